@@ -1,0 +1,53 @@
+// Unicode trimming with ICU's White_Space property.
+#include "kit/text/trim.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+
+namespace kit::text {
+namespace {
+
+int32_t lengthOf(std::string_view text) {
+  return static_cast<int32_t>(text.size());
+}
+
+}  // namespace
+
+std::string_view trimStart(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  const int32_t length = lengthOf(text);
+  int32_t pos = 0;
+  while (pos < length) {
+    int32_t next = pos;
+    UChar32 c;
+    U8_NEXT(bytes, next, length, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    pos = next;
+  }
+  return text.substr(static_cast<std::size_t>(pos));
+}
+
+std::string_view trimEnd(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+  int32_t end = lengthOf(text);
+  while (end > 0) {
+    int32_t previous = end;
+    UChar32 c;
+    U8_PREV(bytes, 0, previous, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    end = previous;
+  }
+  return text.substr(0, static_cast<std::size_t>(end));
+}
+
+std::string_view trim(std::string_view text) {
+  return trimEnd(trimStart(text));
+}
+
+bool isBlank(std::string_view text) {
+  return trimStart(text).empty();
+}
+
+}  // namespace kit::text

@@ -1,0 +1,137 @@
+// Hand-written strict UTF-8 decoding (Unicode table 3-7) behind the length, repair and slicing helpers.
+#include "kit/text/utf8.h"
+
+#include <cstdint>
+
+namespace kit::text {
+namespace {
+
+// One step through the bytes: a code point of `length` bytes, or an ill-formed maximal subpart of
+// `length` bytes (at least one) when `valid` is false.
+struct Step {
+  std::size_t length;
+  bool valid;
+  std::uint32_t codePoint;
+};
+
+Step decodeAt(std::string_view text, std::size_t pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) return {1, true, lead};
+  std::size_t need = 0;
+  std::uint32_t cp = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 1;
+    cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 2;
+    cp = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 3;
+    cp = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
+  } else {
+    return {1, false, 0};
+  }
+  std::size_t i = 1;
+  for (; i <= need; ++i) {
+    if (pos + i >= text.size()) return {i, false, 0};
+    const unsigned char b = byte(pos + i);
+    if (b < low || b > high) return {i, false, 0};
+    low = 0x80;
+    high = 0xBF;
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  return {need + 1, true, cp};
+}
+
+std::size_t unitsOf(const Step& step) {
+  return step.valid && step.codePoint > 0xFFFF ? 2 : 1;
+}
+
+void appendStep(std::string& out, std::string_view text, std::size_t pos, const Step& step) {
+  if (step.valid) {
+    out.append(text.substr(pos, step.length));
+  } else {
+    out.append("\xEF\xBF\xBD");
+  }
+}
+
+}  // namespace
+
+bool isValidUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Step step = decodeAt(text, pos);
+    if (!step.valid) return false;
+    pos += step.length;
+  }
+  return true;
+}
+
+std::string sanitizeUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Step step = decodeAt(text, pos);
+    appendStep(out, text, pos, step);
+    pos += step.length;
+  }
+  return out;
+}
+
+std::size_t utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Step step = decodeAt(text, pos);
+    units += unitsOf(step);
+    pos += step.length;
+  }
+  return units;
+}
+
+std::size_t codePointLength(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++count) pos += decodeAt(text, pos).length;
+  return count;
+}
+
+std::string truncateUtf16(std::string_view text, std::size_t maxUnits) {
+  return sliceUtf16(text, 0, maxUnits);
+}
+
+std::string truncateCodePoints(std::string_view text, std::size_t maxCodePoints) {
+  return sliceCodePoints(text, 0, maxCodePoints);
+}
+
+std::string sliceUtf16(std::string_view text, std::size_t start, std::size_t count) {
+  std::string out;
+  const std::size_t end = count > SIZE_MAX - start ? SIZE_MAX : start + count;
+  std::size_t unit = 0;
+  for (std::size_t pos = 0; pos < text.size() && unit < end;) {
+    const Step step = decodeAt(text, pos);
+    const std::size_t units = unitsOf(step);
+    if (unit >= start && unit + units <= end) appendStep(out, text, pos, step);
+    unit += units;
+    pos += step.length;
+  }
+  return out;
+}
+
+std::string sliceCodePoints(std::string_view text, std::size_t start, std::size_t count) {
+  std::string out;
+  const std::size_t end = count > SIZE_MAX - start ? SIZE_MAX : start + count;
+  std::size_t index = 0;
+  for (std::size_t pos = 0; pos < text.size() && index < end; ++index) {
+    const Step step = decodeAt(text, pos);
+    if (index >= start) appendStep(out, text, pos, step);
+    pos += step.length;
+  }
+  return out;
+}
+
+}  // namespace kit::text
