@@ -1,0 +1,114 @@
+// Tests of strict JSON parsing, writing and copying.
+#include "kit/json/document.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "kit/core/errors.h"
+
+namespace {
+
+using kit::Json;
+using namespace kit::json;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string parseMessage(std::string_view text) {
+  try {
+    parseStrict(text, "customer reply");
+  } catch (const kit::FormatError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(JsonDocument, KeepsMemberOrderNumberKindsAndExactIntegers) {
+  const std::string text = R"({"zeta":12,"alpha":12.0,"big":18446744073709551615,"neg":-9223372036854775808,)"
+                           R"("name":"Łódź ✓"})";
+  Json value = parseStrict(text, "reply");
+  EXPECT_TRUE(value["zeta"].is_number_integer());
+  EXPECT_TRUE(value["alpha"].is_number_float());
+  EXPECT_EQ(value["big"].get<std::uint64_t>(), 18446744073709551615u);
+  EXPECT_EQ(compact(value), text);
+}
+
+TEST(JsonDocument, ParseErrorsBecomeFormatErrorsWithContextAndPosition) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"empty", "", "customer reply: invalid JSON at byte 1: "},
+      {"trailing comma", "[1,]", "customer reply: invalid JSON at byte 4: "},
+      {"bad literal", "[tru]", "customer reply: invalid JSON at byte 5: "},
+      {"trailing content", "{} x", "customer reply: invalid JSON at byte 4: "},
+      {"unterminated string", "\"abc", "customer reply: invalid JSON at byte 5: "},
+      {"comment", "[1] // note", "customer reply: invalid JSON at byte 5: "},
+      {"invalid UTF-8", "\"\xC3\x28\"", "customer reply: invalid JSON at byte 3: "},
+      {"lone surrogate", R"("\uD800")", "customer reply: invalid JSON at byte 8: "},
+      {"number overflow", "[1e999]", "customer reply: invalid JSON: number overflow"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string message = parseMessage(c.text);
+    EXPECT_THAT(message, HasSubstr(c.expected));
+    EXPECT_THAT(message, Not(HasSubstr("json.exception")));
+  }
+}
+
+TEST(JsonDocument, ParseErrorsQuoteOnlyAFewBytesOfTheText) {
+  std::string longString = "[\"" + std::string(100000, 'q') + "\x01\"]";
+  std::string message = parseMessage(longString);
+  EXPECT_THAT(message, HasSubstr("last read: '\"qqqqqqqqqqqqqqq...'"));
+  EXPECT_LT(message.size(), 200u);
+
+  std::string longNumber = "[1" + std::string(100000, '0') + "e999]";
+  EXPECT_LT(parseMessage(longNumber).size(), 200u);
+}
+
+TEST(JsonDocument, RefusesNestingBeyondTheLimit) {
+  auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_NO_THROW(parseStrict(nested(kMaxDepth), "reply"));
+  EXPECT_EQ(parseMessage(nested(kMaxDepth + 1)),
+            "customer reply: invalid JSON at byte 513: nested deeper than 512 levels");
+  EXPECT_THAT(parseMessage(nested(100000)), HasSubstr("nested deeper than 512 levels"));
+
+  // Brackets inside strings, escaped quotes included, are text.
+  std::string inText = "[\"\\\"" + std::string(2000, '[') + "\"]";
+  EXPECT_EQ(parseStrict(inText, "reply")[0].get<std::string>().size(), 2001u);
+}
+
+TEST(JsonDocument, WritesPrettyAndCompactText) {
+  Json value = Json::parse(R"({"b": [1, 2.5], "a": {"c": null}, "e": {}})");
+  EXPECT_EQ(compact(value), R"({"b":[1,2.5],"a":{"c":null},"e":{}})");
+  EXPECT_EQ(pretty(value),
+            "{\n"
+            "  \"b\": [\n"
+            "    1,\n"
+            "    2.5\n"
+            "  ],\n"
+            "  \"a\": {\n"
+            "    \"c\": null\n"
+            "  },\n"
+            "  \"e\": {}\n"
+            "}");
+  EXPECT_EQ(pretty(Json::array({1}), 4), "[\n    1\n]");
+  EXPECT_THROW(pretty(value, -1), kit::ArgumentError);
+}
+
+TEST(JsonDocument, WritingRefusesInvalidUtf8InsteadOfAlteringIt) {
+  Json value = {{"name", std::string("Nowak\xFF")}};
+  EXPECT_THROW(compact(value), kit::FormatError);
+  EXPECT_THROW(pretty(value), kit::FormatError);
+}
+
+TEST(JsonDocument, DeepCopyIsIndependentOfTheOriginal) {
+  Json original = Json::parse(R"({"address": {"lines": ["a", "b"]}})");
+  Json copy = deepCopy(original);
+  copy["address"]["lines"][0] = "changed";
+  copy["address"]["zip"] = "00-001";
+  EXPECT_EQ(compact(original), R"({"address":{"lines":["a","b"]}})");
+}
+
+}  // namespace

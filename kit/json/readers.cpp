@@ -1,0 +1,281 @@
+// Strict readers for JSON values: rule checks and their messages.
+#include "kit/json/readers.h"
+
+#include <cmath>
+
+#include "kit/core/errors.h"
+
+namespace kit::json {
+namespace {
+
+// Outside text quoted in a message is cut to this many bytes, so a message never carries a document.
+constexpr std::size_t kQuotedLimit = 40;
+
+std::string subject(std::string_view context, std::string_view key) {
+  std::string out;
+  out.reserve(context.size() + key.size() + 2);
+  if (!context.empty()) {
+    out.append(context);
+    out.append(": ");
+  }
+  out.append(key);
+  return out;
+}
+
+[[noreturn]] void fail(std::string_view context, std::string_view key, std::string_view rule) {
+  std::string message = subject(context, key);
+  message.push_back(' ');
+  message.append(rule);
+  throw FormatError(message);
+}
+
+// A short, printable rendering of outside text for a message.
+std::string shownText(std::string_view text) {
+  std::size_t end = text.size();
+  bool cut = false;
+  if (end > kQuotedLimit) {
+    end = kQuotedLimit;
+    // Back off to the start of a UTF-8 sequence so the cut never splits a character.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    cut = true;
+  }
+  std::string out = "\"";
+  for (char c : text.substr(0, end)) {
+    auto byte = static_cast<unsigned char>(c);
+    out.push_back(byte < 0x20 || byte == 0x7F ? '?' : c);
+  }
+  out.append(cut ? "...\"" : "\"");
+  return out;
+}
+
+const Json& objectOf(const Json& value, std::string_view context) {
+  if (!value.is_object()) {
+    std::string message(context.empty() ? std::string_view("value") : context);
+    throw FormatError(message + " must be an object");
+  }
+  return value;
+}
+
+// The member, or nullptr when it is absent or null.
+const Json* member(const Json& object, std::string_view key, std::string_view context) {
+  const Json& checked = objectOf(object, context);
+  auto it = checked.find(key);
+  if (it == checked.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
+const Json& present(const Json& object, std::string_view key, std::string_view context) {
+  const Json* value = member(object, key, context);
+  if (value == nullptr) fail(context, key, "is required");
+  return *value;
+}
+
+const std::string& textOf(const Json& value, std::string_view key, std::string_view context) {
+  if (!value.is_string()) fail(context, key, "must be text");
+  return value.get_ref<const std::string&>();
+}
+
+bool boolOf(const Json& value, std::string_view key, std::string_view context) {
+  if (!value.is_boolean()) fail(context, key, "must be true or false");
+  return value.get<bool>();
+}
+
+[[noreturn]] void failRange(std::string_view context, std::string_view key, std::int64_t min,
+                            std::int64_t max) {
+  if (min == kIntMin && max == kIntMax) fail(context, key, "is out of the 64-bit integer range");
+  if (min == kIntMin) fail(context, key, "must be at most " + std::to_string(max));
+  if (max == kIntMax) fail(context, key, "must be at least " + std::to_string(min));
+  fail(context, key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
+}
+
+std::int64_t intOf(const Json& value, std::string_view key, std::string_view context, std::int64_t min,
+                   std::int64_t max) {
+  if (min > max) {
+    throw ArgumentError("integer range for " + std::string(key) + " is empty: " + std::to_string(min) +
+                        " > " + std::to_string(max));
+  }
+  std::int64_t n = 0;
+  if (value.is_number_unsigned()) {
+    auto u = value.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(kIntMax)) failRange(context, key, min, max);
+    n = static_cast<std::int64_t>(u);
+  } else if (value.is_number_integer()) {
+    n = value.get<std::int64_t>();
+  } else {
+    fail(context, key, "must be an integer");
+  }
+  if (n < min || n > max) failRange(context, key, min, max);
+  return n;
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+int digits(std::string_view text, std::size_t from, std::size_t count) {
+  int n = 0;
+  for (std::size_t i = from; i < from + count; ++i) n = n * 10 + (text[i] - '0');
+  return n;
+}
+
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+CivilDate dateOf(const Json& value, std::string_view key, std::string_view context) {
+  const std::string& text = textOf(value, key, context);
+  std::optional<CivilDate> date = parseIsoDate(text);
+  if (!date) fail(context, key, "must be a calendar day as yyyy-MM-dd, got " + shownText(text));
+  return *date;
+}
+
+bool isHex(char c) {
+  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool isUuidText(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? text[i] != '-' : !isHex(text[i])) return false;
+  }
+  return true;
+}
+
+std::string uuidOf(const Json& value, std::string_view key, std::string_view context) {
+  std::string text = textOf(value, key, context);
+  if (!isUuidText(text)) fail(context, key, "must be a UUID, got " + shownText(text));
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+const Json& asObject(const Json& value, std::string_view context) {
+  return objectOf(value, context);
+}
+
+const Json& asArray(const Json& value, std::string_view context) {
+  if (!value.is_array()) {
+    std::string message(context.empty() ? std::string_view("value") : context);
+    throw FormatError(message + " must be an array");
+  }
+  return value;
+}
+
+const Json& requiredObject(const Json& object, std::string_view key, std::string_view context) {
+  const Json& value = present(object, key, context);
+  if (!value.is_object()) fail(context, key, "must be an object");
+  return value;
+}
+
+std::string requiredText(const Json& object, std::string_view key, std::string_view context) {
+  return textOf(present(object, key, context), key, context);
+}
+
+std::optional<std::string> optionalText(const Json& object, std::string_view key, std::string_view context) {
+  const Json* value = member(object, key, context);
+  if (value == nullptr) return std::nullopt;
+  return textOf(*value, key, context);
+}
+
+std::string requiredNonEmptyText(const Json& object, std::string_view key, std::string_view context) {
+  const std::string& text = textOf(present(object, key, context), key, context);
+  if (text.empty()) fail(context, key, "must not be empty");
+  return text;
+}
+
+bool requiredBool(const Json& object, std::string_view key, std::string_view context) {
+  return boolOf(present(object, key, context), key, context);
+}
+
+std::optional<bool> optionalBool(const Json& object, std::string_view key, std::string_view context) {
+  const Json* value = member(object, key, context);
+  if (value == nullptr) return std::nullopt;
+  return boolOf(*value, key, context);
+}
+
+std::int64_t requiredInt(const Json& object, std::string_view key, std::string_view context, std::int64_t min,
+                         std::int64_t max) {
+  return intOf(present(object, key, context), key, context, min, max);
+}
+
+std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key, std::string_view context,
+                                        std::int64_t min, std::int64_t max) {
+  const Json* value = member(object, key, context);
+  if (value == nullptr) return std::nullopt;
+  return intOf(*value, key, context, min, max);
+}
+
+double requiredNumber(const Json& object, std::string_view key, std::string_view context) {
+  const Json& value = present(object, key, context);
+  if (!value.is_number()) fail(context, key, "must be a number");
+  auto n = value.get<double>();
+  if (!std::isfinite(n)) fail(context, key, "must be a finite number");
+  return n;
+}
+
+CivilDate requiredDate(const Json& object, std::string_view key, std::string_view context) {
+  return dateOf(present(object, key, context), key, context);
+}
+
+std::optional<CivilDate> optionalDate(const Json& object, std::string_view key, std::string_view context) {
+  const Json* value = member(object, key, context);
+  if (value == nullptr) return std::nullopt;
+  return dateOf(*value, key, context);
+}
+
+std::optional<CivilDate> parseIsoDate(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (!isDigit(text[i])) return std::nullopt;
+  }
+  CivilDate date{digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2)};
+  if (date.year < 1 || date.month < 1 || date.month > 12) return std::nullopt;
+  if (date.day < 1 || date.day > daysInMonth(date.year, date.month)) return std::nullopt;
+  return date;
+}
+
+std::string requiredUuid(const Json& object, std::string_view key, std::string_view context) {
+  return uuidOf(present(object, key, context), key, context);
+}
+
+std::optional<std::string> optionalUuid(const Json& object, std::string_view key, std::string_view context) {
+  const Json* value = member(object, key, context);
+  if (value == nullptr) return std::nullopt;
+  return uuidOf(*value, key, context);
+}
+
+namespace detail {
+
+const std::string& wireText(const Json& object, std::string_view key, std::string_view context) {
+  return textOf(present(object, key, context), key, context);
+}
+
+void throwUnknownWire(std::string_view key, const std::string& wire, std::string_view context) {
+  fail(context, key, "has an unknown value " + shownText(wire));
+}
+
+const Json& arrayMember(const Json& object, std::string_view key, std::string_view context) {
+  const Json& value = present(object, key, context);
+  if (!value.is_array()) fail(context, key, "must be an array");
+  return value;
+}
+
+std::string elementContext(std::string_view context, std::string_view key, std::size_t index) {
+  std::string out = key.empty() ? std::string(context) : subject(context, key);
+  out.push_back('[');
+  out.append(std::to_string(index));
+  out.push_back(']');
+  return out;
+}
+
+}  // namespace detail
+}  // namespace kit::json

@@ -1,0 +1,132 @@
+// Strict readers for JSON from outside (backend rows, stored documents). Each takes the caller's
+// context and throws kit::FormatError naming the first rule the value breaks:
+//
+//   std::string name = kit::json::requiredText(row, "name", "customer row");
+//   // throws "customer row: name is required" or "customer row: name must be text"
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "kit/json/json.h"
+
+namespace kit::json {
+
+// A calendar day read from yyyy-MM-dd (proleptic Gregorian, years 1 to 9999).
+struct CivilDate {
+  int year = 1;
+  int month = 1;
+  int day = 1;
+
+  friend bool operator==(const CivilDate&, const CivilDate&) = default;
+  friend auto operator<=>(const CivilDate&, const CivilDate&) = default;
+};
+
+// One row of an enumeration table: the text on the wire and the value it stands for.
+//
+//   constexpr kit::json::WireName<Status> kStatuses[] = {{"open", Status::open}, {"done", Status::done}};
+//   Status s = kit::json::enumByWire(row, "status", "work order", kStatuses);
+template <class T>
+struct WireName {
+  std::string_view wire;
+  T value;
+};
+
+inline constexpr std::int64_t kIntMin = std::numeric_limits<std::int64_t>::min();
+inline constexpr std::int64_t kIntMax = std::numeric_limits<std::int64_t>::max();
+
+// The value itself must be an object (or an array); returns it. Context names the value.
+const Json& asObject(const Json& value, std::string_view context);
+const Json& asArray(const Json& value, std::string_view context);
+
+// Members of an object. "Required" readers refuse an absent or null member; "optional" readers
+// return nullopt for both, but still refuse a value of the wrong kind. Every reader refuses a
+// container that is not an object.
+const Json& requiredObject(const Json& object, std::string_view key, std::string_view context);
+
+std::string requiredText(const Json& object, std::string_view key, std::string_view context);
+std::optional<std::string> optionalText(const Json& object, std::string_view key, std::string_view context);
+// Text of at least one byte; Unicode trimming, where wanted, is kit/text's job.
+std::string requiredNonEmptyText(const Json& object, std::string_view key, std::string_view context);
+
+bool requiredBool(const Json& object, std::string_view key, std::string_view context);
+std::optional<bool> optionalBool(const Json& object, std::string_view key, std::string_view context);
+
+// A JSON integer within [min, max]. Reals are refused even when whole (12.0), and so are
+// unsigned values above the int64 range. min > max is an ArgumentError.
+std::int64_t requiredInt(const Json& object, std::string_view key, std::string_view context,
+                         std::int64_t min = kIntMin, std::int64_t max = kIntMax);
+std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key, std::string_view context,
+                                        std::int64_t min = kIntMin, std::int64_t max = kIntMax);
+
+// Any finite JSON number, integer or real, as a double.
+double requiredNumber(const Json& object, std::string_view key, std::string_view context);
+
+// A yyyy-MM-dd text that names a real calendar day (2024-02-29 yes, 2023-02-29 no).
+CivilDate requiredDate(const Json& object, std::string_view key, std::string_view context);
+std::optional<CivilDate> optionalDate(const Json& object, std::string_view key, std::string_view context);
+// The same rule on a bare text; nullopt when it is not such a day.
+std::optional<CivilDate> parseIsoDate(std::string_view text);
+
+// An 8-4-4-4-12 hex text in either case; returned in lower case.
+std::string requiredUuid(const Json& object, std::string_view key, std::string_view context);
+std::optional<std::string> optionalUuid(const Json& object, std::string_view key, std::string_view context);
+
+namespace detail {
+const std::string& wireText(const Json& object, std::string_view key, std::string_view context);
+[[noreturn]] void throwUnknownWire(std::string_view key, const std::string& wire, std::string_view context);
+const Json& arrayMember(const Json& object, std::string_view key, std::string_view context);
+std::string elementContext(std::string_view context, std::string_view key, std::size_t index);
+}  // namespace detail
+
+// A text member looked up in a table of WireName<T>; an unknown text is refused by name.
+template <class Table>
+auto enumByWire(const Json& object, std::string_view key, std::string_view context, const Table& table)
+    -> std::remove_cvref_t<decltype(std::begin(table)->value)> {
+  const std::string& wire = detail::wireText(object, key, context);
+  for (const auto& entry : table) {
+    if (entry.wire == wire) return entry.value;
+  }
+  detail::throwUnknownWire(key, wire, context);
+}
+
+// An array member read element by element. readElement(const Json& element, const std::string&
+// context) gets a context that names the element ("customer reply: items[3]").
+template <class ReadElement>
+auto requiredArray(const Json& object, std::string_view key, std::string_view context,
+                   ReadElement&& readElement)
+    -> std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> {
+  const Json& array = detail::arrayMember(object, key, context);
+  std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> out;
+  out.reserve(array.size());
+  std::size_t index = 0;
+  for (const Json& element : array) {
+    out.push_back(readElement(element, detail::elementContext(context, key, index)));
+    ++index;
+  }
+  return out;
+}
+
+// A value that must itself be an array (a reply of rows); elements are named "<context>[3]".
+template <class ReadElement>
+auto arrayOf(const Json& value, std::string_view context, ReadElement&& readElement)
+    -> std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> {
+  const Json& array = asArray(value, context);
+  std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> out;
+  out.reserve(array.size());
+  std::size_t index = 0;
+  for (const Json& element : array) {
+    out.push_back(readElement(element, detail::elementContext(context, {}, index)));
+    ++index;
+  }
+  return out;
+}
+
+}  // namespace kit::json

@@ -1,0 +1,246 @@
+// Tests of the strict JSON readers: values, refusals and their messages.
+#include "kit/json/readers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "kit/core/errors.h"
+
+namespace {
+
+using kit::Json;
+using namespace kit::json;
+using ::testing::HasSubstr;
+
+enum class Status { open, done };
+constexpr WireName<Status> kStatuses[] = {{"open", Status::open}, {"done", Status::done}};
+
+std::string messageOf(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const kit::FormatError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(JsonReaders, ReadEveryKindOfMember) {
+  Json row = Json::parse(R"({
+    "id": "8F14E45F-CEEA-467F-A0E6-2F7B1C1E2B3A", "name": "Nowak", "email": null,
+    "active": true, "visits": 12, "balance": -3.5, "rating": 4, "status": "done",
+    "since": "2024-02-29", "address": {"city": "Kraków"}
+  })");
+  const char* ctx = "customer row";
+  EXPECT_EQ(requiredUuid(row, "id", ctx), "8f14e45f-ceea-467f-a0e6-2f7b1c1e2b3a");
+  EXPECT_EQ(requiredText(row, "name", ctx), "Nowak");
+  EXPECT_EQ(requiredNonEmptyText(row, "name", ctx), "Nowak");
+  EXPECT_EQ(optionalText(row, "name", ctx), "Nowak");
+  EXPECT_TRUE(requiredBool(row, "active", ctx));
+  EXPECT_EQ(optionalBool(row, "active", ctx), true);
+  EXPECT_EQ(requiredInt(row, "visits", ctx, 0, 1000), 12);
+  EXPECT_EQ(optionalInt(row, "visits", ctx), 12);
+  EXPECT_DOUBLE_EQ(requiredNumber(row, "balance", ctx), -3.5);
+  EXPECT_DOUBLE_EQ(requiredNumber(row, "rating", ctx), 4.0);
+  EXPECT_EQ(enumByWire(row, "status", ctx, kStatuses), Status::done);
+  EXPECT_EQ(requiredDate(row, "since", ctx), (CivilDate{2024, 2, 29}));
+  EXPECT_EQ(optionalDate(row, "since", ctx), (CivilDate{2024, 2, 29}));
+  EXPECT_EQ(requiredText(requiredObject(row, "address", ctx), "city", "address"), "Kraków");
+  EXPECT_EQ(&asObject(row, ctx), &row);
+}
+
+TEST(JsonReaders, OptionalReadersTakeAbsentAndNullAsNothing) {
+  for (const char* text : {R"({})", R"({"v": null})"}) {
+    SCOPED_TRACE(text);
+    Json row = Json::parse(text);
+    EXPECT_EQ(optionalText(row, "v", "row"), std::nullopt);
+    EXPECT_EQ(optionalBool(row, "v", "row"), std::nullopt);
+    EXPECT_EQ(optionalInt(row, "v", "row", 0, 10), std::nullopt);
+    EXPECT_EQ(optionalDate(row, "v", "row"), std::nullopt);
+    EXPECT_EQ(optionalUuid(row, "v", "row"), std::nullopt);
+  }
+}
+
+TEST(JsonReaders, RefuseTheFirstBrokenRuleWithTheCallersContext) {
+  struct Case {
+    const char* name;
+    const char* row;
+    std::function<void(const Json&)> read;
+    const char* message;
+  };
+  const char* ctx = "customer row";
+  const Case cases[] = {
+      {"text absent", R"({})", [&](const Json& r) { requiredText(r, "name", ctx); },
+       "customer row: name is required"},
+      {"text null", R"({"name": null})", [&](const Json& r) { requiredText(r, "name", ctx); },
+       "customer row: name is required"},
+      {"text is a number", R"({"name": 5})", [&](const Json& r) { requiredText(r, "name", ctx); },
+       "customer row: name must be text"},
+      {"optional text is a bool", R"({"email": false})",
+       [&](const Json& r) { optionalText(r, "email", ctx); }, "customer row: email must be text"},
+      {"empty text", R"({"name": ""})", [&](const Json& r) { requiredNonEmptyText(r, "name", ctx); },
+       "customer row: name must not be empty"},
+      {"bool as text", R"({"active": "true"})", [&](const Json& r) { requiredBool(r, "active", ctx); },
+       "customer row: active must be true or false"},
+      {"optional bool as number", R"({"active": 1})", [&](const Json& r) { optionalBool(r, "active", ctx); },
+       "customer row: active must be true or false"},
+      {"int absent", R"({})", [&](const Json& r) { requiredInt(r, "visits", ctx); },
+       "customer row: visits is required"},
+      {"int as text", R"({"visits": "12"})", [&](const Json& r) { requiredInt(r, "visits", ctx); },
+       "customer row: visits must be an integer"},
+      {"int above range", R"({"visits": 101})", [&](const Json& r) { requiredInt(r, "visits", ctx, 0, 100); },
+       "customer row: visits must be between 0 and 100"},
+      {"int below minimum", R"({"visits": -1})", [&](const Json& r) { optionalInt(r, "visits", ctx, 0); },
+       "customer row: visits must be at least 0"},
+      {"int above maximum", R"({"visits": 8})",
+       [&](const Json& r) { requiredInt(r, "visits", ctx, kIntMin, 7); },
+       "customer row: visits must be at most 7"},
+      {"number as text", R"({"balance": "1.5"})", [&](const Json& r) { requiredNumber(r, "balance", ctx); },
+       "customer row: balance must be a number"},
+      {"object is an array", R"({"address": []})", [&](const Json& r) { requiredObject(r, "address", ctx); },
+       "customer row: address must be an object"},
+      {"row is an array", R"([{"name": "Nowak"}])", [&](const Json& r) { requiredText(r, "name", ctx); },
+       "customer row must be an object"},
+      {"row is null", R"(null)", [&](const Json& r) { optionalText(r, "name", ctx); },
+       "customer row must be an object"},
+      {"value not an array", R"({})", [&](const Json& r) { asArray(r, "customer reply"); },
+       "customer reply must be an array"},
+      {"unknown wire value", R"({"status": "archived"})",
+       [&](const Json& r) { enumByWire(r, "status", ctx, kStatuses); },
+       "customer row: status has an unknown value \"archived\""},
+      {"wire value not text", R"({"status": 1})",
+       [&](const Json& r) { enumByWire(r, "status", ctx, kStatuses); }, "customer row: status must be text"},
+      {"not a calendar day", R"({"since": "2023-02-29"})",
+       [&](const Json& r) { requiredDate(r, "since", ctx); },
+       "customer row: since must be a calendar day as yyyy-MM-dd, got \"2023-02-29\""},
+      {"date with time", R"({"since": "2023-02-01T10:00:00Z"})",
+       [&](const Json& r) { optionalDate(r, "since", ctx); },
+       "customer row: since must be a calendar day as yyyy-MM-dd, got \"2023-02-01T10:00:00Z\""},
+      {"bad uuid", R"({"id": "8f14e45f-ceea-467f-a0e6"})", [&](const Json& r) { requiredUuid(r, "id", ctx); },
+       "customer row: id must be a UUID, got \"8f14e45f-ceea-467f-a0e6\""},
+      {"array member is an object", R"({"items": {}})",
+       [&](const Json& r) {
+         requiredArray(r, "items", ctx, [](const Json&, const std::string&) { return 0; });
+       },
+       "customer row: items must be an array"},
+      {"no context", R"({})", [](const Json& r) { requiredText(r, "name", ""); }, "name is required"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json row = Json::parse(c.row);
+    EXPECT_EQ(messageOf([&] { c.read(row); }), c.message);
+  }
+}
+
+TEST(JsonReaders, IntegersAreExactAndRealsAreNotIntegers) {
+  Json row = Json::parse(R"({"whole": 12, "real": 12.0, "max": 9223372036854775807,
+    "min": -9223372036854775808, "over": 9223372036854775808, "umax": 18446744073709551615,
+    "beyond": 18446744073709551616})");
+  EXPECT_EQ(requiredInt(row, "whole", "row"), 12);
+  EXPECT_EQ(requiredInt(row, "max", "row"), kIntMax);
+  EXPECT_EQ(requiredInt(row, "min", "row"), kIntMin);
+  EXPECT_DOUBLE_EQ(requiredNumber(row, "real", "row"), 12.0);
+  EXPECT_EQ(messageOf([&] { requiredInt(row, "real", "row"); }), "row: real must be an integer");
+  EXPECT_EQ(messageOf([&] { requiredInt(row, "over", "row"); }),
+            "row: over is out of the 64-bit integer range");
+  EXPECT_EQ(messageOf([&] { requiredInt(row, "umax", "row", 0); }), "row: umax must be at least 0");
+  // Above 2^64-1 the parser keeps only a real.
+  EXPECT_EQ(messageOf([&] { requiredInt(row, "beyond", "row"); }), "row: beyond must be an integer");
+  EXPECT_THROW(requiredInt(row, "whole", "row", 5, 4), kit::ArgumentError);
+}
+
+TEST(JsonReaders, NumbersMustBeFinite) {
+  Json row = {{"n", std::numeric_limits<double>::infinity()}};
+  EXPECT_EQ(messageOf([&] { requiredNumber(row, "n", "row"); }), "row: n must be a finite number");
+}
+
+TEST(JsonReaders, DatesMustBeRealCalendarDays) {
+  struct Case {
+    const char* text;
+    std::optional<CivilDate> date;
+  };
+  const Case cases[] = {
+      {"2024-02-29", CivilDate{2024, 2, 29}},
+      {"2000-02-29", CivilDate{2000, 2, 29}},
+      {"2023-02-29", std::nullopt},
+      {"1900-02-29", std::nullopt},
+      {"2023-02-28", CivilDate{2023, 2, 28}},
+      {"2023-04-31", std::nullopt},
+      {"2023-12-31", CivilDate{2023, 12, 31}},
+      {"0001-01-01", CivilDate{1, 1, 1}},
+      {"9999-12-31", CivilDate{9999, 12, 31}},
+      {"0000-01-01", std::nullopt},
+      {"2023-13-01", std::nullopt},
+      {"2023-00-10", std::nullopt},
+      {"2023-01-00", std::nullopt},
+      {"2023-1-01", std::nullopt},
+      {"2023/01/01", std::nullopt},
+      {"2023-01-01 ", std::nullopt},
+      {"+023-01-01", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parseIsoDate(c.text), c.date);
+  }
+}
+
+TEST(JsonReaders, UuidsInEitherCaseComeBackLowerCase) {
+  Json ok = {{"id", "00000000-0000-0000-0000-000000000000"},
+             {"mixed", "AbCdEf01-2345-6789-aBcD-EF0123456789"}};
+  EXPECT_EQ(requiredUuid(ok, "id", "row"), "00000000-0000-0000-0000-000000000000");
+  EXPECT_EQ(optionalUuid(ok, "mixed", "row"), "abcdef01-2345-6789-abcd-ef0123456789");
+
+  for (const char* text : {"", "8f14e45f-ceea-467f-a0e6-2f7b1c1e2b3", "8f14e45f-ceea-467f-a0e6-2f7b1c1e2b3a0",
+                           "8f14e45fceea467fa0e62f7b1c1e2b3a", "8f14e45f-ceea-467fa-0e6-2f7b1c1e2b3a",
+                           "8f14e45g-ceea-467f-a0e6-2f7b1c1e2b3a", "{8f14e45f-ceea-467f-a0e6-2f7b1c1e2b3}",
+                           "8f14e45f_ceea_467f_a0e6_2f7b1c1e2b3a", " 8f14e45f-ceea-467f-a0e6-2f7b1c1e2b3"}) {
+    SCOPED_TRACE(text);
+    Json row = {{"id", text}};
+    EXPECT_THAT(messageOf([&] { requiredUuid(row, "id", "row"); }), HasSubstr("row: id must be a UUID"));
+  }
+}
+
+TEST(JsonReaders, MessagesQuoteOnlyAShortPrintablePieceOfTheValue) {
+  std::string wire = "\x01" + std::string(5000, 'x');
+  Json row = {{"status", wire}};
+  std::string message = messageOf([&] { enumByWire(row, "status", "order", kStatuses); });
+  EXPECT_EQ(message, "order: status has an unknown value \"?" + std::string(39, 'x') + "...\"");
+
+  // A cut never splits a UTF-8 sequence: 39 ASCII bytes, then a two-byte letter across the limit.
+  Json polish = {{"status", std::string(39, 'a') + "ł" + "rest"}};
+  EXPECT_EQ(messageOf([&] { enumByWire(polish, "status", "order", kStatuses); }),
+            "order: status has an unknown value \"" + std::string(39, 'a') + "...\"");
+}
+
+struct Item {
+  std::string name;
+  std::int64_t quantity;
+};
+
+Item readItem(const Json& element, const std::string& context) {
+  return {requiredText(element, "name", context), requiredInt(element, "quantity", context, 1)};
+}
+
+TEST(JsonReaders, ArraysReadEachElementWithItsIndexInTheContext) {
+  Json reply = Json::parse(R"({"items": [{"name": "bolt", "quantity": 3}, {"name": "nut", "quantity": 5}]})");
+  std::vector<Item> items = requiredArray(reply, "items", "order reply", readItem);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].name, "nut");
+  EXPECT_EQ(items[1].quantity, 5);
+
+  Json broken = Json::parse(R"({"items": [{"name": "bolt", "quantity": 3}, {"name": "nut"}]})");
+  EXPECT_EQ(messageOf([&] { requiredArray(broken, "items", "order reply", readItem); }),
+            "order reply: items[1]: quantity is required");
+  Json notObject = Json::parse(R"({"items": [{"name": "bolt", "quantity": 3}, 7]})");
+  EXPECT_EQ(messageOf([&] { requiredArray(notObject, "items", "order reply", readItem); }),
+            "order reply: items[1] must be an object");
+
+  Json rows = Json::parse(R"([{"name": "bolt", "quantity": 0}])");
+  EXPECT_EQ(messageOf([&] { arrayOf(rows, "item reply", readItem); }),
+            "item reply[0]: quantity must be at least 1");
+  EXPECT_TRUE(arrayOf(Json::array(), "item reply", readItem).empty());
+}
+
+}  // namespace
