@@ -1,0 +1,222 @@
+// DateTime fields, ISO-8601 parsing and formatting.
+#include "kit/time/date_time.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "kit/core/errors.h"
+#include "kit/time/time_zone.h"
+
+namespace kit {
+namespace {
+
+constexpr std::int64_t microsPerSecond = 1'000'000;
+constexpr std::int64_t microsPerDay = 86'400 * microsPerSecond;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+  return a / b - (a % b < 0 ? 1 : 0);
+}
+
+CivilTime civilOf(std::int64_t civilMicros) {
+  const std::int64_t days = floorDiv(civilMicros, microsPerDay);
+  std::int64_t rest = civilMicros - days * microsPerDay;
+  const Date date = Date::fromDaysSinceEpoch(days);
+  CivilTime t;
+  t.year = date.year();
+  t.month = date.month();
+  t.day = date.day();
+  t.microsecond = static_cast<int>(rest % microsPerSecond);
+  rest /= microsPerSecond;
+  t.second = static_cast<int>(rest % 60);
+  t.minute = static_cast<int>(rest / 60 % 60);
+  t.hour = static_cast<int>(rest / 3600);
+  return t;
+}
+
+bool timeValid(int hour, int minute, int second, int microsecond) {
+  return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 &&
+         microsecond >= 0 && microsecond <= 999'999;
+}
+
+// Civil microseconds (the fields counted as if in UTC); throws ArgumentError for impossible fields.
+std::int64_t civilMicros(int year, int month, int day, int hour, int minute, int second, int microsecond) {
+  if (!Date::isValid(year, month, day) || !timeValid(hour, minute, second, microsecond)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d-%d-%d %d:%d:%d.%d", year, month, day, hour, minute, second,
+                  microsecond);
+    throw ArgumentError(std::string("date-time fields out of range: ") + text);
+  }
+  const std::int64_t seconds = static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
+  return Date(year, month, day).daysSinceEpoch() * microsPerDay + seconds * microsPerSecond + microsecond;
+}
+
+std::string formatCivil(const CivilTime& t) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%06d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second, t.microsecond);
+  return text;
+}
+
+std::string formatOffset(std::int64_t minutes) {
+  const char sign = minutes < 0 ? '-' : '+';
+  const std::int64_t magnitude = std::llabs(minutes);
+  char text[8];
+  std::snprintf(text, sizeof text, "%c%02d:%02d", sign, static_cast<int>(magnitude / 60),
+                static_cast<int>(magnitude % 60));
+  return text;
+}
+
+// A strict left-to-right reader of the ISO text.
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : text_(text) {}
+  bool atEnd() const { return pos_ == text_.size(); }
+  char peek() const { return atEnd() ? '\0' : text_[pos_]; }
+  bool take(char c) {
+    if (peek() != c) return false;
+    ++pos_;
+    return true;
+  }
+  // Exactly `count` digits; false when they are not there.
+  bool digits(std::size_t count, int& value) {
+    if (text_.size() - pos_ < count) return false;
+    value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const char c = text_[pos_ + i];
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    pos_ += count;
+    return true;
+  }
+  bool isDigitNext() const { return peek() >= '0' && peek() <= '9'; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+struct Parsed {
+  int year, month, day, hour, minute, second, microsecond;
+  bool hasOffset;
+  int offsetMinutes;
+};
+
+std::optional<Parsed> parseFields(std::string_view text) {
+  Reader r(text);
+  Parsed p{};
+  if (!r.digits(4, p.year) || !r.take('-') || !r.digits(2, p.month) || !r.take('-') || !r.digits(2, p.day)) {
+    return std::nullopt;
+  }
+  if (!r.take('T') && !r.take(' ')) return std::nullopt;
+  if (!r.digits(2, p.hour) || !r.take(':') || !r.digits(2, p.minute) || !r.take(':') ||
+      !r.digits(2, p.second)) {
+    return std::nullopt;
+  }
+  if (r.take('.')) {
+    int count = 0;
+    int digit = 0;
+    while (r.isDigitNext()) {
+      r.digits(1, digit);
+      if (++count > 9) return std::nullopt;
+      if (count <= 6) p.microsecond = p.microsecond * 10 + digit;
+    }
+    if (count == 0) return std::nullopt;
+    for (int i = count; i < 6; ++i) p.microsecond *= 10;
+  }
+  if (r.take('Z')) {
+    p.hasOffset = true;
+  } else if (r.peek() == '+' || r.peek() == '-') {
+    const int sign = r.peek() == '-' ? -1 : 1;
+    r.take(r.peek());
+    int hours = 0;
+    int minutes = 0;
+    if (!r.digits(2, hours)) return std::nullopt;
+    if (r.take(':')) {
+      if (!r.digits(2, minutes)) return std::nullopt;
+    } else if (r.isDigitNext() && !r.digits(2, minutes)) {
+      return std::nullopt;
+    }
+    if (hours > 23 || minutes > 59) return std::nullopt;
+    p.hasOffset = true;
+    p.offsetMinutes = sign * (hours * 60 + minutes);
+  }
+  if (!r.atEnd()) return std::nullopt;
+  if (!Date::isValid(p.year, p.month, p.day) || !timeValid(p.hour, p.minute, p.second, p.microsecond)) {
+    return std::nullopt;
+  }
+  return p;
+}
+
+}  // namespace
+
+DateTime DateTime::fromMicrosecondsSinceEpoch(std::int64_t micros, bool isUtc) {
+  DateTime t;
+  t.micros_ = micros;
+  t.utc_ = isUtc;
+  return t;
+}
+
+DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int second, int microsecond) {
+  return fromMicrosecondsSinceEpoch(civilMicros(year, month, day, hour, minute, second, microsecond), true);
+}
+
+DateTime DateTime::local(int year, int month, int day, int hour, int minute, int second, int microsecond) {
+  return inZone(TimeZone::local(), year, month, day, hour, minute, second, microsecond).toLocal();
+}
+
+DateTime DateTime::inZone(const TimeZone& zone, int year, int month, int day, int hour, int minute,
+                          int second, int microsecond) {
+  const std::int64_t civil = civilMicros(year, month, day, hour, minute, second, microsecond);
+  return fromMicrosecondsSinceEpoch(zone.utcFromLocal(civil), true);
+}
+
+Duration DateTime::offset() const {
+  return utc_ ? Duration(0) : TimeZone::local().offsetAt(micros_);
+}
+
+CivilTime DateTime::fields() const {
+  return civilOf(micros_ + offset().count());
+}
+
+CivilTime DateTime::fieldsIn(const TimeZone& zone) const {
+  return civilOf(micros_ + zone.offsetAt(micros_).count());
+}
+
+Date DateTime::date() const {
+  const CivilTime t = fields();
+  return Date(t.year, t.month, t.day);
+}
+
+std::string DateTime::toIso8601() const {
+  if (utc_) return formatCivil(civilOf(micros_)) + "Z";
+  // Offsets with seconds (old local mean times) are cut to whole minutes; the text still names the instant.
+  return toIso8601WithOffset(std::chrono::duration_cast<std::chrono::minutes>(offset()));
+}
+
+std::string DateTime::toIso8601WithOffset(std::chrono::minutes offset) const {
+  if (offset.count() <= -24 * 60 || offset.count() >= 24 * 60) {
+    throw ArgumentError("offset must be under 24 hours: " + std::to_string(offset.count()) + " min");
+  }
+  const Duration shift = offset;
+  return formatCivil(civilOf(micros_ + shift.count())) + formatOffset(offset.count());
+}
+
+std::optional<DateTime> tryParseIso8601(std::string_view text) {
+  const std::optional<Parsed> p = parseFields(text);
+  if (!p) return std::nullopt;
+  const std::int64_t civil =
+      civilMicros(p->year, p->month, p->day, p->hour, p->minute, p->second, p->microsecond);
+  if (!p->hasOffset)
+    return DateTime::fromMicrosecondsSinceEpoch(TimeZone::local().utcFromLocal(civil), false);
+  const std::int64_t utc = civil - static_cast<std::int64_t>(p->offsetMinutes) * 60 * microsPerSecond;
+  return DateTime::fromMicrosecondsSinceEpoch(utc, true);
+}
+
+DateTime parseIso8601(std::string_view text) {
+  std::optional<DateTime> parsed = tryParseIso8601(text);
+  if (!parsed) throw FormatError("not an ISO-8601 date-time: \"" + std::string(text.substr(0, 64)) + "\"");
+  return *parsed;
+}
+
+}  // namespace kit
