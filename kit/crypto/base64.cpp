@@ -1,0 +1,122 @@
+// Base64 and base64url encoding and strict decoding.
+#include "kit/crypto/base64.h"
+
+#include <array>
+
+#include "kit/core/errors.h"
+
+namespace kit {
+namespace {
+
+constexpr std::string_view kStandard = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kUrl = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+// Character -> 6-bit value, or -1 outside the alphabet.
+using DecodeTable = std::array<std::int8_t, 256>;
+
+constexpr DecodeTable tableOf(std::string_view alphabet) {
+  DecodeTable table{};
+  table.fill(-1);
+  for (std::size_t i = 0; i < alphabet.size(); ++i) {
+    table[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
+  }
+  return table;
+}
+
+constexpr DecodeTable kStandardTable = tableOf(kStandard);
+constexpr DecodeTable kUrlTable = tableOf(kUrl);
+
+std::string encode(const unsigned char* data, std::size_t size, std::string_view alphabet, bool pad) {
+  std::string out;
+  out.reserve((size + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 3 <= size; i += 3) {
+    std::uint32_t group = (std::uint32_t{data[i]} << 16) | (std::uint32_t{data[i + 1]} << 8) | data[i + 2];
+    out.push_back(alphabet[(group >> 18) & 0x3F]);
+    out.push_back(alphabet[(group >> 12) & 0x3F]);
+    out.push_back(alphabet[(group >> 6) & 0x3F]);
+    out.push_back(alphabet[group & 0x3F]);
+  }
+  std::size_t rest = size - i;
+  if (rest > 0) {
+    std::uint32_t group = std::uint32_t{data[i]} << 16;
+    if (rest == 2) group |= std::uint32_t{data[i + 1]} << 8;
+    out.push_back(alphabet[(group >> 18) & 0x3F]);
+    out.push_back(alphabet[(group >> 12) & 0x3F]);
+    if (rest == 2) out.push_back(alphabet[(group >> 6) & 0x3F]);
+    if (pad) out.append(rest == 1 ? "==" : "=");
+  }
+  return out;
+}
+
+std::string encode(std::string_view bytes, std::string_view alphabet, bool pad) {
+  return encode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), alphabet, pad);
+}
+
+[[noreturn]] void fail(std::string_view name, const std::string& what) {
+  throw FormatError("invalid " + std::string(name) + ": " + what);
+}
+
+std::string decode(std::string_view text, const DecodeTable& table, bool padRequired, std::string_view name) {
+  const std::size_t size = text.size();
+  std::size_t padding = 0;
+  while (padding < size && padding < 3 && text[size - 1 - padding] == '=') ++padding;
+  if (padding > 2 || (padding > 0 && size % 4 != 0)) fail(name, "bad padding");
+  if (padRequired && size % 4 != 0) fail(name, "length " + std::to_string(size) + " is not a multiple of 4");
+  const std::size_t length = size - padding;
+  if (length % 4 == 1) fail(name, "length " + std::to_string(size) + " cannot be decoded");
+
+  std::string out;
+  out.reserve(length / 4 * 3 + 2);
+  std::uint32_t group = 0;
+  std::size_t held = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    std::int8_t value = table[static_cast<unsigned char>(text[i])];
+    if (value < 0) fail(name, "bad character at byte " + std::to_string(i + 1));
+    group = (group << 6) | static_cast<std::uint32_t>(value);
+    if (++held == 4) {
+      out.push_back(static_cast<char>(group >> 16));
+      out.push_back(static_cast<char>(group >> 8));
+      out.push_back(static_cast<char>(group));
+      group = 0;
+      held = 0;
+    }
+  }
+  if (held == 2) {
+    if ((group & 0x0F) != 0) fail(name, "unused trailing bits are not zero");
+    out.push_back(static_cast<char>(group >> 4));
+  } else if (held == 3) {
+    if ((group & 0x03) != 0) fail(name, "unused trailing bits are not zero");
+    out.push_back(static_cast<char>(group >> 10));
+    out.push_back(static_cast<char>(group >> 2));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string base64Encode(std::string_view bytes) {
+  return encode(bytes, kStandard, true);
+}
+
+std::string base64Encode(std::span<const std::uint8_t> bytes) {
+  return encode(bytes.data(), bytes.size(), kStandard, true);
+}
+
+std::string base64Decode(std::string_view text) {
+  return decode(text, kStandardTable, true, "base64");
+}
+
+std::string base64UrlEncode(std::string_view bytes, bool pad) {
+  return encode(bytes, kUrl, pad);
+}
+
+std::string base64UrlEncode(std::span<const std::uint8_t> bytes, bool pad) {
+  return encode(bytes.data(), bytes.size(), kUrl, pad);
+}
+
+std::string base64UrlDecode(std::string_view text) {
+  return decode(text, kUrlTable, false, "base64url");
+}
+
+}  // namespace kit

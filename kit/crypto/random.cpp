@@ -1,0 +1,36 @@
+// Secure random bytes from OpenSSL.
+#include "kit/crypto/random.h"
+
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "kit/core/errors.h"
+
+namespace kit {
+
+std::string secureRandomBytes(std::size_t n) {
+  std::string out(n, '\0');
+  // RAND_bytes takes an int count, so large requests go in pieces.
+  std::size_t done = 0;
+  while (done < n) {
+    auto piece = static_cast<int>(std::min<std::size_t>(n - done, INT_MAX));
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(out.data() + done), piece) != 1) {
+      throw StateError("secure random generator failed");
+    }
+    done += static_cast<std::size_t>(piece);
+  }
+  return out;
+}
+
+std::string SecureRandomSource::bytes(std::size_t n) {
+  return secureRandomBytes(n);
+}
+
+RandomSource& secureRandomSource() {
+  static SecureRandomSource source;
+  return source;
+}
+
+}  // namespace kit

@@ -1,0 +1,91 @@
+// Tests of SHA-256 against the published FIPS 180 test vectors, whole and incremental.
+#include "kit/crypto/sha256.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/core/errors.h"
+#include "kit/crypto/hex.h"
+
+namespace {
+
+struct Vector {
+  const char* name;
+  std::string message;
+  const char* digest;
+};
+
+const std::vector<Vector>& vectors() {
+  static const std::vector<Vector> all = {
+      {"empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"448 bits", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {"896 bits",
+       "abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopq"
+       "rst"
+       "nopqrstu",
+       "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
+      {"one zero byte", std::string(1, '\0'),
+       "6e340b9cffb37a989ca544e6bb780a2c78901d3fb33738768511a30617afa01d"},
+  };
+  return all;
+}
+
+TEST(Sha256, MatchesTheTestVectorsWhole) {
+  for (const Vector& v : vectors()) {
+    SCOPED_TRACE(v.name);
+    EXPECT_EQ(kit::sha256Hex(v.message), v.digest);
+    EXPECT_EQ(kit::hexLower(kit::sha256(v.message)), v.digest);
+    std::vector<std::uint8_t> bytes(v.message.begin(), v.message.end());
+    EXPECT_EQ(kit::sha256Hex(std::span<const std::uint8_t>(bytes)), v.digest);
+  }
+}
+
+TEST(Sha256, MatchesTheTestVectorsAtEverySplitPoint) {
+  for (const Vector& v : vectors()) {
+    for (std::size_t split = 0; split <= v.message.size(); ++split) {
+      SCOPED_TRACE(std::string(v.name) + " split at " + std::to_string(split));
+      kit::Sha256 hash;
+      hash.update(std::string_view(v.message).substr(0, split));
+      hash.update(std::string_view(v.message).substr(split));
+      EXPECT_EQ(hash.finishHex(), v.digest);
+    }
+  }
+}
+
+TEST(Sha256, HashesOneMillionAsInOddSizedChunks) {
+  const std::string million(1000000, 'a');
+  const char* expected = "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0";
+  EXPECT_EQ(kit::sha256Hex(million), expected);
+
+  const std::size_t chunks[] = {1, 3, 63, 64, 65, 127, 1000, 4093, 65537};
+  kit::Sha256 hash;
+  std::size_t at = 0;
+  for (std::size_t i = 0; at < million.size(); ++i) {
+    std::size_t size = std::min(chunks[i % std::size(chunks)], million.size() - at);
+    hash.update(std::string_view(million).substr(at, size));
+    at += size;
+  }
+  EXPECT_EQ(kit::hexLower(hash.finish()), expected);
+}
+
+TEST(Sha256, IsUsableOnlyOnce) {
+  kit::Sha256 hash;
+  hash.update("abc");
+  EXPECT_EQ(hash.finishHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_THROW(hash.update("more"), kit::StateError);
+  EXPECT_THROW(hash.finish(), kit::StateError);
+  EXPECT_THROW(hash.finishHex(), kit::StateError);
+
+  kit::Sha256 first;
+  first.update("ab");
+  kit::Sha256 second = std::move(first);
+  second.update("c");
+  EXPECT_EQ(second.finishHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_THROW(first.update("x"),
+               kit::StateError);  // NOLINT(bugprone-use-after-move): moved-from is finished
+}
+
+}  // namespace
