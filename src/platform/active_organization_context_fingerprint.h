@@ -1,0 +1,24 @@
+// ActiveOrganizationContextFingerprint: the identity of one organization context (who, where, in which
+// role, with which access scope); a result computed for one fingerprint is never applied to another.
+//
+//   talvaris::ActiveOrganizationContextFingerprint fp{"profile-1", "org-1", "member", std::nullopt};
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "src/platform/organization_access_scope.h"
+
+namespace talvaris {
+
+struct ActiveOrganizationContextFingerprint {
+  std::string identityId;
+  std::string organizationId;
+  std::string membershipRole;
+  std::optional<OrganizationAccessScope> accessScope;
+
+  friend bool operator==(const ActiveOrganizationContextFingerprint&,
+                         const ActiveOrganizationContextFingerprint&) = default;
+};
+
+}  // namespace talvaris

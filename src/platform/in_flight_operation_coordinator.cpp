@@ -1,0 +1,37 @@
+// The in-flight operation coordinator.
+#include "src/platform/in_flight_operation_coordinator.h"
+
+namespace talvaris {
+
+std::string InFlightOperationKey::asMapKey() const {
+  std::string key = fingerprint.identityId;
+  key += '|';
+  key += fingerprint.organizationId;
+  key += '|';
+  key += fingerprint.membershipRole;
+  key += '|';
+  if (fingerprint.accessScope) key += fingerprint.accessScope->cacheKey();
+  key += '|';
+  key += targetId ? *targetId : std::string("null");
+  key += '|';
+  key += operationName;
+  return key;
+}
+
+std::optional<std::int64_t> InFlightOperationCoordinator::tryAcquire(const InFlightOperationKey& key) {
+  auto [it, inserted] = tokens_.try_emplace(key.asMapKey(), 0);
+  if (!inserted) return std::nullopt;
+  it->second = ++counter_;
+  return it->second;
+}
+
+void InFlightOperationCoordinator::release(const InFlightOperationKey& key, std::int64_t token) {
+  auto it = tokens_.find(key.asMapKey());
+  if (it != tokens_.end() && it->second == token) tokens_.erase(it);
+}
+
+bool InFlightOperationCoordinator::isHeld(const InFlightOperationKey& key) const {
+  return tokens_.contains(key.asMapKey());
+}
+
+}  // namespace talvaris

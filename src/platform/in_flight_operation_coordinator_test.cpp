@@ -1,0 +1,52 @@
+// Tests of the in-flight operation coordinator.
+#include "src/platform/in_flight_operation_coordinator.h"
+
+#include <gtest/gtest.h>
+
+namespace talvaris {
+namespace {
+
+InFlightOperationKey keyFor(std::optional<OrganizationAccessScope> scope = std::nullopt,
+                            std::optional<std::string> target = std::string("device-1")) {
+  return {{"profile-1", "org-1", "customer", std::move(scope)}, std::move(target), "maintenance.create"};
+}
+
+TEST(InFlightOperationCoordinator, RefusesAHeldKeyAndHandsOutRisingTokens) {
+  InFlightOperationCoordinator coordinator;
+  const auto key = keyFor();
+  EXPECT_EQ(coordinator.tryAcquire(key), 1);
+  EXPECT_EQ(coordinator.tryAcquire(key), std::nullopt);
+  coordinator.release(key, 1);
+  EXPECT_EQ(coordinator.tryAcquire(key), 2);
+}
+
+TEST(InFlightOperationCoordinator, AStaleTokenDoesNotFreeANewerHolder) {
+  InFlightOperationCoordinator coordinator;
+  const auto key = keyFor();
+  ASSERT_EQ(coordinator.tryAcquire(key), 1);
+  coordinator.release(key, 1);
+  ASSERT_EQ(coordinator.tryAcquire(key), 2);
+  coordinator.release(key, 1);
+  EXPECT_TRUE(coordinator.isHeld(key));
+  EXPECT_EQ(coordinator.tryAcquire(key), std::nullopt);
+  coordinator.release(key, 2);
+  EXPECT_FALSE(coordinator.isHeld(key));
+}
+
+TEST(InFlightOperationCoordinator, KeysDifferingOnlyInTheScopesCustomerAreIndependent) {
+  InFlightOperationCoordinator coordinator;
+  const auto a = keyFor(OrganizationAccessScope("customer-a"));
+  const auto b = keyFor(OrganizationAccessScope("customer-b"));
+  EXPECT_TRUE(coordinator.tryAcquire(a).has_value());
+  EXPECT_TRUE(coordinator.tryAcquire(b).has_value());
+  EXPECT_TRUE(coordinator.tryAcquire(keyFor()).has_value());
+}
+
+TEST(InFlightOperationKey, MapKeyJoinsThePartsAndWritesAnAbsentTargetAsNull) {
+  EXPECT_EQ(keyFor(OrganizationAccessScope("c-1"), std::nullopt).asMapKey(),
+            "profile-1|org-1|customer|15:customer_portal3:c-1|null|maintenance.create");
+  EXPECT_EQ(keyFor().asMapKey(), "profile-1|org-1|customer||device-1|maintenance.create");
+}
+
+}  // namespace
+}  // namespace talvaris
