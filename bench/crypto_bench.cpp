@@ -1,0 +1,46 @@
+// SHA-256 throughput over 32 MiB, whole and fed in 64 KiB chunks.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "kit/crypto/sha256.h"
+
+namespace {
+
+constexpr std::size_t kTotal = 32u << 20;
+constexpr std::size_t kChunk = 64u << 10;
+
+const std::string& payload() {
+  static const std::string bytes = [] {
+    std::string out(kTotal, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : out) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      c = static_cast<char>(x);
+    }
+    return out;
+  }();
+  return bytes;
+}
+
+void Sha256Whole(benchmark::State& state) {
+  const std::string& data = payload();
+  for (auto _ : state) benchmark::DoNotOptimize(kit::sha256(data));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(Sha256Whole)->Unit(benchmark::kMillisecond);
+
+void Sha256Chunks64KiB(benchmark::State& state) {
+  const std::string_view data = payload();
+  for (auto _ : state) {
+    kit::Sha256 hash;
+    for (std::size_t at = 0; at < data.size(); at += kChunk) hash.update(data.substr(at, kChunk));
+    benchmark::DoNotOptimize(hash.finish());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(Sha256Chunks64KiB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
