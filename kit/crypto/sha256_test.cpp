@@ -84,8 +84,8 @@ TEST(Sha256, IsUsableOnlyOnce) {
   kit::Sha256 second = std::move(first);
   second.update("c");
   EXPECT_EQ(second.finishHex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-  EXPECT_THROW(first.update("x"),
-               kit::StateError);  // NOLINT(bugprone-use-after-move): moved-from is finished
+  // A moved-from digest counts as finished.
+  EXPECT_THROW(first.update("x"), kit::StateError);
 }
 
 }  // namespace

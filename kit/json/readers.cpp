@@ -88,12 +88,15 @@ bool boolOf(const Json& value, std::string_view key, std::string_view context) {
   fail(context, key, "must be between " + std::to_string(min) + " and " + std::to_string(max));
 }
 
-std::int64_t intOf(const Json& value, std::string_view key, std::string_view context, std::int64_t min,
-                   std::int64_t max) {
+void checkRange(std::string_view key, std::int64_t min, std::int64_t max) {
   if (min > max) {
     throw ArgumentError("integer range for " + std::string(key) + " is empty: " + std::to_string(min) +
                         " > " + std::to_string(max));
   }
+}
+
+std::int64_t intOf(const Json& value, std::string_view key, std::string_view context, std::int64_t min,
+                   std::int64_t max) {
   std::int64_t n = 0;
   if (value.is_number_unsigned()) {
     auto u = value.get<std::uint64_t>();
@@ -204,11 +207,13 @@ std::optional<bool> optionalBool(const Json& object, std::string_view key, std::
 
 std::int64_t requiredInt(const Json& object, std::string_view key, std::string_view context, std::int64_t min,
                          std::int64_t max) {
+  checkRange(key, min, max);
   return intOf(present(object, key, context), key, context, min, max);
 }
 
 std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key, std::string_view context,
                                         std::int64_t min, std::int64_t max) {
+  checkRange(key, min, max);
   const Json* value = member(object, key, context);
   if (value == nullptr) return std::nullopt;
   return intOf(*value, key, context, min, max);

@@ -148,6 +148,7 @@ TEST(JsonReaders, IntegersAreExactAndRealsAreNotIntegers) {
   // Above 2^64-1 the parser keeps only a real.
   EXPECT_EQ(messageOf([&] { requiredInt(row, "beyond", "row"); }), "row: beyond must be an integer");
   EXPECT_THROW(requiredInt(row, "whole", "row", 5, 4), kit::ArgumentError);
+  EXPECT_THROW(optionalInt(row, "absent", "row", 5, 4), kit::ArgumentError);
 }
 
 TEST(JsonReaders, NumbersMustBeFinite) {
