@@ -1,0 +1,23 @@
+// The interface languages and the system's language.
+//
+//   kit::intl::supportedLanguage(kit::intl::systemLanguage(), "en");  // "pl" on a Polish desktop
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kit::intl {
+
+// The language subtag ("pl", "en", ...) of ICU's default locale, which follows LC_ALL / LC_MESSAGES /
+// LANG; "C" and "POSIX" read as "en".
+std::string systemLanguage();
+
+// "pl", "en" or "de" when `languageTag` ("pl-PL", "de_DE.UTF-8", "EN") names one of them, else
+// `fallback` unchanged.
+std::string supportedLanguage(std::string_view languageTag, std::string_view fallback);
+
+// The tag when ICU reads it as a locale with a language; throws ArgumentError naming it otherwise.
+// Every formatter of kit::intl checks its language this way.
+std::string checkedLanguageTag(std::string_view languageTag);
+
+}  // namespace kit::intl

@@ -1,0 +1,113 @@
+// Currency formatting over ICU's LocalizedNumberFormatter and currency data.
+#include "kit/intl/money_format.h"
+
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/ucurr.h>
+
+#include <cmath>
+
+#include "kit/core/errors.h"
+#include "kit/intl/formatter_cache.h"
+#include "kit/intl/language.h"
+#include "kit/intl/number_format.h"
+
+namespace kit::intl {
+namespace {
+
+using icu::number::LocalizedNumberFormatter;
+
+void checkCurrency(std::string_view code) {
+  if (!isCurrencyCode(code))
+    throw ArgumentError("not a currency code: \"" + std::string(code.substr(0, 16)) + "\"");
+}
+
+const LocalizedNumberFormatter& moneyFormatter(std::string_view code, std::string_view language,
+                                               MoneyStyle style) {
+  static FormatterCache<LocalizedNumberFormatter> formatters;
+  std::string key(language);
+  key.append(1, '\x1f').append(code).append(1, style == MoneyStyle::code ? 'c' : 's');
+  return formatters.get(key, [&] {
+    checkCurrency(code);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::forLanguageTag(checkedLanguageTag(language), status);
+    const UChar isoCode[4] = {static_cast<UChar>(code[0]), static_cast<UChar>(code[1]),
+                              static_cast<UChar>(code[2]), 0};
+    icu::CurrencyUnit unit(isoCode, status);
+    if (U_FAILURE(status)) throw ArgumentError("not a currency code: \"" + std::string(code) + "\"");
+    return std::make_unique<LocalizedNumberFormatter>(
+        icu::number::NumberFormatter::withLocale(locale)
+            .unit(unit)
+            .unitWidth(style == MoneyStyle::code ? UNUM_UNIT_WIDTH_ISO_CODE : UNUM_UNIT_WIDTH_SHORT)
+            .precision(icu::number::Precision::fixedFraction(currencyFractionDigits(code)))
+            .roundingMode(UNUM_ROUND_HALFUP));
+  });
+}
+
+std::string toUtf8(const icu::number::FormattedNumber& formatted) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::string out;
+  formatted.toString(status).toUTF8String(out);
+  if (U_FAILURE(status)) throw StateError("money formatting failed: " + std::string(u_errorName(status)));
+  return out;
+}
+
+}  // namespace
+
+bool isCurrencyCode(std::string_view code) {
+  if (code.size() != 3) return false;
+  UChar isoCode[4] = {};
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (code[i] < 'A' || code[i] > 'Z') return false;
+    isoCode[i] = static_cast<UChar>(code[i]);
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const bool known = ucurr_isAvailable(isoCode, -1.0e300, 1.0e300, &status);
+  return U_SUCCESS(status) && known;
+}
+
+int currencyFractionDigits(std::string_view currencyCode) {
+  checkCurrency(currencyCode);
+  const UChar isoCode[4] = {static_cast<UChar>(currencyCode[0]), static_cast<UChar>(currencyCode[1]),
+                            static_cast<UChar>(currencyCode[2]), 0};
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t digits = ucurr_getDefaultFractionDigits(isoCode, &status);
+  if (U_FAILURE(status)) throw ArgumentError("not a currency code: \"" + std::string(currencyCode) + "\"");
+  return digits;
+}
+
+std::string formatMoneyMinor(std::int64_t minorUnits, std::string_view currencyCode,
+                             std::string_view language, MoneyStyle style) {
+  const int digits = currencyFractionDigits(currencyCode);
+  // Magnitude as unsigned, so the most negative value is exact too.
+  const std::uint64_t magnitude =
+      minorUnits < 0 ? ~static_cast<std::uint64_t>(minorUnits) + 1 : static_cast<std::uint64_t>(minorUnits);
+  std::string text = std::to_string(magnitude);
+  if (digits > 0) {
+    if (text.size() <= static_cast<std::size_t>(digits)) text.insert(0, digits + 1 - text.size(), '0');
+    text.insert(text.size() - digits, 1, '.');
+  }
+  if (minorUnits < 0) text.insert(0, 1, '-');
+  return formatMoney(std::string_view(text), currencyCode, language, style);
+}
+
+std::string formatMoney(std::string_view decimalText, std::string_view currencyCode,
+                        std::string_view language, MoneyStyle style) {
+  if (!isDecimalText(decimalText)) {
+    throw ArgumentError("not a decimal text: \"" + std::string(decimalText.substr(0, 64)) + "\"");
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  return toUtf8(
+      moneyFormatter(currencyCode, language, style)
+          .formatDecimal(icu::StringPiece(decimalText.data(), static_cast<int32_t>(decimalText.size())),
+                         status));
+}
+
+std::string formatMoney(double amount, std::string_view currencyCode, std::string_view language,
+                        MoneyStyle style) {
+  if (!std::isfinite(amount)) throw ArgumentError("amount must be finite: " + std::to_string(amount));
+  UErrorCode status = U_ZERO_ERROR;
+  return toUtf8(moneyFormatter(currencyCode, language, style).formatDouble(amount, status));
+}
+
+}  // namespace kit::intl

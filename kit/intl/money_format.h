@@ -1,0 +1,35 @@
+// Money amounts for display (ICU): the currency's own fraction digits (PLN 2, JPY 0, KWD 3) and the
+// language's currency pattern, with the symbol or with the ISO code.
+//
+//   kit::intl::formatMoneyMinor(123450, "PLN", "pl");  // "1234,50 zł" (U+00A0 before "zł")
+//   kit::intl::formatMoney("1234.5", "PLN", "en");     // "PLN 1,234.50" (U+00A0 after "PLN")
+//
+// Pass amounts as integer minor units or as decimal text, which are exact; the double overload is for
+// values that are already binary. More digits than the currency has are rounded half away from zero.
+// Invalid currency codes and decimal texts throw ArgumentError. Formatters are cached per language,
+// currency and style (single-threaded, see formatter_cache.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kit::intl {
+
+// symbol: the language's short symbol ("zł", "€"; some languages show a code, as English does for
+// PLN). code: the ISO code in its place, the compact form for tables ("1234,50 PLN").
+enum class MoneyStyle { symbol, code };
+
+// True for three upper-case ASCII letters that ICU knows as a currency ("PLN"; not "pln", "ZZZ").
+bool isCurrencyCode(std::string_view code);
+// The currency's number of fraction digits; ArgumentError for an invalid code.
+int currencyFractionDigits(std::string_view currencyCode);
+
+std::string formatMoneyMinor(std::int64_t minorUnits, std::string_view currencyCode,
+                             std::string_view language, MoneyStyle style = MoneyStyle::symbol);
+std::string formatMoney(std::string_view decimalText, std::string_view currencyCode,
+                        std::string_view language, MoneyStyle style = MoneyStyle::symbol);
+std::string formatMoney(double amount, std::string_view currencyCode, std::string_view language,
+                        MoneyStyle style = MoneyStyle::symbol);
+
+}  // namespace kit::intl

@@ -1,0 +1,97 @@
+// Tests of money formatting: exact ICU output per language, currency digits and rejected input.
+#include "kit/intl/money_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "kit/core/errors.h"
+
+namespace {
+
+using namespace kit::intl;
+
+// U+00A0, which ICU puts between amount and symbol or code.
+const std::string nbsp = "\xC2\xA0";
+
+TEST(MoneyFormat, FormatsPlnPerLanguage) {
+  struct Case {
+    const char* language;
+    std::string symbol;
+    std::string code;
+  };
+  const std::vector<Case> cases = {
+      // Polish does not group four-digit amounts.
+      {"pl", "1234,50" + nbsp + "zł", "1234,50" + nbsp + "PLN"},
+      {"en", "PLN" + nbsp + "1,234.50", "PLN" + nbsp + "1,234.50"},
+      // German CLDR data has no short symbol for the zloty and shows the code.
+      {"de", "1.234,50" + nbsp + "PLN", "1.234,50" + nbsp + "PLN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    EXPECT_EQ(formatMoney("1234.5", "PLN", c.language), c.symbol);
+    EXPECT_EQ(formatMoneyMinor(123450, "PLN", c.language), c.symbol);
+    EXPECT_EQ(formatMoney(1234.5, "PLN", c.language), c.symbol);
+    EXPECT_EQ(formatMoney("1234.5", "PLN", c.language, MoneyStyle::code), c.code);
+  }
+  EXPECT_EQ(formatMoney("12345.5", "PLN", "pl"), "12" + nbsp + "345,50" + nbsp + "zł");
+  EXPECT_EQ(formatMoney("1234.5", "EUR", "de"), "1.234,50" + nbsp + "€");
+  EXPECT_EQ(formatMoney("1234.5", "EUR", "en"), "€1,234.50");
+}
+
+TEST(MoneyFormat, UsesEachCurrencysFractionDigits) {
+  EXPECT_EQ(currencyFractionDigits("PLN"), 2);
+  EXPECT_EQ(currencyFractionDigits("EUR"), 2);
+  EXPECT_EQ(currencyFractionDigits("JPY"), 0);
+  EXPECT_EQ(currencyFractionDigits("KWD"), 3);
+  struct Case {
+    const char* name;
+    std::int64_t minor;
+    const char* currency;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"yen has no minor unit", 1234, "JPY", "¥1,234"},
+      {"dinar has three digits", 1234500, "KWD", "KWD" + nbsp + "1,234.500"},
+      {"small amount", 5, "PLN", "PLN" + nbsp + "0.05"},
+      {"negative", -123450, "PLN", "-PLN" + nbsp + "1,234.50"},
+      {"smallest int64 stays exact", std::numeric_limits<std::int64_t>::min(), "PLN",
+       "-PLN" + nbsp + "92,233,720,368,547,758.08"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(formatMoneyMinor(c.minor, c.currency, "en"), c.expected);
+  }
+  EXPECT_EQ(formatMoney("1234.5", "JPY", "pl", MoneyStyle::code), "1235" + nbsp + "JPY");
+  EXPECT_EQ(formatMoney("0.5", "KWD", "de"), "0,500" + nbsp + "KWD");
+}
+
+TEST(MoneyFormat, RoundsExtraDigitsHalfAwayFromZero) {
+  EXPECT_EQ(formatMoney("1234.565", "PLN", "en"), "PLN" + nbsp + "1,234.57");
+  EXPECT_EQ(formatMoney("-0.005", "PLN", "en"), "-PLN" + nbsp + "0.01");
+  EXPECT_EQ(formatMoney(1.005, "PLN", "en"), "PLN" + nbsp + "1.01");
+  EXPECT_EQ(formatMoney("99999999999999999999.995", "EUR", "en"), "€100,000,000,000,000,000,000.00");
+}
+
+TEST(MoneyFormat, RejectsInvalidCurrenciesAmountsAndLanguages) {
+  for (const char* code : {"pln", "ZZZ", "PL", "PLNX", "", "P1N", "€"}) {
+    SCOPED_TRACE(code);
+    EXPECT_FALSE(isCurrencyCode(code));
+    EXPECT_THROW(formatMoney("1", code, "pl"), kit::ArgumentError);
+    EXPECT_THROW(formatMoneyMinor(1, code, "pl"), kit::ArgumentError);
+    EXPECT_THROW(currencyFractionDigits(code), kit::ArgumentError);
+  }
+  for (const char* text : {"1,5", "1e3", "", "-", "1.", ".5", "+1", " 1", "1 000", "NaN", "0x10", "1.2.3"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(formatMoney(std::string_view(text), "PLN", "pl"), kit::ArgumentError);
+  }
+  EXPECT_THROW(formatMoney(std::numeric_limits<double>::quiet_NaN(), "PLN", "pl"), kit::ArgumentError);
+  EXPECT_THROW(formatMoney(std::numeric_limits<double>::infinity(), "PLN", "pl"), kit::ArgumentError);
+  EXPECT_THROW(formatMoney("1", "PLN", ""), kit::ArgumentError);
+  EXPECT_THROW(formatMoney("1", "PLN", "not a tag!"), kit::ArgumentError);
+}
+
+}  // namespace

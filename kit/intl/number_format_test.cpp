@@ -1,0 +1,70 @@
+// Tests of decimal and percent formatting.
+#include "kit/intl/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "kit/core/errors.h"
+
+namespace {
+
+using namespace kit::intl;
+
+const std::string nbsp = "\xC2\xA0";
+
+TEST(NumberFormat, GroupsByEachLanguagesRules) {
+  struct Case {
+    const char* language;
+    std::string fourDigits;
+    std::string fiveDigits;
+    std::string million;
+  };
+  const std::vector<Case> cases = {
+      {"pl", "1234,5", "12" + nbsp + "345,5", "-1" + nbsp + "234" + nbsp + "567"},
+      {"en", "1,234.5", "12,345.5", "-1,234,567"},
+      {"de", "1.234,5", "12.345,5", "-1.234.567"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    EXPECT_EQ(formatDecimal(1234.5, c.language), c.fourDigits);
+    EXPECT_EQ(formatDecimal(std::string_view("12345.5"), c.language), c.fiveDigits);
+    EXPECT_EQ(formatInteger(-1234567, c.language), c.million);
+  }
+  EXPECT_EQ(formatDecimal(12345.5, "pl", {.grouping = false}), "12345,5");
+  EXPECT_EQ(formatInteger(-1234567, "en", false), "-1234567");
+}
+
+TEST(NumberFormat, KeepsFractionDigitsBetweenMinAndMax) {
+  EXPECT_EQ(formatDecimal(2.0, "en", {.minFractionDigits = 2, .maxFractionDigits = 2}), "2.00");
+  EXPECT_EQ(formatDecimal(2.125, "de", {.minFractionDigits = 0, .maxFractionDigits = 2}), "2,13");
+  EXPECT_EQ(formatDecimal(2.5, "en", {.maxFractionDigits = 0}), "3");
+  EXPECT_EQ(formatDecimal(-2.5, "en", {.maxFractionDigits = 0}), "-3");
+  EXPECT_EQ(formatDecimal(0.1 + 0.2, "en"), "0.3");
+  EXPECT_EQ(formatDecimal(std::string_view("0.123456789012345678"), "en", {.maxFractionDigits = 15}),
+            "0.123456789012346");
+}
+
+TEST(NumberFormat, FormatsPercent) {
+  EXPECT_EQ(formatPercent(0.25, "pl"), "25%");
+  EXPECT_EQ(formatPercent(0.25, "de"), "25" + nbsp + "%");
+  EXPECT_EQ(formatPercent(0.255, "en", 1), "25.5%");
+  EXPECT_EQ(formatPercent(0.255, "pl", 1), "25,5%");
+  EXPECT_EQ(formatPercent(-0.005, "en"), "-1%");
+}
+
+TEST(NumberFormat, RejectsBadInput) {
+  EXPECT_THROW(formatDecimal(std::numeric_limits<double>::quiet_NaN(), "pl"), kit::ArgumentError);
+  EXPECT_THROW(formatPercent(std::numeric_limits<double>::infinity(), "pl"), kit::ArgumentError);
+  EXPECT_THROW(formatDecimal(1.0, "pl", {.minFractionDigits = 3, .maxFractionDigits = 2}),
+               kit::ArgumentError);
+  EXPECT_THROW(formatDecimal(1.0, "pl", {.maxFractionDigits = 16}), kit::ArgumentError);
+  EXPECT_THROW(formatDecimal(std::string_view("1,5"), "pl"), kit::ArgumentError);
+  EXPECT_THROW(formatDecimal(1.0, "?"), kit::ArgumentError);
+  EXPECT_TRUE(isDecimalText("-0.50"));
+  EXPECT_FALSE(isDecimalText("-.5"));
+}
+
+}  // namespace
