@@ -38,7 +38,7 @@ struct Customer {
 
 Customer readCustomer(const Json& row, const std::string& context) {
   const Json& address = kj::requiredObject(row, "address", context);
-  std::string addressContext = context + ": address";
+  std::string addressContext = kj::memberContext(context, "address");
   return Customer{
       kj::requiredUuid(row, "id", context),
       kj::requiredNonEmptyText(row, "name", context),

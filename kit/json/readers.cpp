@@ -179,6 +179,10 @@ const Json& requiredObject(const Json& object, std::string_view key, std::string
   return value;
 }
 
+std::string memberContext(std::string_view context, std::string_view key) {
+  return subject(context, key);
+}
+
 std::string requiredText(const Json& object, std::string_view key, std::string_view context) {
   return textOf(present(object, key, context), key, context);
 }

@@ -50,6 +50,9 @@ const Json& asArray(const Json& value, std::string_view context);
 // return nullopt for both, but still refuse a value of the wrong kind. Every reader refuses a
 // container that is not an object.
 const Json& requiredObject(const Json& object, std::string_view key, std::string_view context);
+// The context for the members of a nested object: memberContext("customer row", "address") is
+// "customer row: address", so its readers fail with "customer row: address: city is required".
+std::string memberContext(std::string_view context, std::string_view key);
 
 std::string requiredText(const Json& object, std::string_view key, std::string_view context);
 std::optional<std::string> optionalText(const Json& object, std::string_view key, std::string_view context);

@@ -46,7 +46,10 @@ TEST(JsonReaders, ReadEveryKindOfMember) {
   EXPECT_EQ(enumByWire(row, "status", ctx, kStatuses), Status::done);
   EXPECT_EQ(requiredDate(row, "since", ctx), (CivilDate{2024, 2, 29}));
   EXPECT_EQ(optionalDate(row, "since", ctx), (CivilDate{2024, 2, 29}));
-  EXPECT_EQ(requiredText(requiredObject(row, "address", ctx), "city", "address"), "Kraków");
+  EXPECT_EQ(requiredText(requiredObject(row, "address", ctx), "city", memberContext(ctx, "address")),
+            "Kraków");
+  EXPECT_EQ(messageOf([&] { requiredText(row["address"], "zip", memberContext(ctx, "address")); }),
+            "customer row: address: zip is required");
   EXPECT_EQ(&asObject(row, ctx), &row);
 }
 
