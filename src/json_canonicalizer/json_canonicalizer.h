@@ -1,0 +1,39 @@
+// RFC 8785 JSON Canonicalization Scheme over kit::Json: no whitespace, members ordered by the UTF-16 code
+// units of their names, minimal string escapes and ECMAScript number text. Equal JSON values give equal
+// bytes.
+//
+//   std::string text = talvaris::canonicalize(kit::Json::parse(R"({"b":1,"a":[true,null]})"));
+//   // text == R"({"a":[true,null],"b":1})"
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/core/errors.h"
+#include "kit/json/json.h"
+
+namespace talvaris {
+
+// A value that has no canonical form; `pointer` is the RFC 6901 pointer of where it was met ("" = root).
+class JsonCanonicalizationException : public kit::FormatError {
+ public:
+  JsonCanonicalizationException(std::string message, std::string pointer);
+
+  const std::string& message() const { return message_; }
+  const std::string& pointer() const { return pointer_; }
+
+ private:
+  std::string message_;
+  std::string pointer_;
+};
+
+// The canonical text, UTF-8 encoded. Throws JsonCanonicalizationException.
+std::string canonicalize(const kit::Json& value);
+// The same text as a fresh byte array.
+std::vector<std::uint8_t> canonicalizeUtf8(const kit::Json& value);
+
+// The ECMAScript Number-to-String text of a finite double ("0" for both zeros); exposed for tests and tools.
+std::string ecmaScriptNumberText(double value);
+
+}  // namespace talvaris

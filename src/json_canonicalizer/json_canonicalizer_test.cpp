@@ -1,0 +1,214 @@
+// Tests of the RFC 8785 canonicalizer and the tool input hash.
+#include "src/json_canonicalizer/json_canonicalizer.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "src/tools_sdk/tool_input_hash.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+
+std::string expectFailure(const Json& value, const std::string& message, const std::string& pointer) {
+  try {
+    canonicalize(value);
+    ADD_FAILURE() << "canonicalized";
+    return "";
+  } catch (const JsonCanonicalizationException& error) {
+    EXPECT_EQ(error.message(), message);
+    EXPECT_EQ(error.pointer(), pointer);
+    return error.what();
+  }
+}
+
+TEST(Canonicalize, WritesTheRfcSampleExactly) {
+  const Json input = Json::parse(R"({
+    "numbers": [333333333.33333329, 1E30, 4.50, 2e-3, 0.000000000000000000000000001],
+    "string": "\u20ac$\u000F\u000aA'\u0042\u0022\u005c\\\"\/",
+    "literals": [null, true, false]
+  })");
+  EXPECT_EQ(canonicalize(input),
+            "{\"literals\":[null,true,false],\"numbers\":[333333333.3333333,1e+30,4.5,0.002,1e-27],"
+            "\"string\":\"\xE2\x82\xAC$\\u000f\\nA'B\\\"\\\\\\\\\\\"/\"}");
+}
+
+TEST(Canonicalize, SortsMembersByUtf16CodeUnits) {
+  const Json input = Json::parse(R"({
+    "\u20ac": "Euro Sign", "\r": "Carriage Return", "\ufb33": "Hebrew Letter Dalet With Dagesh",
+    "1": "One", "\ud83d\ude00": "Emoji: Grinning Face", "\u0080": "Control", "\u00f6": "Latin Small Letter O"
+  })");
+  std::vector<std::string> order;
+  const Json back = Json::parse(canonicalize(input));
+  for (const auto& [key, value] : back.items()) order.push_back(value.get<std::string>());
+  EXPECT_EQ(order, (std::vector<std::string>{"Carriage Return", "One", "Control", "Latin Small Letter O",
+                                             "Euro Sign", "Emoji: Grinning Face",
+                                             "Hebrew Letter Dalet With Dagesh"}));
+
+  Json keys = Json::object();
+  keys["a"] = 1;
+  keys["Z"] = 2;
+  keys["\xE2\x82\xAC"] = 3;
+  EXPECT_EQ(canonicalize(keys), "{\"Z\":2,\"a\":1,\"\xE2\x82\xAC\":3}");
+}
+
+TEST(Canonicalize, OrdersAndCompactsNestedValues) {
+  Json input = Json::object();
+  input["b"] = 1;
+  input["a"] = Json::array({true, nullptr});
+  EXPECT_EQ(canonicalize(input), R"({"a":[true,null],"b":1})");
+  EXPECT_EQ(canonicalize(Json::object()), "{}");
+  EXPECT_EQ(canonicalize(Json::array()), "[]");
+  EXPECT_EQ(canonicalize(Json::parse(R"([[],{},[{}],{"x":[]}])")), R"([[],{},[{}],{"x":[]}])");
+
+  const Json shared = Json::array({1, 2});
+  Json twice = Json::object();
+  twice["p"] = shared;
+  twice["q"] = shared;
+  EXPECT_EQ(canonicalize(twice), R"({"p":[1,2],"q":[1,2]})");
+}
+
+TEST(Canonicalize, EscapesOnlyWhatTheSchemeEscapes) {
+  EXPECT_EQ(canonicalize(Json("a\tb\nc")), R"("a\tb\nc")");
+  EXPECT_EQ(canonicalize(Json(std::string("\x01\x1f\x08\x0c\r", 5))), R"("\u0001\u001f\b\f\r")");
+  EXPECT_EQ(canonicalize(Json("\xC3\xA9/\x7F")), "\"\xC3\xA9/\x7F\"");
+  EXPECT_EQ(canonicalize(Json("\"\\")), R"("\"\\")");
+  // U+1F600 stays its four UTF-8 bytes.
+  EXPECT_EQ(canonicalizeUtf8(Json("\xF0\x9F\x98\x80")),
+            (std::vector<std::uint8_t>{'"', 0xF0, 0x9F, 0x98, 0x80, '"'}));
+}
+
+TEST(Canonicalize, RefusesLoneSurrogatesWithTheirPath) {
+  // Surrogates encoded on their own (WTF-8), as text from outside may carry them.
+  const std::string loneHigh = "ab\xED\xA0\xBD";
+  const std::string loneLow = "\xED\xB8\x80x";
+  Json value = Json::object();
+  value["list"] = Json::array({"ok", loneHigh});
+  expectFailure(value, "string contains a lone UTF-16 surrogate", "/list/1");
+  Json key = Json::object();
+  key[loneLow] = 1;
+  expectFailure(key, "string contains a lone UTF-16 surrogate", "/" + loneLow);
+  // A pair written as two surrogates is one character.
+  EXPECT_EQ(canonicalize(Json("\xED\xA0\xBD\xED\xB8\x80")), "\"\xF0\x9F\x98\x80\"");
+  expectFailure(Json("\xC3"), "string is not valid UTF-8", "");
+}
+
+TEST(Canonicalize, WritesNumbersAsEcmaScriptDoes) {
+  struct Case {
+    const char* name;
+    Json value;
+    const char* text;
+  };
+  auto bits = [](std::uint64_t b) { return Json(std::bit_cast<double>(b)); };
+  const std::vector<Case> cases = {
+      {"zero", Json(0.0), "0"},
+      {"negative zero", Json(-0.0), "0"},
+      {"integer zero", Json(0), "0"},
+      {"one as double", Json(1.0), "1"},
+      {"one as integer", Json(1), "1"},
+      {"twelve as double", Json(12.0), "12"},
+      {"tenth", Json(0.1), "0.1"},
+      {"two and a half", Json(2.5), "2.5"},
+      {"minus three", Json(-3), "-3"},
+      {"1e20", Json(1e20), "100000000000000000000"},
+      {"1e21", Json(1e21), "1e+21"},
+      {"1e-6", Json(0.000001), "0.000001"},
+      {"1e-7", Json(1e-7), "1e-7"},
+      {"1.5e-7", Json(1.5e-7), "1.5e-7"},
+      {"1.5e300", Json(1.5e300), "1.5e+300"},
+      {"seventeen digits", Json(1.2345678901234568e20), "123456789012345680000"},
+      {"smallest subnormal", bits(0x0000000000000001), "5e-324"},
+      {"negative smallest subnormal", bits(0x8000000000000001), "-5e-324"},
+      {"largest double", bits(0x7fefffffffffffff), "1.7976931348623157e+308"},
+      {"negative largest double", bits(0xffefffffffffffff), "-1.7976931348623157e+308"},
+      {"2^53", bits(0x4340000000000000), "9007199254740992"},
+      {"-2^53", bits(0xc340000000000000), "-9007199254740992"},
+      {"2^68", bits(0x4430000000000000), "295147905179352830000"},
+      {"below 1e23", bits(0x44b52d02c7e14af5), "9.999999999999997e+22"},
+      {"1e23", bits(0x44b52d02c7e14af6), "1e+23"},
+      {"above 1e23", bits(0x44b52d02c7e14af7), "1.0000000000000001e+23"},
+      {"below 1e21", bits(0x444b1ae4d6e2ef4e), "999999999999999700000"},
+      {"just below 1e21", bits(0x444b1ae4d6e2ef4f), "999999999999999900000"},
+      {"1e21 bits", bits(0x444b1ae4d6e2ef50), "1e+21"},
+      {"below 1e-6", bits(0x3eb0c6f7a0b5ed8c), "9.999999999999997e-7"},
+      {"1e-6 bits", bits(0x3eb0c6f7a0b5ed8d), "0.000001"},
+      {"third 1", bits(0x41b3de4355555553), "333333333.3333332"},
+      {"third 2", bits(0x41b3de4355555554), "333333333.33333325"},
+      {"third 3", bits(0x41b3de4355555555), "333333333.3333333"},
+      {"third 4", bits(0x41b3de4355555556), "333333333.3333334"},
+      {"third 5", bits(0x41b3de4355555557), "333333333.33333343"},
+      {"small negative", bits(0xbecbf647612f3696), "-0.0000033333333333333333"},
+      {"fraction", bits(0x43143ff3c1cb0959), "1424953923781206.2"},
+      {"2^53 as integer", Json(std::int64_t{9007199254740992}), "9007199254740992"},
+      {"2^60 as integer", Json(std::int64_t{1} << 60), "1152921504606847000"},
+      {"2^63 as unsigned", Json(std::uint64_t{1} << 63), "9223372036854776000"},
+      {"min int64", Json(std::numeric_limits<std::int64_t>::min()), "-9223372036854776000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(canonicalize(c.value), c.text);
+  }
+}
+
+TEST(Canonicalize, RefusesIntegersADoubleCannotHoldAndNonFiniteNumbers) {
+  const char* representability = "integer is not exactly representable as an IEEE-754 double";
+  expectFailure(Json(std::int64_t{9007199254740993}), representability, "");
+  expectFailure(Json(std::numeric_limits<std::int64_t>::max()), representability, "");
+  expectFailure(Json(std::numeric_limits<std::uint64_t>::max()), representability, "");
+  expectFailure(Json::array({1, Json(-std::int64_t{9007199254740993})}), representability, "/1");
+  Json nonFinite = Json::object();
+  nonFinite["a~b/c"] = Json::array({std::nan("")});
+  expectFailure(nonFinite, "NaN and infinity are not JSON numbers", "/a~0b~1c/0");
+  expectFailure(Json(std::numeric_limits<double>::infinity()), "NaN and infinity are not JSON numbers", "");
+}
+
+TEST(Canonicalize, RefusesBinaryValuesAndPrintsAnEmptyPointerAsRoot) {
+  const std::string what = expectFailure(Json::binary({1, 2}), "unsupported type binary", "");
+  EXPECT_EQ(what, "JsonCanonicalizationException: unsupported type binary at <root>");
+  Json nested = Json::object();
+  nested["x"] = Json::array({Json::binary({1})});
+  EXPECT_EQ(expectFailure(nested, "unsupported type binary", "/x/0"),
+            "JsonCanonicalizationException: unsupported type binary at /x/0");
+}
+
+TEST(Canonicalize, HandlesDeepNestingWithoutRecursion) {
+  Json value = 1;
+  for (int i = 0; i < 20000; ++i) value = Json::array({std::move(value)});
+  const std::string text = canonicalize(value);
+  EXPECT_EQ(text.size(), 40001u);
+  EXPECT_EQ(text.substr(19998, 5), "[[1]]");
+  // Dismantle iteratively: the library's own destructor recurses.
+  while (value.is_array()) {
+    Json inner = std::move(value[0]);
+    value = std::move(inner);
+  }
+}
+
+TEST(ToolInputHash, IsTheSha256OfTheCanonicalBytes) {
+  EXPECT_EQ(toolInputHash(Json::object()),
+            "44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a");
+  Json ab = Json::object();
+  ab["b"] = 1;
+  ab["a"] = Json::array({true, nullptr});
+  EXPECT_EQ(toolInputHash(ab), "51705a2c9eb3e7e410a58f696a770c3ac3885a0cf43eb7fc88f5e47c11d4d30d");
+}
+
+TEST(ToolInputHash, KeyOrderDoesNotMatterAndTwelveEqualsTwelvePointZero) {
+  const Json one = Json::parse(R"({"mode":"deliver","size":{"w":12,"h":3.5}})");
+  const Json other = Json::parse(R"({"size":{"h":3.5,"w":12.0},"mode":"deliver"})");
+  ASSERT_TRUE(one["size"]["w"].is_number_integer());
+  ASSERT_TRUE(other["size"]["w"].is_number_float());
+  // Distinct values in kit::Json, one canonical number: the hash treats them as the same input.
+  EXPECT_NE(one.dump(), other.dump());
+  EXPECT_EQ(toolInputHash(one), toolInputHash(other));
+  EXPECT_NE(toolInputHash(one),
+            toolInputHash(Json::parse(R"({"mode":"deliver","size":{"w":12.5,"h":3.5}})")));
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,74 @@
+// What a host hands one tool: its ports, the external service registry (services by key) and the
+// integration registry, and the answer to "does the host provide this service?".
+//
+//   talvaris::ToolHostServices services{.exportPort = exporter,
+//       .externalServices = std::make_shared<talvaris::ToolExternalServiceRegistry>(engines)};
+//   services.provides("drawing_engine");
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace talvaris {
+
+class ToolSessionPort;
+class ToolExportPort;
+class ToolCapabilityExecutionPort;
+class ToolResultLibraryPort;
+
+// Marker for any service the host offers a tool by key.
+class ToolExternalServicePort {
+ public:
+  virtual ~ToolExternalServicePort() = default;
+};
+
+// No binding kind exists yet; the registry stays empty.
+class ToolIntegrationBinding {
+ public:
+  virtual ~ToolIntegrationBinding() = default;
+};
+
+class ToolExternalServiceRegistry {
+ public:
+  using Services = std::vector<std::pair<std::string, std::shared_ptr<ToolExternalServicePort>>>;
+
+  // Throws ToolArgumentError "Invalid service key" for a key outside ^[a-z0-9_]+$.
+  explicit ToolExternalServiceRegistry(Services services = {});
+
+  bool has(const std::string& key) const { return services_.contains(key); }
+  std::shared_ptr<ToolExternalServicePort> find(const std::string& key) const;
+  std::vector<std::string> keys() const;
+
+ private:
+  std::map<std::string, std::shared_ptr<ToolExternalServicePort>> services_;
+};
+
+// Keyed by tool key text, ":" and an integration key.
+class ToolIntegrationRegistry {
+ public:
+  std::shared_ptr<ToolIntegrationBinding> find(const std::string& toolKey,
+                                               const std::string& integrationKey) const;
+
+ private:
+  std::map<std::string, std::shared_ptr<ToolIntegrationBinding>> bindings_;
+};
+
+struct ToolHostServices {
+  std::shared_ptr<ToolSessionPort> sessionPort{};
+  std::shared_ptr<ToolExportPort> exportPort{};
+  std::shared_ptr<ToolIntegrationRegistry> integrations{};
+  std::shared_ptr<ToolCapabilityExecutionPort> capabilities{};
+  // A slot no host fills.
+  std::shared_ptr<void> recognition{};
+  std::shared_ptr<ToolResultLibraryPort> personalLibrary{};
+  std::shared_ptr<const ToolExternalServiceRegistry> externalServices{};
+
+  bool provides(const std::string& serviceKey) const;
+
+  // The same when all seven fields are the same objects.
+  friend bool operator==(const ToolHostServices&, const ToolHostServices&) = default;
+};
+
+}  // namespace talvaris

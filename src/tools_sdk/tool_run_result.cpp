@@ -1,0 +1,43 @@
+// The run result's JSON and export forms.
+#include "src/tools_sdk/tool_run_result.h"
+
+#include "src/tools_sdk/immutable_json.h"
+#include "src/tools_sdk/tool_manifest.h"
+
+namespace talvaris {
+
+ToolRunResult::ToolRunResult(Fields fields) : fields_(std::move(fields)) {
+  fields_.payload = immutableJsonObject(fields_.payload);
+}
+
+ToolRunResult ToolRunResult::fromManifest(const ToolManifest& manifest, std::string runId,
+                                          kit::Json payload) {
+  return ToolRunResult(Fields{manifest.key(), manifest.productVersion(), manifest.inputSchemaId(),
+                              manifest.inputSchemaVersion(), manifest.outputSchemaId(),
+                              manifest.outputSchemaVersion(), std::move(runId), std::move(payload)});
+}
+
+kit::Json ToolRunResult::toJson() const {
+  kit::Json out = kit::Json::object();
+  out["toolKey"] = fields_.toolKey.value();
+  out["productVersion"] = fields_.productVersion;
+  out["contractVersion"] = 1;
+  out["inputSchema"] = kit::Json{{"id", fields_.inputSchemaId}, {"version", fields_.inputSchemaVersion}};
+  out["outputSchema"] = kit::Json{{"id", fields_.outputSchemaId}, {"version", fields_.outputSchemaVersion}};
+  out["runId"] = fields_.runId;
+  out["payload"] = fields_.payload;
+  return out;
+}
+
+ToolExportFile ToolRunResult::toExportFile() const {
+  std::string text = toJson().dump(-1, ' ', false, kit::Json::error_handler_t::replace);
+  text += '\n';
+  return ToolExportFile(std::vector<std::uint8_t>(text.begin(), text.end()), "application/json",
+                        fields_.toolKey.value() + "-" + fields_.runId + ".json");
+}
+
+std::string toolRunId(const ToolKey& key, std::int64_t startMicros, std::int64_t generation) {
+  return key.value() + "-" + std::to_string(startMicros) + "-" + std::to_string(generation);
+}
+
+}  // namespace talvaris
