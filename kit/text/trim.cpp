@@ -9,6 +9,10 @@
 namespace kit::text {
 namespace {
 
+// ICU's UTF-8 macros index with int32_t; trimming looks only at the ends, so a longer text is scanned in
+// a window of that size at the end being trimmed.
+constexpr std::size_t maxWindow = INT32_MAX;
+
 int32_t lengthOf(std::string_view text) {
   return static_cast<int32_t>(text.size());
 }
@@ -17,7 +21,7 @@ int32_t lengthOf(std::string_view text) {
 
 std::string_view trimStart(std::string_view text) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t length = lengthOf(text);
+  const int32_t length = lengthOf(text.substr(0, maxWindow));
   int32_t pos = 0;
   while (pos < length) {
     int32_t next = pos;
@@ -30,8 +34,9 @@ std::string_view trimStart(std::string_view text) {
 }
 
 std::string_view trimEnd(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  int32_t end = lengthOf(text);
+  const std::size_t skipped = text.size() > maxWindow ? text.size() - maxWindow : 0;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text.data() + skipped);
+  int32_t end = lengthOf(text.substr(skipped));
   while (end > 0) {
     int32_t previous = end;
     UChar32 c;
@@ -39,7 +44,7 @@ std::string_view trimEnd(std::string_view text) {
     if (c < 0 || !u_isUWhiteSpace(c)) break;
     end = previous;
   }
-  return text.substr(0, static_cast<std::size_t>(end));
+  return text.substr(0, skipped + static_cast<std::size_t>(end));
 }
 
 std::string_view trim(std::string_view text) {
