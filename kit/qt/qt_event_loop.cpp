@@ -1,0 +1,166 @@
+// The Qt-backed event loop: one queued Qt call per task, one precise Qt timer for the earliest kit timer.
+#include "kit/qt/qt_event_loop.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+
+#include "kit/core/errors.h"
+
+namespace kit::qt {
+
+QtEventLoop::QtEventLoop() {
+  if (!QCoreApplication::instance()) throw StateError("a QtEventLoop needs a QCoreApplication");
+  context_ = std::make_unique<QObject>();
+  clock_ = std::make_unique<QElapsedTimer>();
+  clock_->start();
+  wake_ = std::make_unique<QTimer>();
+  wake_->setSingleShot(true);
+  wake_->setTimerType(Qt::PreciseTimer);
+  QObject::connect(wake_.get(), &QTimer::timeout, context_.get(), [this] { fireDueTimers(); });
+}
+
+QtEventLoop::~QtEventLoop() {
+  beginShutdown();
+  wake_->stop();
+  // Dropping queued work may destroy coroutine frames, which may cancel timers; posting is off by now.
+  std::deque<Task> tasks = std::move(tasks_);
+  std::deque<Task> microtasks = std::move(microtasks_);
+  auto timers = std::move(timers_);
+  timerQueue_.clear();
+  tasks.clear();
+  microtasks.clear();
+  timers.clear();
+  wake_.reset();
+  context_.reset();  // drops the queued dispatch, if any
+}
+
+void QtEventLoop::post(Task task) {
+  if (isShuttingDown()) return;
+  tasks_.push_back(std::move(task));
+  scheduleDispatch();
+}
+
+void QtEventLoop::postMicrotask(Task task) {
+  if (isShuttingDown()) return;
+  microtasks_.push_back(std::move(task));
+  // Inside a task or timer the microtask runs when it returns; otherwise it needs a turn of its own.
+  if (running_ == 0) scheduleDispatch();
+}
+
+void QtEventLoop::scheduleDispatch() {
+  if (dispatchPending_) return;
+  dispatchPending_ = true;
+  QMetaObject::invokeMethod(
+      context_.get(), [this] { dispatch(); }, Qt::QueuedConnection);
+}
+
+void QtEventLoop::dispatch() {
+  dispatchPending_ = false;
+  ++running_;
+  drainMicrotasks();
+  if (!tasks_.empty()) {
+    Task task = std::move(tasks_.front());
+    tasks_.pop_front();
+    runGuarded(task);
+    drainMicrotasks();
+  }
+  --running_;
+  // One task per Qt event, so that input and network events get their turn in between.
+  if (!tasks_.empty() || !microtasks_.empty()) scheduleDispatch();
+}
+
+void QtEventLoop::drainMicrotasks() {
+  while (!microtasks_.empty()) {
+    Task task = std::move(microtasks_.front());
+    microtasks_.pop_front();
+    runGuarded(task);
+  }
+}
+
+void QtEventLoop::runCallback(const Task& callback) {
+  bool outermost = running_ == 0;
+  ++running_;
+  runGuarded(callback);
+  if (outermost) drainMicrotasks();
+  --running_;
+}
+
+EventLoop::TimerId QtEventLoop::startTimer(Duration delay, std::optional<Duration> period, Task task) {
+  if (period && period->count() <= 0) throw ArgumentError("a periodic timer needs a positive period");
+  if (delay.count() < 0) delay = Duration(0);
+  TimerId id = nextTimerId_++;
+  if (isShuttingDown()) return id;
+  std::tuple<Duration, std::uint64_t> key{monotonicNow() + delay, nextSequence_++};
+  timerQueue_.emplace(key, id);
+  timers_.emplace(id, TimerEntry{key, period, std::move(task)});
+  if (timerQueue_.begin()->second == id) armWakeTimer();
+  return id;
+}
+
+void QtEventLoop::cancelTimer(TimerId id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  timerQueue_.erase(it->second.key);
+  timers_.erase(it);
+  // The wake timer may now fire early; it finds nothing due and re-arms.
+}
+
+void QtEventLoop::fireDueTimers() {
+  const Duration now = monotonicNow();
+  while (!timerQueue_.empty() && !isShuttingDown()) {
+    auto first = timerQueue_.begin();
+    Duration due = std::get<0>(first->first);
+    if (due > now) break;
+    TimerId id = first->second;
+    timerQueue_.erase(first);
+    auto entry = timers_.find(id);
+    Task task;
+    if (entry->second.period) {
+      // The next due time counts from this one, not from when the callback ran. A timer that fell more than
+      // a period behind (a stalled process) keeps its phase but skips the ticks it missed.
+      Duration period = *entry->second.period;
+      Duration next = due + period;
+      if (now >= next + period) next = due + period * ((now - due) / period + 1);
+      entry->second.key = {next, nextSequence_++};
+      timerQueue_.emplace(entry->second.key, id);
+      task = entry->second.task;  // the callback may cancel the timer and free the entry
+    } else {
+      task = std::move(entry->second.task);
+      timers_.erase(entry);
+    }
+    ++running_;
+    runGuarded(task);
+    drainMicrotasks();
+    --running_;
+  }
+  armWakeTimer();
+}
+
+void QtEventLoop::armWakeTimer() {
+  if (!wake_) return;
+  if (timerQueue_.empty()) {
+    wake_->stop();
+    return;
+  }
+  Duration wait = std::get<0>(timerQueue_.begin()->first) - monotonicNow();
+  // Qt counts whole milliseconds; rounding up keeps a timer from firing before its due time.
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
+  if (ms.count() < 0) ms = std::chrono::milliseconds(0);
+  wake_->start(ms);
+}
+
+Duration QtEventLoop::monotonicNow() const {
+  return std::chrono::duration_cast<Duration>(std::chrono::nanoseconds(clock_->nsecsElapsed()));
+}
+
+std::int64_t QtEventLoop::wallClockMicros() const {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace kit::qt
