@@ -2,6 +2,7 @@
 #include "kit/time/date.h"
 
 #include <cstdio>
+#include <ostream>
 
 #include "kit/core/errors.h"
 
@@ -92,6 +93,10 @@ std::string Date::toIsoString() const {
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", year_, month_, day_);
   return text;
+}
+
+std::ostream& operator<<(std::ostream& out, const Date& date) {
+  return out << date.toIsoString();
 }
 
 std::int64_t daysBetween(const Date& from, const Date& to) {

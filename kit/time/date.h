@@ -6,6 +6,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ class Date {
   int month_ = 1;
   int day_ = 1;
 };
+
+// For logs and test output: toIsoString().
+std::ostream& operator<<(std::ostream& out, const Date& date);
 
 // Days from `from` to `to`: positive when `to` is later.
 std::int64_t daysBetween(const Date& from, const Date& to);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 #include "kit/core/errors.h"
 #include "kit/time/time_zone.h"
@@ -50,10 +51,17 @@ std::int64_t civilMicros(int year, int month, int day, int hour, int minute, int
   return Date(year, month, day).daysSinceEpoch() * microsPerDay + seconds * microsPerSecond + microsecond;
 }
 
-std::string formatCivil(const CivilTime& t) {
+std::string formatCivil(const CivilTime& t, IsoFraction fraction) {
   char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%06d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second, t.microsecond);
+  const int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day,
+                                   t.hour, t.minute, t.second);
+  const bool micros = fraction == IsoFraction::microseconds ||
+                      (fraction == IsoFraction::adaptive && t.microsecond % 1000 != 0);
+  if (micros) {
+    std::snprintf(text + length, sizeof text - length, ".%06d", t.microsecond);
+  } else {
+    std::snprintf(text + length, sizeof text - length, ".%03d", t.microsecond / 1000);
+  }
   return text;
 }
 
@@ -188,18 +196,26 @@ Date DateTime::date() const {
   return Date(t.year, t.month, t.day);
 }
 
-std::string DateTime::toIso8601() const {
-  if (utc_) return formatCivil(civilOf(micros_)) + "Z";
+std::string DateTime::toIso8601(IsoFraction fraction) const {
+  if (utc_) return formatCivil(civilOf(micros_), fraction) + "Z";
   // Offsets with seconds (old local mean times) are cut to whole minutes; the text still names the instant.
-  return toIso8601WithOffset(std::chrono::duration_cast<std::chrono::minutes>(offset()));
+  return toIso8601WithOffset(std::chrono::duration_cast<std::chrono::minutes>(offset()), fraction);
 }
 
-std::string DateTime::toIso8601WithOffset(std::chrono::minutes offset) const {
+std::string DateTime::toIso8601WithOffset(std::chrono::minutes offset, IsoFraction fraction) const {
   if (offset.count() <= -24 * 60 || offset.count() >= 24 * 60) {
     throw ArgumentError("offset must be under 24 hours: " + std::to_string(offset.count()) + " min");
   }
   const Duration shift = offset;
-  return formatCivil(civilOf(micros_ + shift.count())) + formatOffset(offset.count());
+  return formatCivil(civilOf(micros_ + shift.count()), fraction) + formatOffset(offset.count());
+}
+
+std::string DateTime::toIso8601WallTime(IsoFraction fraction) const {
+  return formatCivil(fields(), fraction);
+}
+
+std::ostream& operator<<(std::ostream& out, const DateTime& time) {
+  return out << time.toIso8601() << (time.isUtc() ? "" : " (local)");
 }
 
 std::optional<DateTime> tryParseIso8601(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ struct CivilTime {
   int microsecond = 0;
   friend bool operator==(const CivilTime&, const CivilTime&) = default;
 };
+
+// Fraction digits of the ISO-8601 text: microseconds always six ("30.123000"); milliseconds three,
+// cutting off the microseconds ("30.123"); adaptive three, or six when the microseconds are not zero
+// ("30.123", "30.123456"), the form common to many clients. Only milliseconds loses precision.
+enum class IsoFraction { microseconds, milliseconds, adaptive };
 
 class DateTime {
  public:
@@ -69,13 +75,17 @@ class DateTime {
   int weekday() const { return date().weekday(); }
   Date date() const;
 
-  // ISO-8601 with six fraction digits. UTC: "2026-03-01T10:15:30.123456Z". Local: the local wall time
-  // with its offset, "2026-03-01T11:15:30.123456+01:00", never a bare local time that a server would
-  // read in its own zone. Parsing either gives the same instant (flagged UTC).
-  std::string toIso8601() const;
-  // The wall time at a fixed offset from UTC (whole minutes, under 24 h) with six fraction digits:
-  // "2026-03-01T10:15:30.123456+00:00", the backend's canonical form for offset zero.
-  std::string toIso8601WithOffset(std::chrono::minutes offset = std::chrono::minutes(0)) const;
+  // ISO-8601, by default with six fraction digits. UTC: "2026-03-01T10:15:30.123456Z". Local: the local
+  // wall time with its offset, "2026-03-01T11:15:30.123456+01:00", never a bare local time that a server
+  // would read in its own zone. Parsing either gives the same instant (flagged UTC).
+  std::string toIso8601(IsoFraction fraction = IsoFraction::microseconds) const;
+  // The wall time at a fixed offset from UTC (whole minutes, under 24 h): with the defaults
+  // "2026-03-01T10:15:30.123456+00:00", the backend's canonical form.
+  std::string toIso8601WithOffset(std::chrono::minutes offset = std::chrono::minutes(0),
+                                  IsoFraction fraction = IsoFraction::microseconds) const;
+  // The wall time of the flag's zone (UTC or local) without a zone designator, "2026-03-01T11:15:30.123",
+  // for the few parameters declared as a time without zone; anything else should carry an offset.
+  std::string toIso8601WallTime(IsoFraction fraction = IsoFraction::microseconds) const;
 
   DateTime operator+(Duration d) const { return fromMicrosecondsSinceEpoch(micros_ + d.count(), utc_); }
   DateTime operator-(Duration d) const { return fromMicrosecondsSinceEpoch(micros_ - d.count(), utc_); }
@@ -95,6 +105,9 @@ class DateTime {
   std::int64_t micros_ = 0;
   bool utc_ = true;
 };
+
+// For logs and test output: toIso8601(), with " (local)" for a local value.
+std::ostream& operator<<(std::ostream& out, const DateTime& time);
 
 // Reads the backend's ISO-8601 forms: "YYYY-MM-DD" then 'T' or a blank, "hh:mm:ss", optionally '.' and
 // 1 to 9 fraction digits (digits past the sixth are cut off), then "Z", "+hh:mm", "+hhmm", "+hh" (or

@@ -100,6 +100,34 @@ TEST(DateTimeFormat, WritesUtcWithZAndFixedOffsetsWithSign) {
   }
 }
 
+TEST(DateTimeFormat, WritesTheChosenFractionDigits) {
+  struct Case {
+    const char* name;
+    DateTime time;
+    kit::IsoFraction fraction;
+    const char* text;
+  };
+  const DateTime micros = DateTime::utc(2026, 3, 1, 10, 15, 30, 123456);
+  const DateTime millis = DateTime::utc(2026, 3, 1, 10, 15, 30, 123000);
+  const std::vector<Case> cases = {
+      {"six digits", millis, kit::IsoFraction::microseconds, "2026-03-01T10:15:30.123000Z"},
+      {"milliseconds cut", micros, kit::IsoFraction::milliseconds, "2026-03-01T10:15:30.123Z"},
+      {"adaptive short", millis, kit::IsoFraction::adaptive, "2026-03-01T10:15:30.123Z"},
+      {"adaptive long", micros, kit::IsoFraction::adaptive, "2026-03-01T10:15:30.123456Z"},
+      {"adaptive zero", DateTime::utc(2026, 3, 1), kit::IsoFraction::adaptive, "2026-03-01T00:00:00.000Z"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.time.toIso8601(c.fraction), c.text);
+    if (c.fraction != kit::IsoFraction::milliseconds) {
+      EXPECT_EQ(kit::parseIso8601(c.text), c.time);
+    }
+  }
+  EXPECT_EQ(micros.toIso8601WithOffset(minutes(60), kit::IsoFraction::adaptive),
+            "2026-03-01T11:15:30.123456+01:00");
+  EXPECT_EQ(micros.toIso8601WallTime(kit::IsoFraction::milliseconds), "2026-03-01T10:15:30.123");
+}
+
 TEST(DateTimeFields, ReadsUtcFieldsAlsoBeforeTheEpoch) {
   const DateTime t = DateTime::fromMicrosecondsSinceEpoch(-1, true);
   EXPECT_EQ(t.fields(), (kit::CivilTime{1969, 12, 31, 23, 59, 59, 999999}));
@@ -160,6 +188,10 @@ TEST(DateTimeLocal, BuildsFromWallClockFieldsInGapsAndRepeats) {
   EXPECT_EQ(DateTime::local(2026, 3, 29, 2, 30).toUtc(), DateTime::utc(2026, 3, 29, 1, 30));
   // 02:30 happens twice on 2026-10-25; the first (summer time) is taken.
   EXPECT_EQ(DateTime::local(2026, 10, 25, 2, 30).toUtc(), DateTime::utc(2026, 10, 25, 0, 30));
+
+  const DateTime summer = DateTime::local(2026, 7, 1, 12, 0, 0, 7);
+  EXPECT_EQ(summer.toIso8601WallTime(), "2026-07-01T12:00:00.000007");
+  EXPECT_EQ(kit::parseIso8601(summer.toIso8601WallTime()), summer);
 
   const DateTime parsed = kit::parseIso8601("2026-07-01T12:00:00.25");
   EXPECT_FALSE(parsed.isUtc());
