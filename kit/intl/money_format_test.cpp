@@ -88,6 +88,7 @@ TEST(MoneyFormat, RejectsInvalidCurrenciesAmountsAndLanguages) {
     SCOPED_TRACE(text);
     EXPECT_THROW(formatMoney(std::string_view(text), "PLN", "pl"), kit::ArgumentError);
   }
+  EXPECT_THROW(formatMoney(std::string_view(std::string(101, '9')), "PLN", "pl"), kit::ArgumentError);
   EXPECT_THROW(formatMoney(std::numeric_limits<double>::quiet_NaN(), "PLN", "pl"), kit::ArgumentError);
   EXPECT_THROW(formatMoney(std::numeric_limits<double>::infinity(), "PLN", "pl"), kit::ArgumentError);
   EXPECT_THROW(formatMoney("1", "PLN", ""), kit::ArgumentError);

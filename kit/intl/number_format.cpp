@@ -57,6 +57,7 @@ void checkFinite(double value) {
 }  // namespace
 
 bool isDecimalText(std::string_view text) {
+  if (text.size() > 100) return false;
   std::size_t pos = 0;
   if (pos < text.size() && text[pos] == '-') ++pos;
   const auto digits = [&] {

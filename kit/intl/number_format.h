@@ -22,7 +22,7 @@ struct DecimalOptions {
 };
 
 // True for an optional '-', one or more ASCII digits, and optionally '.' with one or more digits:
-// "1234.50", "-0.5", "7". No exponent, no '+', no blanks, no locale separators.
+// "1234.50", "-0.5", "7"; at most 100 characters. No exponent, no '+', no blanks, no locale separators.
 bool isDecimalText(std::string_view text);
 
 // Throws ArgumentError for a non-finite value, fraction digits outside 0 <= min <= max <= 15, or

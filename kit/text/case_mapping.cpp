@@ -6,12 +6,17 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <cstdint>
+#include <string>
+
 #include "kit/core/errors.h"
 
 namespace kit::text {
 namespace {
 
 icu::UnicodeString fromUtf8(std::string_view text) {
+  if (text.size() > INT32_MAX)
+    throw ArgumentError("text too long for case mapping: " + std::to_string(text.size()));
   return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
