@@ -1,0 +1,396 @@
+// The Qt HTTP client: one exchange object per request owns the reply, its time-outs and its result.
+#include "kit/qt/qt_http_client.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <vector>
+
+#include "kit/async/completer.h"
+#include "kit/core/errors.h"
+
+namespace kit::qt {
+namespace {
+
+using http::HttpError;
+using http::HttpErrorKind;
+
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+bool hasLineBreak(const std::string& s) {
+  return s.find_first_of("\r\n") != std::string::npos;
+}
+
+// Errors Qt derives from an HTTP status: the reply is still a response.
+bool isStatusError(QNetworkReply::NetworkError error) {
+  int code = static_cast<int>(error);
+  return (code >= 201 && code <= 299) || code == QNetworkReply::ProtocolInvalidOperationError ||
+         (code >= 401 && code <= 499);
+}
+
+std::string describeNetworkError(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+      return "the connection was refused";
+    case QNetworkReply::RemoteHostClosedError:
+      return "the server closed the connection";
+    case QNetworkReply::HostNotFoundError:
+      return "the host was not found";
+    case QNetworkReply::TimeoutError:
+      return "the connection timed out";
+    case QNetworkReply::SslHandshakeFailedError:
+      return "the TLS handshake failed";
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+      return "the network is not reachable";
+    case QNetworkReply::TooManyRedirectsError:
+      return "too many redirects";
+    case QNetworkReply::InsecureRedirectError:
+      return "a redirect to an insecure address";
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+      return "the proxy failed";
+    case QNetworkReply::ProtocolFailure:
+      return "the reply broke the HTTP protocol";
+    case QNetworkReply::ProtocolUnknownError:
+      return "the protocol is not supported";
+    default:
+      return "network error " + std::to_string(static_cast<int>(error));
+  }
+}
+
+// Runs code called by Qt; nothing may throw into Qt's event loop.
+template <class F>
+void guarded(EventLoop* loop, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    if (loop) loop->reportError(std::current_exception());
+  }
+}
+
+}  // namespace
+
+struct QtHttpClient::Impl {
+  std::unique_ptr<QNetworkAccessManager> ownManager;
+  QNetworkAccessManager* manager = nullptr;
+  std::map<Exchange*, std::shared_ptr<Exchange>> exchanges;
+
+  ~Impl();
+  std::shared_ptr<Exchange> start(http::Request request, bool streamed);
+};
+
+struct QtHttpClient::Exchange : std::enable_shared_from_this<Exchange> {
+  Impl* owner = nullptr;
+  EventLoop* loop = nullptr;
+  bool streamed = false;
+  http::Options options;
+  std::string what;  // method and address without query, for messages
+
+  QNetworkReply* reply = nullptr;
+  std::vector<QMetaObject::Connection> connections;
+  std::optional<Completer<http::Response>> whole;
+  std::optional<Completer<http::StreamedResponse>> head;
+  std::unique_ptr<StreamController<std::string>> body;
+  http::Response response;
+  std::int64_t received = 0;
+  std::optional<EventLoop::TimerId> headTimer;
+  std::optional<EventLoop::TimerId> chunkTimer;
+  std::optional<EventLoop::TimerId> totalTimer;
+  bool headDone = false;
+  bool done = false;
+
+  void connectReply();
+  void onHead(bool final);
+  void onData();
+  void onFinished();
+  void deliver(std::string chunk);
+  void fail(HttpErrorKind kind, const std::string& message);
+  void cleanup();
+  std::optional<EventLoop::TimerId> startTimeout(std::optional<std::chrono::milliseconds> limit,
+                                                 HttpErrorKind kind, std::string message);
+  void stopTimer(std::optional<EventLoop::TimerId>& timer);
+};
+
+QtHttpClient::QtHttpClient() : impl_(std::make_unique<Impl>()) {
+  impl_->ownManager = std::make_unique<QNetworkAccessManager>();
+  impl_->manager = impl_->ownManager.get();
+}
+
+QtHttpClient::QtHttpClient(QNetworkAccessManager& manager) : impl_(std::make_unique<Impl>()) {
+  impl_->manager = &manager;
+}
+
+QtHttpClient::~QtHttpClient() = default;
+
+QtHttpClient::Impl::~Impl() {
+  auto pending = std::move(exchanges);
+  exchanges.clear();
+  for (auto& [raw, exchange] : pending)
+    exchange->fail(HttpErrorKind::cancelled, exchange->what + " was cancelled");
+  // An owned manager goes last and takes the replies whose deletion was still queued with it.
+}
+
+std::size_t QtHttpClient::pendingCount() const {
+  return impl_->exchanges.size();
+}
+
+Future<http::Response> QtHttpClient::send(http::Request request) {
+  try {
+    auto exchange = impl_->start(std::move(request), false);
+    return exchange->whole->future();
+  } catch (...) {
+    return Future<http::Response>::failed(std::current_exception());
+  }
+}
+
+Future<http::StreamedResponse> QtHttpClient::sendStreamed(http::Request request) {
+  try {
+    auto exchange = impl_->start(std::move(request), true);
+    return exchange->head->future();
+  } catch (...) {
+    return Future<http::StreamedResponse>::failed(std::current_exception());
+  }
+}
+
+std::shared_ptr<QtHttpClient::Exchange> QtHttpClient::Impl::start(http::Request request, bool streamed) {
+  QUrl url(QString::fromStdString(request.url), QUrl::StrictMode);
+  QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty()) {
+    throw HttpError(HttpErrorKind::invalidUrl, "not an http or https address");
+  }
+  if (request.method.empty() || hasLineBreak(request.method) ||
+      request.method.find(' ') != std::string::npos) {
+    throw ArgumentError("not an HTTP method");
+  }
+
+  auto exchange = std::make_shared<Exchange>();
+  exchange->owner = this;
+  exchange->loop = &EventLoop::current();
+  exchange->streamed = streamed;
+  exchange->options = request.options;
+  exchange->what = request.method + " " +
+                   url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                       .toString(QUrl::FullyEncoded)
+                       .toStdString();
+
+  QNetworkRequest qtRequest(url);
+  qtRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         request.options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                                         : QNetworkRequest::ManualRedirectPolicy);
+  if (request.options.noCache) {
+    qtRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    if (!request.headers.has("Cache-Control")) request.headers.add("Cache-Control", "no-cache");
+  }
+  // Repeated names travel as one header with the values joined, as HTTP allows.
+  std::vector<std::pair<std::string, std::string>> merged;
+  for (const auto& [name, value] : request.headers.entries()) {
+    if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
+      throw ArgumentError("a request header has an invalid name or value");
+    }
+    auto same =
+        std::find_if(merged.begin(), merged.end(), [&](const auto& m) { return sameName(m.first, name); });
+    if (same == merged.end()) {
+      merged.emplace_back(name, value);
+    } else {
+      same->second += ", " + value;
+    }
+  }
+  for (const auto& [name, value] : merged) {
+    qtRequest.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+  }
+
+  QByteArray method = QByteArray::fromStdString(request.method);
+  if (request.body.empty() && method == "GET") {
+    exchange->reply = manager->get(qtRequest);
+  } else if (request.body.empty() && method == "HEAD") {
+    exchange->reply = manager->head(qtRequest);
+  } else {
+    exchange->reply = manager->sendCustomRequest(qtRequest, method, QByteArray::fromStdString(request.body));
+  }
+
+  if (streamed) {
+    exchange->head.emplace();
+    exchange->body = std::make_unique<StreamController<std::string>>();
+    std::weak_ptr<Exchange> weak = exchange;
+    exchange->body->setOnCancel([weak] {
+      // The reader went away: stop the download.
+      if (auto self = weak.lock(); self && !self->done) {
+        self->done = true;
+        self->cleanup();
+      }
+    });
+  } else {
+    exchange->whole.emplace();
+  }
+  exchanges.emplace(exchange.get(), exchange);
+  exchange->connectReply();
+  exchange->headTimer =
+      exchange->startTimeout(request.options.headTimeout, HttpErrorKind::headTimeout, "no response head");
+  exchange->totalTimer = exchange->startTimeout(request.options.totalTimeout, HttpErrorKind::totalTimeout,
+                                                "the exchange took too long");
+  return exchange;
+}
+
+void QtHttpClient::Exchange::connectReply() {
+  std::weak_ptr<Exchange> weak = weak_from_this();
+  EventLoop* l = loop;
+  connections.push_back(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [weak, l] {
+    guarded(l, [&] {
+      if (auto self = weak.lock()) self->onHead(false);
+    });
+  }));
+  connections.push_back(QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak, l] {
+    guarded(l, [&] {
+      if (auto self = weak.lock()) self->onData();
+    });
+  }));
+  connections.push_back(QObject::connect(reply, &QNetworkReply::finished, reply, [weak, l] {
+    guarded(l, [&] {
+      if (auto self = weak.lock()) self->onFinished();
+    });
+  }));
+}
+
+std::optional<EventLoop::TimerId> QtHttpClient::Exchange::startTimeout(
+    std::optional<std::chrono::milliseconds> limit, HttpErrorKind kind, std::string message) {
+  if (!limit) return std::nullopt;
+  std::weak_ptr<Exchange> weak = weak_from_this();
+  return loop->startTimer(*limit, std::nullopt, [weak, kind, message = std::move(message)] {
+    if (auto self = weak.lock()) self->fail(kind, self->what + ": " + message);
+  });
+}
+
+void QtHttpClient::Exchange::stopTimer(std::optional<EventLoop::TimerId>& timer) {
+  if (timer) loop->cancelTimer(*timer);
+  timer.reset();
+}
+
+void QtHttpClient::Exchange::onHead(bool final) {
+  if (done || headDone) return;
+  QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!statusAttribute.isValid()) return;
+  int status = statusAttribute.toInt();
+  // A redirect about to be followed is not the answer.
+  if (!final && options.followRedirects && status >= 300 && status < 400 && reply->hasRawHeader("Location"))
+    return;
+  headDone = true;
+  stopTimer(headTimer);
+
+  http::Headers headers;
+  for (const auto& [name, value] : reply->rawHeaderPairs())
+    headers.add(name.toStdString(), value.toStdString());
+  std::optional<std::int64_t> contentLength;
+  if (auto declared = headers.get("Content-Length")) {
+    std::int64_t n = 0;
+    auto [ptr, ec] = std::from_chars(declared->data(), declared->data() + declared->size(), n);
+    if (ec == std::errc() && ptr == declared->data() + declared->size() && n >= 0) contentLength = n;
+  }
+  if (streamed) {
+    head->complete(http::StreamedResponse{status, std::move(headers), contentLength, body->stream()});
+  } else {
+    response.status = status;
+    response.headers = std::move(headers);
+  }
+  if (options.maxBodyBytes && contentLength && *contentLength > *options.maxBodyBytes) {
+    return fail(HttpErrorKind::bodyTooLarge,
+                what + ": the body is over " + std::to_string(*options.maxBodyBytes) + " bytes");
+  }
+  chunkTimer = startTimeout(options.chunkTimeout, HttpErrorKind::chunkTimeout, "the body stalled");
+}
+
+void QtHttpClient::Exchange::onData() {
+  if (done) return;
+  if (!headDone) onHead(false);
+  if (done || !headDone) return;
+  QByteArray data = reply->readAll();
+  if (data.isEmpty()) return;
+  stopTimer(chunkTimer);
+  std::int64_t before = received;
+  received += data.size();
+  if (options.maxBodyBytes && received > *options.maxBodyBytes) {
+    std::int64_t keep = *options.maxBodyBytes - before;
+    if (keep > 0) deliver(std::string(data.constData(), static_cast<std::size_t>(keep)));
+    return fail(HttpErrorKind::bodyTooLarge,
+                what + ": the body is over " + std::to_string(*options.maxBodyBytes) + " bytes");
+  }
+  deliver(data.toStdString());
+  chunkTimer = startTimeout(options.chunkTimeout, HttpErrorKind::chunkTimeout, "the body stalled");
+}
+
+void QtHttpClient::Exchange::deliver(std::string chunk) {
+  if (streamed) {
+    body->add(std::move(chunk));
+  } else {
+    response.body += chunk;
+  }
+}
+
+void QtHttpClient::Exchange::onFinished() {
+  if (done) return;
+  auto self = shared_from_this();
+  onHead(true);
+  onData();
+  if (done) return;
+  QNetworkReply::NetworkError error = reply->error();
+  if (!headDone) {
+    return fail(
+        HttpErrorKind::network,
+        what + " failed: " + (error == QNetworkReply::NoError ? "no response" : describeNetworkError(error)));
+  }
+  if (error != QNetworkReply::NoError && !isStatusError(error)) {
+    return fail(HttpErrorKind::network, what + " failed: " + describeNetworkError(error));
+  }
+  done = true;
+  cleanup();
+  if (streamed) {
+    body->close();
+  } else {
+    whole->complete(std::move(response));
+  }
+}
+
+void QtHttpClient::Exchange::fail(HttpErrorKind kind, const std::string& message) {
+  if (done) return;
+  done = true;
+  auto self = shared_from_this();
+  cleanup();
+  auto error = std::make_exception_ptr(HttpError(kind, message));
+  if (!streamed) {
+    whole->completeError(error);
+  } else if (!headDone) {
+    head->completeError(error);
+  } else {
+    body->addError(error);
+    body->close();
+  }
+}
+
+void QtHttpClient::Exchange::cleanup() {
+  auto self = shared_from_this();
+  stopTimer(headTimer);
+  stopTimer(chunkTimer);
+  stopTimer(totalTimer);
+  for (auto& c : connections) QObject::disconnect(c);
+  connections.clear();
+  if (reply) {
+    if (!reply->isFinished()) reply->abort();
+    reply->deleteLater();
+    reply = nullptr;
+  }
+  if (owner) owner->exchanges.erase(this);
+}
+
+}  // namespace kit::qt

@@ -1,0 +1,42 @@
+// kit's HTTP client port over QNetworkAccessManager.
+//
+//   kit::qt::QtHttpClient client;
+//   kit::http::Response r = co_await client.send({.method = "GET", .url = "https://example.org/a.json"});
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "kit/http/client.h"
+
+class QNetworkAccessManager;
+
+namespace kit::qt {
+
+// Runs on the thread's current kit loop, which must be a QtEventLoop (or another loop driven by Qt's) and
+// must outlive the client. Error messages name the method and the address without its query; they never hold
+// header values or bodies.
+class QtHttpClient final : public http::Client {
+ public:
+  // With a QNetworkAccessManager of its own.
+  QtHttpClient();
+  // Borrows `manager`, which must outlive the client.
+  explicit QtHttpClient(QNetworkAccessManager& manager);
+  // Requests still running fail with HttpErrorKind::cancelled.
+  ~QtHttpClient() override;
+  QtHttpClient(const QtHttpClient&) = delete;
+  QtHttpClient& operator=(const QtHttpClient&) = delete;
+
+  Future<http::Response> send(http::Request request) override;
+  Future<http::StreamedResponse> sendStreamed(http::Request request) override;
+
+  // Requests whose reply is still open.
+  std::size_t pendingCount() const;
+
+ private:
+  struct Exchange;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kit::qt
