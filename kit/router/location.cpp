@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/core/errors.h"
+#include "kit/text/utf8.h"
 
 namespace kit::router {
 
@@ -14,42 +15,6 @@ int hexValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    } else if ((byte & 0xE0) == 0xC0) {
-      length = 2;
-      codePoint = byte & 0x1F;
-    } else if ((byte & 0xF0) == 0xE0) {
-      length = 3;
-      codePoint = byte & 0x0F;
-    } else if ((byte & 0xF8) == 0xF0) {
-      length = 4;
-      codePoint = byte & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > text.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (codePoint < minimum[length] || codePoint > 0x10FFFF) return false;
-    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;
-    i += length;
-  }
-  return true;
 }
 
 bool isUnreserved(char c) {
@@ -93,7 +58,8 @@ std::string percentDecode(std::string_view text, bool plusAsSpace) {
       out.push_back(c);
     }
   }
-  if (!isUtf8(out)) throw FormatError("text does not decode to UTF-8: \"" + std::string(text) + "\"");
+  if (!kit::text::isValidUtf8(out))
+    throw FormatError("text does not decode to UTF-8: \"" + std::string(text) + "\"");
   return out;
 }
 

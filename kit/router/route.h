@@ -11,7 +11,8 @@
 //
 // A path starting with '/' is absolute and stands at the top or directly in a shell at the top; a child of a
 // path route gives its path relative to the parent ("details", ":lineId"). ":name" matches one non-empty
-// segment, whose decoded text becomes the parameter.
+// segment, whose decoded text becomes the parameter. The first route, in declaration order, that matches the
+// whole path wins.
 #pragma once
 
 #include <any>
@@ -88,6 +89,7 @@ struct ShellRoute {
 // One node of the route tree: a path route or a shell.
 class RouteEntry {
  public:
+  // Implicit, so that route lists read as plain lists of routes and shells.
   RouteEntry(Route route) : node_(std::make_shared<const Node>(std::move(route))) {}
   RouteEntry(ShellRoute shell) : node_(std::make_shared<const Node>(std::move(shell))) {}
 
