@@ -1,0 +1,141 @@
+// Parsing the backend's error replies.
+#include "kit/backend/errors.h"
+
+#include <utility>
+
+namespace kit::backend {
+namespace {
+
+std::optional<Json> parseObject(const std::string& body) {
+  Json value = Json::parse(body, nullptr, false);
+  if (value.is_discarded() || !value.is_object()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> textMember(const Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end() || it->is_null()) return std::nullopt;
+  if (it->is_string()) return it->get<std::string>();
+  return it->dump();
+}
+
+// A short, printable excerpt of a body that is not JSON (HTML error pages, proxies).
+std::string excerpt(const std::string& body) {
+  std::string out;
+  for (char c : body.substr(0, 200)) out += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
+  return out;
+}
+
+std::string genericText(int status) {
+  switch (status) {
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 406:
+      return "Not Acceptable";
+    case 409:
+      return "Conflict";
+    case 422:
+      return "Unprocessable Entity";
+    case 429:
+      return "Too Many Requests";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 504:
+      return "Gateway Timeout";
+    default:
+      return "HTTP status " + std::to_string(status);
+  }
+}
+
+}  // namespace
+
+BackendError::BackendError(int status, std::string code, std::string message,
+                           std::optional<std::string> details, std::optional<std::string> hint)
+    : Error("backend error " + code + " (HTTP " + std::to_string(status) + "): " + message),
+      status_(status),
+      code_(std::move(code)),
+      message_(std::move(message)),
+      details_(std::move(details)),
+      hint_(std::move(hint)) {}
+
+AuthError::AuthError(std::string message, std::optional<int> status, std::string code)
+    : Error("auth error" + (code.empty() ? std::string() : " " + code) +
+            (status ? " (HTTP " + std::to_string(*status) + ")" : std::string()) + ": " + message),
+      message_(std::move(message)),
+      status_(status),
+      code_(std::move(code)) {}
+
+FunctionError::FunctionError(std::string name, int status, std::string body, Json details)
+    : Error("edge function " + name + " failed with HTTP " + std::to_string(status)),
+      name_(std::move(name)),
+      status_(status),
+      body_(std::move(body)),
+      details_(std::move(details)) {}
+
+BackendError parseBackendError(int status, const std::string& body) {
+  if (auto object = parseObject(body)) {
+    auto code = textMember(*object, "code");
+    auto message = textMember(*object, "message");
+    if (code || message) {
+      return BackendError(status, code.value_or(std::to_string(status)),
+                          message.value_or(genericText(status)), textMember(*object, "details"),
+                          textMember(*object, "hint"));
+    }
+  }
+  std::string text = excerpt(body);
+  return BackendError(status, std::to_string(status), text.empty() ? genericText(status) : text);
+}
+
+AuthError parseAuthError(int status, const std::string& body) {
+  auto object = parseObject(body);
+  if (!object) return AuthError(genericText(status), status);
+  std::string code;
+  if (auto errorCode = textMember(*object, "error_code")) {
+    code = *errorCode;
+  } else if (auto it = object->find("code"); it != object->end() && it->is_string()) {
+    code = it->get<std::string>();  // newer replies put the HTTP status under "code" as a number
+  } else if (auto error = textMember(*object, "error")) {
+    code = *error;
+  }
+  std::optional<std::string> message = textMember(*object, "msg");
+  if (!message) message = textMember(*object, "error_description");
+  if (!message) message = textMember(*object, "message");
+  if (!message) message = textMember(*object, "error");
+  return AuthError(message.value_or(genericText(status)), status, std::move(code));
+}
+
+BackendError parseStorageError(int status, const std::string& body) {
+  if (auto object = parseObject(body)) {
+    auto error = textMember(*object, "error");
+    auto message = textMember(*object, "message");
+    if (error || message) {
+      return BackendError(status, error.value_or(std::to_string(status)),
+                          message.value_or(genericText(status)), textMember(*object, "statusCode"));
+    }
+  }
+  std::string text = excerpt(body);
+  return BackendError(status, std::to_string(status), text.empty() ? genericText(status) : text);
+}
+
+std::string redactSecrets(std::string text, std::initializer_list<const std::string*> secrets) {
+  for (const std::string* secret : secrets) {
+    if (secret == nullptr || secret->size() < 8) continue;
+    for (std::size_t at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at)) {
+      text.replace(at, secret->size(), "[redacted]");
+      at += 10;
+    }
+  }
+  return text;
+}
+
+}  // namespace kit::backend

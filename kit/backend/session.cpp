@@ -1,0 +1,102 @@
+// Users, sessions and their JSON forms.
+#include "kit/backend/session.h"
+
+#include "kit/core/errors.h"
+#include "kit/crypto/base64.h"
+
+namespace kit::backend {
+namespace {
+
+std::string textOr(const Json& object, const char* key, std::string fallback = {}) {
+  auto it = object.find(key);
+  return (it != object.end() && it->is_string()) ? it->get<std::string>() : fallback;
+}
+
+std::optional<std::int64_t> intMember(const Json& object, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end()) return std::nullopt;
+  if (it->is_number_integer()) return it->get<std::int64_t>();
+  if (it->is_number_float()) return static_cast<std::int64_t>(it->get<double>());
+  return std::nullopt;
+}
+
+}  // namespace
+
+User User::fromJson(const Json& json) {
+  if (!json.is_object()) throw FormatError("auth user: not an object");
+  User user;
+  user.id = textOr(json, "id");
+  if (user.id.empty()) throw FormatError("auth user: missing id");
+  user.email = textOr(json, "email");
+  user.phone = textOr(json, "phone");
+  user.role = textOr(json, "role");
+  if (auto it = json.find("app_metadata"); it != json.end() && it->is_object()) user.appMetadata = *it;
+  if (auto it = json.find("user_metadata"); it != json.end() && it->is_object()) user.userMetadata = *it;
+  if (auto it = json.find("factors"); it != json.end() && it->is_array()) {
+    for (const Json& f : *it) {
+      if (!f.is_object()) continue;
+      user.factors.push_back(
+          Factor{textOr(f, "id"), textOr(f, "friendly_name"), textOr(f, "factor_type"), textOr(f, "status")});
+    }
+  }
+  user.raw = json;
+  return user;
+}
+
+Session Session::fromJson(const Json& json, std::int64_t nowSeconds) {
+  if (!json.is_object()) throw FormatError("auth session: not an object");
+  Session session;
+  session.accessToken = textOr(json, "access_token");
+  session.refreshToken = textOr(json, "refresh_token");
+  if (session.accessToken.empty() || session.refreshToken.empty())
+    throw FormatError("auth session: missing token");
+  session.tokenType = textOr(json, "token_type", "bearer");
+  session.expiresIn = intMember(json, "expires_in").value_or(0);
+  session.expiresAt = intMember(json, "expires_at").value_or(nowSeconds + session.expiresIn);
+  auto user = json.find("user");
+  if (user == json.end()) throw FormatError("auth session: missing user");
+  session.user = User::fromJson(*user);
+  return session;
+}
+
+Json Session::toJson() const {
+  return Json{{"access_token", accessToken}, {"token_type", tokenType},       {"expires_in", expiresIn},
+              {"expires_at", expiresAt},     {"refresh_token", refreshToken}, {"user", user.toJson()}};
+}
+
+std::optional<Json> jwtPayload(const std::string& token) {
+  std::size_t first = token.find('.');
+  if (first == std::string::npos) return std::nullopt;
+  std::size_t second = token.find('.', first + 1);
+  std::string part =
+      token.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  try {
+    Json payload = Json::parse(base64UrlDecode(part));
+    if (!payload.is_object()) return std::nullopt;
+    return payload;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+const char* authEventName(AuthEvent event) {
+  switch (event) {
+    case AuthEvent::initialSession:
+      return "initialSession";
+    case AuthEvent::signedIn:
+      return "signedIn";
+    case AuthEvent::signedOut:
+      return "signedOut";
+    case AuthEvent::tokenRefreshed:
+      return "tokenRefreshed";
+    case AuthEvent::userUpdated:
+      return "userUpdated";
+    case AuthEvent::passwordRecovery:
+      return "passwordRecovery";
+    case AuthEvent::mfaChallengeVerified:
+      return "mfaChallengeVerified";
+  }
+  return "unknown";
+}
+
+}  // namespace kit::backend
