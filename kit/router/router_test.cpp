@@ -64,6 +64,7 @@ std::vector<RouteEntry> workspaceRoutes() {
           Route{.path = "/", .builder = page},
           Route{.path = "/customers", .builder = page},
           Route{.path = "/customers/:customerId", .name = "customer", .builder = page},
+          Route{.path = "/customers/:customerId/notes", .builder = page},
           Route{.path = "/devices", .builder = page},
           Route{.path = "/projects",
                 .builder = page,
@@ -156,19 +157,14 @@ TEST_F(RouterTest, UnknownAndMalformedLocationsGiveTheErrorState) {
       {"unknown path", "/nowhere?x=1", true, "/nowhere?x=1"},
       {"paths are case-sensitive", "/Customers", true, "/Customers"},
       {"extra segment", "/customers/1/extra", true, "/customers/1/extra"},
-      {"empty parameter", "/customers//", false, "/customers"},
       {"empty inner segment", "/customers//1", true, "/customers//1"},
+      {"empty parameter before a literal", "/customers//notes", true, "/customers//notes"},
       {"broken escape", "/customers/%zz", false, "/"},
       {"not UTF-8", "/customers/%FF", false, "/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RouteMatchList list = router_.resolve(c.location);
-    if (std::string(c.name) == "empty parameter") {
-      EXPECT_FALSE(list.isError()) << "a trailing slash is dropped, leaving the list route";
-      EXPECT_EQ(list.state.fullPath, "/customers");
-      continue;
-    }
     ASSERT_TRUE(list.isError());
     EXPECT_TRUE(list.matches.empty());
     EXPECT_EQ(failsWith<RouteNotFoundError>(list), c.notFound);
@@ -177,6 +173,8 @@ TEST_F(RouterTest, UnknownAndMalformedLocationsGiveTheErrorState) {
     }
     EXPECT_EQ(list.state.location(), c.shown);
   }
+  EXPECT_EQ(router_.resolve("/customers//").state.fullPath, "/customers")
+      << "trailing slashes go before matching, so no empty parameter is left";
 }
 
 TEST(Router, ErrorBuilderGetsTheStateWithTheLocation) {
@@ -434,6 +432,33 @@ TEST_F(RouterTest, ListenerCancellingAnotherStopsItsDeliveryAtOnce) {
   second = router_.listen([&](const RouteState&) { heard.push_back("second"); });
   router_.go("/customers");
   EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
+}
+
+TEST_F(RouterTest, FailingListenerGoesToTheLoopAndOthersStillHear) {
+  std::vector<std::string> errors;
+  loop_.setErrorHandler([&](std::exception_ptr e) { errors.push_back(kit::describeException(e)); });
+  std::vector<std::string> heard;
+  kit::Subscription failing =
+      router_.listen([](const RouteState&) { throw kit::StateError("listener broke"); });
+  kit::Subscription other = router_.listen([&](const RouteState& s) { heard.push_back(s.location()); });
+  router_.go("/customers");
+  router_.go("/devices");
+  EXPECT_EQ(errors, (std::vector<std::string>{"listener broke", "listener broke"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"/customers", "/devices"}));
+}
+
+TEST(Router, RouterDestroyedByAListenerStopsDelivery) {
+  kit::ManualEventLoop loop;
+  auto router = std::make_unique<Router>(RouterConfig{.routes = workspaceRoutes()});
+  int later = 0;
+  kit::Subscription closing = router->listen([&](const RouteState&) { router.reset(); });
+  kit::Subscription after = router->listen([&](const RouteState&) { ++later; });
+  auto pushed = router->push("/customers");
+  EXPECT_EQ(router, nullptr);
+  EXPECT_EQ(later, 0);
+  EXPECT_FALSE(after.isActive());
+  loop.runUntilIdle();
+  EXPECT_TRUE(pushed.hasError()) << "the page went with its router";
 }
 
 TEST(Router, SubscriptionOutlivingItsRouterIsHarmless) {
