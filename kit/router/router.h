@@ -1,8 +1,8 @@
 // The router: resolves locations to route chains through redirects, keeps the page stack that go, push and
 // pop change, and tells listeners when the location changes.
 //
-//   kit::router::Router router({.routes = {kit::router::ShellRoute{.builder = mainLayout, .routes =
-//   {...}}}}); router.go("/customers/42?organizationId=7");
+//   kit::router::Router router({.routes = {kit::router::ShellRoute{.builder = layout, .routes = {...}}}});
+//   router.go("/customers/42?organizationId=7");
 //   router.current().state.pathParameters.at("customerId");          // "42"
 //   auto picked = co_await router.push<std::string>("/extensions");   // completed by router.pop(result)
 //
@@ -101,7 +101,8 @@ class Router {
   // already shown, with nothing above it and no extra, changes nothing.
   void go(std::string_view location, std::any extra = {});
   // Opens the location on top of the current page; the future completes with the result given to the pop
-  // that closes it, or with no result when it is popped without one or removed by a go.
+  // that closes it, or with no result when it is popped without one or removed by a go; it fails with a
+  // CancelledError when the router goes first.
   Future<std::optional<std::any>> push(std::string_view location, std::any extra = {});
   // The same, with the result as T; a result of another type fails the future with a StateError.
   template <class T>
