@@ -96,6 +96,7 @@ struct QtHttpClient::Exchange : std::enable_shared_from_this<Exchange> {
   Impl* owner = nullptr;
   EventLoop* loop = nullptr;
   bool streamed = false;
+  bool headRequest = false;  // a HEAD reply declares a length but carries no body
   http::Options options;
   std::string what;  // method and address without query, for messages
 
@@ -181,6 +182,7 @@ std::shared_ptr<QtHttpClient::Exchange> QtHttpClient::Impl::start(http::Request 
   exchange->loop = &EventLoop::current();
   exchange->streamed = streamed;
   exchange->options = request.options;
+  exchange->headRequest = request.method == "HEAD";
   exchange->what = request.method + " " +
                    url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
                        .toString(QUrl::FullyEncoded)
@@ -304,7 +306,7 @@ void QtHttpClient::Exchange::onHead(bool final) {
     response.status = status;
     response.headers = std::move(headers);
   }
-  if (options.maxBodyBytes && contentLength && *contentLength > *options.maxBodyBytes) {
+  if (options.maxBodyBytes && contentLength && !headRequest && *contentLength > *options.maxBodyBytes) {
     return fail(HttpErrorKind::bodyTooLarge,
                 what + ": the body is over " + std::to_string(*options.maxBodyBytes) + " bytes");
   }

@@ -330,10 +330,11 @@ TEST_F(QtHttpClientTest, NetworkErrorsKeepSecretsOutOfTheMessage) {
   struct Case {
     const char* name;
     std::string url;
+    const char* path;
   };
   const Case cases[] = {
-      {"connection refused", refusedUrl},
-      {"body cut short", server_.url("/cut?apikey=query-secret")},
+      {"connection refused", refusedUrl, "/rest"},
+      {"body cut short", server_.url("/cut?apikey=query-secret"), "/cut"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,8 +347,7 @@ TEST_F(QtHttpClientTest, NetworkErrorsKeepSecretsOutOfTheMessage) {
     for (const char* secret : {"header-secret", "body-secret", "query-secret"}) {
       EXPECT_EQ(message.find(secret), std::string::npos) << message;
     }
-    EXPECT_NE(message.find("/rest"), c.url.find("/rest") == std::string::npos ? 0 : std::string::npos)
-        << message;
+    EXPECT_NE(message.find(c.path), std::string::npos) << message;
   }
 }
 

@@ -302,15 +302,17 @@ void LoopbackHttpServer::answer(Connection& connection, const http::Request& req
   if (scripted != scripts_.end()) return sendScripted(connection, scripted->second);
   if (!handler_) return sendResponse(connection, {.status = 404, .headers = {}, .body = ""});
 
+  // Kept until the answer is there, so that a coroutine handler may keep its `const Request&` across awaits.
+  auto held = std::make_shared<const http::Request>(request);
   Future<http::Response> reply;
   try {
-    reply = handler_(request);
+    reply = handler_(*held);
   } catch (const std::exception& e) {
     return sendResponse(connection, {.status = 500, .headers = {}, .body = e.what()});
   }
   std::weak_ptr<bool> alive = alive_;
   QTcpSocket* socket = connection.socket;
-  reply.onComplete([this, alive, socket](const Future<http::Response>& done) {
+  reply.onComplete([this, alive, socket, held](const Future<http::Response>& done) {
     auto live = alive.lock();
     if (!live || !*live) return;
     auto it = connections_.find(socket);

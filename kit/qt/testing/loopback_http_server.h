@@ -58,7 +58,7 @@ struct ScriptedReply {
 // Listens on an ephemeral port of 127.0.0.1 while it lives. Requests are recorded with the target as
 // received in `url` (path and query). Scripted replies (by method and path without the query) come before
 // the handler; without a handler, unscripted requests get 404. Runs on the current kit event loop, which
-// must be Qt's.
+// must be Qt's. The request handed to the handler stays valid until the handler's future completes.
 class LoopbackHttpServer {
  public:
   using Handler = std::function<Future<http::Response>(const http::Request&)>;

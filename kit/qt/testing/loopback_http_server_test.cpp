@@ -1,0 +1,78 @@
+// Tests of the loopback server's own behaviour: handlers that answer later, persistent connections, defaults.
+#include "kit/qt/testing/loopback_http_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "kit/async/helpers.h"
+#include "kit/qt/qt_event_loop.h"
+#include "kit/qt/qt_http_client.h"
+#include "kit/qt/testing/qt_test_support.h"
+
+namespace kit::qt::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class LoopbackHttpServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ensureCoreApplication(); }
+
+  http::Response fetch(const std::string& method, const std::string& path, std::string body = {}) {
+    http::Request request;
+    request.method = method;
+    request.url = server_.url(path);
+    request.body = std::move(body);
+    Future<http::Response> reply = client_.send(request);
+    EXPECT_TRUE(runUntilReady(reply));
+    return reply.hasValue() ? reply.value() : http::Response{};
+  }
+
+  QtEventLoop loop_;
+  LoopbackHttpServer server_;
+  QtHttpClient client_;
+};
+
+TEST_F(LoopbackHttpServerTest, ServesHandlersThatAnswerLaterOnOneConnection) {
+  server_.setHandler([](const http::Request& request) -> Future<http::Response> {
+    co_await delay(3ms);
+    http::Response response;
+    response.status = 200;
+    response.headers.add("Content-Type", "text/plain");
+    response.body = request.method + " " + request.url + " " + request.body;
+    co_return response;
+  });
+  EXPECT_EQ(fetch("GET", "/one?x=1").body, "GET /one?x=1 ");
+  EXPECT_EQ(fetch("POST", "/two", "payload").body, "POST /two payload");
+  EXPECT_EQ(server_.requests().size(), 2u);
+  EXPECT_EQ(server_.connectionCount(), 1);  // kept alive between the two
+}
+
+TEST_F(LoopbackHttpServerTest, AnswersFailedHandlersWith500AndUnknownPathsWith404) {
+  EXPECT_EQ(fetch("GET", "/nothing").status, 404);
+  server_.setHandler([](const http::Request&) -> Future<http::Response> {
+    return Future<http::Response>::failed(std::make_exception_ptr(StateError("backend down")));
+  });
+  EXPECT_EQ(fetch("GET", "/broken").status, 500);
+  server_.script("GET", "/scripted", ScriptedReply::text(202, "scripted"));
+  http::Response scripted = fetch("GET", "/scripted?ignored=query");
+  EXPECT_EQ(scripted.status, 202);
+  EXPECT_EQ(scripted.body, "scripted");
+}
+
+TEST_F(LoopbackHttpServerTest, SendsNoBodyForHeadRequests) {
+  server_.script("HEAD", "/file", ScriptedReply::text(200, "0123456789"));
+  http::Request request;
+  request.method = "HEAD";
+  request.url = server_.url("/file");
+  request.options.maxBodyBytes = 4;
+  Future<http::Response> reply = client_.send(request);
+  ASSERT_TRUE(runUntilReady(reply));
+  ASSERT_TRUE(reply.hasValue());
+  EXPECT_EQ(reply.value().headers.get("Content-Length"), "10");
+  EXPECT_EQ(reply.value().body, "");
+}
+
+}  // namespace
+}  // namespace kit::qt::testing
