@@ -140,14 +140,20 @@ void ElementBase::notify(Transition transition) {
 void ElementBase::ensureFresh() {
   if (status == Status::clean) return;
   if (building) throwCycle(*this);
-  // Iterative, so that long chains do not exhaust the stack.
-  std::vector<std::pair<ElementBase*, std::size_t>> stack;
-  stack.emplace_back(this, 0);
+  // Iterative, so that long chains do not exhaust the stack. Every dependency is brought up to date before
+  // its dependant recomputes, so recomputation runs in dependency order.
+  struct Frame {
+    ElementBase* element;
+    std::size_t next;
+    bool changed;
+  };
+  std::vector<Frame> stack;
+  stack.push_back({this, 0, false});
   pulling = true;
   try {
     while (!stack.empty()) {
-      ElementBase* e = stack.back().first;
-      std::size_t i = stack.back().second;
+      Frame& frame = stack.back();
+      ElementBase* e = frame.element;
       if (e->disposed || e->status == Status::clean) {
         e->pulling = false;
         stack.pop_back();
@@ -160,13 +166,15 @@ void ElementBase::ensureFresh() {
         continue;
       }
       auto& edges = e->scope->edges;
-      if (i >= edges.size()) {
-        e->status = Status::clean;
-        e->pulling = false;
-        stack.pop_back();
+      if (frame.next >= edges.size()) {
+        if (frame.changed) {
+          e->status = Status::dirty;
+        } else {
+          e->status = Status::clean;
+        }
         continue;
       }
-      Edge* edge = edges[i].get();
+      Edge* edge = edges[frame.next].get();
       ElementBase* d = edge->dep;
       if (d && d->status != Status::clean && !d->disposed) {
         if (d->building) throwCycle(*d);
@@ -175,17 +183,14 @@ void ElementBase::ensureFresh() {
           continue;
         }
         d->pulling = true;
-        stack.emplace_back(d, 0);
+        stack.push_back({d, 0, false});
         continue;
       }
-      if (edge->changed()) {
-        e->status = Status::dirty;
-        continue;
-      }
-      stack.back().second = i + 1;
+      if (edge->changed()) frame.changed = true;
+      ++frame.next;
     }
   } catch (...) {
-    for (auto& entry : stack) entry.first->pulling = false;
+    for (auto& frame : stack) frame.element->pulling = false;
     throw;
   }
 }

@@ -31,8 +31,8 @@ struct RefAccess;
 }  // namespace detail
 
 struct ListenOptions {
-  bool fireImmediately = false;                     // call the listener at once with the current state
-  std::function<void(std::exception_ptr)> onError;  // the provider's state became an error
+  bool fireImmediately = false;                          // call the listener at once with the current state
+  std::function<void(std::exception_ptr)> onError = {};  // the provider's state became an error
 };
 
 // Keeps an auto-disposing provider alive until closed (or until the provider rebuilds). Copies share one
@@ -114,8 +114,17 @@ class ProviderSubscription : public ProviderSubscriptionBase {
 namespace detail {
 
 template <class L>
-concept HasSelector = requires(const L& l) {
-  l.project(std::declval<ElementBase&>());
+concept HasSelector = requires {
+  typename L::Projected;
+};
+
+template <class L>
+struct ProjectedOf {
+  using type = int;
+};
+template <HasSelector L>
+struct ProjectedOf<L> {
+  using type = typename L::Projected;
 };
 
 // A watch of a projection: changed only when the projected value differs.
@@ -134,7 +143,7 @@ class SelectEdge final : public Edge {
   }
 
  private:
-  using Projection = std::decay_t<decltype(std::declval<const L&>().project(std::declval<ElementBase&>()))>;
+  using Projection = typename L::Projected;
   std::optional<Projection> project(ElementBase& e) {
     if (e.error()) return std::nullopt;
     return listenable_.project(e);
@@ -200,9 +209,7 @@ class TypedListener final : public ListenerNode {
     }
   }
 
-  using Projected = std::conditional_t<
-      HasSelector<L>, std::decay_t<decltype(std::declval<const L&>().project(std::declval<ElementBase&>()))>,
-      int>;
+  using Projected = typename ProjectedOf<L>::type;
   L listenable_;
   F callback_;
   std::function<void(std::exception_ptr)> onError_;
