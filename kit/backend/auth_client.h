@@ -26,44 +26,44 @@ namespace kit::backend {
 class Client;
 
 struct AuthResponse {
-  std::optional<Session> session;
-  std::optional<User> user;
+  std::optional<Session> session{};
+  std::optional<User> user{};
 };
 
 struct SignUpOptions {
   Json data = Json::object();  // the user metadata
-  std::optional<std::string> emailRedirectTo;
+  std::optional<std::string> emailRedirectTo{};
 };
 
 enum class SignOutScope { global, local, others };
 
 struct OAuthOptions {
-  std::optional<std::string> redirectTo;
-  std::optional<std::string> scopes;
-  std::vector<std::pair<std::string, std::string>> queryParams;
+  std::optional<std::string> redirectTo{};
+  std::optional<std::string> scopes{};
+  std::vector<std::pair<std::string, std::string>> queryParams{};
 };
 
 struct UserAttributes {
-  std::optional<std::string> email;
-  std::optional<std::string> password;
-  std::optional<std::string> phone;
-  std::optional<std::string> nonce;
-  std::optional<Json> data;
+  std::optional<std::string> email{};
+  std::optional<std::string> password{};
+  std::optional<std::string> phone{};
+  std::optional<std::string> nonce{};
+  std::optional<Json> data{};
   Json toJson() const;
 };
 
 struct MfaEnrollment {
-  std::string id;
-  std::string type;
-  std::string friendlyName;
-  std::string secret;  // the TOTP setup key
-  std::string uri;
-  std::string qrCode;
+  std::string id{};
+  std::string type{};
+  std::string friendlyName{};
+  std::string secret{};  // the TOTP setup key
+  std::string uri{};
+  std::string qrCode{};
 };
 
 struct MfaChallenge {
-  std::string id;
-  std::string type;
+  std::string id{};
+  std::string type{};
   std::int64_t expiresAt = 0;
 };
 
@@ -141,7 +141,7 @@ class AuthClient {
 
   Client& owner_;
   StreamController<AuthState> events_{StreamMode::broadcast};
-  std::optional<Session> session_;
+  std::optional<Session> session_{};
   Future<AuthResponse> refreshing_;
   Timer refreshTimer_;
   bool autoRefresh_;

@@ -22,14 +22,14 @@
 namespace kit::backend {
 
 struct FunctionBytes {
-  std::string bytes;
+  std::string bytes{};
   std::string contentType = "application/octet-stream";
 };
 
 struct FunctionInvokeOptions {
-  std::variant<std::monostate, Json, FunctionBytes> body;
-  http::Headers headers;  // added to the client's own; a header given here wins
-  std::optional<std::chrono::milliseconds> timeout;
+  std::variant<std::monostate, Json, FunctionBytes> body{};
+  http::Headers headers{};  // added to the client's own; a header given here wins
+  std::optional<std::chrono::milliseconds> timeout{};
   std::string method = "POST";
 };
 
@@ -38,10 +38,10 @@ enum class FunctionBodyKind { json, bytes, text };
 // A 2xx answer of an edge function; the body is decoded by its content type.
 struct FunctionResponse {
   int status = 0;
-  http::Headers headers;
+  http::Headers headers{};
   FunctionBodyKind kind = FunctionBodyKind::text;
-  std::string body;  // the raw bytes
-  Json json;         // the decoded body when kind is json
+  std::string body{};  // the raw bytes
+  Json json{};         // the decoded body when kind is json
 };
 
 class Client : public std::enable_shared_from_this<Client> {

@@ -32,7 +32,7 @@ struct AuthOptions {
   // it).
   bool detectSessionInUrl = true;
   // Null: a MemorySessionStorage.
-  std::shared_ptr<SessionStorage> storage;
+  std::shared_ptr<SessionStorage> storage{};
   // The session lives under this key, the PKCE verifier under key + "-code-verifier".
   std::string storageKey = "supabase.auth.token";
   // How long before the expiry the automatic refresh runs.
@@ -45,13 +45,13 @@ struct AuthOptions {
 };
 
 struct Config {
-  std::string url;             // project address, such as "https://abc.supabase.co" (no trailing path)
-  std::string publishableKey;  // sent as `apikey`, and as the bearer while no session is held
-  AuthOptions auth;
+  std::string url{};             // project address, such as "https://abc.supabase.co" (no trailing path)
+  std::string publishableKey{};  // sent as `apikey`, and as the bearer while no session is held
+  AuthOptions auth{};
   std::string clientInfo = "talvaris-kit/1.0";  // the X-Client-Info header
-  http::Headers extraHeaders;                   // sent with every call
+  http::Headers extraHeaders{};                 // sent with every call
   // Limits applied to every call unless a call sets its own.
-  http::Options httpOptions;
+  http::Options httpOptions{};
 };
 
 }  // namespace kit::backend

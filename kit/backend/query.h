@@ -55,36 +55,36 @@ class Filter {
   static Filter op(std::string column, const char* name, const Json& value);
   static Filter group(const char* name, const std::vector<Filter>& filters);
   explicit Filter(std::string text) : text_(std::move(text)) {}
-  std::string text_;
+  std::string text_{};
 };
 
 struct OrderOptions {
   bool ascending = true;
-  std::optional<bool> nullsFirst;  // absent: the database's default
+  std::optional<bool> nullsFirst{};  // absent: the database's default
 };
 
 struct SelectOptions {
-  std::optional<Count> count;
+  std::optional<Count> count{};
   bool head = false;  // HEAD: only the count, no rows
 };
 
 struct WriteOptions {
-  std::optional<Count> count;
+  std::optional<Count> count{};
   // For arrays of rows: missing columns become null (true) or take their default (false).
   bool defaultToNull = true;
 };
 
 struct UpsertOptions {
-  std::string onConflict;  // columns, comma-separated; empty: the primary key
+  std::string onConflict{};  // columns, comma-separated; empty: the primary key
   bool ignoreDuplicates = false;
-  std::optional<Count> count;
+  std::optional<Count> count{};
   bool defaultToNull = true;
 };
 
 struct QueryResult {
   int status = 0;
-  Json data;  // rows (array), one row (single/maybeSingle; null when maybeSingle found none), or null
-  std::optional<std::int64_t> count;
+  Json data{};  // rows (array), one row (single/maybeSingle; null when maybeSingle found none), or null
+  std::optional<std::int64_t> count{};
 };
 
 class FilterBuilder {
@@ -132,11 +132,11 @@ class FilterBuilder {
   void addPrefer(std::string part);
 
   std::shared_ptr<Client> client_;
-  std::string method_;
-  std::string table_;
-  std::vector<std::pair<std::string, std::string>> params_;  // decoded; encoded when the URL is built
-  std::vector<std::string> prefer_;
-  std::optional<std::string> body_;
+  std::string method_{};
+  std::string table_{};
+  std::vector<std::pair<std::string, std::string>> params_{};  // decoded; encoded when the URL is built
+  std::vector<std::string> prefer_{};
+  std::optional<std::string> body_{};
   bool single_ = false;
   bool maybeSingle_ = false;
 };
@@ -155,7 +155,7 @@ class QueryBuilder {
 
  private:
   std::shared_ptr<Client> client_;
-  std::string table_;
+  std::string table_{};
 };
 
 // The value of a filter as PostgREST reads it outside lists: texts as they are, null/true/false, numbers.

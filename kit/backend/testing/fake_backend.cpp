@@ -1,0 +1,563 @@
+// The fake backend: routing, failure injection, auth (GoTrue), edge functions and storage.
+#include "kit/backend/testing/fake_backend.h"
+
+#include <algorithm>
+
+#include "kit/async/event_loop.h"
+#include "kit/backend/pkce.h"
+#include "kit/backend/url_encoding.h"
+#include "kit/crypto/base64.h"
+
+namespace kit::backend::testing {
+namespace {
+
+http::Response authError(int status, const std::string& code, const std::string& message) {
+  return FakeBackend::jsonResponse(status, Json{{"code", status}, {"error_code", code}, {"msg", message}});
+}
+
+// PostgREST's status for an SQLSTATE or its own code.
+int statusForCode(const std::string& code) {
+  if (code == "PGRST301" || code == "PGRST302" || code == "PGRST303") return 401;
+  if (code == "PGRST205" || code == "PGRST202" || code == "42883" || code == "42P01") return 404;
+  if (code == "PGRST116") return 406;
+  if (code == "42501") return 403;
+  if (code == "23503" || code == "23505") return 409;
+  if (code.rfind("08", 0) == 0 || code.rfind("53", 0) == 0) return 503;
+  if (code.rfind("40", 0) == 0 || code.rfind("XX", 0) == 0 || code.rfind("25", 0) == 0) return 500;
+  return 400;
+}
+
+std::string queryParam(const std::string& url, const std::string& name) {
+  std::size_t q = url.find('?');
+  if (q == std::string::npos) return {};
+  for (auto& [n, v] : parseQuery(url.substr(q + 1))) {
+    if (n == name) return v;
+  }
+  return {};
+}
+
+std::string textOf(const Json& object, const char* key) {
+  if (!object.is_object()) return {};
+  auto it = object.find(key);
+  return (it != object.end() && it->is_string()) ? it->get<std::string>() : std::string();
+}
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+}  // namespace
+
+InjectedFailure InjectedFailure::postgres(std::string code, std::string message, std::optional<int> status) {
+  InjectedFailure f;
+  f.kind = Kind::postgres;
+  f.status = status.value_or(statusForCode(code));
+  f.code = std::move(code);
+  f.message = std::move(message);
+  return f;
+}
+
+InjectedFailure InjectedFailure::httpStatus(int status, std::string body) {
+  InjectedFailure f;
+  f.kind = Kind::status;
+  f.status = status;
+  f.body = std::move(body);
+  return f;
+}
+
+InjectedFailure InjectedFailure::timeout() {
+  InjectedFailure f;
+  f.kind = Kind::timeout;
+  return f;
+}
+
+InjectedFailure InjectedFailure::network() {
+  InjectedFailure f;
+  f.kind = Kind::network;
+  return f;
+}
+
+FakeBackend::FakeBackend(std::string url, std::string key) : url_(std::move(url)), key_(std::move(key)) {}
+
+FakeBackend::~FakeBackend() = default;  // pending calls fail with kit::CancelledError as their completers go
+
+Config FakeBackend::config() const {
+  Config config;
+  config.url = url_;
+  config.publishableKey = key_;
+  return config;
+}
+
+http::Response FakeBackend::jsonResponse(int status, const Json& body) {
+  http::Response response;
+  response.status = status;
+  response.headers.add("Content-Type", "application/json");
+  response.body = body.dump();
+  return response;
+}
+
+std::int64_t FakeBackend::nowSeconds() const {
+  return EventLoop::current().wallClockMicros() / 1000000;
+}
+
+std::string FakeBackend::nextId(const char* prefix) {
+  ++counter_;
+  char tail[13];
+  std::snprintf(tail, sizeof tail, "%012llx", static_cast<unsigned long long>(counter_));
+  (void)prefix;
+  return std::string("00000000-0000-4000-8000-") + tail;
+}
+
+// --- tables, handlers, objects ---
+
+void FakeBackend::setTable(const std::string& table, Json rows, std::vector<std::string> primaryKey) {
+  if (!rows.is_array()) throw ArgumentError("FakeBackend: rows of " + table + " must be an array");
+  tables_[table] = Table{std::move(rows), std::move(primaryKey)};
+}
+
+const Json& FakeBackend::rows(const std::string& table) const {
+  auto it = tables_.find(table);
+  if (it == tables_.end()) throw ArgumentError("FakeBackend: no table " + table);
+  return it->second.rows;
+}
+
+void FakeBackend::onRpc(const std::string& name, RpcHandler handler) {
+  rpcs_[name] = std::move(handler);
+}
+
+void FakeBackend::onFunction(const std::string& name, FunctionHandler handler) {
+  functions_[name] = std::move(handler);
+}
+
+void FakeBackend::putObject(const std::string& bucket, const std::string& path, std::string bytes) {
+  objects_[bucket + "/" + path] = std::move(bytes);
+}
+
+// --- users and sessions ---
+
+std::string FakeBackend::addUser(const std::string& email, const std::string& password, Json userMetadata,
+                                 bool confirmed) {
+  std::string id = nextId("user");
+  users_[id] =
+      UserRecord{id, lowerAscii(email), password, confirmed, std::move(userMetadata), std::nullopt, {}};
+  return id;
+}
+
+std::string FakeBackend::addFactor(const std::string& userId, const std::string& friendlyName,
+                                   bool verified) {
+  auto it = users_.find(userId);
+  if (it == users_.end()) throw ArgumentError("FakeBackend: no user " + userId);
+  std::string id = nextId("factor");
+  it->second.factors.push_back(Json{{"id", id},
+                                    {"friendly_name", friendlyName},
+                                    {"factor_type", "totp"},
+                                    {"status", verified ? "verified" : "unverified"}});
+  return id;
+}
+
+void FakeBackend::revokeSessions(const std::string& userId) {
+  for (auto& [id, session] : sessions_) {
+    if (session.userId == userId) session.revoked = true;
+  }
+}
+
+std::string FakeBackend::createAuthCode(const std::string& userId, const std::string& codeChallenge,
+                                        bool recovery) {
+  std::string code = nextId("code");
+  authCodes_[code] = AuthCode{userId, codeChallenge, recovery};
+  return code;
+}
+
+std::size_t FakeBackend::liveSessions(const std::string& userId) const {
+  return static_cast<std::size_t>(std::count_if(sessions_.begin(), sessions_.end(), [&](const auto& entry) {
+    return entry.second.userId == userId && !entry.second.revoked;
+  }));
+}
+
+std::optional<std::string> FakeBackend::userIdByEmail(const std::string& email) const {
+  for (const auto& [id, user] : users_) {
+    if (user.email == lowerAscii(email)) return id;
+  }
+  return std::nullopt;
+}
+
+Json FakeBackend::userJson(const std::string& userId) const {
+  const UserRecord& user = users_.at(userId);
+  Json json{{"id", user.id},
+            {"aud", "authenticated"},
+            {"role", "authenticated"},
+            {"email", user.email},
+            {"phone", ""},
+            {"app_metadata", {{"provider", "email"}, {"providers", Json::array({"email"})}}},
+            {"user_metadata", user.userMetadata},
+            {"created_at", "2026-01-01T00:00:00Z"}};
+  if (user.confirmed) json["email_confirmed_at"] = "2026-01-01T00:00:00Z";
+  if (user.newEmail) json["new_email"] = *user.newEmail;
+  if (!user.factors.empty()) json["factors"] = user.factors;
+  return json;
+}
+
+std::string FakeBackend::newSession(const std::string& userId, const std::string& method) {
+  std::string id = nextId("session");
+  sessions_[id] = SessionRecord{userId, false, "aal1", method};
+  return id;
+}
+
+http::Response FakeBackend::issueSession(const std::string& userId, const std::string& sessionId) {
+  const SessionRecord& session = sessions_.at(sessionId);
+  std::int64_t now = nowSeconds();
+  std::int64_t expiresAt = now + tokenLifetime_.count();
+  ++counter_;
+  Json header{{"alg", "HS256"}, {"typ", "JWT"}};
+  Json payload{{"sub", userId},
+               {"session_id", sessionId},
+               {"role", "authenticated"},
+               {"aal", session.aal},
+               {"amr", Json::array({{{"method", session.method}, {"timestamp", now}}})},
+               {"email", users_.at(userId).email},
+               {"iat", now},
+               {"exp", expiresAt},
+               {"jti", counter_}};
+  std::string access = base64UrlEncode(header.dump()) + "." + base64UrlEncode(payload.dump()) +
+                       ".fake-signature-" + std::to_string(counter_);
+  std::string refresh =
+      "fake-refresh-" + std::to_string(counter_) + "-" + sessionId.substr(sessionId.size() - 6);
+  accessTokens_[access] = AccessRecord{sessionId, expiresAt};
+  refreshTokens_[refresh] = RefreshRecord{sessionId, false};
+  return jsonResponse(200, Json{{"access_token", access},
+                                {"token_type", "bearer"},
+                                {"expires_in", tokenLifetime_.count()},
+                                {"expires_at", expiresAt},
+                                {"refresh_token", refresh},
+                                {"user", userJson(userId)}});
+}
+
+FakeBackend::Caller FakeBackend::callerOf(const http::Request& request, bool forAuth) const {
+  Caller caller;
+  std::string authorization = request.headers.get("Authorization").value_or("");
+  if (authorization.rfind("Bearer ", 0) != 0) return caller;
+  std::string token = authorization.substr(7);
+  if (token == key_) return caller;
+  auto it = accessTokens_.find(token);
+  if (it == accessTokens_.end()) {
+    caller.refusal = forAuth ? authError(403, "bad_jwt", "invalid JWT: unable to parse or verify signature")
+                             : jsonResponse(401, Json{{"code", "PGRST301"},
+                                                      {"details", nullptr},
+                                                      {"hint", nullptr},
+                                                      {"message", "JWSError JWSInvalidSignature"}});
+    return caller;
+  }
+  if (it->second.expiresAt <= nowSeconds()) {
+    caller.refusal = forAuth ? authError(403, "bad_jwt", "invalid JWT: token is expired")
+                             : jsonResponse(401, Json{{"code", "PGRST303"},
+                                                      {"details", nullptr},
+                                                      {"hint", nullptr},
+                                                      {"message", "JWT expired"}});
+    return caller;
+  }
+  const SessionRecord& session = sessions_.at(it->second.sessionId);
+  if (forAuth && session.revoked) {
+    caller.refusal =
+        authError(403, "session_not_found", "Session from session_id claim in JWT does not exist");
+    return caller;
+  }
+  caller.userId = session.userId;
+  caller.sessionId = it->second.sessionId;
+  return caller;
+}
+
+// --- failures and the wire ---
+
+void FakeBackend::inject(std::string method, std::string pathPrefix, InjectedFailure failure, int times) {
+  injections_.push_back(Injection{std::move(method), std::move(pathPrefix), std::move(failure), times});
+}
+
+std::vector<http::Request> FakeBackend::callsTo(const std::string& method,
+                                                const std::string& pathPrefix) const {
+  std::vector<http::Request> out;
+  for (const http::Request& call : calls_) {
+    std::string path = call.url.substr(std::min(call.url.size(), url_.size()));
+    if ((method == "*" || call.method == method) && path.rfind(pathPrefix, 0) == 0) out.push_back(call);
+  }
+  return out;
+}
+
+Future<http::Response> FakeBackend::fail(const http::Request& request, const InjectedFailure& failure) {
+  switch (failure.kind) {
+    case InjectedFailure::Kind::postgres:
+      return Future<http::Response>::ready(jsonResponse(failure.status, Json{{"code", failure.code},
+                                                                             {"details", nullptr},
+                                                                             {"hint", nullptr},
+                                                                             {"message", failure.message}}));
+    case InjectedFailure::Kind::status: {
+      http::Response response;
+      response.status = failure.status;
+      response.body = failure.body;
+      if (!failure.body.empty() && (failure.body.front() == '{' || failure.body.front() == '[')) {
+        response.headers.add("Content-Type", "application/json");
+      }
+      return Future<http::Response>::ready(std::move(response));
+    }
+    case InjectedFailure::Kind::network:
+      return Future<http::Response>::failed(
+          std::make_exception_ptr(http::HttpError(http::HttpErrorKind::network, "connection refused")));
+    case InjectedFailure::Kind::timeout: {
+      Completer<http::Response> completer;
+      const auto& options = request.options;
+      std::optional<std::chrono::milliseconds> limit;
+      http::HttpErrorKind kind = http::HttpErrorKind::headTimeout;
+      if (options.headTimeout) limit = options.headTimeout;
+      if (options.totalTimeout && (!limit || *options.totalTimeout < *limit)) {
+        limit = options.totalTimeout;
+        kind = http::HttpErrorKind::totalTimeout;
+      }
+      if (limit) {
+        EventLoop::current().startTimer(*limit, std::nullopt, [completer, kind] {
+          if (!completer.isCompleted()) completer.completeError(http::HttpError(kind, "no answer in time"));
+        });
+      } else {
+        pending_.push_back(completer);
+      }
+      return completer.future();
+    }
+  }
+  return Future<http::Response>::failed(std::make_exception_ptr(StateError("unknown injected failure")));
+}
+
+Future<http::Response> FakeBackend::handle(const http::Request& request) {
+  calls_.push_back(request);
+  std::string path = request.url.rfind(url_, 0) == 0 ? request.url.substr(url_.size()) : request.url;
+  path = path.substr(0, path.find_first_of("?#"));
+  for (auto it = injections_.begin(); it != injections_.end(); ++it) {
+    if ((it->method == "*" || it->method == request.method) && path.rfind(it->pathPrefix, 0) == 0) {
+      InjectedFailure failure = it->failure;
+      if (--it->remaining <= 0) injections_.erase(it);
+      return fail(request, failure);
+    }
+  }
+  try {
+    return Future<http::Response>::ready(route(request));
+  } catch (const std::exception& e) {
+    return Future<http::Response>::ready(jsonResponse(500, Json{{"message", e.what()}}));
+  }
+}
+
+Future<http::Response> FakeBackend::send(http::Request request) {
+  return handle(request);
+}
+
+Future<http::StreamedResponse> FakeBackend::sendStreamed(http::Request request) {
+  http::Response response = co_await handle(request);
+  StreamController<std::string> controller;
+  if (!response.body.empty()) controller.add(response.body);
+  controller.close();
+  co_return http::StreamedResponse{response.status, response.headers,
+                                   static_cast<std::int64_t>(response.body.size()), controller.stream()};
+}
+
+http::Response FakeBackend::route(const http::Request& request) {
+  if (request.url.rfind(url_, 0) != 0) return jsonResponse(404, Json{{"message", "no such host"}});
+  std::string path = request.url.substr(url_.size());
+  path = path.substr(0, path.find_first_of("?#"));
+  if (request.headers.get("apikey").value_or("") != key_) {
+    return jsonResponse(401, Json{{"message", "Invalid API key"},
+                                  {"hint", "Double check your Supabase `anon` or `service_role` API key."}});
+  }
+  if (path.rfind("/rest/v1/", 0) == 0) return handleRest(request, path);
+  if (path.rfind("/auth/v1/", 0) == 0) return handleAuth(request, path.substr(8));
+  if (path.rfind("/functions/v1/", 0) == 0) return handleFunction(request, percentDecode(path.substr(14)));
+  if (path.rfind("/storage/v1/object/", 0) == 0) return handleStorage(request, path.substr(19));
+  return jsonResponse(404, Json{{"message", "no Route matched with those values"}});
+}
+
+http::Response FakeBackend::handleFunction(const http::Request& request, const std::string& name) {
+  auto it = functions_.find(name);
+  if (it == functions_.end()) {
+    return jsonResponse(404, Json{{"code", "NOT_FOUND"}, {"message", "Requested function was not found"}});
+  }
+  Caller caller = callerOf(request, false);
+  if (caller.refusal) return jsonResponse(401, Json{{"code", 401}, {"message", "Invalid JWT"}});
+  return it->second(request, CallContext{caller.userId, &request});
+}
+
+http::Response FakeBackend::handleStorage(const http::Request& request, const std::string& path) {
+  auto storageError = [](int status, const std::string& error, const std::string& message) {
+    return jsonResponse(status,
+                        Json{{"statusCode", std::to_string(status)}, {"error", error}, {"message", message}});
+  };
+  if (request.method != "GET" || path.rfind("authenticated/", 0) != 0) {
+    return storageError(400, "invalid_request", "only authenticated downloads are served");
+  }
+  Caller caller = callerOf(request, false);
+  if (caller.refusal || !caller.userId)
+    return storageError(403, "Unauthorized", "the request needs a signed-in user");
+  auto it = objects_.find(percentDecode(path.substr(14)));
+  if (it == objects_.end()) return storageError(404, "not_found", "Object not found");
+  http::Response response;
+  response.status = 200;
+  response.headers.add("Content-Type", "application/octet-stream");
+  response.body = it->second;
+  return response;
+}
+
+// --- auth (GoTrue) ---
+
+http::Response FakeBackend::handleAuth(const http::Request& request, const std::string& path) {
+  Json body = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
+  if (body.is_discarded()) return authError(400, "bad_json", "Could not parse request body as JSON");
+  const std::string& method = request.method;
+
+  if (method == "GET" && path == "/settings") {
+    return jsonResponse(200, Json{{"external", {{"email", true}, {"google", googleEnabled_}}},
+                                  {"disable_signup", false},
+                                  {"mailer_autoconfirm", autoConfirm_}});
+  }
+
+  if (method == "POST" && path == "/token") {
+    std::string grant = queryParam(request.url, "grant_type");
+    if (grant == "password") {
+      auto id = userIdByEmail(textOf(body, "email"));
+      if (!id || users_.at(*id).password != textOf(body, "password")) {
+        return authError(400, "invalid_credentials", "Invalid login credentials");
+      }
+      if (!users_.at(*id).confirmed) return authError(400, "email_not_confirmed", "Email not confirmed");
+      return issueSession(*id, newSession(*id, "password"));
+    }
+    if (grant == "refresh_token") {
+      auto it = refreshTokens_.find(textOf(body, "refresh_token"));
+      if (it == refreshTokens_.end() || sessions_.at(it->second.sessionId).revoked) {
+        return authError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
+      }
+      if (it->second.used)
+        return authError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
+      it->second.used = true;
+      const std::string sessionId = it->second.sessionId;
+      return issueSession(sessions_.at(sessionId).userId, sessionId);
+    }
+    if (grant == "pkce") {
+      auto it = authCodes_.find(textOf(body, "auth_code"));
+      if (it == authCodes_.end()) {
+        return authError(404, "flow_state_not_found", "invalid flow state, no valid flow state found");
+      }
+      AuthCode code = it->second;
+      authCodes_.erase(it);
+      if (pkceChallenge(textOf(body, "code_verifier")) != code.challenge) {
+        return authError(400, "bad_code_verifier",
+                         "code challenge does not match previously saved code verifier");
+      }
+      return issueSession(code.userId, newSession(code.userId, code.recovery ? "recovery" : "oauth"));
+    }
+    return authError(400, "unsupported_grant_type", "unsupported_grant_type");
+  }
+
+  if (method == "POST" && path == "/signup") {
+    std::string email = lowerAscii(textOf(body, "email"));
+    if (email.empty()) return authError(400, "validation_failed", "Signup requires a valid email");
+    if (textOf(body, "password").size() < 6) {
+      return authError(422, "weak_password", "Password should be at least 6 characters.");
+    }
+    if (userIdByEmail(email)) return authError(422, "user_already_exists", "User already registered");
+    Json data = body.contains("data") && body["data"].is_object() ? body["data"] : Json::object();
+    std::string id = addUser(email, textOf(body, "password"), data, autoConfirm_);
+    if (autoConfirm_) return issueSession(id, newSession(id, "password"));
+    mails_.push_back(
+        SentMail{"signup", email, queryParam(request.url, "redirect_to"), textOf(body, "code_challenge")});
+    Json user = userJson(id);
+    user["confirmation_sent_at"] = "2026-01-01T00:00:00Z";
+    return jsonResponse(200, user);
+  }
+
+  if (method == "POST" && path == "/recover") {
+    std::string email = lowerAscii(textOf(body, "email"));
+    if (userIdByEmail(email)) {
+      mails_.push_back(SentMail{"recovery", email, queryParam(request.url, "redirect_to"),
+                                textOf(body, "code_challenge")});
+    }
+    return jsonResponse(200, Json::object());
+  }
+
+  // Everything below acts for the bearer's session.
+  Caller caller = callerOf(request, true);
+  if (caller.refusal) return *caller.refusal;
+  if (!caller.userId)
+    return authError(401, "no_authorization", "This endpoint requires a valid Bearer token");
+  UserRecord& user = users_.at(*caller.userId);
+
+  if (method == "POST" && path == "/logout") {
+    std::string scope = queryParam(request.url, "scope");
+    for (auto& [id, session] : sessions_) {
+      if (session.userId != user.id) continue;
+      bool mine = id == *caller.sessionId;
+      if (scope == "global" || scope.empty() || (scope == "local" && mine) || (scope == "others" && !mine)) {
+        session.revoked = true;
+      }
+    }
+    return http::Response{204, {}, {}};
+  }
+
+  if (method == "GET" && path == "/user") return jsonResponse(200, userJson(user.id));
+
+  if (method == "PUT" && path == "/user") {
+    if (body.contains("password")) user.password = textOf(body, "password");
+    if (body.contains("data") && body["data"].is_object()) user.userMetadata.update(body["data"]);
+    if (body.contains("email")) {
+      std::string email = lowerAscii(textOf(body, "email"));
+      if (email != user.email) {
+        if (userIdByEmail(email))
+          return authError(422, "email_exists", "A user with this email address has already been registered");
+        user.newEmail = email;
+        mails_.push_back(SentMail{"email_change", email, queryParam(request.url, "redirect_to"),
+                                  textOf(body, "code_challenge")});
+      }
+    }
+    return jsonResponse(200, userJson(user.id));
+  }
+
+  if (method == "POST" && path == "/factors") {
+    std::string id = addFactor(user.id, textOf(body, "friendly_name"), false);
+    return jsonResponse(200, Json{{"id", id},
+                                  {"type", "totp"},
+                                  {"friendly_name", textOf(body, "friendly_name")},
+                                  {"totp",
+                                   {{"qr_code", "data:image/svg+xml;utf-8,<svg/>"},
+                                    {"secret", "FAKESECRET" + std::to_string(counter_)},
+                                    {"uri", "otpauth://totp/fake:" + user.email}}}});
+  }
+
+  if (method == "POST" && path.rfind("/factors/", 0) == 0) {
+    std::string rest = path.substr(9);
+    std::size_t slash = rest.find('/');
+    std::string factorId = percentDecode(rest.substr(0, slash));
+    std::string action = slash == std::string::npos ? std::string() : rest.substr(slash + 1);
+    auto factor = std::find_if(user.factors.begin(), user.factors.end(),
+                               [&](const Json& f) { return f["id"] == factorId; });
+    if (factor == user.factors.end()) return authError(404, "mfa_factor_not_found", "Factor not found");
+    if (action == "challenge") {
+      std::string id = nextId("challenge");
+      challenges_[id] = factorId;
+      return jsonResponse(200, Json{{"id", id}, {"type", "totp"}, {"expires_at", nowSeconds() + 300}});
+    }
+    if (action == "verify") {
+      auto challenge = challenges_.find(textOf(body, "challenge_id"));
+      if (challenge == challenges_.end() || challenge->second != factorId) {
+        return authError(404, "mfa_challenge_expired", "Challenge not found");
+      }
+      if (textOf(body, "code") != totpCode_) {
+        return authError(422, "mfa_verification_failed", "Invalid TOTP code entered");
+      }
+      challenges_.erase(challenge);
+      (*factor)["status"] = "verified";
+      SessionRecord& session = sessions_.at(*caller.sessionId);
+      session.aal = "aal2";
+      session.method = "totp";
+      return issueSession(user.id, *caller.sessionId);
+    }
+  }
+
+  return authError(404, "not_found", "no auth endpoint " + method + " " + path);
+}
+
+}  // namespace kit::backend::testing

@@ -1,0 +1,205 @@
+// An in-process fake of the hosted backend that speaks its HTTP wire protocol, so that the real
+// kit::backend::Client runs against it in tests (directly as its kit::http::Client, or served over a socket).
+//
+//   kit::ManualEventLoop loop;
+//   auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+//   backend->setTable("devices", kit::Json::array({{{"id", 1}, {"name", "Pump"}}}));
+//   std::string user = backend->addUser("ala@example.com", "secret-pass");
+//   auto client = kit::backend::Client::create(backend->config(), backend);
+//   backend->inject("POST", "/rest/v1/rpc/", kit::backend::testing::InjectedFailure::postgres("40001"));
+//
+// Covered: tables with filters, order, limit/range, single and counts, inserts, upserts, updates and deletes;
+// RPC and edge-function handlers; storage objects; auth users, sessions with expiry on the loop's clock,
+// refresh-token rotation and revocation, PKCE codes, MFA; injected failures; every call recorded.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/completer.h"
+#include "kit/backend/config.h"
+#include "kit/http/client.h"
+#include "kit/json/json.h"
+
+namespace kit::backend::testing {
+
+// What an injected failure does to the next matching call(s).
+struct InjectedFailure {
+  enum class Kind { postgres, status, timeout, network };
+  Kind kind = Kind::network;
+  int status = 0;
+  std::string code;
+  std::string message;
+  std::string body;
+
+  // A PostgREST error with the code; the status follows PostgREST's mapping unless given.
+  static InjectedFailure postgres(std::string code, std::string message = "injected failure",
+                                  std::optional<int> status = std::nullopt);
+  // A reply with this status and body.
+  static InjectedFailure httpStatus(int status, std::string body = {});
+  // No answer: the call fails with the request's head or total time-out on the loop's clock, or stays
+  // pending.
+  static InjectedFailure timeout();
+  // The connection fails (kit::http::HttpError network).
+  static InjectedFailure network();
+};
+
+// The caller of an RPC or function, as the backend sees it.
+struct CallContext {
+  std::optional<std::string> userId;  // none for the publishable key
+  const http::Request* request = nullptr;
+};
+
+// The mails the auth service would send.
+struct SentMail {
+  std::string kind;  // "signup", "recovery", "email_change"
+  std::string email;
+  std::string redirectTo;
+  std::string codeChallenge;
+};
+
+class FakeBackend final : public http::Client {
+ public:
+  using RpcHandler = std::function<Json(const Json& params, const CallContext& context)>;
+  using FunctionHandler =
+      std::function<http::Response(const http::Request& request, const CallContext& context)>;
+
+  explicit FakeBackend(std::string url = "https://fake-project.supabase.test",
+                       std::string key = "sb_publishable_fake");
+  ~FakeBackend() override;
+
+  const std::string& url() const { return url_; }
+  const std::string& publishableKey() const { return key_; }
+  // A configuration for a client of this backend (auth storage left to the caller).
+  Config config() const;
+
+  // --- tables ---
+  void setTable(const std::string& table, Json rows, std::vector<std::string> primaryKey = {"id"});
+  const Json& rows(const std::string& table) const;
+
+  // --- RPC, functions, storage ---
+  // A handler may throw kit::backend::BackendError to refuse; a null answer is sent as 204.
+  void onRpc(const std::string& name, RpcHandler handler);
+  void onFunction(const std::string& name, FunctionHandler handler);
+  void putObject(const std::string& bucket, const std::string& path, std::string bytes);
+  static http::Response jsonResponse(int status, const Json& body);
+
+  // --- auth ---
+  // Returns the new user's id. Unconfirmed users cannot sign in with a password.
+  std::string addUser(const std::string& email, const std::string& password,
+                      Json userMetadata = Json::object(), bool confirmed = true);
+  std::string addFactor(const std::string& userId, const std::string& friendlyName, bool verified = true);
+  void setTotpCode(std::string code) { totpCode_ = std::move(code); }
+  void setAccessTokenLifetime(std::chrono::seconds lifetime) { tokenLifetime_ = lifetime; }
+  void setSignUpAutoConfirm(bool on) { autoConfirm_ = on; }
+  void setGoogleEnabled(bool on) { googleEnabled_ = on; }
+  // Ends every session of the user: their refresh tokens stop working.
+  void revokeSessions(const std::string& userId);
+  // The code a provider's (or a mail link's) redirect brings back for the PKCE challenge.
+  std::string createAuthCode(const std::string& userId, const std::string& codeChallenge,
+                             bool recovery = false);
+  const std::vector<SentMail>& mails() const { return mails_; }
+  std::size_t liveSessions(const std::string& userId) const;
+  std::optional<std::string> userIdByEmail(const std::string& email) const;
+  Json userJson(const std::string& userId) const;
+
+  // --- failures ---
+  // The next `times` calls whose method matches ("*" for any) and whose path starts with `pathPrefix` fail.
+  void inject(std::string method, std::string pathPrefix, InjectedFailure failure, int times = 1);
+
+  // --- the wire ---
+  Future<http::Response> handle(const http::Request& request);
+  Future<http::Response> send(http::Request request) override;
+  Future<http::StreamedResponse> sendStreamed(http::Request request) override;
+
+  const std::vector<http::Request>& calls() const { return calls_; }
+  std::vector<http::Request> callsTo(const std::string& method, const std::string& pathPrefix) const;
+
+ private:
+  struct Table {
+    Json rows = Json::array();
+    std::vector<std::string> primaryKey;
+  };
+  struct UserRecord {
+    std::string id;
+    std::string email;
+    std::string password;
+    bool confirmed = true;
+    Json userMetadata = Json::object();
+    std::optional<std::string> newEmail;
+    std::vector<Json> factors;  // {id, friendly_name, factor_type, status}
+  };
+  struct SessionRecord {
+    std::string userId;
+    bool revoked = false;
+    std::string aal = "aal1";
+    std::string method = "password";
+  };
+  struct RefreshRecord {
+    std::string sessionId;
+    bool used = false;
+  };
+  struct AccessRecord {
+    std::string sessionId;
+    std::int64_t expiresAt = 0;
+  };
+  struct AuthCode {
+    std::string userId;
+    std::string challenge;
+    bool recovery = false;
+  };
+  struct Injection {
+    std::string method;
+    std::string pathPrefix;
+    InjectedFailure failure;
+    int remaining;
+  };
+  struct Caller {
+    std::optional<std::string> userId;
+    std::optional<std::string> sessionId;
+    std::optional<http::Response> refusal;  // set when the token is not acceptable
+  };
+
+  Future<http::Response> fail(const http::Request& request, const InjectedFailure& failure);
+  http::Response route(const http::Request& request);
+  http::Response handleRest(const http::Request& request, const std::string& path);
+  http::Response handleTable(const http::Request& request, const std::string& table, const Caller& caller);
+  http::Response handleRpc(const http::Request& request, const std::string& name, const Caller& caller);
+  http::Response handleFunction(const http::Request& request, const std::string& name);
+  http::Response handleStorage(const http::Request& request, const std::string& path);
+  http::Response handleAuth(const http::Request& request, const std::string& path);
+  http::Response issueSession(const std::string& userId, const std::string& sessionId);
+  std::string newSession(const std::string& userId, const std::string& method);
+  Caller callerOf(const http::Request& request, bool forAuth) const;
+  std::int64_t nowSeconds() const;
+  std::string nextId(const char* prefix);
+
+  std::string url_;
+  std::string key_;
+  std::map<std::string, Table> tables_;
+  std::map<std::string, RpcHandler> rpcs_;
+  std::map<std::string, FunctionHandler> functions_;
+  std::map<std::string, std::string> objects_;  // "bucket/path"
+  std::map<std::string, UserRecord> users_;
+  std::map<std::string, SessionRecord> sessions_;
+  std::map<std::string, RefreshRecord> refreshTokens_;
+  std::map<std::string, AccessRecord> accessTokens_;
+  std::map<std::string, AuthCode> authCodes_;
+  std::map<std::string, std::string> challenges_;  // challenge id -> factor id
+  std::vector<SentMail> mails_;
+  std::vector<Injection> injections_;
+  std::vector<http::Request> calls_;
+  std::vector<Completer<http::Response>> pending_;
+  std::string totpCode_ = "123456";
+  std::chrono::seconds tokenLifetime_{3600};
+  bool autoConfirm_ = false;
+  bool googleEnabled_ = true;
+  std::uint64_t counter_ = 0;
+};
+
+}  // namespace kit::backend::testing

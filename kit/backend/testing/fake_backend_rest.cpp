@@ -1,0 +1,566 @@
+// The fake backend's PostgREST side: table reads and writes with filters, order, ranges and counts, and RPC.
+#include <algorithm>
+#include <set>
+
+#include "kit/backend/errors.h"
+#include "kit/backend/query.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/backend/url_encoding.h"
+
+namespace kit::backend::testing {
+namespace {
+
+// A refusal in PostgREST's error shape.
+struct RestError {
+  int status;
+  std::string code;
+  std::string message;
+  std::optional<std::string> details;
+};
+
+http::Response errorResponse(const RestError& e) {
+  Json body{{"code", e.code},
+            {"details", e.details ? Json(*e.details) : Json(nullptr)},
+            {"hint", nullptr},
+            {"message", e.message}};
+  return FakeBackend::jsonResponse(e.status, body);
+}
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// --- values and comparisons ---
+
+std::string unquote(const std::string& text) {
+  if (text.size() < 2 || text.front() != '"' || text.back() != '"') return text;
+  std::string out;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    if (text[i] == '\\' && i + 2 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+// Splits at commas outside quotes and parentheses.
+std::vector<std::string> splitTopLevel(const std::string& text) {
+  std::vector<std::string> parts;
+  std::string current;
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      current += c;
+      if (c == '\\' && i + 1 < text.size()) {
+        current += text[++i];
+      } else if (c == '"') {
+        quoted = false;
+      }
+      continue;
+    }
+    if (c == '"') quoted = true;
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (c == ',' && depth == 0) {
+      parts.push_back(current);
+      current.clear();
+      continue;
+    }
+    current += c;
+  }
+  if (!current.empty() || !parts.empty()) parts.push_back(current);
+  return parts;
+}
+
+// Compares a cell with a filter's text the way the column's type would; nullopt for SQL null.
+std::optional<int> compareCell(const Json& cell, const std::string& text) {
+  if (cell.is_null()) return std::nullopt;
+  if (cell.is_number()) {
+    double want = 0;
+    try {
+      std::size_t used = 0;
+      want = std::stod(text, &used);
+      if (used != text.size()) throw std::invalid_argument(text);
+    } catch (const std::exception&) {
+      throw RestError{400, "22P02", "invalid input syntax for type numeric: \"" + text + "\"", std::nullopt};
+    }
+    double have = cell.get<double>();
+    return have < want ? -1 : (have > want ? 1 : 0);
+  }
+  if (cell.is_boolean()) {
+    std::string t = lowerAscii(text);
+    if (t != "true" && t != "false") {
+      throw RestError{400, "22P02", "invalid input syntax for type boolean: \"" + text + "\"", std::nullopt};
+    }
+    bool want = t == "true";
+    bool have = cell.get<bool>();
+    return have == want ? 0 : (have ? 1 : -1);
+  }
+  std::string have = cell.is_string() ? cell.get<std::string>() : cell.dump();
+  int c = have.compare(text);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// SQL LIKE with % and _ (and * for %, as PostgREST allows in URLs).
+bool likeMatch(const std::string& text, const std::string& pattern, std::size_t t = 0, std::size_t p = 0) {
+  while (p < pattern.size()) {
+    char c = pattern[p];
+    if (c == '%' || c == '*') {
+      for (std::size_t k = t; k <= text.size(); ++k) {
+        if (likeMatch(text, pattern, k, p + 1)) return true;
+      }
+      return false;
+    }
+    if (t >= text.size()) return false;
+    if (c != '_' && c != text[t]) return false;
+    ++t;
+    ++p;
+  }
+  return t == text.size();
+}
+
+const Json& cellOf(const Json& row, const std::string& column) {
+  static const Json null = nullptr;
+  auto it = row.find(column);
+  return it == row.end() ? null : *it;
+}
+
+bool evaluate(const Json& row, const std::string& column, std::string op, const std::string& value);
+
+// One condition of a logic tree: "col.op.value", "and(...)", "or(...)", "not.and(...)".
+bool evaluateItem(const Json& row, const std::string& item);
+
+bool evaluateGroup(const Json& row, bool isAnd, const std::string& inner) {
+  for (const std::string& part : splitTopLevel(inner)) {
+    bool result = evaluateItem(row, part);
+    if (isAnd && !result) return false;
+    if (!isAnd && result) return true;
+  }
+  return isAnd;
+}
+
+bool evaluateItem(const Json& row, const std::string& item) {
+  bool negate = false;
+  std::string text = item;
+  if (text.rfind("not.", 0) == 0 && (text.rfind("not.and(", 0) == 0 || text.rfind("not.or(", 0) == 0)) {
+    negate = true;
+    text = text.substr(4);
+  }
+  for (const char* group : {"and(", "or("}) {
+    std::string g = group;
+    if (text.rfind(g, 0) == 0 && text.back() == ')') {
+      bool result = evaluateGroup(row, g == "and(", text.substr(g.size(), text.size() - g.size() - 1));
+      return negate ? !result : result;
+    }
+  }
+  std::size_t dot = text.find('.');
+  if (dot == std::string::npos) throw RestError{400, "PGRST100", "failed to parse logic tree", item};
+  std::string column = text.substr(0, dot);
+  std::string rest = text.substr(dot + 1);
+  std::string op;
+  if (rest.rfind("not.", 0) == 0) {
+    op = "not.";
+    rest = rest.substr(4);
+  }
+  std::size_t dot2 = rest.find('.');
+  if (dot2 == std::string::npos) throw RestError{400, "PGRST100", "failed to parse logic tree", item};
+  op += rest.substr(0, dot2);
+  std::string value = rest.substr(dot2 + 1);
+  if (op.find("in") == std::string::npos) value = unquote(value);
+  return evaluate(row, column, op, value);
+}
+
+bool evaluate(const Json& row, const std::string& column, std::string op, const std::string& value) {
+  bool negate = false;
+  if (op.rfind("not.", 0) == 0) {
+    negate = true;
+    op = op.substr(4);
+  }
+  const Json& cell = cellOf(row, column);
+  bool result = false;
+  if (op == "eq" || op == "neq" || op == "gt" || op == "gte" || op == "lt" || op == "lte") {
+    std::optional<int> c = compareCell(cell, value);
+    if (!c) return false;  // comparisons with null are unknown, also under not.
+    result = op == "eq"    ? *c == 0
+             : op == "neq" ? *c != 0
+             : op == "gt"  ? *c > 0
+             : op == "gte" ? *c >= 0
+             : op == "lt"  ? *c < 0
+                           : *c <= 0;
+  } else if (op == "like" || op == "ilike") {
+    if (cell.is_null()) return false;
+    std::string have = cell.is_string() ? cell.get<std::string>() : cell.dump();
+    result = op == "like" ? likeMatch(have, value) : likeMatch(lowerAscii(have), lowerAscii(value));
+  } else if (op == "is") {
+    std::string v = lowerAscii(value);
+    if (v == "null") {
+      result = cell.is_null();
+    } else if (v == "true" || v == "false") {
+      result = cell.is_boolean() && cell.get<bool>() == (v == "true");
+    } else if (v == "unknown") {
+      result = cell.is_null();
+    } else {
+      throw RestError{400, "PGRST100", "failed to parse filter (is." + value + ")", std::nullopt};
+    }
+  } else if (op == "in") {
+    if (value.size() < 2 || value.front() != '(' || value.back() != ')') {
+      throw RestError{400, "PGRST100", "failed to parse filter (in." + value + ")", std::nullopt};
+    }
+    if (cell.is_null()) return false;
+    for (const std::string& item : splitTopLevel(value.substr(1, value.size() - 2))) {
+      std::optional<int> c = compareCell(cell, unquote(item));
+      if (c && *c == 0) {
+        result = true;
+        break;
+      }
+    }
+  } else {
+    throw RestError{400, "PGRST100", "unknown filter operator: " + op, std::nullopt};
+  }
+  return negate ? !result : result;
+}
+
+// --- the request's parts ---
+
+const std::set<std::string> kReserved = {"select", "order", "limit", "offset", "on_conflict", "columns"};
+
+struct Query {
+  std::vector<std::pair<std::string, std::string>> filters;  // column (or "or"/"and"), text
+  std::optional<std::string> select;
+  std::optional<std::string> order;
+  std::optional<std::int64_t> limit;
+  std::int64_t offset = 0;
+  std::optional<std::string> onConflict;
+  std::optional<std::string> columns;
+};
+
+Query parseRestQuery(const std::string& url) {
+  Query query;
+  std::size_t q = url.find('?');
+  if (q == std::string::npos) return query;
+  for (auto& [name, value] : parseQuery(url.substr(q + 1))) {
+    if (name == "select") {
+      query.select = value;
+    } else if (name == "order") {
+      query.order = value;
+    } else if (name == "limit") {
+      query.limit = std::stoll(value);
+    } else if (name == "offset") {
+      query.offset = std::stoll(value);
+    } else if (name == "on_conflict") {
+      query.onConflict = value;
+    } else if (name == "columns") {
+      query.columns = value;
+    } else {
+      query.filters.emplace_back(name, value);
+    }
+  }
+  return query;
+}
+
+bool matchesAll(const Json& row, const Query& query) {
+  for (const auto& [column, text] : query.filters) {
+    if (column == "or" || column == "and" || column == "not.or" || column == "not.and") {
+      if (text.size() < 2 || text.front() != '(' || text.back() != ')') {
+        throw RestError{400, "PGRST100", "failed to parse logic tree (" + text + ")", std::nullopt};
+      }
+      bool negate = column.rfind("not.", 0) == 0;
+      bool isAnd = column == "and" || column == "not.and";
+      bool result = evaluateGroup(row, isAnd, text.substr(1, text.size() - 2));
+      if (negate ? result : !result) return false;
+      continue;
+    }
+    std::size_t dot = text.find('.');
+    std::string op = text.substr(0, dot);
+    std::string rest = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    if (op == "not") {
+      std::size_t dot2 = rest.find('.');
+      op = "not." + rest.substr(0, dot2);
+      rest = dot2 == std::string::npos ? std::string() : rest.substr(dot2 + 1);
+    }
+    if (!evaluate(row, column, op, rest)) return false;
+  }
+  return true;
+}
+
+void sortRows(std::vector<Json>& rows, const std::string& order) {
+  struct Key {
+    std::string column;
+    bool ascending = true;
+    bool nullsFirst = false;
+  };
+  std::vector<Key> keys;
+  for (const std::string& part : splitTopLevel(order)) {
+    std::vector<std::string> bits;
+    std::size_t start = 0;
+    while (true) {
+      std::size_t dot = part.find('.', start);
+      bits.push_back(part.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+      if (dot == std::string::npos) break;
+      start = dot + 1;
+    }
+    Key key{bits[0]};
+    bool nullsGiven = false;
+    for (std::size_t i = 1; i < bits.size(); ++i) {
+      if (bits[i] == "desc") key.ascending = false;
+      if (bits[i] == "nullsfirst") key.nullsFirst = nullsGiven = true;
+      if (bits[i] == "nullslast") {
+        key.nullsFirst = false;
+        nullsGiven = true;
+      }
+    }
+    if (!nullsGiven) key.nullsFirst = !key.ascending;  // PostgreSQL: nulls sort as the largest value
+    keys.push_back(key);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [&](const Json& a, const Json& b) {
+    for (const Key& key : keys) {
+      const Json& x = cellOf(a, key.column);
+      const Json& y = cellOf(b, key.column);
+      if (x.is_null() || y.is_null()) {
+        if (x.is_null() && y.is_null()) continue;
+        return x.is_null() == key.nullsFirst;
+      }
+      if (x == y) continue;
+      bool less = x < y;
+      return key.ascending ? less : !less;
+    }
+    return false;
+  });
+}
+
+Json project(const Json& row, const std::optional<std::string>& select) {
+  if (!select || *select == "*" || select->empty()) return row;
+  Json out = Json::object();
+  for (const std::string& raw : splitTopLevel(*select)) {
+    if (raw == "*") {
+      for (auto it = row.begin(); it != row.end(); ++it) out[it.key()] = it.value();
+      continue;
+    }
+    if (raw.find('(') != std::string::npos) {
+      throw RestError{400, "PGRST200", "embedded resources are not supported by the fake backend", raw};
+    }
+    std::string alias = raw;
+    std::string column = raw;
+    if (std::size_t colon = raw.find(':'); colon != std::string::npos && raw.compare(colon, 2, "::") != 0) {
+      alias = raw.substr(0, colon);
+      column = raw.substr(colon + 1);
+    }
+    if (std::size_t cast = column.find("::"); cast != std::string::npos) column.erase(cast);
+    if (alias == raw) alias = column;
+    out[alias] = cellOf(row, column);
+  }
+  return out;
+}
+
+void requireColumns(const Json& rows, const std::optional<std::string>& select, const std::string& table) {
+  if (!select || rows.empty()) return;
+  for (const std::string& raw : splitTopLevel(*select)) {
+    if (raw == "*" || raw.find('(') != std::string::npos) continue;
+    std::string column = raw.substr(
+        raw.find(':') == std::string::npos || raw.find("::") != std::string::npos ? 0 : raw.find(':') + 1);
+    if (std::size_t cast = column.find("::"); cast != std::string::npos) column.erase(cast);
+    bool known = std::any_of(rows.begin(), rows.end(), [&](const Json& r) { return r.contains(column); });
+    if (!known)
+      throw RestError{400, "42703", "column " + table + "." + column + " does not exist", std::nullopt};
+  }
+}
+
+bool wantsObject(const http::Request& request) {
+  return request.headers.get("Accept").value_or("").find("vnd.pgrst.object+json") != std::string::npos;
+}
+
+std::string preferOf(const http::Request& request) {
+  return request.headers.get("Prefer").value_or("");
+}
+
+bool prefers(const http::Request& request, const std::string& token) {
+  for (const std::string& part : splitTopLevel(preferOf(request))) {
+    std::string p = part;
+    p.erase(std::remove(p.begin(), p.end(), ' '), p.end());
+    if (p == token) return true;
+  }
+  return false;
+}
+
+std::string contentRange(std::int64_t offset, std::size_t shown, std::optional<std::size_t> total) {
+  std::string range = shown == 0 ? "*" : std::to_string(offset) + "-" + std::to_string(offset + shown - 1);
+  return range + "/" + (total ? std::to_string(*total) : "*");
+}
+
+std::vector<std::string> columnList(const std::string& text) {
+  std::vector<std::string> out;
+  for (const std::string& part : splitTopLevel(text)) out.push_back(unquote(part));
+  return out;
+}
+
+}  // namespace
+
+http::Response FakeBackend::handleRest(const http::Request& request, const std::string& path) {
+  Caller caller = callerOf(request, false);
+  if (caller.refusal) return *caller.refusal;
+  const std::string rest = path.substr(std::string("/rest/v1/").size());
+  try {
+    if (rest.rfind("rpc/", 0) == 0) return handleRpc(request, percentDecode(rest.substr(4)), caller);
+    return handleTable(request, percentDecode(rest), caller);
+  } catch (const RestError& e) {
+    return errorResponse(e);
+  }
+}
+
+http::Response FakeBackend::handleRpc(const http::Request& request, const std::string& name,
+                                      const Caller& caller) {
+  auto it = rpcs_.find(name);
+  if (it == rpcs_.end()) {
+    return errorResponse(
+        {404, "PGRST202",
+         "Could not find the function public." + name + " without parameters in the schema cache",
+         std::nullopt});
+  }
+  Json params = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
+  if (params.is_discarded() || !params.is_object()) {
+    return errorResponse({400, "PGRST102", "Empty or invalid json", std::nullopt});
+  }
+  try {
+    Json result = it->second(params, CallContext{caller.userId, &request});
+    if (result.is_null()) return http::Response{204, {}, {}};
+    return jsonResponse(200, result);
+  } catch (const BackendError& e) {
+    return errorResponse({e.status(), e.code(), e.message(), e.details()});
+  }
+}
+
+http::Response FakeBackend::handleTable(const http::Request& request, const std::string& name,
+                                        const Caller&) {
+  auto found = tables_.find(name);
+  if (found == tables_.end()) {
+    throw RestError{404, "PGRST205", "Could not find the table 'public." + name + "' in the schema cache",
+                    std::nullopt};
+  }
+  Table& table = found->second;
+  Query query = parseRestQuery(request.url);
+  const bool object = wantsObject(request);
+  const bool countExact = prefers(request, "count=exact") || prefers(request, "count=planned") ||
+                          prefers(request, "count=estimated");
+  const bool representation = prefers(request, "return=representation");
+
+  auto finish = [&](int status, const std::vector<Json>& rows, std::optional<std::size_t> total,
+                    std::int64_t offset) -> http::Response {
+    http::Response response;
+    response.status = status;
+    response.headers.add("Content-Range", contentRange(offset, rows.size(), total));
+    if (object && rows.size() != 1) {
+      return errorResponse({406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                            "The result contains " + std::to_string(rows.size()) + " rows"});
+    }
+    if (request.method == "HEAD") return response;
+    if (request.method != "GET" && !representation) {
+      if (request.method != "POST") response.status = 204;
+      return response;
+    }
+    Json body = Json::array();
+    for (const Json& row : rows) body.push_back(project(row, query.select));
+    response.headers.add("Content-Type", "application/json; charset=utf-8");
+    response.body = object ? body.at(0).dump() : body.dump();
+    return response;
+  };
+
+  if (request.method == "GET" || request.method == "HEAD") {
+    requireColumns(table.rows, query.select, name);
+    std::vector<Json> matched;
+    for (const Json& row : table.rows) {
+      if (matchesAll(row, query)) matched.push_back(row);
+    }
+    if (query.order) sortRows(matched, *query.order);
+    std::size_t total = matched.size();
+    std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(query.offset), matched.size());
+    std::size_t to = query.limit ? std::min(matched.size(), from + static_cast<std::size_t>(*query.limit))
+                                 : matched.size();
+    std::vector<Json> page(matched.begin() + static_cast<std::ptrdiff_t>(from),
+                           matched.begin() + static_cast<std::ptrdiff_t>(to));
+    return finish(200, page, countExact ? std::optional<std::size_t>(total) : std::nullopt, query.offset);
+  }
+
+  Json body = request.body.empty() ? Json(nullptr) : Json::parse(request.body, nullptr, false);
+  Json next = table.rows;  // written back only when the whole statement succeeds
+  std::vector<Json> affected;
+
+  if (request.method == "POST") {
+    if (!body.is_object() && !body.is_array())
+      throw RestError{400, "PGRST102", "Empty or invalid json", std::nullopt};
+    std::vector<Json> incoming = body.is_array() ? body.get<std::vector<Json>>() : std::vector<Json>{body};
+    const bool merge = prefers(request, "resolution=merge-duplicates");
+    const bool ignore = prefers(request, "resolution=ignore-duplicates");
+    const bool missingDefault = prefers(request, "missing=default");
+    std::vector<std::string> conflict = query.onConflict ? columnList(*query.onConflict) : table.primaryKey;
+    for (Json row : incoming) {
+      if (!row.is_object()) throw RestError{400, "PGRST102", "All object keys must match", std::nullopt};
+      if (query.columns && !missingDefault) {
+        for (const std::string& column : columnList(*query.columns)) {
+          if (!row.contains(column)) row[column] = nullptr;
+        }
+      }
+      bool hasKey = !conflict.empty() &&
+                    std::all_of(conflict.begin(), conflict.end(),
+                                [&](const std::string& c) { return row.contains(c) && !row[c].is_null(); });
+      auto existing = next.end();
+      if (hasKey) {
+        existing = std::find_if(next.begin(), next.end(), [&](const Json& r) {
+          return std::all_of(conflict.begin(), conflict.end(),
+                             [&](const std::string& c) { return r.contains(c) && r[c] == row[c]; });
+        });
+      }
+      if (existing != next.end()) {
+        if (ignore) continue;
+        if (!merge) {
+          std::string key;
+          std::string values;
+          for (const std::string& c : conflict) {
+            key += (key.empty() ? "" : ", ") + c;
+            values += (values.empty() ? "" : ", ") + filterValueText(row[c]);
+          }
+          throw RestError{409, "23505",
+                          "duplicate key value violates unique constraint \"" + name + "_pkey\"",
+                          "Key (" + key + ")=(" + values + ") already exists."};
+        }
+        for (auto it = row.begin(); it != row.end(); ++it) (*existing)[it.key()] = it.value();
+        affected.push_back(*existing);
+        continue;
+      }
+      next.push_back(row);
+      affected.push_back(row);
+    }
+  } else if (request.method == "PATCH") {
+    if (!body.is_object()) throw RestError{400, "PGRST102", "Empty or invalid json", std::nullopt};
+    for (Json& row : next) {
+      if (!matchesAll(row, query)) continue;
+      for (auto it = body.begin(); it != body.end(); ++it) row[it.key()] = it.value();
+      affected.push_back(row);
+    }
+  } else if (request.method == "DELETE") {
+    Json kept = Json::array();
+    for (const Json& row : next) {
+      if (matchesAll(row, query)) {
+        affected.push_back(row);
+      } else {
+        kept.push_back(row);
+      }
+    }
+    next = std::move(kept);
+  } else {
+    return errorResponse({405, "PGRST117", "Unsupported HTTP method: " + request.method, std::nullopt});
+  }
+
+  if (object && affected.size() != 1) {
+    return errorResponse({406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                          "The result contains " + std::to_string(affected.size()) + " rows"});
+  }
+  table.rows = std::move(next);
+  return finish(request.method == "POST" ? 201 : 200, affected,
+                countExact ? std::optional<std::size_t>(affected.size()) : std::nullopt, 0);
+}
+
+}  // namespace kit::backend::testing
