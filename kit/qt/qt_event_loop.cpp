@@ -12,6 +12,12 @@
 
 namespace kit::qt {
 
+Duration detail::nextPeriodicDue(Duration due, Duration period, Duration now) {
+  Duration next = due + period;
+  if (now >= next + period) next = due + period * ((now - due) / period + 1);
+  return next;
+}
+
 QtEventLoop::QtEventLoop() {
   if (!QCoreApplication::instance()) throw StateError("a QtEventLoop needs a QCoreApplication");
   context_ = std::make_unique<QObject>();
@@ -120,11 +126,7 @@ void QtEventLoop::fireDueTimers() {
     auto entry = timers_.find(id);
     Task task;
     if (entry->second.period) {
-      // The next due time counts from this one, not from when the callback ran. A timer that fell more than
-      // a period behind (a stalled process) keeps its phase but skips the ticks it missed.
-      Duration period = *entry->second.period;
-      Duration next = due + period;
-      if (now >= next + period) next = due + period * ((now - due) / period + 1);
+      Duration next = detail::nextPeriodicDue(due, *entry->second.period, now);
       entry->second.key = {next, nextSequence_++};
       timerQueue_.emplace(entry->second.key, id);
       task = entry->second.task;  // the callback may cancel the timer and free the entry

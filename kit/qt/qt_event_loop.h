@@ -20,6 +20,12 @@ class QElapsedTimer;
 
 namespace kit::qt {
 
+namespace detail {
+// The due time after `due` of a timer with `period`, at `now`: one period on, so that ticks do not drift; a
+// timer that fell more than a period behind keeps its phase and skips the ticks it missed.
+Duration nextPeriodicDue(Duration due, Duration period, Duration now);
+}  // namespace detail
+
 // Lives on the thread of the QCoreApplication, which must exist before it (a StateError otherwise) and
 // must outlive it. Work queued when the loop is destroyed is dropped without running.
 class QtEventLoop final : public EventLoop {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -51,7 +52,12 @@ TEST_F(QtEventLoopTest, DrainsMicrotasksAfterEachTimerCallback) {
   });
   loop_.startTimer(2ms, std::nullopt, [this] { log_.push_back("t2"); });
   ASSERT_TRUE(runUntil([this] { return log_.size() == 4; }));
-  EXPECT_EQ(log_, (std::vector<std::string>{"t1", "t1.m", "t2", "task"}));
+  // The second timer usually fires in the same turn, the task may come before it on a busy machine; the
+  // microtask comes first either way.
+  ASSERT_EQ(std::vector<std::string>(log_.begin(), log_.begin() + 2),
+            (std::vector<std::string>{"t1", "t1.m"}));
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "t2"), 1);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "task"), 1);
 }
 
 TEST_F(QtEventLoopTest, RunsMicrotasksPostedFromQtCallbacks) {
@@ -62,19 +68,24 @@ TEST_F(QtEventLoopTest, RunsMicrotasksPostedFromQtCallbacks) {
 }
 
 TEST_F(QtEventLoopTest, FiresTimersByDueTimeAndNotBeforeIt) {
-  Duration start = loop_.monotonicNow();
-  std::vector<std::pair<std::string, Duration>> fired;
-  loop_.startTimer(12ms, std::nullopt, [&] { fired.emplace_back("late", loop_.monotonicNow() - start); });
-  loop_.startTimer(4ms, std::nullopt, [&] { fired.emplace_back("early", loop_.monotonicNow() - start); });
+  std::vector<std::pair<std::string, Duration>> fired;  // name, time after its own start
+  Duration lateStart = loop_.monotonicNow();
+  loop_.startTimer(40ms, std::nullopt, [&] { fired.emplace_back("late", loop_.monotonicNow() - lateStart); });
+  Duration earlyStart = loop_.monotonicNow();
+  loop_.startTimer(4ms, std::nullopt,
+                   [&] { fired.emplace_back("early", loop_.monotonicNow() - earlyStart); });
   auto cancelled = loop_.startTimer(8ms, std::nullopt, [&] { fired.emplace_back("cancelled", Duration(0)); });
   loop_.cancelTimer(cancelled);
   ASSERT_TRUE(runUntil([&] { return fired.size() == 2; }));
   runFor(10ms);
   ASSERT_EQ(fired.size(), 2u);
-  EXPECT_EQ(fired[0].first, "early");
-  EXPECT_GE(fired[0].second, Duration(4ms));
-  EXPECT_EQ(fired[1].first, "late");
-  EXPECT_GE(fired[1].second, Duration(12ms));
+  // On a machine so busy that 36 ms passed between the two starts, "late" is due first.
+  bool earlyDueFirst = earlyStart + 4ms < lateStart + 40ms;
+  EXPECT_EQ(fired[0].first, earlyDueFirst ? "early" : "late");
+  for (const auto& [name, after] : fired) {
+    SCOPED_TRACE(name);
+    EXPECT_GE(after, Duration(name == "early" ? 4ms : 40ms));
+  }
   EXPECT_EQ(loop_.pendingTimers(), 0u);
 }
 
@@ -91,24 +102,45 @@ TEST_F(QtEventLoopTest, PeriodicTimerCancelledFromItsCallbackStops) {
 }
 
 TEST_F(QtEventLoopTest, PeriodicTimerDoesNotDriftWithSlowCallbacks) {
-  // Each callback takes 6 of the 10 ms period: a timer re-armed after its callback would need 160 ms for
-  // ten ticks; counting from the previous due time it needs 100 ms.
+  // Each callback takes 15 of the 20 ms period. A timer re-armed after its callback has every gap at 35 ms or
+  // more; one counting from the previous due time has gaps near 20 ms, shorter after a late tick.
   const Duration start = loop_.monotonicNow();
   std::vector<Duration> at;
   EventLoop::TimerId id = 0;
-  id = loop_.startTimer(10ms, 10ms, [&] {
+  id = loop_.startTimer(20ms, 20ms, [&] {
     at.push_back(loop_.monotonicNow() - start);
-    Duration busyUntil = loop_.monotonicNow() + 6ms;
+    Duration busyUntil = loop_.monotonicNow() + 15ms;
     while (loop_.monotonicNow() < busyUntil) {
     }
-    if (at.size() == 10) loop_.cancelTimer(id);
+    if (at.size() == 15) loop_.cancelTimer(id);
   });
-  ASSERT_TRUE(runUntil([&] { return at.size() == 10; }));
+  ASSERT_TRUE(runUntil([&] { return at.size() == 15; }));
+  Duration shortest = Duration::max();
   for (std::size_t i = 0; i < at.size(); ++i) {
     SCOPED_TRACE("tick " + std::to_string(i + 1));
-    EXPECT_GE(at[i], Duration(10ms) * static_cast<int>(i + 1));
+    EXPECT_GE(at[i], Duration(20ms) * static_cast<int>(i + 1));  // never before its due time
+    if (i > 0) shortest = std::min(shortest, at[i] - at[i - 1]);
   }
-  EXPECT_LT(at.back(), Duration(150ms));
+  EXPECT_LT(shortest, Duration(30ms));
+}
+
+TEST(NextPeriodicDueTest, KeepsThePhaseAndSkipsTicksMissedByMoreThanAPeriod) {
+  struct Case {
+    const char* name;
+    int due, period, now, expected;  // ms
+  };
+  const Case cases[] = {
+      {"on time", 100, 10, 100, 110},
+      {"late within the period", 100, 10, 107, 110},
+      {"late by one period: one catch-up tick", 100, 10, 115, 110},
+      {"late by two periods", 100, 10, 120, 130},
+      {"stalled for long", 100, 10, 1234, 1240},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto ms = [](int v) { return Duration(std::chrono::milliseconds(v)); };
+    EXPECT_EQ(detail::nextPeriodicDue(ms(c.due), ms(c.period), ms(c.now)), ms(c.expected));
+  }
 }
 
 TEST_F(QtEventLoopTest, SendsErrorsOfTasksTimersAndMicrotasksToTheHandler) {
@@ -124,9 +156,10 @@ TEST_F(QtEventLoopTest, SendsErrorsOfTasksTimersAndMicrotasksToTheHandler) {
   loop_.post([this] { loop_.postMicrotask([] { throw std::runtime_error("microtask"); }); });
   loop_.startTimer(1ms, std::nullopt, [] { throw std::runtime_error("timer"); });
   bool after = false;
-  loop_.startTimer(3ms, std::nullopt, [&] { after = true; });
-  ASSERT_TRUE(runUntil([&] { return after; }));
-  EXPECT_EQ(errors, (std::vector<std::string>{"task", "microtask", "timer"}));
+  loop_.post([&] { after = true; });
+  ASSERT_TRUE(runUntil([&] { return after && errors.size() == 3; }));
+  std::sort(errors.begin(), errors.end());  // the timer may come before or after the tasks
+  EXPECT_EQ(errors, (std::vector<std::string>{"microtask", "task", "timer"}));
 }
 
 TEST_F(QtEventLoopTest, RunsCoroutinesWithDelays) {
