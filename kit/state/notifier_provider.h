@@ -239,6 +239,11 @@ class NotifierHandle : public ProviderHandle<Self, NotifierDef<N>> {
 
   const State& get(ElementBase& e) const { return static_cast<StateElement<State>&>(e).state(); }
   NotifierOf<N> notifier() const { return NotifierOf<N>(this->def_); }
+  // For an async notifier: the future of its latest value.
+  FutureOf<typename N::StateType> future()
+      const requires std::is_base_of_v<AsyncNotifier<typename N::StateType>, N> {
+    return FutureOf<typename N::StateType>(this->def_);
+  }
   template <class F>
   Selection<Self, F> select(F projection) const {
     return Selection<Self, F>(static_cast<const Self&>(*this), std::move(projection));
