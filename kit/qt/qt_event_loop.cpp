@@ -53,8 +53,9 @@ void QtEventLoop::post(Task task) {
 void QtEventLoop::postMicrotask(Task task) {
   if (isShuttingDown()) return;
   microtasks_.push_back(std::move(task));
-  // Inside a task or timer the microtask runs when it returns; otherwise it needs a turn of its own.
-  if (running_ == 0) scheduleDispatch();
+  // Inside a task or timer the microtask runs when it returns; the queued turn is for code called by Qt,
+  // also in a nested Qt loop that a task runs (a modal wait), where the task does not return for a while.
+  scheduleDispatch();
 }
 
 void QtEventLoop::scheduleDispatch() {

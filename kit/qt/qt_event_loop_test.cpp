@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -65,6 +66,44 @@ TEST_F(QtEventLoopTest, RunsMicrotasksPostedFromQtCallbacks) {
   bool ran = false;
   QTimer::singleShot(0, [this, &ran] { loop_.postMicrotask([&ran] { ran = true; }); });
   EXPECT_TRUE(runUntil([&] { return ran; }));
+}
+
+TEST_F(QtEventLoopTest, RunsMicrotasksInANestedQtLoopOfATask) {
+  bool ran = false;
+  bool done = false;
+  QEventLoop* waiting = nullptr;
+  loop_.post([&] {
+    QEventLoop nested;
+    waiting = &nested;
+    QTimer::singleShot(1ms, [&] {
+      loop_.postMicrotask([&] {
+        ran = waiting != nullptr;  // still inside the nested loop
+        if (waiting) waiting->quit();
+      });
+    });
+    QTimer::singleShot(5s, &nested, &QEventLoop::quit);
+    nested.exec();
+    waiting = nullptr;
+    done = true;
+  });
+  ASSERT_TRUE(runUntil([&] { return done; }, 10s));
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(QtEventLoopTest, RunCallbackReportsErrorsAndDrainsMicrotasks) {
+  std::vector<std::string> errors;
+  loop_.setErrorHandler([&](std::exception_ptr) { errors.push_back("error"); });
+  bool microtaskRan = false;
+  bool checked = false;
+  QTimer::singleShot(0, [&] {
+    loop_.runCallback([&] {
+      loop_.postMicrotask([&] { microtaskRan = true; });
+      throw std::runtime_error("from a signal handler");
+    });
+    checked = microtaskRan;  // already run when runCallback returns
+  });
+  ASSERT_TRUE(runUntil([&] { return !errors.empty(); }));
+  EXPECT_TRUE(checked);
 }
 
 TEST_F(QtEventLoopTest, FiresTimersByDueTimeAndNotBeforeIt) {

@@ -326,6 +326,7 @@ void LoopbackHttpServer::answer(Connection& connection, const http::Request& req
 }
 
 void LoopbackHttpServer::sendResponse(Connection& connection, const http::Response& response) {
+  if (connection.socket->state() != QAbstractSocket::ConnectedState) return;
   http::Headers headers = response.headers;
   headers.remove("Content-Length");
   headers.remove("Transfer-Encoding");
@@ -347,6 +348,7 @@ void LoopbackHttpServer::sendScripted(Connection& connection, const ScriptedRepl
     auto it = connections_.find(socket);
     if (it == connections_.end()) return;
     Connection& c = *it->second;
+    if (c.socket->state() != QAbstractSocket::ConnectedState) return;
     http::Headers headers = shared->headers;
     headers.remove("Content-Length");
     headers.remove("Transfer-Encoding");
@@ -373,6 +375,7 @@ void LoopbackHttpServer::sendScripted(Connection& connection, const ScriptedRepl
 
 void LoopbackHttpServer::writeScriptedChunks(Connection& connection,
                                              std::shared_ptr<const ScriptedReply> reply, std::size_t next) {
+  if (connection.socket->state() != QAbstractSocket::ConnectedState) return;  // the client left
   bool head = connection.method == "HEAD";
   while (true) {
     if (reply->hangAfterChunks && next >= *reply->hangAfterChunks) return;
