@@ -164,11 +164,9 @@ Future<FunctionResponse> Client::invoke(std::string name, FunctionInvokeOptions 
   }
   if (!isSuccess(reply.status)) {
     std::string body = redact(reply.body);
-    Json details = reply.kind == FunctionBodyKind::json ? reply.json : Json(body);
-    if (reply.kind != FunctionBodyKind::json) {
-      Json parsed = Json::parse(body, nullptr, false);  // error bodies often come without a content type
-      if (!parsed.is_discarded()) details = std::move(parsed);
-    }
+    // Error bodies often come without a content type: JSON is read whatever the header says.
+    Json details = body.empty() ? Json(nullptr) : Json::parse(body, nullptr, false);
+    if (details.is_discarded()) details = Json(body);
     throw FunctionError(name, reply.status, std::move(body), std::move(details));
   }
   co_return reply;
