@@ -1,0 +1,23 @@
+// PublicOfferStrings: the texts of the public offer pages, looked up like B5Strings (Polish for "pl",
+// German for "de", English otherwise); a key outside the table is a programming error.
+//
+//   talvaris::PublicOfferStrings("de").text("buildSystem");   // "System zusammenstellen"
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace talvaris {
+
+class PublicOfferStrings {
+ public:
+  explicit PublicOfferStrings(std::string languageCode) : language_(std::move(languageCode)) {}
+
+  // Throws kit::ArgumentError naming the key when the table lacks it.
+  std::string_view text(std::string_view key) const;
+
+ private:
+  std::string language_;
+};
+
+}  // namespace talvaris

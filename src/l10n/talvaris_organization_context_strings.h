@@ -1,0 +1,24 @@
+// TalvarisOrganizationContextStrings: the labels of organization roles and relationships in the scope's
+// language.
+//
+//   talvaris::TalvarisOrganizationContextStrings(*l10n).relationshipLabel(" employee ");   // "Pracownik"
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "src/l10n/area_strings.h"
+
+namespace talvaris {
+
+class TalvarisOrganizationContextStrings : public AreaStrings {
+ public:
+  using AreaStrings::AreaStrings;
+
+  // Compared exactly: owner, member, customer; anything else is the generic role label.
+  std::string_view roleLabel(std::optional<std::string_view> role) const;
+  // Compared after trimming: customer, employee, collaborator, subcontractor.
+  std::string_view relationshipLabel(std::optional<std::string_view> relationship) const;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,255 @@
+// Tests of the compiled text tables: their shape, lookups per language, fallbacks and placeholders.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "kit/core/errors.h"
+#include "src/l10n/b4_strings.h"
+#include "src/l10n/b5_strings.h"
+#include "src/l10n/public_offer_strings.h"
+#include "src/l10n/text_table.h"
+
+namespace talvaris {
+namespace {
+
+enum class KeyKind { camelCase, uiHash, sentence };
+
+bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+KeyKind kindOf(std::string_view key) {
+  if (key.size() == 14 && key.starts_with("ui") &&
+      std::all_of(key.begin() + 2, key.end(), [](char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); })) {
+    return KeyKind::uiHash;
+  }
+  if (!key.empty() && key[0] >= 'a' && key[0] <= 'z' && std::all_of(key.begin(), key.end(), [](char c) {
+        return isAsciiLetter(c) || isDigit(c) || c == '_';
+      })) {
+    return KeyKind::camelCase;
+  }
+  return KeyKind::sentence;
+}
+
+// The "{name}" placeholders of a text.
+std::set<std::string> placeholdersOf(std::string_view text) {
+  std::set<std::string> out;
+  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+    std::size_t end = open + 1;
+    while (end < text.size() && isAsciiLetter(text[end])) ++end;
+    if (end > open + 1 && end < text.size() && text[end] == '}')
+      out.insert(std::string(text.substr(open, end - open + 1)));
+  }
+  return out;
+}
+
+void expectWellFormed(std::span<const TextTableEntry> table, const char* name) {
+  SCOPED_TRACE(name);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const TextTableEntry& e = table[i];
+    SCOPED_TRACE(std::string(e.key));
+    if (i > 0) {
+      EXPECT_LT(table[i - 1].key, e.key) << "rows must be sorted and unique";
+    }
+    EXPECT_FALSE(e.pl.empty() || e.en.empty() || e.de.empty());
+    // A placeholder the caller fills must exist in every language.
+    EXPECT_EQ(placeholdersOf(e.pl), placeholdersOf(e.en));
+    EXPECT_EQ(placeholdersOf(e.pl), placeholdersOf(e.de));
+  }
+}
+
+TEST(TextTables, HoldTheStatedNumberOfKeysOfEachKind) {
+  const auto b5 = b5StringsTable();
+  const auto b4 = b4StringsTable();
+  ASSERT_EQ(b5.size(), 1519u);
+  ASSERT_EQ(b4.size(), 968u);
+  std::map<KeyKind, int> b5Kinds, b4Kinds;
+  for (const auto& e : b5) ++b5Kinds[kindOf(e.key)];
+  for (const auto& e : b4) ++b4Kinds[kindOf(e.key)];
+  EXPECT_EQ(b5Kinds[KeyKind::camelCase], 1217);
+  EXPECT_EQ(b5Kinds[KeyKind::uiHash], 185);
+  EXPECT_EQ(b5Kinds[KeyKind::sentence], 117);
+  EXPECT_EQ(b4Kinds[KeyKind::camelCase], 497);
+  EXPECT_EQ(b4Kinds[KeyKind::sentence] + b4Kinds[KeyKind::uiHash], 471);
+  expectWellFormed(b5, "B5Strings");
+  expectWellFormed(b4, "B4Strings");
+}
+
+TEST(TextTables, PolishSentenceKeysAreTheirOwnPolishText) {
+  for (const auto& e : b5StringsTable()) {
+    if (kindOf(e.key) == KeyKind::sentence) {
+      EXPECT_EQ(e.pl, e.key);
+    }
+  }
+  const std::set<std::string_view> englishLabelKeys = {
+      "To jest preset techniczny, nie moduł. Pełne zarządzanie gotowymi i indywidualnymi presetami będzie "
+      "osobnym "
+      "etapem.",
+      "CTA",
+      "Beta terms",
+      "Administracja Talvarisem",
+      "Bank transfer settings",
+      "Recipient",
+      "Bank account",
+      "Payment due days"};
+  int differing = 0;
+  for (const auto& e : b4StringsTable()) {
+    if (kindOf(e.key) != KeyKind::sentence) continue;
+    if (englishLabelKeys.contains(e.key)) {
+      ++differing;
+      EXPECT_NE(e.pl, e.key);
+    } else {
+      EXPECT_EQ(e.pl, e.key);
+    }
+  }
+  EXPECT_EQ(differing, 8);
+}
+
+TEST(B5Strings, PicksPolishForPlGermanForDeAndEnglishOtherwise) {
+  struct Case {
+    const char* language;
+    const char* text;
+  };
+  for (const Case& c : std::vector<Case>{{"pl", "Brak danych"},
+                                         {"de", "Keine Daten"},
+                                         {"en", "No data"},
+                                         {"fr", "No data"},
+                                         {"", "No data"},
+                                         {"PL", "No data"}}) {
+    SCOPED_TRACE(c.language);
+    EXPECT_EQ(B5Strings(c.language).text("commonNoData"), c.text);
+  }
+  EXPECT_EQ(B5Strings("de").text("postalStreet"), "Straße");
+  EXPECT_EQ(B5Strings("en").text("workOrderStatus"), B5Strings("pl").text("workOrderStatus"));
+  EXPECT_EQ(
+      B5Strings("de").text("commercialProgramSummary").find("\n{description}") != std::string_view::npos,
+      true);
+}
+
+TEST(B5Strings, AMissingKeyIsAnArgumentErrorNamingIt) {
+  EXPECT_FALSE(B5Strings::hasKey("noSuchKey"));
+  EXPECT_TRUE(B5Strings::hasKey("operationUnconfirmed"));
+  try {
+    B5Strings("pl").text("noSuchKey");
+    FAIL();
+  } catch (const kit::ArgumentError& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("noSuchKey"));
+  }
+}
+
+TEST(B5Strings, FailureTranslatesOnlyKnownSentencesOfStateErrors) {
+  const B5Strings en("en");
+  EXPECT_EQ(en.failure(kit::StateError("Ta część jest już w Twoim magazynie.")),
+            "This part is already in your inventory.");
+  EXPECT_EQ(B5Strings("de").failure(kit::StateError("Brak aktywnej organizacji w sesji.")),
+            "Eine aktive Organisation auswählen.");
+  const std::string_view unconfirmed =
+      "The operation could not be confirmed. Check the current state before retrying.";
+  EXPECT_EQ(en.failure(kit::StateError("socket closed")), unconfirmed);
+  EXPECT_EQ(en.failure(kit::FormatError("Ta część jest już w Twoim magazynie.")), unconfirmed);
+  EXPECT_EQ(en.failure(std::runtime_error("Ta część jest już w Twoim magazynie.")), unconfirmed);
+  EXPECT_EQ(en.failure(std::make_exception_ptr(42)), unconfirmed);
+  EXPECT_EQ(en.failure(std::exception_ptr()), unconfirmed);
+  // Every known sentence is a key of the table.
+  for (const auto& e : b5StringsTable()) {
+    if (B5Strings::isKnownFailureSentence(e.key)) {
+      EXPECT_NE(en.failure(kit::StateError(std::string(e.key))), unconfirmed);
+    }
+  }
+}
+
+TEST(B5Strings, ComposedKeysFallBackInsteadOfBreakingTheScreen) {
+  const B5Strings pl("pl");
+  EXPECT_EQ(pl.composedText("provider", "active", "providerunknown"), pl.text("provideractive"));
+  EXPECT_EQ(pl.composedText("provider", "brand_new_status", "providerunknown"), pl.text("providerunknown"));
+  EXPECT_EQ(pl.composedText("partyRegistry", "REGISTRY_SOMETHING_NEW"), pl.text("operationUnconfirmed"));
+  EXPECT_EQ(pl.composedText("toolMode_", "paid"), pl.text("toolMode_paid"));
+  // A fallback key that is itself missing still ends on operationUnconfirmed.
+  EXPECT_EQ(pl.composedText("toolMode_", "beta", "noSuchFallback"), pl.text("operationUnconfirmed"));
+}
+
+TEST(B5Strings, HoldsAKeyForEveryCodeOfTheComposedFamilies) {
+  struct Family {
+    const char* prefix;
+    std::vector<const char*> codes;
+  };
+  const std::vector<Family> families = {
+      {"partyRegistryStatus",
+       {"status_not_provided", "end_date_reported", "active", "removed", "suspended", "not_started",
+        "partnership_only"}},
+      {"partyState", {"provisional", "verified", "stale", "conflict"}},
+      {"partyLinkstate", {"issued", "pending", "approved", "rejected", "cancelled", "expired"}},
+      {"customerAddress_", {"unspecified", "correspondence", "billing", "delivery", "other"}},
+      {"customerActivity_", {"note", "call", "meeting", "email_log", "other"}},
+      {"workforceRelation", {"employee", "collaborator", "external"}},
+      {"workforceJob", {"technician", "serviceman", "warehouse"}},
+      {"toolMode_", {"public_free", "account_free", "paid", "unavailable"}},
+      {"provider",
+       {"active", "canceled", "incomplete", "incomplete_expired", "past_due", "paused", "trialing", "unpaid",
+        "requires_resolution", "unknown"}},
+  };
+  for (const Family& family : families) {
+    for (const char* code : family.codes) {
+      SCOPED_TRACE(std::string(family.prefix) + code);
+      EXPECT_TRUE(B5Strings::hasKey(std::string(family.prefix) + code));
+    }
+  }
+}
+
+TEST(B4Strings, FallsBackToEnglishThenToTheKey) {
+  EXPECT_EQ(B4Strings("pl").text("Dotychczasowe zgłoszenia"), "Dotychczasowe zgłoszenia");
+  EXPECT_EQ(B4Strings("en").text("Dotychczasowe zgłoszenia"), "Past applications");
+  EXPECT_EQ(B4Strings("de").text("Dotychczasowe zgłoszenia"), "Bisherige Anträge");
+  EXPECT_EQ(B4Strings("fr").text("adminLegalTerms"), "Terms of service");
+  EXPECT_EQ(B4Strings("pl").text("CTA"), "Publiczne wezwanie do działania");
+  for (const char* language : {"pl", "en", "de", "fr"}) {
+    SCOPED_TRACE(language);
+    EXPECT_EQ(B4Strings(language).text("Zdanie, którego nie ma w tabeli."),
+              "Zdanie, którego nie ma w tabeli.");
+  }
+  EXPECT_EQ(B4Strings("de").text("noSuchKey"), "noSuchKey");
+}
+
+TEST(B4Strings, KeepsLineBreaksAndEmptyLinesOfMultiLineTexts) {
+  for (const char* language : {"pl", "en", "de"}) {
+    SCOPED_TRACE(language);
+    const std::string_view text = B4Strings(language).text("adminRecruitDetails");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
+    EXPECT_NE(text.find("{employees}\n\n"), std::string_view::npos);
+    EXPECT_NE(text.find("{needs}\n\n"), std::string_view::npos);
+  }
+}
+
+TEST(B4Strings, LabelsTheLegalDocuments) {
+  const B4Strings de("de");
+  EXPECT_EQ(platformLegalDocumentLabel(de, PlatformLegalDocumentKey::terms), "Nutzungsbedingungen");
+  EXPECT_EQ(platformLegalDocumentLabel(de, PlatformLegalDocumentKey::privacyPolicy), "Datenschutzerklärung");
+  EXPECT_EQ(platformLegalDocumentLabel(B4Strings("pl"), PlatformLegalDocumentKey::cookiePolicy),
+            "Polityka cookies");
+  EXPECT_EQ(platformLegalDocumentLabel(B4Strings("en"), PlatformLegalDocumentKey::dataProcessingAgreement),
+            "Data protection");
+}
+
+TEST(Placeholders, AreReplacedEverywhereAndUnknownOnesStay) {
+  EXPECT_EQ(fillPlaceholder(B5Strings("pl").text("updateAvailable"), "version", "2.1.0"),
+            "Dostępna aktualizacja 2.1.0");
+  EXPECT_EQ(fillPlaceholder("{a} and {a} but {b}", "a", "x"), "x and x but {b}");
+  EXPECT_EQ(fillPlaceholder("{a}", "a", "{a}"), "{a}");
+  EXPECT_EQ(fillPlaceholder("none", "a", "x"), "none");
+}
+
+TEST(PublicOfferStrings, LooksUpLikeB5Strings) {
+  EXPECT_EQ(PublicOfferStrings("de").text("buildSystem"), "System zusammenstellen");
+  EXPECT_EQ(PublicOfferStrings("fr").text("back"), "Change organization");
+  EXPECT_EQ(PublicOfferStrings("pl").text("retry"), "Spróbuj ponownie");
+  EXPECT_THROW(PublicOfferStrings("pl").text("missing"), kit::ArgumentError);
+}
+
+}  // namespace
+}  // namespace talvaris
