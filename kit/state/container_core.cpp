@@ -121,7 +121,7 @@ void ContainerCore::dispose(ElementBase& element) {
     if (owner->disposed) continue;
     if (owner->status != ElementBase::Status::dirty) {
       owner->status = ElementBase::Status::dirty;
-      if (owner->listeners.live() != 0) owner->container->enqueue(*owner);
+      if (owner->listeners.live() != 0 || owner->external) owner->container->enqueue(*owner);
     }
   }
   for (ListenerNode* node : element.listeners.take()) node->element = nullptr;
@@ -146,6 +146,12 @@ void ContainerCore::disposeAll() {
     child->disposeAll();
   }
   disposed = true;
+  for (ElementBase* watcher : watchers) {
+    teardown(*watcher);
+    watcher->disposed = true;
+    watcher->container = nullptr;
+  }
+  watchers.clear();
   queue_.clear();
   candidates_.clear();
   // Dependants first, so that a provider's onDispose may still rely on what it watched.

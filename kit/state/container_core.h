@@ -34,6 +34,7 @@ class ContainerCore : public std::enable_shared_from_this<ContainerCore> {
   bool disposed = false;
   std::unordered_map<const ProviderDefBase*, std::shared_ptr<ElementBase>> elements;
   std::unordered_map<const void*, std::unordered_set<ElementBase*>> families;
+  std::unordered_set<ElementBase*> watchers;  // outside watchers of this container's providers
 
   // Recomputes queued providers, then disposes the candidates noted before this call.
   void maintain();

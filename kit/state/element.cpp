@@ -49,7 +49,7 @@ void markDependents(ElementBase& root) {
       ElementBase* d = edge->owner;
       if (d->status != ElementBase::Status::clean) continue;
       d->status = ElementBase::Status::check;
-      if (d->listeners.live() != 0) d->container->enqueue(*d);
+      if (d->listeners.live() != 0 || d->external) d->container->enqueue(*d);
       stack.push_back(d);
     }
   }
@@ -157,6 +157,13 @@ void ElementBase::ensureFresh() {
       if (e->disposed || e->status == Status::clean) {
         e->pulling = false;
         stack.pop_back();
+        continue;
+      }
+      if (e->external && e->status == Status::dirty) {
+        e->status = Status::clean;
+        e->pulling = false;
+        stack.pop_back();
+        e->externalChanged();
         continue;
       }
       if (e->status == Status::dirty || !e->scope) {

@@ -168,6 +168,8 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   virtual void performBuild(Ref& ref, BuildReason reason) = 0;
   // Drops kind-specific resources at disposal (notifier, completer).
   virtual void releaseKind() {}
+  // For an outside watcher (`external`): something it watches changed.
+  virtual void externalChanged() {}
 
   ContainerCore* container = nullptr;
   std::shared_ptr<const ProviderDefBase> origin;  // the definition looked up
@@ -183,6 +185,7 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   bool cancelled = false;
   bool invalidateAfterBuild = false;
   bool refreshRequested = false;
+  bool external = false;       // an outside watcher, not a provider
   std::uint64_t sequence = 0;  // creation order in its container
   SlotList<Edge> dependents;
   SlotList<ListenerNode> listeners;

@@ -232,6 +232,18 @@ ProviderSubscription<L> subscribe(ContainerCore& container, const L& listenable,
 
 ContainerCore& containerOf(const ProviderContainer& container);
 
+// Watches `listenable` from the build (or watcher) of `scope`.
+template <class L>
+decltype(auto) watchIn(BuildScope& s, const L& listenable) {
+  ElementBase& dep = freshElement(*s.element->container, listenable.def());
+  if constexpr (HasSelector<L>) {
+    addEdge(s, dep, L::channel, std::make_unique<SelectEdge<L>>(listenable, dep));
+  } else {
+    addEdge(s, dep, L::channel, nullptr);
+  }
+  return listenable.get(dep);
+}
+
 template <class P>
 concept ProviderLike = requires(const P& p) {
   p.def();
@@ -251,14 +263,7 @@ class Ref {
   // Depends on the provider (or projection): this provider is recomputed when it changes.
   template <class L>
   decltype(auto) watch(const L& listenable) const {
-    detail::BuildScope& s = detail::liveScope(scope_);
-    detail::ElementBase& dep = detail::freshElement(*s.element->container, listenable.def());
-    if constexpr (detail::HasSelector<L>) {
-      detail::addEdge(s, dep, L::channel, std::make_unique<detail::SelectEdge<L>>(listenable, dep));
-    } else {
-      detail::addEdge(s, dep, L::channel, nullptr);
-    }
-    return listenable.get(dep);
+    return detail::watchIn(detail::liveScope(scope_), listenable);
   }
 
   // The current state, without depending on it.

@@ -6,4 +6,5 @@
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "kit/state/provider_container.h"
+#include "kit/state/provider_watcher.h"
 #include "kit/state/ref.h"
