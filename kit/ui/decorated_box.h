@@ -1,0 +1,74 @@
+// DecoratedBox paints a colour, gradient, border and corner radius behind its child; Container combines
+// it with padding, margin, size, constraints and alignment.
+//
+//   make<Container>(ContainerOptions{.padding = EdgeInsets::all(12),
+//                                    .decoration = BoxDecoration{.color = Color::white(), .borderRadius =
+//                                    BorderRadius::circular(18)}},
+//                   child)
+#pragma once
+
+#include <optional>
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/paint.h"
+
+namespace kit::ui {
+
+struct BorderSide {
+  Color color = Color::black();
+  double width = 1;
+  friend bool operator==(const BorderSide&, const BorderSide&) = default;
+};
+
+struct BoxDecoration {
+  std::optional<Color> color{};
+  std::optional<LinearGradient> gradient{};
+  std::optional<BorderSide> border{};  // the same on all sides
+  BorderRadius borderRadius{};
+  bool circle = false;
+  friend bool operator==(const BoxDecoration&, const BoxDecoration&) = default;
+};
+
+class DecoratedBox final : public SingleChildRenderWidget {
+ public:
+  DecoratedBox(BoxDecoration decoration, WidgetPtr child)
+      : SingleChildRenderWidget(std::move(child)), decoration(std::move(decoration)) {}
+  std::unique_ptr<RenderBox> createRenderBox(BuildContext&) const override;
+  void updateRenderBox(BuildContext&, RenderBox& box) const override;
+  const BoxDecoration decoration;
+};
+
+class RenderDecoratedBox final : public RenderProxyBox {
+ public:
+  explicit RenderDecoratedBox(BoxDecoration d) : decoration_(std::move(d)) {}
+  const BoxDecoration& decoration() const { return decoration_; }
+  void setDecoration(BoxDecoration d);
+  void paint(Canvas& canvas, Offset offset) const override;
+  bool wantsHostView() const override { return true; }
+  bool hitTestSelf(Offset) const override { return decoration_.color || decoration_.gradient; }
+
+ private:
+  BoxDecoration decoration_;
+};
+
+struct ContainerOptions {
+  std::optional<Alignment> alignment{};
+  EdgeInsets padding{};
+  EdgeInsets margin{};
+  std::optional<Color> color{};
+  std::optional<BoxDecoration> decoration{};
+  double width = -1;  // negative: unset
+  double height = -1;
+  std::optional<BoxConstraints> constraints{};
+};
+
+class Container final : public StatelessWidget {
+ public:
+  explicit Container(ContainerOptions options, WidgetPtr child = nullptr)
+      : options(std::move(options)), child(std::move(child)) {}
+  WidgetPtr build(BuildContext&) const override;
+  const ContainerOptions options;
+  const WidgetPtr child;
+};
+
+}  // namespace kit::ui

@@ -1,0 +1,108 @@
+// EditableText and its box.
+#include "kit/ui/editable_text.h"
+
+#include "kit/ui/canvas.h"
+#include "kit/ui/pipeline_owner.h"
+#include "kit/ui/semantics.h"
+#include "kit/ui/state.h"
+#include "kit/ui/text_measurer.h"
+
+namespace kit::ui {
+
+namespace {
+
+class EditableLeaf final : public LeafRenderWidget {
+ public:
+  EditableLeaf(std::shared_ptr<TextEditingController> c, EditableTextOptions o, std::string shown)
+      : controller(std::move(c)), options(std::move(o)), shown(std::move(shown)) {}
+  std::unique_ptr<RenderBox> createRenderBox(BuildContext&) const override {
+    auto b = std::make_unique<RenderEditableText>(controller, options);
+    b->set(controller, options, shown);
+    return b;
+  }
+  void updateRenderBox(BuildContext&, RenderBox& box) const override {
+    static_cast<RenderEditableText&>(box).set(controller, options, shown);
+  }
+  const std::shared_ptr<TextEditingController> controller;
+  const EditableTextOptions options;
+  const std::string shown;
+};
+
+class EditableTextState final : public State<EditableText> {
+  void initState() override { listen(); }
+  void didUpdateWidget(const EditableText& old) override {
+    if (old.controller != widget().controller) {
+      old.controller->removeListener(listener_);
+      listen();
+    }
+  }
+  void dispose() override { widget().controller->removeListener(listener_); }
+  WidgetPtr build(BuildContext&) override {
+    const std::string& text = widget().controller->text();
+    std::string shown = widget().options.obscure ? std::string(text.size(), '*') : text;
+    return make<EditableLeaf>(widget().controller, widget().options, std::move(shown));
+  }
+  void listen() {
+    listener_ = widget().controller->addListener([this] { setState(); });
+  }
+  TextEditingController::ListenerId listener_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> EditableText::createState() const {
+  return std::make_unique<EditableTextState>();
+}
+
+RenderEditableText::RenderEditableText(std::shared_ptr<TextEditingController> c, EditableTextOptions o)
+    : controller_(std::move(c)), options_(std::move(o)) {}
+
+void RenderEditableText::set(std::shared_ptr<TextEditingController> c, EditableTextOptions o,
+                             std::string shown) {
+  bool layoutChanged = !(o.style == options_.style) || o.maxLines != options_.maxLines || shown != shown_;
+  controller_ = std::move(c);
+  options_ = std::move(o);
+  shown_ = std::move(shown);
+  semantics_.reset();
+  if (layoutChanged) markNeedsLayout();
+  markNeedsHostUpdate();
+}
+
+bool RenderEditableText::handleHostTextInput(const TextEditingValue& value) {
+  if (!acceptsInput()) return false;
+  bool changed = value.text != controller_->text();
+  controller_->setValue(value);
+  if (changed && options_.onChanged) options_.onChanged(controller_->text());
+  return true;
+}
+
+void RenderEditableText::submit() {
+  if (acceptsInput() && options_.onSubmitted) options_.onSubmitted(controller_->text());
+}
+
+void RenderEditableText::performLayout() {
+  TextMeasurer& m = pipeline() ? pipeline()->textMeasurer() : defaultTextMeasurer();
+  const BoxConstraints& c = constraints();
+  TextLayout l = m.layout(shown_, options_.style, c.maxWidth, options_.maxLines, false);
+  double lines = std::max<double>(1, static_cast<double>(options_.maxLines == 1 ? 1 : l.lines.size()));
+  double width = c.hasBoundedWidth() ? c.maxWidth : l.size.width;
+  setSize(c.constrain({width, lines * l.lineHeight}));
+}
+
+void RenderEditableText::paint(Canvas& canvas, Offset offset) const {
+  canvas.drawText(shown_, offset, options_.style);
+}
+
+const SemanticsProperties* RenderEditableText::semantics() const {
+  if (!semantics_) {
+    auto s = std::make_unique<SemanticsProperties>();
+    s->identifier = options_.semanticsIdentifier;
+    s->value = options_.obscure ? std::string() : controller_->text();
+    s->enabled = options_.enabled;
+    s->textField = true;
+    semantics_ = std::move(s);
+  }
+  return semantics_.get();
+}
+
+}  // namespace kit::ui

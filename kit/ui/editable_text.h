@@ -1,0 +1,65 @@
+// EditableText: a plain text input bound to a TextEditingController; the host edits it natively and
+// sends the edits back (the material text field builds on it).
+//
+//   make<EditableText>(controller, EditableTextOptions{.onChanged = [](const std::string& t) { ... }})
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "kit/ui/render_widget.h"
+#include "kit/ui/text_editing.h"
+#include "kit/ui/text_style.h"
+
+namespace kit::ui {
+
+struct EditableTextOptions {
+  TextStyle style{};
+  std::function<void(const std::string&)> onChanged{};
+  std::function<void(const std::string&)> onSubmitted{};
+  bool enabled = true;
+  bool readOnly = false;
+  bool obscure = false;
+  int maxLines = 1;  // 0: unlimited
+  std::string semanticsIdentifier{};
+};
+
+class EditableText final : public StatefulWidget {
+ public:
+  EditableText(std::shared_ptr<TextEditingController> controller, EditableTextOptions options = {})
+      : controller(std::move(controller)), options(std::move(options)) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const std::shared_ptr<TextEditingController> controller;
+  const EditableTextOptions options;
+};
+
+// The leaf box of a text input: one host text view.
+class RenderEditableText final : public RenderBox {
+ public:
+  RenderEditableText(std::shared_ptr<TextEditingController> c, EditableTextOptions o);
+  TextEditingController& controller() const { return *controller_; }
+  const EditableTextOptions& options() const { return options_; }
+  const std::string& shownText() const { return shown_; }
+  void set(std::shared_ptr<TextEditingController> c, EditableTextOptions o, std::string shown);
+  // An edit from the host or a tester; ignored when disabled or read-only.
+  bool handleHostTextInput(const TextEditingValue& value) override;
+  // The user pressed Enter in a single-line input.
+  void submit();
+  bool acceptsInput() const { return options_.enabled && !options_.readOnly; }
+  bool wantsHostView() const override { return true; }
+  bool hitTestSelf(Offset) const override { return true; }
+  void paint(Canvas& canvas, Offset offset) const override;
+  const SemanticsProperties* semantics() const override;
+
+ protected:
+  void performLayout() override;
+
+ private:
+  std::shared_ptr<TextEditingController> controller_;
+  EditableTextOptions options_;
+  std::string shown_;
+  mutable std::unique_ptr<SemanticsProperties> semantics_;
+};
+
+}  // namespace kit::ui

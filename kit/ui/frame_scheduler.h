@@ -1,0 +1,78 @@
+// The frame scheduler: frames on the event loop when something is dirty. A frame runs the frame callbacks
+// (animations), then microtasks, then builds, lays out and commits to the host, then the post-frame
+// callbacks.
+//
+//   scheduler.addPostFrameCallback([](Duration) { ... });   // after the current (or next) frame
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/async/event_loop.h"
+
+namespace kit::ui {
+
+class FrameScheduler {
+ public:
+  // automatic: frames run as tasks on the loop; manual: only when the owner (a tester) calls the phases.
+  enum class Mode { automatic, manual };
+  enum class Phase { idle, frameCallbacks, midFrameMicrotasks, drawing, postFrameCallbacks };
+  using FrameCallback = std::function<void(Duration frameTime)>;
+
+  FrameScheduler(EventLoop& loop, Mode mode);
+  ~FrameScheduler();
+  FrameScheduler(const FrameScheduler&) = delete;
+  FrameScheduler& operator=(const FrameScheduler&) = delete;
+
+  // What drawing a frame does (build, layout, host commit); set by the tree's root.
+  void setDrawFrame(std::function<void()> draw) { draw_ = std::move(draw); }
+  // Requests a frame; `reason` names the requester for "what keeps scheduling frames" messages.
+  void scheduleFrame(const std::string& reason);
+  bool hasScheduledFrame() const { return scheduled_; }
+  const std::vector<std::string>& scheduledReasons() const { return reasons_; }
+
+  // Called once at the start of the next frame with its time; schedules that frame.
+  std::uint64_t scheduleFrameCallback(const std::string& label, FrameCallback callback);
+  void cancelFrameCallback(std::uint64_t id);
+  std::vector<std::string> pendingFrameCallbackLabels() const;
+  // Runs after the current frame when called during one, else after the next frame (which it requests).
+  void addPostFrameCallback(FrameCallback callback);
+
+  // The phases of one frame, for manual mode (automatic mode runs them as loop tasks).
+  void beginFrame();
+  void drawFrame();
+  Phase phase() const { return phase_; }
+  Duration currentFrameTime() const { return frameTime_; }
+  std::uint64_t frameCount() const { return frames_; }
+  void setFrameInterval(Duration d) { interval_ = d; }
+
+ private:
+  struct Transient {
+    std::string label;
+    FrameCallback callback;
+  };
+  void postFrameTask();
+
+  EventLoop& loop_;
+  Mode mode_;
+  std::function<void()> draw_;
+  bool scheduled_ = false;
+  bool taskPosted_ = false;
+  std::vector<std::string> reasons_;
+  std::map<std::uint64_t, Transient> transient_;
+  std::uint64_t nextCallbackId_ = 1;
+  std::vector<FrameCallback> postFrame_;
+  Phase phase_ = Phase::idle;
+  Duration frameTime_{0};
+  Duration lastFrameStart_{-1'000'000};
+  Duration interval_{16'667};
+  std::uint64_t frames_ = 0;
+  EventLoop::TimerId timer_ = 0;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace kit::ui

@@ -1,0 +1,40 @@
+// The pipeline owner: what render boxes need from their tree (text measuring, frame requests, host views).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
+
+namespace kit::ui {
+
+class RenderBox;
+class TextMeasurer;
+class GestureBinding;
+
+class PipelineOwner {
+ public:
+  explicit PipelineOwner(TextMeasurer* measurer = nullptr);
+  TextMeasurer& textMeasurer() const { return *measurer_; }
+  void setTextMeasurer(TextMeasurer& m) { measurer_ = &m; }
+  // Called when layout, paint or a host view needs a frame.
+  void setOnNeedsVisualUpdate(std::function<void()> callback) { onNeedsVisualUpdate_ = std::move(callback); }
+  void requestVisualUpdate() {
+    if (onNeedsVisualUpdate_) onNeedsVisualUpdate_();
+  }
+  // Boxes with host views that were destroyed before the host heard of it.
+  void boxDestroyed(RenderBox& box);
+  void setOnBoxDestroyed(std::function<void(RenderBox&)> callback) { onBoxDestroyed_ = std::move(callback); }
+  GestureBinding* gestureBinding() const { return gestures_; }
+  void setGestureBinding(GestureBinding* g) { gestures_ = g; }
+  std::uint64_t layoutCount() const { return layoutCount_; }
+  void countLayout() { ++layoutCount_; }
+
+ private:
+  TextMeasurer* measurer_;
+  GestureBinding* gestures_ = nullptr;
+  std::function<void()> onNeedsVisualUpdate_;
+  std::function<void(RenderBox&)> onBoxDestroyed_;
+  std::uint64_t layoutCount_ = 0;
+};
+
+}  // namespace kit::ui

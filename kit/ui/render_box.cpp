@@ -1,0 +1,162 @@
+// Render boxes: the tree of boxes, layout bookkeeping, default painting and hit testing.
+#include "kit/ui/render_box.h"
+
+#include <algorithm>
+
+#include "kit/ui/canvas.h"
+#include "kit/ui/hit_test.h"
+#include "kit/ui/pipeline_owner.h"
+#include "kit/ui/text_measurer.h"
+#include "kit/ui/widget.h"
+
+namespace kit::ui {
+
+PipelineOwner::PipelineOwner(TextMeasurer* measurer)
+    : measurer_(measurer ? measurer : &defaultTextMeasurer()) {}
+
+void PipelineOwner::boxDestroyed(RenderBox& box) {
+  if (onBoxDestroyed_) onBoxDestroyed_(box);
+}
+
+RenderBox::~RenderBox() {
+  if (owner_) owner_->boxDestroyed(*this);
+  if (parent_) parent_->removeChild(this);
+  for (RenderBox* c : children_) c->parent_ = nullptr;
+}
+
+void RenderBox::setChildren(std::vector<RenderBox*> children) {
+  if (children == children_) return;
+  for (RenderBox* c : children_) c->parent_ = nullptr;
+  children_ = std::move(children);
+  for (RenderBox* c : children_) {
+    c->parent_ = this;
+    if (!c->owner_) c->owner_ = owner_;
+  }
+  markNeedsLayout();
+}
+
+void RenderBox::removeChild(RenderBox* child) {
+  auto it = std::find(children_.rbegin(), children_.rend(), child);
+  if (it == children_.rend()) return;
+  children_.erase(std::next(it).base());
+  child->parent_ = nullptr;
+  markNeedsLayout();
+}
+
+void RenderBox::layout(const BoxConstraints& c) {
+  if (!needsLayout_ && hasSize_ && c == constraints_) return;
+  constraints_ = c;
+  performLayout();
+  hasSize_ = true;
+  needsLayout_ = false;
+  if (owner_) owner_->countLayout();
+}
+
+void RenderBox::markNeedsLayout() {
+  RenderBox* b = this;
+  while (b && !b->needsLayout_) {
+    b->needsLayout_ = true;
+    if (!b->parent_ && b->owner_) b->owner_->requestVisualUpdate();
+    b = b->parent_;
+  }
+}
+
+void RenderBox::markNeedsHostUpdate() {
+  hostDirty_ = true;
+  markNeedsPaint();
+}
+
+void RenderBox::markNeedsPaint() {
+  if (owner_) owner_->requestVisualUpdate();
+}
+
+void RenderBox::performLayout() {
+  Size s = constraints().smallest();
+  for (RenderBox* c : children_) {
+    c->layout(constraints());
+    c->setOffset({});
+    s = {std::max(s.width, c->size().width), std::max(s.height, c->size().height)};
+  }
+  setSize(constraints().constrain(s));
+}
+
+void RenderProxyBox::performLayout() {
+  if (RenderBox* c = child()) {
+    c->layout(constraints());
+    c->setOffset({});
+    setSize(c->size());
+  } else {
+    setSize(constraints().smallest());
+  }
+}
+
+double RenderBox::minIntrinsicWidth(double h) const {
+  return child() ? child()->minIntrinsicWidth(h) : 0;
+}
+double RenderBox::maxIntrinsicWidth(double h) const {
+  return child() ? child()->maxIntrinsicWidth(h) : 0;
+}
+double RenderBox::minIntrinsicHeight(double w) const {
+  return child() ? child()->minIntrinsicHeight(w) : 0;
+}
+double RenderBox::maxIntrinsicHeight(double w) const {
+  return child() ? child()->maxIntrinsicHeight(w) : 0;
+}
+
+void RenderBox::paint(Canvas& canvas, Offset offset) const {
+  paintChildren(canvas, offset);
+}
+
+void RenderBox::paintChildren(Canvas& canvas, Offset offset) const {
+  std::optional<Rect> region = visibleChildRegion();
+  for (RenderBox* c : children_) {
+    if (c->isHidden() || !c->hasSize()) continue;
+    Affine t = childTransform(*c);
+    if (region && !t.apply(Rect::fromOffsetSize({}, c->size())).overlaps(*region)) continue;
+    if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1) {
+      c->paint(canvas, offset + Offset{t.e, t.f});
+    } else {
+      canvas.save();
+      canvas.transform(Affine::translation(offset.dx, offset.dy) * t);
+      c->paint(canvas, {});
+      canvas.restore();
+    }
+  }
+}
+
+bool RenderBox::hitTest(HitTestResult& result, Offset position) {
+  if (isHidden() || !hasSize() || !size_.contains(position)) return false;
+  if (hitTestChildren(result, position) || hitTestSelf(position)) {
+    result.add(*this);
+    return true;
+  }
+  return false;
+}
+
+bool RenderBox::hitTestChildren(HitTestResult& result, Offset position) {
+  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    RenderBox* c = *it;
+    if (c->isHidden() || !c->hasSize()) continue;
+    std::optional<Affine> inv = childTransform(*c).inverted();
+    if (!inv) continue;
+    Offset local = inv->apply(position);
+    if (result.withTransform(*inv, [&] { return c->hitTest(result, local); })) return true;
+  }
+  return false;
+}
+
+Affine RenderBox::childTransform(const RenderBox& child) const {
+  return Affine::translation(child.offset().dx, child.offset().dy);
+}
+
+Affine RenderBox::transformToRoot() const {
+  Affine t;
+  for (const RenderBox* b = this; b->parent_; b = b->parent_) t = b->parent_->childTransform(*b) * t;
+  return t;
+}
+
+std::string RenderBox::debugName() const {
+  return demangledTypeName(typeid(*this));
+}
+
+}  // namespace kit::ui
