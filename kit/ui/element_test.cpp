@@ -122,7 +122,6 @@ TEST_F(ElementTest, ChildrenAreDeactivatedTopDownAndDisposedBottomUp) {
   tester.pumpWidget(make<Text>("gone"));
   EXPECT_EQ(journal, (std::vector<std::string>{"deactivate pair", "deactivate child", "dispose child",
                                                "dispose pair"}));
-  (void)nested;
 }
 
 // An inherited colour name; the probes below count their builds.
