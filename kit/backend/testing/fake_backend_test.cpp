@@ -1,0 +1,304 @@
+// The fake backend's table semantics, handlers and injected failures, driven through the real client.
+#include "kit/backend/testing/fake_backend.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using kit::Json;
+using kit::backend::Count;
+using kit::backend::Filter;
+using kit::backend::FilterBuilder;
+using kit::backend::QueryBuilder;
+using kit::backend::testing::FakeBackend;
+using kit::backend::testing::InjectedFailure;
+
+struct Env {
+  kit::ManualEventLoop loop;
+  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
+  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
+  Env() {
+    backend->setTable("devices", Json::parse(R"json([
+      {"id": 1, "name": "Pump A", "city": "Łódź", "status": "active", "hours": 120, "retired_at": null},
+      {"id": 2, "name": "pump b", "city": "Kraków", "status": "paused", "hours": 40, "retired_at": null},
+      {"id": 3, "name": "Valve, large", "city": "Łódź", "status": "active", "hours": null, "retired_at": "2025-05-01"},
+      {"id": 4, "name": "Boiler (old)", "city": "Gdańsk", "status": "retired", "hours": 900, "retired_at": "2024-01-01"}
+    ])json"));
+  }
+  kit::backend::QueryResult run(const FilterBuilder& query) {
+    auto result = query.execute();
+    loop.runUntilIdle();
+    return result.value();
+  }
+  std::vector<int> ids(const FilterBuilder& query) {
+    std::vector<int> out;
+    for (const Json& row : run(query).data) out.push_back(row.at("id").get<int>());
+    return out;
+  }
+};
+
+TEST(FakeBackend, FiltersOrdersAndPagesLikePostgrest) {
+  Env env;
+  struct Case {
+    const char* name;
+    std::function<FilterBuilder(QueryBuilder)> build;
+    std::vector<int> ids;
+  };
+  const std::vector<Case> cases = {
+      {"eq on non-ASCII text", [](QueryBuilder q) { return q.select("id").eq("city", "Łódź"); }, {1, 3}},
+      {"neq", [](QueryBuilder q) { return q.select("id").neq("status", "active"); }, {2, 4}},
+      {"numeric comparisons skip nulls",
+       [](QueryBuilder q) { return q.select("id").gt("hours", 40).lte("hours", 900); },
+       {1, 4}},
+      {"in with a comma and parentheses",
+       [](QueryBuilder q) {
+         return q.select("id").in("name", {"Valve, large", "Boiler (old)", "none"});
+       },
+       {3, 4}},
+      {"is null", [](QueryBuilder q) { return q.select("id").isNull("retired_at"); }, {1, 2}},
+      {"not null", [](QueryBuilder q) { return q.select("id").isNotNull("retired_at"); }, {3, 4}},
+      {"like is case-sensitive", [](QueryBuilder q) { return q.select("id").like("name", "Pump*"); }, {1}},
+      {"ilike is not", [](QueryBuilder q) { return q.select("id").ilike("name", "pump%"); }, {1, 2}},
+      {"or with a nested and",
+       [](QueryBuilder q) {
+         return q.select("id").orFilter(
+             {Filter::eq("name", "Valve, large"),
+              Filter::allOf({Filter::eq("city", "Kraków"), Filter::lt("hours", 100)})});
+       },
+       {2, 3}},
+      {"order descending puts nulls first",
+       [](QueryBuilder q) { return q.select("id").order("hours", {.ascending = false}); },
+       {3, 4, 1, 2}},
+      {"order with nulls last",
+       [](QueryBuilder q) {
+         return q.select("id").order("hours", {.ascending = false, .nullsFirst = false});
+       },
+       {4, 1, 2, 3}},
+      {"order by two columns",
+       [](QueryBuilder q) { return q.select("id").order("city").order("id", {.ascending = false}); },
+       {4, 2, 3, 1}},
+      {"range", [](QueryBuilder q) { return q.select("id").order("id").range(1, 2); }, {2, 3}},
+      {"limit", [](QueryBuilder q) { return q.select("id").order("id").limit(1); }, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(env.ids(c.build(env.client->from("devices"))), c.ids);
+  }
+}
+
+TEST(FakeBackend, ProjectsColumnsAndCounts) {
+  Env env;
+  auto result = env.run(
+      env.client->from("devices").select("id, name", {.count = Count::exact}).eq("city", "Łódź").limit(1));
+  EXPECT_EQ(result.data, Json::parse(R"([{"id":1,"name":"Pump A"}])"));
+  EXPECT_EQ(result.count, 2);
+  auto head = env.run(env.client->from("devices").select("*", {.count = Count::exact, .head = true}));
+  EXPECT_TRUE(head.data.is_null());
+  EXPECT_EQ(head.count, 4);
+  auto unknown = env.client->from("devices").select("nope").execute();
+  env.loop.runUntilIdle();
+  try {
+    unknown.value();
+    ADD_FAILURE();
+  } catch (const kit::backend::BackendError& e) {
+    EXPECT_EQ(e.code(), "42703");
+  }
+}
+
+TEST(FakeBackend, SingleNeedsExactlyOneRow) {
+  Env env;
+  EXPECT_EQ(env.run(env.client->from("devices").select("name").eq("id", 2).single()).data,
+            Json({{"name", "pump b"}}));
+  auto none = env.client->from("devices").select("name").eq("id", 99).single().execute();
+  env.loop.runUntilIdle();
+  try {
+    none.value();
+    ADD_FAILURE();
+  } catch (const kit::backend::BackendError& e) {
+    EXPECT_EQ(e.code(), "PGRST116");
+    EXPECT_EQ(e.status(), 406);
+    EXPECT_EQ(e.details(), "The result contains 0 rows");
+  }
+  EXPECT_TRUE(env.run(env.client->from("devices").select("name").eq("id", 99).maybeSingle()).data.is_null());
+}
+
+TEST(FakeBackend, WritesReturnTheRowsAsked) {
+  Env env;
+  auto inserted =
+      env.run(env.client->from("devices").insert(Json{{"id", 5}, {"name", "New"}}).select("id,name"));
+  EXPECT_EQ(inserted.status, 201);
+  EXPECT_EQ(inserted.data, Json::parse(R"([{"id":5,"name":"New"}])"));
+
+  auto duplicate = env.client->from("devices").insert(Json{{"id", 5}}).execute();
+  env.loop.runUntilIdle();
+  try {
+    duplicate.value();
+    ADD_FAILURE();
+  } catch (const kit::backend::BackendError& e) {
+    EXPECT_EQ(e.code(), "23505");
+    EXPECT_EQ(e.status(), 409);
+  }
+
+  auto updated =
+      env.run(env.client->from("devices").update(Json{{"status", "paused"}}).eq("city", "Łódź").select("id"));
+  EXPECT_EQ(updated.data, Json::parse(R"([{"id":1},{"id":3}])"));
+  auto minimal = env.run(env.client->from("devices").update(Json{{"status", "x"}}).eq("id", 99));
+  EXPECT_EQ(minimal.status, 204);
+  EXPECT_TRUE(minimal.data.is_null());
+
+  auto removed = env.run(env.client->from("devices").deleteRows().in("id", {4, 5}).select("id"));
+  EXPECT_EQ(removed.data, Json::parse(R"([{"id":4},{"id":5}])"));
+  EXPECT_EQ(env.backend->rows("devices").size(), 3u);
+}
+
+TEST(FakeBackend, UpsertMergesOrIgnoresByTheConflictColumns) {
+  Env env;
+  env.backend->setTable("user_preferences",
+                        Json::parse(R"([{"profile_id":"p1","theme_mode":"light","language_code":"pl"}])"),
+                        {"profile_id"});
+  env.run(env.client->from("user_preferences")
+              .upsert(Json{{"profile_id", "p1"}, {"theme_mode", "dark"}}, {.onConflict = "profile_id"}));
+  env.run(env.client->from("user_preferences").upsert(Json{{"profile_id", "p2"}, {"theme_mode", "system"}}));
+  env.run(env.client->from("user_preferences")
+              .upsert(Json{{"profile_id", "p1"}, {"theme_mode", "light"}}, {.ignoreDuplicates = true}));
+  EXPECT_EQ(env.backend->rows("user_preferences"), Json::parse(R"([
+    {"profile_id":"p1","theme_mode":"dark","language_code":"pl"},
+    {"profile_id":"p2","theme_mode":"system"}])"));
+}
+
+TEST(FakeBackend, RpcAndFunctionHandlersSeeTheCaller) {
+  Env env;
+  std::string user = env.backend->addUser("ala@example.com", "password-1");
+  env.backend->onRpc(
+      "get_my_customer_card", [](const Json& params, const kit::backend::testing::CallContext& c) {
+        return Json{{"customer", params.at("customer_id_input")}, {"user", c.userId.value_or("anonymous")}};
+      });
+  env.backend->onFunction(
+      "tool-products", [](const kit::http::Request& r, const kit::backend::testing::CallContext&) {
+        return FakeBackend::jsonResponse(200, Json{{"org", r.headers.get("x-organization-id").value_or("")}});
+      });
+  auto anonymous = env.client->rpc("get_my_customer_card", {{"customer_id_input", "c1"}});
+  env.loop.runUntilIdle();
+  EXPECT_EQ(anonymous.value()["user"], "anonymous");
+
+  auto signIn = env.client->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(signIn.hasValue());
+  auto card = env.client->rpc("get_my_customer_card", {{"customer_id_input", "c1"}});
+  kit::backend::FunctionInvokeOptions options;
+  options.headers.add("x-organization-id", "org-7");
+  auto function = env.client->invoke("tool-products", options);
+  auto missing = env.client->rpc("no_such_rpc");
+  env.loop.runUntilIdle();
+  EXPECT_EQ(card.value(), Json({{"customer", "c1"}, {"user", user}}));
+  EXPECT_EQ(function.value().json, Json({{"org", "org-7"}}));
+  EXPECT_THROW(missing.value(), kit::backend::BackendError);
+  EXPECT_EQ(env.backend->callsTo("POST", "/rest/v1/rpc/get_my_customer_card").size(), 2u);
+}
+
+TEST(FakeBackend, InjectsFailuresByCodeStatusAndTimeOut) {
+  struct Case {
+    const char* code;
+    int status;
+  };
+  for (const Case& c : {Case{"42501", 403}, Case{"40001", 500}, Case{"22023", 400}, Case{"PGRST301", 401},
+                        Case{"PGRST205", 404}}) {
+    SCOPED_TRACE(c.code);
+    Env env;
+    env.backend->inject("*", "/rest/v1/", InjectedFailure::postgres(c.code));
+    auto failed = env.client->from("devices").select().execute();
+    auto next = env.client->from("devices").select("id").eq("id", 1).execute();
+    env.loop.runUntilIdle();
+    try {
+      failed.value();
+      ADD_FAILURE();
+    } catch (const kit::backend::BackendError& e) {
+      EXPECT_EQ(e.code(), c.code);
+      EXPECT_EQ(e.status(), c.status);
+    }
+    EXPECT_TRUE(next.hasValue());  // one injection, one call
+  }
+
+  Env env;
+  env.backend->inject("POST", "/functions/v1/finance-provider",
+                      InjectedFailure::httpStatus(502, "<html>bad gateway</html>"));
+  env.backend->inject("POST", "/functions/v1/finance-provider", InjectedFailure::timeout());
+  env.backend->onFunction("finance-provider",
+                          [](const kit::http::Request&, const kit::backend::testing::CallContext&) {
+                            return FakeBackend::jsonResponse(200, Json::object());
+                          });
+  auto gateway = env.client->invoke("finance-provider");
+  kit::backend::FunctionInvokeOptions limited;
+  limited.timeout = 12s;
+  auto slow = env.client->invoke("finance-provider", limited);
+  env.loop.runUntilIdle();
+  try {
+    gateway.value();
+    ADD_FAILURE();
+  } catch (const kit::backend::FunctionError& e) {
+    EXPECT_EQ(e.status(), 502);
+    EXPECT_EQ(e.details(), Json("<html>bad gateway</html>"));
+  }
+  EXPECT_FALSE(slow.isReady());
+  env.loop.advance(12s);
+  try {
+    slow.value();
+    ADD_FAILURE();
+  } catch (const kit::http::HttpError& e) {
+    EXPECT_EQ(e.kind(), kit::http::HttpErrorKind::totalTimeout);
+  }
+}
+
+TEST(FakeBackend, ChecksTheKeyAndTheTokenExpiry) {
+  Env env;
+  kit::http::Request bare;
+  bare.url = env.backend->url() + "/rest/v1/devices";
+  auto refused = env.backend->handle(bare);
+  env.loop.runUntilIdle();
+  EXPECT_EQ(refused.value().status, 401);
+
+  env.backend->addUser("ala@example.com", "password-1");
+  kit::backend::Config config = env.backend->config();
+  config.auth.autoRefreshToken = false;
+  auto client = kit::backend::Client::create(config, env.backend);
+  auto signIn = client->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  std::string token = signIn.value().session->accessToken;
+  env.loop.advance(3601s);
+  kit::http::Request late;
+  late.url = env.backend->url() + "/rest/v1/devices?select=id";
+  late.headers = env.client->headers();
+  late.headers.set("Authorization", "Bearer " + token);
+  auto expired = env.backend->handle(late);
+  env.loop.runUntilIdle();
+  EXPECT_EQ(expired.value().status, 401);
+  EXPECT_EQ(Json::parse(expired.value().body)["code"], "PGRST303");
+
+  // The client itself refreshes an expired token before a REST call.
+  auto rows = client->from("devices").select("id").execute();
+  env.loop.runUntilIdle();
+  EXPECT_TRUE(rows.hasValue());
+  EXPECT_NE(client->auth().currentSession()->accessToken, token);
+}
+
+TEST(FakeBackend, ServesStorageObjectsToSignedInUsers) {
+  Env env;
+  env.backend->putObject("organization-logos", "org-1/logo.png", "PNGDATA");
+  auto anonymous = env.client->download("organization-logos", "org-1/logo.png");
+  env.loop.runUntilIdle();
+  EXPECT_THROW(anonymous.value(), kit::backend::BackendError);
+  env.backend->addUser("ala@example.com", "password-1");
+  auto signIn = env.client->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(signIn.hasValue());
+  auto bytes = env.client->download("organization-logos", "org-1/logo.png");
+  env.loop.runUntilIdle();
+  EXPECT_EQ(bytes.value(), "PNGDATA");
+}
+
+}  // namespace
