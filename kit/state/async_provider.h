@@ -226,9 +226,10 @@ class FutureProvider : public detail::AsyncHandle<FutureProvider<T>, detail::Fut
   FutureProvider(detail::FromDef, std::shared_ptr<const detail::ProviderDefBase> def)
       : Base(std::move(def)) {}
 
-  template <class Key>
-  static ProviderFamily<FutureProvider, Key> family(std::function<Future<T>(Ref&, const Key&)> factory) {
-    return ProviderFamily<FutureProvider, Key>(std::move(factory));
+  template <class Key, class Hash = std::hash<Key>>
+  static ProviderFamily<FutureProvider, Key, Hash> family(
+      std::function<Future<T>(Ref&, const Key&)> factory) {
+    return ProviderFamily<FutureProvider, Key, Hash>(std::move(factory));
   }
 
   // The provider has this value at once (no loading state).
@@ -260,9 +261,10 @@ class StreamProvider : public detail::AsyncHandle<StreamProvider<T>, detail::Str
   StreamProvider(detail::FromDef, std::shared_ptr<const detail::ProviderDefBase> def)
       : Base(std::move(def)) {}
 
-  template <class Key>
-  static ProviderFamily<StreamProvider, Key> family(std::function<Stream<T>(Ref&, const Key&)> factory) {
-    return ProviderFamily<StreamProvider, Key>(std::move(factory));
+  template <class Key, class Hash = std::hash<Key>>
+  static ProviderFamily<StreamProvider, Key, Hash> family(
+      std::function<Stream<T>(Ref&, const Key&)> factory) {
+    return ProviderFamily<StreamProvider, Key, Hash>(std::move(factory));
   }
 
   Override overrideWith(Factory factory) const { return this->replaceWith(makeDef(std::move(factory))); }

@@ -268,4 +268,42 @@ TEST(LifecycleOrderTest, ParentDestroyedBeforeItsChild) {
   loop.advance(std::chrono::seconds(2));
 }
 
+TEST(LifecycleOrderTest, ProvidersAndFamiliesDestroyedBeforeTheContainer) {
+  kit::ManualEventLoop loop;
+  kit::ProviderContainer container;
+  struct Scope {
+    std::string organization;
+    int page;
+    bool operator==(const Scope&) const = default;
+  };
+  struct ScopeHash {
+    std::size_t operator()(const Scope& s) const { return kit::hashValues(s.organization, s.page); }
+  };
+  kit::Future<int> pending;
+  {
+    auto local = kit::Provider<int>([](kit::Ref&) { return 5; }).named("local");
+    auto family = kit::FutureProvider<int>::family<Scope, ScopeHash>(
+                      [&local](kit::Ref& ref, const Scope& scope) -> kit::Future<int> {
+                        int base = ref.watch(local);
+                        co_await kit::delay(std::chrono::seconds(1));
+                        if (!ref.mounted()) co_return -1;  // the Ref taken by reference is still safe to ask
+                        co_return base + scope.page;
+                      })
+                      .named("family")
+                      .autoDispose();
+    auto sub = container.listen(family(Scope{"org-1", 2}), [] {});
+    EXPECT_EQ(family(Scope{"org-1", 2}).def(), family(Scope{"org-1", 2}).def());
+    EXPECT_NE(family(Scope{"org-1", 2}).def(), family(Scope{"org-2", 2}).def());
+    pending = container.read(family(Scope{"org-1", 2}).future());
+    loop.advance(std::chrono::seconds(1));
+    EXPECT_EQ(pending.value(), 7);
+    container.invalidate(family);
+    loop.runUntilIdle();
+    pending = container.read(family(Scope{"org-1", 2}).future());
+  }
+  // The listener went with the block: the member is disposed while pending, and its awaiters hear so.
+  loop.advance(std::chrono::seconds(1));
+  EXPECT_THROW(pending.value(), kit::CancelledError);
+}
+
 }  // namespace

@@ -114,9 +114,13 @@ class AsyncNotifier : public detail::NotifierBase {
   virtual Future<T> build() = 0;
 
  protected:
+  // The current state; loading before the first build has set one.
   const AsyncValue<T>& state() const {
     detail::ElementBase* e = element();
-    if (!e || !e->hasState()) throw StateError("the notifier has no state yet");
+    if (!e || !e->hasState()) {
+      static const AsyncValue<T> none = AsyncValue<T>::loading();
+      return none;
+    }
     return static_cast<detail::StateElement<AsyncValue<T>>&>(*e).state();
   }
   // Sets the state as given (use `AsyncValue<T>::loading().copyWithPrevious(state())` to keep the value).
@@ -286,10 +290,10 @@ class NotifierProvider : public detail::NotifierHandle<NotifierProvider<N>, N> {
   NotifierProvider(detail::FromDef, std::shared_ptr<const detail::ProviderDefBase> def)
       : Base(std::move(def)) {}
 
-  template <class Key>
-  static ProviderFamily<NotifierProvider, Key> family(
+  template <class Key, class Hash = std::hash<Key>>
+  static ProviderFamily<NotifierProvider, Key, Hash> family(
       std::function<std::shared_ptr<N>(Ref&, const Key&)> factory) {
-    return ProviderFamily<NotifierProvider, Key>(std::move(factory));
+    return ProviderFamily<NotifierProvider, Key, Hash>(std::move(factory));
   }
 
   Override overrideWith(Factory factory) const {
@@ -315,9 +319,9 @@ class StateProvider : public detail::NotifierHandle<StateProvider<T>, StateContr
   explicit StateProvider(F&& initial) : Base(makeDef(Factory(std::forward<F>(initial)))) {}
   StateProvider(detail::FromDef, std::shared_ptr<const detail::ProviderDefBase> def) : Base(std::move(def)) {}
 
-  template <class Key>
-  static ProviderFamily<StateProvider, Key> family(std::function<T(Ref&, const Key&)> initial) {
-    return ProviderFamily<StateProvider, Key>(std::move(initial));
+  template <class Key, class Hash = std::hash<Key>>
+  static ProviderFamily<StateProvider, Key, Hash> family(std::function<T(Ref&, const Key&)> initial) {
+    return ProviderFamily<StateProvider, Key, Hash>(std::move(initial));
   }
 
   Override overrideWithValue(T initial) const {

@@ -13,7 +13,9 @@
 // has == counts as changed only when it differs.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,8 +29,19 @@
 
 namespace kit {
 
-template <class P, class Key>
+template <class P, class Key, class Hash = std::hash<Key>>
 class ProviderFamily;
+
+// Combines the hashes of several values, for family keys made of a few fields:
+//   struct Scope { std::string org; int page; bool operator==(const Scope&) const = default; };
+//   struct ScopeHash { std::size_t operator()(const Scope& s) const { return kit::hashValues(s.org, s.page);
+//   } };
+template <class... Ts>
+std::size_t hashValues(const Ts&... values) {
+  std::size_t seed = 0;
+  ((seed ^= std::hash<Ts>{}(values) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)), ...);
+  return seed;
+}
 
 namespace detail {
 
@@ -157,9 +170,9 @@ class Provider : public detail::ProviderHandle<Provider<T>, detail::ValueDef<T>>
   Provider(detail::FromDef, std::shared_ptr<const detail::ProviderDefBase> def) : Base(std::move(def)) {}
 
   // A family of providers keyed by `Key` (== and std::hash): `provider(key)` is the member of that key.
-  template <class Key>
-  static ProviderFamily<Provider, Key> family(std::function<T(Ref&, const Key&)> factory) {
-    return ProviderFamily<Provider, Key>(std::move(factory));
+  template <class Key, class Hash = std::hash<Key>>
+  static ProviderFamily<Provider, Key, Hash> family(std::function<T(Ref&, const Key&)> factory) {
+    return ProviderFamily<Provider, Key, Hash>(std::move(factory));
   }
 
   const T& get(detail::ElementBase& e) const { return static_cast<detail::StateElement<T>&>(e).state(); }
@@ -180,9 +193,9 @@ class Provider : public detail::ProviderHandle<Provider<T>, detail::ValueDef<T>>
   }
 };
 
-// A family of providers of kind P keyed by Key. Members are made on demand; the same key gives the same
-// provider while any container holds its state.
-template <class P, class Key>
+// A family of providers of kind P keyed by Key (with == and Hash). Members are made on demand; the same key
+// gives the same provider while any container holds its state.
+template <class P, class Key, class Hash>
 class ProviderFamily {
  public:
   using Factory = std::function<typename P::Result(Ref&, const Key&)>;
@@ -239,7 +252,7 @@ class ProviderFamily {
     std::string name = "family";
     bool autoDispose = false;
     Factory factory;
-    std::unordered_map<Key, std::weak_ptr<const detail::ProviderDefBase>> members;
+    std::unordered_map<Key, std::weak_ptr<const detail::ProviderDefBase>, Hash> members;
     std::size_t pruneAt = 64;
   };
   std::shared_ptr<Core> core_;
