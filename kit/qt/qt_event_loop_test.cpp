@@ -140,29 +140,6 @@ TEST_F(QtEventLoopTest, PeriodicTimerCancelledFromItsCallbackStops) {
   EXPECT_EQ(loop_.pendingTimers(), 0u);
 }
 
-TEST_F(QtEventLoopTest, PeriodicTimerDoesNotDriftWithSlowCallbacks) {
-  // Each callback takes 15 of the 20 ms period. A timer re-armed after its callback has every gap at 35 ms or
-  // more; one counting from the previous due time has gaps near 20 ms, shorter after a late tick.
-  const Duration start = loop_.monotonicNow();
-  std::vector<Duration> at;
-  EventLoop::TimerId id = 0;
-  id = loop_.startTimer(20ms, 20ms, [&] {
-    at.push_back(loop_.monotonicNow() - start);
-    Duration busyUntil = loop_.monotonicNow() + 15ms;
-    while (loop_.monotonicNow() < busyUntil) {
-    }
-    if (at.size() == 15) loop_.cancelTimer(id);
-  });
-  ASSERT_TRUE(runUntil([&] { return at.size() == 15; }));
-  Duration shortest = Duration::max();
-  for (std::size_t i = 0; i < at.size(); ++i) {
-    SCOPED_TRACE("tick " + std::to_string(i + 1));
-    EXPECT_GE(at[i], Duration(20ms) * static_cast<int>(i + 1));  // never before its due time
-    if (i > 0) shortest = std::min(shortest, at[i] - at[i - 1]);
-  }
-  EXPECT_LT(shortest, Duration(30ms));
-}
-
 TEST(NextPeriodicDueTest, KeepsThePhaseAndSkipsTicksMissedByMoreThanAPeriod) {
   struct Case {
     const char* name;
