@@ -63,7 +63,7 @@ class UiRoot::Committer {
     ++frame_;
     host_->beginCommit();
     HostViewId last = 0;
-    walk(root, Affine{}, 0, last);
+    walk(root, Affine{}, std::nullopt, 0, last);
     std::vector<HostViewId> gone;
     for (auto& [id, rec] : live_) {
       if (rec.seen != frame_) gone.push_back(id);
@@ -95,7 +95,9 @@ class UiRoot::Committer {
     std::uint64_t seen;
   };
 
-  void walk(RenderBox& box, const Affine& toView, HostViewId parentView, HostViewId& lastSibling) {
+  // `cull`: the region near the visible area in `box`'s coordinates (none outside viewports).
+  void walk(RenderBox& box, const Affine& toView, std::optional<Rect> cull, HostViewId parentView,
+            HostViewId& lastSibling) {
     if (box.isHidden() || !box.hasSize()) return;
     HostViewId childParent = parentView;
     Affine childBase = toView;
@@ -128,11 +130,16 @@ class UiRoot::Committer {
         siblings = &lastChild;
       }
     }
-    std::optional<Rect> region = box.visibleChildRegion();
+    if (std::optional<Rect> region = box.visibleChildRegion())
+      cull = cull ? cull->intersect(*region) : *region;
     for (RenderBox* c : box.children()) {
       Affine t = box.childTransform(*c);
-      if (region && !t.apply(Rect::fromOffsetSize({}, c->size())).overlaps(*region)) continue;
-      walk(*c, childBase * t, childParent, *siblings);
+      std::optional<Rect> childCull;
+      if (cull) {
+        if (!t.apply(Rect::fromOffsetSize({}, c->size())).overlaps(*cull)) continue;
+        if (auto inv = t.inverted()) childCull = inv->apply(*cull);
+      }
+      walk(*c, childBase * t, childCull, childParent, *siblings);
     }
   }
 

@@ -21,6 +21,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/ui/element.h"
 #include "kit/ui/headless_host.h"
+#include "kit/ui/pipeline_owner.h"
 #include "kit/ui/pointer_event.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/text_measurer.h"
