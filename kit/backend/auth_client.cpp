@@ -438,16 +438,17 @@ Future<User> AuthClient::updateUser(UserAttributes attributes, std::optional<std
 }
 
 Future<AuthResponse> AuthClient::refreshSession(std::optional<std::string> refreshToken) {
-  if (!refreshToken) {
+  bool held = !refreshToken;
+  if (held) {
     if (refreshing_.valid() && !refreshing_.isReady()) return refreshing_;
     if (!session_) return Future<AuthResponse>::failed(std::make_exception_ptr(missingSession()));
     refreshToken = session_->refreshToken;
   }
-  refreshing_ = doRefresh(std::move(*refreshToken));
+  refreshing_ = doRefresh(std::move(*refreshToken), held);
   return refreshing_;
 }
 
-Future<AuthResponse> AuthClient::doRefresh(std::string refreshToken) {
+Future<AuthResponse> AuthClient::doRefresh(std::string refreshToken, bool held) {
   auto self = owner_.shared_from_this();
   std::exception_ptr failure;
   bool refused = false;
@@ -468,6 +469,10 @@ Future<AuthResponse> AuthClient::doRefresh(std::string refreshToken) {
     std::rethrow_exception(failure);
   }
   Session session = Session::fromJson(reply, nowSeconds());
+  // Signed out or signed in anew meanwhile: the answer belongs to a session that is gone.
+  if (held && (!session_ || session_->refreshToken != refreshToken)) {
+    throw AuthError("the session changed during the refresh", std::nullopt, "session_changed");
+  }
   bool sameUser = session_ && session_->user.id == session.user.id;
   co_await installSession(session, sameUser ? AuthEvent::tokenRefreshed : AuthEvent::signedIn);
   co_return AuthResponse{session, session.user};
@@ -531,9 +536,19 @@ Future<AuthResponse> AuthClient::mfaVerify(std::string factorId, std::string cha
   Json body = Json::object();
   body["challenge_id"] = std::move(challengeId);
   body["code"] = std::move(code);
+  const std::string userId = session_->user.id;
+  const std::optional<Json> claims = jwtPayload(token);
+  const Json sessionId = claims ? claims->value("session_id", Json(nullptr)) : Json(nullptr);
   Json reply = co_await call(
       request("POST", authUrl("/factors/" + percentEncode(factorId) + "/verify"), body, &token));
   Session session = Session::fromJson(reply, nowSeconds());
+  // The stepped-up session replaces only the session that asked for it (a token refresh meanwhile keeps the
+  // same session id).
+  auto heldClaims = session_ ? jwtPayload(session_->accessToken) : std::nullopt;
+  if (!session_ || session_->user.id != userId || session.user.id != userId ||
+      (heldClaims ? heldClaims->value("session_id", Json(nullptr)) : Json(nullptr)) != sessionId) {
+    throw AuthError("the session changed during the MFA verification", std::nullopt, "session_changed");
+  }
   co_await installSession(session, AuthEvent::mfaChallengeVerified);
   co_return AuthResponse{session, session.user};
 }

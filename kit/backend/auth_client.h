@@ -128,7 +128,8 @@ class AuthClient {
   http::Request request(std::string method, std::string url, const std::optional<Json>& body,
                         const std::string* bearer) const;
   Future<Json> call(http::Request request);
-  Future<AuthResponse> doRefresh(std::string refreshToken);
+  // `held`: the refresh of the held session, whose answer is dropped when that session is gone meanwhile.
+  Future<AuthResponse> doRefresh(std::string refreshToken, bool held);
   Future<void> autoRefreshTick();
   Future<void> installSession(Session session, AuthEvent event);
   Future<void> clearSession(bool emitSignedOut);

@@ -266,6 +266,27 @@ TEST(AuthSession, SignOutOfOtherSessionsKeepsThisOne) {
   EXPECT_EQ(env.backend->calls().back().url, env.backend->url() + "/auth/v1/logout?scope=others");
 }
 
+TEST(AuthSession, SignOutDuringARefreshDoesNotBringTheSessionBack) {
+  Env env;
+  env.signIn();
+  env.backend->inject("POST", "/auth/v1/token", InjectedFailure::timeout());
+  auto refresh = env.client->auth().refreshSession();
+  env.loop.runUntilIdle();
+  // The revocation gets lost, so the held refresh still succeeds on the server.
+  env.backend->inject("POST", "/auth/v1/logout", InjectedFailure::network());
+  auto signOut = env.client->auth().signOut(kit::backend::SignOutScope::local);
+  EXPECT_THROW(std::rethrow_exception(errorOf(env.loop, signOut)), kit::http::HttpError);
+  env.backend->releasePending();
+  try {
+    std::rethrow_exception(errorOf(env.loop, refresh));
+  } catch (const AuthError& e) {
+    EXPECT_EQ(e.code(), "session_changed");
+  }
+  EXPECT_FALSE(env.client->auth().currentSession());
+  EXPECT_TRUE(env.storage->values().empty());
+  EXPECT_EQ(env.eventKinds(), (std::vector<AuthEvent>{AuthEvent::signedIn, AuthEvent::signedOut}));
+}
+
 TEST(AuthSession, ConcurrentRefreshesShareOneRequest) {
   Env env;
   env.signIn();

@@ -43,6 +43,17 @@ User User::fromJson(const Json& json) {
   return user;
 }
 
+Json User::toJson() const {
+  Json json = raw.is_object() ? raw : Json::object();
+  json["id"] = id;
+  json["email"] = email;
+  json["phone"] = phone;
+  if (!role.empty()) json["role"] = role;
+  json["app_metadata"] = appMetadata;
+  json["user_metadata"] = userMetadata;
+  return json;
+}
+
 Session Session::fromJson(const Json& json, std::int64_t nowSeconds) {
   if (!json.is_object()) throw FormatError("auth session: not an object");
   Session session;

@@ -34,7 +34,8 @@ struct User {
 
   // Reads GoTrue's user object; a FormatError when `id` is missing.
   static User fromJson(const Json& json);
-  Json toJson() const { return raw; }
+  // The raw object with the fields above written over it.
+  Json toJson() const;
 };
 
 struct Session {

@@ -275,6 +275,24 @@ void FakeBackend::inject(std::string method, std::string pathPrefix, InjectedFai
   injections_.push_back(Injection{std::move(method), std::move(pathPrefix), std::move(failure), times});
 }
 
+void FakeBackend::releasePending() {
+  auto held = std::move(pending_);
+  pending_.clear();
+  for (auto& [request, completer] : held) {
+    if (completer.isCompleted()) continue;
+    try {
+      completer.complete(route(request));
+    } catch (const std::exception& e) {
+      completer.complete(jsonResponse(500, Json{{"message", e.what()}}));
+    }
+  }
+}
+
+std::size_t FakeBackend::pendingCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(pending_.begin(), pending_.end(), [](const auto& p) { return !p.second.isCompleted(); }));
+}
+
 std::vector<http::Request> FakeBackend::callsTo(const std::string& method,
                                                 const std::string& pathPrefix) const {
   std::vector<http::Request> out;
@@ -315,12 +333,14 @@ Future<http::Response> FakeBackend::fail(const http::Request& request, const Inj
         kind = http::HttpErrorKind::totalTimeout;
       }
       if (limit) {
-        EventLoop::current().startTimer(*limit, std::nullopt, [completer, kind] {
-          if (!completer.isCompleted()) completer.completeError(http::HttpError(kind, "no answer in time"));
-        });
-      } else {
-        pending_.push_back(completer);
+        EventLoop::current().startTimer(
+            *limit, std::nullopt, [weak = std::weak_ptr<int>(alive_), completer, kind] {
+              if (!weak.expired() && !completer.isCompleted()) {
+                completer.completeError(http::HttpError(kind, "no answer in time"));
+              }
+            });
       }
+      pending_.emplace_back(request, completer);
       return completer.future();
     }
   }

@@ -111,6 +111,9 @@ class FakeBackend final : public http::Client {
   // --- failures ---
   // The next `times` calls whose method matches ("*" for any) and whose path starts with `pathPrefix` fail.
   void inject(std::string method, std::string pathPrefix, InjectedFailure failure, int times = 1);
+  // Answers the calls held by timeout() injections that have not timed out, as if they had got through.
+  void releasePending();
+  std::size_t pendingCount() const;
 
   // --- the wire ---
   Future<http::Response> handle(const http::Request& request);
@@ -194,12 +197,13 @@ class FakeBackend final : public http::Client {
   std::vector<SentMail> mails_;
   std::vector<Injection> injections_;
   std::vector<http::Request> calls_;
-  std::vector<Completer<http::Response>> pending_;
+  std::vector<std::pair<http::Request, Completer<http::Response>>> pending_;
   std::string totpCode_ = "123456";
   std::chrono::seconds tokenLifetime_{3600};
   bool autoConfirm_ = false;
   bool googleEnabled_ = true;
   std::uint64_t counter_ = 0;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // timers of held calls check it
 };
 
 }  // namespace kit::backend::testing
