@@ -15,6 +15,12 @@ FrameScheduler::~FrameScheduler() {
 }
 
 void FrameScheduler::scheduleFrame(const std::string& reason) {
+  // Changes made before this frame draws are drawn by it.
+  if (phase_ == Phase::frameCallbacks || phase_ == Phase::midFrameMicrotasks) return;
+  requestFrame(reason);
+}
+
+void FrameScheduler::requestFrame(const std::string& reason) {
   if (std::find(reasons_.begin(), reasons_.end(), reason) == reasons_.end() && reasons_.size() < 16)
     reasons_.push_back(reason);
   if (scheduled_) return;
@@ -44,7 +50,7 @@ void FrameScheduler::postFrameTask() {
 std::uint64_t FrameScheduler::scheduleFrameCallback(const std::string& label, FrameCallback callback) {
   std::uint64_t id = nextCallbackId_++;
   transient_.emplace(id, Transient{label, std::move(callback)});
-  scheduleFrame(label);
+  requestFrame(label);
   return id;
 }
 

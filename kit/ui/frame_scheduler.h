@@ -56,6 +56,7 @@ class FrameScheduler {
     FrameCallback callback;
   };
   void postFrameTask();
+  void requestFrame(const std::string& reason);
 
   EventLoop& loop_;
   Mode mode_;

@@ -282,8 +282,8 @@ void UiRoot::dispatchPointer(const PointerEvent& event) {
     case PointerEventKind::hover:
     case PointerEventKind::scroll: {
       HitTestResult hit = hitTest(event.position);
-      dispatch(hit.path(), event);
       if (event.device == PointerDevice::mouse) updateMouseRegions(hit, event);
+      dispatch(hit.path(), event);
       break;
     }
   }

@@ -33,15 +33,18 @@ void walk(Element& e, const std::function<void(Element&)>& f) {
   e.visitChildren([&](Element& c) { walk(c, f); });
 }
 
-// The name a failure shows for a box: its widget's type and key when it has an element.
+// The name a failure shows for a box: its widget's type, and the nearest keyed widget around it.
 std::string describe(const RenderBox* box) {
   for (const RenderBox* b = box; b; b = b->parent()) {
-    if (b->element()) {
-      const Widget& w = b->element()->widget();
-      std::string name = w.typeName();
-      if (!w.key().isEmpty()) name += " " + w.key().toString();
-      return name;
+    if (!b->element()) continue;
+    const Element* e = b->element();
+    std::string name = e->widget().typeName();
+    for (const Element* k = e; k; k = k->parent()) {
+      if (k->widget().key().isEmpty()) continue;
+      std::string keyed = k->widget().typeName() + " " + k->widget().key().toString();
+      return k == e ? keyed : name + " (in " + keyed + ")";
     }
+    return name;
   }
   return box ? box->debugName() : "nothing";
 }

@@ -1,0 +1,98 @@
+// Frames: post-frame callbacks after layout and in order, the phases of an automatic frame on the loop,
+// and pumpAndSettle naming what keeps scheduling frames.
+#include "kit/ui/frame_scheduler.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/render_box.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
+
+namespace kit::ui {
+namespace {
+
+TEST(FrameScheduler, PostFrameCallbacksRunAfterLayoutInOrder) {
+  WidgetTester tester;
+  std::vector<std::string> log;
+  tester.pumpWidget(make<Align>(make<Builder>([&](BuildContext& context) -> WidgetPtr {
+                                  FrameScheduler& s = frameSchedulerOf(context);
+                                  BuildContext* ctx = &context;
+                                  s.addPostFrameCallback([&log, ctx, &s](Duration) {
+                                    log.push_back("first, width " +
+                                                  std::to_string(int(ctx->findRenderBox()->size().width)));
+                                    s.addPostFrameCallback([&log](Duration) { log.push_back("next frame"); });
+                                  });
+                                  s.addPostFrameCallback([&log](Duration) { log.push_back("second"); });
+                                  log.push_back("build");
+                                  return make<Text>("abcd");
+                                }),
+                                Alignment::topLeft()));
+  EXPECT_EQ(log, (std::vector<std::string>{"build", "first, width 28", "second"}));
+  EXPECT_TRUE(tester.root().scheduler().hasScheduledFrame());
+  tester.pump();
+  EXPECT_EQ(log.back(), "next frame");
+}
+
+TEST(FrameScheduler, AnAutomaticFrameRunsCallbacksMicrotasksBuildAndPostFrameInThatOrder) {
+  ManualEventLoop loop;
+  UiRoot root(loop, {.surfaceSize = {100, 100}});
+  std::vector<std::string> log;
+  std::function<void()> touch;
+  root.setRootWidget(
+      make<StatefulBuilder>([&](BuildContext&, const StatefulBuilder::SetState& set) -> WidgetPtr {
+        log.push_back("build");
+        touch = [set] { set([] {}); };
+        return make<Text>("x");
+      }));
+  loop.runUntilIdle();
+  EXPECT_EQ(root.scheduler().frameCount(), 1u);
+  log.clear();
+
+  root.scheduler().scheduleFrameCallback("animation", [&](Duration) {
+    log.push_back("frame callback");
+    loop.postMicrotask([&] { log.push_back("microtask"); });
+    touch();
+  });
+  root.scheduler().addPostFrameCallback([&](Duration) { log.push_back("post-frame"); });
+  loop.runUntilIdle();
+  // Frames are paced: the second waits for the frame interval.
+  EXPECT_TRUE(log.empty());
+  loop.advance(std::chrono::milliseconds(17));
+  EXPECT_EQ(log, (std::vector<std::string>{"frame callback", "microtask", "build", "post-frame"}));
+  EXPECT_FALSE(root.scheduler().hasScheduledFrame());
+}
+
+class Spinner final : public StatefulWidget {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class SpinnerState final : public State<Spinner> {
+  void initState() override { tick(); }
+  void tick() {
+    // The callback may outlive the element: it holds the State and checks `mounted`.
+    frameSchedulerOf(context()).scheduleFrameCallback("spinner", [self = retain(), this](Duration) {
+      if (mounted()) tick();
+    });
+  }
+  WidgetPtr build(BuildContext&) override { return make<Text>("…"); }
+};
+std::unique_ptr<StateBase> Spinner::createState() const {
+  return std::make_unique<SpinnerState>();
+}
+
+TEST(FrameScheduler, PumpAndSettleNamesWhatKeepsSchedulingFrames) {
+  WidgetTester tester;
+  tester.pumpWidget(make<Spinner>());
+  EXPECT_NONFATAL_FAILURE(tester.pumpAndSettle(std::chrono::milliseconds(100), std::chrono::seconds(2)),
+                          "frame callback 'spinner'");
+  // Once the spinner is gone, the tree settles.
+  tester.pumpWidget(make<Text>("done"));
+  EXPECT_LE(tester.pumpAndSettle(), 2);
+}
+
+}  // namespace
+}  // namespace kit::ui
