@@ -84,6 +84,7 @@ void ContainerCore::schedule() {
 
 void ContainerCore::maintain() {
   if (disposed) return;
+  BusyScope busy;
   scheduled_.reset();
   std::shared_ptr<ContainerCore> keep = shared_from_this();
   std::vector<std::shared_ptr<ElementBase>> due = std::move(candidates_);
@@ -135,6 +136,7 @@ void ContainerCore::dispose(ElementBase& element) {
     }
   }
   elements.erase(element.origin.get());
+  bury(std::move(keep));
 }
 
 void ContainerCore::disposeAll() {
@@ -185,6 +187,7 @@ void ContainerCore::disposeAll() {
   }
   elements.clear();
   families.clear();
+  for (auto& e : holds) bury(std::move(e));
   if (parent) {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

@@ -17,6 +17,11 @@ namespace {
 // The builds in progress on this thread, innermost last; a provider met again here is a cycle.
 thread_local std::vector<ElementBase*> buildStack;
 
+// Elements disposed while graph work is under way on this thread (a listener destroyed its container, say)
+// stay allocated until that work has unwound; they are marked disposed, so the work leaves them alone.
+thread_local int busyDepth = 0;
+thread_local std::vector<std::shared_ptr<ElementBase>>* graveyard = nullptr;
+
 [[noreturn]] void throwCycle(const ElementBase& again) {
   std::string path;
   bool on = false;
@@ -79,6 +84,7 @@ void rebuild(ElementBase& e) {
   buildStack.pop_back();
   e.building = false;
   e.built = true;
+  if (e.disposed) return;
   if (e.invalidateAfterBuild) {
     e.invalidateAfterBuild = false;
     invalidateElement(e);
@@ -87,6 +93,24 @@ void rebuild(ElementBase& e) {
 }
 
 }  // namespace
+
+BusyScope::BusyScope() {
+  ++busyDepth;
+}
+
+BusyScope::~BusyScope() {
+  if (--busyDepth != 0 || !graveyard) return;
+  std::unique_ptr<std::vector<std::shared_ptr<ElementBase>>> dead(std::exchange(graveyard, nullptr));
+  ++busyDepth;  // releasing the elements may run more teardown
+  dead.reset();
+  --busyDepth;
+}
+
+void bury(std::shared_ptr<ElementBase> element) {
+  if (busyDepth == 0) return;
+  if (!graveyard) graveyard = new std::vector<std::shared_ptr<ElementBase>>();
+  graveyard->push_back(std::move(element));
+}
 
 ProviderDefBase::~ProviderDefBase() = default;
 Edge::~Edge() = default;
@@ -103,12 +127,13 @@ void ElementBase::bumpVersion(Channel channel) {
 }
 
 void ElementBase::applyState(std::shared_ptr<const void> value, std::exception_ptr error) {
+  BusyScope busy;
   Transition transition{std::move(value_), value, error};
   value_ = std::move(value);
   error_ = std::move(error);
   bumpVersion(Channel::state);
   if (listeners.live() != 0) notify(std::move(transition));
-  markDependents(*this);
+  if (!disposed) markDependents(*this);
 }
 
 void ElementBase::notify(Transition transition) {
@@ -121,7 +146,7 @@ void ElementBase::notify(Transition transition) {
     Transition current = pending_[k];
     listeners.beginWalk();
     std::size_t n = listeners.capacity();
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n && i < listeners.capacity(); ++i) {
       ListenerNode* node = listeners.at(i);
       if (!node) continue;
       std::shared_ptr<ListenerNode> hold = node->shared_from_this();
@@ -140,6 +165,7 @@ void ElementBase::notify(Transition transition) {
 void ElementBase::ensureFresh() {
   if (status == Status::clean) return;
   if (building) throwCycle(*this);
+  BusyScope busy;
   // Iterative, so that long chains do not exhaust the stack. Every dependency is brought up to date before
   // its dependant recomputes, so recomputation runs in dependency order.
   struct Frame {
@@ -236,6 +262,7 @@ void ElementBase::retain() {
 
 void ElementBase::release() {
   if (observerCount() != 0 || disposed) return;
+  BusyScope busy;
   if (!cancelled) {
     cancelled = true;
     if (scope) {
@@ -243,7 +270,7 @@ void ElementBase::release() {
       for (auto& callback : callbacks) runGuarded(callback);
     }
   }
-  if (origin->autoDispose) container->candidate(*this);
+  if (origin->autoDispose && !disposed) container->candidate(*this);
 }
 
 void teardown(ElementBase& element) {
@@ -281,7 +308,9 @@ void invalidateElement(ElementBase& element) {
     return;
   }
   if (!element.built) return;
+  BusyScope busy;
   teardown(element);
+  if (element.disposed) return;
   element.refreshRequested = true;
   element.status = ElementBase::Status::dirty;
   if (element.listeners.live() != 0) element.container->enqueue(element);

@@ -206,6 +206,17 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   std::vector<Transition> pending_;
 };
 
+// Marks graph work in progress on this thread; elements disposed meanwhile are freed when the outermost ends.
+class BusyScope {
+ public:
+  BusyScope();
+  ~BusyScope();
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
+// Keeps a disposed element allocated until the current graph work has unwound.
+void bury(std::shared_ptr<ElementBase> element);
+
 // --- operations the typed templates call ---
 
 // The element of `def` in `container` (or the scope that owns it), created when missing, not yet fresh.

@@ -268,6 +268,37 @@ TEST(LifecycleOrderTest, ParentDestroyedBeforeItsChild) {
   loop.advance(std::chrono::seconds(2));
 }
 
+TEST(LifecycleOrderTest, AListenerDestroysItsOwnContainer) {
+  kit::ManualEventLoop loop;
+  static const auto flag = kit::StateProvider<int>([](kit::Ref&) { return 0; }).named("flag");
+  static const auto derived =
+      kit::Provider<int>([](kit::Ref& ref) { return ref.watch(flag) + 1; }).named("derived");
+  struct Case {
+    const char* name;
+    bool viaDerived;  // destroyed in the recomputation microtask rather than in the setState call
+  };
+  for (Case c : {Case{"direct", false}, Case{"in the microtask", true}}) {
+    SCOPED_TRACE(c.name);
+    auto container = std::make_unique<kit::ProviderContainer>();
+    auto controller = container->read(flag.notifier());
+    auto other = container->listen(flag, [] {});
+    std::unique_ptr<kit::ProviderSubscriptionBase> sub;
+    if (c.viaDerived) {
+      sub = std::make_unique<decltype(container->listen(derived, [] {}))>(
+          container->listen(derived, [&] { container.reset(); }));
+    } else {
+      sub = std::make_unique<decltype(container->listen(flag, [] {}))>(
+          container->listen(flag, [&] { container.reset(); }));
+    }
+    auto late = container->listen(derived, [] {});
+    controller->setState(2);
+    loop.runUntilIdle();
+    EXPECT_EQ(container, nullptr);
+    EXPECT_FALSE(late.isActive());
+    controller->setState(3);  // detached: nothing happens
+  }
+}
+
 TEST(LifecycleOrderTest, ProvidersAndFamiliesDestroyedBeforeTheContainer) {
   kit::ManualEventLoop loop;
   kit::ProviderContainer container;
