@@ -15,6 +15,7 @@ namespace kit::backend {
 namespace {
 
 constexpr const char* kRecoverySuffix = "/PASSWORD_RECOVERY";
+constexpr std::int64_t kMinRefreshWaitSeconds = 5;
 
 bool isSuccess(int status) {
   return status >= 200 && status < 300;
@@ -156,8 +157,11 @@ Future<std::string> AuthClient::storeNewVerifier(std::string suffix) {
 void AuthClient::scheduleRefresh() {
   refreshTimer_.cancel();
   if (!autoRefresh_ || !session_) return;
-  const auto lead = owner_.config().auth.refreshLeadTime.count();
-  const std::int64_t wait = std::max<std::int64_t>(0, session_->expiresAt - lead - nowSeconds());
+  // The lead time before the expiry, but never less than half the remaining life, and a few seconds at
+  // least: short-lived tokens or a skewed clock must not turn into a refresh loop.
+  const std::int64_t lead = owner_.config().auth.refreshLeadTime.count();
+  const std::int64_t remaining = session_->expiresAt - nowSeconds();
+  const std::int64_t wait = std::max<std::int64_t>({remaining - lead, remaining / 2, kMinRefreshWaitSeconds});
   std::weak_ptr<Client> weak = owner_.weak_from_this();
   refreshTimer_ = Timer::oneShot(std::chrono::seconds(wait), [weak] {
     if (auto client = weak.lock()) spawn(client->auth_.autoRefreshTick());

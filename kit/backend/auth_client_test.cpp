@@ -156,6 +156,23 @@ TEST(AuthSession, RefreshesAMinuteBeforeExpiryOnTheVirtualClock) {
   EXPECT_EQ(env.tokenCalls(), 3u);
 }
 
+TEST(AuthSession, ShortLivedTokensAreRefreshedHalfwayNotInALoop) {
+  Env env;
+  env.backend->setAccessTokenLifetime(30s);
+  env.signIn();
+  env.loop.advance(14s);
+  EXPECT_EQ(env.tokenCalls(), 1u);
+  env.loop.advance(1s);
+  EXPECT_EQ(env.tokenCalls(), 2u);
+  env.backend->setAccessTokenLifetime(2s);  // shorter than the floor
+  env.loop.advance(15s);
+  EXPECT_EQ(env.tokenCalls(), 3u);
+  env.loop.advance(4s);
+  EXPECT_EQ(env.tokenCalls(), 3u);
+  env.loop.advance(1s);
+  EXPECT_EQ(env.tokenCalls(), 4u);
+}
+
 TEST(AuthSession, RefreshWithoutAnAnswerKeepsTheSessionAndRetriesWithBackoff) {
   Env env;
   env.signIn();
