@@ -5,22 +5,22 @@
 
 namespace kit::ui {
 
-namespace {
-std::string num(double v) {
+std::string toString(Offset o) {
   std::ostringstream out;
-  out << v;
+  out << '(' << o.dx << ", " << o.dy << ')';
   return out.str();
 }
-}  // namespace
 
-std::string toString(Offset o) {
-  return "(" + num(o.dx) + ", " + num(o.dy) + ")";
-}
 std::string toString(Size s) {
-  return "Size(" + num(s.width) + " x " + num(s.height) + ")";
+  std::ostringstream out;
+  out << "Size(" << s.width << " x " << s.height << ')';
+  return out.str();
 }
+
 std::string toString(const Rect& r) {
-  return "Rect(" + num(r.left) + ", " + num(r.top) + ", " + num(r.width()) + " x " + num(r.height()) + ")";
+  std::ostringstream out;
+  out << "Rect(" << r.left << ", " << r.top << ", " << r.width() << " x " << r.height() << ')';
+  return out.str();
 }
 
 }  // namespace kit::ui
