@@ -302,8 +302,12 @@ Future<std::string> AuthClient::getOAuthSignInUrl(std::string provider, OAuthOpt
   std::string url = authUrl("/authorize?provider=" + percentEncode(provider));
   if (options.redirectTo) url += "&redirect_to=" + percentEncode(*options.redirectTo);
   if (options.scopes) url += "&scopes=" + percentEncode(*options.scopes);
-  for (const auto& [name, value] : options.queryParams)
-    url += "&" + percentEncode(name) + "=" + percentEncode(value);
+  for (const auto& [name, value] : options.queryParams) {
+    url += '&';
+    url += percentEncode(name);
+    url += '=';
+    url += percentEncode(value);
+  }
   if (owner_.config().auth.flow == AuthFlow::pkce) {
     std::string challenge = co_await storeNewVerifier(std::string());
     url += "&code_challenge=" + challenge + "&code_challenge_method=s256";

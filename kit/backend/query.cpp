@@ -173,8 +173,10 @@ FilterBuilder& FilterBuilder::select(const std::string& columns) {
 http::Request FilterBuilder::request() const {
   std::string url = client_->restUrl() + "/" + percentEncode(table_);
   for (std::size_t i = 0; i < params_.size(); ++i) {
-    url +=
-        (i == 0 ? "?" : "&") + percentEncode(params_[i].first) + "=" + percentEncode(params_[i].second, true);
+    url += i == 0 ? '?' : '&';
+    url += percentEncode(params_[i].first);
+    url += '=';
+    url += percentEncode(params_[i].second, true);
   }
   http::Request request = client_->baseRequest(method_, url);
   // maybeSingle reads as an array and checks the count here; mutations ask PostgREST for the object.
