@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,47 @@ TEST_F(ProviderTest, ListenerSeesEveryDistinctStateInOrder) {
   sub.close();
   setSource(6);
   EXPECT_EQ(seen.size(), 5u);
+}
+
+TEST_F(ProviderTest, ListenersAddedOrRemovedDuringANotificationMissOnlyThatNotification) {
+  std::vector<std::string> log;
+  std::optional<kit::ProviderSubscription<kit::StateProvider<int>>> second;
+  std::optional<kit::ProviderSubscription<kit::StateProvider<int>>> third;
+  auto first = container.listen(sourceProvider, [&](const int& v) {
+    log.push_back("first " + std::to_string(v));
+    second.reset();
+    if (!third)
+      third.emplace(container.listen(sourceProvider,
+                                     [&](const int& w) { log.push_back("third " + std::to_string(w)); }));
+  });
+  second.emplace(
+      container.listen(sourceProvider, [&](const int& v) { log.push_back("second " + std::to_string(v)); }));
+  setSource(2);
+  setSource(3);
+  EXPECT_THAT(log, ElementsAre("first 2", "first 3", "third 3"));
+}
+
+inline const auto useLeftProvider =
+    kit::StateProvider<bool>([](kit::Ref&) { return true; }).named("useLeftProvider");
+inline const auto switchingProvider =
+    kit::Provider<int>([](kit::Ref& ref) {
+      ++counters.bottom;
+      return ref.watch(useLeftProvider) ? ref.watch(leftProvider) : ref.watch(rightProvider);
+    }).named("switchingProvider");
+
+TEST_F(ProviderTest, DependenciesAreThoseOfTheLatestBuild) {
+  auto sub = container.listen(switchingProvider, [] {});
+  EXPECT_EQ(sub.read(), 2);
+  container.read(useLeftProvider.notifier())->setState(false);
+  loop.runUntilIdle();
+  EXPECT_EQ(sub.read(), 10);
+  int builds = counters.bottom;
+  // Only right is watched now; the source change still reaches it, and left is recomputed only when read.
+  setSource(3);
+  loop.runUntilIdle();
+  EXPECT_EQ(counters.bottom, builds + 1);
+  EXPECT_EQ(sub.read(), 30);
+  EXPECT_EQ(counters.left, 1);
 }
 
 TEST_F(ProviderTest, SelectRecomputesOnlyWhenTheProjectionChanges) {
