@@ -2,6 +2,7 @@
 #include "kit/backend/testing/fake_backend.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "kit/async/event_loop.h"
 #include "kit/backend/pkce.h"
@@ -103,11 +104,10 @@ std::int64_t FakeBackend::nowSeconds() const {
   return EventLoop::current().wallClockMicros() / 1000000;
 }
 
-std::string FakeBackend::nextId(const char* prefix) {
+std::string FakeBackend::nextId() {
   ++counter_;
   char tail[13];
   std::snprintf(tail, sizeof tail, "%012llx", static_cast<unsigned long long>(counter_));
-  (void)prefix;
   return std::string("00000000-0000-4000-8000-") + tail;
 }
 
@@ -140,7 +140,7 @@ void FakeBackend::putObject(const std::string& bucket, const std::string& path, 
 
 std::string FakeBackend::addUser(const std::string& email, const std::string& password, Json userMetadata,
                                  bool confirmed) {
-  std::string id = nextId("user");
+  std::string id = nextId();
   users_[id] =
       UserRecord{id, lowerAscii(email), password, confirmed, std::move(userMetadata), std::nullopt, {}};
   return id;
@@ -150,7 +150,7 @@ std::string FakeBackend::addFactor(const std::string& userId, const std::string&
                                    bool verified) {
   auto it = users_.find(userId);
   if (it == users_.end()) throw ArgumentError("FakeBackend: no user " + userId);
-  std::string id = nextId("factor");
+  std::string id = nextId();
   it->second.factors.push_back(Json{{"id", id},
                                     {"friendly_name", friendlyName},
                                     {"factor_type", "totp"},
@@ -166,7 +166,7 @@ void FakeBackend::revokeSessions(const std::string& userId) {
 
 std::string FakeBackend::createAuthCode(const std::string& userId, const std::string& codeChallenge,
                                         bool recovery) {
-  std::string code = nextId("code");
+  std::string code = nextId();
   authCodes_[code] = AuthCode{userId, codeChallenge, recovery};
   return code;
 }
@@ -201,7 +201,7 @@ Json FakeBackend::userJson(const std::string& userId) const {
 }
 
 std::string FakeBackend::newSession(const std::string& userId, const std::string& method) {
-  std::string id = nextId("session");
+  std::string id = nextId();
   sessions_[id] = SessionRecord{userId, false, "aal1", method};
   return id;
 }
@@ -556,7 +556,7 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
                                [&](const Json& f) { return f["id"] == factorId; });
     if (factor == user.factors.end()) return authError(404, "mfa_factor_not_found", "Factor not found");
     if (action == "challenge") {
-      std::string id = nextId("challenge");
+      std::string id = nextId();
       challenges_[id] = factorId;
       return jsonResponse(200, Json{{"id", id}, {"type", "totp"}, {"expires_at", nowSeconds() + 300}});
     }

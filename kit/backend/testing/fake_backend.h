@@ -180,7 +180,8 @@ class FakeBackend final : public http::Client {
   std::string newSession(const std::string& userId, const std::string& method);
   Caller callerOf(const http::Request& request, bool forAuth) const;
   std::int64_t nowSeconds() const;
-  std::string nextId(const char* prefix);
+  // Ids look like UUIDs and count up, so that tests read them in order.
+  std::string nextId();
 
   std::string url_;
   std::string key_;
