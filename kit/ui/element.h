@@ -124,7 +124,7 @@ class StatelessElement final : public ComponentElement {
   void update(WidgetPtr newWidget) override;
 };
 
-class StatefulElement final : public ComponentElement {
+class StatefulElement : public ComponentElement {
  public:
   StateBase& state() const { return *state_; }
   void didChangeDependencies() override;

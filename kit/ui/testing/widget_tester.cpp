@@ -8,6 +8,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/ui/build_owner.h"
+#include "kit/ui/consumer.h"
 #include "kit/ui/editable_text.h"
 #include "kit/ui/element.h"
 #include "kit/ui/gestures.h"
@@ -82,7 +83,8 @@ void TestGesture::cancel() {
 
 WidgetTester::WidgetTester() : WidgetTester(Options{}) {}
 
-WidgetTester::WidgetTester(Options options) : options_(std::move(options)) {
+WidgetTester::WidgetTester(Options options)
+    : options_(std::move(options)), container_(std::make_unique<ProviderContainer>(options_.overrides)) {
   loop_.setErrorHandler([this](std::exception_ptr e) {
     errors_.push_back({e, "an async callback", describeException(e)});
   });
@@ -95,6 +97,8 @@ WidgetTester::WidgetTester(Options options) : options_(std::move(options)) {
 
 WidgetTester::~WidgetTester() {
   root_.reset();
+  container_.reset();
+  loop_.runUntilIdle();
   for (const UiError& e : errors_)
     ADD_FAILURE() << "Unexpected UI error while " << e.context << ": " << e.message;
 }
@@ -102,7 +106,8 @@ WidgetTester::~WidgetTester() {
 void WidgetTester::pumpWidget(WidgetPtr widget) {
   WidgetPtr w = options_.wrap ? options_.wrap(std::move(widget)) : std::move(widget);
   w = make<LocaleScope>(options_.locale,
-                        make<MediaQuery>(MediaQueryData{.size = root_->surfaceSize()}, std::move(w)));
+                        make<MediaQuery>(MediaQueryData{.size = root_->surfaceSize()},
+                                         make<UncontrolledProviderScope>(*container_, std::move(w))));
   root_->setRootWidget(std::move(w));
   pump();
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kit/async/manual_event_loop.h"
+#include "kit/state/provider_container.h"
 #include "kit/ui/element.h"
 #include "kit/ui/headless_host.h"
 #include "kit/ui/pipeline_owner.h"
@@ -55,6 +56,8 @@ class WidgetTester {
   struct Options {
     Size surfaceSize{800, 600};
     std::string locale = "en";
+    // Provider overrides of the container the widget under test sees.
+    std::vector<Override> overrides{};
     // Wraps the widget under test, e.g. in a provider scope with overrides.
     std::function<WidgetPtr(WidgetPtr)> wrap{};
     TextMeasurer* textMeasurer = nullptr;  // default: FixedTextMeasurer
@@ -68,6 +71,7 @@ class WidgetTester {
   ManualEventLoop& loop() { return loop_; }
   UiRoot& root() { return *root_; }
   HeadlessHost& host() { return host_; }
+  ProviderContainer& container() { return *container_; }
 
   // Mounts `widget` (replacing the previous one, reconciled as a rebuild) and pumps one frame.
   void pumpWidget(WidgetPtr widget);
@@ -122,6 +126,7 @@ class WidgetTester {
   ManualEventLoop loop_;
   HeadlessHost host_;
   Options options_;
+  std::unique_ptr<ProviderContainer> container_;
   std::unique_ptr<UiRoot> root_;
   std::vector<UiError> errors_;
   int nextPointer_ = 1;
