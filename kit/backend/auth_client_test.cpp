@@ -226,7 +226,7 @@ TEST(AuthSession, ExpiredStoredSessionIsRefreshedAtStart) {
   env.await(restarted->auth().initialize());
   EXPECT_EQ(env.eventKinds(), (std::vector<AuthEvent>{AuthEvent::tokenRefreshed, AuthEvent::initialSession}));
   ASSERT_TRUE(env.events.back().session);
-  EXPECT_FALSE(env.events.back().session->isExpiredAt(env.loop.wallClockMicros() / 1000000));
+  EXPECT_FALSE(env.events.back().session->isExpired());
 }
 
 TEST(AuthSession, ExpiredStoredSessionSurvivesAStartWithoutNetwork) {
@@ -240,7 +240,7 @@ TEST(AuthSession, ExpiredStoredSessionSurvivesAStartWithoutNetwork) {
   env.await(again->auth().initialize());
   ASSERT_EQ(env.eventKinds(), std::vector<AuthEvent>{AuthEvent::initialSession});
   ASSERT_TRUE(env.events[0].session);  // kept, expired, for the retry
-  EXPECT_TRUE(env.events[0].session->isExpiredAt(env.loop.wallClockMicros() / 1000000));
+  EXPECT_TRUE(env.events[0].session->isExpired());
   EXPECT_TRUE(env.storage->get(kSessionKey));
   env.loop.advance(2s);
   EXPECT_EQ(env.eventKinds(), (std::vector<AuthEvent>{AuthEvent::initialSession, AuthEvent::tokenRefreshed}));

@@ -1,6 +1,7 @@
 // Users, sessions and their JSON forms.
 #include "kit/backend/session.h"
 
+#include "kit/async/event_loop.h"
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
 
@@ -73,6 +74,10 @@ Session Session::fromJson(const Json& json, std::int64_t nowSeconds) {
 Json Session::toJson() const {
   return Json{{"access_token", accessToken}, {"token_type", tokenType},       {"expires_in", expiresIn},
               {"expires_at", expiresAt},     {"refresh_token", refreshToken}, {"user", user.toJson()}};
+}
+
+bool Session::isExpired() const {
+  return isExpiredAt(EventLoop::current().wallClockMicros() / 1000000);
 }
 
 std::optional<Json> jwtPayload(const std::string& token) {

@@ -51,6 +51,8 @@ struct Session {
   static Session fromJson(const Json& json, std::int64_t nowSeconds);
   Json toJson() const;
   bool isExpiredAt(std::int64_t nowSeconds) const { return expiresAt <= nowSeconds; }
+  // By the current event loop's wall clock.
+  bool isExpired() const;
 };
 
 // The JSON payload of a JWT (the middle part), or nullopt when the token is not one.
