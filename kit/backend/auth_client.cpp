@@ -182,6 +182,7 @@ void AuthClient::scheduleRetry() {
 Future<void> AuthClient::autoRefreshTick() {
   auto self = owner_.shared_from_this();
   if (!session_) co_return;
+  const std::string refreshToken = session_->refreshToken;
   bool retry = false;
   try {
     co_await refreshSession();
@@ -190,7 +191,8 @@ Future<void> AuthClient::autoRefreshTick() {
   } catch (const std::exception&) {
     retry = true;  // no answer (kit::http::HttpError) or an unreadable one
   }
-  if (retry && session_) scheduleRetry();
+  // A session installed meanwhile has its own timer.
+  if (retry && session_ && session_->refreshToken == refreshToken) scheduleRetry();
 }
 
 void AuthClient::startAutoRefresh() {
