@@ -21,6 +21,7 @@ ContainerCore::ContainerCore(ContainerCore* parentCore, std::vector<Override> ov
       if (!overrides_.emplace(o.target().get(), o).second) {
         throw ArgumentError(o.target()->name + " is overridden twice");
       }
+      if (o.target()->family) overriddenFamilies_.insert(o.target()->family);
     }
   }
   if (parent) {
@@ -41,6 +42,18 @@ std::shared_ptr<const ProviderDefBase> ContainerCore::overrideOf(const ProviderD
   auto it = familyOverrides_.find(def.family);
   if (it == familyOverrides_.end()) return nullptr;
   return it->second.familyReplacement()(def);
+}
+
+bool ContainerCore::scopes(const ProviderDefBase& def, int depth) const {
+  if (depth > 64) return false;  // declarations that loop
+  for (const auto& family : def.familyDependencies) {
+    if (overriddenFamilies_.count(family.get())) return true;
+  }
+  for (const auto& dep : def.dependencies) {
+    if (overrides_.count(dep.get()) || (dep->family && familyOverrides_.count(dep->family))) return true;
+    if (scopes(*dep, depth + 1)) return true;
+  }
+  return false;
 }
 
 ElementBase& ContainerCore::create(const std::shared_ptr<const ProviderDefBase>& def,

@@ -20,6 +20,8 @@ class ContainerCore : public std::enable_shared_from_this<ContainerCore> {
 
   // The override of `def` in this scope (a provider override wins over a family override), else null.
   std::shared_ptr<const ProviderDefBase> overrideOf(const ProviderDefBase& def);
+  // Whether a declared dependency of `def` (directly or through its own declarations) is overridden here.
+  bool scopes(const ProviderDefBase& def, int depth = 0) const;
   ElementBase& create(const std::shared_ptr<const ProviderDefBase>& def,
                       std::shared_ptr<const ProviderDefBase> impl);
 
@@ -44,6 +46,7 @@ class ContainerCore : public std::enable_shared_from_this<ContainerCore> {
 
   std::unordered_map<const ProviderDefBase*, Override> overrides_;
   std::unordered_map<const void*, Override> familyOverrides_;
+  std::unordered_set<const void*> overriddenFamilies_;  // whole families and families of overridden members
   std::deque<std::shared_ptr<ElementBase>> queue_;
   std::vector<std::shared_ptr<ElementBase>> candidates_;
   std::weak_ptr<int> scheduled_;

@@ -332,7 +332,7 @@ ElementBase& elementFor(ContainerCore& container, const std::shared_ptr<const Pr
     auto it = c->elements.find(def.get());
     if (it != c->elements.end()) return *it->second;
     if (auto replacement = c->overrideOf(*def)) return c->create(def, std::move(replacement));
-    if (!c->parent) return c->create(def, def);
+    if (!c->parent || c->scopes(*def)) return c->create(def, def);
   }
 }
 

@@ -41,6 +41,10 @@ class ProviderDefBase {
   const void* family = nullptr;            // the family this member belongs to, else null
   std::shared_ptr<const void> familyKey;   // the member's key (the family knows its type)
   std::shared_ptr<const void> familyHold;  // keeps the family alive while members exist
+  // Declared dependencies: a child scope that overrides one of them (or a member of a listed family) gets its
+  // own state of this provider instead of sharing its parent's.
+  std::vector<std::shared_ptr<const ProviderDefBase>> dependencies;
+  std::vector<std::shared_ptr<const void>> familyDependencies;  // family identities
 };
 
 // A list that tolerates removal while it is being walked: removed slots turn null and are compacted later.

@@ -174,6 +174,34 @@ TEST_F(LifecycleTest, AChildScopeSharesItsParentsProvidersExceptItsOverrides) {
   EXPECT_EQ(container.read(greetingProvider), "Dzień dobry");
 }
 
+struct HostServices {
+  std::string label;
+};
+inline const auto hostServicesProvider = kit::portProvider<HostServices>("HostServices");
+inline const auto toolTitleProvider = kit::Provider<std::string>([](kit::Ref& ref) {
+                                        return "Tool in " + ref.watch(hostServicesProvider)->label;
+                                      })
+                                          .named("toolTitleProvider")
+                                          .dependencies(hostServicesProvider);
+inline const auto toolPageProvider =
+    kit::Provider<std::string>::family<int>([](kit::Ref& ref, const int& page) {
+      return ref.watch(toolTitleProvider) + " p" + std::to_string(page);
+    })
+        .named("toolPageProvider")
+        .dependencies(toolTitleProvider);
+
+TEST_F(LifecycleTest, AChildScopeOverrideReachesProvidersThatDeclareTheDependency) {
+  auto host = std::make_shared<HostServices>(HostServices{"sheet creator"});
+  kit::ProviderContainer child(container, {hostServicesProvider.overrideWithValue(host)});
+  EXPECT_EQ(child.read(toolTitleProvider), "Tool in sheet creator");
+  EXPECT_EQ(child.read(toolPageProvider(2)), "Tool in sheet creator p2");
+  EXPECT_FALSE(container.exists(toolTitleProvider)) << "the child has its own state";
+  EXPECT_THROW(container.read(toolTitleProvider), kit::StateError);
+  // Providers that declare nothing are still shared with the parent.
+  EXPECT_EQ(child.read(sessionProvider), "session");
+  EXPECT_TRUE(container.exists(sessionProvider));
+}
+
 TEST_F(LifecycleTest, DisposesDependantsBeforeTheirDependencies) {
   static const auto base = kit::Provider<int>([](kit::Ref& ref) {
                              ref.onDispose([] { lifeLog.push_back("base"); });

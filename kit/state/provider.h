@@ -23,6 +23,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "kit/core/errors.h"
 #include "kit/state/ref.h"
@@ -87,6 +88,13 @@ class ProviderHandle {
     mutableDef().autoDispose = true;
     return std::move(static_cast<Self&>(*this));
   }
+  // Declares the providers (or families) this one watches whose overrides in a child scope must reach it:
+  // there it then gets its own state. Without the declaration a child scope shares its parent's state.
+  template <class... Ps>
+  Self dependencies(const Ps&... providers) && {
+    (declareDependency(mutableDef(), providers), ...);
+    return std::move(static_cast<Self&>(*this));
+  }
 
  protected:
   explicit ProviderHandle(std::shared_ptr<const ProviderDefBase> def) : def_(std::move(def)) {}
@@ -102,6 +110,21 @@ class ProviderHandle {
 
   std::shared_ptr<const ProviderDefBase> def_;
 };
+
+// What a provider (or a family, for its members) declares it depends on.
+struct Declared {
+  std::vector<std::shared_ptr<const ProviderDefBase>> dependencies;
+  std::vector<std::shared_ptr<const void>> familyDependencies;
+};
+
+template <class Target, class P>
+void declareDependency(Target& def, const P& provider) {
+  if constexpr (requires { provider.identityHold(); }) {
+    def.familyDependencies.push_back(provider.identityHold());
+  } else {
+    def.dependencies.push_back(provider.def());
+  }
+}
 
 template <class Key>
 std::string describeKey(const Key& key) {
@@ -215,6 +238,8 @@ class ProviderFamily {
     def->family = &core;
     def->familyKey = std::make_shared<const Key>(key);
     def->familyHold = core_;
+    def->dependencies = core.declared.dependencies;
+    def->familyDependencies = core.declared.familyDependencies;
     if (core.members.size() >= core.pruneAt) {
       std::erase_if(core.members, [](const auto& entry) { return entry.second.expired(); });
       core.pruneAt = std::max<std::size_t>(64, core.members.size() * 2);
@@ -231,8 +256,15 @@ class ProviderFamily {
     core_->autoDispose = true;
     return std::move(*this);
   }
+  // Declares dependencies for every member (see ProviderHandle::dependencies); set before members are made.
+  template <class... Ps>
+  ProviderFamily dependencies(const Ps&... providers) && {
+    (detail::declareDependency(core_->declared, providers), ...);
+    return std::move(*this);
+  }
   const std::string& name() const { return core_->name; }
   const void* identity() const { return core_.get(); }
+  std::shared_ptr<const void> identityHold() const { return core_; }
 
   // Replaces the factory of every member of this family in the container's scope.
   Override overrideWith(Factory factory) const {
@@ -252,6 +284,7 @@ class ProviderFamily {
     std::string name = "family";
     bool autoDispose = false;
     Factory factory;
+    detail::Declared declared;
     std::unordered_map<Key, std::weak_ptr<const detail::ProviderDefBase>, Hash> members;
     std::size_t pruneAt = 64;
   };
