@@ -7,8 +7,13 @@
 //
 // Providers are created on first use and recomputed lazily when what they watch changes; listened providers
 // are recomputed in a microtask of the current event loop, each once per change, dependencies first. A child
-// container shares its parent's providers except those it overrides. Destroying a container disposes every
-// provider in it (and in its children); subscriptions and Refs that outlive it turn inert.
+// container shares its parent's providers except those it overrides and those that declare
+// (`.dependencies(...)`) a provider it overrides. Destroying a container disposes every provider in it (and
+// in its children); subscriptions, watchers and Refs that outlive it turn inert, and a listener may destroy
+// the container it listens to.
+//
+// A first build recurses once per level of not-yet-built watched providers (a chain thousands deep is best
+// built from its start); recomputation after a change does not recurse.
 #pragma once
 
 #include <memory>
