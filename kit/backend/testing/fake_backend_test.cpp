@@ -151,6 +151,13 @@ TEST(FakeBackend, WritesReturnTheRowsAsked) {
   EXPECT_EQ(minimal.status, 204);
   EXPECT_TRUE(minimal.data.is_null());
 
+  auto none =
+      env.run(env.client->from("devices").update(Json{{"status", "x"}}).eq("id", 99).select().maybeSingle());
+  EXPECT_TRUE(none.data.is_null());
+  auto one = env.run(
+      env.client->from("devices").update(Json{{"hours", 1}}).eq("id", 2).select("hours").maybeSingle());
+  EXPECT_EQ(one.data, Json({{"hours", 1}}));
+
   auto removed = env.run(env.client->from("devices").deleteRows().in("id", {4, 5}).select("id"));
   EXPECT_EQ(removed.data, Json::parse(R"([{"id":4},{"id":5}])"));
   EXPECT_EQ(env.backend->rows("devices").size(), 3u);
