@@ -44,36 +44,36 @@ class Headers {
 struct Options {
   bool followRedirects = false;
   // Until the status line and headers have arrived.
-  std::optional<std::chrono::milliseconds> headTimeout;
+  std::optional<std::chrono::milliseconds> headTimeout{};
   // Between two chunks of the body.
-  std::optional<std::chrono::milliseconds> chunkTimeout;
+  std::optional<std::chrono::milliseconds> chunkTimeout{};
   // For the whole exchange.
-  std::optional<std::chrono::milliseconds> totalTimeout;
+  std::optional<std::chrono::milliseconds> totalTimeout{};
   // A body over this many bytes is cut off and the request fails with HttpErrorKind::bodyTooLarge.
-  std::optional<std::int64_t> maxBodyBytes;
+  std::optional<std::int64_t> maxBodyBytes{};
   bool noCache = false;
 };
 
 struct Request {
   std::string method = "GET";
-  std::string url;
-  Headers headers;
-  std::string body;  // bytes
-  Options options;
+  std::string url{};
+  Headers headers{};
+  std::string body{};  // bytes
+  Options options{};
 };
 
 struct Response {
   int status = 0;
-  Headers headers;
-  std::string body;  // bytes
+  Headers headers{};
+  std::string body{};  // bytes
 };
 
 // A response whose body arrives in chunks; the stream ends when the body is complete or fails with HttpError.
 struct StreamedResponse {
   int status = 0;
-  Headers headers;
-  std::optional<std::int64_t> contentLength;
-  Stream<std::string> body;
+  Headers headers{};
+  std::optional<std::int64_t> contentLength{};
+  Stream<std::string> body{};
 };
 
 enum class HttpErrorKind { network, headTimeout, chunkTimeout, totalTimeout, bodyTooLarge, cancelled, invalidUrl };
