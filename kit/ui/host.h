@@ -18,7 +18,7 @@ using HostViewId = std::uint64_t;
 struct HostViewPlacement {
   HostViewId parent = 0;  // 0: the surface
   HostViewId after = 0;   // the sibling view this one is stacked above (0: the bottom)
-  Rect rect;              // in the parent view's coordinates (after scrolling)
+  Rect rect{};            // in the parent view's coordinates (after scrolling)
   friend bool operator==(const HostViewPlacement&, const HostViewPlacement&) = default;
 };
 

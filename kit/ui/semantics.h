@@ -15,8 +15,8 @@ struct SemanticsProperties {
   std::string identifier{};
   std::string label{};
   std::string value{};
-  std::optional<bool> enabled;  // unset: not a control that can be disabled
-  bool liveRegion = false;      // changes are announced
+  std::optional<bool> enabled{};  // unset: not a control that can be disabled
+  bool liveRegion = false;        // changes are announced
   bool button = false;
   bool textField = false;
   friend bool operator==(const SemanticsProperties&, const SemanticsProperties&) = default;
