@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <system_error>
 
 namespace talvaris {
 
 namespace {
+
+void appendEcmaScriptNumber(std::string& out, double value);
 
 constexpr const char* kLoneSurrogate = "string contains a lone UTF-16 surrogate";
 
@@ -174,6 +177,12 @@ void writeNumber(std::string& out, const kit::Json& value, const std::vector<std
   double d;
   if (value.type() == T::number_integer) {
     const std::int64_t i = value.get<std::int64_t>();
+    // Up to 2^53 every integer is a double whose ECMAScript text is its decimal digits.
+    if (i >= -9007199254740992 && i <= 9007199254740992) {
+      char buffer[24];
+      out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, i).ptr);
+      return;
+    }
     d = static_cast<double>(i);
     // 2^63 is the one double a conversion can round up to that no int64 holds.
     if (d >= 9223372036854775808.0 || static_cast<std::int64_t>(d) != i) {
@@ -189,7 +198,7 @@ void writeNumber(std::string& out, const kit::Json& value, const std::vector<std
     d = value.get<double>();
     if (!std::isfinite(d)) fail("NaN and infinity are not JSON numbers", path);
   }
-  out += ecmaScriptNumberText(d);
+  appendEcmaScriptNumber(out, d);
 }
 
 const char* typeName(const kit::Json& value) {
@@ -204,11 +213,51 @@ const char* typeName(const kit::Json& value) {
 }
 
 struct Frame {
-  const kit::Json* container;
-  std::size_t position;
-  // For a map: its members sorted by UTF-16 code units of the names.
-  std::vector<std::pair<std::u16string, const kit::Json::object_t::value_type*>> members;
+  const kit::Json* container = nullptr;
+  std::size_t position = 0;
+  // For a map: its members, sorted by the UTF-16 code units of their names.
+  std::vector<const kit::Json::object_t::value_type*> members;
 };
+
+// UTF-8 byte order is code-point order, which differs from UTF-16 order only between U+E000..U+FFFF and the
+// supplementary planes; names without bytes from 0xEE up sort correctly as bytes.
+bool needsUtf16Order(const std::string& name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) >= 0xEE) return true;
+  }
+  return false;
+}
+
+void sortMembers(std::vector<const kit::Json::object_t::value_type*>& members, std::u16string& a,
+                 std::u16string& b) {
+  bool utf16 = false;
+  for (const auto* member : members) utf16 = utf16 || needsUtf16Order(member->first);
+  if (!utf16) {
+    std::sort(members.begin(), members.end(),
+              [](const auto* x, const auto* y) { return x->first < y->first; });
+    return;
+  }
+  // Names were checked as UTF-8 before sorting.
+  std::sort(members.begin(), members.end(), [&](const auto* x, const auto* y) {
+    toUtf16(x->first, a);
+    toUtf16(y->first, b);
+    return a < b;
+  });
+}
+
+// The path of the current value: one segment per open container.
+std::vector<std::string> pathOf(const std::vector<Frame>& stack, std::size_t depth) {
+  std::vector<std::string> path;
+  for (std::size_t i = 0; i < depth; ++i) {
+    const Frame& frame = stack[i];
+    if (frame.container->is_array()) {
+      path.push_back(std::to_string(frame.position));
+    } else {
+      path.push_back(frame.members[frame.position]->first);
+    }
+  }
+  return path;
+}
 
 }  // namespace
 
@@ -218,150 +267,211 @@ JsonCanonicalizationException::JsonCanonicalizationException(std::string message
       message_(std::move(message)),
       pointer_(std::move(pointer)) {}
 
-std::string ecmaScriptNumberText(double value) {
-  if (value == 0) return "0";
-  // Shortest round-trip digits in the form d[.ddd]e±x.
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const std::size_t e = text.find('e');
-  std::string_view mantissa = text.substr(0, e);
-  int exponent = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), exponent);
+namespace {
 
-  std::string out;
-  if (mantissa.front() == '-') {
+// Appends the ECMAScript Number-to-String text of a finite double, without heap allocation.
+void appendEcmaScriptNumber(std::string& out, double value) {
+  if (value == 0) {
+    out += '0';
+    return;
+  }
+  // Shortest round-trip digits in the form d[.ddd]e±x.
+  char buffer[40];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  const char* p = buffer;
+  const char* end = result.ptr;
+  if (*p == '-') {
     out += '-';
-    mantissa.remove_prefix(1);
+    ++p;
   }
-  std::string digits;
-  for (char c : mantissa) {
-    if (c != '.') digits += c;
+  char digits[20];
+  int k = 0;
+  for (; p < end && *p != 'e'; ++p) {
+    if (*p != '.') digits[k++] = *p;
   }
-  const int k = static_cast<int>(digits.size());
+  int exponent = 0;
+  ++p;  // 'e'
+  const bool negative = *p == '-';
+  for (++p; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+  if (negative) exponent = -exponent;
+
   const int n = exponent + 1;  // position of the decimal point relative to the digits
   if (k <= n && n <= 21) {
-    out += digits;
+    out.append(digits, static_cast<std::size_t>(k));
     out.append(static_cast<std::size_t>(n - k), '0');
   } else if (0 < n && n <= 21) {
-    out.append(digits, 0, static_cast<std::size_t>(n));
-    out += '.';
     out.append(digits, static_cast<std::size_t>(n));
+    out += '.';
+    out.append(digits + n, static_cast<std::size_t>(k - n));
   } else if (-6 < n && n <= 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-n), '0');
-    out += digits;
+    out.append(digits, static_cast<std::size_t>(k));
   } else {
     out += digits[0];
     if (k > 1) {
       out += '.';
-      out.append(digits, 1);
+      out.append(digits + 1, static_cast<std::size_t>(k - 1));
     }
     out += 'e';
-    out += (n - 1 < 0) ? '-' : '+';
-    out += std::to_string(std::abs(n - 1));
+    out += n - 1 < 0 ? '-' : '+';
+    char exp[8];
+    out.append(exp, std::to_chars(exp, exp + sizeof exp, std::abs(n - 1)).ptr);
   }
+}
+
+}  // namespace
+
+std::string ecmaScriptNumberText(double value) {
+  std::string out;
+  appendEcmaScriptNumber(out, value);
   return out;
 }
 
-std::string canonicalize(const kit::Json& root) {
+namespace {
+
+// The walk. With `consume`, the text is handed over in pieces of about `kChunk` bytes and `out` is reused.
+constexpr std::size_t kChunk = 64 * 1024;
+
+void canonicalizeInto(const kit::Json& root, std::string& out,
+                      const std::function<void(std::string_view)>* consume) {
   using T = kit::Json::value_t;
-  std::string out;
+  // Frames are reused as the walk goes up and down, so their member lists keep their capacity.
   std::vector<Frame> stack;
-  std::vector<std::string> path;
-  std::u16string scratch;
+  std::size_t depth = 0;
+  std::u16string scratch, other;
+  const std::vector<std::string> noPath;
+
+  auto failHere = [&](const std::string& message) -> void {
+    throw JsonCanonicalizationException(message, pointerOf(pathOf(stack, depth)));
+  };
+  auto writeName = [&](const std::string& name) {
+    if (isPlainAscii(name)) {
+      out += '"';
+      out += name;
+      out += '"';
+    } else {
+      toUtf16(name, scratch);
+      try {
+        writeString(out, scratch, noPath);
+      } catch (const JsonCanonicalizationException& e) {
+        failHere(e.message());
+      }
+    }
+    out += ':';
+  };
 
   const kit::Json* current = &root;
   while (true) {
-    // Write the current value; a non-empty container opens a frame and descends.
     bool descended = false;
-    switch (current->type()) {
-      case T::null:
-        out += "null";
-        break;
-      case T::boolean:
-        out += current->get<bool>() ? "true" : "false";
-        break;
-      case T::string:
-        writeText(out, current->get_ref<const std::string&>(), scratch, path);
-        break;
-      case T::number_integer:
-      case T::number_unsigned:
-      case T::number_float:
-        writeNumber(out, *current, path);
-        break;
-      case T::array: {
-        out += '[';
-        if (current->empty()) {
-          out += ']';
+    try {
+      switch (current->type()) {
+        case T::null:
+          out += "null";
           break;
-        }
-        stack.push_back(Frame{current, 0, {}});
-        path.push_back("0");
-        current = &(*current)[0];
-        descended = true;
-        break;
-      }
-      case T::object: {
-        out += '{';
-        if (current->empty()) {
-          out += '}';
+        case T::boolean:
+          out += current->get<bool>() ? "true" : "false";
           break;
-        }
-        Frame frame{current, 0, {}};
-        const auto& object = current->get_ref<const kit::Json::object_t&>();
-        frame.members.reserve(object.size());
-        for (const auto& member : object) {
-          std::u16string units;
-          if (!toUtf16(member.first, units)) {
-            path.push_back(member.first);
-            fail("string is not valid UTF-8", path);
+        case T::string:
+          writeText(out, current->get_ref<const std::string&>(), scratch, noPath);
+          break;
+        case T::number_integer:
+        case T::number_unsigned:
+        case T::number_float:
+          writeNumber(out, *current, noPath);
+          break;
+        case T::array:
+        case T::object: {
+          const bool isArray = current->is_array();
+          out += isArray ? '[' : '{';
+          if (current->empty()) {
+            out += isArray ? ']' : '}';
+            break;
           }
-          frame.members.emplace_back(std::move(units), &member);
+          if (stack.size() == depth) stack.emplace_back();
+          Frame& frame = stack[depth];
+          frame.container = current;
+          frame.position = 0;
+          frame.members.clear();
+          if (!isArray) {
+            const auto& object = current->get_ref<const kit::Json::object_t&>();
+            for (const auto& member : object) {
+              if (!isPlainAscii(member.first) && !toUtf16(member.first, scratch)) {
+                frame.members.push_back(&member);
+                frame.position = frame.members.size() - 1;
+                ++depth;
+                failHere("string is not valid UTF-8");
+              }
+              frame.members.push_back(&member);
+            }
+            sortMembers(frame.members, scratch, other);
+          }
+          ++depth;
+          if (isArray) {
+            current = &(*current)[0];
+          } else {
+            writeName(frame.members[0]->first);
+            current = &frame.members[0]->second;
+          }
+          descended = true;
+          break;
         }
-        std::sort(frame.members.begin(), frame.members.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        path.push_back(frame.members[0].second->first);
-        writeString(out, frame.members[0].first, path);
-        out += ':';
-        current = &frame.members[0].second->second;
-        stack.push_back(std::move(frame));
-        descended = true;
-        break;
+        default:
+          throw JsonCanonicalizationException(std::string("unsupported type ") + typeName(*current), "");
       }
-      default: {
-        fail((std::string("unsupported type ") + typeName(*current)).c_str(), path);
-      }
+    } catch (const JsonCanonicalizationException& e) {
+      // Scalars fail without a path; give them the current one.
+      if (!e.pointer().empty() || depth == 0) throw;
+      failHere(e.message());
+    }
+    if (consume != nullptr && out.size() >= kChunk) {
+      (*consume)(out);
+      out.clear();
     }
     if (descended) continue;
 
     // Close finished containers and move to the next sibling.
     bool next = false;
-    while (!stack.empty()) {
-      Frame& top = stack.back();
+    while (depth > 0) {
+      Frame& top = stack[depth - 1];
       const bool isArray = top.container->is_array();
       const std::size_t size = isArray ? top.container->size() : top.members.size();
-      path.pop_back();
       if (++top.position < size) {
         out += ',';
         if (isArray) {
-          path.push_back(std::to_string(top.position));
           current = &(*top.container)[top.position];
         } else {
-          const auto& member = top.members[top.position];
-          path.push_back(member.second->first);
-          writeString(out, member.first, path);
-          out += ':';
-          current = &member.second->second;
+          writeName(top.members[top.position]->first);
+          current = &top.members[top.position]->second;
         }
         next = true;
         break;
       }
       out += isArray ? ']' : '}';
-      stack.pop_back();
+      --depth;
     }
-    if (!next) return out;
+    if (!next) {
+      if (consume != nullptr && !out.empty()) {
+        (*consume)(out);
+        out.clear();
+      }
+      return;
+    }
   }
+}
+
+}  // namespace
+
+std::string canonicalize(const kit::Json& value) {
+  std::string out;
+  canonicalizeInto(value, out, nullptr);
+  return out;
+}
+
+void canonicalizeInPieces(const kit::Json& value, const std::function<void(std::string_view)>& consume) {
+  std::string buffer;
+  buffer.reserve(kChunk + 256);
+  canonicalizeInto(value, buffer, &consume);
 }
 
 std::vector<std::uint8_t> canonicalizeUtf8(const kit::Json& value) {

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/core/errors.h"
@@ -30,6 +32,9 @@ class JsonCanonicalizationException : public kit::FormatError {
 
 // The canonical text, UTF-8 encoded. Throws JsonCanonicalizationException.
 std::string canonicalize(const kit::Json& value);
+// The same text handed to `consume` in pieces of about 64 KiB, in order, without building the whole text
+// (for hashing large documents). On failure nothing more is handed over and the exception propagates.
+void canonicalizeInPieces(const kit::Json& value, const std::function<void(std::string_view)>& consume);
 // The same text as a fresh byte array.
 std::vector<std::uint8_t> canonicalizeUtf8(const kit::Json& value);
 

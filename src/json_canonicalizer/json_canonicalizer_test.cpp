@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "kit/crypto/sha256.h"
 #include "src/tools_sdk/tool_input_hash.h"
 
 namespace talvaris {
@@ -93,6 +94,10 @@ TEST(Canonicalize, RefusesLoneSurrogatesWithTheirPath) {
   Json key = Json::object();
   key[loneLow] = 1;
   expectFailure(key, "string contains a lone UTF-16 surrogate", "/" + loneLow);
+  Json laterKey = Json::object();
+  laterKey["a"] = 1;
+  laterKey["b\xFF"] = 2;
+  expectFailure(laterKey, "string is not valid UTF-8", "/b\xFF");
   // A pair written as two surrogates is one character.
   EXPECT_EQ(canonicalize(Json("\xED\xA0\xBD\xED\xB8\x80")), "\"\xF0\x9F\x98\x80\"");
   expectFailure(Json("\xC3"), "string is not valid UTF-8", "");
@@ -187,6 +192,23 @@ TEST(Canonicalize, HandlesDeepNestingWithoutRecursion) {
     Json inner = std::move(value[0]);
     value = std::move(inner);
   }
+}
+
+TEST(CanonicalizeInPieces, HandsOverTheSameTextInOrder) {
+  Json big = Json::array();
+  for (int i = 0; i < 20000; ++i)
+    big.push_back(Json{{"z", i}, {"a", "zażółć " + std::to_string(i)}, {"m", i * 0.5}});
+  std::string joined;
+  int pieces = 0;
+  canonicalizeInPieces(big, [&](std::string_view piece) {
+    joined += piece;
+    ++pieces;
+  });
+  EXPECT_GT(pieces, 3);
+  EXPECT_EQ(joined, canonicalize(big));
+  EXPECT_EQ(toolInputHash(big), kit::sha256Hex(canonicalize(big)));
+  big.push_back(std::nan(""));
+  EXPECT_THROW(toolInputHash(big), JsonCanonicalizationException);
 }
 
 TEST(ToolInputHash, IsTheSha256OfTheCanonicalBytes) {
