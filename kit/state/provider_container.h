@@ -33,7 +33,8 @@ class ProviderContainer {
   ProviderContainer& operator=(const ProviderContainer&) = delete;
 
   // The current state (for `p.future()` the future, for `p.notifier()` the notifier, for a selection the
-  // projection); plain providers rethrow their build's error.
+  // projection); plain providers rethrow their build's error. A returned reference stays valid until the
+  // provider changes or is disposed.
   template <class L>
   decltype(auto) read(const L& listenable) const {
     return listenable.get(detail::freshElement(*core_, listenable.def()));

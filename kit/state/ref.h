@@ -245,10 +245,6 @@ decltype(auto) watchIn(BuildScope& s, const L& listenable) {
 }
 
 template <class P>
-concept ProviderLike = requires(const P& p) {
-  p.def();
-};
-template <class P>
 concept FamilyLike = requires(const P& p) {
   p.identity();
 };
@@ -266,7 +262,8 @@ class Ref {
     return detail::watchIn(detail::liveScope(scope_), listenable);
   }
 
-  // The current state, without depending on it.
+  // The current state, without depending on it. A returned reference stays valid until the provider changes
+  // or is disposed (an auto-disposing one that nothing listens to goes after this microtask); copy to keep.
   template <class L>
   decltype(auto) read(const L& listenable) const {
     detail::BuildScope& s = detail::liveScope(scope_);
