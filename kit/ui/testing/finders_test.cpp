@@ -2,11 +2,13 @@
 // that comes from a host view.
 #include "kit/ui/testing/finders.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "kit/ui/editable_text.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/lazy_list.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
@@ -73,6 +75,18 @@ TEST(HostInput, TextEditedInAHostViewReachesTheController) {
   tester.pump();
   EXPECT_EQ(tester.host().counts().updated, 1u);
   EXPECT_EQ(tester.count(find::text("Sopot")), 1u);
+}
+
+TEST(WidgetTesterScrolling, ScrollsALazyListUntilTheTargetIsVisible) {
+  WidgetTester tester;
+  auto scroll = std::make_shared<ScrollController>();
+  tester.pumpWidget(make<ListView>(
+      500, [](BuildContext&, int i) -> WidgetPtr { return make<Text>("Zlecenie " + std::to_string(i)); },
+      ListViewOptions{.itemExtent = 40, .controller = scroll}));
+  EXPECT_FALSE(tester.exists(find::text("Zlecenie 120")));
+  EXPECT_TRUE(tester.scrollUntilVisible(find::text("Zlecenie 120"), 300));
+  EXPECT_TRUE(tester.tap(find::text("Zlecenie 120")));
+  EXPECT_NONFATAL_FAILURE(tester.scrollUntilVisible(find::text("Zlecenie 9999"), 5000), "end of the content");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/render_box.h"
 #include "kit/ui/render_widget.h"
+#include "kit/ui/scroll_view.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
 #include "kit/ui/visibility.h"
@@ -358,6 +359,51 @@ bool WidgetTester::submitText(const Finder& finder) {
   static_cast<RenderEditableText*>(edit)->submit();
   loop_.runMicrotasks();
   return true;
+}
+
+namespace {
+RenderViewportBase* firstViewport(RenderBox& box) {
+  if (auto* v = dynamic_cast<RenderViewportBase*>(&box)) return v;
+  for (RenderBox* c : box.children()) {
+    if (RenderViewportBase* v = firstViewport(*c)) return v;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool WidgetTester::scrollUntilVisible(const Finder& target, double delta, const Finder* scrollable,
+                                      int maxScrolls) {
+  auto viewport = [&]() -> RenderViewportBase* {
+    if (!scrollable) return firstViewport(root_->renderView());
+    Element* e = element(*scrollable);
+    RenderBox* b = e ? e->findRenderBox() : nullptr;
+    return b ? firstViewport(*b) : nullptr;
+  };
+  for (int step = 0;; ++step) {
+    RenderViewportBase* v = viewport();
+    if (!v) {
+      ADD_FAILURE() << "scrollUntilVisible for " << target.description() << " failed: no scrollable viewport";
+      return false;
+    }
+    std::vector<Element*> found = findAll(target);
+    if (found.size() == 1) {
+      RenderBox* b = found.front()->findRenderBox();
+      if (b && b->hasSize() && v->globalRect().contains(b->globalRect().center())) return true;
+    }
+    double before = v->controller().offset();
+    if (step >= maxScrolls) {
+      ADD_FAILURE() << "scrollUntilVisible for " << target.description() << " failed: not visible after "
+                    << maxScrolls << " scrolls";
+      return false;
+    }
+    v->controller().jumpTo(before + delta);
+    pump();
+    if (v->controller().offset() == before) {
+      ADD_FAILURE() << "scrollUntilVisible for " << target.description()
+                    << " failed: the end of the content was reached at offset " << before;
+      return false;
+    }
+  }
 }
 
 std::vector<UiError> WidgetTester::takeErrors() {

@@ -110,6 +110,11 @@ class WidgetTester {
   bool hover(const Finder& finder, Offset local = {-1, -1});
   bool enterText(const Finder& finder, const std::string& text);
   bool submitText(const Finder& finder);
+  // Scrolls the viewport of `scrollable` (default: the first viewport on the surface) by `delta` pixels a
+  // step, pumping after each, until `target` is built and its centre is inside the viewport; fails after
+  // `maxScrolls` steps or at the end of the content.
+  bool scrollUntilVisible(const Finder& target, double delta = 100, const Finder* scrollable = nullptr,
+                          int maxScrolls = 50);
   // A pointer held down at `local` (default: the centre) of the target.
   std::optional<TestGesture> startGesture(const Finder& finder, Offset local = {-1, -1});
   void sendPointer(PointerEvent event);

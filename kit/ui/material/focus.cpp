@@ -1,0 +1,271 @@
+// Focus nodes, the focus manager, key delivery and the focus widgets.
+#include "kit/ui/material/focus.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "kit/ui/element.h"
+#include "kit/ui/frame_scheduler.h"
+#include "kit/ui/gesture_detector.h"
+#include "kit/ui/ui_root.h"
+
+namespace kit::ui::material {
+
+namespace {
+
+class FocusManagerScope final : public InheritedWidget {
+ public:
+  FocusManagerScope(FocusManager* manager, WidgetPtr child)
+      : InheritedWidget(std::move(child)), manager(manager) {}
+  bool updateShouldNotify(const InheritedWidget& old) const override {
+    return static_cast<const FocusManagerScope&>(old).manager != manager;
+  }
+  FocusManager* const manager;
+};
+
+bool isAncestorOrSelf(const Element* ancestor, const Element* e) {
+  for (; e; e = e->parent()) {
+    if (e == ancestor) return true;
+  }
+  return false;
+}
+
+void walk(const Element& e, const std::function<void(const Element&)>& f) {
+  f(e);
+  e.visitChildren([&](Element& c) { walk(c, f); });
+}
+
+}  // namespace
+
+// ---- node
+
+FocusNode::~FocusNode() {
+  if (manager_) manager_->detach(*this);
+}
+
+bool FocusNode::hasFocus() const {
+  return manager_ && manager_->primaryFocus() == this;
+}
+
+void FocusNode::requestFocus() {
+  if (manager_) {
+    manager_->focus(this);
+  } else {
+    wanted_ = true;
+  }
+}
+
+void FocusNode::detach() {
+  if (manager_) manager_->detach(*this);
+}
+
+void FocusNode::unfocus() {
+  wanted_ = false;
+  if (hasFocus()) manager_->focus(nullptr);
+}
+
+FocusNode::ListenerId FocusNode::addListener(std::function<void()> listener) {
+  ListenerId id = next_++;
+  listeners_.emplace(id, std::move(listener));
+  return id;
+}
+
+void FocusNode::removeListener(ListenerId id) {
+  listeners_.erase(id);
+}
+
+void FocusNode::notify() {
+  std::vector<ListenerId> ids;
+  for (const auto& [id, l] : listeners_) ids.push_back(id);
+  for (ListenerId id : ids) {
+    auto it = listeners_.find(id);
+    if (it != listeners_.end()) it->second();
+  }
+}
+
+// ---- manager
+
+FocusManager::~FocusManager() {
+  for (auto& [e, n] : nodes_) {
+    n->manager_ = nullptr;
+    n->element_ = nullptr;
+  }
+}
+
+void FocusManager::attach(FocusNode& node, const Element& element) {
+  if (node.manager_ && node.manager_ != this) node.manager_->detach(node);
+  if (node.element_ && node.element_ != &element) nodes_.erase(node.element_);
+  node.manager_ = this;
+  node.element_ = &element;
+  nodes_[&element] = &node;
+  if (node.wanted_) {
+    node.wanted_ = false;
+    focus(&node);
+  }
+}
+
+void FocusManager::detach(FocusNode& node) {
+  if (node.manager_ != this) return;
+  bool hadFocus = primary_ == &node;
+  if (node.element_) nodes_.erase(node.element_);
+  node.manager_ = nullptr;
+  node.element_ = nullptr;
+  if (hadFocus) {
+    primary_ = nullptr;
+    node.notify();
+  }
+}
+
+void FocusManager::focus(FocusNode* node) {
+  if (node && (node->manager_ != this || !node->canRequestFocus)) return;
+  if (node == primary_) return;
+  FocusNode* old = std::exchange(primary_, node);
+  if (old) old->notify();
+  if (node) node->notify();
+}
+
+std::vector<FocusNode*> FocusManager::inTreeOrder() const {
+  std::vector<FocusNode*> out;
+  if (!root_) {
+    for (const auto& [e, n] : nodes_) out.push_back(n);
+    return out;
+  }
+  walk(*root_, [&](const Element& e) {
+    auto it = nodes_.find(&e);
+    if (it != nodes_.end()) out.push_back(it->second);
+  });
+  return out;
+}
+
+bool FocusManager::nextFocus(bool backwards) {
+  std::vector<FocusNode*> order = inTreeOrder();
+  std::erase_if(order, [&](FocusNode* n) { return !n->canRequestFocus || (n->skipTraversal && n != primary_); });
+  if (order.empty()) return false;
+  if (backwards) std::reverse(order.begin(), order.end());
+  auto it = std::find(order.begin(), order.end(), primary_);
+  FocusNode* next = it == order.end() || std::next(it) == order.end() ? order.front() : *std::next(it);
+  focus(next);
+  return true;
+}
+
+bool FocusManager::handleKey(const KeyEvent& event) {
+  if (primary_) {
+    // The focused node, then the nodes of its ancestors.
+    std::vector<FocusNode*> chain;
+    for (const Element* e = primary_->element_; e; e = e->parent()) {
+      auto it = nodes_.find(e);
+      if (it != nodes_.end()) chain.push_back(it->second);
+    }
+    for (FocusNode* n : chain) {
+      if (n->onKeyEvent && n->onKeyEvent(event)) return true;
+    }
+  }
+  std::vector<HandlerId> ids;
+  for (const auto& [id, h] : handlers_) ids.push_back(id);
+  for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+    auto h = handlers_.find(*it);
+    if (h != handlers_.end() && h->second(event)) return true;
+  }
+  if (event.key == LogicalKey::tab) return nextFocus(event.shift);
+  return false;
+}
+
+FocusManager::HandlerId FocusManager::addGlobalHandler(std::function<bool(const KeyEvent&)> handler) {
+  HandlerId id = nextHandler_++;
+  handlers_.emplace(id, std::move(handler));
+  return id;
+}
+
+void FocusManager::removeGlobalHandler(HandlerId id) {
+  handlers_.erase(id);
+}
+
+FocusManager* FocusManager::of(BuildContext& context) {
+  const auto* s = context.getInheritedWidgetOfExactType<FocusManagerScope>();
+  return s ? s->manager : nullptr;
+}
+
+FocusManager* FocusManager::find(const Element& root) {
+  FocusManager* found = nullptr;
+  walk(root, [&](const Element& e) {
+    if (found) return;
+    if (const auto* s = dynamic_cast<const FocusManagerScope*>(&e.widget())) found = s->manager;
+  });
+  return found;
+}
+
+// ---- widgets
+
+namespace {
+
+class FocusRootState final : public State<FocusRoot> {
+  void initState() override { manager_.setRootElement(dynamic_cast<const Element*>(&context())); }
+  WidgetPtr build(BuildContext&) override { return make<FocusManagerScope>(&manager_, widget().child); }
+  FocusManager manager_;
+};
+
+class FocusState final : public State<Focus> {
+  void initState() override { takeNode(); }
+  void didChangeDependencies() override {
+    FocusManager* m = FocusManager::of(context());
+    if (m && node_) m->attach(*node_, static_cast<const Element&>(context()));
+    if (widget().options.autofocus && !autofocused_) {
+      autofocused_ = true;
+      std::weak_ptr<FocusNode> weak = node_;
+      frameSchedulerOf(context()).addPostFrameCallback([weak](Duration) {
+        if (auto n = weak.lock()) n->requestFocus();
+      });
+    }
+  }
+  void didUpdateWidget(const Focus& old) override {
+    if (old.options.node != widget().options.node) {
+      if (node_ && node_->isAttached()) node_->unfocus();
+      release();
+      takeNode();
+      didChangeDependencies();
+    } else if (node_) {
+      node_->onKeyEvent = widget().options.onKeyEvent;
+    }
+  }
+  void dispose() override { release(); }
+  WidgetPtr build(BuildContext&) override {
+    GestureDetector::Callbacks cb;
+    std::weak_ptr<FocusNode> weak = node_;
+    cb.onTapDown = [weak](Offset) {
+      if (auto n = weak.lock()) n->requestFocus();
+    };
+    return make<GestureDetector>(std::move(cb), widget().child, HitTestBehavior::translucent);
+  }
+  void takeNode() {
+    node_ = widget().options.node ? widget().options.node : std::make_shared<FocusNode>();
+    if (widget().options.onKeyEvent) node_->onKeyEvent = widget().options.onKeyEvent;
+  }
+  void release() {
+    if (node_) node_->detach();
+    node_.reset();
+  }
+  std::shared_ptr<FocusNode> node_;
+  bool autofocused_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FocusRoot::createState() const {
+  return std::make_unique<FocusRootState>();
+}
+
+std::unique_ptr<StateBase> Focus::createState() const {
+  return std::make_unique<FocusState>();
+}
+
+bool sendKeyEvent(UiRoot& root, const KeyEvent& event) {
+  Element* r = root.rootElement();
+  FocusManager* m = r ? FocusManager::find(*r) : nullptr;
+  return m && m->handleKey(event);
+}
+
+bool pageBack(UiRoot& root) {
+  return sendKeyEvent(root, {LogicalKey::back});
+}
+
+}  // namespace kit::ui::material
