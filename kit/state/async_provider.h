@@ -37,7 +37,9 @@ class AsyncElement : public StateElement<AsyncValue<T>> {
     if (this->error()) return Future<T>::failed(this->error());
     if (!completer_)
       return Future<T>::failed(std::make_exception_ptr(StateError(this->name() + " has no state yet")));
-    return completer_->future();
+    Future<T> f = completer_->future();
+    if (!f.isReady()) holdUntilCompleted(f);
+    return f;
   }
 
   // Sets the state; completes the pending future with a value or error.
@@ -101,6 +103,19 @@ class AsyncElement : public StateElement<AsyncValue<T>> {
   void releaseKind() override { completer_.reset(); }
 
  private:
+  // Whoever awaits the pending future keeps the provider alive (and recomputed) until it completes.
+  void holdUntilCompleted(const Future<T>& f) {
+    ++this->awaiters;
+    this->retain();
+    std::weak_ptr<ElementBase> weak = this->weak_from_this();
+    f.onComplete([weak](const Future<T>&) {
+      auto e = weak.lock();
+      if (!e || e->disposed || e->awaiters == 0) return;
+      --e->awaiters;
+      e->release();
+    });
+  }
+
   void freshCompleter() {
     if (completer_ && !completer_->isCompleted()) return;
     completer_.emplace();

@@ -136,6 +136,31 @@ TEST_F(AsyncProviderTest, AwaitingTheFutureDuringARebuildGetsTheNewestResult) {
   EXPECT_EQ(first.value(), 2);
 }
 
+TEST_F(AsyncProviderTest, AnAwaitedFutureKeepsAnAutoDisposingProviderUntilItCompletes) {
+  static const auto lookup = kit::FutureProvider<int>([](kit::Ref ref) -> kit::Future<int> {
+                               ref.watch(organizationProvider);
+                               kit::Completer<int> answer;
+                               pendingAnswers.push_back(answer);
+                               co_return co_await answer.future();
+                             })
+                                 .named("lookup")
+                                 .autoDispose();
+  kit::Future<int> awaited = container.read(lookup.future());
+  loop.runUntilIdle();
+  EXPECT_TRUE(container.exists(lookup));
+  // A change while awaited is recomputed at once, so the awaiter gets the answer of the new organization.
+  container.read(organizationProvider.notifier())->setState("org-2");
+  loop.runUntilIdle();
+  ASSERT_EQ(pendingAnswers.size(), 2u);
+  answer(0, 1);
+  answer(1, 2);
+  loop.runUntilIdle();
+  ASSERT_TRUE(awaited.hasValue());
+  EXPECT_EQ(awaited.value(), 2);
+  loop.runUntilIdle();
+  EXPECT_FALSE(container.exists(lookup));
+}
+
 inline const auto doubledProvider = kit::FutureProvider<int>([](kit::Ref ref) -> kit::Future<int> {
                                       int count = co_await ref.watch(countProvider.future());
                                       co_return count * 2;

@@ -135,11 +135,12 @@ void ContainerCore::dispose(ElementBase& element) {
     if (owner->disposed) continue;
     if (owner->status != ElementBase::Status::dirty) {
       owner->status = ElementBase::Status::dirty;
-      if (owner->listeners.live() != 0 || owner->external) owner->container->enqueue(*owner);
+      if (owner->refreshesEagerly()) owner->container->enqueue(*owner);
     }
   }
   for (ListenerNode* node : element.listeners.take()) node->element = nullptr;
   element.keepAlives = 0;
+  element.awaiters = 0;
   element.releaseKind();
   if (element.origin->family) {
     auto it = families.find(element.origin->family);

@@ -54,7 +54,7 @@ void markDependents(ElementBase& root) {
       ElementBase* d = edge->owner;
       if (d->status != ElementBase::Status::clean) continue;
       d->status = ElementBase::Status::check;
-      if (d->listeners.live() != 0 || d->external) d->container->enqueue(*d);
+      if (d->refreshesEagerly()) d->container->enqueue(*d);
       stack.push_back(d);
     }
   }
@@ -313,7 +313,7 @@ void invalidateElement(ElementBase& element) {
   if (element.disposed) return;
   element.refreshRequested = true;
   element.status = ElementBase::Status::dirty;
-  if (element.listeners.live() != 0) element.container->enqueue(element);
+  if (element.refreshesEagerly()) element.container->enqueue(element);
   markDependents(element);
 }
 

@@ -154,7 +154,10 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   }
   std::uint64_t version(Channel channel) const { return versions_[static_cast<int>(channel)]; }
   void bumpVersion(Channel channel);
-  std::size_t observerCount() const { return dependents.live() + listeners.live() + keepAlives; }
+  std::size_t observerCount() const { return dependents.live() + listeners.live() + keepAlives + awaiters; }
+  // Whether a change is recomputed in the next microtask rather than on the next read: something listens, or
+  // awaits the pending future.
+  bool refreshesEagerly() const { return listeners.live() != 0 || external || awaiters != 0; }
 
   // Replaces the state, notifies listeners and marks dependants for recomputation.
   void applyState(std::shared_ptr<const void> value, std::exception_ptr error);
@@ -194,6 +197,7 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   SlotList<Edge> dependents;
   SlotList<ListenerNode> listeners;
   std::size_t keepAlives = 0;
+  std::size_t awaiters = 0;  // holders of a pending `.future()`
 
  private:
   struct Transition {

@@ -360,9 +360,9 @@ TEST(LifecycleOrderTest, ProvidersAndFamiliesDestroyedBeforeTheContainer) {
     loop.runUntilIdle();
     pending = container.read(family(Scope{"org-1", 2}).future());
   }
-  // The listener went with the block: the member is disposed while pending, and its awaiters hear so.
+  // The listener went with the block, but the pending future is awaited: the member lives until it completes.
   loop.advance(std::chrono::seconds(1));
-  EXPECT_THROW(pending.value(), kit::CancelledError);
+  EXPECT_EQ(pending.value(), 7);
 }
 
 }  // namespace
