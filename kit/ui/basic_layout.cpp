@@ -151,6 +151,7 @@ class RenderIntrinsic final : public RenderBox {
  public:
   explicit RenderIntrinsic(Axis axis) : axis(axis) {}
   Axis axis;
+  bool usesDescendantIntrinsics() const override { return true; }
   void performLayout() override {
     BoxConstraints c = constraints();
     RenderBox* ch = child();

@@ -195,23 +195,46 @@ TEST(Layout, LayoutBuilderSeesTheRealConstraintsAtTheBreakpoint) {
   EXPECT_EQ(builds, before);
 }
 
-TEST(Layout, OnlyTheChangedPathIsLaidOutAgain) {
+TEST(Layout, AChangeRelaysOutItsBoxAndTheParentsOnlyWhenTheSizeChanged) {
   WidgetTester tester;
-  std::function<void()> change;
+  std::function<void(std::string)> change;
   tester.pumpWidget(topLeft(make<Column>(
-      WidgetList{make<Text>("static"),
+      WidgetList{keyed<Text>("static", "static"),
                  make<StatefulBuilder>([&](BuildContext&, const StatefulBuilder::SetState& set) -> WidgetPtr {
-                   static int n = 0;
-                   change = [set] { set([] { ++n; }); };
-                   return make<Text>("value " + std::to_string(n));
-                 })})));
+                   static std::string text = "value 0";
+                   change = [set](std::string t) { set([t] { text = t; }); };
+                   return keyed<Text>("value", text);
+                 }),
+                 keyed<Text>("below", "below")},
+      FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start, .mainAxisSize = MainAxisSize::min})));
   std::uint64_t before = tester.root().pipeline().layoutCount();
-  change();
+  change("value 1");  // same size: only the text
   tester.pump();
-  // The changed text and its ancestors (column, align, the root's boxes); the static text is skipped.
-  std::uint64_t relaid = tester.root().pipeline().layoutCount() - before;
-  EXPECT_GE(relaid, 3u);
-  EXPECT_LE(relaid, 5u);
+  EXPECT_EQ(tester.root().pipeline().layoutCount() - before, 1u);
+
+  before = tester.root().pipeline().layoutCount();
+  change("value 1\nsecond line");  // taller: the column moves the text below, through its ancestors
+  tester.pump();
+  EXPECT_EQ(tester.rectOf(find::byKey("below")).top, 17.5 * 3);
+  EXPECT_GE(tester.root().pipeline().layoutCount() - before, 3u);
+  EXPECT_EQ(tester.rectOf(find::byKey("static")).top, 0);
+}
+
+TEST(Layout, IntrinsicAncestorsRelayoutWhenADescendantChanges) {
+  WidgetTester tester;
+  std::function<void()> lengthen;
+  tester.pumpWidget(topLeft(make<IntrinsicWidth>(make<Column>(
+      WidgetList{keyed<Text>("fixed", "abc"),
+                 make<StatefulBuilder>([&](BuildContext&, const StatefulBuilder::SetState& set) -> WidgetPtr {
+                   static std::string text = "ab";
+                   lengthen = [set] { set([] { text = "abcdefgh"; }); };
+                   return make<Text>(text);
+                 })},
+      FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch, .mainAxisSize = MainAxisSize::min}))));
+  EXPECT_EQ(tester.rectOf(find::byKey("fixed")).width(), 21);
+  lengthen();
+  tester.pump();
+  EXPECT_EQ(tester.rectOf(find::byKey("fixed")).width(), 56);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_set>
+#include <vector>
 
 namespace kit::ui {
 
@@ -26,6 +26,12 @@ class PipelineOwner {
   void setOnBoxDestroyed(std::function<void(RenderBox&)> callback) { onBoxDestroyed_ = std::move(callback); }
   GestureBinding* gestureBinding() const { return gestures_; }
   void setGestureBinding(GestureBinding* g) { gestures_ = g; }
+  // Boxes to lay out again with their old constraints before the root's layout.
+  void addLayoutRoot(RenderBox& box);
+  // Lays out the boxes marked since the last frame, shallowest first; a box whose size changed marks its
+  // parent.
+  void flushLayout();
+  bool hasLayoutRoots() const { return !layoutRoots_.empty(); }
   std::uint64_t layoutCount() const { return layoutCount_; }
   void countLayout() { ++layoutCount_; }
 
@@ -34,6 +40,7 @@ class PipelineOwner {
   GestureBinding* gestures_ = nullptr;
   std::function<void()> onNeedsVisualUpdate_;
   std::function<void(RenderBox&)> onBoxDestroyed_;
+  std::vector<RenderBox*> layoutRoots_;
   std::uint64_t layoutCount_ = 0;
 };
 

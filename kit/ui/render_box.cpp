@@ -15,7 +15,41 @@ PipelineOwner::PipelineOwner(TextMeasurer* measurer)
     : measurer_(measurer ? measurer : &defaultTextMeasurer()) {}
 
 void PipelineOwner::boxDestroyed(RenderBox& box) {
+  if (box.inLayoutRoots_) {
+    layoutRoots_.erase(std::remove(layoutRoots_.begin(), layoutRoots_.end(), &box), layoutRoots_.end());
+    box.inLayoutRoots_ = false;
+  }
   if (onBoxDestroyed_) onBoxDestroyed_(box);
+}
+
+void PipelineOwner::addLayoutRoot(RenderBox& box) {
+  if (box.inLayoutRoots_) return;
+  box.inLayoutRoots_ = true;
+  layoutRoots_.push_back(&box);
+}
+
+void PipelineOwner::flushLayout() {
+  while (!layoutRoots_.empty()) {
+    std::vector<std::pair<int, RenderBox*>> roots;
+    for (RenderBox* b : layoutRoots_) {
+      b->inLayoutRoots_ = false;
+      roots.emplace_back(b->depth(), b);
+    }
+    layoutRoots_.clear();
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [depth, b] : roots) {
+      // Detached boxes are laid out by their next parent; roots destroyed meanwhile left the list.
+      if (!b->needsLayout_ || !b->parent_ || !b->hasSize_) continue;
+      bool ancestorPending = false;
+      for (RenderBox* a = b->parent_; a && !ancestorPending; a = a->parent_)
+        ancestorPending = a->needsLayout_;
+      if (ancestorPending) continue;
+      Size before = b->size_;
+      b->layout(b->constraints_);
+      if (!(b->size_ == before)) b->parent_->markNeedsLayout();
+    }
+  }
 }
 
 RenderBox::~RenderBox() {
@@ -53,12 +87,27 @@ void RenderBox::layout(const BoxConstraints& c) {
 }
 
 void RenderBox::markNeedsLayout() {
+  if (needsLayout_) return;
+  bool alone = parent_ && hasSize_ && owner_;
+  for (RenderBox* a = parent_; a && alone; a = a->parent_) alone = !a->usesDescendantIntrinsics();
+  if (alone) {
+    needsLayout_ = true;
+    owner_->addLayoutRoot(*this);
+    owner_->requestVisualUpdate();
+    return;
+  }
   RenderBox* b = this;
   while (b && !b->needsLayout_) {
     b->needsLayout_ = true;
     if (!b->parent_ && b->owner_) b->owner_->requestVisualUpdate();
     b = b->parent_;
   }
+}
+
+int RenderBox::depth() const {
+  int d = 0;
+  for (const RenderBox* b = parent_; b; b = b->parent_) ++d;
+  return d;
 }
 
 void RenderBox::markNeedsHostUpdate() {

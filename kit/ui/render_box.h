@@ -71,9 +71,13 @@ class RenderBox {
   const ParentData& parentData() const { return parentData_; }
   Offset offset() const { return parentData_.offset; }
   void setOffset(Offset o) { parentData_.offset = o; }
-  // Marks this box and its ancestors for layout in the next frame.
+  // Marks this box for layout in the next frame. A box laid out before is laid out again with its old
+  // constraints, and its parent only when its size changed (or when an ancestor uses intrinsic sizes).
   void markNeedsLayout();
   bool needsLayout() const { return needsLayout_; }
+  // True for boxes whose layout reads their descendants' intrinsic sizes (a change below relays them out).
+  virtual bool usesDescendantIntrinsics() const { return false; }
+  int depth() const;
 
   // Intrinsic sizes (what tables and intrinsic widgets ask for). Defaults pass through the first child.
   virtual double minIntrinsicWidth(double height) const;
@@ -143,8 +147,10 @@ class RenderBox {
   Size size_;
   ParentData parentData_;
   std::uint64_t hostView_ = 0;
+  friend class PipelineOwner;
   bool needsLayout_ = true;
   bool hasSize_ = false;
+  bool inLayoutRoots_ = false;
   bool hostDirty_ = true;
 };
 

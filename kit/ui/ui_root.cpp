@@ -213,7 +213,12 @@ void UiRoot::drawFrame() {
   buildOwner_->buildScope();
   if (!root_) return;
   RenderBox& view = renderView();
-  view.layout(BoxConstraints::tight(surfaceSize_));
+  // Boxes marked while laying out (lists that build as they scroll) get a second pass in this frame.
+  for (int pass = 0; pass < 3; ++pass) {
+    pipeline_->flushLayout();
+    view.layout(BoxConstraints::tight(surfaceSize_));
+    if (!pipeline_->hasLayoutRoots()) break;
+  }
   committer_->commit(view);
   if (mousePosition_) {
     PointerEvent e;

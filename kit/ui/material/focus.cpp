@@ -23,13 +23,6 @@ class FocusManagerScope final : public InheritedWidget {
   FocusManager* const manager;
 };
 
-bool isAncestorOrSelf(const Element* ancestor, const Element* e) {
-  for (; e; e = e->parent()) {
-    if (e == ancestor) return true;
-  }
-  return false;
-}
-
 void walk(const Element& e, const std::function<void(const Element&)>& f) {
   f(e);
   e.visitChildren([&](Element& c) { walk(c, f); });

@@ -1,0 +1,40 @@
+// Input formatters: rules a text field applies to every edit before it lands in the controller.
+//
+//   TextFieldOptions{.inputFormatters = {formatters::digitsOnly(), formatters::lengthLimit(6)}}
+//   formatters::decimal(',', 2)      // "12,50"; a "." typed is taken as ","
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/ui/text_editing.h"
+
+namespace kit::ui::material {
+
+// Gets the value before the edit and the edited value; returns the value to keep.
+using TextInputFormatter = std::function<TextEditingValue(const TextEditingValue& oldValue,
+                                                          const TextEditingValue& newValue)>;
+
+// Runs `formatters` in order.
+TextEditingValue applyFormatters(const std::vector<TextInputFormatter>& formatters,
+                                 const TextEditingValue& oldValue, TextEditingValue newValue);
+
+namespace formatters {
+// Keeps only the ASCII digits 0-9.
+TextInputFormatter digitsOnly();
+// A decimal number: digits, at most one `separator` (the other of "," and "." is taken as it), at most
+// `maxDecimals` digits after it, and a leading '-' when `allowNegative`. An edit that breaks the form is
+// refused (the old value stays).
+TextInputFormatter decimal(char separator, std::optional<int> maxDecimals = std::nullopt,
+                           bool allowNegative = false);
+// Upper case (Unicode, so "ł" becomes "Ł").
+TextInputFormatter upperCase();
+// At most `maxLength` UTF-16 code units; a longer edit is cut (a paste keeps its start).
+TextInputFormatter lengthLimit(int maxLength);
+// Keeps only the code points for which `allowed` holds.
+TextInputFormatter allow(std::function<bool(char32_t)> allowed);
+}  // namespace formatters
+
+}  // namespace kit::ui::material
