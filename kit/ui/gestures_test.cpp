@@ -107,6 +107,20 @@ TEST(Gestures, MovingBeyondTheSlopCancelsATap) {
   EXPECT_EQ(log, (std::vector<std::string>{"cancel", "drag end"}));
 }
 
+TEST(Gestures, ACancelledPointerCancelsTheTapAndEndsNoDrag) {
+  WidgetTester tester;
+  std::vector<std::string> log;
+  GestureDetector::Callbacks cb;
+  cb.onTap = [&] { log.push_back("tap"); };
+  cb.onTapCancel = [&] { log.push_back("tap cancel"); };
+  cb.onPanEnd = [&](const DragEndDetails&) { log.push_back("pan end"); };
+  tester.pumpWidget(keyed<GestureDetector>("target", cb, square(100), HitTestBehavior::opaque));
+  auto g = tester.startGesture(find::byKey("target"));
+  ASSERT_TRUE(g.has_value());
+  g->cancel();
+  EXPECT_EQ(log, (std::vector<std::string>{"tap cancel"}));
+}
+
 TEST(Gestures, MouseRegionReportsEnterHoverAndExit) {
   WidgetTester tester;
   std::vector<std::string> log;
