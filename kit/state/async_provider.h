@@ -44,7 +44,7 @@ class AsyncElement : public StateElement<AsyncValue<T>> {
 
   // Sets the state; completes the pending future with a value or error.
   void publish(AsyncValue<T> next) {
-    if constexpr (std::equality_comparable<T>) {
+    if constexpr (deepEquality<T>) {
       if (const AsyncValue<T>* now = this->current(); now && *now == next) return;
     }
     if (!next.isLoading()) {

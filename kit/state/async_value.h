@@ -10,13 +10,41 @@
 
 #include <concepts>
 #include <exception>
+#include <map>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "kit/core/errors.h"
 
 namespace kit {
+
+template <class T>
+class AsyncValue;
+
+namespace detail {
+// Whether == works on T all the way down: the standard containers declare == whether or not their elements
+// have it.
+template <class T>
+struct DeepEquality : std::bool_constant<std::equality_comparable<T>> {};
+template <class T, class A>
+struct DeepEquality<std::vector<T, A>> : DeepEquality<T> {};
+template <class K, class V, class C, class A>
+struct DeepEquality<std::map<K, V, C, A>> : std::conjunction<DeepEquality<K>, DeepEquality<V>> {};
+template <class K, class V, class H, class E, class A>
+struct DeepEquality<std::unordered_map<K, V, H, E, A>> : std::conjunction<DeepEquality<K>, DeepEquality<V>> {
+};
+template <class A, class B>
+struct DeepEquality<std::pair<A, B>> : std::conjunction<DeepEquality<A>, DeepEquality<B>> {};
+template <class T>
+struct DeepEquality<std::optional<T>> : DeepEquality<T> {};
+template <class T>
+struct DeepEquality<AsyncValue<T>> : DeepEquality<T> {};
+template <class T>
+inline constexpr bool deepEquality = DeepEquality<T>::value;
+}  // namespace detail
 
 // How `AsyncValue::when` treats loading with a previous value, and an error with a previous value.
 struct WhenOptions {

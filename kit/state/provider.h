@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "kit/core/errors.h"
+#include "kit/state/async_value.h"
 #include "kit/state/ref.h"
 
 namespace kit {
@@ -64,7 +65,7 @@ class StateElement : public ElementBase {
   const S* current() const { return error() ? nullptr : static_cast<const S*>(value()); }
   // Sets the state; false when it equals the current one.
   bool commit(S next) {
-    if constexpr (std::equality_comparable<S>) {
+    if constexpr (deepEquality<S>) {
       if (const S* now = current(); now && *now == next) return false;
     }
     applyState(std::make_shared<const S>(std::move(next)), nullptr);

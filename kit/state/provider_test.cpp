@@ -113,6 +113,20 @@ TEST_F(ProviderTest, AnEqualValueStopsRecomputationAndNotifications) {
   EXPECT_EQ(text.read(), "odd");
 }
 
+TEST_F(ProviderTest, AStateWithoutEqualityCountsEveryBuildAsAChange) {
+  struct Row {
+    int id;
+  };
+  static const auto rows = kit::Provider<std::vector<Row>>([](kit::Ref& ref) {
+                             return std::vector<Row>{{ref.watch(sourceProvider) / 10}};
+                           }).named("rows");
+  int changes = 0;
+  auto sub = container.listen(rows, [&] { ++changes; });
+  setSource(2);  // the same rows, but they cannot be compared
+  loop.runUntilIdle();
+  EXPECT_EQ(changes, 1);
+}
+
 TEST_F(ProviderTest, ListenerSeesEveryDistinctStateInOrder) {
   std::vector<std::pair<int, int>> seen;  // previous (-1 for none), next
   auto sub = container.listen(
