@@ -10,6 +10,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/inherited_widget.h"
+#include "kit/ui/media_query.h"
 #include "kit/ui/state.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
@@ -102,6 +103,24 @@ TEST_F(ElementTest, UnkeyedChildrenMatchByPosition) {
   tester.pumpWidget(column({make<Counter>("P")}));
   EXPECT_EQ(tester.texts(), (std::vector<std::string>{"P:1"}));
   EXPECT_EQ(journal, (std::vector<std::string>{"deactivate P", "dispose P", "update Q->P"}));
+}
+
+TEST_F(ElementTest, DuplicateKeysAreReportedAndBothChildrenShown) {
+  tester.pumpWidget(column({keyed<Counter>("same", "first")}));
+  tester.pumpWidget(column({keyed<Counter>("same", "first"), keyed<Counter>("same", "second")}));
+  std::vector<UiError> errors = tester.takeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].message, "duplicate Key('same') among the children");
+  EXPECT_EQ(tester.texts(), (std::vector<std::string>{"first:0", "second:0"}));
+}
+
+TEST_F(ElementTest, TheTesterProvidesSurfaceSizeAndLocale) {
+  WidgetTester local({.surfaceSize = {1024, 700}, .locale = "pl"});
+  local.pumpWidget(make<Builder>([](BuildContext& context) -> WidgetPtr {
+    return make<Text>(LocaleScope::of(context) + " " +
+                      std::to_string(int(MediaQuery::of(context).size.width)));
+  }));
+  EXPECT_EQ(local.texts(), (std::vector<std::string>{"pl 1024"}));
 }
 
 TEST_F(ElementTest, ChildrenAreDeactivatedTopDownAndDisposedBottomUp) {
