@@ -1,0 +1,214 @@
+// kit's Canvas drawn with QPainter.
+#include "kit/qt/qt_painter_canvas.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPolygonF>
+#include <QTransform>
+#include <algorithm>
+
+namespace kit::qt {
+
+namespace {
+
+QColor toQColor(ui::Color c) {
+  return QColor(c.red(), c.green(), c.blue(), c.alpha());
+}
+
+QPointF toPoint(ui::Offset o) {
+  return {o.dx, o.dy};
+}
+
+QRectF toQRect(const ui::Rect& r) {
+  return QRectF(r.left, r.top, r.width(), r.height());
+}
+
+QPainterPath roundedRectPath(const ui::RRect& r) {
+  const ui::Rect& b = r.rect;
+  const ui::BorderRadius& k = r.radius;
+  double maxRadius = std::min(b.width(), b.height()) / 2;
+  auto clamp = [maxRadius](double v) { return std::clamp(v, 0.0, std::max(0.0, maxRadius)); };
+  double tl = clamp(k.topLeft), tr = clamp(k.topRight), br = clamp(k.bottomRight), bl = clamp(k.bottomLeft);
+  QPainterPath q;
+  q.moveTo(b.left + tl, b.top);
+  q.lineTo(b.right - tr, b.top);
+  if (tr > 0) q.arcTo(QRectF(b.right - 2 * tr, b.top, 2 * tr, 2 * tr), 90, -90);
+  q.lineTo(b.right, b.bottom - br);
+  if (br > 0) q.arcTo(QRectF(b.right - 2 * br, b.bottom - 2 * br, 2 * br, 2 * br), 0, -90);
+  q.lineTo(b.left + bl, b.bottom);
+  if (bl > 0) q.arcTo(QRectF(b.left, b.bottom - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+  q.lineTo(b.left, b.top + tl);
+  if (tl > 0) q.arcTo(QRectF(b.left, b.top, 2 * tl, 2 * tl), 180, -90);
+  q.closeSubpath();
+  return q;
+}
+
+QBrush gradientBrush(const ui::LinearGradient& g, const ui::Rect& bounds) {
+  auto at = [&bounds](ui::Alignment a) {
+    return QPointF(bounds.left + (a.x + 1) / 2 * bounds.width(),
+                   bounds.top + (a.y + 1) / 2 * bounds.height());
+  };
+  QLinearGradient q(at(g.begin), at(g.end));
+  std::size_t n = g.colors.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    double stop = i < g.stops.size() ? g.stops[i] : (n == 1 ? 0.0 : double(i) / double(n - 1));
+    q.setColorAt(std::clamp(stop, 0.0, 1.0), toQColor(g.colors[i]));
+  }
+  return QBrush(q);
+}
+
+}  // namespace
+
+QPainterPath toQPainterPath(const ui::Path& path) {
+  QPainterPath q;
+  q.setFillRule(path.fillType() == ui::FillType::evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+  for (const ui::Path::Contour& contour : path.contours()) {
+    if (contour.points.empty()) continue;
+    q.moveTo(toPoint(contour.points.front()));
+    for (std::size_t i = 1; i < contour.points.size(); ++i) q.lineTo(toPoint(contour.points[i]));
+    if (contour.closed) q.closeSubpath();
+  }
+  return q;
+}
+
+QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter) {}
+
+QPainterCanvas::~QPainterCanvas() {
+  while (depth_ > 0) restore();
+}
+
+void QPainterCanvas::save() {
+  painter_.save();
+  ++depth_;
+}
+
+void QPainterCanvas::saveLayer(double opacity) {
+  save();
+  painter_.setOpacity(painter_.opacity() * std::clamp(opacity, 0.0, 1.0));
+}
+
+void QPainterCanvas::restore() {
+  // An unbalanced restore is ignored rather than corrupting the painter's own state stack.
+  if (depth_ == 0) return;
+  painter_.restore();
+  --depth_;
+}
+
+void QPainterCanvas::transform(const ui::Affine& t) {
+  painter_.setTransform(QTransform(t.a, t.b, t.c, t.d, t.e, t.f), true);
+}
+
+void QPainterCanvas::clipRect(const ui::Rect& r) {
+  painter_.setClipRect(toQRect(r), Qt::IntersectClip);
+}
+
+void QPainterCanvas::clipRRect(const ui::RRect& r) {
+  painter_.setClipPath(roundedRectPath(r), Qt::IntersectClip);
+}
+
+void QPainterCanvas::clipPath(const ui::Path& p) {
+  painter_.setClipPath(toQPainterPath(p), Qt::IntersectClip);
+}
+
+void QPainterCanvas::applyPaint(const ui::Paint& paint, const ui::Rect& bounds) {
+  painter_.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+  QBrush brush = paint.gradient ? gradientBrush(*paint.gradient, bounds) : QBrush(toQColor(paint.color));
+  if (paint.style == ui::PaintStyle::fill) {
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(brush);
+  } else {
+    QPen pen(brush, paint.strokeWidth);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+  }
+}
+
+void QPainterCanvas::drawLine(ui::Offset from, ui::Offset to, const ui::Paint& paint) {
+  ui::Paint stroke = paint;
+  stroke.style = ui::PaintStyle::stroke;
+  applyPaint(stroke, ui::Rect{std::min(from.dx, to.dx), std::min(from.dy, to.dy), std::max(from.dx, to.dx),
+                              std::max(from.dy, to.dy)});
+  painter_.drawLine(toPoint(from), toPoint(to));
+}
+
+void QPainterCanvas::drawRect(const ui::Rect& r, const ui::Paint& paint) {
+  applyPaint(paint, r);
+  painter_.drawRect(toQRect(r));
+}
+
+void QPainterCanvas::drawRRect(const ui::RRect& r, const ui::Paint& paint) {
+  applyPaint(paint, r.rect);
+  painter_.drawPath(roundedRectPath(r));
+}
+
+void QPainterCanvas::drawOval(const ui::Rect& r, const ui::Paint& paint) {
+  applyPaint(paint, r);
+  painter_.drawEllipse(toQRect(r));
+}
+
+void QPainterCanvas::drawPath(const ui::Path& p, const ui::Paint& paint) {
+  applyPaint(paint, p.bounds());
+  painter_.drawPath(toQPainterPath(p));
+}
+
+void QPainterCanvas::drawText(const std::string& text, ui::Offset topLeft, const ui::TextStyle& style) {
+  QFont font = painter_.font();
+  if (!style.fontFamily.empty()) font.setFamily(QString::fromStdString(style.fontFamily));
+  // Sizes are in canvas units whatever the device's resolution.
+  int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 72;
+  font.setPointSizeF(std::max(0.1, style.fontSize * 72.0 / (dpi > 0 ? dpi : 72)));
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(style.fontWeight, 1, 1000)));
+  font.setItalic(style.italic);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+  painter_.setFont(font);
+  painter_.setPen(toQColor(style.color));
+  QFontMetricsF metrics(font, painter_.device());
+  double glyphHeight = metrics.ascent() + metrics.descent();
+  double leading = style.height ? (*style.height * style.fontSize - glyphHeight) / 2 : 0;
+  painter_.drawText(QPointF(topLeft.dx, topLeft.dy + leading + metrics.ascent()),
+                    QString::fromStdString(text));
+}
+
+void QPainterCanvas::drawVertices(const ui::Vertices& v, const ui::Paint& paint) {
+  std::size_t triangles = v.triangleCount();
+  auto vertexAt = [&v](std::size_t corner) -> std::optional<std::size_t> {
+    std::size_t index = v.indices.empty() ? corner : v.indices[corner];
+    if (index >= v.positions.size()) return std::nullopt;
+    return index;
+  };
+  painter_.setRenderHint(QPainter::Antialiasing, paint.antiAlias);
+  painter_.setPen(Qt::NoPen);
+  for (std::size_t t = 0; t < triangles; ++t) {
+    std::optional<std::size_t> corners[3] = {vertexAt(3 * t), vertexAt(3 * t + 1), vertexAt(3 * t + 2)};
+    if (!corners[0] || !corners[1] || !corners[2]) continue;  // an index past the positions draws nothing
+    ui::Color color = paint.color;
+    if (v.colorMode == ui::Vertices::ColorMode::perTriangle && t < v.colors.size()) {
+      color = v.colors[t];
+    } else if (v.colorMode == ui::Vertices::ColorMode::perVertex && !v.colors.empty()) {
+      int a = 0, r = 0, g = 0, b = 0, counted = 0;
+      for (const auto& corner : corners) {
+        if (*corner >= v.colors.size()) continue;
+        ui::Color c = v.colors[*corner];
+        a += c.alpha(), r += c.red(), g += c.green(), b += c.blue(), ++counted;
+      }
+      if (counted > 0) {
+        color = ui::Color::fromArgb(
+            static_cast<std::uint8_t>(a / counted), static_cast<std::uint8_t>(r / counted),
+            static_cast<std::uint8_t>(g / counted), static_cast<std::uint8_t>(b / counted));
+      }
+    }
+    painter_.setBrush(toQColor(color));
+    QPointF points[3] = {toPoint(v.positions[*corners[0]]), toPoint(v.positions[*corners[1]]),
+                         toPoint(v.positions[*corners[2]])};
+    painter_.drawPolygon(points, 3);
+  }
+}
+
+}  // namespace kit::qt
