@@ -26,6 +26,10 @@ class RenderSemantics final : public RenderProxyBox {
  public:
   explicit RenderSemantics(SemanticsProperties p) : properties_(std::move(p)) {}
   const SemanticsProperties* semantics() const override { return &properties_; }
+  // Named nodes get a host view, so that the host can expose them to assistive technology.
+  bool wantsHostView() const override {
+    return !properties_.identifier.empty() || !properties_.label.empty();
+  }
   void setProperties(SemanticsProperties p);
 
  private:
