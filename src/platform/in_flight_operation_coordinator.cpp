@@ -34,4 +34,9 @@ bool InFlightOperationCoordinator::isHeld(const InFlightOperationKey& key) const
   return tokens_.contains(key.asMapKey());
 }
 
+const kit::Provider<std::shared_ptr<InFlightOperationCoordinator>> inFlightOperationCoordinatorProvider =
+    kit::Provider<std::shared_ptr<InFlightOperationCoordinator>>([](kit::Ref&) {
+      return std::make_shared<InFlightOperationCoordinator>();
+    }).named("inFlightOperationCoordinatorProvider");
+
 }  // namespace talvaris

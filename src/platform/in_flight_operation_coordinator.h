@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "kit/state/provider.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {
@@ -39,5 +41,9 @@ class InFlightOperationCoordinator {
   std::unordered_map<std::string, std::int64_t> tokens_;
   std::int64_t counter_ = 0;
 };
+
+// One coordinator per container, kept for the container's life.
+extern const kit::Provider<std::shared_ptr<InFlightOperationCoordinator>>
+    inFlightOperationCoordinatorProvider;
 
 }  // namespace talvaris

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/async/manual_event_loop.h"
+#include "kit/state/provider_container.h"
+
 namespace talvaris {
 namespace {
 
@@ -46,6 +49,17 @@ TEST(InFlightOperationKey, MapKeyJoinsThePartsAndWritesAnAbsentTargetAsNull) {
   EXPECT_EQ(keyFor(OrganizationAccessScope("c-1"), std::nullopt).asMapKey(),
             "profile-1|org-1|customer|15:customer_portal3:c-1|null|maintenance.create");
   EXPECT_EQ(keyFor().asMapKey(), "profile-1|org-1|customer||device-1|maintenance.create");
+}
+
+TEST(InFlightOperationCoordinatorProvider, OneCoordinatorPerContainerThatHoldsItsKeys) {
+  kit::ManualEventLoop loop;
+  kit::ProviderContainer a, b;
+  auto first = a.read(inFlightOperationCoordinatorProvider);
+  ASSERT_TRUE(first->tryAcquire(keyFor()).has_value());
+  loop.runUntilIdle();
+  EXPECT_EQ(a.read(inFlightOperationCoordinatorProvider), first);
+  EXPECT_FALSE(a.read(inFlightOperationCoordinatorProvider)->tryAcquire(keyFor()).has_value());
+  EXPECT_TRUE(b.read(inFlightOperationCoordinatorProvider)->tryAcquire(keyFor()).has_value());
 }
 
 }  // namespace
