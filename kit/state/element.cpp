@@ -69,6 +69,7 @@ void rebuild(ElementBase& e) {
   auto scope = std::make_shared<BuildScope>();
   scope->element = &e;
   scope->def = e.origin;
+  scope->impl = e.impl;
   e.scope = scope;
   e.status = ElementBase::Status::clean;
   e.building = true;

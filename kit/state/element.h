@@ -127,6 +127,8 @@ struct KeepAliveState {
 struct BuildScope {
   ElementBase* element = nullptr;  // null once torn down: every Ref of this build is stale
   std::shared_ptr<const ProviderDefBase> def;
+  std::shared_ptr<const ProviderDefBase>
+      impl;  // keeps the factory (and a family key it holds) for pending work
   std::vector<std::unique_ptr<Edge>> edges;
   std::vector<std::function<void()>> onDispose;
   std::vector<std::function<void()>> onCancel;

@@ -258,6 +258,36 @@ TEST(LifecycleOrderTest, ContainerDestroyedWhileFuturesAreInFlight) {
   EXPECT_THROW(awaited.value(), kit::CancelledError);
 }
 
+inline const auto labelProvider =
+    kit::FutureProvider<std::string>::family<std::string>(
+        [](kit::Ref ref, const std::string& key) -> kit::Future<std::string> {
+          co_await kit::delay(std::chrono::seconds(1));
+          std::string label = "label of " + key;  // the key is used after the await, before any check
+          if (!ref.mounted()) co_return label;
+          co_return label + "!";
+        })
+        .named("labelProvider")
+        .autoDispose();
+
+TEST(LifecycleOrderTest, AFamilyKeyOutlivesItsDisposedMemberWhilePending) {
+  kit::ManualEventLoop loop;
+  for (bool overridden : {false, true}) {
+    SCOPED_TRACE(overridden ? "overridden" : "own factory");
+    std::vector<kit::Override> overrides;
+    if (overridden) {
+      overrides.push_back(
+          labelProvider.overrideWith([](kit::Ref, const std::string& key) -> kit::Future<std::string> {
+            co_await kit::delay(std::chrono::seconds(1));
+            co_return "override of " + key;
+          }));
+    }
+    auto container = std::make_unique<kit::ProviderContainer>(std::move(overrides));
+    container->read(labelProvider(std::string(40, 'k')));
+    container.reset();
+    loop.advance(std::chrono::seconds(2));
+  }
+}
+
 TEST(LifecycleOrderTest, LoopDestroyedBeforeTheContainer) {
   auto loop = std::make_unique<kit::ManualEventLoop>();
   kit::ProviderContainer container;
