@@ -15,7 +15,9 @@ struct CancellationToken::State {
 
 CancellationToken::CancellationToken() : state_(std::make_shared<State>()) {}
 
-bool CancellationToken::isCancelled() const { return state_->cancelled; }
+bool CancellationToken::isCancelled() const {
+  return state_->cancelled;
+}
 
 void CancellationToken::throwIfCancelled() const {
   if (state_->cancelled) throw CancelledError();
@@ -43,7 +45,9 @@ CancellationRegistration& CancellationRegistration::operator=(CancellationRegist
   return *this;
 }
 
-CancellationRegistration::~CancellationRegistration() { reset(); }
+CancellationRegistration::~CancellationRegistration() {
+  reset();
+}
 
 void CancellationRegistration::reset() {
   if (auto state = std::static_pointer_cast<CancellationToken::State>(state_.lock())) {
@@ -55,9 +59,13 @@ void CancellationRegistration::reset() {
 
 CancellationSource::CancellationSource() : state_(std::make_shared<CancellationToken::State>()) {}
 
-CancellationToken CancellationSource::token() const { return CancellationToken(state_); }
+CancellationToken CancellationSource::token() const {
+  return CancellationToken(state_);
+}
 
-bool CancellationSource::isCancelled() const { return state_->cancelled; }
+bool CancellationSource::isCancelled() const {
+  return state_->cancelled;
+}
 
 void CancellationSource::cancel() {
   if (state_->cancelled) return;

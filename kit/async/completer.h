@@ -22,15 +22,8 @@ class Completer {
 
   // Completing twice is a StateError.
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  void complete(U value) const {
-    core_->state->complete(std::move(value));
-  }
-  void complete() const
-    requires std::is_void_v<T>
-  {
-    core_->state->complete();
-  }
+  requires(!std::is_void_v<U>) void complete(U value) const { core_->state->complete(std::move(value)); }
+  void complete() const requires std::is_void_v<T> { core_->state->complete(); }
   void completeError(std::exception_ptr error) const { core_->state->failWith(std::move(error)); }
   template <class E>
   void completeError(E error) const {

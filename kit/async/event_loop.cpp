@@ -10,7 +10,9 @@ namespace {
 thread_local EventLoop* currentLoop = nullptr;
 }  // namespace
 
-EventLoop::EventLoop() : previous_(currentLoop) { currentLoop = this; }
+EventLoop::EventLoop() : previous_(currentLoop) {
+  currentLoop = this;
+}
 
 EventLoop::~EventLoop() {
   if (currentLoop == this) currentLoop = previous_;
@@ -21,9 +23,13 @@ EventLoop& EventLoop::current() {
   return *currentLoop;
 }
 
-EventLoop* EventLoop::currentOrNull() { return currentLoop; }
+EventLoop* EventLoop::currentOrNull() {
+  return currentLoop;
+}
 
-void EventLoop::setErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+void EventLoop::setErrorHandler(ErrorHandler handler) {
+  errorHandler_ = std::move(handler);
+}
 
 void EventLoop::reportError(std::exception_ptr error) {
   if (errorHandler_) {

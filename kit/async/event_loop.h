@@ -38,8 +38,9 @@ class EventLoop {
   virtual void post(Task task) = 0;
   virtual void postMicrotask(Task task) = 0;
 
-  // Starts a timer due after `delay`; with a period it fires again every period, measured from its previous due
-  // time (no drift). Returns an id for cancelTimer. A timer cancelled from its own callback does not fire again.
+  // Starts a timer due after `delay`; with a period it fires again every period, measured from its previous
+  // due time (no drift). Returns an id for cancelTimer. A timer cancelled from its own callback does not fire
+  // again.
   virtual TimerId startTimer(Duration delay, std::optional<Duration> period, Task task) = 0;
   virtual void cancelTimer(TimerId id) = 0;
 

@@ -11,7 +11,8 @@ FutureStateBase::~FutureStateBase() = default;
 
 void FutureStateBase::schedule(std::function<void()> callback) {
   // The microtask keeps the state alive until the continuation has run.
-  EventLoop::current().postMicrotask([self = shared_from_this(), callback = std::move(callback)] { callback(); });
+  EventLoop::current().postMicrotask(
+      [self = shared_from_this(), callback = std::move(callback)] { callback(); });
 }
 
 void FutureStateBase::whenCompleted(std::function<void()> callback) {
@@ -50,9 +51,13 @@ void FutureStateBase::markCompleted() {
   for (auto& c : continuations) schedule(std::move(c));
 }
 
-[[noreturn]] void throwNotCompleted() { throw StateError("the future has not completed yet"); }
+[[noreturn]] void throwNotCompleted() {
+  throw StateError("the future has not completed yet");
+}
 
-[[noreturn]] void throwEmptyFuture() { throw StateError("the future is empty"); }
+[[noreturn]] void throwEmptyFuture() {
+  throw StateError("the future is empty");
+}
 
 std::exception_ptr abandonedError() {
   return std::make_exception_ptr(CancelledError("the operation was abandoned"));

@@ -5,11 +5,11 @@
 //     co_return static_cast<int>(reply.size());
 //   }
 //
-// A coroutine returning Future<T> starts at once and runs until its first suspension. Any number of awaiters may
-// await one future; each is resumed as a microtask of the thread's current loop,
-// also when the future has already completed. A coroutine that is never resumed (its loop shut down) is
-// destroyed with its locals; work whose completer or coroutine disappears without an answer fails with
-// kit::CancelledError, so nothing waits forever on an answer that cannot come.
+// A coroutine returning Future<T> starts at once and runs until its first suspension. Any number of awaiters
+// may await one future; each is resumed as a microtask of the thread's current loop, also when the future has
+// already completed. A coroutine that is never resumed (its loop shut down) is destroyed with its locals;
+// work whose completer or coroutine disappears without an answer fails with kit::CancelledError, so nothing
+// waits forever on an answer that cannot come.
 #pragma once
 
 #include <coroutine>
@@ -164,15 +164,12 @@ class Future {
 
   // A future that is already completed.
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  static Future ready(U value) {
+  requires(!std::is_void_v<U>) static Future ready(U value) {
     auto state = std::make_shared<detail::FutureState<T>>();
     state->complete(std::move(value));
     return Future(std::move(state));
   }
-  static Future ready()
-    requires std::is_void_v<T>
-  {
+  static Future ready() requires std::is_void_v<T> {
     auto state = std::make_shared<detail::FutureState<T>>();
     state->complete();
     return Future(std::move(state));

@@ -52,7 +52,9 @@ std::optional<Duration> ManualEventLoop::nextTimerDue() const {
   return std::get<0>(timerQueue_.begin()->first);
 }
 
-void ManualEventLoop::runMicrotasks() { drainMicrotasks(); }
+void ManualEventLoop::runMicrotasks() {
+  drainMicrotasks();
+}
 
 std::size_t ManualEventLoop::drainMicrotasks() {
   std::size_t ran = 0;

@@ -93,9 +93,8 @@ TEST(ManualEventLoop, TimerCancelledByAnEarlierCallbackDoesNotFire) {
 TEST(ManualEventLoop, TimerStartedByACallbackFiresWithinTheSameAdvance) {
   kit::ManualEventLoop loop;
   std::vector<kit::Duration> seen;
-  loop.startTimer(1s, std::nullopt, [&] {
-    loop.startTimer(2s, std::nullopt, [&] { seen.push_back(loop.monotonicNow()); });
-  });
+  loop.startTimer(1s, std::nullopt,
+                  [&] { loop.startTimer(2s, std::nullopt, [&] { seen.push_back(loop.monotonicNow()); }); });
   loop.advance(3s);
   EXPECT_EQ(seen, std::vector<kit::Duration>{3s});
 }

@@ -4,9 +4,9 @@
 //   kit::Subscription sub = events.stream().listen([](const AuthEvent& e) { ... });
 //   events.add(AuthEvent::signedIn);      // delivered in a microtask, in order
 //
-// A single-subscription stream takes one listener and keeps events added before it listens; a broadcast stream
-// takes any number and delivers to those listening when the event is added. Events go out in microtasks
-// (asynchronous mode) or at once (synchronous mode). A Subscription cancels itself when destroyed.
+// A single-subscription stream takes one listener and keeps events added before it listens; a broadcast
+// stream takes any number and delivers to those listening when the event is added. Events go out in
+// microtasks (asynchronous mode) or at once (synchronous mode). A Subscription cancels itself when destroyed.
 #pragma once
 
 #include <cstdint>
@@ -103,7 +103,8 @@ class StreamCore : public std::enable_shared_from_this<StreamCore<T>> {
 template <class T>
 class StreamSubscriptionCore final : public SubscriptionCore {
  public:
-  StreamSubscriptionCore(std::weak_ptr<StreamCore<T>> core, std::uint64_t id) : core_(std::move(core)), id_(id) {}
+  StreamSubscriptionCore(std::weak_ptr<StreamCore<T>> core, std::uint64_t id)
+      : core_(std::move(core)), id_(id) {}
   void cancel() override {
     if (auto core = core_.lock()) core->cancel(id_);
     core_.reset();
@@ -153,7 +154,8 @@ class Stream {
           sub->cancel();
         },
         [completer, sub] {
-          if (!completer.isCompleted()) completer.completeError(StateError("the stream ended without an event"));
+          if (!completer.isCompleted())
+            completer.completeError(StateError("the stream ended without an event"));
           sub->cancel();
         });
     return completer.future();
@@ -178,7 +180,9 @@ class StreamController {
 
   // Adding after close is a StateError.
   void add(T value) { push(typename Core::Event(std::in_place_index<0>, std::move(value))); }
-  void addError(std::exception_ptr error) { push(typename Core::Event(std::in_place_index<1>, std::move(error))); }
+  void addError(std::exception_ptr error) {
+    push(typename Core::Event(std::in_place_index<1>, std::move(error)));
+  }
   void close() {
     if (core_->closed_) return;
     core_->add(typename Core::Event(std::in_place_index<2>));

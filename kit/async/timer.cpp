@@ -53,7 +53,9 @@ Timer& Timer::operator=(Timer&& other) noexcept {
   return *this;
 }
 
-Timer::~Timer() { cancel(); }
+Timer::~Timer() {
+  cancel();
+}
 
 void Timer::cancel() {
   if (!state_ || !state_->active) return;
@@ -61,8 +63,12 @@ void Timer::cancel() {
   if (EventLoop::currentOrNull() == state_->loop) state_->loop->cancelTimer(state_->id);
 }
 
-bool Timer::isActive() const { return state_ && state_->active; }
+bool Timer::isActive() const {
+  return state_ && state_->active;
+}
 
-int Timer::tick() const { return state_ ? state_->tick : 0; }
+int Timer::tick() const {
+  return state_ ? state_->tick : 0;
+}
 
 }  // namespace kit

@@ -2,7 +2,8 @@
 //
 //   class Controller {
 //     kit::WeakFactory<Controller> weak_{this};   // last member, so it dies first
-//     void load() { client.fetch().onComplete([self = weak_.get()](auto&) { if (auto* c = self.get()) c->apply(); }); }
+//     void load() { client.fetch().onComplete([self = weak_.get()](auto&) { if (auto* c = self.get())
+//     c->apply(); }); }
 //   };
 #pragma once
 

@@ -76,7 +76,15 @@ struct StreamedResponse {
   Stream<std::string> body{};
 };
 
-enum class HttpErrorKind { network, headTimeout, chunkTimeout, totalTimeout, bodyTooLarge, cancelled, invalidUrl };
+enum class HttpErrorKind {
+  network,
+  headTimeout,
+  chunkTimeout,
+  totalTimeout,
+  bodyTooLarge,
+  cancelled,
+  invalidUrl
+};
 
 class HttpError : public Error {
  public:
