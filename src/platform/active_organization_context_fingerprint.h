@@ -11,7 +11,14 @@
 
 namespace talvaris {
 
+class PlatformContext;
+
 struct ActiveOrganizationContextFingerprint {
+  // The fingerprint of a context with a consistent active membership (trimmed ids, a role without
+  // surrounding blanks), else none.
+  static std::optional<ActiveOrganizationContextFingerprint> tryFrom(const PlatformContext* context);
+  bool matches(const PlatformContext* context) const;
+
   std::string identityId;
   std::string organizationId;
   std::string membershipRole;

@@ -1,0 +1,18 @@
+// AppUser: the signed-in person as the identity session publishes it (the profile id equals the backend
+// auth user id). Built from a `profiles` row and never changed afterwards.
+#pragma once
+#include <string>
+
+namespace talvaris {
+
+struct AppUser {
+  std::string id;
+  std::string firstName;
+  std::string lastName;
+  std::string email;  // may be empty
+  bool isActive = true;
+
+  friend bool operator==(const AppUser&, const AppUser&) = default;
+};
+
+}  // namespace talvaris

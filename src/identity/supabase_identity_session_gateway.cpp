@@ -1,0 +1,155 @@
+// Maps the backend client's authentication state to identity values and reads `profiles` rows strictly.
+#include "src/identity/supabase_identity_session_gateway.h"
+
+#include <utility>
+
+#include "kit/backend/client.h"
+#include "kit/backend/query.h"
+#include "kit/core/errors.h"
+#include "kit/time/date_time.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr const char* kProfileColumns =
+    "id,first_name,last_name,role,service_company_id,customer_id,is_active,created_at,updated_at";
+
+const kit::Json* member(const kit::Json& row, const char* key) {
+  auto it = row.find(key);
+  return it == row.end() ? nullptr : &*it;
+}
+
+std::string requiredText(const kit::Json& row, const char* key) {
+  const kit::Json* value = member(row, key);
+  if (!value || !value->is_string())
+    throw kit::FormatError(std::string("profiles.") + key + " must be a string");
+  return value->get<std::string>();
+}
+
+// A name column: text, or null read as the empty text.
+std::string nameText(const kit::Json& row, const char* key) {
+  const kit::Json* value = member(row, key);
+  if (value && value->is_null()) return {};
+  return requiredText(row, key);
+}
+
+void requireTextOrNull(const kit::Json& row, const char* key) {
+  const kit::Json* value = member(row, key);
+  if (value && !value->is_null() && !value->is_string()) {
+    throw kit::FormatError(std::string("profiles.") + key + " must be a string or null");
+  }
+}
+
+void requireTimestamp(const kit::Json& row, const char* key) {
+  if (!kit::tryParseIso8601(requiredText(row, key))) {
+    throw kit::FormatError(std::string("profiles.") + key + " must be an ISO-8601 timestamp");
+  }
+}
+
+IdentityAuthChangeEvent identityEventOf(kit::backend::AuthEvent event) {
+  switch (event) {
+    case kit::backend::AuthEvent::signedOut:
+      return IdentityAuthChangeEvent::signedOut;
+    case kit::backend::AuthEvent::tokenRefreshed:
+      return IdentityAuthChangeEvent::tokenRefreshed;
+    default:
+      return IdentityAuthChangeEvent::changed;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> supabaseSessionId(const std::optional<kit::backend::Session>& session) {
+  if (!session) return std::nullopt;
+  std::optional<kit::Json> payload = kit::backend::jwtPayload(session->accessToken);
+  if (!payload || !payload->is_object()) return std::nullopt;
+  auto it = payload->find("session_id");
+  if (it == payload->end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::optional<IdentityAuthPrincipal> identityPrincipalFrom(const std::optional<kit::backend::User>& user) {
+  if (!user) return std::nullopt;
+  return IdentityAuthPrincipal{user->id, user->email};
+}
+
+std::optional<IdentityAuthSession> identitySessionFrom(const std::optional<kit::backend::Session>& session) {
+  if (!session) return std::nullopt;
+  return IdentityAuthSession{identityPrincipalFrom(session->user), session->isExpired(),
+                             supabaseSessionId(session)};
+}
+
+AppUser compatibilityAppUserFromActiveProfile(const std::string& principalEmail, const kit::Json& row) {
+  if (!row.is_object()) throw kit::FormatError("profiles row must be an object");
+  requireTextOrNull(row, "role");
+  requireTextOrNull(row, "service_company_id");
+  requireTextOrNull(row, "customer_id");
+  AppUser user;
+  user.id = requiredText(row, "id");
+  user.firstName = nameText(row, "first_name");
+  user.lastName = nameText(row, "last_name");
+  requireTimestamp(row, "created_at");
+  requireTimestamp(row, "updated_at");
+  user.email = principalEmail;
+  user.isActive = true;
+  return user;
+}
+
+SupabaseIdentitySessionGateway::SupabaseIdentitySessionGateway(SessionAuthGateway auth,
+                                                               std::shared_ptr<kit::backend::Client> client)
+    : auth_(std::move(auth)),
+      client_(std::move(client)),
+      events_(kit::StreamMode::broadcast, kit::StreamDelivery::synchronous) {
+  // The client delivers in microtasks already; forwarding synchronously keeps its timing.
+  source_ = auth_.authStateChanges().listen(
+      [this](const kit::backend::AuthState& state) {
+        events_.add(IdentityAuthState{identityEventOf(state.event), identitySessionFrom(state.session)});
+      },
+      [this](std::exception_ptr error) { events_.addError(error); });
+}
+
+SupabaseIdentitySessionGateway::~SupabaseIdentitySessionGateway() = default;
+
+kit::Stream<IdentityAuthState> SupabaseIdentitySessionGateway::onAuthStateChange() {
+  return events_.stream();
+}
+
+std::optional<IdentityAuthSession> SupabaseIdentitySessionGateway::readSession() {
+  return identitySessionFrom(auth_.currentSession());
+}
+
+std::optional<IdentityAuthPrincipal> SupabaseIdentitySessionGateway::readUser() {
+  return identityPrincipalFrom(auth_.currentUser());
+}
+
+kit::Future<std::optional<IdentityAuthSession>> SupabaseIdentitySessionGateway::refreshSession() {
+  kit::backend::AuthResponse answer = co_await auth_.refreshSession();
+  co_return identitySessionFrom(answer.session);
+}
+
+kit::Future<IdentityProfileRead<AppUser>> SupabaseIdentitySessionGateway::readProfile(
+    IdentityAuthPrincipal principal) {
+  if (!client_) throw kit::StateError("The backend client is not initialized.");
+  kit::backend::QueryResult result = co_await client_->from("profiles")
+                                         .select(kProfileColumns)
+                                         .eq("id", principal.id)
+                                         .maybeSingle()
+                                         .execute();
+  if (result.data.is_null()) {
+    co_return IdentityProfileRead<AppUser>::ofIssue({IdentitySessionIssueKind::missingProfile, false});
+  }
+  const kit::Json& row = result.data;
+  if (!row.is_object()) throw kit::FormatError("profiles row must be an object");
+  const kit::Json* active = member(row, "is_active");
+  if (!active || !active->is_boolean() || !active->get<bool>()) {
+    co_return IdentityProfileRead<AppUser>::ofIssue({IdentitySessionIssueKind::inactiveProfile, false});
+  }
+  co_return IdentityProfileRead<AppUser>::ofUser(compatibilityAppUserFromActiveProfile(principal.email, row));
+}
+
+kit::Future<void> SupabaseIdentitySessionGateway::signOutLocal() {
+  return auth_.signOut();
+}
+
+}  // namespace talvaris

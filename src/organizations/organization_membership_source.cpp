@@ -1,0 +1,100 @@
+// Reads and checks `organization_memberships` rows.
+#include "src/organizations/organization_membership_source.h"
+
+#include <utility>
+
+#include "kit/backend/client.h"
+#include "kit/core/errors.h"
+#include "kit/text/trim.h"
+#include "src/core/backend_client_provider.h"
+#include "src/platform/kernel_argument_error.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr const char* kPrefix = "organization_memberships.";
+
+// The value's type as the messages name it.
+std::string typeName(const kit::Json* value) {
+  if (!value || value->is_null()) return "Null";
+  if (value->is_string()) return "String";
+  if (value->is_boolean()) return "bool";
+  if (value->is_number_integer()) return "int";
+  if (value->is_number()) return "double";
+  if (value->is_array()) return "List";
+  return "Map";
+}
+
+const kit::Json* member(const kit::Json& row, const char* key) {
+  auto it = row.find(key);
+  return it == row.end() ? nullptr : &*it;
+}
+
+[[noreturn]] void fail(const std::string& message) {
+  throw kit::FormatError(kPrefix + message);
+}
+
+}  // namespace
+
+OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
+  if (!row.is_object())
+    throw kit::FormatError("organization_memberships row musi być Map, otrzymano: " + typeName(&row));
+  const kit::Json* company = member(row, "service_company_id");
+  if (!company || !company->is_string())
+    fail("service_company_id musi być String, otrzymano: " + typeName(company));
+  if (kit::text::trim(company->get<std::string>()).empty()) fail("service_company_id nie może być pusty");
+  const kit::Json* roleValue = member(row, "membership_role");
+  if (!roleValue || !roleValue->is_string())
+    fail("membership_role musi być String, otrzymano: " + typeName(roleValue));
+  const std::string role(kit::text::trim(roleValue->get<std::string>()));
+  if (role.empty()) fail("membership_role nie może być pusty");
+  if (role != "owner" && role != "member" && role != "customer") {
+    fail("membership_role ma nieobsługiwaną wartość: " + role);
+  }
+  const kit::Json* active = member(row, "is_active");
+  if (!active || !active->is_boolean()) fail("is_active musi być bool, otrzymano: " + typeName(active));
+  const kit::Json* customer = member(row, "customer_id");
+  std::optional<std::string> customerId;
+  if (customer && !customer->is_null()) {
+    if (!customer->is_string())
+      fail("customer_id musi być String albo null, otrzymano: " + typeName(customer));
+    customerId = std::string(kit::text::trim(customer->get<std::string>()));
+    if (customerId->empty()) fail("customer_id nie może być pusty");
+  }
+  if (role == "customer" && !customerId) fail("customer_id jest wymagany dla roli customer");
+  if (role != "customer" && customerId) fail("customer_id musi być null dla roli " + role);
+  OrganizationMembership membership{company->get<std::string>(), role, active->get<bool>(), std::nullopt};
+  if (customerId) membership.accessScope = OrganizationAccessScope(*customerId);
+  return membership;
+}
+
+SupabaseOrganizationMembershipSource::SupabaseOrganizationMembershipSource(
+    std::shared_ptr<kit::backend::Client> client)
+    : client_(std::move(client)) {}
+
+kit::Future<std::vector<OrganizationMembership>> SupabaseOrganizationMembershipSource::fetchForProfile(
+    std::string profileId) {
+  if (kit::text::trim(profileId).empty()) {
+    throw KernelArgumentError("profileId", profileId, "profileId nie może być pusty");
+  }
+  auto client = client_;
+  kit::backend::QueryResult result = co_await client->from("organization_memberships")
+                                         .select("service_company_id,membership_role,is_active,customer_id")
+                                         .eq("profile_id", profileId)
+                                         .order("service_company_id")
+                                         .execute();
+  if (!result.data.is_array()) throw kit::FormatError("organization_memberships musi zwrócić listę");
+  std::vector<OrganizationMembership> memberships;
+  for (const kit::Json& row : result.data) memberships.push_back(organizationMembershipFromRow(row));
+  co_return memberships;
+}
+
+const kit::Provider<std::shared_ptr<OrganizationMembershipSource>> organizationMembershipSourceProvider =
+    kit::Provider<std::shared_ptr<OrganizationMembershipSource>>(
+        [](kit::Ref& ref) -> std::shared_ptr<OrganizationMembershipSource> {
+          return std::make_shared<SupabaseOrganizationMembershipSource>(ref.read(backendClientProvider));
+        })
+        .named("organizationMembershipSourceProvider");
+
+}  // namespace talvaris

@@ -1,0 +1,213 @@
+// Memberships from `organization_memberships` and the platform context chain, against the fake backend
+// with a signed-in user that the test switches.
+#include "src/organizations/platform_context_providers.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/state/provider_container.h"
+#include "src/core/backend_client_provider.h"
+#include "src/identity/session_providers.h"
+#include "src/organizations/organization_membership_source.h"
+#include "src/platform/platform_system_role_source.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::FakeBackend;
+using kit::backend::testing::InjectedFailure;
+
+Json row(std::string profile, std::string org, Json role, Json active, Json customer = nullptr) {
+  return Json{{"id", profile + "-" + org}, {"profile_id", profile}, {"service_company_id", org},
+              {"membership_role", role},   {"is_active", active},   {"customer_id", customer}};
+}
+
+TEST(OrganizationMembershipRow, IsReadStrictly) {
+  struct Case {
+    const char* name;
+    Json row;
+    std::string error;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"member with blanks", row("p", "o1", " member ", true), ""},
+      {"customer scope trimmed", row("p", "o1", "customer", true, " c1 "), ""},
+      {"capital role", row("p", "o1", "Member", true),
+       "organization_memberships.membership_role ma nieobsługiwaną wartość: Member"},
+      {"empty role", row("p", "o1", "  ", true),
+       "organization_memberships.membership_role nie może być pusty"},
+      {"role a number", row("p", "o1", 5, true),
+       "organization_memberships.membership_role musi być String, otrzymano: int"},
+      {"is_active text", row("p", "o1", "member", "true"),
+       "organization_memberships.is_active musi być bool, otrzymano: String"},
+      {"blank organization", row("p", " ", "member", true),
+       "organization_memberships.service_company_id nie może być pusty"},
+      {"organization null",
+       [] {
+         Json r = row("p", "o1", "member", true);
+         r["service_company_id"] = nullptr;
+         return r;
+       }(),
+       "organization_memberships.service_company_id musi być String, otrzymano: Null"},
+      {"owner with a customer", row("p", "o1", "owner", true, "c1"),
+       "organization_memberships.customer_id musi być null dla roli owner"},
+      {"customer without one", row("p", "o1", "customer", true),
+       "organization_memberships.customer_id jest wymagany dla roli customer"},
+      {"blank customer", row("p", "o1", "customer", true, " "),
+       "organization_memberships.customer_id nie może być pusty"},
+      {"customer a number", row("p", "o1", "customer", true, 4),
+       "organization_memberships.customer_id musi być String albo null, otrzymano: int"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    try {
+      OrganizationMembership m = organizationMembershipFromRow(c.row);
+      if (std::string(c.name) == "member with blanks") {
+        EXPECT_EQ(m.role, "member");
+      }
+      if (std::string(c.name) == "customer scope trimmed") {
+        EXPECT_EQ(m.accessScope, OrganizationAccessScope("c1"));
+      }
+    } catch (const kit::FormatError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+struct Env {
+  kit::ManualEventLoop loop;
+  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
+  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
+  kit::StateProvider<std::optional<AppUser>> signedIn{[](kit::Ref&) { return std::optional<AppUser>(); }};
+  std::unique_ptr<kit::ProviderContainer> owned;
+  kit::ProviderContainer& container;
+  kit::ProviderSubscription<kit::Provider<ResolvedPlatformContextState>> sub;
+
+  explicit Env(std::vector<kit::Override> extra = {})
+      : owned(makeContainer(std::move(extra))), container(*owned) {
+    sub = container.listen(platformContextResolutionStateProvider, [] {});
+  }
+  std::unique_ptr<kit::ProviderContainer> makeContainer(std::vector<kit::Override> overrides) {
+    overrides.push_back(backendClientProvider.overrideWithValue(client));
+    overrides.push_back(
+        currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(signedIn); }));
+    overrides.push_back(currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity));
+    return std::make_unique<kit::ProviderContainer>(std::move(overrides));
+  }
+
+  void signIn(const std::string& id) {
+    container.read(signedIn.notifier())->setState(AppUser{id, "Ala", "Nowak", id + "@example.com", true});
+    loop.runUntilIdle();
+  }
+  ResolvedPlatformContextState state() { return container.read(platformContextResolutionStateProvider); }
+  std::optional<PlatformContext> active() {
+    return container.read(activeOrganizationPlatformContextProvider);
+  }
+  std::optional<PlatformContext> global() { return container.read(resolvedGlobalPlatformContextProvider); }
+};
+
+TEST(PlatformContextProviders, ResolvesTheOnlyActiveMembership) {
+  Env env;
+  env.backend->setTable("organization_memberships",
+                        Json::array({row("p1", "o2", "member", false), row("p1", "o1", "owner", true),
+                                     row("p2", "o3", "owner", true)}));
+  EXPECT_TRUE(std::holds_alternative<PlatformContextSignedOut>(env.state()));
+  env.signIn("p1");
+  ASSERT_TRUE(env.active());
+  EXPECT_EQ(env.active()->activeOrganizationId(), "o1");
+  ASSERT_EQ(env.active()->memberships().size(), 2u);
+  EXPECT_EQ(env.active()->memberships()[0].serviceCompanyId, "o1");  // ordered by organization
+  const auto& calls = env.backend->callsTo("GET", "/rest/v1/organization_memberships");
+  ASSERT_FALSE(calls.empty());
+  EXPECT_NE(calls.back().url.find("profile_id=eq.p1"), std::string::npos);
+}
+
+TEST(PlatformContextProviders, SelectionDecidesAmongActiveMemberships) {
+  Env env;
+  env.backend->setTable("organization_memberships",
+                        Json::array({row("p1", "o1", "member", true), row("p1", "o2", "member", true)}));
+  env.signIn("p1");
+  ASSERT_TRUE(std::holds_alternative<PlatformContextResolved>(env.state()));
+  EXPECT_TRUE(std::holds_alternative<OrganizationAvailabilitySelectionRequired>(
+      std::get<PlatformContextResolved>(env.state()).availability));
+  EXPECT_FALSE(env.active());
+  EXPECT_TRUE(env.global());
+
+  env.container.read(activeOrganizationSelectionProvider.notifier())->select("o2", "p1");
+  EXPECT_TRUE(std::holds_alternative<PlatformContextLoading>(env.state()));  // while it reloads
+  EXPECT_FALSE(env.active());
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(env.active());
+  EXPECT_EQ(env.active()->activeOrganizationId(), "o2");
+
+  env.container.read(activeOrganizationSelectionProvider.notifier())->select("o1", "someone-else");
+  env.loop.runUntilIdle();
+  EXPECT_FALSE(env.active());  // a selection of another profile counts as none
+}
+
+TEST(PlatformContextProviders, SelectNoneWinsOverTheOnlyActiveMembership) {
+  Env env;
+  env.backend->setTable("organization_memberships", Json::array({row("p1", "o1", "member", true)}));
+  env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone("p1");
+  env.signIn("p1");
+  EXPECT_FALSE(env.active());
+  ASSERT_TRUE(env.global());
+  EXPECT_EQ(env.global()->activeOrganizationId(), std::nullopt);
+}
+
+TEST(PlatformContextProviders, BadRowOrRefusedReadIsAFailure) {
+  for (bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "bad row");
+    Env env;
+    env.backend->setTable("organization_memberships",
+                          Json::array({row("p1", "o1", "member", true), row("p1", "o2", "boss", true)}));
+    if (refused) {
+      env.backend->setTable("organization_memberships", Json::array({row("p1", "o1", "member", true)}));
+      env.backend->inject("GET", "/rest/v1/organization_memberships", InjectedFailure::postgres("42501"));
+    }
+    env.signIn("p1");
+    EXPECT_TRUE(std::holds_alternative<PlatformContextFailure>(env.state()));
+    EXPECT_FALSE(env.active());
+  }
+}
+
+TEST(PlatformContextProviders, LateAnswerForAnEarlierUserIsDropped) {
+  Env env;
+  env.backend->setTable("organization_memberships",
+                        Json::array({row("p1", "o1", "member", true), row("p2", "o2", "owner", true)}));
+  env.backend->inject("GET", "/rest/v1/organization_memberships", InjectedFailure::timeout());
+  env.signIn("p1");  // p1's read hangs
+  env.signIn("p2");
+  env.backend->releasePending();
+  env.loop.runUntilIdle();
+  ASSERT_TRUE(env.active());
+  EXPECT_EQ(env.active()->identity().id, "p2");
+  EXPECT_EQ(env.active()->activeOrganizationId(), "o2");
+}
+
+TEST(PlatformContextProviders, SystemRolesReachTheContext) {
+  std::shared_ptr<kit::backend::Client> roleClient;
+  Env env({platformSystemRoleSourceProvider.overrideWith([&roleClient](kit::Ref&) {
+    return std::shared_ptr<PlatformSystemRoleSource>(
+        std::make_shared<SupabasePlatformSystemRoleSource>(roleClient));
+  })});
+  roleClient = env.client;
+  env.backend->setTable("organization_memberships", Json::array());
+  env.backend->setTable("platform_system_role_assignments",
+                        Json::array({Json{{"id", 1}, {"profile_id", "p1"}, {"role_key", "platform_owner "}},
+                                     Json{{"id", 2}, {"profile_id", "p1"}, {"role_key", "auditor"}}}));
+  env.signIn("p1");
+  std::optional<PlatformContext> context = env.global();
+  ASSERT_TRUE(context);
+  EXPECT_TRUE(context->isPlatformOwner());
+  EXPECT_EQ(context->identity().systemRoleKeys, std::set<std::string>{"platform_owner"});
+  EXPECT_TRUE(std::holds_alternative<OrganizationAvailabilityNone>(
+      std::get<PlatformContextResolved>(env.state()).availability));
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,32 @@
+// The fingerprint of an organization context with a consistent active membership.
+#include "src/platform/active_organization_context_fingerprint.h"
+
+#include "kit/text/trim.h"
+#include "src/platform/platform_context.h"
+
+namespace talvaris {
+
+std::optional<ActiveOrganizationContextFingerprint> ActiveOrganizationContextFingerprint::tryFrom(
+    const PlatformContext* context) {
+  if (!context) return std::nullopt;
+  const std::string identityId(kit::text::trim(context->identity().id));
+  if (identityId.empty()) return std::nullopt;
+  if (!context->activeOrganizationId()) return std::nullopt;
+  const std::string organizationId(kit::text::trim(*context->activeOrganizationId()));
+  if (organizationId.empty()) return std::nullopt;
+  const OrganizationMembership* membership = context->activeMembership();
+  if (!membership || !membership->isActive || membership->serviceCompanyId != organizationId)
+    return std::nullopt;
+  if (membership->role.empty() || kit::text::trim(membership->role).size() != membership->role.size()) {
+    return std::nullopt;
+  }
+  return ActiveOrganizationContextFingerprint{identityId, organizationId, membership->role,
+                                              membership->accessScope};
+}
+
+bool ActiveOrganizationContextFingerprint::matches(const PlatformContext* context) const {
+  std::optional<ActiveOrganizationContextFingerprint> other = tryFrom(context);
+  return other && *other == *this;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,20 @@
+// OrganizationMembership: one person's membership in one organization (role "owner", "member" or
+// "customer"; customers carry a customer-portal access scope).
+#pragma once
+#include <optional>
+#include <string>
+
+#include "src/platform/organization_access_scope.h"
+
+namespace talvaris {
+
+struct OrganizationMembership {
+  std::string serviceCompanyId;  // the organization id
+  std::string role;
+  bool isActive = false;
+  std::optional<OrganizationAccessScope> accessScope{};
+
+  friend bool operator==(const OrganizationMembership&, const OrganizationMembership&) = default;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,177 @@
+// Platform context values: construction rules, the active organization rule, selections, fingerprints,
+// availability and the state projection.
+#include "src/platform/platform_context.h"
+
+#include <gtest/gtest.h>
+
+#include "src/platform/active_organization_context_fingerprint.h"
+#include "src/platform/active_organization_selection.h"
+#include "src/platform/kernel_argument_error.h"
+#include "src/platform/platform_system_role_source.h"
+#include "src/platform/resolved_platform_context_state.h"
+
+namespace talvaris {
+namespace {
+
+const PlatformIdentity kIdentity{"p1", "Ala", "Nowak", "ala@example.com", {}};
+
+OrganizationMembership membership(std::string org, bool active, std::string role = "member") {
+  return {std::move(org), std::move(role), active, std::nullopt};
+}
+
+TEST(PlatformContext, RejectsDuplicatesAndUnknownActiveOrganization) {
+  try {
+    PlatformContext(kIdentity, {membership("o1", true), membership("o1", false)});
+    FAIL();
+  } catch (const KernelArgumentError& e) {
+    EXPECT_EQ(e.argumentName(), "memberships");
+    EXPECT_EQ(e.invalidValue(), "o1");
+    EXPECT_EQ(e.message(),
+              "lista nie może zawierać więcej niż jednego członkostwa dla tej samej organizacji");
+  }
+  try {
+    PlatformContext(kIdentity, {membership("o1", true)}, "o2");
+    FAIL();
+  } catch (const KernelArgumentError& e) {
+    EXPECT_EQ(e.argumentName(), "activeOrganizationId");
+    EXPECT_EQ(e.message(), "musi wskazywać organizację obecną na liście członkostw");
+  }
+  PlatformContext inactiveActive(kIdentity, {membership("o1", false)}, "o1");
+  EXPECT_EQ(inactiveActive.activeMembership()->serviceCompanyId, "o1");
+}
+
+TEST(ActiveOrganizationResolver, PicksTheActiveOrganization) {
+  struct Case {
+    const char* name;
+    bool explicitNone;
+    std::vector<OrganizationMembership> memberships;
+    std::optional<std::string> preferred;
+    std::optional<std::string> active;
+  };
+  const std::vector<Case> cases = {
+      {"one of two active, no preference",
+       false,
+       {membership("o1", true), membership("o2", false)},
+       std::nullopt,
+       "o1"},
+      {"two active, no preference",
+       false,
+       {membership("o1", true), membership("o2", true)},
+       std::nullopt,
+       std::nullopt},
+      {"explicit none", false, {}, std::nullopt, std::nullopt},
+      {"explicit none with one active", true, {membership("o1", true)}, std::nullopt, std::nullopt},
+      {"preferred active", false, {membership("o1", true), membership("o2", true)}, "o2", "o2"},
+      {"preferred inactive", false, {membership("o1", true), membership("o2", false)}, "o2", std::nullopt},
+      {"preferred unknown", false, {membership("o1", true)}, "o9", std::nullopt},
+      {"preferred blank", false, {membership("o1", true)}, "  ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformContext context =
+        ActiveOrganizationResolver::resolve(c.explicitNone, kIdentity, c.memberships, c.preferred);
+    EXPECT_EQ(context.activeOrganizationId(), c.active);
+  }
+}
+
+TEST(ActiveOrganizationSelection, IsBoundToOneProfile) {
+  ActiveOrganizationSelection a(" o1 ", " pA ");
+  EXPECT_EQ(a.preferredOrganizationIdFor("pA"), "o1");
+  EXPECT_EQ(a.preferredOrganizationIdFor("pB"), std::nullopt);
+  EXPECT_FALSE(a.isExplicitNoOrganizationFor("pB"));
+  EXPECT_FALSE(a.appliesTo("  "));
+  try {
+    ActiveOrganizationSelection("o1", " ");
+    FAIL();
+  } catch (const KernelArgumentError& e) {
+    EXPECT_EQ(e.message(), "profileId nie może być pusty");
+    EXPECT_EQ(e.invalidValue(), " ");
+  }
+  try {
+    ActiveOrganizationSelection("", "");
+    FAIL();
+  } catch (const KernelArgumentError& e) {
+    EXPECT_EQ(e.argumentName(), "profileId");  // the profile id is checked first
+  }
+
+  ActiveOrganizationSelectionController controller;
+  controller.select("o1", "pA");
+  controller.clear("pB");
+  EXPECT_TRUE(controller.state().has_value());
+  controller.selectNone("pA");
+  EXPECT_TRUE(controller.state()->isExplicitNoOrganizationFor("pA"));
+  controller.clear("pA");
+  EXPECT_FALSE(controller.state().has_value());
+}
+
+TEST(ActiveOrganizationContextFingerprint, NeedsAConsistentActiveMembership) {
+  struct Case {
+    const char* name;
+    PlatformIdentity identity;
+    std::vector<OrganizationMembership> memberships;
+    std::optional<std::string> active;
+    bool fingerprint;
+  };
+  const std::vector<Case> cases = {
+      {"consistent", kIdentity, {membership("o1", true, "owner")}, "o1", true},
+      {"role with a leading blank", kIdentity, {membership("o1", true, " owner")}, "o1", false},
+      {"empty role", kIdentity, {membership("o1", true, "")}, "o1", false},
+      {"no active organization", kIdentity, {membership("o1", true)}, std::nullopt, false},
+      {"inactive membership", kIdentity, {membership("o1", false)}, "o1", false},
+      {"blank identity", PlatformIdentity{" ", "", "", "", {}}, {membership("o1", true)}, "o1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlatformContext context(c.identity, c.memberships, c.active);
+    EXPECT_EQ(ActiveOrganizationContextFingerprint::tryFrom(&context).has_value(), c.fingerprint);
+  }
+  EXPECT_EQ(ActiveOrganizationContextFingerprint::tryFrom(nullptr), std::nullopt);
+
+  auto customer = [](const std::string& customerId) {
+    OrganizationMembership m = membership("o1", true, "customer");
+    m.accessScope = OrganizationAccessScope(customerId);
+    return PlatformContext(kIdentity, {m}, "o1");
+  };
+  const PlatformContext c1 = customer("c1");
+  const PlatformContext c2 = customer("c2");
+  EXPECT_NE(ActiveOrganizationContextFingerprint::tryFrom(&c1),
+            ActiveOrganizationContextFingerprint::tryFrom(&c2));
+  EXPECT_TRUE(ActiveOrganizationContextFingerprint::tryFrom(&c1)->matches(&c1));
+  EXPECT_FALSE(ActiveOrganizationContextFingerprint::tryFrom(&c1)->matches(&c2));
+}
+
+TEST(ResolvedPlatformContextState, ProjectsLoadingFailureAndAvailability) {
+  const PlatformContext none(kIdentity, {});
+  const PlatformContext inactiveOnly(kIdentity, {membership("o1", false)});
+  const PlatformContext selectionRequired(kIdentity, {membership("o1", true), membership("o2", true)});
+  const PlatformContext active(kIdentity, {membership("o1", true)}, "o1");
+  EXPECT_EQ(organizationAvailabilityFor(none), OrganizationAvailability(OrganizationAvailabilityNone{}));
+  EXPECT_EQ(organizationAvailabilityFor(inactiveOnly),
+            OrganizationAvailability(OrganizationAvailabilityInactiveOnly{}));
+  EXPECT_EQ(organizationAvailabilityFor(selectionRequired),
+            OrganizationAvailability(OrganizationAvailabilitySelectionRequired{}));
+  EXPECT_EQ(organizationAvailabilityFor(active),
+            OrganizationAvailability(OrganizationAvailabilityActive{membership("o1", true)}));
+
+  const auto error = std::make_exception_ptr(kit::StateError("x"));
+  EXPECT_TRUE(std::holds_alternative<PlatformContextSignedOut>(
+      projectResolvedPlatformContextState(active, std::nullopt, nullptr, false)));
+  EXPECT_TRUE(std::holds_alternative<PlatformContextLoading>(
+      projectResolvedPlatformContextState(active, "p1", nullptr, true)));
+  EXPECT_TRUE(std::holds_alternative<PlatformContextFailure>(
+      projectResolvedPlatformContextState(std::nullopt, "p1", error, false)));
+  // The context of the previous user is never shown.
+  EXPECT_TRUE(std::holds_alternative<PlatformContextLoading>(
+      projectResolvedPlatformContextState(active, "p2", nullptr, false)));
+  EXPECT_TRUE(std::holds_alternative<PlatformContextResolved>(
+      projectResolvedPlatformContextState(active, "p1", nullptr, false)));
+}
+
+TEST(PlatformSystemRoles, KeepsPlatformOwnerOnly) {
+  EXPECT_EQ(filterSupportedPlatformSystemRoles({"platform_owner ", "support"}),
+            std::set<std::string>{"platform_owner"});
+  EXPECT_TRUE(filterSupportedPlatformSystemRoles({"Platform_Owner"}).empty());
+}
+
+}  // namespace
+}  // namespace talvaris

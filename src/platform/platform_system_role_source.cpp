@@ -1,0 +1,47 @@
+// System role sources: the unconfigured default and the backend table read.
+#include "src/platform/platform_system_role_source.h"
+
+#include <utility>
+
+#include "kit/backend/client.h"
+#include "kit/text/trim.h"
+#include "src/platform/kernel_argument_error.h"
+
+namespace talvaris {
+
+std::set<std::string> filterSupportedPlatformSystemRoles(const std::vector<std::string>& keys) {
+  std::set<std::string> supported;
+  for (const std::string& key : keys) {
+    if (kit::text::trim(key) == "platform_owner") supported.insert("platform_owner");
+  }
+  return supported;
+}
+
+kit::Future<std::set<std::string>> UnconfiguredPlatformSystemRoleSource::fetchForProfile(std::string) {
+  return kit::Future<std::set<std::string>>::ready({});
+}
+
+SupabasePlatformSystemRoleSource::SupabasePlatformSystemRoleSource(
+    std::shared_ptr<kit::backend::Client> client)
+    : client_(std::move(client)) {}
+
+kit::Future<std::set<std::string>> SupabasePlatformSystemRoleSource::fetchForProfile(std::string profileId) {
+  const std::string id(kit::text::trim(profileId));
+  if (id.empty()) throw KernelArgumentError("profileId", profileId, "profileId nie może być pusty");
+  auto client = client_;
+  kit::backend::QueryResult result = co_await client->from("platform_system_role_assignments")
+                                         .select("role_key")
+                                         .eq("profile_id", id)
+                                         .execute();
+  std::vector<std::string> keys;
+  if (result.data.is_array()) {
+    for (const kit::Json& row : result.data) {
+      auto it = row.is_object() ? row.find("role_key") : row.end();
+      keys.push_back(it != row.end() && it->is_string() ? std::string(kit::text::trim(it->get<std::string>()))
+                                                        : "");
+    }
+  }
+  co_return filterSupportedPlatformSystemRoles(keys);
+}
+
+}  // namespace talvaris

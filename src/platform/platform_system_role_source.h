@@ -1,0 +1,53 @@
+// PlatformSystemRoleSource: where the platform identity's system roles come from; only
+// "platform_owner" is supported. The composition root binds SupabasePlatformSystemRoleSource.
+//
+//   std::set<std::string> roles = co_await source->fetchForProfile("profile-1");
+#pragma once
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/state/provider.h"
+
+namespace kit::backend {
+class Client;
+}
+
+namespace talvaris {
+
+class PlatformSystemRoleSource {
+ public:
+  virtual ~PlatformSystemRoleSource() = default;
+  virtual kit::Future<std::set<std::string>> fetchForProfile(std::string profileId) = 0;
+};
+
+// Always the empty set.
+class UnconfiguredPlatformSystemRoleSource final : public PlatformSystemRoleSource {
+ public:
+  kit::Future<std::set<std::string>> fetchForProfile(std::string profileId) override;
+};
+
+// Reads `platform_system_role_assignments.role_key` of the profile.
+class SupabasePlatformSystemRoleSource final : public PlatformSystemRoleSource {
+ public:
+  explicit SupabasePlatformSystemRoleSource(std::shared_ptr<kit::backend::Client> client);
+  // A KernelArgumentError for a blank profile id.
+  kit::Future<std::set<std::string>> fetchForProfile(std::string profileId) override;
+
+ private:
+  std::shared_ptr<kit::backend::Client> client_;
+};
+
+// The keys trimmed, keeping "platform_owner" only.
+std::set<std::string> filterSupportedPlatformSystemRoles(const std::vector<std::string>& keys);
+
+inline const auto platformSystemRoleSourceProvider =
+    kit::Provider<std::shared_ptr<PlatformSystemRoleSource>>(
+        [](kit::Ref&) -> std::shared_ptr<PlatformSystemRoleSource> {
+          return std::make_shared<UnconfiguredPlatformSystemRoleSource>();
+        })
+        .named("platformSystemRoleSourceProvider");
+
+}  // namespace talvaris
