@@ -18,7 +18,8 @@ WidgetPtr tapTarget(WidgetPtr child, std::function<void()> onTap, bool enabled, 
   GestureDetector::Callbacks cb;
   if (enabled) {
     cb.onTap = std::move(onTap);
-    cb.onLongPress = onLongPress ? [f = std::move(onLongPress)](Offset) { f(); } : std::function<void(Offset)>{};
+    cb.onLongPress =
+        onLongPress ? [f = std::move(onLongPress)](Offset) { f(); } : std::function<void(Offset)>{};
   }
   return make<Semantics>(
       SemanticsProperties{.identifier = identifier, .label = label, .enabled = enabled, .button = true},
@@ -76,10 +77,12 @@ WidgetPtr ButtonWidget::build(BuildContext& context) const {
                                                       .mainAxisSize = MainAxisSize::min}));
   body = make<DecoratedBox>(
       BoxDecoration{.color = bg, .border = side, .borderRadius = style.borderRadius},
-      make<ConstrainedBox>(BoxConstraints{.minWidth = style.minimumSize.width, .minHeight = style.minimumSize.height},
-                           make<Padding>(style.padding, make<Align>(body, Alignment::center(), 1.0, 1.0))));
+      make<ConstrainedBox>(
+          BoxConstraints{.minWidth = style.minimumSize.width, .minHeight = style.minimumSize.height},
+          make<Padding>(style.padding, make<Align>(body, Alignment::center(), 1.0, 1.0))));
   std::string semanticLabel = label.empty() ? options.tooltip : label;
-  body = tapTarget(body, options.onPressed, on, semanticLabel, options.semanticsIdentifier, options.onLongPress);
+  body =
+      tapTarget(body, options.onPressed, on, semanticLabel, options.semanticsIdentifier, options.onLongPress);
   return options.tooltip.empty() ? body : make<Tooltip>(options.tooltip, body);
 }
 
@@ -112,7 +115,8 @@ WidgetPtr IconButton::build(BuildContext& context) const {
       48, 48,
       make<Center>(make<DecoratedBox>(
           BoxDecoration{.color = bg, .border = side, .circle = true},
-          make<SizedBox>(40, 40, make<Center>(make<Icon>(icon, IconOptions{.size = options.iconSize, .color = fg}))))));
+          make<SizedBox>(
+              40, 40, make<Center>(make<Icon>(icon, IconOptions{.size = options.iconSize, .color = fg}))))));
   body = tapTarget(body, options.onPressed, on, options.tooltip, options.semanticsIdentifier);
   return options.tooltip.empty() ? body : make<Tooltip>(options.tooltip, body);
 }
@@ -139,8 +143,8 @@ WidgetPtr FloatingActionButton::build(BuildContext& context) const {
   } else {
     body = make<SizedBox>(56, 56, make<Center>(make<Icon>(options.icon, IconOptions{.color = fg})));
   }
-  body = make<DecoratedBox>(BoxDecoration{.color = s.primaryContainer, .borderRadius = BorderRadius::circular(16)},
-                            body);
+  body = make<DecoratedBox>(
+      BoxDecoration{.color = s.primaryContainer, .borderRadius = BorderRadius::circular(16)}, body);
   std::string label = !options.label.empty() ? options.label : options.tooltip;
   body = tapTarget(body, options.onPressed, enabled(), label, options.semanticsIdentifier);
   return options.tooltip.empty() ? body : make<Tooltip>(options.tooltip, body);

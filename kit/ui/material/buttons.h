@@ -43,7 +43,8 @@ class ButtonWidget : public StatelessWidget {
 
 class FilledButton final : public ButtonWidget {
  public:
-  FilledButton(WidgetPtr child, ButtonOptions options) : ButtonWidget(ButtonKind::filled, std::move(child), std::move(options)) {}
+  FilledButton(WidgetPtr child, ButtonOptions options)
+      : ButtonWidget(ButtonKind::filled, std::move(child), std::move(options)) {}
   FilledButton(std::string label, ButtonOptions options)
       : ButtonWidget(ButtonKind::filled, std::move(label), std::move(options)) {}
 };
@@ -63,7 +64,8 @@ class OutlinedButton final : public ButtonWidget {
 };
 class TextButton final : public ButtonWidget {
  public:
-  TextButton(WidgetPtr child, ButtonOptions options) : ButtonWidget(ButtonKind::text, std::move(child), std::move(options)) {}
+  TextButton(WidgetPtr child, ButtonOptions options)
+      : ButtonWidget(ButtonKind::text, std::move(child), std::move(options)) {}
   TextButton(std::string label, ButtonOptions options)
       : ButtonWidget(ButtonKind::text, std::move(label), std::move(options)) {}
 };
@@ -89,7 +91,8 @@ struct IconButtonOptions {
 
 class IconButton final : public StatelessWidget {
  public:
-  IconButton(std::string icon, IconButtonOptions options) : icon(std::move(icon)), options(std::move(options)) {}
+  IconButton(std::string icon, IconButtonOptions options)
+      : icon(std::move(icon)), options(std::move(options)) {}
   bool enabled() const { return static_cast<bool>(options.onPressed); }
   WidgetPtr build(BuildContext& context) const override;
   const std::string icon;

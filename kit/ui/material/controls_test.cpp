@@ -162,7 +162,8 @@ TEST(TextFields, EnterAndSubmitReportTheText) {
                                              .prefixText = "@",
                                              .suffixText = "pl"}}));
   std::vector<std::string> shown = tester.texts();
-  for (const char* t : {"E-mail", "jan@firma.pl", "Służbowy adres", "@", "pl"}) EXPECT_TRUE(contains(shown, t)) << t;
+  for (const char* t : {"E-mail", "jan@firma.pl", "Służbowy adres", "@", "pl"})
+    EXPECT_TRUE(contains(shown, t)) << t;
   EXPECT_TRUE(tester.exists(find::icon("mail")));
   EXPECT_TRUE(tester.enterText(find::byKey("f"), "anna@firma.pl"));
   tester.pump();
@@ -232,8 +233,8 @@ TEST(TextFields, ObscureReadOnlyDisabledAndErrorText) {
   FieldProbe p;
   auto controller = std::make_shared<TextEditingController>("tajne");
   tester.pumpWidget(field(p, {.controller = controller, .obscureText = true}));
-  auto* edit = dynamic_cast<RenderEditableText*>(
-      tester.element(find::byType<EditableText>())->findRenderBox());
+  auto* edit =
+      dynamic_cast<RenderEditableText*>(tester.element(find::byType<EditableText>())->findRenderBox());
   ASSERT_NE(edit, nullptr);
   EXPECT_EQ(edit->shownText(), "*****");
 
@@ -245,8 +246,8 @@ TEST(TextFields, ObscureReadOnlyDisabledAndErrorText) {
   EXPECT_NONFATAL_FAILURE(tester.enterText(find::byKey("f"), "x"), "disabled");
   EXPECT_EQ(controller->text(), "tajne");
 
-  tester.pumpWidget(field(p, {.controller = controller,
-                              .decoration = {.helperText = "pomoc", .errorText = "Błędne hasło"}}));
+  tester.pumpWidget(field(
+      p, {.controller = controller, .decoration = {.helperText = "pomoc", .errorText = "Błędne hasło"}}));
   EXPECT_TRUE(contains(tester.texts(), "Błędne hasło"));
   EXPECT_FALSE(contains(tester.texts(), "pomoc"));
   EXPECT_TRUE(p.changes.empty());
@@ -270,16 +271,19 @@ TEST(Forms, ValidateSaveAndReset) {
     if (v.empty()) return std::string("Pole wymagane");
     return std::nullopt;
   };
-  tester.pumpWidget(themed(make<Form>(
-      make<Column>(WidgetList{
-          keyed<TextFormField>(Key("name"), TextFormFieldOptions{.validator = required,
-                                                                 .onSaved = [&](const std::string& v) { saved.push_back(v); }}),
-          keyed<TextFormField>(Key("city"),
-                               TextFormFieldOptions{.initialValue = "Kraków",
-                                                    .validator = required,
-                                                    .onSaved = [&](const std::string& v) { saved.push_back(v); }}),
-      }),
-      FormOptions{.controller = form})));
+  tester.pumpWidget(themed(
+      make<Form>(make<Column>(WidgetList{
+                     keyed<TextFormField>(
+                         Key("name"),
+                         TextFormFieldOptions{.validator = required,
+                                              .onSaved = [&](const std::string& v) { saved.push_back(v); }}),
+                     keyed<TextFormField>(
+                         Key("city"),
+                         TextFormFieldOptions{.initialValue = "Kraków",
+                                              .validator = required,
+                                              .onSaved = [&](const std::string& v) { saved.push_back(v); }}),
+                 }),
+                 FormOptions{.controller = form})));
   EXPECT_EQ(form->fieldCount(), 2u);
   EXPECT_FALSE(form->validate());
   tester.pump();

@@ -132,7 +132,8 @@ std::vector<FocusNode*> FocusManager::inTreeOrder() const {
 
 bool FocusManager::nextFocus(bool backwards) {
   std::vector<FocusNode*> order = inTreeOrder();
-  std::erase_if(order, [&](FocusNode* n) { return !n->canRequestFocus || (n->skipTraversal && n != primary_); });
+  std::erase_if(order,
+                [&](FocusNode* n) { return !n->canRequestFocus || (n->skipTraversal && n != primary_); });
   if (order.empty()) return false;
   if (backwards) std::reverse(order.begin(), order.end());
   auto it = std::find(order.begin(), order.end(), primary_);

@@ -61,7 +61,8 @@ class FormState final : public State<Form> {
   }
   WidgetPtr build(BuildContext&) override { return make<FormScope>(controller_.get(), widget().child); }
   void take() {
-    controller_ = widget().options.controller ? widget().options.controller : std::make_shared<FormController>();
+    controller_ =
+        widget().options.controller ? widget().options.controller : std::make_shared<FormController>();
     controller_->autovalidateMode = widget().options.autovalidateMode;
     controller_->onChanged = widget().options.onChanged;
   }

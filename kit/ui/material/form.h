@@ -58,7 +58,8 @@ struct FormOptions {
 
 class Form final : public StatefulWidget {
  public:
-  explicit Form(WidgetPtr child, FormOptions options = {}) : child(std::move(child)), options(std::move(options)) {}
+  explicit Form(WidgetPtr child, FormOptions options = {})
+      : child(std::move(child)), options(std::move(options)) {}
   std::unique_ptr<StateBase> createState() const override;
   // The controller of the nearest form, or null.
   static FormController* of(BuildContext& context);

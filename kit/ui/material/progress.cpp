@@ -82,23 +82,23 @@ WidgetPtr LinearProgressIndicator::build(BuildContext& context) const {
   const ColorScheme& s = Theme::of(context).colorScheme;
   auto painter = std::make_shared<BarPainter>(value, options.color.value_or(s.primary),
                                               options.backgroundColor.value_or(s.secondaryContainer));
-  return make<Semantics>(
-      SemanticsProperties{.label = options.semanticsLabel, .value = percent(value)},
-      make<LayoutBuilder>([painter, h = options.strokeWidth](BuildContext&, const BoxConstraints& c) -> WidgetPtr {
-        // As wide as allowed; a fixed 200 where the width is unbounded.
-        double w = c.hasBoundedWidth() ? c.maxWidth : 200;
-        return make<CustomPaint>(painter, Size{w, h});
-      }));
+  return make<Semantics>(SemanticsProperties{.label = options.semanticsLabel, .value = percent(value)},
+                         make<LayoutBuilder>([painter, h = options.strokeWidth](
+                                                 BuildContext&, const BoxConstraints& c) -> WidgetPtr {
+                           // As wide as allowed; a fixed 200 where the width is unbounded.
+                           double w = c.hasBoundedWidth() ? c.maxWidth : 200;
+                           return make<CustomPaint>(painter, Size{w, h});
+                         }));
 }
 
 WidgetPtr CircularProgressIndicator::build(BuildContext& context) const {
   const ColorScheme& s = Theme::of(context).colorScheme;
-  auto painter =
-      std::make_shared<RingPainter>(value, options.color.value_or(s.primary),
-                                    options.backgroundColor.value_or(s.secondaryContainer), options.strokeWidth);
-  return make<Semantics>(
-      SemanticsProperties{.label = options.semanticsLabel, .value = percent(value)},
-      make<SizedBox>(options.size, options.size, make<CustomPaint>(painter, Size{options.size, options.size})));
+  auto painter = std::make_shared<RingPainter>(value, options.color.value_or(s.primary),
+                                               options.backgroundColor.value_or(s.secondaryContainer),
+                                               options.strokeWidth);
+  return make<Semantics>(SemanticsProperties{.label = options.semanticsLabel, .value = percent(value)},
+                         make<SizedBox>(options.size, options.size,
+                                        make<CustomPaint>(painter, Size{options.size, options.size})));
 }
 
 }  // namespace kit::ui::material

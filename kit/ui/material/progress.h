@@ -1,4 +1,5 @@
-// Progress indicators: a linear bar and a circular ring, determinate (value 0..1) or indeterminate (no value).
+// Progress indicators: a linear bar and a circular ring, determinate (value 0..1) or indeterminate (no
+// value).
 //
 //   make<LinearProgressIndicator>(0.4)
 //   make<CircularProgressIndicator>()          // indeterminate
@@ -12,10 +13,10 @@
 namespace kit::ui::material {
 
 struct ProgressOptions {
-  std::optional<Color> color{};             // default: the scheme's primary
-  std::optional<Color> backgroundColor{};   // the track
-  double strokeWidth = 4;                   // ring width, or bar height
-  double size = 40;                         // the ring's diameter
+  std::optional<Color> color{};            // default: the scheme's primary
+  std::optional<Color> backgroundColor{};  // the track
+  double strokeWidth = 4;                  // ring width, or bar height
+  double size = 40;                        // the ring's diameter
   std::string semanticsLabel{};
 };
 

@@ -15,12 +15,16 @@
 
 namespace kit::ui::material {
 
-WidgetPtr inputFrame(BuildContext& context, const InputDecoration& d, const InputFrameState& st, WidgetPtr input) {
+WidgetPtr inputFrame(BuildContext& context, const InputDecoration& d, const InputFrameState& st,
+                     WidgetPtr input) {
   const ThemeData& theme = Theme::of(context);
   const ColorScheme& s = theme.colorScheme;
   const InputDecorationTheme& it = theme.inputDecorationTheme;
   bool error = d.errorText.has_value();
-  BorderSide border = !st.enabled ? it.disabledBorder : error ? it.errorBorder : st.focused ? it.focusedBorder : it.enabledBorder;
+  BorderSide border = !st.enabled  ? it.disabledBorder
+                      : error      ? it.errorBorder
+                      : st.focused ? it.focusedBorder
+                                   : it.enabledBorder;
   if (error && st.focused) border.width = it.focusedBorder.width;
   bool filled = d.filled.value_or(it.filled);
   std::optional<Color> fill;
@@ -35,7 +39,10 @@ WidgetPtr inputFrame(BuildContext& context, const InputDecoration& d, const Inpu
   WidgetList middle;
   if (!d.labelText.empty()) {
     TextStyle label = it.labelStyle.value_or(theme.textTheme.bodySmall);
-    label.color = !st.enabled ? s.onSurface.withAlpha(0x61) : error ? s.error : st.focused ? s.primary : s.onSurfaceVariant;
+    label.color = !st.enabled  ? s.onSurface.withAlpha(0x61)
+                  : error      ? s.error
+                  : st.focused ? s.primary
+                               : s.onSurfaceVariant;
     middle.push_back(make<Text>(d.labelText, TextOptions{.style = label, .maxLines = 1, .ellipsis = true}));
   }
   WidgetList line;
@@ -59,17 +66,20 @@ WidgetPtr inputFrame(BuildContext& context, const InputDecoration& d, const Inpu
 
   EdgeInsets pad = d.isDense ? EdgeInsets::symmetric(it.contentPadding.left, 8) : it.contentPadding;
   WidgetList column{make<Container>(
-      ContainerOptions{.padding = pad,
-                       .decoration = BoxDecoration{.color = fill, .border = border, .borderRadius = it.borderRadius}},
+      ContainerOptions{
+          .padding = pad,
+          .decoration = BoxDecoration{.color = fill, .border = border, .borderRadius = it.borderRadius}},
       make<Row>(std::move(row)))};
   const std::string* below = error ? &*d.errorText : d.helperText.empty() ? nullptr : &d.helperText;
   std::optional<std::string> counter = d.counterText ? d.counterText : st.counter;
   if (counter && counter->empty()) counter.reset();
   if (below || counter) {
-    TextStyle help = error ? it.errorStyle.value_or(theme.textTheme.bodySmall) : it.helperStyle.value_or(theme.textTheme.bodySmall);
+    TextStyle help = error ? it.errorStyle.value_or(theme.textTheme.bodySmall)
+                           : it.helperStyle.value_or(theme.textTheme.bodySmall);
     help.color = error ? s.error : s.onSurfaceVariant;
     WidgetList foot;
-    foot.push_back(make<Expanded>(below ? WidgetPtr(make<Text>(*below, TextOptions{.style = help})) : WidgetPtr(SizedBox::shrink())));
+    foot.push_back(make<Expanded>(below ? WidgetPtr(make<Text>(*below, TextOptions{.style = help}))
+                                        : WidgetPtr(SizedBox::shrink())));
     if (counter) {
       TextStyle c = theme.textTheme.bodySmall;
       c.color = st.counterError ? s.error : s.onSurfaceVariant;
@@ -104,8 +114,8 @@ class TextFieldState final : public State<TextField> {
   }
 
   void takeController() {
-    controller_ = widget().options.controller ? widget().options.controller
-                                              : std::make_shared<TextEditingController>();
+    controller_ =
+        widget().options.controller ? widget().options.controller : std::make_shared<TextEditingController>();
     previous_ = current_ = controller_->value();
     listener_ = controller_->addListener([this] {
       previous_ = current_;
@@ -155,7 +165,8 @@ class TextFieldState final : public State<TextField> {
       double line = style.fontSize * style.height.value_or(1.25);
       input = make<ConstrainedBox>(BoxConstraints{.minHeight = line * o.minLines}, input);
     }
-    InputFrameState st{.focused = focus_->hasFocus(), .enabled = o.enabled, .empty = controller_->text().empty()};
+    InputFrameState st{
+        .focused = focus_->hasFocus(), .enabled = o.enabled, .empty = controller_->text().empty()};
     if (o.maxLength) {
       std::size_t n = kit::text::utf16Length(controller_->text());
       st.counter = std::to_string(n) + "/" + std::to_string(*o.maxLength);
@@ -167,7 +178,8 @@ class TextFieldState final : public State<TextField> {
       cb.onTap = o.onTap;
       frame = make<GestureDetector>(std::move(cb), frame, HitTestBehavior::translucent);
     }
-    return make<Focus>(frame, Focus::Options{.node = o.enabled ? focus_ : nullptr, .autofocus = o.autofocus && o.enabled});
+    return make<Focus>(
+        frame, Focus::Options{.node = o.enabled ? focus_ : nullptr, .autofocus = o.autofocus && o.enabled});
   }
 
   std::shared_ptr<TextEditingController> controller_;

@@ -14,8 +14,8 @@
 namespace kit::ui::material {
 
 // Gets the value before the edit and the edited value; returns the value to keep.
-using TextInputFormatter = std::function<TextEditingValue(const TextEditingValue& oldValue,
-                                                          const TextEditingValue& newValue)>;
+using TextInputFormatter =
+    std::function<TextEditingValue(const TextEditingValue& oldValue, const TextEditingValue& newValue)>;
 
 // Runs `formatters` in order.
 TextEditingValue applyFormatters(const std::vector<TextInputFormatter>& formatters,

@@ -178,8 +178,8 @@ ThemeData ThemeData::from(const ColorScheme& scheme, const std::string& fontFami
   d.textButtonTheme.padding = EdgeInsets::symmetric(12, 0);
   d.elevatedButtonTheme.backgroundColor = scheme.surfaceContainerLow;
   d.elevatedButtonTheme.foregroundColor = scheme.primary;
-  for (ButtonStyle* b : {&d.filledButtonTheme, &d.outlinedButtonTheme, &d.textButtonTheme,
-                         &d.elevatedButtonTheme}) {
+  for (ButtonStyle* b :
+       {&d.filledButtonTheme, &d.outlinedButtonTheme, &d.textButtonTheme, &d.elevatedButtonTheme}) {
     b->textStyle = d.textTheme.labelLarge;
   }
 
@@ -225,16 +225,30 @@ ThemeData lerpTheme(const ThemeData& a, const ThemeData& b, double t) {
   const ColorScheme& x = a.colorScheme;
   const ColorScheme& y = b.colorScheme;
   ColorScheme& o = out.colorScheme;
-  for (auto member : {&ColorScheme::primary, &ColorScheme::onPrimary, &ColorScheme::primaryContainer,
-                      &ColorScheme::onPrimaryContainer, &ColorScheme::secondary, &ColorScheme::onSecondary,
-                      &ColorScheme::secondaryContainer, &ColorScheme::onSecondaryContainer,
-                      &ColorScheme::tertiary, &ColorScheme::onTertiary, &ColorScheme::error,
-                      &ColorScheme::onError, &ColorScheme::surface, &ColorScheme::onSurface,
-                      &ColorScheme::onSurfaceVariant, &ColorScheme::surfaceContainerLow,
-                      &ColorScheme::surfaceContainer, &ColorScheme::surfaceContainerHigh,
-                      &ColorScheme::surfaceContainerHighest, &ColorScheme::outline,
-                      &ColorScheme::outlineVariant, &ColorScheme::inverseSurface,
-                      &ColorScheme::onInverseSurface, &ColorScheme::inversePrimary}) {
+  for (auto member : {&ColorScheme::primary,
+                      &ColorScheme::onPrimary,
+                      &ColorScheme::primaryContainer,
+                      &ColorScheme::onPrimaryContainer,
+                      &ColorScheme::secondary,
+                      &ColorScheme::onSecondary,
+                      &ColorScheme::secondaryContainer,
+                      &ColorScheme::onSecondaryContainer,
+                      &ColorScheme::tertiary,
+                      &ColorScheme::onTertiary,
+                      &ColorScheme::error,
+                      &ColorScheme::onError,
+                      &ColorScheme::surface,
+                      &ColorScheme::onSurface,
+                      &ColorScheme::onSurfaceVariant,
+                      &ColorScheme::surfaceContainerLow,
+                      &ColorScheme::surfaceContainer,
+                      &ColorScheme::surfaceContainerHigh,
+                      &ColorScheme::surfaceContainerHighest,
+                      &ColorScheme::outline,
+                      &ColorScheme::outlineVariant,
+                      &ColorScheme::inverseSurface,
+                      &ColorScheme::onInverseSurface,
+                      &ColorScheme::inversePrimary}) {
     lerpInto(o.*member, x.*member, y.*member, t);
   }
   lerpInto(out.scaffoldBackgroundColor, a.scaffoldBackgroundColor, b.scaffoldBackgroundColor, t);

@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <memory>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "kit/ui/color.h"
 #include "kit/ui/decorated_box.h"

@@ -2,8 +2,8 @@
 #include "kit/ui/material/tooltip.h"
 
 #include "kit/ui/decorated_box.h"
-#include "kit/ui/pointer_listener.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/pointer_listener.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
