@@ -1,0 +1,74 @@
+// The URL launcher's refusals, the clipboard and temporary storage over Qt.
+#include "kit/qt/qt_desktop_ports.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/core/errors.h"
+
+namespace kit::qt {
+namespace {
+
+TEST(QtUrlLauncher, RefusesAddressesThatCouldStartLocalPrograms) {
+  ManualEventLoop loop;
+  QtUrlLauncher launcher;
+  for (const char* url : {"file:///bin/sh", "smb://host/share", "https://exa mple.org"}) {
+    SCOPED_TRACE(url);
+    Future<bool> launched = launcher.launch(url, LaunchTarget::newWindow);
+    ASSERT_TRUE(launched.hasError());
+    EXPECT_THROW(launched.value(), ArgumentError);
+  }
+}
+
+TEST(QtClipboard, RoundTripsText) {
+  ManualEventLoop loop;
+  QtClipboard clipboard;
+  clipboard.setText("ZL/2024/0042 — zażółć").value();
+  EXPECT_EQ(clipboard.getText().value(), "ZL/2024/0042 — zażółć");
+}
+
+TEST(QtTemporaryStorage, RemovesFoldersWithTheirContentsAndFilesWhenTheOwnerLetsGo) {
+  QTemporaryDir base;
+  QtTemporaryStorage storage(base.path().toStdString());
+  std::string folder;
+  std::string file;
+  try {
+    auto dir = storage.createDirectory("export");
+    folder = dir->path();
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).fileName().startsWith("export-"));
+    ASSERT_TRUE(QDir(QString::fromStdString(folder)).mkpath("nested/deeper"));
+    QFile inner(QString::fromStdString(folder) + "/nested/deeper/page.pdf");
+    ASSERT_TRUE(inner.open(QIODevice::WriteOnly));
+    inner.write("%PDF-");
+    inner.close();
+    auto temp = storage.createFile(".pdf");
+    file = temp->path();
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file)));
+    EXPECT_TRUE(QString::fromStdString(file).endsWith(".pdf"));
+    throw std::runtime_error("the export failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder))) << "removed after the failure";
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
+  EXPECT_TRUE(QDir(base.path()).isEmpty());
+}
+
+TEST(QtTemporaryStorage, KeepsEntriesInsideItsFolderAndFailsWhereNoneCanBeMade) {
+  QTemporaryDir base;
+  QtTemporaryStorage storage(base.path().toStdString());
+  auto dir = storage.createDirectory("../escape");
+  EXPECT_EQ(QFileInfo(QString::fromStdString(dir->path())).absolutePath(),
+            QFileInfo(base.path()).absoluteFilePath());
+  QtTemporaryStorage missing(base.filePath("missing/inner").toStdString());
+  EXPECT_THROW(missing.createDirectory("x"), StateError);
+  EXPECT_THROW(missing.createFile(".txt"), StateError);
+}
+
+}  // namespace
+}  // namespace kit::qt

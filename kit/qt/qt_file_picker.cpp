@@ -1,0 +1,168 @@
+// Open and save dialogs over QFileDialog, chunked reads and atomic writes of local files.
+#include "kit/qt/qt_file_picker.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+
+#include "kit/async/completer.h"
+#include "kit/async/event_loop.h"
+#include "kit/core/errors.h"
+
+namespace kit::qt {
+
+namespace {
+
+struct ChunkReader : std::enable_shared_from_this<ChunkReader> {
+  QFile file;
+  std::size_t chunkSize = 0;
+  StreamController<std::string> output;
+  bool stopped = false;
+
+  void readNext() {
+    if (stopped) return;
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) return fail("cannot open ");
+    QByteArray chunk = file.read(static_cast<qint64>(chunkSize));
+    if (chunk.isEmpty()) {
+      if (file.error() != QFileDevice::NoError) return fail("cannot read ");
+      return finish();
+    }
+    output.add(std::string(chunk.constData(), static_cast<std::size_t>(chunk.size())));
+    // One chunk per task: a large file does not hold up the loop, and a cancelled read stops early.
+    EventLoop::current().post([self = shared_from_this()] { self->readNext(); });
+  }
+
+  void fail(const char* what) {
+    output.addError(std::make_exception_ptr(
+        StateError(what + file.fileName().toStdString() + ": " + file.errorString().toStdString())));
+    finish();
+  }
+
+  void finish() {
+    stopped = true;
+    file.close();
+    output.close();
+    // The stream's last events go out in microtasks queued above; they need the stream alive until then.
+    EventLoop::current().postMicrotask([self = shared_from_this()] {});
+  }
+};
+
+QString filterLine(const FileTypeFilter& filter) {
+  QStringList patterns;
+  for (const std::string& extension : filter.extensions) patterns << "*." + QString::fromStdString(extension);
+  if (patterns.isEmpty()) patterns << "*";
+  return QString::fromStdString(filter.label) + " (" + patterns.join(' ') + ")";
+}
+
+QFileDialog* makeDialog(QWidget* parent, QObject* context, const std::string& title,
+                        const std::vector<FileTypeFilter>& filters) {
+  auto* dialog = new QFileDialog(parent, QString::fromStdString(title));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QStringList lines;
+  for (const std::string& line : toNameFilters(filters)) lines << QString::fromStdString(line);
+  if (!lines.isEmpty()) dialog->setNameFilters(lines);
+  // Closed with the picker; a dialog closed first takes its guard with it.
+  QObject::connect(context, &QObject::destroyed, dialog, [dialog] { dialog->deleteLater(); });
+  return dialog;
+}
+
+}  // namespace
+
+std::vector<std::string> toNameFilters(const std::vector<FileTypeFilter>& filters) {
+  std::vector<std::string> lines;
+  for (const FileTypeFilter& filter : filters) lines.push_back(filterLine(filter).toStdString());
+  return lines;
+}
+
+PickedFile pickedLocalFile(const std::string& path, std::size_t chunkSize) {
+  QFileInfo info(QString::fromStdString(path));
+  if (!info.isFile() || !info.isReadable()) throw StateError("cannot read " + path);
+  PickedFile picked;
+  picked.name = info.fileName().toStdString();
+  picked.size = static_cast<std::uint64_t>(info.size());
+  QString absolute = info.absoluteFilePath();
+  std::size_t size = chunkSize == 0 ? 1 : chunkSize;
+  picked.openRead = [absolute, size] {
+    auto reader = std::make_shared<ChunkReader>();
+    reader->file.setFileName(absolute);
+    reader->chunkSize = size;
+    Stream<std::string> stream = reader->output.stream();
+    std::weak_ptr<ChunkReader> weak = reader;
+    reader->output.setOnCancel([weak] {
+      if (auto r = weak.lock()) r->stopped = true;
+    });
+    EventLoop::current().post([reader] { reader->readNext(); });
+    return stream;
+  };
+  return picked;
+}
+
+void writeFileAtomically(const std::string& path, const std::string& contents) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) {
+    throw StateError("cannot write " + path + ": " + file.errorString().toStdString());
+  }
+  if (file.write(contents.data(), static_cast<qint64>(contents.size())) !=
+          static_cast<qint64>(contents.size()) ||
+      !file.commit()) {
+    throw StateError("cannot write " + path + ": " + file.errorString().toStdString());
+  }
+}
+
+QtFilePicker::QtFilePicker(QWidget* parent) : parent_(parent), context_(std::make_unique<QObject>()) {}
+
+QtFilePicker::~QtFilePicker() = default;
+
+Future<std::optional<PickedFile>> QtFilePicker::pickFileToOpen(OpenFileOptions options) {
+  Completer<std::optional<PickedFile>> completer;
+  QFileDialog* dialog = makeDialog(parent_, context_.get(), options.title, options.filters);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  QObject::connect(dialog, &QDialog::finished, context_.get(), [dialog, completer](int result) {
+    if (completer.isCompleted()) return;
+    QStringList chosen = dialog->selectedFiles();
+    if (result != QDialog::Accepted || chosen.isEmpty()) {
+      completer.complete(std::optional<PickedFile>());
+      return;
+    }
+    try {
+      completer.complete(std::optional<PickedFile>(pickedLocalFile(chosen.front().toStdString())));
+    } catch (...) {
+      completer.completeError(std::current_exception());
+    }
+  });
+  dialog->open();
+  return completer.future();
+}
+
+Future<std::optional<std::string>> QtFilePicker::saveFile(SaveFileOptions options, std::string contents) {
+  Completer<std::optional<std::string>> completer;
+  QFileDialog* dialog = makeDialog(parent_, context_.get(), options.title, options.filters);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  if (!options.filters.empty() && !options.filters.front().extensions.empty()) {
+    dialog->setDefaultSuffix(QString::fromStdString(options.filters.front().extensions.front()));
+  }
+  if (!options.suggestedName.empty()) dialog->selectFile(QString::fromStdString(options.suggestedName));
+  auto data = std::make_shared<std::string>(std::move(contents));
+  QObject::connect(dialog, &QDialog::finished, context_.get(), [dialog, completer, data](int result) {
+    if (completer.isCompleted()) return;
+    QStringList chosen = dialog->selectedFiles();
+    if (result != QDialog::Accepted || chosen.isEmpty()) {
+      completer.complete(std::optional<std::string>());
+      return;
+    }
+    try {
+      writeFileAtomically(chosen.front().toStdString(), *data);
+      completer.complete(std::optional<std::string>(QFileInfo(chosen.front()).fileName().toStdString()));
+    } catch (...) {
+      completer.completeError(std::current_exception());
+    }
+  });
+  dialog->open();
+  return completer.future();
+}
+
+}  // namespace kit::qt

@@ -1,0 +1,37 @@
+// kit's secret store over QtKeychain (the Secret Service, KWallet, the macOS keychain or Windows' credential
+// store). When no credential store is reachable, secrets are kept in memory only, for this run, and the
+// store says so once on the console; they are never written anywhere in the clear.
+//
+//   kit::qt::QtSecretStore secrets("Talvaris");
+//   co_await secrets.set("session", json);
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "kit/os/secret_store.h"
+
+namespace kit::qt {
+
+class QtSecretStore final : public SecretStore {
+ public:
+  // `service` names the application's entries in the credential store.
+  explicit QtSecretStore(std::string service);
+  // Operations still running fail with kit::CancelledError.
+  ~QtSecretStore() override;
+  QtSecretStore(const QtSecretStore&) = delete;
+  QtSecretStore& operator=(const QtSecretStore&) = delete;
+
+  Future<std::optional<std::string>> get(const std::string& key) override;
+  Future<void> set(const std::string& key, const std::string& value) override;
+  Future<void> remove(const std::string& key) override;
+
+  // True once the store fell back to memory.
+  bool isMemoryOnly() const;
+
+ private:
+  struct Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace kit::qt
