@@ -7,6 +7,7 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/inherited_widget.h"
+#include "kit/ui/material/ancestor_state.h"
 #include "kit/ui/material/focus.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/visibility.h"
@@ -135,9 +136,9 @@ std::unique_ptr<StateBase> Navigator::createState() const {
 }
 
 NavigatorState* Navigator::maybeOf(BuildContext& context, bool root) {
-  NavigatorState* n = context.findAncestorStateOfType<NavigatorState>();
+  NavigatorState* n = ancestorStateOf<NavigatorState>(context);
   while (root && n) {
-    NavigatorState* up = n->context().findAncestorStateOfType<NavigatorState>();
+    NavigatorState* up = ancestorStateOf<NavigatorState>(n->context());
     if (!up) break;
     n = up;
   }

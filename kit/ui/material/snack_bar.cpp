@@ -5,6 +5,7 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/material/ancestor_state.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/semantics.h"
@@ -18,7 +19,7 @@ std::unique_ptr<StateBase> ScaffoldMessenger::createState() const {
 }
 
 ScaffoldMessengerState& ScaffoldMessenger::of(BuildContext& context) {
-  auto* s = context.findAncestorStateOfType<ScaffoldMessengerState>();
+  auto* s = ancestorStateOf<ScaffoldMessengerState>(context);
   if (!s) throw StateError("ScaffoldMessenger::of was called with a context that has no messenger above it.");
   return *s;
 }
