@@ -1,5 +1,5 @@
-// The URL launcher's refusals, the clipboard and temporary storage over Qt.
-#include "kit/qt/qt_desktop_ports.h"
+// Temporary folders and files over Qt: removal when their owner lets go, also after a failure.
+#include "kit/qt/qt_temporary_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,29 +9,10 @@
 #include <QTemporaryDir>
 #include <stdexcept>
 
-#include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
 
 namespace kit::qt {
 namespace {
-
-TEST(QtUrlLauncher, RefusesAddressesThatCouldStartLocalPrograms) {
-  ManualEventLoop loop;
-  QtUrlLauncher launcher;
-  for (const char* url : {"file:///bin/sh", "smb://host/share", "https://exa mple.org"}) {
-    SCOPED_TRACE(url);
-    Future<bool> launched = launcher.launch(url, LaunchTarget::newWindow);
-    ASSERT_TRUE(launched.hasError());
-    EXPECT_THROW(launched.value(), ArgumentError);
-  }
-}
-
-TEST(QtClipboard, RoundTripsText) {
-  ManualEventLoop loop;
-  QtClipboard clipboard;
-  clipboard.setText("ZL/2024/0042 — zażółć").value();
-  EXPECT_EQ(clipboard.getText().value(), "ZL/2024/0042 — zażółć");
-}
 
 TEST(QtTemporaryStorage, RemovesFoldersWithTheirContentsAndFilesWhenTheOwnerLetsGo) {
   QTemporaryDir base;
