@@ -1,0 +1,229 @@
+// Module configuration snapshots, the effective resolution and access decisions, including missing and
+// disabled dependencies.
+#include "src/platform/module_access_decision.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/core/errors.h"
+#include "src/platform/kernel_argument_error.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using Reason = OrganizationModuleAvailabilityReason;
+
+std::shared_ptr<const ModuleRegistry> registry() {
+  auto def = [](const std::string& key,
+                std::vector<ModuleKey> deps = {}) -> std::shared_ptr<const TalvarisModule> {
+    return std::make_shared<const TalvarisModuleDefinition>(
+        "moduleName", ModuleKey(key),
+        TalvarisModuleDefinition::Options{.dependencies = OrderedKeySet<ModuleKey>(deps)});
+  };
+  return std::make_shared<const ModuleRegistry>(std::vector<std::shared_ptr<const TalvarisModule>>{
+      def("customers"), def("devices", {ModuleKey("customers")})});
+}
+
+Json snapshotJson(const std::string& kind, Json modules, Json extra = Json::object()) {
+  Json json{{"organizationId", "org-1"}, {"assignmentKind", kind}, {"modules", std::move(modules)}};
+  json.update(extra);
+  return json;
+}
+
+Json state(const std::string& key, std::initializer_list<const char*> trueFlags) {
+  Json s{{"module_key", key}};
+  for (const char* f : trueFlags) s[f] = true;
+  return s;
+}
+
+TEST(OrganizationModuleResolutionSnapshot, IsReadStrictly) {
+  struct Case {
+    const char* name;
+    Json json;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"blank organization",
+       Json{{"organizationId", " "}, {"assignmentKind", "none"}, {"modules", Json::array()}},
+       "Module resolution snapshot requires organizationId."},
+      {"unknown kind", snapshotJson("partner", Json::array()), "Unsupported assignmentKind: partner"},
+      {"version 2", snapshotJson("none", Json::array(), {{"moduleConfigurationVersion", 2}}),
+       "Unsupported module configuration version."},
+      {"source against owner access",
+       snapshotJson("commercial", Json::array(),
+                    {{"ownerAccessActive", true}, {"configurationSource", "commercial"}}),
+       "Inconsistent organization configuration source."},
+      {"no modules list", Json{{"organizationId", "o"}, {"assignmentKind", "none"}},
+       "Module resolution snapshot requires a modules list."},
+      {"item not an object", snapshotJson("none", Json::array({1})),
+       "Module resolution item must be an object."},
+      {"blank module key", snapshotJson("none", Json::array({Json{{"module_key", ""}}})),
+       "get_organization_environment_module_states wymaga niepustego module_key"},
+      {"duplicate key", snapshotJson("none", Json::array({state("devices", {}), state("devices", {})})),
+       "Duplicate module resolution key: devices"},
+      {"consistent source",
+       snapshotJson("commercial", Json::array(), {{"configurationSource", "commercial"}}), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    try {
+      (void)OrganizationModuleResolutionSnapshot::fromJson(c.json);
+    } catch (const kit::FormatError& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(error, c.error);
+  }
+  auto snapshot = OrganizationModuleResolutionSnapshot::fromJson(
+      snapshotJson("none", Json::array({Json{{"module_key", "devices"}, {"is_configured", "true"}}})));
+  EXPECT_FALSE(snapshot.stateFor("devices")->isConfigured);  // only JSON true counts
+  EXPECT_FALSE(snapshot.stateFor("devices")->preferenceEnabled);
+}
+
+TEST(OrganizationModuleEffectiveResolver, DecidesEachModule) {
+  struct Case {
+    const char* name;
+    Json snapshot;
+    bool fullAccess;
+    bool effective;
+    bool readOnly;
+    Reason reason;
+  };
+  const char* const pref = "preference_enabled";
+  const std::vector<Case> cases = {
+      {"commercial, entitled, not configured",
+       snapshotJson("commercial", Json::array({state("customers", {"commercially_entitled", pref})})), false,
+       true, false, Reason::available},
+      {"same, versioned",
+       snapshotJson("commercial", Json::array({state("customers", {"commercially_entitled", pref})}),
+                    {{"moduleConfigurationVersion", 1}}),
+       false, false, false, Reason::commercialBlock},
+      {"internal without full access",
+       snapshotJson("internal", Json::array({state("customers", {"is_configured", pref})})), false, false,
+       false, Reason::commercialBlock},
+      {"internal with full access",
+       snapshotJson("internal", Json::array({state("customers", {"is_configured", pref})})), true, true,
+       false, Reason::available},
+      {"owner access under kind none",
+       snapshotJson("none", Json::array({state("customers", {"owner_entitled", "is_configured", pref})}),
+                    {{"ownerAccessActive", true}}),
+       false, true, false, Reason::available},
+      {"owner access, not configured",
+       snapshotJson("none", Json::array({state("customers", {"owner_entitled", pref})}),
+                    {{"ownerAccessActive", true}}),
+       false, false, false, Reason::notInConfiguration},
+      {"read-only entitled",
+       snapshotJson("commercial", Json::array({state("customers", {"read_only_entitled", pref})})), false,
+       true, true, Reason::available},
+      {"preference off",
+       snapshotJson("commercial", Json::array({state("customers", {"commercially_entitled"})})), false, false,
+       false, Reason::preferenceOff},
+      {"not listed, kind none", snapshotJson("none", Json::array()), false, false, false,
+       Reason::notInConfiguration},
+  };
+  OrganizationModuleEffectiveResolver resolver(registry());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto resolution =
+        resolver.resolve({c.fullAccess}, OrganizationModuleResolutionSnapshot::fromJson(c.snapshot));
+    const auto* d = resolution.decisionFor(ModuleKey("customers"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->isEffective, c.effective);
+    EXPECT_EQ(d->readOnly, c.readOnly);
+    EXPECT_EQ(d->reason, c.reason);
+  }
+}
+
+PlatformContext contextWith(bool membershipActive, bool owner = false) {
+  PlatformIdentity identity{"p1", "Ala", "Nowak", "a@example.com", {}};
+  if (owner) identity.systemRoleKeys = {"platform_owner"};
+  return PlatformContext(identity, {{"org-1", "member", membershipActive, std::nullopt}}, "org-1");
+}
+
+TEST(ModuleAccessResolver, DeniesMissingOrDisabledDependencies) {
+  const char* const pref = "preference_enabled";
+  struct Case {
+    const char* name;
+    Json modules;
+    ModuleAccessDecision decision;
+  };
+  const std::vector<Case> cases = {
+      {"dependency missing", Json::array({state("devices", {"commercially_entitled", pref})}),
+       ModuleAccessDecision::denied(ModuleAccessDenialReason::dependencyNotEnabled,
+                                    {ModuleKey("customers")})},
+      {"dependency preference off",
+       Json::array({state("customers", {"commercially_entitled"}),
+                    state("devices", {"commercially_entitled", pref})}),
+       ModuleAccessDecision::denied(ModuleAccessDenialReason::dependencyNotEnabled,
+                                    {ModuleKey("customers")})},
+      {"dependency read-only",
+       Json::array({state("customers", {"read_only_entitled", pref}),
+                    state("devices", {"commercially_entitled", pref})}),
+       ModuleAccessDecision::allowed(false)},
+      {"module off", Json::array({state("customers", {"commercially_entitled", pref}), state("devices", {})}),
+       ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled)},
+  };
+  OrganizationModuleEffectiveResolver resolver(registry());
+  ModuleAccessResolver access(registry());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto resolution = resolver.resolve(
+        {}, OrganizationModuleResolutionSnapshot::fromJson(snapshotJson("commercial", c.modules)));
+    EXPECT_EQ(access.evaluate(contextWith(true), ModuleKey("devices"), resolution), c.decision);
+  }
+}
+
+TEST(ModuleAccessResolver, ChecksTheContextFirst) {
+  OrganizationModuleEffectiveResolver resolver(registry());
+  ModuleAccessResolver access(registry());
+  auto resolution = resolver.resolve(
+      {}, OrganizationModuleResolutionSnapshot::fromJson(snapshotJson("none", Json::array())));
+  EXPECT_EQ(access.evaluate(contextWith(false), ModuleKey("devices"), resolution).reason(),
+            ModuleAccessDenialReason::inactiveMembership);
+  EXPECT_EQ(access.evaluate(contextWith(false), ModuleKey("pumps"), resolution).reason(),
+            ModuleAccessDenialReason::moduleNotRegistered);
+  PlatformContext noOrganization(contextWith(true).identity(), {});
+  EXPECT_EQ(access.evaluate(noOrganization, ModuleKey("devices"), resolution).reason(),
+            ModuleAccessDenialReason::noActiveOrganization);
+  Json other = snapshotJson("none", Json::array());
+  other["organizationId"] = "org-2";
+  auto elsewhere = resolver.resolve({}, OrganizationModuleResolutionSnapshot::fromJson(other));
+  EXPECT_EQ(access.evaluate(contextWith(true), ModuleKey("devices"), elsewhere).reason(),
+            ModuleAccessDenialReason::entitlementOrganizationMismatch);
+  EXPECT_TRUE(grantsPlatformInternalFullAccess(contextWith(true, true)));
+  EXPECT_FALSE(grantsPlatformInternalFullAccess(contextWith(false, true)));
+  try {
+    (void)ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled, {ModuleKey("customers")});
+    FAIL();
+  } catch (const KernelArgumentError& e) {
+    EXPECT_EQ(e.message(), "missingDependencies są dozwolone tylko przy dependencyNotEnabled");
+  }
+}
+
+TEST(ModuleNavigationResolver, ShowsAllowedModulesOnly) {
+  auto modules = registry();
+  auto item = [](const std::string& key, const std::string& module, int order) {
+    return ModuleNavigationItem({.key = NavigationItemKey(key),
+                                 .moduleKey = ModuleKey(module),
+                                 .displayNameKey = "moduleName",
+                                 .targetKey = module + ".list",
+                                 .iconKey = "icon",
+                                 .sectionKey = "operations",
+                                 .sortOrder = order});
+  };
+  auto navigation = std::make_shared<const ModuleNavigationRegistry>(
+      std::vector<ModuleNavigationItem>{item("devices_main", "devices", 10),
+                                        item("customers_main", "customers", 20)},
+      modules);
+  ModuleNavigationResolver resolver(navigation, ModuleAccessResolver(modules));
+  auto resolution = OrganizationModuleEffectiveResolver(modules).resolve(
+      {},
+      OrganizationModuleResolutionSnapshot::fromJson(snapshotJson(
+          "commercial", Json::array({state("customers", {"read_only_entitled", "preference_enabled"})}))));
+  std::vector<ModuleNavigationItem> visible = resolver.resolveVisible(contextWith(true), resolution);
+  ASSERT_EQ(visible.size(), 1u);
+  EXPECT_EQ(visible[0].key().value(), "customers_main");
+}
+
+}  // namespace
+}  // namespace talvaris

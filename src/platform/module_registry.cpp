@@ -1,0 +1,91 @@
+// Module registry validation, initialization order (Kahn, FIFO) and dependency closures.
+#include "src/platform/module_registry.h"
+
+#include <deque>
+#include <set>
+
+#include "src/platform/kernel_argument_error.h"
+
+namespace talvaris {
+
+ModuleRegistry::ModuleRegistry(std::vector<std::shared_ptr<const TalvarisModule>> modules)
+    : modules_(std::move(modules)) {
+  for (const auto& m : modules_) {
+    if (!byKey_.emplace(m->key(), m).second) {
+      throw KernelArgumentError("modules", m->key().value(), "powtórzony ModuleKey w rejestrze");
+    }
+  }
+  for (const auto& m : modules_) {
+    for (const ModuleKey& dep : m->dependencies()) {
+      if (dep == m->key()) {
+        throw KernelArgumentError("dependencies", m->key().value(),
+                                  "moduł nie może zależeć od samego siebie");
+      }
+      if (!byKey_.contains(dep)) {
+        throw KernelArgumentError("dependencies", dep.value(),
+                                  "zależność modułu " + m->key().value() + " wskazuje nieobecny moduł");
+      }
+    }
+    for (const ModuleKey& optional : m->optionalIntegrationKeys()) {
+      if (optional == m->key()) {
+        throw KernelArgumentError("optionalIntegrationKeys", m->key().value(),
+                                  "moduł nie może opcjonalnie wskazywać samego siebie");
+      }
+      if (m->dependencies().contains(optional)) {
+        throw KernelArgumentError(
+            "optionalIntegrationKeys", optional.value(),
+            "ten sam ModuleKey nie może być jednocześnie w dependencies i optionalIntegrationKeys");
+      }
+    }
+  }
+  std::map<ModuleKey, int> inDegree;
+  std::map<ModuleKey, std::vector<std::shared_ptr<const TalvarisModule>>> dependents;
+  for (const auto& m : modules_) {
+    inDegree[m->key()] = static_cast<int>(m->dependencies().size());
+    for (const ModuleKey& dep : m->dependencies()) dependents[dep].push_back(m);
+  }
+  std::deque<std::shared_ptr<const TalvarisModule>> queue;
+  for (const auto& m : modules_) {
+    if (inDegree[m->key()] == 0) queue.push_back(m);
+  }
+  while (!queue.empty()) {
+    auto next = queue.front();
+    queue.pop_front();
+    order_.push_back(next);
+    for (const auto& dependent : dependents[next->key()]) {
+      if (--inDegree[dependent->key()] == 0) queue.push_back(dependent);
+    }
+  }
+  if (order_.size() < modules_.size())
+    throw KernelArgumentError("", "", "wykryto cykl w zależnościach modułów");
+}
+
+std::shared_ptr<const TalvarisModule> ModuleRegistry::find(const ModuleKey& key) const {
+  auto it = byKey_.find(key);
+  return it == byKey_.end() ? nullptr : it->second;
+}
+
+const TalvarisModule& ModuleRegistry::require(const ModuleKey& key) const {
+  auto it = byKey_.find(key);
+  if (it == byKey_.end()) throw KernelArgumentError("key", key.value(), "moduł nie istnieje w rejestrze");
+  return *it->second;
+}
+
+OrderedKeySet<ModuleKey> ModuleRegistry::mandatoryDependencyClosureFor(const ModuleKey& key) const {
+  (void)require(key);
+  std::deque<ModuleKey> queue{key};
+  std::set<ModuleKey> visited;
+  std::vector<ModuleKey> result;
+  while (!queue.empty()) {
+    ModuleKey next = queue.front();
+    queue.pop_front();
+    if (!visited.insert(next).second) continue;
+    for (const ModuleKey& dep : require(next).dependencies()) {
+      if (std::find(result.begin(), result.end(), dep) == result.end()) result.push_back(dep);
+      queue.push_back(dep);
+    }
+  }
+  return OrderedKeySet<ModuleKey>(result);
+}
+
+}  // namespace talvaris

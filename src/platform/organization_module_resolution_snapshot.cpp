@@ -1,0 +1,113 @@
+// Strict reading of the organization module configuration snapshot.
+#include "src/platform/organization_module_resolution_snapshot.h"
+
+#include <set>
+
+#include "kit/core/errors.h"
+#include "kit/text/trim.h"
+
+namespace talvaris {
+
+namespace {
+
+bool flag(const kit::Json& json, const char* key) {
+  auto it = json.find(key);
+  return it != json.end() && it->is_boolean() && it->get<bool>();
+}
+
+const char* kindName(OrganizationModuleAssignmentKind kind) {
+  switch (kind) {
+    case OrganizationModuleAssignmentKind::commercial:
+      return "commercial";
+    case OrganizationModuleAssignmentKind::internal:
+      return "internal";
+    case OrganizationModuleAssignmentKind::none:
+      break;
+  }
+  return "none";
+}
+
+}  // namespace
+
+OrganizationEnvironmentModuleState OrganizationEnvironmentModuleState::fromJson(const kit::Json& json) {
+  auto key = json.find("module_key");
+  if (key == json.end() || !key->is_string() || kit::text::trim(key->get<std::string>()).empty()) {
+    throw kit::FormatError("get_organization_environment_module_states wymaga niepustego module_key");
+  }
+  OrganizationEnvironmentModuleState state;
+  state.moduleKey = key->get<std::string>();
+  state.commerciallyEntitled = flag(json, "commercially_entitled");
+  state.ownerEntitled = flag(json, "owner_entitled");
+  state.configurationEntitled = flag(json, "configuration_entitled");
+  state.readOnlyEntitled = flag(json, "read_only_entitled");
+  state.isConfigured = flag(json, "is_configured");
+  state.preferenceRecorded = flag(json, "preference_recorded");
+  state.preferenceEnabled = flag(json, "preference_enabled");
+  return state;
+}
+
+OrganizationEnvironmentModuleState OrganizationEnvironmentModuleState::defaultFor(std::string moduleKey) {
+  OrganizationEnvironmentModuleState state;
+  state.moduleKey = std::move(moduleKey);
+  return state;
+}
+
+OrganizationModuleResolutionSnapshot OrganizationModuleResolutionSnapshot::fromJson(const kit::Json& json) {
+  if (!json.is_object()) throw kit::FormatError("Module resolution snapshot requires organizationId.");
+  OrganizationModuleResolutionSnapshot snapshot;
+  auto org = json.find("organizationId");
+  if (org == json.end() || !org->is_string() || kit::text::trim(org->get<std::string>()).empty()) {
+    throw kit::FormatError("Module resolution snapshot requires organizationId.");
+  }
+  snapshot.organizationId_ = org->get<std::string>();
+  auto kind = json.find("assignmentKind");
+  const std::string kindText =
+      kind == json.end() ? "null" : (kind->is_string() ? kind->get<std::string>() : kind->dump());
+  if (kindText == "none") {
+    snapshot.assignmentKind_ = OrganizationModuleAssignmentKind::none;
+  } else if (kindText == "commercial") {
+    snapshot.assignmentKind_ = OrganizationModuleAssignmentKind::commercial;
+  } else if (kindText == "internal") {
+    snapshot.assignmentKind_ = OrganizationModuleAssignmentKind::internal;
+  } else {
+    throw kit::FormatError("Unsupported assignmentKind: " + kindText);
+  }
+  if (auto version = json.find("moduleConfigurationVersion"); version != json.end() && !version->is_null()) {
+    if (!version->is_number() || version->get<double>() != 1.0) {
+      throw kit::FormatError("Unsupported module configuration version.");
+    }
+    snapshot.configurationVersioned_ = true;
+  }
+  snapshot.ownerAccessActive_ = flag(json, "ownerAccessActive");
+  if (auto source = json.find("configurationSource"); source != json.end() && !source->is_null()) {
+    const std::string expected =
+        snapshot.ownerAccessActive_ ? "owner_access" : kindName(snapshot.assignmentKind_);
+    if (!source->is_string() || source->get<std::string>() != expected) {
+      throw kit::FormatError("Inconsistent organization configuration source.");
+    }
+  }
+  auto modules = json.find("modules");
+  if (modules == json.end() || !modules->is_array()) {
+    throw kit::FormatError("Module resolution snapshot requires a modules list.");
+  }
+  std::set<std::string> seen;
+  for (const kit::Json& item : *modules) {
+    if (!item.is_object()) throw kit::FormatError("Module resolution item must be an object.");
+    OrganizationEnvironmentModuleState state = OrganizationEnvironmentModuleState::fromJson(item);
+    if (!seen.insert(state.moduleKey).second) {
+      throw kit::FormatError("Duplicate module resolution key: " + state.moduleKey);
+    }
+    snapshot.modules_.push_back(std::move(state));
+  }
+  return snapshot;
+}
+
+const OrganizationEnvironmentModuleState* OrganizationModuleResolutionSnapshot::stateFor(
+    const std::string& moduleKey) const {
+  for (const auto& state : modules_) {
+    if (state.moduleKey == moduleKey) return &state;
+  }
+  return nullptr;
+}
+
+}  // namespace talvaris
