@@ -44,6 +44,13 @@ std::string infoField(const std::string& info, const std::string& name) {
   return info.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
+// A numeric attribute of the element starting at `at` in pdftotext's -bbox output.
+double attribute(const std::string& html, std::size_t at, const std::string& name) {
+  std::size_t begin = html.find(name + "=\"", at);
+  if (begin == std::string::npos) return -1;
+  return std::stod(html.substr(begin + name.size() + 2));
+}
+
 TEST(QtPdfWriter, WritesPagesWhoseTextPopplerReads) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
   QtPdfWriter writer;
@@ -66,6 +73,14 @@ TEST(QtPdfWriter, WritesPagesWhoseTextPopplerReads) {
   EXPECT_NE(text->find("Zlecenie 42: zażółć gęślą jaźń"), std::string::npos) << *text;
   EXPECT_NE(text->find("Strona druga"), std::string::npos) << *text;
   EXPECT_LT(text->find("Zlecenie 42"), text->find("Strona druga")) << "pages in order";
+
+  // The text's top left corner lands where it was drawn, in points from the page's top left.
+  std::optional<std::string> boxes = runPoppler("pdftotext", {"-bbox", "-f", "1", "-l", "1"}, pdf);
+  ASSERT_TRUE(boxes);
+  std::size_t word = boxes->find("<word ");
+  ASSERT_NE(word, std::string::npos) << *boxes;
+  EXPECT_NEAR(attribute(*boxes, word, "xMin"), 56, 1.5) << *boxes;
+  EXPECT_NEAR(attribute(*boxes, word, "yMin"), 56, 3) << *boxes;
 
   std::optional<std::string> info = runPoppler("pdfinfo", {"-f", "1", "-l", "2"}, pdf);
   if (info) {
