@@ -1,0 +1,119 @@
+// Chips and the segmented button's look.
+#include "kit/ui/material/chips.h"
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/gesture_detector.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/semantics.h"
+#include "kit/ui/text.h"
+
+namespace kit::ui::material {
+
+bool ChipWidget::enabled() const {
+  switch (kind) {
+    case ChipKind::filter:
+    case ChipKind::choice:
+      return static_cast<bool>(options.onSelected);
+    case ChipKind::action:
+      return static_cast<bool>(options.onPressed);
+    case ChipKind::plain:
+    case ChipKind::input:
+      return true;
+  }
+  return true;
+}
+
+WidgetPtr ChipWidget::build(BuildContext& context) const {
+  const ThemeData& t = Theme::of(context);
+  const ColorScheme& s = t.colorScheme;
+  bool on = enabled();
+  bool selected = options.selected && (kind == ChipKind::filter || kind == ChipKind::choice);
+  TextStyle text = t.textTheme.labelLarge;
+  text.color = !on ? s.onSurface.withAlpha(0x61) : selected ? s.onSecondaryContainer : s.onSurfaceVariant;
+  WidgetList row;
+  if (selected && kind == ChipKind::filter) {
+    row.push_back(make<Icon>("check", IconOptions{.size = 18, .color = text.color}));
+    row.push_back(SizedBox::ofWidth(8));
+  } else if (!options.avatarIcon.empty()) {
+    row.push_back(make<Icon>(options.avatarIcon, IconOptions{.size = 18, .color = text.color}));
+    row.push_back(SizedBox::ofWidth(8));
+  }
+  row.push_back(make<Text>(label, TextOptions{.style = text, .maxLines = 1}));
+  if (options.onDeleted) {
+    row.push_back(SizedBox::ofWidth(8));
+    GestureDetector::Callbacks del;
+    del.onTap = options.onDeleted;
+    row.push_back(make<Semantics>(
+        SemanticsProperties{.label = "Delete", .enabled = true, .button = true},
+        make<GestureDetector>(std::move(del),
+                              make<Icon>("close", IconOptions{.size = 18, .color = text.color}),
+                              HitTestBehavior::opaque)));
+  }
+  BoxDecoration d;
+  d.color = selected ? std::optional<Color>(s.secondaryContainer) : std::nullopt;
+  d.border = selected ? std::nullopt : std::optional<BorderSide>(BorderSide{s.outlineVariant, 1});
+  d.borderRadius = BorderRadius::circular(8);
+  WidgetPtr body = make<DecoratedBox>(
+      d, make<ConstrainedBox>(
+             BoxConstraints{.minHeight = 32},
+             make<Padding>(EdgeInsets::symmetric(12, 6),
+                           make<Row>(std::move(row), FlexOptions{.mainAxisSize = MainAxisSize::min}))));
+  std::function<void()> tap;
+  if (kind == ChipKind::filter || kind == ChipKind::choice) {
+    if (options.onSelected) tap = [f = options.onSelected, v = options.selected] { f(!v); };
+  } else if (kind == ChipKind::action) {
+    tap = options.onPressed;
+  }
+  if (!tap && on) {
+    return make<Semantics>(SemanticsProperties{.identifier = options.semanticsIdentifier, .label = label},
+                           body);
+  }
+  return make<Semantics>(SemanticsProperties{.value = selected ? "selected" : ""},
+                         tapTarget(body, tap, on, label, options.semanticsIdentifier));
+}
+
+WidgetPtr segmentedButton(BuildContext& context, const SegmentedCoreOptions& o) {
+  const ThemeData& t = Theme::of(context);
+  const ColorScheme& s = t.colorScheme;
+  bool enabled = static_cast<bool>(o.onTap);
+  WidgetList segments;
+  for (std::size_t i = 0; i < o.labels.size(); ++i) {
+    bool selected = i < o.selected.size() && o.selected[i];
+    TextStyle text = t.textTheme.labelLarge;
+    text.color = !enabled ? s.onSurface.withAlpha(0x61) : selected ? s.onSecondaryContainer : s.onSurface;
+    WidgetList row;
+    if (selected) {
+      row.push_back(make<Icon>("check", IconOptions{.size = 18, .color = text.color}));
+      row.push_back(SizedBox::ofWidth(8));
+    } else if (i < o.icons.size() && !o.icons[i].empty()) {
+      row.push_back(make<Icon>(o.icons[i], IconOptions{.size = 18, .color = text.color}));
+      row.push_back(SizedBox::ofWidth(8));
+    }
+    row.push_back(make<Text>(o.labels[i], TextOptions{.style = text, .maxLines = 1}));
+    BoxDecoration d;
+    d.color = selected ? std::optional<Color>(s.secondaryContainer) : std::nullopt;
+    d.border = BorderSide{s.outline, 1};
+    double left = i == 0 ? 20 : 0, right = i + 1 == o.labels.size() ? 20 : 0;
+    d.borderRadius = BorderRadius{left, right, right, left};
+    WidgetPtr seg = make<DecoratedBox>(
+        d, make<ConstrainedBox>(
+               BoxConstraints{.minHeight = 40},
+               make<Padding>(EdgeInsets::symmetric(12, 0),
+                             make<Center>(make<Row>(
+                                 std::move(row), FlexOptions{.mainAxisAlignment = MainAxisAlignment::center,
+                                                             .mainAxisSize = MainAxisSize::min})))));
+    std::function<void()> tap;
+    if (enabled) tap = [f = o.onTap, i] { f(i); };
+    segments.push_back(
+        make<Expanded>(make<Semantics>(SemanticsProperties{.value = selected ? "selected" : ""},
+                                       tapTarget(seg, tap, enabled, o.labels[i], {}))));
+  }
+  return make<Semantics>(SemanticsProperties{.identifier = o.semanticsIdentifier},
+                         make<IntrinsicWidth>(make<Row>(std::move(segments))));
+}
+
+}  // namespace kit::ui::material

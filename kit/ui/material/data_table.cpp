@@ -1,0 +1,117 @@
+// DataTable layout: one column of cells per table column, so that each column is as wide as its widest cell.
+#include "kit/ui/material/data_table.h"
+
+#include "kit/core/errors.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/gesture_detector.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/material/toggles.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/semantics.h"
+#include "kit/ui/text.h"
+
+namespace kit::ui::material {
+
+namespace {
+// Sized explicitly: icons report no intrinsic width, and columns are as wide as their cells' intrinsics.
+WidgetPtr sortIcon(bool ascending) {
+  return make<SizedBox>(18, 18,
+                        make<Icon>(ascending ? "arrow_upward" : "arrow_downward", IconOptions{.size = 18}));
+}
+}  // namespace
+
+WidgetPtr DataTable::build(BuildContext& context) const {
+  const ThemeData& t = Theme::of(context);
+  const ColorScheme& s = t.colorScheme;
+  const DataTableOptions& o = options;
+  for (const DataRow& r : o.rows) {
+    if (r.cells.size() != o.columns.size())
+      throw ArgumentError("rows: a row has " + std::to_string(r.cells.size()) + " cells for " +
+                          std::to_string(o.columns.size()) + " columns");
+  }
+  bool checkboxes = o.showCheckboxColumn;
+  if (checkboxes) {
+    checkboxes = false;
+    for (const DataRow& r : o.rows) checkboxes = checkboxes || static_cast<bool>(r.onSelectChanged);
+  }
+  auto rowBackground = [&](const DataRow& r) {
+    return r.selected ? std::optional<Color>(s.primary.withAlpha(0x14)) : std::nullopt;
+  };
+  auto dataCell = [&](const DataRow& r, WidgetPtr content, Alignment align, double padLeft, double padRight) {
+    BoxDecoration bg;
+    bg.color = rowBackground(r);
+    WidgetPtr cell = make<DecoratedBox>(
+        bg, make<SizedBox>(
+                -1, o.dataRowHeight,
+                make<Padding>(EdgeInsets::only(padLeft, 0, padRight, 0), make<Align>(content, align, 1.0))));
+    if (r.onSelectChanged || r.onLongPress) {
+      GestureDetector::Callbacks cb;
+      if (r.onSelectChanged) cb.onTap = [f = r.onSelectChanged, v = r.selected] { f(!v); };
+      if (r.onLongPress) cb.onLongPress = [f = r.onLongPress](Offset) { f(); };
+      cell = make<GestureDetector>(std::move(cb), cell, HitTestBehavior::opaque);
+    }
+    return cell;
+  };
+  BoxDecoration line;
+  line.color = t.dividerTheme.color.value_or(s.outlineVariant);
+  auto separated = [&](WidgetList cells) {
+    WidgetList out;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      out.push_back(cells[i]);
+      out.push_back(make<SizedBox>(-1, 1, make<DecoratedBox>(line, nullptr)));
+    }
+    return make<Column>(std::move(out), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                                    .mainAxisSize = MainAxisSize::min});
+  };
+
+  WidgetList columns;
+  if (checkboxes) {
+    WidgetList cells{make<SizedBox>(-1, o.headingRowHeight)};
+    for (const DataRow& r : o.rows) {
+      std::function<void(std::optional<bool>)> changed;
+      if (r.onSelectChanged)
+        changed = [f = r.onSelectChanged](std::optional<bool> v) { f(v.value_or(false)); };
+      cells.push_back(dataCell(r, make<Checkbox>(CheckboxOptions{.value = r.selected, .onChanged = changed}),
+                               Alignment::center(), 16, 0));
+    }
+    columns.push_back(make<IntrinsicWidth>(separated(std::move(cells))));
+  }
+  for (std::size_t c = 0; c < o.columns.size(); ++c) {
+    const DataColumn& col = o.columns[c];
+    double left = c == 0 && !checkboxes ? 24 : o.columnSpacing / 2;
+    double right = c + 1 == o.columns.size() ? 24 : o.columnSpacing / 2;
+    Alignment align = col.numeric ? Alignment::centerRight() : Alignment::centerLeft();
+    TextStyle head = t.textTheme.titleSmall;
+    WidgetList label;
+    bool sorted = o.sortColumnIndex && *o.sortColumnIndex == static_cast<int>(c);
+    if (sorted && col.numeric) label.push_back(sortIcon(o.sortAscending));
+    label.push_back(make<Text>(col.label, TextOptions{.style = head, .maxLines = 1}));
+    if (sorted && !col.numeric) label.push_back(sortIcon(o.sortAscending));
+    WidgetPtr header = make<SizedBox>(
+        -1, o.headingRowHeight,
+        make<Padding>(EdgeInsets::only(left, 0, right, 0),
+                      make<Align>(make<Row>(std::move(label), FlexOptions{.mainAxisSize = MainAxisSize::min}),
+                                  align, 1.0)));
+    if (col.onSort) {
+      bool ascending = sorted ? !o.sortAscending : true;
+      int index = static_cast<int>(c);
+      header =
+          tapTarget(header, [f = col.onSort, index, ascending] { f(index, ascending); }, true, col.label, {});
+    }
+    WidgetList cells{header};
+    for (const DataRow& r : o.rows) cells.push_back(dataCell(r, r.cells[c], align, left, right));
+    columns.push_back(make<IntrinsicWidth>(separated(std::move(cells))));
+  }
+  WidgetPtr table = make<Row>(std::move(columns), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
+                                                              .mainAxisSize = MainAxisSize::min});
+  table = make<SingleChildScrollView>(table, ScrollOptions{.axis = Axis::horizontal});
+  if (!o.semanticsIdentifier.empty())
+    table = make<Semantics>(SemanticsProperties{.identifier = o.semanticsIdentifier}, table);
+  return table;
+}
+
+}  // namespace kit::ui::material

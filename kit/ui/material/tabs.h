@@ -1,0 +1,65 @@
+// Tabs: a TabController shared by a TabBar (the labels) and a TabBarView (one page per tab, the others
+// keep their state offstage).
+//
+//   auto tabs = std::make_shared<TabController>(3);
+//   make<Column>(WidgetList{make<TabBar>(std::vector<Tab>{{"Dane"}, {"Historia"}, {"Pliki"}}, tabs),
+//                           make<Expanded>(make<TabBarView>(pages, tabs))});
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/ui/state.h"
+
+namespace kit::ui::material {
+
+class TabController {
+ public:
+  explicit TabController(int length, int initialIndex = 0);
+  int length() const { return length_; }
+  int index() const { return index_; }
+  int previousIndex() const { return previous_; }
+  // Selects tab `index` (an ArgumentError outside 0..length-1).
+  void animateTo(int index);
+  void setIndex(int index) { animateTo(index); }
+  using ListenerId = std::uint64_t;
+  ListenerId addListener(std::function<void()> l);
+  void removeListener(ListenerId id);
+
+ private:
+  int length_;
+  int index_;
+  int previous_;
+  std::map<ListenerId, std::function<void()>> listeners_;
+  ListenerId next_ = 1;
+};
+
+struct Tab {
+  std::string text;
+  std::string icon{};
+};
+
+class TabBar final : public StatefulWidget {
+ public:
+  TabBar(std::vector<Tab> tabs, std::shared_ptr<TabController> controller, bool scrollable = false)
+      : tabs(std::move(tabs)), controller(std::move(controller)), scrollable(scrollable) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const std::vector<Tab> tabs;
+  const std::shared_ptr<TabController> controller;
+  const bool scrollable;
+};
+
+class TabBarView final : public StatefulWidget {
+ public:
+  TabBarView(std::vector<WidgetPtr> children, std::shared_ptr<TabController> controller)
+      : children(std::move(children)), controller(std::move(controller)) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const std::vector<WidgetPtr> children;
+  const std::shared_ptr<TabController> controller;
+};
+
+}  // namespace kit::ui::material
