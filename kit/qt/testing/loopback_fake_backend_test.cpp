@@ -337,20 +337,29 @@ TEST_F(LoopbackFakeBackendTest, ExplicitRefreshRotatesTheTokensAndPersistsThem) 
 }
 
 TEST_F(LoopbackFakeBackendTest, RefreshWithoutAnAnswerKeepsTheSession) {
-  client_ = makeClient(150ms);
   signIn();
   backend::Session before = *client_->auth().currentSession();
+  // A client with a short time-limit takes the stored session over without a call.
+  auto impatient = makeClient(150ms);
+  await(impatient->auth().initialize());
+  events_.clear();
+
   // The fake holds the call; the client's own time-out on the socket ends it.
   backend_->inject("POST", "/auth/v1/token", InjectedFailure::timeout());
-  auto refresh = client_->auth().refreshSession();
-  expectError<http::HttpError>(
-      refresh, [](const http::HttpError& e) { EXPECT_EQ(e.kind(), http::HttpErrorKind::totalTimeout); });
+  expectError<http::HttpError>(impatient->auth().refreshSession(), [](const http::HttpError& e) {
+    EXPECT_EQ(e.kind(), http::HttpErrorKind::totalTimeout);
+  });
   settle();
-  ASSERT_TRUE(client_->auth().currentSession());
-  EXPECT_EQ(client_->auth().currentSession()->refreshToken, before.refreshToken);
-  EXPECT_EQ(storedSession().at("refresh_token"), before.refreshToken);
-  EXPECT_EQ(eventKinds(), std::vector<AuthEvent>{AuthEvent::signedIn});
   EXPECT_EQ(backend_->pendingCount(), 1u);
+  EXPECT_TRUE(events_.empty());
+  ASSERT_TRUE(impatient->auth().currentSession());
+  EXPECT_EQ(impatient->auth().currentSession()->refreshToken, before.refreshToken);
+  EXPECT_EQ(storedSession().at("refresh_token"), before.refreshToken);
+
+  // The kept refresh token still works once the backend answers again.
+  auto retried = await(client_->auth().refreshSession());
+  ASSERT_TRUE(retried.session);
+  EXPECT_NE(retried.session->refreshToken, before.refreshToken);
 }
 
 TEST_F(LoopbackFakeBackendTest, RevokedRefreshTokenSignsOutAndClearsStorage) {
