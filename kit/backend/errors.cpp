@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "kit/http/status.h"
+
 namespace kit::backend {
 namespace {
 
@@ -27,34 +29,8 @@ std::string excerpt(const std::string& body) {
 }
 
 std::string genericText(int status) {
-  switch (status) {
-    case 400:
-      return "Bad Request";
-    case 401:
-      return "Unauthorized";
-    case 403:
-      return "Forbidden";
-    case 404:
-      return "Not Found";
-    case 406:
-      return "Not Acceptable";
-    case 409:
-      return "Conflict";
-    case 422:
-      return "Unprocessable Entity";
-    case 429:
-      return "Too Many Requests";
-    case 500:
-      return "Internal Server Error";
-    case 502:
-      return "Bad Gateway";
-    case 503:
-      return "Service Unavailable";
-    case 504:
-      return "Gateway Timeout";
-    default:
-      return "HTTP status " + std::to_string(status);
-  }
+  std::string_view phrase = http::reasonPhrase(status);
+  return phrase.empty() ? "HTTP status " + std::to_string(status) : std::string(phrase);
 }
 
 }  // namespace
