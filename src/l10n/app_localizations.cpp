@@ -3,6 +3,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/plural_rules.h"
+#include "src/l10n/localization_scope.h"
 #include "src/l10n/supported_app_locale.h"
 
 namespace talvaris {
@@ -36,6 +37,11 @@ int areaTextColumn(const AppLocalizations& localizations) {
   if (dynamic_cast<const AppLocalizationsPl*>(&localizations) != nullptr) return 0;
   if (dynamic_cast<const AppLocalizationsEn*>(&localizations) != nullptr) return 1;
   return 2;
+}
+
+const AppLocalizations& AppLocalizations::of(kit::ui::BuildContext& context) {
+  // The objects are shared constants, so the reference outlives every build.
+  return *lookupAppLocalizations(requiredScopeLanguageCode(context, "AppLocalizations::of"));
 }
 
 }  // namespace talvaris

@@ -9,11 +9,18 @@
 #include <string>
 #include <string_view>
 
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
 namespace talvaris {
 
 class AppLocalizations {
  public:
   virtual ~AppLocalizations() = default;
+  // The object of the nearest localisation scope's language; no scope is a kit::StateError and a language
+  // other than "pl", "en" or "de" a kit::ArgumentError (the root scope never carries one).
+  static const AppLocalizations& of(kit::ui::BuildContext& context);
   // "pl", "en" or "de".
   virtual std::string_view localeName() const = 0;
   // The count followed by the Polish "days overdue" text of its plural category.

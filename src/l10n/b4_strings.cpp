@@ -1,6 +1,7 @@
 // Lookups in the second text table.
 #include "src/l10n/b4_strings.h"
 
+#include "src/l10n/localization_scope.h"
 #include "src/l10n/text_table.h"
 
 namespace talvaris {
@@ -28,6 +29,14 @@ std::string_view platformLegalDocumentLabel(const B4Strings& strings, PlatformLe
       break;
   }
   return strings.text("adminLegalDpa");
+}
+
+B4Strings B4Strings::of(kit::ui::BuildContext& context) {
+  return B4Strings(requiredScopeLanguageCode(context, "B4Strings::of"));
+}
+
+std::string_view platformLegalDocumentLabel(kit::ui::BuildContext& context, PlatformLegalDocumentKey key) {
+  return platformLegalDocumentLabel(B4Strings::of(context), key);
 }
 
 }  // namespace talvaris

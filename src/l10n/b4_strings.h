@@ -8,11 +8,17 @@
 #include <string>
 #include <string_view>
 
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
 namespace talvaris {
 
 class B4Strings {
  public:
   explicit B4Strings(std::string languageCode) : language_(std::move(languageCode)) {}
+  // The language of the nearest localisation scope, which must exist (kit::StateError otherwise).
+  static B4Strings of(kit::ui::BuildContext& context);
 
   const std::string& languageCode() const { return language_; }
   // The returned view lives as long as the table, or as `key` when the key comes back unchanged.
@@ -28,5 +34,6 @@ enum class PlatformLegalDocumentKey { terms, privacyPolicy, cookiePolicy, dataPr
 
 // The label of a platform legal document through B4Strings.
 std::string_view platformLegalDocumentLabel(const B4Strings& strings, PlatformLegalDocumentKey key);
+std::string_view platformLegalDocumentLabel(kit::ui::BuildContext& context, PlatformLegalDocumentKey key);
 
 }  // namespace talvaris

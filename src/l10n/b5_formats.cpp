@@ -6,6 +6,7 @@
 #include "kit/intl/number_format.h"
 #include "kit/time/date_time.h"
 #include "src/l10n/b5_strings.h"
+#include "src/l10n/localization_scope.h"
 
 namespace talvaris {
 
@@ -30,6 +31,10 @@ std::string B5Formats::number(double value) const {
 
 std::string B5Formats::currency(double value) const {
   return kit::intl::formatMoney(value, "PLN", locale_);
+}
+
+B5Formats B5Formats::of(kit::ui::BuildContext& context) {
+  return B5Formats(requiredScopeLanguageCode(context, "B5Formats::of"));
 }
 
 }  // namespace talvaris

@@ -11,12 +11,17 @@
 namespace kit {
 class DateTime;
 }  // namespace kit
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
 
 namespace talvaris {
 
 class B5Formats {
  public:
   explicit B5Formats(std::string localeName) : locale_(std::move(localeName)) {}
+  // The nearest localisation scope's language, which must exist (kit::StateError otherwise).
+  static B5Formats of(kit::ui::BuildContext& context);
 
   const std::string& localeName() const { return locale_; }
 

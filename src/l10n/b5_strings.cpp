@@ -5,6 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/language.h"
+#include "src/l10n/localization_scope.h"
 #include "src/l10n/text_table.h"
 
 namespace talvaris {
@@ -101,6 +102,11 @@ std::string fillPlaceholder(std::string_view text, std::string_view name, std::s
   }
   out.append(text, start);
   return out;
+}
+
+B5Strings B5Strings::of(kit::ui::BuildContext& context) {
+  std::optional<std::string> language = scopeLanguageCode(context);
+  return language ? B5Strings(*std::move(language)) : forPlatformLocale();
 }
 
 }  // namespace talvaris

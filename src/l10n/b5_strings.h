@@ -11,11 +11,18 @@
 #include <string>
 #include <string_view>
 
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
 namespace talvaris {
 
 class B5Strings {
  public:
   explicit B5Strings(std::string languageCode) : language_(std::move(languageCode)) {}
+  // The language of the nearest localisation scope (the element rebuilds when it changes); the platform's
+  // language when there is no scope above. Never fails.
+  static B5Strings of(kit::ui::BuildContext& context);
   // For places with no localisation scope above them: the platform's language.
   static B5Strings forPlatformLocale();
 

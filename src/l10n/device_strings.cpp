@@ -281,4 +281,8 @@ std::string_view DeviceStrings::archiveBlockedMessage(std::span<const DeviceArch
        "Anfrage und versuchen Sie es erneut."});
 }
 
+DeviceStrings DeviceStrings::of(kit::ui::BuildContext& context) {
+  return DeviceStrings(AppLocalizations::of(context));
+}
+
 }  // namespace talvaris

@@ -11,6 +11,10 @@
 
 #include "src/l10n/area_strings.h"
 
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
 namespace talvaris {
 
 // Why a device cannot be archived.
@@ -19,6 +23,8 @@ enum class DeviceArchiveBlockerCode { openServiceRequest, activeMachineServiceWo
 class DeviceStrings : public AreaStrings {
  public:
   using AreaStrings::AreaStrings;
+  // The table of AppLocalizations::of(context).
+  static DeviceStrings of(kit::ui::BuildContext& context);
 
   std::string_view accessDenied() const;
   std::string_view add() const;

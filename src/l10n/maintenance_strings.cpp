@@ -160,4 +160,8 @@ std::string MaintenanceStrings::dueDaysOverdue(int days) const {
   return n + (one ? " Tag überfällig" : " Tage überfällig");
 }
 
+MaintenanceStrings MaintenanceStrings::of(kit::ui::BuildContext& context) {
+  return MaintenanceStrings(AppLocalizations::of(context));
+}
+
 }  // namespace talvaris

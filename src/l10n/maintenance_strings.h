@@ -10,12 +10,18 @@
 
 #include "src/l10n/area_strings.h"
 
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
 namespace talvaris {
 
 class MaintenanceStrings : public AreaStrings {
  public:
   explicit MaintenanceStrings(const AppLocalizations& localizations)
       : AreaStrings(localizations), localizations_(&localizations) {}
+  // The table of AppLocalizations::of(context).
+  static MaintenanceStrings of(kit::ui::BuildContext& context);
 
   std::string_view addAction() const;
   std::string_view deactivateAction() const;

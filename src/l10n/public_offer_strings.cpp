@@ -2,6 +2,7 @@
 #include "src/l10n/public_offer_strings.h"
 
 #include "kit/core/errors.h"
+#include "src/l10n/localization_scope.h"
 #include "src/l10n/text_table.h"
 
 namespace talvaris {
@@ -35,6 +36,10 @@ std::string_view PublicOfferStrings::text(std::string_view key) const {
   if (entry == nullptr)
     throw kit::ArgumentError("PublicOfferStrings has no text for key: " + std::string(key));
   return entry->forLanguage(language_);
+}
+
+PublicOfferStrings PublicOfferStrings::of(kit::ui::BuildContext& context) {
+  return PublicOfferStrings(requiredScopeLanguageCode(context, "PublicOfferStrings::of"));
 }
 
 }  // namespace talvaris

@@ -7,11 +7,17 @@
 #include <string>
 #include <string_view>
 
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
 namespace talvaris {
 
 class PublicOfferStrings {
  public:
   explicit PublicOfferStrings(std::string languageCode) : language_(std::move(languageCode)) {}
+  // The language of the nearest localisation scope, which must exist (kit::StateError otherwise).
+  static PublicOfferStrings of(kit::ui::BuildContext& context);
 
   // Throws kit::ArgumentError naming the key when the table lacks it.
   std::string_view text(std::string_view key) const;

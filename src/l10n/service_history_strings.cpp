@@ -149,4 +149,8 @@ std::string ServiceHistoryStrings::deviceStatusSummaryChange(std::string_view fr
   }
 }
 
+ServiceHistoryStrings ServiceHistoryStrings::of(kit::ui::BuildContext& context) {
+  return ServiceHistoryStrings(AppLocalizations::of(context));
+}
+
 }  // namespace talvaris

@@ -9,6 +9,10 @@
 
 #include "src/l10n/area_strings.h"
 
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
 namespace talvaris {
 
 // The kinds of service events, in order.
@@ -19,6 +23,8 @@ enum class DeviceStatus { active, inactive, service, broken, retired };
 class ServiceHistoryStrings : public AreaStrings {
  public:
   using AreaStrings::AreaStrings;
+  // The table of AppLocalizations::of(context).
+  static ServiceHistoryStrings of(kit::ui::BuildContext& context);
 
   std::string_view addDialogTitle() const;
   std::string_view addEntry() const;

@@ -181,4 +181,8 @@ std::string_view TalvarisCatalogStrings::acquisitionAction(TalvarisCatalogAcquis
   return pick({"Zapytaj o wycenę", "Request a quote", "Angebot anfragen"});
 }
 
+TalvarisCatalogStrings TalvarisCatalogStrings::of(kit::ui::BuildContext& context) {
+  return TalvarisCatalogStrings(AppLocalizations::of(context));
+}
+
 }  // namespace talvaris

@@ -10,6 +10,10 @@
 
 #include "src/l10n/area_strings.h"
 
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
 namespace talvaris {
 
 enum class TalvarisCatalogAvailabilityState {
@@ -31,6 +35,8 @@ enum class TalvarisCatalogAcquisitionIntent {
 class TalvarisCatalogStrings : public AreaStrings {
  public:
   using AreaStrings::AreaStrings;
+  // The table of AppLocalizations::of(context).
+  static TalvarisCatalogStrings of(kit::ui::BuildContext& context);
 
   std::string_view readOnlyBadge() const;
   std::string_view details() const;

@@ -25,4 +25,8 @@ std::string_view TalvarisOrganizationContextStrings::relationshipLabel(
   return pick({"Relacja z organizacją", "Organization relationship", "Beziehung zur Organisation"});
 }
 
+TalvarisOrganizationContextStrings TalvarisOrganizationContextStrings::of(kit::ui::BuildContext& context) {
+  return TalvarisOrganizationContextStrings(AppLocalizations::of(context));
+}
+
 }  // namespace talvaris

@@ -9,11 +9,17 @@
 
 #include "src/l10n/area_strings.h"
 
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
 namespace talvaris {
 
 class TalvarisOrganizationContextStrings : public AreaStrings {
  public:
   using AreaStrings::AreaStrings;
+  // The table of AppLocalizations::of(context).
+  static TalvarisOrganizationContextStrings of(kit::ui::BuildContext& context);
 
   // Compared exactly: owner, member, customer; anything else is the generic role label.
   std::string_view roleLabel(std::optional<std::string_view> role) const;
