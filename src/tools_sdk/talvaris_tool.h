@@ -1,5 +1,6 @@
 // The abstract tool and the ports a host offers it: TalvarisTool with its ToolExecutor and
-// ToolPresentationAdapter, the session, export and personal-library ports, and ToolRunContext.
+// ToolPresentationAdapter (which builds the tool's screens on kit/ui), the export and personal-library
+// ports, and ToolRunContext.
 //
 //   class TextStatisticsTool : public talvaris::TalvarisTool { ... };
 //   auto policy = tool.executionPolicyForInput(input);   // default: from the manifest
@@ -11,17 +12,21 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/tools_sdk/tool_bindings.h"
 #include "src/tools_sdk/tool_execution_policy.h"
 #include "src/tools_sdk/tool_files.h"
 #include "src/tools_sdk/tool_manifest.h"
 #include "src/tools_sdk/tool_run_result.h"
-#include "src/tools_sdk/tool_session_snapshot.h"
+#include "src/tools_sdk/tool_session_port.h"
 #include "src/tools_sdk/tool_validation.h"
 
 namespace kit {
 template <class T>
 class Future;
 }  // namespace kit
+namespace kit::ui {
+class Widget;
+}  // namespace kit::ui
 
 namespace talvaris {
 
@@ -32,13 +37,13 @@ class ToolExternalServiceRegistry;
 
 // What one execution receives besides its input.
 struct ToolRunContext {
-  std::string requestId;
-  std::shared_ptr<ToolCancellationToken> cancellation;
+  std::string requestId{};
+  std::shared_ptr<ToolCancellationToken> cancellation{};
   // Values outside 0..1 are ignored by the controller.
-  std::function<void(double)> reportProgress;
-  std::shared_ptr<ToolCapabilityExecutionPort> capabilities;
-  std::shared_ptr<ToolResultLibraryPort> personalLibrary;
-  std::shared_ptr<const ToolExternalServiceRegistry> externalServices;
+  std::function<void(double)> reportProgress{};
+  std::shared_ptr<ToolCapabilityExecutionPort> capabilities{};
+  std::shared_ptr<ToolResultLibraryPort> personalLibrary{};
+  std::shared_ptr<const ToolExternalServiceRegistry> externalServices{};
 };
 
 class ToolExecutor {
@@ -51,6 +56,12 @@ class ToolExecutor {
 class ToolPresentationAdapter {
  public:
   virtual ~ToolPresentationAdapter() = default;
+  // The input screen for the binding, in `languageCode`.
+  virtual std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
+                                                            const std::string& languageCode) const = 0;
+  // The result view for the binding, in `languageCode`.
+  virtual std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
+                                                             const std::string& languageCode) const = 0;
   // The display text of one of the tool's text keys (at least name and description) in `languageCode`.
   virtual std::string localize(const std::string& key, const std::string& languageCode) const = 0;
 };
@@ -70,18 +81,6 @@ class TalvarisTool {
   virtual ToolExecutionPolicy executionPolicyForInput(const kit::Json& input) const;
   virtual std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const;
   virtual ToolExportFile createExportFile(const ToolRunResult& result) const;
-};
-
-class ToolSessionPort {
- public:
-  virtual ~ToolSessionPort() = default;
-  virtual ToolSessionSnapshot current() const = 0;
-};
-
-// The port used when there is no personal tools backend: inactive, no subject, revision 0.
-class InactivePersonalToolSession final : public ToolSessionPort {
- public:
-  ToolSessionSnapshot current() const override { return ToolSessionSnapshot{}; }
 };
 
 class ToolExportPort {

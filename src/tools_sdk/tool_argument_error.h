@@ -1,4 +1,5 @@
-// The invalid-argument error of the tool contract: the kernel's named-argument error under the tools' own type.
+// The invalid-argument error of the tool contract: the kernel's named-argument error under the tools' own
+// type.
 //
 //   throw talvaris::ToolArgumentError("value", text, "ToolKey must match ^[a-z0-9_]+$");
 #pragma once
