@@ -1,0 +1,57 @@
+// The member's capability keys for the current organization context, and the answers screens and
+// stores ask: may the current person perform capability X now.
+//
+//   bool canEdit = talvaris::watchCurrentPersonCanPerform(ref, "devices.manage");
+//   bool canLoad = co_await talvaris::awaitCurrentPersonCanPerformOrganizationCapability(ref, "devices.view",
+//   role);
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+
+#include "kit/core/errors.h"
+#include "kit/state/async_provider.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/organization_member_capability_session.h"
+
+namespace talvaris {
+
+class OrganizationMemberCapabilitiesStaleException : public kit::StateError {
+ public:
+  OrganizationMemberCapabilitiesStaleException()
+      : kit::StateError("OrganizationMemberCapabilitiesStaleException") {}
+};
+class OrganizationMemberCapabilitiesDeniedException : public kit::StateError {
+ public:
+  OrganizationMemberCapabilitiesDeniedException()
+      : kit::StateError("OrganizationMemberCapabilitiesDeniedException") {}
+};
+class OrganizationMemberCapabilitiesReadFailure : public kit::StateError {
+ public:
+  OrganizationMemberCapabilitiesReadFailure()
+      : kit::StateError("OrganizationMemberCapabilitiesReadFailure") {}
+};
+
+kit::Future<std::set<std::string>> buildCurrentOrganizationMemberCapabilityKeys(kit::Ref ref);
+
+// Empty for non-members; re-read on every auth epoch, refresh tick and context snapshot change.
+inline const auto currentOrganizationMemberCapabilityKeysProvider =
+    kit::FutureProvider<std::set<std::string>>(buildCurrentOrganizationMemberCapabilityKeys)
+        .named("currentOrganizationMemberCapabilityKeysProvider");
+
+// The keys a screen may use now: the confirmed keys of the same context while a read runs or failed,
+// nothing after a denial; none when nothing is confirmed.
+std::optional<std::set<std::string>> resolvedOrganizationMemberCapabilityKeysForUi(
+    const kit::AsyncValue<std::set<std::string>>& keys, const OrganizationMemberCapabilitySession& session,
+    const ActiveOrganizationContextSnapshot* snapshot, std::optional<int> epoch = std::nullopt);
+
+std::set<std::string> readResolvedOrganizationMemberCapabilityKeys(const kit::Ref& ref);
+std::set<std::string> watchResolvedOrganizationMemberCapabilityKeys(const kit::Ref& ref);
+bool currentPersonCanPerformOrganizationCapability(const kit::Ref& ref, const std::string& key,
+                                                   bool forRead = false);
+bool watchCurrentPersonCanPerform(const kit::Ref& ref, const std::string& key, bool forRead = false);
+kit::Future<bool> awaitCurrentPersonCanPerformOrganizationCapability(kit::Ref ref, std::string key,
+                                                                     std::optional<std::string> role,
+                                                                     bool forRead = false);
+
+}  // namespace talvaris

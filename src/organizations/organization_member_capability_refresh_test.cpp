@@ -1,0 +1,197 @@
+// The member's capability keys against the fake backend: reads for members only, keys kept during a
+// re-read, dropped on a denial; the refresh coordinator's re-read counts for denial sequences and the
+// 30-second polling on the virtual clock.
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/state/provider_container.h"
+#include "src/core/backend_client_provider.h"
+#include "src/identity/session_providers.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/organization_member_capability_polling_host.h"
+#include "src/organizations/platform_context_providers.h"
+
+namespace talvaris {
+namespace {
+
+using namespace std::chrono_literals;
+using kit::Json;
+using kit::backend::testing::FakeBackend;
+using kit::backend::testing::InjectedFailure;
+
+constexpr const char* kRpc = "list_my_organization_capabilities_for_current_identity";
+
+struct Env {
+  kit::ManualEventLoop loop;
+  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
+  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
+  kit::StateProvider<std::optional<AppUser>> signedIn{[](kit::Ref&) { return std::optional<AppUser>(); }};
+  Json reply{{"outcome", "ready"}, {"organization_id", "o1"}, {"capability_keys", {"devices.manage"}}};
+  kit::ProviderContainer container{{
+      backendClientProvider.overrideWithValue(client),
+      currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(signedIn); }),
+      currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity),
+  }};
+  kit::Provider<std::set<std::string>> resolvedKeys{
+      [](kit::Ref& ref) { return watchResolvedOrganizationMemberCapabilityKeys(ref); }};
+  std::optional<kit::ProviderSubscription<kit::Provider<std::set<std::string>>>> sub;
+
+  explicit Env(const std::string& role = "member") {
+    backend->setTable("organization_memberships", Json::array({Json{{"id", 1},
+                                                                    {"profile_id", "p1"},
+                                                                    {"service_company_id", "o1"},
+                                                                    {"membership_role", role},
+                                                                    {"is_active", true},
+                                                                    {"customer_id", nullptr}}}));
+    backend->onRpc(kRpc, [this](const Json&, const auto&) { return reply; });
+    sub.emplace(container.listen(resolvedKeys, [] {}));
+    container.read(signedIn.notifier())->setState(AppUser{"p1", "Ala", "Nowak", "a@example.com", true});
+    loop.runUntilIdle();
+  }
+  std::size_t reads() { return backend->callsTo("POST", std::string("/rest/v1/rpc/") + kRpc).size(); }
+  std::set<std::string> keys() { return container.read(resolvedKeys); }
+  std::shared_ptr<OrganizationMemberCapabilityRefreshCoordinator> coordinator() {
+    return container.read(organizationMemberCapabilityRefreshCoordinatorProvider);
+  }
+  void setRole(const std::string& role) {
+    Json rows = backend->rows("organization_memberships");
+    rows[0]["membership_role"] = role;
+    backend->setTable("organization_memberships", rows);
+    container.invalidate(resolvedPlatformContextProvider);
+    container.invalidate(currentOrganizationMembershipsProvider);
+    loop.runUntilIdle();
+  }
+  // Reports a denial as a store would, with the context captured before its call.
+  void reportDenial(const OrganizationOperationDenialContext& denial) {
+    kit::Provider<int> reporter([&denial](kit::Ref& ref) {
+      reportThrownOrganizationOperationAuthorizationDenied(
+          ref, std::make_exception_ptr(kit::backend::BackendError(403, "42501", "denied")), denial);
+      return 0;
+    });
+    (void)container.read(reporter);
+  }
+  OrganizationOperationDenialContext capture() {
+    kit::Provider<OrganizationOperationDenialContext> capturer(
+        [](kit::Ref& ref) { return captureOrganizationOperationDenialContext(ref); });
+    return container.read(capturer);
+  }
+};
+
+TEST(OrganizationMemberCapabilityKeys, MembersReadTheirGrantedKeys) {
+  Env env;
+  EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});
+  EXPECT_EQ(env.reads(), 1u);
+  const auto& calls = env.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kRpc);
+  EXPECT_EQ(Json::parse(calls[0].body), (Json{{"organization_id_input", "o1"}}));
+}
+
+TEST(OrganizationMemberCapabilityKeys, OwnersNeverRead) {
+  Env env("owner");
+  EXPECT_TRUE(env.keys().empty());
+  EXPECT_EQ(env.reads(), 0u);
+  kit::Provider<bool> can([](kit::Ref& ref) { return watchCurrentPersonCanPerform(ref, "calendar.view"); });
+  EXPECT_TRUE(env.container.read(can));
+}
+
+TEST(OrganizationMemberCapabilityKeys, KeepsConfirmedKeysDuringAReReadAndDropsThemOnADenial) {
+  Env env;
+  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout());
+  env.coordinator()->onScheduledTick();
+  env.loop.runUntilIdle();
+  EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});  // while the re-read hangs
+  env.reply = Json{{"outcome", "forbidden"}};
+  env.backend->releasePending();
+  env.loop.runUntilIdle();
+  EXPECT_TRUE(env.keys().empty());
+}
+
+TEST(OrganizationMemberCapabilityKeys, FailedReReadKeepsTheKeys) {
+  Env env;
+  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::network());
+  env.coordinator()->onScheduledTick();
+  env.loop.runUntilIdle();
+  EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});
+}
+
+TEST(OrganizationMemberCapabilityRefreshCoordinator, DenialSequences) {
+  struct Case {
+    const char* name;
+    int denials;              // reported while the first read hangs
+    int denialsDuringReRead;  // reported while the denial re-read hangs
+    std::size_t reads;        // RPC calls in total
+  };
+  const std::vector<Case> cases = {
+      // Reads: start-up, the tick's re-read (invalidated), the denial re-read, and one trailing re-read
+      // for every burst of denials that arrived while the denial re-read ran.
+      {"one denial", 1, 0, 3},
+      {"three denials in a row", 3, 0, 4},
+      {"denials during the re-read", 1, 2, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Env env;
+    const auto denial = env.capture();
+    env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout(), 2);
+    env.coordinator()->onScheduledTick();  // a normal re-read that hangs
+    env.loop.runUntilIdle();
+    for (int i = 0; i < c.denials; ++i) env.reportDenial(denial);
+    env.loop.runUntilIdle();
+    for (int i = 0; i < c.denialsDuringReRead; ++i) env.reportDenial(denial);
+    env.backend->releasePending();
+    env.loop.runUntilIdle();
+    EXPECT_EQ(env.reads(), c.reads);
+    EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});
+    EXPECT_FALSE(env.coordinator()->isTracking());
+  }
+}
+
+TEST(OrganizationMemberCapabilityRefreshCoordinator, IgnoresOwnersAndStaleContexts) {
+  Env owner("owner");
+  EXPECT_FALSE(owner.coordinator()->onAuthorizationDenied(0, owner.capture().snapshot));
+
+  Env env;
+  const auto before = env.capture();
+  env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone("p1");
+  env.loop.runUntilIdle();
+  env.container.read(activeOrganizationSelectionProvider.notifier())->select("o1", "p1");
+  env.loop.runUntilIdle();
+  const std::size_t reads = env.reads();
+  env.reportDenial(before);  // captured before the switch
+  env.loop.runUntilIdle();
+  EXPECT_EQ(env.reads(), reads);
+
+  EXPECT_TRUE(isOrganizationOperationAuthorizationDenial(
+      std::make_exception_ptr(kit::backend::BackendError(401, "PGRST301", "jwt"))));
+  EXPECT_FALSE(isOrganizationOperationAuthorizationDenial(
+      std::make_exception_ptr(kit::backend::BackendError(409, "40001", "conflict"))));
+  EXPECT_TRUE(isOrganizationOperationAuthorizationDenial(
+      std::make_exception_ptr(OrganizationOperationAuthorizationDeniedException("nope"))));
+}
+
+TEST(OrganizationMemberCapabilityPollingHost, RereadsEveryThirtySecondsWhileAMemberActs) {
+  Env env;
+  OrganizationMemberCapabilityPollingHost host(env.container, 30s);
+  EXPECT_TRUE(host.isPolling());
+  env.loop.advance(29s);
+  EXPECT_EQ(env.reads(), 1u);
+  env.loop.advance(1s);
+  EXPECT_EQ(env.reads(), 2u);
+  env.loop.advance(30s);
+  EXPECT_EQ(env.reads(), 3u);
+
+  env.setRole("owner");
+  EXPECT_FALSE(host.isPolling());
+  host.onResumed();
+  env.loop.advance(60s);
+  EXPECT_EQ(env.reads(), 3u);
+  env.setRole("member");
+  EXPECT_TRUE(host.isPolling());
+}
+
+}  // namespace
+}  // namespace talvaris
