@@ -1,0 +1,211 @@
+// Animated scrolling, ensureVisible, the scrollbar, AnimatedOpacity and SelectableText.
+#include "kit/ui/material/scrolling.h"
+
+#include <algorithm>
+#include <map>
+
+#include "kit/async/completer.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/editable_text.h"
+#include "kit/ui/element.h"
+#include "kit/ui/frame_scheduler.h"
+#include "kit/ui/gesture_detector.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/semantics.h"
+#include "kit/ui/stack.h"
+#include "kit/ui/ui_root.h"
+#include "kit/ui/visibility.h"
+
+namespace kit::ui::material {
+
+namespace {
+
+// The running animation of each controller, so that a newer one takes over.
+std::map<const ScrollController*, std::uint64_t>& generations() {
+  static std::map<const ScrollController*, std::uint64_t> g;
+  return g;
+}
+
+void step(FrameScheduler& s, std::weak_ptr<ScrollController> weak, std::uint64_t gen, double from, double to,
+          std::chrono::microseconds duration, std::optional<Duration> start, Completer<void> done) {
+  s.scheduleFrameCallback(
+      "animateScrollTo", [&s, weak, gen, from, to, duration, start, done](Duration now) mutable {
+        auto c = weak.lock();
+        if (!c || generations()[c.get()] != gen) {
+          done.complete();
+          return;
+        }
+        Duration begin = start.value_or(now);
+        double t = std::clamp(
+            static_cast<double>((now - begin).count()) / static_cast<double>(duration.count()), 0.0, 1.0);
+        if (t == 0) t = std::min(1.0, 16'667.0 / static_cast<double>(duration.count()));
+        double eased = t < 0.5 ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        c->jumpTo(from + (to - from) * eased);
+        if (t >= 1) {
+          generations().erase(c.get());
+          done.complete();
+        } else {
+          step(s, weak, gen, from, to, duration, begin, done);
+        }
+      });
+}
+
+}  // namespace
+
+Future<void> animateScrollTo(BuildContext& context, std::shared_ptr<ScrollController> controller,
+                             double offset, std::chrono::microseconds duration) {
+  std::uint64_t gen = ++generations()[controller.get()];
+  if (duration.count() <= 0) {
+    controller->jumpTo(offset);
+    generations().erase(controller.get());
+    return Future<void>::ready();
+  }
+  Completer<void> done;
+  step(frameSchedulerOf(context), controller, gen, controller->offset(), offset, duration, std::nullopt,
+       done);
+  return done.future();
+}
+
+bool ensureVisible(BuildContext& context, double alignment) {
+  RenderBox* box = context.findRenderBox();
+  if (!box || !box->hasSize()) return false;
+  for (RenderBox* p = box->parent(); p; p = p->parent()) {
+    auto* viewport = dynamic_cast<RenderViewportBase*>(p);
+    if (!viewport) continue;
+    // The target's rectangle in the viewport's content coordinates.
+    Rect inView = box->globalRect().shift(Offset{} - viewport->globalRect().topLeft());
+    bool vertical = viewport->axis() == Axis::vertical;
+    double start = (vertical ? inView.top : inView.left) + viewport->scrollOffset();
+    double extent = vertical ? inView.height() : inView.width();
+    double view = vertical ? viewport->size().height : viewport->size().width;
+    double current = viewport->scrollOffset();
+    double target = current;
+    if (alignment > 0) {
+      target = start - (view - extent) * alignment;
+    } else if (start < current) {
+      target = start;
+    } else if (start + extent > current + view) {
+      target = start + extent - view;
+    }
+    viewport->controller().jumpTo(target);
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+class ScrollbarState final : public State<Scrollbar> {
+  void initState() override { listen(); }
+  void didUpdateWidget(const Scrollbar& old) override {
+    if (old.controller != widget().controller) {
+      old.controller->removeListener(id_);
+      listen();
+    }
+  }
+  void dispose() override { widget().controller->removeListener(id_); }
+  void listen() {
+    id_ = widget().controller->addListener([this] { setState(); });
+    // Metrics arrive with the viewport's layout; show the thumb after the first frame.
+    frameSchedulerOf(context()).addPostFrameCallback(
+        [self = std::weak_ptr<StateBase>(retain()), this](Duration) {
+          if (self.lock() && mounted()) setState();
+        });
+  }
+  WidgetPtr build(BuildContext& context) override {
+    ScrollController& c = *widget().controller;
+    WidgetList layers{widget().child};
+    double content = c.contentExtent(), view = c.viewportExtent();
+    bool scrolls = c.hasMetrics() && content > view + 0.5;
+    if (scrolls || (widget().options.thumbVisibility && c.hasMetrics())) {
+      double trackLength = view;
+      double thumb = scrolls ? std::max(24.0, trackLength * view / content) : trackLength;
+      double maxOffset = std::max(1.0, c.maxScrollExtent());
+      double top = scrolls ? (trackLength - thumb) * c.offset() / maxOffset : 0;
+      BoxDecoration d;
+      d.color = Theme::of(context).colorScheme.onSurface.withAlpha(0x66);
+      d.borderRadius = BorderRadius::circular(widget().options.thickness / 2);
+      WidgetPtr bar = make<DecoratedBox>(d, SizedBox::expand());
+      if (widget().options.interactive && scrolls) {
+        GestureDetector::Callbacks cb;
+        auto controller = widget().controller;
+        cb.onVerticalDragUpdate = [controller, trackLength, thumb](const DragUpdateDetails& e) {
+          double perPixel = controller->maxScrollExtent() / std::max(1.0, trackLength - thumb);
+          controller->jumpTo(controller->offset() + e.delta.dy * perPixel);
+        };
+        bar = make<GestureDetector>(std::move(cb), bar, HitTestBehavior::opaque);
+      }
+      layers.push_back(make<Positioned>(
+          StackPlacement{.top = top, .right = 2, .width = widget().options.thickness, .height = thumb},
+          keyed<Semantics>(Key("scrollbar-thumb"), SemanticsProperties{.identifier = "scrollbar-thumb"},
+                           bar)));
+    }
+    return make<Stack>(std::move(layers), Alignment::topLeft(), StackFit::expand);
+  }
+  ScrollController::ListenerId id_ = 0;
+};
+
+class AnimatedOpacityState final : public State<AnimatedOpacity> {
+  void initState() override { shown_ = widget().opacity; }
+  void didUpdateWidget(const AnimatedOpacity& old) override {
+    if (old.opacity == widget().opacity) return;
+    from_ = shown_;
+    start_.reset();
+    if (widget().duration.count() <= 0) {
+      shown_ = widget().opacity;
+      return;
+    }
+    tick();
+  }
+  void dispose() override {
+    if (callback_) frameSchedulerOf(context()).cancelFrameCallback(callback_);
+  }
+  void tick() {
+    if (callback_) frameSchedulerOf(context()).cancelFrameCallback(callback_);
+    callback_ = frameSchedulerOf(context()).scheduleFrameCallback("AnimatedOpacity", [this](Duration now) {
+      callback_ = 0;
+      if (!start_) start_ = now;
+      double t = std::clamp(
+          static_cast<double>((now - *start_).count()) / static_cast<double>(widget().duration.count()), 0.0,
+          1.0);
+      if (t == 0) t = std::min(1.0, 16'667.0 / static_cast<double>(widget().duration.count()));
+      setState([&] { shown_ = from_ + (widget().opacity - from_) * t; });
+      if (t < 1) tick();
+    });
+  }
+  WidgetPtr build(BuildContext&) override { return make<Opacity>(shown_, widget().child); }
+  double shown_ = 1, from_ = 1;
+  std::optional<Duration> start_;
+  std::uint64_t callback_ = 0;
+};
+
+class SelectableTextState final : public State<SelectableText> {
+  void initState() override { controller_ = std::make_shared<TextEditingController>(widget().text); }
+  void didUpdateWidget(const SelectableText& old) override {
+    if (old.text != widget().text) controller_->setText(widget().text);
+  }
+  WidgetPtr build(BuildContext& context) override {
+    return make<EditableText>(controller_,
+                              EditableTextOptions{.style = Theme::of(context).textTheme.bodyMedium,
+                                                  .readOnly = true,
+                                                  .maxLines = widget().maxLines});
+  }
+  std::shared_ptr<TextEditingController> controller_;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> Scrollbar::createState() const {
+  return std::make_unique<ScrollbarState>();
+}
+
+std::unique_ptr<StateBase> AnimatedOpacity::createState() const {
+  return std::make_unique<AnimatedOpacityState>();
+}
+
+std::unique_ptr<StateBase> SelectableText::createState() const {
+  return std::make_unique<SelectableTextState>();
+}
+
+}  // namespace kit::ui::material

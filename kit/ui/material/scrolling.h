@@ -1,0 +1,64 @@
+// Scrolling helpers: animated scrolling on the frame clock, ensureVisible for a widget inside a scroll
+// view, and Scrollbar (a thumb beside a scroll view; always visible if asked, draggable).
+//
+//   animateScrollTo(context, *scroll, 0, std::chrono::milliseconds(300));
+//   ensureVisible(fieldContext);
+//   make<Scrollbar>(make<SingleChildScrollView>(form, {.controller = scroll}), scroll,
+//   ScrollbarOptions{.thumbVisibility = true})
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "kit/async/future.h"
+#include "kit/ui/scroll_controller.h"
+#include "kit/ui/state.h"
+
+namespace kit::ui::material {
+
+// Moves `controller` to `offset` over `duration` frame by frame (at once for a zero duration); completes
+// when it arrives or when a newer animation of the same controller takes over.
+Future<void> animateScrollTo(BuildContext& context, std::shared_ptr<ScrollController> controller,
+                             double offset, std::chrono::microseconds duration);
+
+// Scrolls the nearest scroll view around `context` just enough to show its box; false without one.
+bool ensureVisible(BuildContext& context, double alignment = 0);
+
+struct ScrollbarOptions {
+  bool thumbVisibility = false;  // shown always, else only while the content is larger than the view
+  double thickness = 8;
+  bool interactive = true;  // the thumb can be dragged
+};
+
+class Scrollbar final : public StatefulWidget {
+ public:
+  Scrollbar(WidgetPtr child, std::shared_ptr<ScrollController> controller, ScrollbarOptions options = {})
+      : child(std::move(child)), controller(std::move(controller)), options(options) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const WidgetPtr child;
+  const std::shared_ptr<ScrollController> controller;
+  const ScrollbarOptions options;
+};
+
+// Fades its child to `opacity` over `duration` when the value changes (an implicit animation).
+class AnimatedOpacity final : public StatefulWidget {
+ public:
+  AnimatedOpacity(double opacity, WidgetPtr child,
+                  std::chrono::microseconds duration = std::chrono::milliseconds(200))
+      : opacity(opacity), child(std::move(child)), duration(duration) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const double opacity;
+  const WidgetPtr child;
+  const std::chrono::microseconds duration;
+};
+
+// Read-only text the user can select and copy (a read-only text view on the host).
+class SelectableText final : public StatefulWidget {
+ public:
+  explicit SelectableText(std::string text, int maxLines = 0) : text(std::move(text)), maxLines(maxLines) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const std::string text;
+  const int maxLines;
+};
+
+}  // namespace kit::ui::material

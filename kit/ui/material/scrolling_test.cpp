@@ -1,0 +1,103 @@
+// Animated scrolling, ensureVisible, the draggable scrollbar and implicit animations under pumpAndSettle.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/material/scrolling.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
+#include "kit/ui/visibility.h"
+
+namespace kit::ui::material {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct LongList {
+  WidgetTester tester{WidgetTester::Options{.surfaceSize = {400, 300}}};
+  std::shared_ptr<ScrollController> scroll = std::make_shared<ScrollController>();
+  BuildContext* row40 = nullptr;
+  void pump(bool thumb = true) {
+    WidgetList rows;
+    for (int i = 0; i < 60; ++i) {
+      rows.push_back(make<SizedBox>(-1, 50, make<Builder>([this, i](BuildContext& c) -> WidgetPtr {
+        if (i == 40) row40 = &c;
+        return make<Text>("wiersz " + std::to_string(i));
+      })));
+    }
+    tester.pumpWidget(make<Theme>(
+        ThemeData::light(), make<Scrollbar>(make<SingleChildScrollView>(make<Column>(std::move(rows)),
+                                                                        ScrollOptions{.controller = scroll}),
+                                            scroll, ScrollbarOptions{.thumbVisibility = thumb})));
+    tester.pump();
+  }
+};
+
+TEST(Scrolling, AnimateToMovesOverFramesAndSettles) {
+  LongList list;
+  list.pump();
+  auto done = animateScrollTo(*list.row40, list.scroll, 1000, 300ms);
+  list.tester.pump(100ms);
+  EXPECT_GT(list.scroll->offset(), 0);
+  EXPECT_LT(list.scroll->offset(), 1000);
+  list.tester.pumpAndSettle();
+  EXPECT_DOUBLE_EQ(list.scroll->offset(), 1000);
+  EXPECT_TRUE(done.isReady());
+
+  // A newer animation takes over; the older one completes without moving further.
+  auto first = animateScrollTo(*list.row40, list.scroll, 0, 300ms);
+  auto second = animateScrollTo(*list.row40, list.scroll, 500, 300ms);
+  list.tester.pumpAndSettle();
+  EXPECT_TRUE(first.isReady());
+  EXPECT_TRUE(second.isReady());
+  EXPECT_DOUBLE_EQ(list.scroll->offset(), 500);
+}
+
+TEST(Scrolling, EnsureVisibleBringsARowIntoView) {
+  LongList list;
+  list.pump();
+  EXPECT_NONFATAL_FAILURE(list.tester.tap(find::text("wiersz 40")), "");
+  ASSERT_TRUE(ensureVisible(*list.row40));
+  list.tester.pump();
+  EXPECT_DOUBLE_EQ(list.scroll->offset(), 40 * 50 + 50 - 300);
+  EXPECT_TRUE(list.tester.tap(find::text("wiersz 40")));
+}
+
+TEST(Scrolling, ScrollbarThumbIsShownAndDraggable) {
+  LongList list;
+  list.pump();
+  ASSERT_TRUE(list.tester.exists(find::semanticsId("scrollbar-thumb")));
+  Rect before = list.tester.rectOf(find::semanticsId("scrollbar-thumb"));
+  EXPECT_NEAR(before.height(), std::max(24.0, 300.0 * 300 / 3000), 0.5);
+  list.tester.drag(find::semanticsId("scrollbar-thumb"), {0, 100});
+  list.tester.pump();
+  EXPECT_GT(list.scroll->offset(), 0);
+  EXPECT_GT(list.tester.rectOf(find::semanticsId("scrollbar-thumb")).top, before.top);
+}
+
+TEST(Animations, ImplicitOpacitySettles) {
+  WidgetTester tester;
+  auto page = [](double o) { return make<AnimatedOpacity>(o, make<Text>("treść")); };
+  tester.pumpWidget(page(1));
+  tester.pumpWidget(page(0));
+  auto* box = dynamic_cast<RenderOpacity*>(tester.element(find::byType<Opacity>())->findRenderBox());
+  ASSERT_NE(box, nullptr);
+  EXPECT_GT(box->opacity(), 0);
+  tester.pumpAndSettle();
+  box = dynamic_cast<RenderOpacity*>(tester.element(find::byType<Opacity>())->findRenderBox());
+  EXPECT_EQ(box->opacity(), 0);
+}
+
+TEST(Animations, SelectableTextIsReadOnly) {
+  WidgetTester tester;
+  tester.pumpWidget(make<SelectableText>("NIP 123-456-78-90"));
+  EXPECT_EQ(tester.textOf(find::byType<SelectableText>()), "NIP 123-456-78-90");
+  EXPECT_FALSE(tester.isEnabled(find::byType<SelectableText>()));
+}
+
+}  // namespace
+}  // namespace kit::ui::material
