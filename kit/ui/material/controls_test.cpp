@@ -10,10 +10,12 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/focus.h"
+#include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
 
 namespace kit::ui::material {
 namespace {
@@ -353,6 +355,90 @@ TEST(Focus, TapFocusesTabTraversesAndAutofocusWaitsForTheFrame) {
   late->requestFocus();
   tester.pumpWidget(themed(keyed<TextField>(Key("late"), TextFieldOptions{.focusNode = late})));
   EXPECT_TRUE(late->hasFocus());
+}
+
+}  // namespace
+}  // namespace kit::ui::material
+
+namespace kit::ui::material {
+namespace {
+
+// The application's recipe, written as data the way its theme will be.
+ThemeData recipe(Brightness b) {
+  bool light = b == Brightness::light;
+  ColorScheme s = ColorScheme::fromSeed(Color{0xFF2589E8}, b);
+  s.primary = light ? Color{0xFF176DBB} : Color{0xFF73C6FF};
+  s.onPrimary = light ? Color::white() : Color{0xFF071B35};
+  s.surface = light ? Color::white() : Color{0xFF0C294B};
+  s.onSurface = light ? Color{0xFF071B35} : Color{0xFFEDF6FF};
+  s.outlineVariant = light ? Color{0xFFD7E5F2} : Color{0xFF28496C};
+  ThemeData t = ThemeData::from(s, "Inter");
+  t.scaffoldBackgroundColor = light ? Color{0xFFF4F8FC} : Color{0xFF071B35};
+  t.appBarTheme.backgroundColor = s.surface;
+  t.appBarTheme.elevation = 0;
+  t.appBarTheme.centerTitle = false;
+  t.cardTheme = {.color = s.surface,
+                 .borderRadius = BorderRadius::circular(18),
+                 .side = BorderSide{s.outlineVariant, 1},
+                 .margin = EdgeInsets{},
+                 .elevation = 0};
+  t.inputDecorationTheme.filled = true;
+  t.inputDecorationTheme.fillColor = t.scaffoldBackgroundColor;
+  t.inputDecorationTheme.borderRadius = BorderRadius::circular(12);
+  t.inputDecorationTheme.enabledBorder = {s.outlineVariant, 1};
+  t.inputDecorationTheme.focusedBorder = {s.primary, 2};
+  for (ButtonStyle* bs : {&t.filledButtonTheme, &t.outlinedButtonTheme}) {
+    bs->borderRadius = BorderRadius::circular(12);
+    bs->minimumSize = {48, 48};
+  }
+  t.textTheme.headlineSmall.fontWeight = 700;
+  t.textTheme.headlineSmall.letterSpacing = -0.6;
+  t.textTheme.titleLarge.fontWeight = 700;
+  t.textTheme.titleLarge.letterSpacing = -0.3;
+  t.dividerTheme.color = s.outlineVariant;
+  return t;
+}
+
+const RenderDecoratedBox* decorationIn(WidgetTester& tester, const Finder& f) {
+  const RenderDecoratedBox* found = nullptr;
+  std::function<void(Element&)> walk = [&](Element& e) {
+    if (found) return;
+    if (auto* r = e.asRenderElement()) found = dynamic_cast<const RenderDecoratedBox*>(&r->renderBox());
+    if (!found) e.visitChildren(walk);
+  };
+  if (Element* e = tester.element(f)) walk(*e);
+  return found;
+}
+
+TEST(Theme, TheApplicationRecipeShowsInTheControls) {
+  for (Brightness b : {Brightness::light, Brightness::dark}) {
+    SCOPED_TRACE(b == Brightness::light ? "light" : "dark");
+    WidgetTester tester;
+    ThemeData t = recipe(b);
+    auto focus = std::make_shared<FocusNode>();
+    tester.pumpWidget(
+        themed(make<Column>(WidgetList{
+                   keyed<Tagged>(Key("card"), make<Card>(make<Text>("Karta"))),
+                   keyed<TextField>(Key("field"), TextFieldOptions{.focusNode = focus}),
+                   keyed<Tagged>(Key("ok"), make<FilledButton>("OK", ButtonOptions{.onPressed = [] {}})),
+               }),
+               t));
+    const RenderDecoratedBox* card = decorationIn(tester, find::byKey("card"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->decoration().borderRadius, BorderRadius::circular(18));
+    EXPECT_EQ(card->decoration().border, (BorderSide{t.colorScheme.outlineVariant, 1}));
+    const RenderDecoratedBox* field = decorationIn(tester, find::byKey("field"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->decoration().color, t.scaffoldBackgroundColor);
+    EXPECT_EQ(field->decoration().borderRadius, BorderRadius::circular(12));
+    focus->requestFocus();
+    tester.pump();
+    field = decorationIn(tester, find::byKey("field"));
+    EXPECT_EQ(field->decoration().border, (BorderSide{t.colorScheme.primary, 2}));
+    Rect ok = tester.rectOf(find::byKey("ok"));
+    EXPECT_GE(ok.height(), 48);
+    EXPECT_GE(ok.width(), 48);
+  }
 }
 
 }  // namespace
