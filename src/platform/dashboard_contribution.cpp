@@ -1,0 +1,32 @@
+// Dashboard contribution checks and the checked read of its metric.
+#include "src/platform/dashboard_contribution.h"
+
+#include "kit/core/errors.h"
+#include "kit/text/trim.h"
+#include "src/platform/kernel_argument_error.h"
+
+namespace talvaris {
+
+DashboardContribution::DashboardContribution(Fields fields)
+    : fields_(std::move(fields)), definition_(fields_.metricId) {
+  bool valid = !kit::text::trim(fields_.capabilityKey).empty() &&
+               !kit::text::trim(fields_.titleKey).empty() && !fields_.allowedRoleKeys.empty();
+  for (const std::string& role : fields_.allowedRoleKeys)
+    valid = valid && (role == "owner" || role == "member");
+  if (!valid) throw KernelArgumentError("", fields_.metricId, "Invalid dashboard contribution");
+  std::vector<ModuleKey> refresh{fields_.moduleKey};
+  refresh.insert(refresh.end(), fields_.refreshOnModuleKeys.begin(), fields_.refreshOnModuleKeys.end());
+  refreshOn_ = OrderedKeySet<ModuleKey>(refresh);
+}
+
+kit::Future<DashboardMetricResult> DashboardContribution::read(
+    const std::string& organizationId, std::optional<DashboardMetricPeriod> period) const {
+  DashboardMetricRequest request(definition_, organizationId, std::move(period));
+  if (!fields_.reader) throw kit::StateError("Dashboard contribution " + fields_.metricId + " has no reader");
+  auto reader = fields_.reader;
+  DashboardMetricResult result = co_await reader(request);
+  result.validateFor(request);
+  co_return result;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,163 @@
+// The dashboard metric contract: definitions, strict timestamps and the ten-key result JSON both ways.
+#include "src/platform/dashboard_metric.h"
+
+#include "src/platform/dashboard_contribution.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/core/errors.h"
+#include "src/platform/kernel_argument_error.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+
+const DashboardMetricRequest kRequest(DashboardMetricDefinition("devices.active_count"), "org-1");
+
+Json resultJson() {
+  return Json{{"schemaVersion", 1},     {"metricId", "devices.active_count"},
+              {"definitionVersion", 1}, {"organizationId", "org-1"},
+              {"unit", "count"},        {"scope", "snapshot"},
+              {"period", nullptr},      {"asOf", "2026-03-01T10:00:00Z"},
+              {"status", "ready"},      {"count", 12}};
+}
+
+std::string errorOf(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(DashboardMetricDefinition, ChecksTheMetricId) {
+  EXPECT_EQ(errorOf([] { DashboardMetricDefinition("ab"); }), "Invalid dashboard metric definition");
+  EXPECT_EQ(errorOf([] { DashboardMetricDefinition("1devices"); }), "Invalid dashboard metric definition");
+  EXPECT_EQ(errorOf([] { DashboardMetricDefinition("devices.active_count"); }), "");
+  EXPECT_EQ(errorOf([] { DashboardMetricRequest(DashboardMetricDefinition("devices.x"), " org"); }),
+            "Unsupported dashboard metric scope");
+}
+
+TEST(DashboardMetricTimestamp, IsStrict) {
+  struct Case {
+    const char* text;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"2026-03-01T10:00:00Z", ""},
+      {"2026-03-01T10:00:00.123456+02:00", ""},
+      {"2026-03-01T10:00:00", "Metric timestamp needs an explicit offset"},
+      {"2026-02-30T10:00:00Z", "Invalid metric timestamp calendar fields"},
+      {"2026-03-01T10:00:00+24:00", "Invalid metric timestamp offset"},
+      {"0000-03-01T10:00:00Z", "Invalid metric timestamp calendar fields"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(errorOf([&] { parseDashboardMetricTimestamp(Json(c.text)); }), c.error);
+  }
+  EXPECT_EQ(errorOf([] { parseDashboardMetricTimestamp(Json(5)); }), "Invalid metric timestamp");
+  EXPECT_EQ(parseDashboardMetricTimestamp(Json("2026-03-01T12:00:00+02:00")),
+            parseDashboardMetricTimestamp(Json("2026-03-01T10:00:00Z")));
+}
+
+TEST(DashboardMetricResult, ReadsTheTenKeysStrictly) {
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> change;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"valid", [](Json&) {}, ""},
+      {"eleventh key", [](Json& j) { j["extra"] = 1; }, "Invalid dashboard metric response"},
+      {"missing key", [](Json& j) { j.erase("count"); }, "Invalid dashboard metric response"},
+      {"another organization", [](Json& j) { j["organizationId"] = "org-2"; },
+       "Unsupported or mismatched dashboard metric response"},
+      {"schema 2", [](Json& j) { j["schemaVersion"] = 2; },
+       "Unsupported or mismatched dashboard metric response"},
+      {"count with no_data",
+       [](Json& j) {
+         j["status"] = "no_data";
+         j["count"] = 3;
+       },
+       "Invalid dashboard metric value or period"},
+      {"ready without count", [](Json& j) { j["count"] = nullptr; },
+       "Invalid dashboard metric value or period"},
+      {"negative count", [](Json& j) { j["count"] = -1; }, "Invalid dashboard metric value"},
+      {"count above 2^53-1", [](Json& j) { j["count"] = 9007199254740992; },
+       "Invalid dashboard metric value"},
+      {"period not asked for",
+       [](Json& j) {
+         j["period"] = Json{{"start", "2026-01-01T00:00:00Z"},
+                            {"end", "2026-02-01T00:00:00Z"},
+                            {"timeZone", "Europe/Warsaw"}};
+       },
+       "Invalid dashboard metric value or period"},
+      {"malformed period",
+       [](Json& j) {
+         j["period"] = Json{{"start", "x"}};
+       },
+       "Invalid dashboard metric period"},
+      {"asOf without offset", [](Json& j) { j["asOf"] = "2026-03-01T10:00:00"; },
+       "Metric timestamp needs an explicit offset"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json json = resultJson();
+    c.change(json);
+    EXPECT_EQ(errorOf([&] { DashboardMetricResult::fromJson(json, kRequest); }), c.error);
+  }
+}
+
+TEST(DashboardMetricResult, WritesWhatItReads) {
+  for (const auto& value : {DashboardMetricValue::count(12), DashboardMetricValue::noData()}) {
+    DashboardMetricResult result(parseDashboardMetricTimestamp(Json("2026-03-01T10:00:00Z")), kRequest,
+                                 value);
+    Json json = result.toJson();
+    EXPECT_EQ(json.size(), 10u);
+    EXPECT_EQ(json["status"], value.countValue() ? "ready" : "no_data");
+    DashboardMetricResult back = DashboardMetricResult::fromJson(json, kRequest);
+    EXPECT_EQ(back.value(), value);
+    EXPECT_EQ(back.asOf(), result.asOf());
+    EXPECT_EQ(back.toJson(), json);
+  }
+  EXPECT_EQ(errorOf([] { DashboardMetricValue::count(-1); }), "Invalid dashboard metric value");
+  DashboardMetricResult result(parseDashboardMetricTimestamp(Json("2026-03-01T10:00:00Z")), kRequest,
+                               DashboardMetricValue::noData());
+  EXPECT_EQ(errorOf([&] {
+              result.validateFor(
+                  DashboardMetricRequest(DashboardMetricDefinition("devices.active_count"), "org-2"));
+            }),
+            "Dashboard metric response does not match request");
+}
+
+TEST(DashboardMetricPeriod, NeedsAnOrderedRangeAndAZoneName) {
+  auto at = [](const char* t) { return parseDashboardMetricTimestamp(Json(t)); };
+  EXPECT_EQ(
+      errorOf([&] { DashboardMetricPeriod(at("2026-01-01T00:00:00Z"), at("2026-01-01T00:00:00Z"), "UTC"); }),
+      "Invalid dashboard metric period");
+  EXPECT_EQ(errorOf([&] {
+              DashboardMetricPeriod(at("2026-01-01T00:00:00Z"), at("2026-01-02T00:00:00Z"), "Warsaw");
+            }),
+            "Invalid dashboard metric period");
+  DashboardMetricPeriod period(at("2026-01-01T00:00:00Z"), at("2026-01-02T00:00:00Z"), "Europe/Warsaw");
+  EXPECT_EQ(DashboardMetricPeriod::fromJson(period.toJson()), period);
+}
+
+TEST(DashboardContribution, AllowsOwnersAndMembersOnly) {
+  auto make = [](std::set<std::string> roles) {
+    DashboardContribution({.metricId = "devices.active_count",
+                           .moduleKey = ModuleKey("devices"),
+                           .capabilityKey = "devices.view",
+                           .titleKey = "dashboardDevices",
+                           .allowedRoleKeys = std::move(roles),
+                           .refreshOnModuleKeys = {ModuleKey("customers")}});
+  };
+  EXPECT_EQ(errorOf([&] { make({"owner", "customer"}); }), "Invalid dashboard contribution");
+  EXPECT_EQ(errorOf([&] { make({}); }), "Invalid dashboard contribution");
+  EXPECT_EQ(errorOf([&] { make({"member"}); }), "");
+}
+
+}  // namespace
+}  // namespace talvaris
