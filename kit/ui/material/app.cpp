@@ -7,6 +7,7 @@
 #include "kit/ui/builder.h"
 #include "kit/ui/frame_scheduler.h"
 #include "kit/ui/material/focus.h"
+#include "kit/ui/material/overlay.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/text.h"
@@ -70,7 +71,8 @@ WidgetPtr MaterialApp::build(BuildContext& context) const {
                          }))
                        : WidgetPtr(make<Navigator>(NavigatorOptions{.home = o.home}));
   if (o.builder) body = make<Builder>([wrap = o.builder, body](BuildContext& c) { return wrap(c, body); });
-  return make<AnimatedTheme>(useDark ? dark : light, make<FocusRoot>(make<ScaffoldMessenger>(body)),
+  return make<AnimatedTheme>(useDark ? dark : light,
+                             make<FocusRoot>(make<ScaffoldMessenger>(make<Overlay>(body))),
                              options.themeAnimationDuration);
 }
 

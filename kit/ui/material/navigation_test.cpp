@@ -11,7 +11,9 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/focus.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/material/overlay.h"
 #include "kit/ui/material/snack_bar.h"
+#include "kit/ui/stack.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 
@@ -250,6 +252,31 @@ TEST(SnackBars, ShowOneAtATimeFromAQueue) {
   app.tester.pump();
   EXPECT_EQ(third.value(), SnackBarClosedReason::hide);
   EXPECT_FALSE(app.tester.exists(find::text("Brak połączenia")));
+}
+
+TEST(Navigation, OverlayEntriesFloatAbovePagesUntilRemoved) {
+  AppFixture app;
+  app.pumpApp();
+  std::string label = "Podpowiedź";
+  auto hint = std::make_shared<OverlayEntry>([&](BuildContext&) -> WidgetPtr {
+    return make<Positioned>(StackPlacement{.left = 10, .top = 10}, make<Text>(label));
+  });
+  Overlay::of(*app.home).insert(hint);
+  app.tester.pump();
+  EXPECT_TRUE(app.tester.exists(find::text("Podpowiedź")));
+  EXPECT_THROW(Overlay::of(*app.home).insert(hint), StateError);
+  label = "Nowa treść";
+  hint->markNeedsBuild();
+  app.tester.pump();
+  EXPECT_TRUE(app.tester.exists(find::text("Nowa treść")));
+  // Pages pushed later still sit below it.
+  app.nav().push(pageRoute([](BuildContext&) { return make<Text>("Strona"); }));
+  app.tester.pumpAndSettle();
+  EXPECT_TRUE(app.tester.tap(find::text("Nowa treść")));
+  hint->remove();
+  app.tester.pump();
+  EXPECT_FALSE(hint->mounted());
+  EXPECT_FALSE(app.tester.exists(find::text("Nowa treść")));
 }
 
 TEST(Theme, AppSwitchesModeWithAnAnimationThatSettles) {
