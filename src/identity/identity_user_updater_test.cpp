@@ -1,0 +1,119 @@
+// The session-bound user update against the fake backend: password and e-mail changes, PKCE material,
+// refusals and a session that changes hands meanwhile.
+#include "src/identity/identity_user_updater.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/session_storage.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/base64.h"
+#include "kit/crypto/sha256.h"
+#include "kit/crypto/testing/fake_random.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::FakeBackend;
+using kit::backend::testing::InjectedFailure;
+
+struct Env {
+  kit::ManualEventLoop loop;
+  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
+  std::shared_ptr<kit::backend::MemorySessionStorage> storage =
+      std::make_shared<kit::backend::MemorySessionStorage>();
+  kit::testing::FakeRandomSource random = kit::testing::FakeRandomSource::counting();
+  std::shared_ptr<kit::backend::Client> client;
+  std::unique_ptr<IdentityUserUpdater> updater;
+
+  Env() {
+    backend->addUser("ala@example.com", "first-password");
+    backend->addUser("ola@example.com", "other-password");
+    kit::backend::Config config = backend->config();
+    config.auth.storage = storage;
+    client = kit::backend::Client::create(config, backend);
+    updater = std::make_unique<IdentityUserUpdater>(
+        client, [this] { return backend; }, storage, random);
+  }
+  void signIn(const std::string& email, const std::string& password) {
+    auto f = client->auth().signInWithPassword(email, password);
+    loop.runUntilIdle();
+    (void)f.value();
+  }
+  std::string run(kit::backend::UserAttributes attributes,
+                  std::optional<std::string> redirect = std::nullopt) {
+    kit::Future<void> f = updater->update(std::move(attributes), std::move(redirect));
+    loop.runUntilIdle();
+    return outcome(f);
+  }
+  static std::string outcome(const kit::Future<void>& f) {
+    try {
+      f.value();
+    } catch (const kit::backend::AuthError& e) {
+      return "auth:" + e.message() + ":" + e.code();
+    } catch (const std::exception& e) {
+      return std::string("error:") + e.what();
+    }
+    return "ok";
+  }
+  std::vector<kit::http::Request> updates() const { return backend->callsTo("PUT", "/auth/v1/user"); }
+};
+
+TEST(IdentityUserUpdater, PasswordChangeSendsNoChallenge) {
+  Env env;
+  env.signIn("ala@example.com", "first-password");
+  EXPECT_EQ(env.run({.password = "second-password"}), "ok");
+  ASSERT_EQ(env.updates().size(), 1u);
+  Json body = Json::parse(env.updates()[0].body);
+  EXPECT_FALSE(body.contains("code_challenge"));
+  EXPECT_FALSE(env.storage->get(env.client->auth().verifierKey()).has_value());
+  EXPECT_EQ(env.updates()[0].headers.get("x-supabase-api-version"), "2024-01-01");
+}
+
+TEST(IdentityUserUpdater, EmailChangeStoresTheVerifierAndSendsItsChallenge) {
+  Env env;
+  env.signIn("ala@example.com", "first-password");
+  EXPECT_EQ(env.run({.email = "ala.nowak@example.com"}, "https://app.example/email-change-confirmed"), "ok");
+  ASSERT_EQ(env.updates().size(), 1u);
+  const kit::http::Request request = env.updates()[0];
+  EXPECT_NE(request.url.find("redirect_to=https%3A%2F%2Fapp.example%2Femail-change-confirmed"),
+            std::string::npos);
+  Json body = Json::parse(request.body);
+  EXPECT_EQ(body["code_challenge_method"], "s256");
+  const std::string verifier = *env.storage->get(env.client->auth().verifierKey());
+  EXPECT_EQ(verifier.size(), 43u);
+  const auto digest = kit::sha256(verifier);
+  std::string challenge = kit::base64UrlEncode(std::span<const std::uint8_t>(digest.data(), digest.size()));
+  std::erase(challenge, '=');
+  EXPECT_EQ(body["code_challenge"], challenge);
+}
+
+TEST(IdentityUserUpdater, ReportsEveryFailure) {
+  {
+    Env env;
+    EXPECT_EQ(env.run({.password = "x-password"}), "auth:Authentication required:");
+  }
+  {
+    Env env;
+    env.signIn("ala@example.com", "first-password");
+    env.backend->inject("PUT", "/auth/v1/user", InjectedFailure::httpStatus(400, "{}"));
+    EXPECT_EQ(env.run({.password = "x-password"}), "auth:Identity update refused:400");
+  }
+  {
+    Env env;
+    env.signIn("ala@example.com", "first-password");
+    env.backend->inject("PUT", "/auth/v1/user", InjectedFailure::timeout());
+    kit::Future<void> f = env.updater->update({.password = "second-password"});
+    env.loop.runUntilIdle();
+    env.signIn("ola@example.com", "other-password");  // somebody else signs in meanwhile
+    env.backend->releasePending();
+    env.loop.runUntilIdle();
+    EXPECT_EQ(Env::outcome(f), "error:Identity session changed after update");
+  }
+}
+
+}  // namespace
+}  // namespace talvaris
