@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "kit/async/event_loop.h"
 #include "kit/core/errors.h"
 
 namespace kit::testing {
@@ -71,11 +72,16 @@ std::optional<PickedFile> FakeFilePicker::toPicked(std::optional<FakeFile> file)
   picked.name = file->name;
   picked.size = contents->size();
   picked.openRead = [contents, chunkSize] {
-    StreamController<std::string> controller;
-    for (std::size_t at = 0; at < contents->size(); at += chunkSize)
-      controller.add(contents->substr(at, chunkSize));
-    controller.close();
-    return controller.stream();
+    auto controller = std::make_shared<StreamController<std::string>>();
+    // Chunks come in a later task, as a real read's would; the controller stays alive until the last
+    // delivery microtask queued behind them has run.
+    EventLoop::current().post([contents, chunkSize, controller] {
+      for (std::size_t at = 0; at < contents->size(); at += chunkSize)
+        controller->add(contents->substr(at, chunkSize));
+      controller->close();
+      EventLoop::current().postMicrotask([controller] {});
+    });
+    return controller->stream();
   };
   return picked;
 }
