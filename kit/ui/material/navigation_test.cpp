@@ -254,6 +254,25 @@ TEST(SnackBars, ShowOneAtATimeFromAQueue) {
   EXPECT_FALSE(app.tester.exists(find::text("Brak połączenia")));
 }
 
+TEST(Navigation, DialogHasAFixedWidthAndAMaximumHeightFraction) {
+  AppFixture app;
+  app.pumpApp();
+  WidgetList lines;
+  for (int i = 0; i < 40; ++i) lines.push_back(make<Text>("pozycja " + std::to_string(i)));
+  showDialog<bool>(*app.home, [&](BuildContext&) -> WidgetPtr {
+    return make<AlertDialog>(AlertDialogOptions{
+        .title = "Lista",
+        .content = make<Column>(lines),
+        .layout = {.width = 400, .maxHeightFactor = 0.5, .semanticsIdentifier = "list-dialog"},
+        .scrollable = true});
+  });
+  app.tester.pumpAndSettle();
+  Rect r = app.tester.rectOf(find::semanticsId("list-dialog"));
+  EXPECT_DOUBLE_EQ(r.width(), 400);
+  EXPECT_LE(r.height(), 300);
+  EXPECT_GT(r.height(), 100);
+}
+
 TEST(Navigation, OverlayEntriesFloatAbovePagesUntilRemoved) {
   AppFixture app;
   app.pumpApp();
