@@ -219,13 +219,10 @@ Subscription detail::StreamCore<T>::listen(StreamListener<T> listener) {
   if (!buffer_.empty()) {
     auto buffered = std::make_shared<std::deque<Event>>(std::move(buffer_));
     buffer_.clear();
-    std::weak_ptr<StreamCore> weak = this->shared_from_this();
-    auto flush = [weak, id, buffered] {
-      for (auto& event : *buffered) {
-        auto core = weak.lock();
-        if (!core) return;
-        core->deliverOne(id, event);
-      }
+    // The flush owns the core: a stream listened to as a temporary, with its controller gone, still delivers
+    // what it holds.
+    auto flush = [core = this->shared_from_this(), id, buffered] {
+      for (auto& event : *buffered) core->deliverOne(id, event);
     };
     if (delivery_ == StreamDelivery::synchronous) {
       flush();
@@ -249,10 +246,9 @@ void detail::StreamCore<T>::add(Event event) {
     deliver(to, event);
     return;
   }
-  std::weak_ptr<StreamCore> weak = this->shared_from_this();
-  EventLoop::current().postMicrotask([weak, to = std::move(to), event = std::move(event)] {
-    if (auto core = weak.lock()) core->deliver(to, event);
-  });
+  // Events already added reach their listeners even when the controller goes before the microtask runs.
+  EventLoop::current().postMicrotask([core = this->shared_from_this(), to = std::move(to),
+                                      event = std::move(event)] { core->deliver(to, event); });
 }
 
 template <class T>

@@ -113,7 +113,7 @@ TEST(Stream, FirstTakesOneEventOrFailsWhenTheStreamEnds) {
   EXPECT_THROW(never.value(), kit::StateError);
 }
 
-TEST(Stream, ControllerDestroyedBeforeDeliveryIsSafe) {
+TEST(Stream, EventsAddedBeforeTheControllerGoesAreStillDelivered) {
   kit::ManualEventLoop loop;
   std::vector<int> seen;
   kit::Subscription sub;
@@ -123,8 +123,26 @@ TEST(Stream, ControllerDestroyedBeforeDeliveryIsSafe) {
     controller.add(1);
   }
   loop.runUntilIdle();
-  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(seen, std::vector<int>{1});
   sub.cancel();
+}
+
+kit::Stream<int> bufferedStream() {
+  kit::StreamController<int> controller;
+  controller.add(1);
+  controller.add(2);
+  controller.close();
+  return controller.stream();
+}
+
+TEST(Stream, TemporaryStreamWhoseControllerIsGoneDeliversWhatItHolds) {
+  kit::ManualEventLoop loop;
+  std::vector<int> seen;
+  bool done = false;
+  auto sub = bufferedStream().listen([&](const int& v) { seen.push_back(v); }, {}, [&] { done = true; });
+  loop.runUntilIdle();
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(done);
 }
 
 TEST(Cancellation, CallbacksRunOnceInOrderAndUnregisterWhenDropped) {
