@@ -265,7 +265,11 @@ const InheritedWidget* Element::dependOnInherited(std::type_index type, bool dep
 }
 
 StateBase* Element::findAncestorState(bool (*matches)(StateBase&)) {
-  return parent_ ? parent_->findAncestorState(matches) : nullptr;
+  for (Element* e = parent_; e; e = e->parent_) {
+    auto* stateful = dynamic_cast<StatefulElement*>(e);
+    if (stateful && matches(stateful->state())) return &stateful->state();
+  }
+  return nullptr;
 }
 
 // ---- components

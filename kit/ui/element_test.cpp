@@ -58,6 +58,38 @@ class ElementTest : public ::testing::Test {
   WidgetTester tester;
 };
 
+// Wraps a child in a Counter-like ancestor whose State a descendant finds by type.
+class Outer final : public StatefulWidget {
+ public:
+  explicit Outer(WidgetPtr child) : child(std::move(child)) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const WidgetPtr child;
+};
+
+class OuterState final : public State<Outer> {
+ public:
+  WidgetPtr build(BuildContext&) override { return widget().child; }
+};
+
+std::unique_ptr<StateBase> Outer::createState() const {
+  return std::make_unique<OuterState>();
+}
+
+TEST_F(ElementTest, FindsTheNearestAncestorStateOfAType) {
+  OuterState* found = nullptr;
+  CounterState* notAnAncestor = nullptr;
+  bool looked = false;
+  tester.pumpWidget(make<Outer>(column({make<Counter>("sibling"), make<Builder>([&](BuildContext& context) {
+                                          found = context.findAncestorStateOfType<OuterState>();
+                                          notAnAncestor = context.findAncestorStateOfType<CounterState>();
+                                          looked = true;
+                                          return make<Text>("inner");
+                                        })})));
+  ASSERT_TRUE(looked);
+  EXPECT_NE(found, nullptr);
+  EXPECT_EQ(notAnAncestor, nullptr) << "a sibling's State is not an ancestor";
+}
+
 TEST_F(ElementTest, StateIsKeptAcrossRebuildsByKeyAndLostOnKeyChange) {
   tester.pumpWidget(column({keyed<Counter>("a", "A")}));
   tester.tap(find::text("A:0"));
