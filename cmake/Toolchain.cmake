@@ -16,3 +16,9 @@ endif()
 
 # Warnings for our own targets only; third-party headers come in as system includes.
 set(TALVARIS_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+# g++ 12 reports -Wrestrict on std::string's operator+ at -O2 and above where no overlap can happen (a known
+# false positive of that release); it would fail optimised builds of correct code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TALVARIS_WARNINGS -Wno-restrict)
+endif()
