@@ -23,11 +23,10 @@ using namespace kit::ui;
 constexpr int kRows = 5000;
 constexpr int kColumns = 6;
 
-// Text of a cell (appends instead of operator+, which trips a false -Wrestrict of g++ 12 at -O3).
+// Text of a cell.
 std::string cellText(const char* prefix, std::int64_t a, std::int64_t b = -1) {
-  std::string out = prefix;
-  out.append(std::to_string(a));
-  if (b >= 0) out.append("C").append(std::to_string(b));
+  std::string out = prefix + std::to_string(a);
+  if (b >= 0) out += "C" + std::to_string(b);
   return out;
 }
 

@@ -1,4 +1,4 @@
-// Version 4 UUIDs and the UUID text check.
+// Version 4 UUIDs.
 #include "kit/crypto/uuid.h"
 
 #include <array>
@@ -9,17 +9,6 @@
 #include "kit/crypto/random.h"
 
 namespace kit {
-namespace {
-
-bool isHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool isDashAt(std::size_t i) {
-  return i == 8 || i == 13 || i == 18 || i == 23;
-}
-
-}  // namespace
 
 std::string uuidV4() {
   return uuidV4(secureRandomSource());
@@ -37,14 +26,6 @@ std::string uuidV4(RandomSource& random) {
   std::string hex = hexLower(bytes);
   return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) + '-' +
          hex.substr(20);
-}
-
-bool isUuid(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (isDashAt(i) ? text[i] != '-' : !isHexDigit(text[i])) return false;
-  }
-  return true;
 }
 
 }  // namespace kit

@@ -5,7 +5,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "kit/text/uuid_text.h"
 
 namespace kit {
 
@@ -16,8 +17,5 @@ class RandomSource;
 std::string uuidV4();
 // The same from the given source; a source that returns other than 16 bytes is a kit::StateError.
 std::string uuidV4(RandomSource& random);
-
-// True for 8-4-4-4-12 hex digits in either case, any version or variant.
-bool isUuid(std::string_view text);
 
 }  // namespace kit

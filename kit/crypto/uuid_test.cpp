@@ -63,29 +63,4 @@ TEST(UuidV4, RefusesASourceThatGivesTooFewBytes) {
   EXPECT_THROW(kit::uuidV4(source), kit::StateError);
 }
 
-TEST(IsUuid, AcceptsAnyVersionInEitherCaseAndNothingElse) {
-  struct Case {
-    const char* text;
-    bool uuid;
-  };
-  const Case cases[] = {
-      {"3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5a", true},
-      {"3F2B9C1E-8D4A-4F6E-B1C2-0A9E8D7C6B5A", true},
-      {"00000000-0000-0000-0000-000000000000", true},
-      {"3f2b9c1e-8d4a-1f6e-c1c2-0a9e8d7c6b5a", true},
-      {"", false},
-      {"3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5", false},
-      {"3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5a1", false},
-      {"3f2b9c1e8d4a4f6eb1c20a9e8d7c6b5a", false},
-      {"3f2b9c1e-8d4a4-f6e-b1c2-0a9e8d7c6b5a", false},
-      {"3f2b9c1g-8d4a-4f6e-b1c2-0a9e8d7c6b5a", false},
-      {"{3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5}", false},
-      {"3f2b9c1e 8d4a-4f6e-b1c2-0a9e8d7c6b5a", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(kit::isUuid(c.text), c.uuid);
-  }
-}
-
 }  // namespace

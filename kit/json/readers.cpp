@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kit/core/errors.h"
+#include "kit/text/uuid_text.h"
 
 namespace kit::json {
 namespace {
@@ -137,22 +138,9 @@ CivilDate dateOf(const Json& value, std::string_view key, std::string_view conte
   return *date;
 }
 
-bool isHex(char c) {
-  return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool isUuidText(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? text[i] != '-' : !isHex(text[i])) return false;
-  }
-  return true;
-}
-
 std::string uuidOf(const Json& value, std::string_view key, std::string_view context) {
   std::string text = textOf(value, key, context);
-  if (!isUuidText(text)) fail(context, key, "must be a UUID, got " + shownText(text));
+  if (!isUuid(text)) fail(context, key, "must be a UUID, got " + shownText(text));
   for (char& c : text) {
     if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
   }
