@@ -179,10 +179,7 @@ void AuthClient::scheduleRetry() {
   });
 }
 
-Future<void> AuthClient::autoRefreshTick() {
-  auto self = owner_.shared_from_this();
-  if (!session_) co_return;
-  const std::string refreshToken = session_->refreshToken;
+Future<bool> AuthClient::refreshWorthRetrying() {
   bool retry = false;
   try {
     co_await refreshSession();
@@ -191,6 +188,14 @@ Future<void> AuthClient::autoRefreshTick() {
   } catch (const std::exception&) {
     retry = true;  // no answer (kit::http::HttpError) or an unreadable one
   }
+  co_return retry;
+}
+
+Future<void> AuthClient::autoRefreshTick() {
+  auto self = owner_.shared_from_this();
+  if (!session_) co_return;
+  const std::string refreshToken = session_->refreshToken;
+  bool retry = co_await refreshWorthRetrying();
   // A session installed meanwhile has its own timer.
   if (retry && session_ && session_->refreshToken == refreshToken) scheduleRetry();
 }
@@ -233,14 +238,7 @@ Future<void> AuthClient::initialize() {
   }
   // Expired: keep it while the refresh runs, so that a lost connection leaves something to retry with.
   session_ = std::move(session);
-  bool retry = false;
-  try {
-    co_await refreshSession();
-  } catch (const AuthError& error) {
-    retry = !isFinalRefusal(error);
-  } catch (const std::exception&) {
-    retry = true;
-  }
+  bool retry = co_await refreshWorthRetrying();
   emit(AuthEvent::initialSession);
   if (retry && session_) scheduleRetry();
 }

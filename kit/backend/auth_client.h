@@ -131,6 +131,8 @@ class AuthClient {
   // `held`: the refresh of the held session, whose answer is dropped when that session is gone meanwhile.
   Future<AuthResponse> doRefresh(std::string refreshToken, bool held);
   Future<void> autoRefreshTick();
+  // Refreshes the session; true when it failed in a way a later attempt may mend.
+  Future<bool> refreshWorthRetrying();
   Future<void> installSession(Session session, AuthEvent event);
   Future<void> clearSession(bool emitSignedOut);
   Future<std::string> storeNewVerifier(std::string suffix);
