@@ -3,8 +3,8 @@
 // platform owner; and the view the switcher renders (options, loading, failed).
 //
 //   const auto& view = ref.watch(talvaris::currentActingContextOptionsViewProvider);
-//   auto current = talvaris::currentActingContextOption(view.options,
-//   ref.watch(talvaris::authenticatedAppSurfaceProvider));
+//   const auto& surface = ref.watch(talvaris::authenticatedAppSurfaceProvider);
+//   auto current = talvaris::currentActingContextOption(view.options, surface);
 #pragma once
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 // resolution state and the person's surface choice.
 //
 //   const auto& surface = ref.watch(talvaris::authenticatedAppSurfaceProvider);
-//   if (auto* w = std::get_if<talvaris::AuthenticatedAppSurfaceOrganizationWorkspace>(&surface))
-//   open(w->organizationId);
+//   using Workspace = talvaris::AuthenticatedAppSurfaceOrganizationWorkspace;
+//   if (auto* w = std::get_if<Workspace>(&surface)) open(w->organizationId);
 #pragma once
 #include <optional>
 #include <string>
