@@ -1,0 +1,113 @@
+// The session binder and the directory reconciliation binder.
+#include "src/app/acting_context_session_binders.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "kit/async/event_loop.h"
+#include "kit/text/trim.h"
+#include "src/app/acting_context_coordinator.h"
+#include "src/app/platform_administration_landing.h"
+#include "src/app/platform_surface_selection.h"
+#include "src/identity/session_providers.h"
+#include "src/organizations/confirmed_active_organization_directory.h"
+#include "src/organizations/platform_context_providers.h"
+
+namespace talvaris {
+
+namespace {
+
+std::string profileIdOf(const std::optional<AppUser>* user) {
+  return user && *user ? std::string(kit::text::trim((*user)->id)) : std::string();
+}
+
+struct SessionBinderState {
+  std::string profileId;  // of the last user seen; empty for none
+};
+
+struct ReconciliationBinderState {
+  bool disposed = false;
+  std::int64_t ticket = 0;
+};
+
+// The deferred half of the reconciliation binder: acts only for the latest directory, while nothing moved.
+void reconcileDeferred(const kit::Ref& ref, const std::shared_ptr<ReconciliationBinderState>& state,
+                       std::int64_t ticket, const ConfirmedActiveOrganizationDirectory& directory,
+                       std::int64_t revision) {
+  if (state->disposed || ticket != state->ticket || !ref.mounted()) return;
+  const std::optional<ConfirmedActiveOrganizationDirectory>& current =
+      ref.read(confirmedActiveOrganizationDirectoryProvider);
+  if (!current || *current != directory) return;
+  if (directory.authEpoch != ref.read(sessionAuthEpochProvider)) return;
+  const std::optional<AppUser>& user = ref.read(currentUserProvider);
+  if (!user || user->id != directory.profileId) return;
+  std::shared_ptr<ActingContextCoordinator> coordinator = ref.read(actingContextCoordinatorProvider);
+  if (coordinator->revision() != revision) return;
+  coordinator->reconcileActiveOrganizationWithSelectableDirectory(
+      revision, directory.authEpoch, directory.key, directory.profileId, directory.selectableOrganizationIds);
+}
+
+}  // namespace
+
+void applyAuthenticatedUiSelectionSessionBoundary(const std::function<void(const std::string&)>& boundaryHook,
+                                                  const std::function<void(const std::string&)>& clear,
+                                                  const std::string& nextProfileId,
+                                                  const std::string& previousProfileId) {
+  const std::string next(kit::text::trim(nextProfileId));
+  const std::string previous(kit::text::trim(previousProfileId));
+  if (!previous.empty() && previous == next) return;
+  if (!previous.empty()) {
+    clear(previous);
+    boundaryHook(previous);
+  }
+  if (!next.empty()) {
+    clear(next);
+    boundaryHook(next);
+  }
+}
+
+void clearAuthenticatedUiSelectionsFor(const kit::Ref& ref, const std::string& profileId) {
+  ref.read(platformSurfaceSelectionProvider.notifier())->clear(profileId);
+  ref.read(platformAdministrationLandingProvider.notifier())->clear(profileId);
+  ref.read(activeOrganizationSelectionProvider.notifier())->clear(profileId);
+}
+
+const kit::Provider<std::monostate> authenticatedUiSelectionSessionBinderProvider =
+    kit::Provider<std::monostate>([](kit::Ref& ref) {
+      auto state = std::make_shared<SessionBinderState>();
+      const std::optional<AppUser> user = ref.read(currentUserProvider);
+      state->profileId = profileIdOf(&user);
+      ref.listen(currentUserProvider, [ref, state](const std::optional<AppUser>& next) {
+        const std::string previous = std::exchange(state->profileId, profileIdOf(&next));
+        applyAuthenticatedUiSelectionSessionBoundary(
+            [](const std::string&) {},
+            [&ref](const std::string& id) { clearAuthenticatedUiSelectionsFor(ref, id); }, state->profileId,
+            previous);
+      });
+      return std::monostate{};
+    }).named("authenticatedUiSelectionSessionBinderProvider");
+
+const kit::Provider<std::monostate> authenticatedDirectoryReconciliationBinderProvider =
+    kit::Provider<std::monostate>([](kit::Ref& ref) {
+      auto state = std::make_shared<ReconciliationBinderState>();
+      ref.onDispose([state] {
+        state->disposed = true;
+        ++state->ticket;
+      });
+      ref.listen(
+          confirmedActiveOrganizationDirectoryProvider,
+          [ref, state](const std::optional<ConfirmedActiveOrganizationDirectory>* previous,
+                       const std::optional<ConfirmedActiveOrganizationDirectory>& next) {
+            if (!next || (previous && *previous == next)) return;
+            const std::int64_t ticket = ++state->ticket;
+            const std::int64_t revision = ref.read(actingContextCoordinatorProvider)->revision();
+            kit::EventLoop::current().postMicrotask([ref, state, ticket, directory = *next, revision] {
+              reconcileDeferred(ref, state, ticket, directory, revision);
+            });
+          },
+          kit::ListenOptions{.fireImmediately = true});
+      return std::monostate{};
+    }).named("authenticatedDirectoryReconciliationBinderProvider");
+
+}  // namespace talvaris

@@ -1,0 +1,30 @@
+// The two invisible binders of the signed-in session: one forgets the selections bound to a profile when
+// the signed-in profile changes; the other falls back to the personal account when the organization being
+// shown leaves the person's selectable directory. Each is installed by watching its provider.
+//
+//   (void)ref.watch(talvaris::authenticatedUiSelectionSessionBinderProvider);
+//   (void)ref.watch(talvaris::authenticatedDirectoryReconciliationBinderProvider);
+#pragma once
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "kit/state/provider.h"
+
+namespace talvaris {
+
+// The same non-empty id again changes nothing; otherwise the previous id is cleared (then the hook runs
+// with it), then the next id. Ids are trimmed; an empty id stands for no user.
+void applyAuthenticatedUiSelectionSessionBoundary(const std::function<void(const std::string&)>& boundaryHook,
+                                                  const std::function<void(const std::string&)>& clear,
+                                                  const std::string& nextProfileId,
+                                                  const std::string& previousProfileId);
+
+// Clears, in this order, the surface selection, the administration landing and the active-organization
+// selection, each only when it is bound to this profile.
+void clearAuthenticatedUiSelectionsFor(const kit::Ref& ref, const std::string& profileId);
+
+extern const kit::Provider<std::monostate> authenticatedUiSelectionSessionBinderProvider;
+extern const kit::Provider<std::monostate> authenticatedDirectoryReconciliationBinderProvider;
+
+}  // namespace talvaris

@@ -1,0 +1,102 @@
+// Test surroundings of the acting context: a container whose signed-in user, platform context state and
+// confirmed directory the test sets by hand, on a manual event loop.
+#pragma once
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/state/provider_container.h"
+#include "src/app/acting_context_coordinator.h"
+#include "src/app/authenticated_app_surface.h"
+#include "src/app/platform_administration_landing.h"
+#include "src/app/platform_surface_selection.h"
+#include "src/identity/session_providers.h"
+#include "src/organizations/confirmed_active_organization_directory.h"
+#include "src/organizations/platform_context_providers.h"
+
+namespace talvaris::testing {
+
+inline OrganizationMembership membershipOf(std::string org, std::string role = "member", bool active = true) {
+  OrganizationMembership m{org, std::move(role), active, std::nullopt};
+  if (m.role == "customer") m.accessScope = OrganizationAccessScope("c-" + org);
+  return m;
+}
+
+struct ActingContextEnv {
+  kit::ManualEventLoop loop;
+  kit::StateProvider<std::optional<AppUser>> signedIn{[](kit::Ref&) { return std::optional<AppUser>(); }};
+  kit::StateProvider<ResolvedPlatformContextState> contextState{
+      [](kit::Ref&) { return ResolvedPlatformContextState(PlatformContextSignedOut{}); }};
+  kit::StateProvider<std::optional<ConfirmedActiveOrganizationDirectory>> directory{
+      [](kit::Ref&) { return std::optional<ConfirmedActiveOrganizationDirectory>(); }};
+  kit::ProviderContainer container{{
+      currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(signedIn); }),
+      platformContextResolutionStateProvider.overrideWith(
+          [this](kit::Ref& ref) { return ref.watch(contextState); }),
+      confirmedActiveOrganizationDirectoryProvider.overrideWith(
+          [this](kit::Ref& ref) { return ref.watch(directory); }),
+  }};
+
+  void signIn(const std::string& id, const std::string& firstName = "Ala") {
+    container.read(signedIn.notifier())->setState(AppUser{id, firstName, "Nowak", id + "@example.com", true});
+    loop.runUntilIdle();
+  }
+  void signOut() {
+    container.read(signedIn.notifier())->setState(std::nullopt);
+    loop.runUntilIdle();
+  }
+  // A resolved context of the signed-in user.
+  void resolve(std::vector<OrganizationMembership> memberships, std::optional<std::string> active,
+               bool platformOwner = false) {
+    PlatformIdentity identity{userId(), "Ala", "Nowak", "", {}};
+    if (platformOwner) identity.systemRoleKeys.insert("platform_owner");
+    PlatformContext context(identity, std::move(memberships), std::move(active));
+    container.read(contextState.notifier())
+        ->setState(PlatformContextResolved{context, organizationAvailabilityFor(context)});
+  }
+  ConfirmedActiveOrganizationDirectory directoryOf(const std::set<std::string>& ids) {
+    std::vector<ActiveOrganizationSelectorOption> options;
+    for (const std::string& id : ids) {
+      options.push_back(
+          {OrganizationPublicIdentity{id, "Firma " + id, std::nullopt, 0, true}, membershipOf(id)});
+    }
+    return confirmActiveOrganizationDirectory(userId(), epoch(), options);
+  }
+  void setDirectory(const std::optional<std::set<std::string>>& ids) {
+    container.read(directory.notifier())->setState(ids ? std::optional(directoryOf(*ids)) : std::nullopt);
+  }
+
+  std::string userId() {
+    const auto& user = container.read(signedIn);
+    return user ? user->id : std::string();
+  }
+  int epoch() { return container.read(sessionAuthEpochProvider); }
+  std::shared_ptr<ActingContextCoordinator> coordinator() {
+    return container.read(actingContextCoordinatorProvider);
+  }
+  std::optional<ActiveOrganizationSelection> selection() {
+    return container.read(activeOrganizationSelectionProvider);
+  }
+  std::optional<PlatformSurfaceSelection> surfaceSelection() {
+    return container.read(platformSurfaceSelectionProvider);
+  }
+  std::optional<PlatformAdministrationLanding> landing() {
+    return container.read(platformAdministrationLandingProvider);
+  }
+  AuthenticatedAppSurface surface() { return container.read(authenticatedAppSurfaceProvider); }
+
+  void chooseOrganization(const std::string& org, const std::string& profile) {
+    container.read(activeOrganizationSelectionProvider.notifier())->select(org, profile);
+  }
+  void chooseSurface(PlatformSurfaceKind kind, const std::string& profile) {
+    container.read(platformSurfaceSelectionProvider.notifier())->select(kind, profile);
+  }
+  void chooseLanding(const std::string& profile) {
+    container.read(platformAdministrationLandingProvider.notifier())
+        ->select(profile, PlatformAdministrationSection::operations);
+  }
+};
+
+}  // namespace talvaris::testing

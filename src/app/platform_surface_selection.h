@@ -1,0 +1,46 @@
+// PlatformSurfaceSelection: the person's explicit choice of surface (personal account, organization or
+// platform administration), bound to one profile; a choice of another profile never applies.
+//
+//   container.read(talvaris::platformSurfaceSelectionProvider.notifier())
+//       ->select(talvaris::PlatformSurfaceKind::organization, profileId);
+#pragma once
+#include <optional>
+#include <string>
+
+#include "kit/state/notifier_provider.h"
+
+namespace talvaris {
+
+enum class PlatformSurfaceKind { personalAccount, organization, platformAdministration };
+
+class PlatformSurfaceSelection {
+ public:
+  // A KernelArgumentError "profileId nie może być pusty" for a blank profile id.
+  PlatformSurfaceSelection(const std::string& profileId, PlatformSurfaceKind kind);
+
+  const std::string& profileId() const { return profileId_; }
+  PlatformSurfaceKind kind() const { return kind_; }
+  bool appliesTo(const std::string& profileId) const;
+
+  friend bool operator==(const PlatformSurfaceSelection&, const PlatformSurfaceSelection&) = default;
+
+ private:
+  std::string profileId_;  // trimmed, not empty
+  PlatformSurfaceKind kind_;
+};
+
+class PlatformSurfaceSelectionController final
+    : public kit::Notifier<std::optional<PlatformSurfaceSelection>> {
+ public:
+  PlatformSurfaceSelectionController() { setState(std::nullopt); }
+  using kit::Notifier<std::optional<PlatformSurfaceSelection>>::state;
+  void select(PlatformSurfaceKind kind, const std::string& profileId);
+  // Empties the state only when the stored selection belongs to this profile.
+  void clear(const std::string& profileId);
+};
+
+// Lives for the whole run.
+inline const auto platformSurfaceSelectionProvider =
+    kit::NotifierProvider<PlatformSurfaceSelectionController>().named("platformSurfaceSelectionProvider");
+
+}  // namespace talvaris
