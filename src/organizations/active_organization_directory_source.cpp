@@ -12,7 +12,7 @@
 #include "kit/crypto/uuid.h"
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
-#include "src/organizations/backend_value_type_name.h"
+#include "src/core/json_type_name.h"
 
 namespace talvaris {
 
@@ -34,7 +34,7 @@ const kit::Json* member(const kit::Json& row, const char* key) {
 std::string requiredTrimmedText(const kit::Json& row, const char* column, const char* blankMessage) {
   const kit::Json* value = member(row, column);
   if (!value || !value->is_string()) {
-    fail(std::string(".") + column + " musi być String, otrzymano: " + backendValueTypeName(value));
+    fail(std::string(".") + column + " musi być String, otrzymano: " + jsonTypeName(value));
   }
   std::string trimmed(kit::text::trim(value->get<std::string>()));
   if (trimmed.empty()) fail(std::string(".") + column + blankMessage);
@@ -44,7 +44,7 @@ std::string requiredTrimmedText(const kit::Json& row, const char* column, const 
 }  // namespace
 
 OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit::Json& row) {
-  if (!row.is_object()) fail(" musi zwrócić listę obiektów, otrzymano: " + backendValueTypeName(&row));
+  if (!row.is_object()) fail(" musi zwrócić listę obiektów, otrzymano: " + jsonTypeName(&row));
   std::string unexpected;
   for (auto it = row.begin(); it != row.end(); ++it) {
     if (std::find(kColumns.begin(), kColumns.end(), it.key()) != kColumns.end()) continue;
@@ -80,7 +80,7 @@ OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit:
 }
 
 std::vector<OrganizationPublicIdentity> parseActiveOrganizationDirectory(const kit::Json& reply) {
-  if (!reply.is_array()) fail(" musi zwrócić listę, otrzymano: " + backendValueTypeName(&reply));
+  if (!reply.is_array()) fail(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
   std::vector<OrganizationPublicIdentity> rows;
   rows.reserve(reply.size());
   for (const kit::Json& row : reply) rows.push_back(organizationPublicIdentityFromDirectoryRow(row));

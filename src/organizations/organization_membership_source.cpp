@@ -7,7 +7,7 @@
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
-#include "src/organizations/backend_value_type_name.h"
+#include "src/core/json_type_name.h"
 #include "src/platform/kernel_argument_error.h"
 
 namespace talvaris {
@@ -29,28 +29,26 @@ const kit::Json* member(const kit::Json& row, const char* key) {
 
 OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
   if (!row.is_object())
-    throw kit::FormatError("organization_memberships row musi być Map, otrzymano: " +
-                           backendValueTypeName(&row));
+    throw kit::FormatError("organization_memberships row musi być Map, otrzymano: " + jsonTypeName(&row));
   const kit::Json* company = member(row, "service_company_id");
   if (!company || !company->is_string())
-    fail("service_company_id musi być String, otrzymano: " + backendValueTypeName(company));
+    fail("service_company_id musi być String, otrzymano: " + jsonTypeName(company));
   if (kit::text::trim(company->get<std::string>()).empty()) fail("service_company_id nie może być pusty");
   const kit::Json* roleValue = member(row, "membership_role");
   if (!roleValue || !roleValue->is_string())
-    fail("membership_role musi być String, otrzymano: " + backendValueTypeName(roleValue));
+    fail("membership_role musi być String, otrzymano: " + jsonTypeName(roleValue));
   const std::string role(kit::text::trim(roleValue->get<std::string>()));
   if (role.empty()) fail("membership_role nie może być pusty");
   if (role != "owner" && role != "member" && role != "customer") {
     fail("membership_role ma nieobsługiwaną wartość: " + role);
   }
   const kit::Json* active = member(row, "is_active");
-  if (!active || !active->is_boolean())
-    fail("is_active musi być bool, otrzymano: " + backendValueTypeName(active));
+  if (!active || !active->is_boolean()) fail("is_active musi być bool, otrzymano: " + jsonTypeName(active));
   const kit::Json* customer = member(row, "customer_id");
   std::optional<std::string> customerId;
   if (customer && !customer->is_null()) {
     if (!customer->is_string())
-      fail("customer_id musi być String albo null, otrzymano: " + backendValueTypeName(customer));
+      fail("customer_id musi być String albo null, otrzymano: " + jsonTypeName(customer));
     customerId = std::string(kit::text::trim(customer->get<std::string>()));
     if (customerId->empty()) fail("customer_id nie może być pusty");
   }

@@ -115,7 +115,11 @@ TEST(DashboardMetricResult, WritesWhatItReads) {
     DashboardMetricResult result(parseDashboardMetricTimestamp(Json("2026-03-01T10:00:00Z")), kRequest,
                                  value);
     Json json = result.toJson();
-    EXPECT_EQ(json.size(), 10u);
+    std::vector<std::string> keys;
+    for (const auto& [key, _] : json.items()) keys.push_back(key);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"schemaVersion", "metricId", "definitionVersion", "organizationId",
+                                        "unit", "scope", "period", "asOf", "status", "count"}));
     EXPECT_EQ(json["status"], value.countValue() ? "ready" : "no_data");
     DashboardMetricResult back = DashboardMetricResult::fromJson(json, kRequest);
     EXPECT_EQ(back.value(), value);

@@ -16,12 +16,15 @@ std::shared_ptr<const PlatformComposition> PlatformComposition::fromExtensions(
   ExtensionRegistry registry(extensions);
   std::vector<std::shared_ptr<const TalvarisModule>> modules;
   std::vector<std::shared_ptr<const TalvarisTool>> tools;
+  std::vector<std::shared_ptr<const KnowledgeManifest>> knowledgeManifests;
   std::vector<ModulePreset> presets;
   std::vector<ModuleNavigationItem> items;
   std::vector<std::shared_ptr<const DashboardContribution>> contributions;
   for (const auto& e : registry.initializationOrder()) {
     modules.insert(modules.end(), e->modules().begin(), e->modules().end());
     tools.insert(tools.end(), e->tools().begin(), e->tools().end());
+    knowledgeManifests.insert(knowledgeManifests.end(), e->knowledgeManifests().begin(),
+                              e->knowledgeManifests().end());
     presets.insert(presets.end(), e->modulePresets().begin(), e->modulePresets().end());
     items.insert(items.end(), e->navigationItems().begin(), e->navigationItems().end());
     contributions.insert(contributions.end(), e->dashboardContributions().begin(),
@@ -30,7 +33,11 @@ std::shared_ptr<const PlatformComposition> PlatformComposition::fromExtensions(
   std::shared_ptr<PlatformComposition> composition(new PlatformComposition());
   composition->modules_ = std::make_shared<const ModuleRegistry>(std::move(modules));
   composition->tools_ = std::make_shared<const ToolRegistry>(std::move(tools));
-  // No extension carries knowledge manifests, so the knowledge registry has nothing to check.
+  // The knowledge registry knows no manifest format, so it accepts only the empty list.
+  if (!knowledgeManifests.empty()) {
+    throw KernelArgumentError("knowledgeManifests", std::to_string(knowledgeManifests.size()),
+                              "rejestr wiedzy przyjmuje tylko pustą listę manifestów");
+  }
   composition->presets_ =
       std::make_shared<const ModulePresetRegistry>(composition->modules_, std::move(presets));
   composition->navigation_ =

@@ -209,6 +209,9 @@ TEST(PlatformComposition, RefusesBrokenBindings) {
        {extension("a",
                   {.modules = {mod("alpha")}, .navigationItems = {item("one", "zulu", "zulu.list", 1)}})},
        "moduleKey|zulu|moduł zulu z pozycji nawigacji one nie istnieje w ModuleRegistry"},
+      {"a knowledge manifest",
+       {extension("a", {.modules = {mod("alpha")}, .knowledgeManifests = {nullptr}})},
+       "knowledgeManifests|1|rejestr wiedzy przyjmuje tylko pustą listę manifestów"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,9 +1,9 @@
-// Type names of reply values.
-#include "src/organizations/backend_value_type_name.h"
+// JSON type names for format errors.
+#include "src/core/json_type_name.h"
 
 namespace talvaris {
 
-std::string backendValueTypeName(const kit::Json* value) {
+std::string jsonTypeName(const kit::Json* value) {
   if (!value || value->is_null()) return "Null";
   if (value->is_string()) return "String";
   if (value->is_boolean()) return "bool";

@@ -1,0 +1,130 @@
+// The active organization's module resolution over the fake backend: the read for the current context, the
+// platform-internal full access, the entitlements, and reads dropped after an organization change or
+// after the provider went away.
+#include "src/organizations/current_organization_module_resolution.h"
+
+#include <gtest/gtest.h>
+
+#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/testing/organization_context_test_world.h"
+
+namespace talvaris {
+namespace {
+
+using testing::OrganizationContextTestWorld;
+using Read = std::optional<CurrentOrganizationModuleResolutionRead>;
+
+struct World : OrganizationContextTestWorld {
+  std::vector<std::string> published;  // organization id of every published read, "none" for none
+  std::optional<
+      kit::ProviderSubscription<std::decay_t<decltype(currentOrganizationModuleResolutionProvider)>>>
+      sub;
+
+  void watch() {
+    sub.emplace(container().listen(currentOrganizationModuleResolutionProvider,
+                                   [this](const kit::AsyncValue<Read>& v) {
+                                     if (const Read* read = v.valueOrNull(); read && !v.isLoading()) {
+                                       published.push_back(*read ? (*read)->resolution.organizationId()
+                                                                 : "none");
+                                     }
+                                   },
+                                   {.fireImmediately = true}));
+    loop.runUntilIdle();
+  }
+  const kit::AsyncValue<Read>& value() {
+    return container().read(currentOrganizationModuleResolutionProvider);
+  }
+  bool effective(const std::string& module) {
+    const Read* read = value().valueOrNull();
+    return read && *read && (*read)->resolution.decisionFor(ModuleKey(module))->isEffective;
+  }
+};
+
+TEST(CurrentOrganizationModuleResolution, ResolvesTheConfigurationOfTheActiveOrganization) {
+  World world;
+  world.configure("org-1", {World::module("customers", {"commercially_entitled"}),
+                            World::module("devices", {"commercially_entitled"})});
+  world.setContext(World::context("org-1", "owner"));
+  world.watch();
+  const Read* read = world.value().valueOrNull();
+  ASSERT_TRUE(read && *read);
+  EXPECT_EQ((*read)->epoch, world.container().read(activeOrganizationContextSnapshotProvider).epoch);
+  EXPECT_EQ((*read)->snapshot.organizationId(), "org-1");
+  EXPECT_TRUE(world.effective("devices"));
+  EXPECT_FALSE(world.effective("rentals"));
+
+  auto entitlements = world.container().listen(currentOrganizationModuleEntitlementsProvider, [] {});
+  world.loop.runUntilIdle();
+  const auto* set = world.container().read(currentOrganizationModuleEntitlementsProvider).valueOrNull();
+  ASSERT_TRUE(set && *set);
+  EXPECT_EQ((*set)->organizationId(), "org-1");
+  EXPECT_EQ((*set)->moduleKeys().items(),
+            (std::vector<ModuleKey>{ModuleKey("customers"), ModuleKey("devices")}));
+}
+
+TEST(CurrentOrganizationModuleResolution, IsNoneWithoutAnActiveOrganization) {
+  World world;
+  world.watch();
+  EXPECT_EQ(world.published, (std::vector<std::string>{"none"}));
+  EXPECT_EQ(world.configurationReads(), 0u);
+}
+
+TEST(CurrentOrganizationModuleResolution, InternalModulesNeedPlatformInternalFullAccess) {
+  for (bool platformOwner : {false, true}) {
+    SCOPED_TRACE(platformOwner ? "platform owner" : "plain member");
+    World world;
+    world.configure("org-1", {World::module("customers", {"is_configured"})}, "internal");
+    world.setContext(World::context("org-1", "member", true, platformOwner));
+    world.watch();
+    EXPECT_EQ(world.effective("customers"), platformOwner);
+  }
+}
+
+TEST(CurrentOrganizationModuleResolution, DropsAReadAfterTheOrganizationChanged) {
+  World world;
+  world.configure("org-1", {World::module("customers", {"commercially_entitled"})});
+  world.configure("org-2", {World::module("rentals", {"commercially_entitled"})});
+  world.setContext(World::context("org-1", "owner"));
+  world.holdConfigurationReads();
+  world.watch();
+  world.setContext(World::context("org-2", "owner"));  // while org-1's read hangs
+  world.backend->releasePending();
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.configurationReads(), 2u);
+  EXPECT_EQ(world.published, (std::vector<std::string>{"org-2"}));
+  EXPECT_TRUE(world.effective("rentals"));
+  EXPECT_FALSE(world.effective("customers"));
+}
+
+TEST(CurrentOrganizationModuleResolution, DropsAReadAfterItWasDisposed) {
+  World world;
+  world.configure("org-1", {World::module("customers", {"commercially_entitled"})});
+  world.setContext(World::context("org-1", "owner"));
+  world.holdConfigurationReads();
+  world.watch();
+  world.sub.reset();
+  world.loop.runUntilIdle();  // nothing watches it any more: disposed
+  world.backend->releasePending();
+  world.loop.runUntilIdle();
+  EXPECT_TRUE(world.published.empty());
+  world.watch();  // a new watcher reads afresh
+  EXPECT_EQ(world.configurationReads(), 2u);
+  EXPECT_EQ(world.published, (std::vector<std::string>{"org-1"}));
+}
+
+TEST(CurrentOrganizationModuleResolution, FailsWithTheSourcesError) {
+  World world;
+  world.configurations["org-1"] =
+      kit::Json{{"organizationId", "org-9"}, {"assignmentKind", "none"}, {"modules", kit::Json::array()}};
+  world.setContext(World::context("org-1", "owner"));
+  world.watch();
+  ASSERT_TRUE(world.value().hasError());
+  try {
+    std::rethrow_exception(world.value().error());
+  } catch (const kit::FormatError& e) {
+    EXPECT_STREQ(e.what(), "Organization module configuration response mismatch.");
+  }
+}
+
+}  // namespace
+}  // namespace talvaris

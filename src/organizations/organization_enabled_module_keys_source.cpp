@@ -1,0 +1,45 @@
+// Strict module-key lists over the backend; the first violation wins.
+#include "src/organizations/organization_enabled_module_keys_source.h"
+
+#include "kit/backend/client.h"
+#include "kit/core/errors.h"
+#include "kit/text/trim.h"
+#include "src/core/json_type_name.h"
+#include "src/platform/kernel_argument_error.h"
+#include "src/platform/module_keys.h"
+
+namespace talvaris {
+
+OrderedTextSet parseOrganizationModuleKeys(const std::string& rpcName, const kit::Json& reply) {
+  auto fail = [&rpcName](const std::string& message) { throw kit::FormatError(rpcName + message); };
+  if (!reply.is_array()) fail(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
+  OrderedTextSet keys;
+  for (std::size_t i = 0; i < reply.size(); ++i) {
+    const kit::Json& item = reply[i];
+    if (!item.is_string()) {
+      fail("[" + std::to_string(i) + "] musi być String, otrzymano: " + jsonTypeName(&item));
+    }
+    const std::string key = item.get<std::string>();
+    const std::string_view trimmed = kit::text::trim(key);
+    if (trimmed.empty()) fail(" nie może zawierać pustego klucza");
+    if (trimmed.size() != key.size()) fail(" zawiera nieznormalizowany klucz: " + key);
+    if (!isLowerSnakeKey(key)) fail(" zawiera klucz niezgodny z ^[a-z0-9_]+$: " + key);
+    if (!keys.insert(key)) fail(" zawiera zduplikowany klucz: " + key);
+  }
+  return keys;
+}
+
+kit::Future<OrderedTextSet> SupabaseOrganizationEnabledModuleKeysSource::fetchForOrganization(
+    std::string organizationId) const {
+  const std::string id(kit::text::trim(organizationId));
+  if (id.empty())
+    throw KernelArgumentError("organizationId", organizationId, "organizationId nie może być pusty");
+  auto client = client_;
+  const std::string rpc = rpcName_;
+  kit::Json params = kit::Json::object();
+  params["organization_id_input"] = id;
+  const kit::Json reply = co_await client->rpc(rpc, params);
+  co_return parseOrganizationModuleKeys(rpc, reply);
+}
+
+}  // namespace talvaris

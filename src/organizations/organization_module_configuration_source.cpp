@@ -1,0 +1,43 @@
+// The module configuration snapshot over the backend.
+#include "src/organizations/organization_module_configuration_source.h"
+
+#include "kit/backend/client.h"
+#include "kit/core/errors.h"
+#include "kit/text/trim.h"
+#include "src/core/backend_client_provider.h"
+#include "src/platform/kernel_argument_error.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr const char* kRpc = "get_my_organization_module_configuration_snapshot";
+
+}  // namespace
+
+kit::Future<OrganizationModuleResolutionSnapshot>
+SupabaseOrganizationModuleConfigurationSource::fetchForOrganization(std::string organizationId) {
+  const std::string id(kit::text::trim(organizationId));
+  if (id.empty())
+    throw KernelArgumentError("organizationId", organizationId, "Organization ID cannot be empty.");
+  auto client = client_;
+  kit::Json params = kit::Json::object();
+  params["organization_id_input"] = id;
+  const kit::Json reply = co_await client->rpc(kRpc, params);
+  if (!reply.is_object()) throw kit::FormatError(std::string(kRpc) + " must return an object.");
+  OrganizationModuleResolutionSnapshot snapshot = OrganizationModuleResolutionSnapshot::fromJson(reply);
+  if (snapshot.organizationId() != id)
+    throw kit::FormatError("Organization module configuration response mismatch.");
+  co_return snapshot;
+}
+
+const kit::Provider<std::shared_ptr<OrganizationModuleConfigurationSource>>
+    organizationModuleConfigurationSourceProvider =
+        kit::Provider<std::shared_ptr<OrganizationModuleConfigurationSource>>(
+            [](kit::Ref& ref) -> std::shared_ptr<OrganizationModuleConfigurationSource> {
+              return std::make_shared<SupabaseOrganizationModuleConfigurationSource>(
+                  ref.read(backendClientProvider));
+            })
+            .named("organizationModuleConfigurationSourceProvider");
+
+}  // namespace talvaris

@@ -1,0 +1,145 @@
+// The module configuration snapshot and the module-key lists over the fake backend: parameters, and the
+// refusals with their exact messages.
+#include "src/organizations/organization_module_configuration_source.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
+#include "src/organizations/organization_enabled_module_keys_source.h"
+#include "src/platform/kernel_argument_error.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::FakeBackend;
+
+struct Backend {
+  kit::ManualEventLoop loop;
+  std::shared_ptr<FakeBackend> fake = std::make_shared<FakeBackend>();
+  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(fake->config(), fake);
+  Json reply;
+
+  explicit Backend(const std::string& rpc) {
+    fake->onRpc(rpc, [this](const Json&, const auto&) { return reply; });
+  }
+
+  // The error message of the settled future ("" when it succeeded), with the argument name of a
+  // KernelArgumentError in front.
+  template <class T>
+  std::string outcome(kit::Future<T> future) {
+    loop.runUntilIdle();
+    EXPECT_TRUE(future.isReady());
+    if (!future.hasError()) return "";
+    try {
+      std::rethrow_exception(future.error());
+    } catch (const KernelArgumentError& e) {
+      return e.argumentName() + ": " + e.message();
+    } catch (const kit::FormatError& e) {
+      return e.what();
+    }
+    return "other error";
+  }
+};
+
+Json snapshot(const std::string& organizationId) {
+  return Json{
+      {"organizationId", organizationId}, {"assignmentKind", "commercial"}, {"modules", Json::array()}};
+}
+
+TEST(SupabaseOrganizationModuleConfigurationSource, ReadsTheSnapshotOfTheTrimmedOrganization) {
+  Backend backend("get_my_organization_module_configuration_snapshot");
+  backend.reply = snapshot("org-1");
+  SupabaseOrganizationModuleConfigurationSource source(backend.client);
+  auto future = source.fetchForOrganization("  org-1 ");
+  EXPECT_EQ(backend.outcome(future), "");
+  EXPECT_EQ(future.value().organizationId(), "org-1");
+  const auto calls =
+      backend.fake->callsTo("POST", "/rest/v1/rpc/get_my_organization_module_configuration_snapshot");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(Json::parse(calls[0].body), (Json{{"organization_id_input", "org-1"}}));
+}
+
+TEST(SupabaseOrganizationModuleConfigurationSource, RefusesWhatBreaksTheContract) {
+  struct Case {
+    const char* name;
+    std::string organizationId;
+    Json reply;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"blank id", "  ", snapshot("org-1"), "organizationId: Organization ID cannot be empty."},
+      {"list reply", "org-1", Json::array({snapshot("org-1")}),
+       "get_my_organization_module_configuration_snapshot must return an object."},
+      {"null reply", "org-1", nullptr,
+       "get_my_organization_module_configuration_snapshot must return an object."},
+      {"another organization", "org-1", snapshot("org-2"),
+       "Organization module configuration response mismatch."},
+      {"padded organization in the reply", "org-1", snapshot(" org-1"),
+       "Organization module configuration response mismatch."},
+      {"snapshot format", "org-1", Json{{"organizationId", "org-1"}, {"assignmentKind", "x"}},
+       "Unsupported assignmentKind: x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Backend backend("get_my_organization_module_configuration_snapshot");
+    backend.reply = c.reply;
+    SupabaseOrganizationModuleConfigurationSource source(backend.client);
+    EXPECT_EQ(backend.outcome(source.fetchForOrganization(c.organizationId)), c.error);
+  }
+}
+
+TEST(SupabaseOrganizationEnabledModuleKeysSource, ReadsKeysInReplyOrder) {
+  Backend backend("get_my_enabled_module_keys_for_organization");
+  backend.reply = Json::array({"devices", "customers", "service_history"});
+  SupabaseOrganizationEnabledModuleKeysSource source(backend.client,
+                                                     "get_my_enabled_module_keys_for_organization");
+  auto future = source.fetchForOrganization(" org-1 ");
+  EXPECT_EQ(backend.outcome(future), "");
+  EXPECT_EQ(future.value().items(), (std::vector<std::string>{"devices", "customers", "service_history"}));
+  const auto calls =
+      backend.fake->callsTo("POST", "/rest/v1/rpc/get_my_enabled_module_keys_for_organization");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(Json::parse(calls[0].body), (Json{{"organization_id_input", "org-1"}}));
+}
+
+TEST(SupabaseOrganizationEnabledModuleKeysSource, RefusesTheFirstBadKey) {
+  const std::string rpc = "get_my_configured_module_keys_for_organization";
+  struct Case {
+    const char* name;
+    Json reply;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"object reply", Json::object(), rpc + " musi zwrócić listę, otrzymano: Map"},
+      {"null reply", nullptr, rpc + " musi zwrócić listę, otrzymano: Null"},
+      {"number item", Json::array({"devices", 7}), rpc + "[1] musi być String, otrzymano: int"},
+      {"blank item", Json::array({"  "}), rpc + " nie może zawierać pustego klucza"},
+      {"padded item before a bad one", Json::array({" devices", "Bad"}),
+       rpc + " zawiera nieznormalizowany klucz:  devices"},
+      {"upper case", Json::array({"Devices"}), rpc + " zawiera klucz niezgodny z ^[a-z0-9_]+$: Devices"},
+      {"hyphen", Json::array({"service-history"}),
+       rpc + " zawiera klucz niezgodny z ^[a-z0-9_]+$: service-history"},
+      {"duplicate", Json::array({"devices", "customers", "devices"}),
+       rpc + " zawiera zduplikowany klucz: devices"},
+      {"empty list", Json::array(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Backend backend(rpc);
+    backend.reply = c.reply;
+    SupabaseOrganizationEnabledModuleKeysSource source(backend.client, rpc);
+    EXPECT_EQ(backend.outcome(source.fetchForOrganization("org-1")), c.error);
+  }
+  Backend backend(rpc);
+  SupabaseOrganizationEnabledModuleKeysSource source(backend.client, rpc);
+  EXPECT_EQ(backend.outcome(source.fetchForOrganization(" ")),
+            "organizationId: organizationId nie może być pusty");
+  EXPECT_TRUE(backend.fake->callsTo("POST", "/rest/v1/rpc/").empty());
+}
+
+}  // namespace
+}  // namespace talvaris

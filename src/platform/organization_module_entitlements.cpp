@@ -1,0 +1,17 @@
+// The entitlement set's organization check.
+#include "src/platform/organization_module_entitlements.h"
+
+#include "src/platform/kernel_argument_error.h"
+
+namespace talvaris {
+
+OrganizationModuleEntitlements::OrganizationModuleEntitlements(OrderedKeySet<ModuleKey> moduleKeys,
+                                                               std::string organizationId)
+    : moduleKeys_(std::move(moduleKeys)), organizationId_(std::move(organizationId)) {
+  if (organizationId_.empty()) {
+    throw KernelArgumentError("organizationId", organizationId_,
+                              "identyfikator organizacji nie może być pusty");
+  }
+}
+
+}  // namespace talvaris
