@@ -35,13 +35,16 @@ class GalleryPageState final : public State<GalleryPage> {
   WidgetPtr build(BuildContext&) override {
     ThemeData light = galleryTheme(Brightness::light);
     ThemeData dark = galleryTheme(Brightness::dark);
+    // An animated theme (with no animation) also sets the default text style, which a bare Theme leaves
+    // at the app's light one: plain texts of the dark panel would be dark on dark.
+    auto themed = [](const ThemeData& theme, WidgetPtr child) {
+      return make<AnimatedTheme>(theme, std::move(child), std::chrono::microseconds(0));
+    };
     WidgetList panels;
-    if (mode_ != GalleryMode::dark) {
-      panels.push_back(make<Expanded>(make<Theme>(light, make<GalleryPanel>("Light"))));
-    }
-    if (mode_ != GalleryMode::light) {
-      panels.push_back(make<Expanded>(make<Theme>(dark, make<GalleryPanel>("Dark"))));
-    }
+    if (mode_ != GalleryMode::dark)
+      panels.push_back(make<Expanded>(themed(light, make<GalleryPanel>("Light"))));
+    if (mode_ != GalleryMode::light)
+      panels.push_back(make<Expanded>(themed(dark, make<GalleryPanel>("Dark"))));
     return make<Column>(
         WidgetList{make<Theme>(mode_ == GalleryMode::dark ? dark : light,
                                make<Builder>([this](BuildContext& c) { return header(c); })),
