@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "kit/qt/testing/qt_gui_test_support.h"
@@ -92,6 +94,7 @@ WidgetPtr glyph(const std::string& text) {
 
 TEST_F(QtHostApplicationTest, PolishLettersDrawTheirDiacritics) {
   const ScreenshotOptions size{.size = {80, 80}};
+  const QImage missing = renderScreenshot(glyph("\u0378"), size);  // an unassigned code point
   struct Pair {
     const char* withMark;
     const char* plain;
@@ -106,7 +109,8 @@ TEST_F(QtHostApplicationTest, PolishLettersDrawTheirDiacritics) {
     ASSERT_FALSE(plain.isNull());
     EXPECT_GT(inkedPixels(marked), 20);
     EXPECT_GT(inkedPixels(plain), 20);
-    EXPECT_NE(marked, plain);  // the mark drew (no fallback box, no bare base letter)
+    EXPECT_NE(marked, plain);    // the mark drew, not the bare base letter
+    EXPECT_NE(marked, missing);  // nor the box of a glyph no font has
   }
   EXPECT_GT(inkedPixels(renderScreenshot(glyph("Zażółć gęślą jaźń"), {.size = {400, 80}})), 300);
 }
@@ -164,6 +168,30 @@ TEST_F(QtHostApplicationTest, WindowHasItsTitleAndSizeAndTheSurfaceFollowsIt) {
   // Registered after the first paint: runs once, soon.
   app.onFirstPaintedFrame([&] { ++painted; });
   ASSERT_TRUE(testing::runUntil([&] { return painted == 2; }));
+}
+
+TEST_F(QtHostApplicationTest, RunEndsWithTheExitCodeOrWhenTheWindowCloses) {
+  struct Case {
+    const char* name;
+    std::function<void(QtHostApplication&)> end;
+    int expected;
+  };
+  const Case cases[] = {
+      {"quit with a code", [](QtHostApplication& app) { app.quit(3); }, 3},
+      {"window closed", [](QtHostApplication& app) { app.window().close(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QtHostApplication app(argc, argv, {.title = "run", .logicalSize = {100, 80}});
+    app.setRootWidget(box(kRed));
+    app.onFirstPaintedFrame([&] { c.end(app); });
+    QTimer::singleShot(std::chrono::seconds(10), [&] { app.quit(99); });  // a stuck run fails, not hangs
+    EXPECT_EQ(app.run(), c.expected);
+    EXPECT_TRUE(app.hasPaintedFrame());
+  }
 }
 
 }  // namespace
