@@ -35,10 +35,8 @@ class GalleryPageState final : public State<GalleryPage> {
   WidgetPtr build(BuildContext&) override {
     ThemeData light = galleryTheme(Brightness::light);
     ThemeData dark = galleryTheme(Brightness::dark);
-    // An animated theme (with no animation) also sets the default text style, which a bare Theme leaves
-    // at the app's light one: plain texts of the dark panel would be dark on dark.
     auto themed = [](const ThemeData& theme, WidgetPtr child) {
-      return make<AnimatedTheme>(theme, std::move(child), std::chrono::microseconds(0));
+      return make<Theme>(theme, std::move(child));
     };
     WidgetList panels;
     if (mode_ != GalleryMode::dark)
