@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
@@ -37,6 +38,13 @@ TEST(Icon, WithoutAColourOfItsOwnTakesTheSurroundingTextColourAndFollowsIt) {
   tester.pumpWidget(page(Color{0xFF202020}));
   EXPECT_EQ(drawnColour(tester, "add"), Color{0xFF202020});
   EXPECT_EQ(drawnColour(tester, "delete"), kRed);
+}
+
+TEST(Icon, CountsItsSizeWhereALayoutSizesByContent) {
+  WidgetTester tester;
+  tester.pumpWidget(make<Center>(keyed<IntrinsicWidth>(
+      "row", make<Row>(WidgetList{make<Icon>("check", IconOptions{.size = 18}), SizedBox::ofWidth(8)}))));
+  EXPECT_EQ(tester.rectOf(find::byKey("row")).width(), 26);
 }
 
 }  // namespace
