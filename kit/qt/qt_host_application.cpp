@@ -112,7 +112,8 @@ void QtHostApplication::setRootWidget(ui::WidgetPtr widget) {
 
 void QtHostApplication::onFirstPaintedFrame(std::function<void()> callback) {
   if (painted_) {
-    QTimer::singleShot(0, window_.get(), std::move(callback));
+    QTimer::singleShot(0, window_.get(),
+                       [this, callback = std::move(callback)] { loop_->runCallback(callback); });
     return;
   }
   firstPaintCallbacks_.push_back(std::move(callback));

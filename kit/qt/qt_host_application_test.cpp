@@ -153,6 +153,10 @@ TEST_F(QtHostApplicationTest, WindowHasItsTitleAndSizeAndTheSurfaceFollowsIt) {
   int painted = 0;
   app.onFirstPaintedFrame([&] { ++painted; });
   app.show();
+  // The first frame is laid out at the window's size before anything is painted.
+  EXPECT_EQ(app.root().surfaceSize().width, 320);
+  EXPECT_EQ(app.root().surfaceSize().height, 200);
+  EXPECT_EQ(app.root().renderView().size().width, 320);
   ASSERT_TRUE(testing::runUntil([&] { return painted > 0; }));
   EXPECT_TRUE(app.hasPaintedFrame());
   EXPECT_EQ(app.root().surfaceSize().width, 320);
