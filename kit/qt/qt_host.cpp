@@ -233,13 +233,16 @@ class QtHost::Impl::LightView final : public QWidget {
  public:
   LightView(Impl& host, ViewKind kind, const ui::RenderBox& box, QWidget* parent)
       : QWidget(parent), host_(host), kind_(kind), box_(&box) {
-    if (isContainer(kind)) {
-      setMouseTracking(true);
-    } else {
-      // Leaves let the pointer through to their container or the surface, which ask kit what was hit.
-      setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    setMouseTracking(true);
+    setTakesPointer(isContainer(kind));
     setFocusPolicy(Qt::NoFocus);
+  }
+  // Views that take the pointer pass it to kit, which hit tests; the others let it through to what lies
+  // below. Containers and filled decorations (cards, buttons, a dialog's barrier) take it, so that a native
+  // input under them gets no click of its own.
+  void setTakesPointer(bool takes) {
+    if (testAttribute(Qt::WA_TransparentForMouseEvents) == takes)
+      setAttribute(Qt::WA_TransparentForMouseEvents, !takes);
   }
   void setBox(const ui::RenderBox& box) {
     box_ = &box;
@@ -536,6 +539,10 @@ void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
     return;
   }
   rec.light->setBox(box);
+  if (rec.kind == ViewKind::decoration) {
+    const ui::BoxDecoration& d = static_cast<const ui::RenderDecoratedBox&>(box).decoration();
+    rec.light->setTakesPointer(d.color || d.gradient);
+  }
   if (rec.kind == ViewKind::opacity) {
     double opacity = static_cast<const ui::RenderOpacity&>(box).opacity();
     if (opacity < 1) {
