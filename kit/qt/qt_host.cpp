@@ -195,7 +195,7 @@ class QtHost::Impl final : public QObject {
     QGraphicsOpacityEffect* effect = nullptr;  // set for translucent containers
   };
 
-  explicit Impl(QWidget& surface) : surface_(surface) {}
+  explicit Impl(QWidget& surface) : surface_(surface), surfaceAlive_(&surface) {}
   ~Impl() override;
 
   void attach(ui::UiRoot& root);
@@ -221,6 +221,7 @@ class QtHost::Impl final : public QObject {
   bool textSubmitted(HostViewId id);
 
   QWidget& surface_;
+  QPointer<QWidget> surfaceAlive_;  // null once the surface is gone (its views went with it)
   ui::UiRoot* root_ = nullptr;
   std::unordered_map<HostViewId, Record> views_;
   std::unordered_map<const QObject*, HostViewId> inputWidgets_;  // text widgets (and their viewports)
@@ -452,7 +453,7 @@ class QtHost::Impl::TextInput {
 };
 
 QtHost::Impl::~Impl() {
-  surface_.removeEventFilter(this);
+  if (surfaceAlive_) surface_.removeEventFilter(this);
   for (auto& [id, rec] : views_) {
     if (rec.input) rec.input->detach();
     delete rec.widget.data();
@@ -481,6 +482,7 @@ QWidget* QtHost::Impl::widgetOf(HostViewId id) const {
 }
 
 void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::HostViewPlacement& placement) {
+  if (!surfaceAlive_) return;
   Record& rec = views_[id];
   rec.kind = kindOf(box);
   rec.box = &box;
@@ -582,6 +584,7 @@ void QtHost::Impl::destroy(HostViewId id) {
   Record rec = std::move(it->second);
   views_.erase(it);
   ++counts_.destroyed;
+  if (!surfaceAlive_) return;
   if (rec.input) {
     rec.input->detach();
     inputWidgets_.erase(rec.input->widget());
@@ -598,6 +601,7 @@ void QtHost::Impl::destroy(HostViewId id) {
 }
 
 void QtHost::Impl::endCommit() {
+  if (!surfaceAlive_) return;
   // Restacks the children of the parents that got, lost or reordered views, to kit's paint order.
   for (HostViewId parent : unordered_) {
     QWidget* pw = parentWidget(parent);

@@ -20,8 +20,11 @@
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
+#include "kit/ui/canvas.h"
+#include "kit/ui/custom_paint.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/gesture_detector.h"
 #include "kit/ui/lazy_list.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
@@ -267,6 +270,14 @@ TEST_F(QtHostTest, ScrollingATenThousandRowListKeepsTheViewsBounded) {
     most = std::max(most, host_.liveViewCount());
   }
   EXPECT_GT(scroll->offset(), 1000);  // the wheel reached kit's scroll
+  const double wheeled = scroll->offset();
+  QWidget* list = under({400, 300});
+  QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, list->mapFrom(&surface_, QPoint(400, 400)));
+  for (int y = 380; y >= 200; y -= 20) QTest::mouseMove(list, list->mapFrom(&surface_, QPoint(400, y)));
+  QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, list->mapFrom(&surface_, QPoint(400, 200)));
+  settle();
+  EXPECT_NEAR(scroll->offset(), wheeled + 200, 1);  // so did the drag
+  most = std::max(most, host_.liveViewCount());
   EXPECT_EQ(textViews("Wiersz 0"), 0u);
   int firstShown = static_cast<int>(scroll->offset() / 40);
   EXPECT_EQ(textViews(QString("Wiersz %1").arg(firstShown + 1)), 1u);
@@ -312,6 +323,71 @@ TEST_F(QtHostTextTest, ADialogBlocksInputToThePageBelow) {
   settle();
   EXPECT_EQ(controller_->text(), "");
   EXPECT_FALSE(closed.isReady());
+}
+
+class Target final : public CustomPainter {
+ public:
+  explicit Target(Color color) : color_(color) {}
+  void paint(Canvas& canvas, Size size) const override {
+    Paint fill;
+    fill.color = color_;
+    fill.antiAlias = false;
+    canvas.drawRect(Rect::fromLTWH(0, 0, size.width / 2, size.height), fill);
+  }
+  bool shouldRepaint(const CustomPainter& old) const override {
+    return static_cast<const Target&>(old).color_ != color_;
+  }
+
+ private:
+  Color color_;
+};
+
+TEST_F(QtHostTest, APaintedAreaDrawsWithKitsCanvasAndItsPointersReachKitsGestures) {
+  std::vector<Offset> taps;
+  GestureDetector::Callbacks callbacks;
+  callbacks.onTapDown = [&](Offset local) { taps.push_back(local); };
+  mount(make<Padding>(
+      EdgeInsets::only(200, 100, 0, 0),
+      make<Align>(make<GestureDetector>(
+                      callbacks,
+                      make<CustomPaint>(std::make_shared<Target>(Color::fromRgb(0, 160, 0)), Size{100, 50})),
+                  Alignment::topLeft())));
+  QImage image = shot();
+  EXPECT_EQ(image.pixelColor(210, 110), QColor(0, 160, 0));
+  EXPECT_EQ(image.pixelColor(249, 149), QColor(0, 160, 0));
+  EXPECT_NE(image.pixelColor(251, 110), QColor(0, 160, 0));
+
+  click({230, 120});
+  ASSERT_EQ(taps.size(), 1u);
+  EXPECT_NEAR(taps[0].dx, 30, 0.5);
+  EXPECT_NEAR(taps[0].dy, 20, 0.5);
+}
+
+TEST_F(QtHostTest, KeysOnTheSurfaceReachKitsFocusManager) {
+  BuildContext* pageContext = nullptr;
+  mount(page(make<Builder>([&](BuildContext& context) {
+    pageContext = &context;
+    return make<Text>("Strona");
+  })));
+  auto closed = showDialog<bool>(
+      *pageContext, [](BuildContext&) { return make<AlertDialog>(AlertDialogOptions{.title = "Zamknąć?"}); });
+  settle();
+  ASSERT_EQ(textViews("Zamknąć?"), 1u);
+
+  QTest::keyClick(&surface_, Qt::Key_Escape);
+  settle();
+  EXPECT_TRUE(closed.isReady());
+  EXPECT_EQ(textViews("Zamknąć?"), 0u);
+}
+
+TEST_F(QtHostTest, TheLayoutFollowsTheSurfacesSize) {
+  mount(make<Container>(ContainerOptions{.color = Color::fromRgb(10, 20, 30)}));
+  surface_.resize(640, 480);
+  settle();
+  EXPECT_EQ(root_.surfaceSize(), (Size{640, 480}));
+  QWidget* fill = under({639, 479});
+  ASSERT_NE(fill, &surface_);
+  EXPECT_EQ(fill->geometry(), QRect(0, 0, 640, 480));
 }
 
 }  // namespace
