@@ -120,6 +120,24 @@ TEST_F(QtHostTest, PaintsBoxesWhereKitLaidThemOutAndRepaintsAChange) {
   EXPECT_EQ(shot().pixelColor(110, 60), QColor(0, 0, 255));
 }
 
+TEST_F(QtHostTest, ADecorationPaintsItsRadiusBorderAndShadow) {
+  BoxDecoration card{
+      .color = Color::fromRgb(255, 255, 255),
+      .border = BorderSide{Color::fromRgb(0, 0, 200), 2},
+      .borderRadius = BorderRadius::circular(12),
+      .boxShadow = {BoxShadow{.color = Color::fromArgb(0x80, 0, 0, 0), .offset = {0, 6}, .blurRadius = 6}}};
+  mount(make<Container>(ContainerOptions{.color = Color::fromRgb(255, 255, 255)},
+                        make<Padding>(EdgeInsets::all(50),
+                                      make<Align>(make<SizedBox>(200, 100, make<DecoratedBox>(card, nullptr)),
+                                                  Alignment::topLeft()))));
+  QImage image = shot();
+  EXPECT_EQ(image.pixelColor(150, 100), QColor(255, 255, 255));  // inside
+  EXPECT_EQ(image.pixelColor(150, 51), QColor(0, 0, 200));       // the border, inside the box
+  EXPECT_NE(image.pixelColor(51, 51), QColor(0, 0, 200));        // the rounded corner leaves it out
+  EXPECT_LT(image.pixelColor(150, 153).lightness(), 240);        // the shadow below the box
+  EXPECT_EQ(image.pixelColor(150, 170), QColor(255, 255, 255));  // and no further than it reaches
+}
+
 TEST_F(QtHostTest, ARebuildThatChangesOneTextUpdatesExactlyOneView) {
   auto texts = [](const std::string& second) {
     return make<Column>(WidgetList{make<Text>("Zlecenie 1"), make<Text>(second), make<Text>("Zlecenie 3")},
