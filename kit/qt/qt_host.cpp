@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -113,6 +115,7 @@ int toKitOffset(const QString& text, int position) {
 
 // The decoration of a decorated box without its children (those have views of their own).
 void paintDecoration(ui::Canvas& canvas, const ui::BoxDecoration& d, const ui::Rect& r) {
+  ui::paintBoxShadows(canvas, d, r);
   auto shape = [&](const ui::Paint& p) {
     if (d.circle) {
       canvas.drawOval(r, p);
@@ -144,6 +147,26 @@ void paintDecoration(ui::Canvas& canvas, const ui::BoxDecoration& d, const ui::R
       canvas.drawRRect({inner, d.borderRadius}, stroke);
     }
   }
+}
+
+// The region of a rounded clip, for the mask of the container view that clips its children.
+QRegion roundedRegion(QSize size, const ui::BorderRadius& r) {
+  const double w = size.width(), h = size.height();
+  auto corner = [&](double radius) { return std::clamp(radius, 0.0, std::min(w, h) / 2); };
+  double tl = corner(r.topLeft), tr = corner(r.topRight), br = corner(r.bottomRight),
+         bl = corner(r.bottomLeft);
+  QPainterPath path;
+  path.moveTo(tl, 0);
+  path.lineTo(w - tr, 0);
+  path.arcTo(QRectF(w - 2 * tr, 0, 2 * tr, 2 * tr), 90, -90);
+  path.lineTo(w, h - br);
+  path.arcTo(QRectF(w - 2 * br, h - 2 * br, 2 * br, 2 * br), 0, -90);
+  path.lineTo(bl, h);
+  path.arcTo(QRectF(0, h - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+  path.lineTo(0, tl);
+  path.arcTo(QRectF(0, 0, 2 * tl, 2 * tl), 180, -90);
+  path.closeSubpath();
+  return QRegion(path.toFillPolygon().toPolygon());
 }
 
 std::optional<ui::material::LogicalKey> logicalKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -195,7 +218,7 @@ class QtHost::Impl final : public QObject {
     QGraphicsOpacityEffect* effect = nullptr;  // set for translucent containers
   };
 
-  explicit Impl(QWidget& surface) : surface_(surface) {}
+  explicit Impl(QWidget& surface) : surface_(surface), surfaceAlive_(&surface) {}
   ~Impl() override;
 
   void attach(ui::UiRoot& root);
@@ -218,9 +241,14 @@ class QtHost::Impl final : public QObject {
   // Whether kit's hit test at `surfacePoint` reaches the box of `id` (nothing lies above it there).
   bool reaches(HostViewId id, QPointF surfacePoint) const;
   void textEdited(HostViewId id, const ui::TextEditingValue& value);
+  void clipChildren(Record& rec);
+  // Puts the widget of `rec` at its placement (grown by a decoration's shadows); true when the box moved
+  // inside the widget or changed its size.
+  bool place(Record& rec, const ui::HostViewPlacement& placement);
   bool textSubmitted(HostViewId id);
 
   QWidget& surface_;
+  QPointer<QWidget> surfaceAlive_;  // null once the surface is gone (its views went with it)
   ui::UiRoot* root_ = nullptr;
   std::unordered_map<HostViewId, Record> views_;
   std::unordered_map<const QObject*, HostViewId> inputWidgets_;  // text widgets (and their viewports)
@@ -233,13 +261,16 @@ class QtHost::Impl::LightView final : public QWidget {
  public:
   LightView(Impl& host, ViewKind kind, const ui::RenderBox& box, QWidget* parent)
       : QWidget(parent), host_(host), kind_(kind), box_(&box) {
-    if (isContainer(kind)) {
-      setMouseTracking(true);
-    } else {
-      // Leaves let the pointer through to their container or the surface, which ask kit what was hit.
-      setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    setMouseTracking(true);
+    setTakesPointer(isContainer(kind));
     setFocusPolicy(Qt::NoFocus);
+  }
+  // Views that take the pointer pass it to kit, which hit tests; the others let it through to what lies
+  // below. Containers and filled decorations (cards, buttons, a dialog's barrier) take it, so that a native
+  // input under them gets no click of its own.
+  void setTakesPointer(bool takes) {
+    if (testAttribute(Qt::WA_TransparentForMouseEvents) == takes)
+      setAttribute(Qt::WA_TransparentForMouseEvents, !takes);
   }
   void setBox(const ui::RenderBox& box) {
     box_ = &box;
@@ -449,7 +480,7 @@ class QtHost::Impl::TextInput {
 };
 
 QtHost::Impl::~Impl() {
-  surface_.removeEventFilter(this);
+  if (surfaceAlive_) surface_.removeEventFilter(this);
   for (auto& [id, rec] : views_) {
     if (rec.input) rec.input->detach();
     delete rec.widget.data();
@@ -478,6 +509,7 @@ QWidget* QtHost::Impl::widgetOf(HostViewId id) const {
 }
 
 void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::HostViewPlacement& placement) {
+  if (!surfaceAlive_) return;
   Record& rec = views_[id];
   rec.kind = kindOf(box);
   rec.box = &box;
@@ -497,9 +529,7 @@ void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::Hos
     rec.light = new LightView(*this, rec.kind, box, parent);
     rec.widget = rec.light;
   }
-  PixelRect px = toPixels(placement.rect);
-  rec.widget->setGeometry(px.rect);
-  if (rec.light) rec.light->setFraction(px.fraction);
+  place(rec, placement);
   unordered_.insert(placement.parent);
   ++counts_.created;
   apply(rec, box);
@@ -536,6 +566,12 @@ void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
     return;
   }
   rec.light->setBox(box);
+  if (rec.kind == ViewKind::decoration) {
+    const ui::BoxDecoration& d = static_cast<const ui::RenderDecoratedBox&>(box).decoration();
+    rec.light->setTakesPointer(d.color || d.gradient);
+    place(rec, rec.placement);
+  }
+  if (rec.kind == ViewKind::clip) clipChildren(rec);
   if (rec.kind == ViewKind::opacity) {
     double opacity = static_cast<const ui::RenderOpacity&>(box).opacity();
     if (opacity < 1) {
@@ -547,6 +583,26 @@ void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
     }
   }
   w->update();
+}
+
+bool QtHost::Impl::place(Record& rec, const ui::HostViewPlacement& placement) {
+  ui::Rect r = placement.rect;
+  ui::EdgeInsets grow{};
+  if (rec.kind == ViewKind::decoration)
+    grow = ui::shadowExtent(static_cast<const ui::RenderDecoratedBox*>(rec.box)->decoration());
+  PixelRect px =
+      toPixels({r.left - grow.left, r.top - grow.top, r.right + grow.right, r.bottom + grow.bottom});
+  if (rec.widget->geometry() != px.rect) rec.widget->setGeometry(px.rect);
+  return rec.light && rec.light->setFraction(px.fraction + QPointF(grow.left, grow.top));
+}
+
+void QtHost::Impl::clipChildren(Record& rec) {
+  const ui::BorderRadius& radius = static_cast<const ui::RenderClip*>(rec.box)->radius();
+  if (radius.isZero()) {
+    if (!rec.widget->mask().isEmpty()) rec.widget->clearMask();
+  } else {
+    rec.widget->setMask(roundedRegion(rec.widget->size(), radius));
+  }
 }
 
 void QtHost::Impl::move(HostViewId id, const ui::HostViewPlacement& placement) {
@@ -561,11 +617,11 @@ void QtHost::Impl::move(HostViewId id, const ui::HostViewPlacement& placement) {
   } else if (placement.after != rec.placement.after) {
     unordered_.insert(placement.parent);
   }
-  PixelRect px = toPixels(placement.rect);
-  if (rec.widget->geometry() != px.rect) rec.widget->setGeometry(px.rect);
   bool resized = placement.rect.width() != rec.placement.rect.width() ||
                  placement.rect.height() != rec.placement.rect.height();
-  if (rec.light && (rec.light->setFraction(px.fraction) || resized)) rec.light->update();
+  bool shifted = place(rec, placement);
+  if (resized && rec.kind == ViewKind::clip) clipChildren(rec);
+  if (rec.light && (shifted || resized)) rec.light->update();
   rec.placement = placement;
 }
 
@@ -575,6 +631,7 @@ void QtHost::Impl::destroy(HostViewId id) {
   Record rec = std::move(it->second);
   views_.erase(it);
   ++counts_.destroyed;
+  if (!surfaceAlive_) return;
   if (rec.input) {
     rec.input->detach();
     inputWidgets_.erase(rec.input->widget());
@@ -591,6 +648,7 @@ void QtHost::Impl::destroy(HostViewId id) {
 }
 
 void QtHost::Impl::endCommit() {
+  if (!surfaceAlive_) return;
   // Restacks the children of the parents that got, lost or reordered views, to kit's paint order.
   for (HostViewId parent : unordered_) {
     QWidget* pw = parentWidget(parent);

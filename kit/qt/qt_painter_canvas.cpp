@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -164,6 +165,11 @@ void QPainterCanvas::drawText(const std::string& text, ui::Offset topLeft, const
   // Sizes are in canvas units whatever the device's resolution.
   int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 72;
   QFont font = toQFont(style, dpi > 0 ? dpi : 72);
+  // Qt's PDF engine writes no text mapping for contextual alternates (Inter's colon between digits), so
+  // the text of a page would read "42 x" for "42: x"; PDF pages draw unshaped text, icons excepted.
+  if (painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Pdf &&
+      style.fontFamily != kMaterialIconsFamily)
+    font.setStyleStrategy(QFont::PreferNoShaping);
   painter_.setFont(font);
   painter_.setPen(toQColor(style.color));
   QFontMetricsF metrics(font, painter_.device());
