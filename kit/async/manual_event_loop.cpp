@@ -12,8 +12,7 @@ ManualEventLoop::~ManualEventLoop() {
   // Queued work may own coroutine frames whose destruction releases more work; posting is off by now.
   std::deque<Task> tasks = std::move(tasks_);
   std::deque<Task> microtasks = std::move(microtasks_);
-  auto timers = std::move(timers_);
-  timerQueue_.clear();
+  TimerQueue timers = std::move(timers_);
   tasks.clear();
   microtasks.clear();
   timers.clear();
@@ -30,26 +29,13 @@ void ManualEventLoop::postMicrotask(Task task) {
 }
 
 EventLoop::TimerId ManualEventLoop::startTimer(Duration delay, std::optional<Duration> period, Task task) {
-  if (period && period->count() <= 0) throw ArgumentError("a periodic timer needs a positive period");
   if (delay.count() < 0) delay = Duration(0);
-  TimerId id = nextTimerId_++;
-  if (isShuttingDown()) return id;
-  TimerKey key{now_ + delay, nextSequence_++};
-  timerQueue_.emplace(key, id);
-  timers_.emplace(id, std::make_pair(key, TimerEntry{period, std::move(task)}));
-  return id;
+  if (isShuttingDown()) return timers_.reserveId();
+  return timers_.add(now_ + delay, period, std::move(task));
 }
 
 void ManualEventLoop::cancelTimer(TimerId id) {
-  auto it = timers_.find(id);
-  if (it == timers_.end()) return;
-  timerQueue_.erase(it->second.first);
-  timers_.erase(it);
-}
-
-std::optional<Duration> ManualEventLoop::nextTimerDue() const {
-  if (timerQueue_.empty()) return std::nullopt;
-  return std::get<0>(timerQueue_.begin()->first);
+  timers_.cancel(id);
 }
 
 void ManualEventLoop::runMicrotasks() {
@@ -68,27 +54,11 @@ std::size_t ManualEventLoop::drainMicrotasks() {
 }
 
 bool ManualEventLoop::fireNextTimerDueBy(Duration limit) {
-  if (timerQueue_.empty()) return false;
-  auto first = timerQueue_.begin();
-  Duration due = std::get<0>(first->first);
-  if (due > limit) return false;
-  TimerId id = first->second;
-  timerQueue_.erase(first);
-  auto entry = timers_.find(id);
-  if (due > now_) now_ = due;
-  if (entry->second.second.period) {
-    // Keep the timer registered while its callback runs, so that cancelTimer from inside it works.
-    Duration period = *entry->second.second.period;
-    TimerKey next{due + period, nextSequence_++};
-    entry->second.first = next;
-    timerQueue_.emplace(next, id);
-    Task task = entry->second.second.task;  // the callback may cancel the timer and free the entry
-    runGuarded(task);
-  } else {
-    Task task = std::move(entry->second.second.task);
-    timers_.erase(entry);
-    runGuarded(task);
-  }
+  // Virtual time never passes a pending timer, so a periodic one is next due exactly one period on.
+  auto timer = timers_.takeDue(limit, now_);
+  if (!timer) return false;
+  if (timer->due > now_) now_ = timer->due;
+  runGuarded(timer->task);
   drainMicrotasks();
   return true;
 }

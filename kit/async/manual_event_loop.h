@@ -7,10 +7,9 @@
 #pragma once
 
 #include <deque>
-#include <map>
-#include <tuple>
 
 #include "kit/async/event_loop.h"
+#include "kit/async/timer_queue.h"
 
 namespace kit {
 
@@ -41,16 +40,9 @@ class ManualEventLoop final : public EventLoop {
   std::size_t pendingTasks() const { return tasks_.size(); }
   std::size_t pendingMicrotasks() const { return microtasks_.size(); }
   std::size_t pendingTimers() const { return timers_.size(); }
-  std::optional<Duration> nextTimerDue() const;
+  std::optional<Duration> nextTimerDue() const { return timers_.nextDue(); }
 
  private:
-  struct TimerEntry {
-    std::optional<Duration> period;
-    Task task;
-  };
-  // Ordered by due time, then by start order.
-  using TimerKey = std::tuple<Duration, std::uint64_t>;
-
   bool fireNextTimerDueBy(Duration limit);
   std::size_t drainMicrotasks();
 
@@ -58,10 +50,7 @@ class ManualEventLoop final : public EventLoop {
   Duration now_{0};
   std::deque<Task> tasks_;
   std::deque<Task> microtasks_;
-  std::map<TimerKey, TimerId> timerQueue_;
-  std::map<TimerId, std::pair<TimerKey, TimerEntry>> timers_;
-  TimerId nextTimerId_ = 1;
-  std::uint64_t nextSequence_ = 0;
+  TimerQueue timers_;
 };
 
 }  // namespace kit

@@ -12,12 +12,6 @@
 
 namespace kit::qt {
 
-Duration detail::nextPeriodicDue(Duration due, Duration period, Duration now) {
-  Duration next = due + period;
-  if (now >= next + period) next = due + period * ((now - due) / period + 1);
-  return next;
-}
-
 QtEventLoop::QtEventLoop() {
   if (!QCoreApplication::instance()) throw StateError("a QtEventLoop needs a QCoreApplication");
   context_ = std::make_unique<QObject>();
@@ -35,8 +29,7 @@ QtEventLoop::~QtEventLoop() {
   // Dropping queued work may destroy coroutine frames, which may cancel timers; posting is off by now.
   std::deque<Task> tasks = std::move(tasks_);
   std::deque<Task> microtasks = std::move(microtasks_);
-  auto timers = std::move(timers_);
-  timerQueue_.clear();
+  TimerQueue timers = std::move(timers_);
   tasks.clear();
   microtasks.clear();
   timers.clear();
@@ -97,46 +90,25 @@ void QtEventLoop::runCallback(const Task& callback) {
 }
 
 EventLoop::TimerId QtEventLoop::startTimer(Duration delay, std::optional<Duration> period, Task task) {
-  if (period && period->count() <= 0) throw ArgumentError("a periodic timer needs a positive period");
   if (delay.count() < 0) delay = Duration(0);
-  TimerId id = nextTimerId_++;
-  if (isShuttingDown()) return id;
-  std::tuple<Duration, std::uint64_t> key{monotonicNow() + delay, nextSequence_++};
-  timerQueue_.emplace(key, id);
-  timers_.emplace(id, TimerEntry{key, period, std::move(task)});
-  if (timerQueue_.begin()->second == id) armWakeTimer();
+  if (isShuttingDown()) return timers_.reserveId();
+  TimerId id = timers_.add(monotonicNow() + delay, period, std::move(task));
+  if (timers_.nextId() == id) armWakeTimer();
   return id;
 }
 
 void QtEventLoop::cancelTimer(TimerId id) {
-  auto it = timers_.find(id);
-  if (it == timers_.end()) return;
-  timerQueue_.erase(it->second.key);
-  timers_.erase(it);
+  timers_.cancel(id);
   // The wake timer may now fire early; it finds nothing due and re-arms.
 }
 
 void QtEventLoop::fireDueTimers() {
   const Duration now = monotonicNow();
-  while (!timerQueue_.empty() && !isShuttingDown()) {
-    auto first = timerQueue_.begin();
-    Duration due = std::get<0>(first->first);
-    if (due > now) break;
-    TimerId id = first->second;
-    timerQueue_.erase(first);
-    auto entry = timers_.find(id);
-    Task task;
-    if (entry->second.period) {
-      Duration next = detail::nextPeriodicDue(due, *entry->second.period, now);
-      entry->second.key = {next, nextSequence_++};
-      timerQueue_.emplace(entry->second.key, id);
-      task = entry->second.task;  // the callback may cancel the timer and free the entry
-    } else {
-      task = std::move(entry->second.task);
-      timers_.erase(entry);
-    }
+  while (!isShuttingDown()) {
+    auto timer = timers_.takeDue(now, now);
+    if (!timer) break;
     ++running_;
-    runGuarded(task);
+    runGuarded(timer->task);
     drainMicrotasks();
     --running_;
   }
@@ -145,11 +117,12 @@ void QtEventLoop::fireDueTimers() {
 
 void QtEventLoop::armWakeTimer() {
   if (!wake_) return;
-  if (timerQueue_.empty()) {
+  auto due = timers_.nextDue();
+  if (!due) {
     wake_->stop();
     return;
   }
-  Duration wait = std::get<0>(timerQueue_.begin()->first) - monotonicNow();
+  Duration wait = *due - monotonicNow();
   // Qt counts whole milliseconds; rounding up keeps a timer from firing before its due time.
   auto ms = std::chrono::ceil<std::chrono::milliseconds>(wait);
   if (ms.count() < 0) ms = std::chrono::milliseconds(0);

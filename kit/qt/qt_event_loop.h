@@ -8,23 +8,16 @@
 #pragma once
 
 #include <deque>
-#include <map>
 #include <memory>
-#include <tuple>
 
 #include "kit/async/event_loop.h"
+#include "kit/async/timer_queue.h"
 
 class QObject;
 class QTimer;
 class QElapsedTimer;
 
 namespace kit::qt {
-
-namespace detail {
-// The due time after `due` of a timer with `period`, at `now`: one period on, so that ticks do not drift; a
-// timer that fell more than a period behind keeps its phase and skips the ticks it missed.
-Duration nextPeriodicDue(Duration due, Duration period, Duration now);
-}  // namespace detail
 
 // Lives on the thread of the QCoreApplication, which must exist before it (a StateError otherwise) and
 // must outlive it. Work queued when the loop is destroyed is dropped without running.
@@ -48,12 +41,6 @@ class QtEventLoop final : public EventLoop {
   std::size_t pendingTimers() const { return timers_.size(); }
 
  private:
-  struct TimerEntry {
-    std::tuple<Duration, std::uint64_t> key;  // due time, start order
-    std::optional<Duration> period;
-    Task task;
-  };
-
   void scheduleDispatch();
   void dispatch();
   void drainMicrotasks();
@@ -65,10 +52,7 @@ class QtEventLoop final : public EventLoop {
   std::unique_ptr<QElapsedTimer> clock_;
   std::deque<Task> tasks_;
   std::deque<Task> microtasks_;
-  std::map<std::tuple<Duration, std::uint64_t>, TimerId> timerQueue_;
-  std::map<TimerId, TimerEntry> timers_;
-  TimerId nextTimerId_ = 1;
-  std::uint64_t nextSequence_ = 0;
+  TimerQueue timers_;
   bool dispatchPending_ = false;
   int running_ = 0;  // depth of tasks, timers and callbacks being run
 };

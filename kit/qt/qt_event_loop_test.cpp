@@ -140,25 +140,6 @@ TEST_F(QtEventLoopTest, PeriodicTimerCancelledFromItsCallbackStops) {
   EXPECT_EQ(loop_.pendingTimers(), 0u);
 }
 
-TEST(NextPeriodicDueTest, KeepsThePhaseAndSkipsTicksMissedByMoreThanAPeriod) {
-  struct Case {
-    const char* name;
-    int due, period, now, expected;  // ms
-  };
-  const Case cases[] = {
-      {"on time", 100, 10, 100, 110},
-      {"late within the period", 100, 10, 107, 110},
-      {"late by one period: one catch-up tick", 100, 10, 115, 110},
-      {"late by two periods", 100, 10, 120, 130},
-      {"stalled for long", 100, 10, 1234, 1240},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto ms = [](int v) { return Duration(std::chrono::milliseconds(v)); };
-    EXPECT_EQ(detail::nextPeriodicDue(ms(c.due), ms(c.period), ms(c.now)), ms(c.expected));
-  }
-}
-
 TEST_F(QtEventLoopTest, SendsErrorsOfTasksTimersAndMicrotasksToTheHandler) {
   std::vector<std::string> errors;
   loop_.setErrorHandler([&](std::exception_ptr e) {

@@ -5,12 +5,15 @@
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
+
+#include "kit/qt/qt_fonts.h"
 
 namespace kit::qt {
 
@@ -159,14 +162,14 @@ void QPainterCanvas::drawPath(const ui::Path& p, const ui::Paint& paint) {
 }
 
 void QPainterCanvas::drawText(const std::string& text, ui::Offset topLeft, const ui::TextStyle& style) {
-  QFont font = painter_.font();
-  if (!style.fontFamily.empty()) font.setFamily(QString::fromStdString(style.fontFamily));
   // Sizes are in canvas units whatever the device's resolution.
   int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 72;
-  font.setPointSizeF(std::max(0.1, style.fontSize * 72.0 / (dpi > 0 ? dpi : 72)));
-  font.setWeight(static_cast<QFont::Weight>(std::clamp(style.fontWeight, 1, 1000)));
-  font.setItalic(style.italic);
-  font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+  QFont font = toQFont(style, dpi > 0 ? dpi : 72);
+  // Qt's PDF engine writes no text mapping for contextual alternates (Inter's colon between digits), so
+  // the text of a page would read "42 x" for "42: x"; PDF pages draw unshaped text, icons excepted.
+  if (painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Pdf &&
+      style.fontFamily != kMaterialIconsFamily)
+    font.setStyleStrategy(QFont::PreferNoShaping);
   painter_.setFont(font);
   painter_.setPen(toQColor(style.color));
   QFontMetricsF metrics(font, painter_.device());

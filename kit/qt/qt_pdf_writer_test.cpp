@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "kit/core/errors.h"
+#include "kit/qt/qt_fonts.h"
 #include "kit/ui/canvas.h"
 
 namespace kit::qt {
@@ -89,6 +90,21 @@ TEST(QtPdfWriter, WritesPagesWhoseTextPopplerReads) {
     EXPECT_EQ(infoField(*info, "Page    1 size").rfind("595 x 842 pts", 0), 0u) << *info;
     EXPECT_EQ(infoField(*info, "Page    2 size").rfind("842 x 595 pts", 0), 0u) << *info;
   }
+}
+
+TEST(QtPdfWriter, KeepsTheTextOfTheApplicationsFontReadable) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  ASSERT_TRUE(loadApplicationFonts().inter);
+  QtPdfWriter writer;
+  auto document = writer.create({.title = "Zlecenie 42"});
+  ui::TextStyle style;
+  style.fontFamily = kInterFamily;
+  style.fontSize = 14;
+  document->beginPage(media::PageSize::a4()).drawText("Termin 12:30, zlecenie 42: gotowe", {56, 56}, style);
+  std::optional<std::string> text = runPoppler("pdftotext", {"-layout"}, document->finish());
+  ASSERT_TRUE(text);
+  // Inter shapes a colon between digits as an alternate glyph, which must still read as ':'.
+  EXPECT_NE(text->find("Termin 12:30, zlecenie 42: gotowe"), std::string::npos) << *text;
 }
 
 TEST(QtPdfWriter, GivesADocumentWithoutPagesOneEmptyPageAndFinishesOnce) {

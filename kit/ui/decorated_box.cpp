@@ -1,6 +1,9 @@
 // Decorated boxes and Container.
 #include "kit/ui/decorated_box.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kit/ui/canvas.h"
 
 namespace kit::ui {
@@ -19,8 +22,44 @@ void RenderDecoratedBox::setDecoration(BoxDecoration d) {
   markNeedsHostUpdate();
 }
 
+EdgeInsets shadowExtent(const BoxDecoration& d) {
+  EdgeInsets e{};
+  for (const BoxShadow& s : d.boxShadow) {
+    double reach = std::max(0.0, s.blurRadius + s.spreadRadius);
+    e.left = std::max(e.left, reach - s.offset.dx);
+    e.right = std::max(e.right, reach + s.offset.dx);
+    e.top = std::max(e.top, reach - s.offset.dy);
+    e.bottom = std::max(e.bottom, reach + s.offset.dy);
+  }
+  return e;
+}
+
+void paintBoxShadows(Canvas& canvas, const BoxDecoration& d, const Rect& r) {
+  for (const BoxShadow& s : d.boxShadow) {
+    // Rings from the outer edge of the blur inwards, each adding to the ones below it.
+    int rings = std::clamp(static_cast<int>(std::ceil(s.blurRadius / 2)), 1, 8);
+    Paint p;
+    p.color = s.color.withAlpha(static_cast<std::uint8_t>(std::max(1, s.color.alpha() / rings)));
+    for (int i = 0; i < rings; ++i) {
+      double grow = s.spreadRadius + s.blurRadius * (1 - (i + 0.5) / rings);
+      Rect ring{r.left + s.offset.dx - grow, r.top + s.offset.dy - grow, r.right + s.offset.dx + grow,
+                r.bottom + s.offset.dy + grow};
+      if (ring.right <= ring.left || ring.bottom <= ring.top) continue;
+      if (d.circle) {
+        canvas.drawOval(ring, p);
+      } else {
+        BorderRadius br = d.borderRadius;
+        for (double* c : {&br.topLeft, &br.topRight, &br.bottomRight, &br.bottomLeft})
+          *c = *c > 0 || grow > 0 ? std::max(0.0, *c + grow) : 0;
+        canvas.drawRRect({ring, br}, p);
+      }
+    }
+  }
+}
+
 void RenderDecoratedBox::paint(Canvas& canvas, Offset offset) const {
   Rect r = Rect::fromOffsetSize(offset, size());
+  paintBoxShadows(canvas, decoration_, r);
   auto shape = [&](const Paint& p) {
     if (decoration_.circle) {
       canvas.drawOval(r, p);

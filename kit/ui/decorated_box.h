@@ -8,16 +8,28 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/paint.h"
 
 namespace kit::ui {
 
+class Canvas;
+
 struct BorderSide {
   Color color = Color::black();
   double width = 1;
   friend bool operator==(const BorderSide&, const BorderSide&) = default;
+};
+
+// A shadow cast by a box: its shape moved by `offset`, grown by `spread` and softened over `blurRadius`.
+struct BoxShadow {
+  Color color = Color::fromArgb(0x33, 0, 0, 0);
+  Offset offset{};
+  double blurRadius = 0;
+  double spreadRadius = 0;
+  friend bool operator==(const BoxShadow&, const BoxShadow&) = default;
 };
 
 struct BoxDecoration {
@@ -26,8 +38,14 @@ struct BoxDecoration {
   std::optional<BorderSide> border{};  // the same on all sides
   BorderRadius borderRadius{};
   bool circle = false;
+  std::vector<BoxShadow> boxShadow{};  // painted below the box, first one lowest
   friend bool operator==(const BoxDecoration&, const BoxDecoration&) = default;
 };
+
+// How far the shadows of `d` reach beyond the box on each side.
+EdgeInsets shadowExtent(const BoxDecoration& d);
+// Paints the shadows of `d` for a box at `r` (a blur drawn as fading rings of the box's shape).
+void paintBoxShadows(Canvas& canvas, const BoxDecoration& d, const Rect& r);
 
 class DecoratedBox final : public SingleChildRenderWidget {
  public:

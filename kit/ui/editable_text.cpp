@@ -80,6 +80,12 @@ void RenderEditableText::submit() {
   if (acceptsInput() && options_.onSubmitted) options_.onSubmitted(controller_->text());
 }
 
+bool RenderEditableText::handleHostTextSubmit() {
+  if (!acceptsInput()) return false;
+  submit();
+  return true;
+}
+
 void RenderEditableText::performLayout() {
   TextMeasurer& m = pipeline() ? pipeline()->textMeasurer() : defaultTextMeasurer();
   const BoxConstraints& c = constraints();

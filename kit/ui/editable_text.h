@@ -23,6 +23,7 @@ struct EditableTextOptions {
   bool obscure = false;
   int maxLines = 1;  // 0: unlimited
   std::string semanticsIdentifier{};
+  bool focused = false;  // the control holding the input has focus (the host moves its native focus)
 };
 
 class EditableText final : public StatefulWidget {
@@ -46,6 +47,7 @@ class RenderEditableText final : public RenderBox {
   bool handleHostTextInput(const TextEditingValue& value) override;
   // The user pressed Enter in a single-line input.
   void submit();
+  bool handleHostTextSubmit() override;
   bool acceptsInput() const { return options_.enabled && !options_.readOnly; }
   bool wantsHostView() const override { return true; }
   bool hitTestSelf(Offset) const override { return true; }

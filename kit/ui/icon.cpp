@@ -2,15 +2,27 @@
 #include "kit/ui/icon.h"
 
 #include "kit/ui/canvas.h"
+#include "kit/ui/text.h"
 
 namespace kit::ui {
 
-std::unique_ptr<RenderBox> Icon::createRenderBox(BuildContext&) const {
-  return std::make_unique<RenderIcon>(name, options);
+namespace {
+
+// An icon without a colour of its own takes that of the text around it (a button's label, the theme's body
+// text), so that it shows on dark surfaces as the label beside it does.
+IconOptions resolved(IconOptions options, BuildContext& context) {
+  if (!options.color) options.color = DefaultTextStyle::of(context).color;
+  return options;
 }
 
-void Icon::updateRenderBox(BuildContext&, RenderBox& box) const {
-  static_cast<RenderIcon&>(box).set(name, options);
+}  // namespace
+
+std::unique_ptr<RenderBox> Icon::createRenderBox(BuildContext& context) const {
+  return std::make_unique<RenderIcon>(name, resolved(options, context));
+}
+
+void Icon::updateRenderBox(BuildContext& context, RenderBox& box) const {
+  static_cast<RenderIcon&>(box).set(name, resolved(options, context));
 }
 
 void RenderIcon::set(std::string name, IconOptions options) {

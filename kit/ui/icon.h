@@ -36,6 +36,11 @@ class RenderIcon final : public RenderBox {
   void paint(Canvas& canvas, Offset offset) const override;
   bool wantsHostView() const override { return true; }
   bool hitTestSelf(Offset) const override { return true; }
+  // A square of the icon's size, also for layouts that size by content (segmented buttons, table columns).
+  double minIntrinsicWidth(double) const override { return options_.size; }
+  double maxIntrinsicWidth(double) const override { return options_.size; }
+  double minIntrinsicHeight(double) const override { return options_.size; }
+  double maxIntrinsicHeight(double) const override { return options_.size; }
 
  protected:
   void performLayout() override { setSize(constraints().constrain({options_.size, options_.size})); }

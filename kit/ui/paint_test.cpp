@@ -118,6 +118,36 @@ TEST(RecordingCanvas, RecordsTheTreeInPaintOrderWithOffsetsAndOpacity) {
   EXPECT_EQ(canvas.saveDepth(), 0);
 }
 
+TEST(DecoratedBox, PaintsItsShadowsBelowTheBoxWithinTheirExtent) {
+  const Color shade = Color::fromArgb(0x40, 0, 0, 0);
+  BoxDecoration d{.color = Color::white(),
+                  .borderRadius = BorderRadius::circular(8),
+                  .boxShadow = {BoxShadow{.color = shade, .offset = {0, 4}, .blurRadius = 4}}};
+  EdgeInsets reach = shadowExtent(d);
+  EXPECT_EQ(reach.left, 4);
+  EXPECT_EQ(reach.top, 0);
+  EXPECT_EQ(reach.right, 4);
+  EXPECT_EQ(reach.bottom, 8);
+
+  RenderDecoratedBox box(d);
+  box.layout(BoxConstraints::tight({100, 50}));
+  RecordingCanvas canvas;
+  box.paint(canvas, {});
+  const std::vector<CanvasCommand>& drawn = canvas.commands();
+  ASSERT_GE(drawn.size(), 2u);
+  EXPECT_EQ(drawn.back().rect, (Rect{0, 0, 100, 50}));  // the box itself last, above its shadow
+  EXPECT_EQ(drawn.back().paint.color, Color::white());
+  for (std::size_t i = 0; i + 1 < drawn.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Rect& r = drawn[i].rect;
+    EXPECT_GE(r.left, -reach.left);
+    EXPECT_GE(r.top, -reach.top);
+    EXPECT_LE(r.right, 100 + reach.right);
+    EXPECT_LE(r.bottom, 50 + reach.bottom);
+    EXPECT_LT(drawn[i].paint.color.alpha(), shade.alpha());
+  }
+}
+
 TEST(TextMeasurer, BreaksLongWordsNewlinesAndCutsWithAnEllipsis) {
   FixedTextMeasurer m;
   TextStyle s;  // 14 px: 7 px per character

@@ -129,6 +129,8 @@ class RenderBox {
     (void)value;
     return false;
   }
+  // The user submitted a host text view of this box (Enter in a single-line input); true when handled.
+  virtual bool handleHostTextSubmit() { return false; }
 
   virtual std::string debugName() const;
 

@@ -340,6 +340,11 @@ bool UiRoot::hostTextInput(HostViewId view, const TextEditingValue& value) {
   return box && box->handleHostTextInput(value);
 }
 
+bool UiRoot::hostTextSubmit(HostViewId view) {
+  RenderBox* box = committer_->boxOf(view);
+  return box && box->handleHostTextSubmit();
+}
+
 const RenderBox* UiRoot::boxOfView(HostViewId view) const {
   return committer_->boxOf(view);
 }

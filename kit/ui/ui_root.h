@@ -63,6 +63,8 @@ class UiRoot {
   void dispatchPointer(const PointerEvent& event);
   HitTestResult hitTest(Offset position) const;
   bool hostTextInput(HostViewId view, const TextEditingValue& value);
+  // Enter in a host's single-line text view; true when the input took it.
+  bool hostTextSubmit(HostViewId view);
   const RenderBox* boxOfView(HostViewId view) const;
 
  private:

@@ -6,6 +6,7 @@
 
 #include "kit/ui/builder.h"
 #include "kit/ui/editable_text.h"
+#include "kit/ui/element.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
@@ -355,6 +356,35 @@ TEST(Focus, TapFocusesTabTraversesAndAutofocusWaitsForTheFrame) {
   late->requestFocus();
   tester.pumpWidget(themed(keyed<TextField>(Key("late"), TextFieldOptions{.focusNode = late})));
   EXPECT_TRUE(late->hasFocus());
+}
+
+// The input box below `key`, whose focus flag tells the host where the keyboard goes.
+const RenderEditableText* inputBelow(WidgetTester& tester, const char* key) {
+  std::function<const RenderEditableText*(const RenderBox*)> walk = [&](const RenderBox* b) {
+    if (auto* e = dynamic_cast<const RenderEditableText*>(b)) return e;
+    for (const RenderBox* c : b->children()) {
+      if (const RenderEditableText* e = walk(c)) return e;
+    }
+    return static_cast<const RenderEditableText*>(nullptr);
+  };
+  Element* e = tester.element(find::byKey(key));
+  return e ? walk(e->findRenderBox()) : nullptr;
+}
+
+TEST(Focus, TheFocusedFieldsInputIsMarkedFocusedForTheHost) {
+  WidgetTester tester;
+  tester.pumpWidget(
+      themed(make<Column>(WidgetList{keyed<TextField>(Key("a"), TextFieldOptions{.autofocus = true}),
+                                     keyed<TextField>(Key("b"), TextFieldOptions{})})));
+  tester.pump();  // autofocus lands after the first frame
+  ASSERT_NE(inputBelow(tester, "a"), nullptr);
+  ASSERT_NE(inputBelow(tester, "b"), nullptr);
+  EXPECT_TRUE(inputBelow(tester, "a")->options().focused);
+  EXPECT_FALSE(inputBelow(tester, "b")->options().focused);
+  tester.tap(find::byKey("b"));
+  tester.pump();
+  EXPECT_FALSE(inputBelow(tester, "a")->options().focused);
+  EXPECT_TRUE(inputBelow(tester, "b")->options().focused);
 }
 
 }  // namespace

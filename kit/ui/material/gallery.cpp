@@ -186,10 +186,13 @@ class GalleryPanelState final : public State<GalleryPanel> {
     body.push_back(SizedBox::ofHeight(24));
     BoxDecoration bg;
     bg.color = t.scaffoldBackgroundColor;
-    return make<DecoratedBox>(
-        bg, make<SingleChildScrollView>(
-                make<Column>(std::move(body), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
-                                                          .mainAxisSize = MainAxisSize::min})));
+    // The panel's own text style: under a bare Theme the app's (light) default would stay, dark on dark.
+    return make<DefaultTextStyle>(
+        t.textTheme.bodyMedium,
+        make<DecoratedBox>(bg,
+                           make<SingleChildScrollView>(make<Column>(
+                               std::move(body), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                                            .mainAxisSize = MainAxisSize::min}))));
   }
 
   int presses_ = 0;

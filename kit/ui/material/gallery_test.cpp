@@ -4,6 +4,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/gallery.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
 
 namespace kit::ui::material {
 namespace {
@@ -27,6 +28,23 @@ TEST(Gallery, ShowsEveryControlInBothThemesAndOpensItsOverlays) {
   tester.tap(find::text("Close"));
   tester.pumpAndSettle();
   EXPECT_FALSE(tester.exists(find::text("Dialog content")));
+}
+
+TEST(Gallery, PlainTextsOfEachPanelTakeThatPanelsThemeColour) {
+  WidgetTester tester({.surfaceSize = {1600, 2400}});
+  tester.pumpWidget(make<Gallery>());
+  for (const char* name : {"Light", "Dark"}) {
+    SCOPED_TRACE(name);
+    Finder panel = find::byPredicate(name, [name](const Element& e) {
+      auto* p = dynamic_cast<const GalleryPanel*>(&e.widget());
+      return p && p->name == name;
+    });
+    Color expected =
+        (std::string(name) == "Light" ? ThemeData::light() : ThemeData::dark()).textTheme.bodyMedium.color;
+    Element* text = tester.element(find::descendant(panel, find::text("First tab")));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(static_cast<const RenderParagraph*>(text->findRenderBox())->style().color, expected);
+  }
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ class TextFieldState final : public State<TextField> {
                           .readOnly = o.readOnly,
                           .obscure = o.obscureText,
                           .maxLines = multi ? o.maxLines : 1,
-                          .semanticsIdentifier = o.semanticsIdentifier};
+                          .semanticsIdentifier = o.semanticsIdentifier,
+                          .focused = focus_->hasFocus()};
     WidgetPtr input = make<EditableText>(controller_, std::move(e));
     if (multi && o.minLines > 1) {
       double line = style.fontSize * style.height.value_or(1.25);

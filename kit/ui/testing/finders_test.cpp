@@ -77,6 +77,30 @@ TEST(HostInput, TextEditedInAHostViewReachesTheController) {
   EXPECT_EQ(tester.count(find::text("Sopot")), 1u);
 }
 
+TEST(HostInput, EnterInAHostViewSubmitsOnlyAnInputThatTakesInput) {
+  struct Case {
+    const char* name;
+    bool enabled;
+    bool expected;
+  };
+  for (const Case& c : {Case{"enabled", true, true}, Case{"disabled", false, false}}) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester;
+    std::vector<std::string> submitted;
+    tester.pumpWidget(make<EditableText>(
+        std::make_shared<TextEditingController>("Gdynia"),
+        EditableTextOptions{.onSubmitted = [&](const std::string& t) { submitted.push_back(t); },
+                            .enabled = c.enabled}));
+    HostViewId view = 0;
+    for (const auto& [id, v] : tester.host().views()) {
+      if (v.kind == "RenderEditableText") view = id;
+    }
+    ASSERT_NE(view, 0u);
+    EXPECT_EQ(tester.root().hostTextSubmit(view), c.expected);
+    EXPECT_EQ(submitted.size(), c.expected ? 1u : 0u);
+  }
+}
+
 TEST(WidgetTesterScrolling, ScrollsALazyListUntilTheTargetIsVisible) {
   WidgetTester tester;
   auto scroll = std::make_shared<ScrollController>();

@@ -1,0 +1,40 @@
+// The application's fonts: Inter and the Material icon font loaded from the system's font packages, and the
+// one mapping of kit text styles to QFont that the measurer, the text views and the canvas share.
+//
+//   kit::qt::LoadedFonts fonts = kit::qt::loadApplicationFonts();   // once, after the QApplication
+//   QFont font = kit::qt::toQFont(style);
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QFont;
+
+namespace kit::ui {
+struct TextStyle;
+}
+
+namespace kit::qt {
+
+struct LoadedFonts {
+  bool inter = false;                // the "Inter" family is available
+  bool materialIcons = false;        // the "Material Icons" family is available
+  std::vector<std::string> files;    // the font files added to the application
+  std::vector<std::string> missing;  // the families that were not found
+};
+
+inline constexpr const char* kInterFamily = "Inter";
+inline constexpr const char* kMaterialIconsFamily = "Material Icons";
+
+// Adds the font files of the Inter and Material icon packages under `fontDirectory` (searched recursively)
+// to the application's fonts. Needs a QGuiApplication. Loading twice adds nothing new.
+LoadedFonts loadApplicationFonts(const std::string& fontDirectory = "/usr/share/fonts");
+
+// The family of styles that name none: Inter when it is available, else the application's font.
+std::string defaultFontFamily();
+
+// The font of `style` for a device of `dpi` logical dots per inch (0: the primary screen's). Sizes are in
+// logical pixels whatever the device.
+QFont toQFont(const ui::TextStyle& style, int dpi = 0);
+
+}  // namespace kit::qt

@@ -1,0 +1,876 @@
+// The Qt host: light views, text inputs and containers for kit's boxes, their stacking, and native input.
+#include "kit/qt/qt_host.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegion>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QWheelEvent>
+#include <QWidget>
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "kit/qt/qt_fonts.h"
+#include "kit/qt/qt_painter_canvas.h"
+#include "kit/ui/canvas.h"
+#include "kit/ui/custom_paint.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/editable_text.h"
+#include "kit/ui/error_widget.h"
+#include "kit/ui/hit_test.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/focus.h"
+#include "kit/ui/material/image.h"
+#include "kit/ui/pointer_event.h"
+#include "kit/ui/render_box.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/semantics.h"
+#include "kit/ui/text.h"
+#include "kit/ui/text_editing.h"
+#include "kit/ui/ui_root.h"
+#include "kit/ui/visibility.h"
+
+namespace kit::qt {
+
+namespace {
+
+using ui::HostViewId;
+
+enum class ViewKind {
+  paragraph,
+  icon,
+  decoration,
+  customPaint,
+  image,
+  error,
+  textInput,
+  semantics,
+  viewport,
+  opacity,
+  clip,
+  other
+};
+
+ViewKind kindOf(const ui::RenderBox& box) {
+  if (dynamic_cast<const ui::RenderParagraph*>(&box)) return ViewKind::paragraph;
+  if (dynamic_cast<const ui::RenderIcon*>(&box)) return ViewKind::icon;
+  if (dynamic_cast<const ui::RenderDecoratedBox*>(&box)) return ViewKind::decoration;
+  if (dynamic_cast<const ui::RenderCustomPaint*>(&box)) return ViewKind::customPaint;
+  if (dynamic_cast<const ui::material::RenderImageBytes*>(&box)) return ViewKind::image;
+  if (dynamic_cast<const ui::RenderErrorBox*>(&box)) return ViewKind::error;
+  if (dynamic_cast<const ui::RenderEditableText*>(&box)) return ViewKind::textInput;
+  if (dynamic_cast<const ui::RenderSemantics*>(&box)) return ViewKind::semantics;
+  if (dynamic_cast<const ui::RenderViewportBase*>(&box)) return ViewKind::viewport;
+  if (dynamic_cast<const ui::RenderOpacity*>(&box)) return ViewKind::opacity;
+  if (dynamic_cast<const ui::RenderClip*>(&box)) return ViewKind::clip;
+  return ViewKind::other;
+}
+
+bool isContainer(ViewKind k) {
+  return k == ViewKind::viewport || k == ViewKind::opacity || k == ViewKind::clip;
+}
+
+QColor toQColor(ui::Color c) {
+  return QColor(c.red(), c.green(), c.blue(), c.alpha());
+}
+
+// A view's widget covers the whole pixels its rect touches; `fraction` is where the box starts inside it.
+struct PixelRect {
+  QRect rect;
+  QPointF fraction;
+};
+
+PixelRect toPixels(const ui::Rect& r) {
+  double left = std::floor(r.left), top = std::floor(r.top);
+  int width = static_cast<int>(std::ceil(r.right) - left),
+      height = static_cast<int>(std::ceil(r.bottom) - top);
+  return {QRect(static_cast<int>(left), static_cast<int>(top), std::max(0, width), std::max(0, height)),
+          QPointF(r.left - left, r.top - top)};
+}
+
+// UTF-8 byte offsets of kit's values and UTF-16 positions of Qt's widgets.
+int toQtPosition(const std::string& text, int byteOffset) {
+  auto n = static_cast<qsizetype>(std::clamp<long>(byteOffset, 0, static_cast<long>(text.size())));
+  return static_cast<int>(QString::fromUtf8(text.data(), n).size());
+}
+
+int toKitOffset(const QString& text, int position) {
+  return static_cast<int>(
+      text.left(std::clamp<int>(position, 0, static_cast<int>(text.size()))).toUtf8().size());
+}
+
+// The decoration of a decorated box without its children (those have views of their own).
+void paintDecoration(ui::Canvas& canvas, const ui::BoxDecoration& d, const ui::Rect& r) {
+  ui::paintBoxShadows(canvas, d, r);
+  auto shape = [&](const ui::Paint& p) {
+    if (d.circle) {
+      canvas.drawOval(r, p);
+    } else if (d.borderRadius.isZero()) {
+      canvas.drawRect(r, p);
+    } else {
+      canvas.drawRRect({r, d.borderRadius}, p);
+    }
+  };
+  if (d.color || d.gradient) {
+    ui::Paint fill;
+    if (d.color) fill.color = *d.color;
+    fill.gradient = d.gradient;
+    shape(fill);
+  }
+  if (d.border && d.border->width > 0) {
+    ui::Paint stroke;
+    stroke.style = ui::PaintStyle::stroke;
+    stroke.color = d.border->color;
+    stroke.strokeWidth = d.border->width;
+    // The stroke stays inside the box, as the layout gave it no more room.
+    double inset = d.border->width / 2;
+    ui::Rect inner{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+    if (d.circle) {
+      canvas.drawOval(inner, stroke);
+    } else if (d.borderRadius.isZero()) {
+      canvas.drawRect(inner, stroke);
+    } else {
+      canvas.drawRRect({inner, d.borderRadius}, stroke);
+    }
+  }
+}
+
+// The region of a rounded clip, for the mask of the container view that clips its children.
+QRegion roundedRegion(QSize size, const ui::BorderRadius& r) {
+  const double w = size.width(), h = size.height();
+  auto corner = [&](double radius) { return std::clamp(radius, 0.0, std::min(w, h) / 2); };
+  double tl = corner(r.topLeft), tr = corner(r.topRight), br = corner(r.bottomRight),
+         bl = corner(r.bottomLeft);
+  QPainterPath path;
+  path.moveTo(tl, 0);
+  path.lineTo(w - tr, 0);
+  path.arcTo(QRectF(w - 2 * tr, 0, 2 * tr, 2 * tr), 90, -90);
+  path.lineTo(w, h - br);
+  path.arcTo(QRectF(w - 2 * br, h - 2 * br, 2 * br, 2 * br), 0, -90);
+  path.lineTo(bl, h);
+  path.arcTo(QRectF(0, h - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+  path.lineTo(0, tl);
+  path.arcTo(QRectF(0, 0, 2 * tl, 2 * tl), 180, -90);
+  path.closeSubpath();
+  return QRegion(path.toFillPolygon().toPolygon());
+}
+
+std::optional<ui::material::LogicalKey> logicalKey(int key, Qt::KeyboardModifiers modifiers) {
+  using ui::material::LogicalKey;
+  switch (key) {
+    case Qt::Key_Escape:
+      return LogicalKey::escape;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return LogicalKey::enter;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return LogicalKey::tab;
+    case Qt::Key_Space:
+      return LogicalKey::space;
+    case Qt::Key_Up:
+      return LogicalKey::arrowUp;
+    case Qt::Key_Down:
+      return LogicalKey::arrowDown;
+    case Qt::Key_Left:
+      return modifiers & Qt::AltModifier ? LogicalKey::back : LogicalKey::arrowLeft;
+    case Qt::Key_Right:
+      return LogicalKey::arrowRight;
+    case Qt::Key_Back:
+      return LogicalKey::back;
+    default:
+      return std::nullopt;
+  }
+}
+
+kit::Duration eventTime() {
+  return std::chrono::duration_cast<kit::Duration>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+}  // namespace
+
+class QtHost::Impl final : public QObject {
+ public:
+  class LightView;
+  class TextInput;
+
+  struct Record {
+    ViewKind kind = ViewKind::other;
+    const ui::RenderBox* box = nullptr;
+    ui::HostViewPlacement placement;
+    QPointer<QWidget> widget;
+    LightView* light = nullptr;                // set for painted views and containers
+    std::unique_ptr<TextInput> input;          // set for text inputs
+    QGraphicsOpacityEffect* effect = nullptr;  // set for translucent containers
+  };
+
+  explicit Impl(QWidget& surface) : surface_(surface), surfaceAlive_(&surface) {}
+  ~Impl() override;
+
+  void attach(ui::UiRoot& root);
+  void create(HostViewId id, const ui::RenderBox& box, const ui::HostViewPlacement& placement);
+  void update(HostViewId id, const ui::RenderBox& box);
+  void apply(Record& rec, const ui::RenderBox& box);
+  void move(HostViewId id, const ui::HostViewPlacement& placement);
+  void destroy(HostViewId id);
+  void endCommit();
+
+  QWidget* parentWidget(HostViewId parent) const;
+  QWidget* widgetOf(HostViewId id) const;
+  std::size_t liveCount() const { return views_.size(); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Input from a view or the surface, in `from`'s coordinates.
+  bool pointer(QWidget* from, QMouseEvent* event);
+  bool wheel(QWidget* from, QWheelEvent* event);
+  bool key(QKeyEvent* event);
+  // Whether kit's hit test at `surfacePoint` reaches the box of `id` (nothing lies above it there).
+  bool reaches(HostViewId id, QPointF surfacePoint) const;
+  void textEdited(HostViewId id, const ui::TextEditingValue& value);
+  void clipChildren(Record& rec);
+  // Puts the widget of `rec` at its placement (grown by a decoration's shadows); true when the box moved
+  // inside the widget or changed its size.
+  bool place(Record& rec, const ui::HostViewPlacement& placement);
+  bool textSubmitted(HostViewId id);
+
+  QWidget& surface_;
+  QPointer<QWidget> surfaceAlive_;  // null once the surface is gone (its views went with it)
+  ui::UiRoot* root_ = nullptr;
+  std::unordered_map<HostViewId, Record> views_;
+  std::unordered_map<const QObject*, HostViewId> inputWidgets_;  // text widgets (and their viewports)
+  std::set<HostViewId> unordered_;  // parents whose children's stacking needs a check
+  Counts counts_;
+};
+
+// A view that paints its box's own content, or a container of other views.
+class QtHost::Impl::LightView final : public QWidget {
+ public:
+  LightView(Impl& host, ViewKind kind, const ui::RenderBox& box, QWidget* parent)
+      : QWidget(parent), host_(host), kind_(kind), box_(&box) {
+    setMouseTracking(true);
+    setTakesPointer(isContainer(kind));
+    setFocusPolicy(Qt::NoFocus);
+  }
+  // Views that take the pointer pass it to kit, which hit tests; the others let it through to what lies
+  // below. Containers and filled decorations (cards, buttons, a dialog's barrier) take it, so that a native
+  // input under them gets no click of its own.
+  void setTakesPointer(bool takes) {
+    if (testAttribute(Qt::WA_TransparentForMouseEvents) == takes)
+      setAttribute(Qt::WA_TransparentForMouseEvents, !takes);
+  }
+  void setBox(const ui::RenderBox& box) {
+    box_ = &box;
+    image_ = QImage();
+    imageBytes_ = nullptr;
+  }
+  // True when the box's place inside the widget changed.
+  bool setFraction(QPointF f) {
+    if (f == fraction_) return false;
+    fraction_ = f;
+    return true;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (kind_ == ViewKind::semantics || isContainer(kind_) || kind_ == ViewKind::other) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    QPainterCanvas canvas(painter);
+    ui::Offset at{fraction_.x(), fraction_.y()};
+    switch (kind_) {
+      case ViewKind::paragraph:
+      case ViewKind::icon:
+      case ViewKind::error:
+        box_->paint(canvas, at);  // leaves: nothing of their children is painted twice
+        break;
+      case ViewKind::decoration:
+        paintDecoration(canvas, static_cast<const ui::RenderDecoratedBox*>(box_)->decoration(),
+                        ui::Rect::fromOffsetSize(at, box_->size()));
+        break;
+      case ViewKind::customPaint:
+        canvas.translate(at.dx, at.dy);
+        static_cast<const ui::RenderCustomPaint*>(box_)->painter().paint(canvas, box_->size());
+        break;
+      case ViewKind::image:
+        paintImage(painter, at);
+        break;
+      default:
+        break;
+    }
+  }
+  void mousePressEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
+  void mouseMoveEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
+  void mouseReleaseEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
+  void wheelEvent(QWheelEvent* e) override { accept(e, host_.wheel(this, e)); }
+
+ private:
+  static void accept(QEvent* e, bool handled) { e->setAccepted(handled); }
+
+  void paintImage(QPainter& painter, ui::Offset at) {
+    const auto& box = *static_cast<const ui::material::RenderImageBytes*>(box_);
+    if (imageBytes_ != &box.bytes()) {
+      imageBytes_ = &box.bytes();
+      image_ = QImage::fromData(reinterpret_cast<const uchar*>(box.bytes().data()),
+                                static_cast<int>(box.bytes().size()));
+    }
+    if (image_.isNull()) return;
+    ui::Rect r = box.imageRect();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setClipRect(QRectF(at.dx, at.dy, box.size().width, box.size().height));
+    painter.drawImage(QRectF(r.left + at.dx, r.top + at.dy, r.width(), r.height()), image_);
+  }
+
+  Impl& host_;
+  ViewKind kind_;
+  const ui::RenderBox* box_;
+  QPointF fraction_;
+  const std::string* imageBytes_ = nullptr;
+  QImage image_;
+};
+
+// A native text input kept in step with a kit controller: kit's value is applied only when it differs from
+// what the widget shows, so that the user's cursor and selection stay where they are.
+class QtHost::Impl::TextInput {
+ public:
+  TextInput(Impl& host, HostViewId id, bool multiLine, QWidget* parent) : host_(host), id_(id) {
+    if (multiLine) {
+      area_ = new QPlainTextEdit(parent);
+      area_->setFrameShape(QFrame::NoFrame);
+      area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      area_->document()->setDocumentMargin(0);
+      area_->setTabChangesFocus(true);
+      area_->viewport()->setAutoFillBackground(false);
+      QObject::connect(area_, &QPlainTextEdit::textChanged, area_, [this] { changed(); });
+      QObject::connect(area_, &QPlainTextEdit::cursorPositionChanged, area_, [this] { changed(); });
+      QObject::connect(area_, &QPlainTextEdit::selectionChanged, area_, [this] { changed(); });
+    } else {
+      line_ = new QLineEdit(parent);
+      line_->setFrame(false);
+      line_->setTextMargins(0, 0, 0, 0);
+      QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { changed(); });
+      QObject::connect(line_, &QLineEdit::cursorPositionChanged, line_, [this] { changed(); });
+      QObject::connect(line_, &QLineEdit::selectionChanged, line_, [this] { changed(); });
+    }
+    widget()->setFocusPolicy(Qt::ClickFocus);
+    widget()->setAttribute(Qt::WA_InputMethodEnabled);
+  }
+
+  QWidget* widget() const { return line_ ? static_cast<QWidget*>(line_) : area_; }
+  QWidget* pointerTarget() const { return line_ ? static_cast<QWidget*>(line_) : area_->viewport(); }
+
+  // Takes the box's state: text and selection, style, enabled and read-only, focus.
+  void apply(const ui::RenderEditableText& box) {
+    const ui::EditableTextOptions& o = box.options();
+    QWidget* w = widget();
+    QFont font = toQFont(o.style);
+    if (w->font() != font) w->setFont(font);
+    QPalette palette = w->palette();
+    QColor text = toQColor(o.style.color);
+    if (palette.color(QPalette::Text) != text || palette.color(QPalette::Base) != QColor(Qt::transparent)) {
+      palette.setColor(QPalette::Text, text);
+      palette.setColor(QPalette::Base, Qt::transparent);
+      w->setPalette(palette);
+    }
+    if (w->isEnabled() != o.enabled) w->setEnabled(o.enabled);
+    if (line_) {
+      if (line_->isReadOnly() != o.readOnly) line_->setReadOnly(o.readOnly);
+      QLineEdit::EchoMode echo = o.obscure ? QLineEdit::Password : QLineEdit::Normal;
+      if (line_->echoMode() != echo) line_->setEchoMode(echo);
+    } else if (area_->isReadOnly() != o.readOnly) {
+      area_->setReadOnly(o.readOnly);
+    }
+    const ui::TextEditingValue& value = box.controller().value();
+    if (!(value == known_) || !(read() == value)) show(value);
+    if (o.focused != focused_) {
+      focused_ = o.focused;
+      if (focused_) {
+        w->setFocus(Qt::OtherFocusReason);
+      } else if (w->hasFocus() || host_.surface_.focusWidget() == w) {
+        host_.surface_.setFocus(Qt::OtherFocusReason);
+      }
+    }
+  }
+
+  void detach() {
+    QObject::disconnect(widget(), nullptr, nullptr, nullptr);
+    if (area_) QObject::disconnect(area_->document(), nullptr, nullptr, nullptr);
+  }
+
+ private:
+  ui::TextEditingValue read() const {
+    QString text;
+    int anchor = 0, cursor = 0;
+    if (line_) {
+      text = line_->text();
+      cursor = line_->cursorPosition();
+      anchor = cursor;
+      if (line_->hasSelectedText()) {
+        int start = line_->selectionStart(), end = start + static_cast<int>(line_->selectedText().size());
+        anchor = cursor == start ? end : start;
+      }
+    } else {
+      text = area_->toPlainText();
+      QTextCursor c = area_->textCursor();
+      anchor = c.anchor();
+      cursor = c.position();
+    }
+    ui::TextEditingValue v;
+    v.text = text.toStdString();
+    v.selectionBase = toKitOffset(text, anchor);
+    v.selectionExtent = toKitOffset(text, cursor);
+    return v;
+  }
+
+  void show(const ui::TextEditingValue& value) {
+    syncing_ = true;
+    QString text = QString::fromStdString(value.text);
+    int base = toQtPosition(value.text, value.selectionBase);
+    int extent = toQtPosition(value.text, value.selectionExtent);
+    if (line_) {
+      if (line_->text() != text) line_->setText(text);
+      if (base == extent) {
+        line_->setCursorPosition(extent);
+      } else {
+        line_->setSelection(base, extent - base);
+      }
+    } else {
+      if (area_->toPlainText() != text) area_->setPlainText(text);
+      QTextCursor c = area_->textCursor();
+      c.setPosition(base);
+      c.setPosition(extent, QTextCursor::KeepAnchor);
+      area_->setTextCursor(c);
+    }
+    known_ = value;
+    syncing_ = false;
+  }
+
+  // The user edited or moved the cursor: kit's controller takes the widget's value.
+  void changed() {
+    if (syncing_) return;
+    ui::TextEditingValue v = read();
+    if (v == known_) return;
+    known_ = v;
+    host_.textEdited(id_, v);
+  }
+
+  Impl& host_;
+  HostViewId id_;
+  QLineEdit* line_ = nullptr;
+  QPlainTextEdit* area_ = nullptr;
+  bool syncing_ = false;
+  bool focused_ = false;
+  ui::TextEditingValue known_;
+};
+
+QtHost::Impl::~Impl() {
+  if (surfaceAlive_) surface_.removeEventFilter(this);
+  for (auto& [id, rec] : views_) {
+    if (rec.input) rec.input->detach();
+    delete rec.widget.data();
+  }
+}
+
+void QtHost::Impl::attach(ui::UiRoot& root) {
+  root_ = &root;
+  surface_.installEventFilter(this);
+  surface_.setMouseTracking(true);
+  surface_.setFocusPolicy(Qt::StrongFocus);
+  surface_.setAttribute(Qt::WA_InputMethodEnabled, false);
+  if (surface_.width() > 0 && surface_.height() > 0)
+    root.setSurfaceSize({double(surface_.width()), double(surface_.height())});
+}
+
+QWidget* QtHost::Impl::parentWidget(HostViewId parent) const {
+  if (parent == 0) return &surface_;
+  auto it = views_.find(parent);
+  return it != views_.end() && it->second.widget ? it->second.widget.data() : &surface_;
+}
+
+QWidget* QtHost::Impl::widgetOf(HostViewId id) const {
+  auto it = views_.find(id);
+  return it == views_.end() ? nullptr : it->second.widget.data();
+}
+
+void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::HostViewPlacement& placement) {
+  if (!surfaceAlive_) return;
+  Record& rec = views_[id];
+  rec.kind = kindOf(box);
+  rec.box = &box;
+  rec.placement = placement;
+  QWidget* parent = parentWidget(placement.parent);
+  if (rec.kind == ViewKind::textInput) {
+    const auto& edit = static_cast<const ui::RenderEditableText&>(box);
+    rec.input = std::make_unique<TextInput>(*this, id, edit.options().maxLines != 1, parent);
+    rec.widget = rec.input->widget();
+    rec.input->widget()->installEventFilter(this);
+    inputWidgets_[rec.input->widget()] = id;
+    if (rec.input->pointerTarget() != rec.input->widget()) {
+      rec.input->pointerTarget()->installEventFilter(this);
+      inputWidgets_[rec.input->pointerTarget()] = id;
+    }
+  } else {
+    rec.light = new LightView(*this, rec.kind, box, parent);
+    rec.widget = rec.light;
+  }
+  place(rec, placement);
+  unordered_.insert(placement.parent);
+  ++counts_.created;
+  apply(rec, box);
+  rec.widget->show();
+}
+
+void QtHost::Impl::update(HostViewId id, const ui::RenderBox& box) {
+  auto it = views_.find(id);
+  if (it == views_.end() || !it->second.widget) return;
+  ++counts_.updated;
+  apply(it->second, box);
+}
+
+void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
+  rec.box = &box;
+  QWidget* w = rec.widget;
+  if (const ui::SemanticsProperties* s = box.semantics()) {
+    QString name = QString::fromStdString(s->identifier);
+    if (w->objectName() != name) w->setObjectName(name);
+    QString label = QString::fromStdString(s->label);
+    if (w->accessibleName() != label) w->setAccessibleName(label);
+    QString value = QString::fromStdString(s->value);
+    if (rec.kind != ViewKind::textInput && w->accessibleDescription() != value)
+      w->setAccessibleDescription(value);
+  } else if (rec.kind == ViewKind::paragraph) {
+    QString text = QString::fromStdString(static_cast<const ui::RenderParagraph&>(box).text());
+    if (w->accessibleName() != text) w->setAccessibleName(text);
+  } else if (rec.kind == ViewKind::icon) {
+    QString label = QString::fromStdString(static_cast<const ui::RenderIcon&>(box).options().semanticLabel);
+    if (w->accessibleName() != label) w->setAccessibleName(label);
+  }
+  if (rec.input) {
+    rec.input->apply(static_cast<const ui::RenderEditableText&>(box));
+    return;
+  }
+  rec.light->setBox(box);
+  if (rec.kind == ViewKind::decoration) {
+    const ui::BoxDecoration& d = static_cast<const ui::RenderDecoratedBox&>(box).decoration();
+    rec.light->setTakesPointer(d.color || d.gradient);
+    place(rec, rec.placement);
+  }
+  if (rec.kind == ViewKind::clip) clipChildren(rec);
+  if (rec.kind == ViewKind::opacity) {
+    double opacity = static_cast<const ui::RenderOpacity&>(box).opacity();
+    if (opacity < 1) {
+      if (!rec.effect) {
+        rec.effect = new QGraphicsOpacityEffect(w);
+        w->setGraphicsEffect(rec.effect);
+      }
+      rec.effect->setOpacity(opacity);
+    }
+  }
+  w->update();
+}
+
+bool QtHost::Impl::place(Record& rec, const ui::HostViewPlacement& placement) {
+  ui::Rect r = placement.rect;
+  ui::EdgeInsets grow{};
+  if (rec.kind == ViewKind::decoration)
+    grow = ui::shadowExtent(static_cast<const ui::RenderDecoratedBox*>(rec.box)->decoration());
+  PixelRect px =
+      toPixels({r.left - grow.left, r.top - grow.top, r.right + grow.right, r.bottom + grow.bottom});
+  if (rec.widget->geometry() != px.rect) rec.widget->setGeometry(px.rect);
+  return rec.light && rec.light->setFraction(px.fraction + QPointF(grow.left, grow.top));
+}
+
+void QtHost::Impl::clipChildren(Record& rec) {
+  const ui::BorderRadius& radius = static_cast<const ui::RenderClip*>(rec.box)->radius();
+  if (radius.isZero()) {
+    if (!rec.widget->mask().isEmpty()) rec.widget->clearMask();
+  } else {
+    rec.widget->setMask(roundedRegion(rec.widget->size(), radius));
+  }
+}
+
+void QtHost::Impl::move(HostViewId id, const ui::HostViewPlacement& placement) {
+  auto it = views_.find(id);
+  if (it == views_.end() || !it->second.widget) return;
+  Record& rec = it->second;
+  ++counts_.moved;
+  if (placement.parent != rec.placement.parent) {
+    rec.widget->setParent(parentWidget(placement.parent));
+    rec.widget->show();
+    unordered_.insert(placement.parent);
+  } else if (placement.after != rec.placement.after) {
+    unordered_.insert(placement.parent);
+  }
+  bool resized = placement.rect.width() != rec.placement.rect.width() ||
+                 placement.rect.height() != rec.placement.rect.height();
+  bool shifted = place(rec, placement);
+  if (resized && rec.kind == ViewKind::clip) clipChildren(rec);
+  if (rec.light && (shifted || resized)) rec.light->update();
+  rec.placement = placement;
+}
+
+void QtHost::Impl::destroy(HostViewId id) {
+  auto it = views_.find(id);
+  if (it == views_.end()) return;
+  Record rec = std::move(it->second);
+  views_.erase(it);
+  ++counts_.destroyed;
+  if (!surfaceAlive_) return;
+  if (rec.input) {
+    rec.input->detach();
+    inputWidgets_.erase(rec.input->widget());
+    inputWidgets_.erase(rec.input->pointerTarget());
+    if (rec.widget && (rec.widget->hasFocus() || surface_.focusWidget() == rec.widget))
+      surface_.setFocus(Qt::OtherFocusReason);
+  }
+  if (rec.widget) {
+    rec.widget->removeEventFilter(this);
+    rec.widget->hide();
+    // Later: the widget may be the one whose event is being delivered.
+    rec.widget->deleteLater();
+  }
+}
+
+void QtHost::Impl::endCommit() {
+  if (!surfaceAlive_) return;
+  // Restacks the children of the parents that got, lost or reordered views, to kit's paint order.
+  for (HostViewId parent : unordered_) {
+    QWidget* pw = parentWidget(parent);
+    std::unordered_map<HostViewId, HostViewId> above;  // after -> the view stacked right above it
+    std::size_t count = 0;
+    for (const auto& [id, rec] : views_) {
+      if (rec.placement.parent != parent || !rec.widget) continue;
+      above[rec.placement.after] = id;
+      ++count;
+    }
+    std::vector<QWidget*> wanted;
+    HostViewId cur = 0;
+    for (auto next = above.find(cur); next != above.end() && wanted.size() < count; next = above.find(cur)) {
+      cur = next->second;
+      wanted.push_back(views_[cur].widget);
+    }
+    std::vector<QWidget*> current;
+    std::set<QWidget*> wantedSet(wanted.begin(), wanted.end());
+    for (QObject* o : pw->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w && wantedSet.count(w)) current.push_back(w);
+    }
+    std::size_t same = 0;
+    while (same < wanted.size() && same < current.size() && wanted[same] == current[same]) ++same;
+    for (std::size_t i = same; i < wanted.size(); ++i) wanted[i]->raise();
+  }
+  unordered_.clear();
+  // A text input that keeps the keyboard while something (a dialog's barrier) covers it gives it up.
+  QWidget* focus = surface_.focusWidget();
+  auto in = focus ? inputWidgets_.find(focus) : inputWidgets_.end();
+  if (in != inputWidgets_.end()) {
+    QPointF centre =
+        QPointF(focus->mapTo(&surface_, QPoint(0, 0))) + QPointF(focus->width() / 2.0, focus->height() / 2.0);
+    if (!reaches(in->second, centre)) surface_.setFocus(Qt::OtherFocusReason);
+  }
+}
+
+bool QtHost::Impl::reaches(HostViewId id, QPointF surfacePoint) const {
+  if (!root_) return false;
+  const ui::RenderBox* box = root_->boxOfView(id);
+  if (!box) return false;
+  ui::HitTestResult hit = root_->hitTest({surfacePoint.x(), surfacePoint.y()});
+  for (const ui::HitTestEntry& e : hit.path()) {
+    if (e.box == box) return true;
+  }
+  return false;
+}
+
+bool QtHost::Impl::pointer(QWidget* from, QMouseEvent* event) {
+  if (!root_) return false;
+  QPointF at = from == &surface_ ? event->position() : from->mapTo(&surface_, event->position());
+  ui::PointerEvent e;
+  e.position = {at.x(), at.y()};
+  e.timestamp = eventTime();
+  e.device = ui::PointerDevice::mouse;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      if (event->button() == Qt::BackButton) {
+        ui::material::pageBack(*root_);
+        return true;
+      }
+      if (event->button() != Qt::LeftButton) return false;
+      e.kind = ui::PointerEventKind::down;
+      break;
+    case QEvent::MouseButtonRelease:
+      if (event->button() != Qt::LeftButton) return false;
+      e.kind = ui::PointerEventKind::up;
+      e.buttons = 0;
+      break;
+    case QEvent::MouseMove:
+      if (event->buttons() & Qt::LeftButton) {
+        e.kind = ui::PointerEventKind::move;
+      } else {
+        e.kind = ui::PointerEventKind::hover;
+        e.buttons = 0;
+      }
+      break;
+    default:
+      return false;
+  }
+  root_->dispatchPointer(e);
+  return true;
+}
+
+bool QtHost::Impl::wheel(QWidget* from, QWheelEvent* event) {
+  if (!root_) return false;
+  QPointF at = from == &surface_ ? event->position() : from->mapTo(&surface_, event->position());
+  // Pixels when the device gives them, else 48 pixels per wheel notch; kit's positive delta scrolls down.
+  QPointF delta = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta())
+                                                : QPointF(event->angleDelta()) / 120.0 * 48.0;
+  if (event->modifiers() & Qt::ShiftModifier && delta.x() == 0) delta = QPointF(delta.y(), 0);
+  ui::PointerEvent e;
+  e.kind = ui::PointerEventKind::scroll;
+  e.position = {at.x(), at.y()};
+  e.scrollDelta = {-delta.x(), -delta.y()};
+  e.buttons = 0;
+  e.timestamp = eventTime();
+  root_->dispatchPointer(e);
+  return true;
+}
+
+bool QtHost::Impl::key(QKeyEvent* event) {
+  if (!root_) return false;
+  std::optional<ui::material::LogicalKey> k = logicalKey(event->key(), event->modifiers());
+  if (!k) return false;
+  ui::material::KeyEvent e;
+  e.key = *k;
+  e.shift = event->modifiers() & Qt::ShiftModifier || event->key() == Qt::Key_Backtab;
+  e.control = event->modifiers() & Qt::ControlModifier;
+  return ui::material::sendKeyEvent(*root_, e);
+}
+
+void QtHost::Impl::textEdited(HostViewId id, const ui::TextEditingValue& value) {
+  if (root_) root_->hostTextInput(id, value);
+}
+
+bool QtHost::Impl::textSubmitted(HostViewId id) {
+  return root_ && root_->hostTextSubmit(id);
+}
+
+bool QtHost::Impl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &surface_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+        return pointer(&surface_, static_cast<QMouseEvent*>(event));
+      case QEvent::Wheel:
+        return wheel(&surface_, static_cast<QWheelEvent*>(event));
+      case QEvent::KeyPress:
+        return key(static_cast<QKeyEvent*>(event));
+      case QEvent::Resize:
+        if (root_ && surface_.width() > 0 && surface_.height() > 0)
+          root_->setSurfaceSize({double(surface_.width()), double(surface_.height())});
+        return false;
+      default:
+        return false;
+    }
+  }
+  auto in = inputWidgets_.find(watched);
+  if (in == inputWidgets_.end()) return false;
+  HostViewId id = in->second;
+  auto* widget = static_cast<QWidget*>(watched);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      QPointF at = widget->mapTo(&surface_, me->position());
+      // kit decides what was hit: a press on an input that something covers goes to what covers it only.
+      bool covered = event->type() != QEvent::MouseMove && !reaches(id, at);
+      pointer(widget, me);
+      return covered;
+    }
+    case QEvent::Wheel:
+      wheel(widget, static_cast<QWheelEvent*>(event));
+      return true;
+    case QEvent::KeyPress: {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      bool singleLine = qobject_cast<QLineEdit*>(widget) != nullptr;
+      switch (ke->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          if (!singleLine) return false;
+          if (!textSubmitted(id)) key(ke);
+          return true;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+          key(ke);
+          return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+          return singleLine && key(ke);
+        default:
+          return false;
+      }
+    }
+    default:
+      return false;
+  }
+}
+
+QtHost::QtHost(QWidget& surface) : impl_(std::make_unique<Impl>(surface)) {}
+QtHost::~QtHost() = default;
+
+void QtHost::attach(ui::UiRoot& root) {
+  impl_->attach(root);
+}
+void QtHost::beginCommit() {}
+void QtHost::createView(ui::HostViewId id, const ui::RenderBox& box, const ui::HostViewPlacement& placement) {
+  impl_->create(id, box, placement);
+}
+void QtHost::updateView(ui::HostViewId id, const ui::RenderBox& box) {
+  impl_->update(id, box);
+}
+void QtHost::moveView(ui::HostViewId id, const ui::HostViewPlacement& placement) {
+  impl_->move(id, placement);
+}
+void QtHost::destroyView(ui::HostViewId id) {
+  impl_->destroy(id);
+}
+void QtHost::endCommit() {
+  impl_->endCommit();
+}
+QWidget& QtHost::surface() const {
+  return impl_->surface_;
+}
+QWidget* QtHost::viewWidget(ui::HostViewId id) const {
+  return impl_->widgetOf(id);
+}
+std::size_t QtHost::liveViewCount() const {
+  return impl_->liveCount();
+}
+const QtHost::Counts& QtHost::counts() const {
+  return impl_->counts_;
+}
+void QtHost::resetCounts() {
+  impl_->counts_ = {};
+}
+
+}  // namespace kit::qt

@@ -1,0 +1,154 @@
+// The host application: window, surface, loop, container and root, wired together.
+#include "kit/qt/qt_host_application.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+#include <iostream>
+
+#include "kit/core/errors.h"
+#include "kit/qt/qt_event_loop.h"
+#include "kit/qt/qt_fonts.h"
+#include "kit/qt/qt_host.h"
+#include "kit/qt/qt_text_measurer.h"
+#include "kit/ui/consumer.h"
+#include "kit/ui/ui_root.h"
+
+namespace kit::qt {
+
+// Sees the first paint of any widget of the window; the callbacks run once that paint pass is over.
+class QtHostApplication::PaintWatcher final : public QObject {
+ public:
+  explicit PaintWatcher(QtHostApplication& app) : app_(app) { qApp->installEventFilter(this); }
+  ~PaintWatcher() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == app_.window_.get()) {
+      seen_ = true;
+      QTimer::singleShot(0, this, [this] { app_.firstPaint(); });
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QtHostApplication& app_;
+  bool seen_ = false;
+};
+
+namespace {
+
+void reportMissingFonts(const LoadedFonts& fonts) {
+  for (const std::string& family : fonts.missing) {
+    std::cerr << "kit: the font \"" << family << "\" is not installed; texts fall back to the system's font"
+              << std::endl;
+  }
+}
+
+}  // namespace
+
+QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions options) {
+  if (QCoreApplication* existing = QCoreApplication::instance()) {
+    if (!qobject_cast<QApplication*>(existing)) throw StateError("a QtHostApplication needs a QApplication");
+  } else {
+    ownedApplication_ = std::make_unique<QApplication>(argc, argv);
+  }
+  reportMissingFonts(loadApplicationFonts());
+  loop_ = std::make_unique<QtEventLoop>();
+  measurer_ = std::make_unique<QtTextMeasurer>();
+
+  window_ = std::make_unique<QWidget>();
+  window_->setWindowTitle(QString::fromStdString(options.title));
+  surface_ = new QWidget(window_.get());
+  auto* layout = new QVBoxLayout(window_.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(surface_);
+  placeWindow(options);
+
+  host_ = std::make_unique<QtHost>(*surface_);
+  container_ = std::make_unique<ProviderContainer>(std::move(options.overrides));
+  root_ = std::make_unique<ui::UiRoot>(
+      *loop_, ui::UiRoot::Options{.surfaceSize = {static_cast<double>(window_->width()),
+                                                  static_cast<double>(window_->height())},
+                                  .textMeasurer = measurer_.get(),
+                                  .host = host_.get()});
+  host_->attach(*root_);  // from here the tree's surface size follows the surface, which the layout sizes
+}
+
+QtHostApplication::~QtHostApplication() {
+  paintWatcher_.reset();
+  // The tree's views go before the host and the window that hold them; providers after the tree.
+  root_.reset();
+  container_.reset();
+  host_.reset();
+  window_.reset();
+  measurer_.reset();
+  loop_.reset();
+}
+
+void QtHostApplication::placeWindow(const HostWindowOptions& options) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  int width = std::max(1, static_cast<int>(options.logicalSize.width));
+  int height = std::max(1, static_cast<int>(options.logicalSize.height));
+  window_->resize(width, height);
+  QPoint at = options.logicalPosition ? QPoint(static_cast<int>(options.logicalPosition->dx),
+                                               static_cast<int>(options.logicalPosition->dy))
+                                      : QPoint(std::max(0, (area.width() - width) / 2),
+                                               std::max(0, (area.height() - height) / 2));
+  window_->move(area.topLeft() + at);
+}
+
+void QtHostApplication::setRootWidget(ui::WidgetPtr widget) {
+  root_->setRootWidget(ui::make<ui::UncontrolledProviderScope>(*container_, std::move(widget)));
+}
+
+void QtHostApplication::onFirstPaintedFrame(std::function<void()> callback) {
+  if (painted_) {
+    QTimer::singleShot(0, window_.get(),
+                       [this, callback = std::move(callback)] { loop_->runCallback(callback); });
+    return;
+  }
+  firstPaintCallbacks_.push_back(std::move(callback));
+}
+
+void QtHostApplication::firstPaint() {
+  painted_ = true;
+  paintWatcher_.reset();
+  auto callbacks = std::move(firstPaintCallbacks_);
+  for (auto& callback : callbacks) loop_->runCallback(callback);
+}
+
+QImage QtHostApplication::grabSurface() const {
+  return surface_->grab().toImage();
+}
+
+void QtHostApplication::show() {
+  if (window_->isVisible()) return;
+  // The layout gives the surface the window's size; the first frame is drawn at it before anything shows.
+  window_->ensurePolished();
+  window_->layout()->activate();
+  root_->setSurfaceSize(
+      ui::Size{static_cast<double>(surface_->width()), static_cast<double>(surface_->height())});
+  loop_->runCallback([this] { root_->drawFrameNow(); });
+  if (!painted_) paintWatcher_ = std::make_unique<PaintWatcher>(*this);
+  window_->show();
+}
+
+int QtHostApplication::run() {
+  show();
+  return QApplication::exec();
+}
+
+void QtHostApplication::quit(int exitCode) {
+  QCoreApplication::exit(exitCode);
+}
+
+}  // namespace kit::qt

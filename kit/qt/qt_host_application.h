@@ -1,0 +1,92 @@
+// The host application: the main window with kit's surface, the one event loop, the root provider
+// container and the tree's root, committed to the Qt host and measured with Qt's fonts.
+//
+//   int main(int argc, char** argv) {
+//     kit::qt::QtHostApplication app(argc, argv, {.title = "Talvaris", .logicalSize = {1280, 800}});
+//     app.setRootWidget(make<TalvarisApp>());
+//     return app.run();   // until the window closes
+//   }
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/state/provider_container.h"
+#include "kit/ui/geometry.h"
+#include "kit/ui/widget.h"
+
+class QApplication;
+class QImage;
+class QWidget;
+
+namespace kit::ui {
+class UiRoot;
+}
+
+namespace kit::qt {
+
+class QtEventLoop;
+class QtHost;
+class QtTextMeasurer;
+
+struct HostWindowOptions {
+  std::string title{};
+  // In logical pixels: Qt scales them by the monitor's DPI (its device pixel ratio).
+  ui::Size logicalSize{1280, 800};
+  // From the top left of the primary screen's available area; unset: centred on it.
+  std::optional<ui::Offset> logicalPosition{};
+  // Of the root provider container (the composition root's bindings).
+  std::vector<Override> overrides{};
+};
+
+class QtHostApplication {
+ public:
+  // Makes the QApplication from `argc`/`argv` unless one exists (which then must be a QApplication and
+  // outlive this object), loads the application's fonts and creates the window, not yet shown.
+  QtHostApplication(int& argc, char** argv, HostWindowOptions options);
+  ~QtHostApplication();
+  QtHostApplication(const QtHostApplication&) = delete;
+  QtHostApplication& operator=(const QtHostApplication&) = delete;
+
+  QtEventLoop& loop() { return *loop_; }
+  ProviderContainer& container() { return *container_; }
+  ui::UiRoot& root() { return *root_; }
+  QWidget& window() { return *window_; }
+  QWidget& surface() { return *surface_; }
+
+  // Mounts `widget` under the root container; it shows in the next frame.
+  void setRootWidget(ui::WidgetPtr widget);
+  // Runs `callback` once, after the first frame of the tree has been painted on the screen.
+  void onFirstPaintedFrame(std::function<void()> callback);
+  bool hasPaintedFrame() const { return painted_; }
+  // The surface as drawn now, at its screen's device pixel ratio.
+  QImage grabSurface() const;
+
+  // Draws the first frame and shows the window.
+  void show();
+  // Shows the window and runs until it closes or quit() is called; the exit code.
+  int run();
+  void quit(int exitCode = 0);
+
+ private:
+  class PaintWatcher;
+  void placeWindow(const HostWindowOptions& options);
+  void firstPaint();
+
+  std::unique_ptr<QApplication> ownedApplication_;
+  std::unique_ptr<QtEventLoop> loop_;
+  std::unique_ptr<QtTextMeasurer> measurer_;
+  std::unique_ptr<QWidget> window_;
+  QWidget* surface_ = nullptr;  // a child of the window
+  std::unique_ptr<QtHost> host_;
+  std::unique_ptr<ProviderContainer> container_;
+  std::unique_ptr<ui::UiRoot> root_;
+  std::unique_ptr<PaintWatcher> paintWatcher_;
+  std::vector<std::function<void()>> firstPaintCallbacks_;
+  bool painted_ = false;
+};
+
+}  // namespace kit::qt

@@ -1,0 +1,202 @@
+// The host application and the Qt host on the offscreen platform, judged by screenshots of the surface:
+// colours at the pixels kit's layout gave them, Polish letters and icons that draw, the window and the
+// root container it mounts.
+#include "kit/qt/qt_host_application.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "kit/qt/testing/qt_gui_test_support.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/state/state.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/consumer.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/stack.h"
+#include "kit/ui/text.h"
+#include "kit/ui/ui_root.h"
+
+namespace kit::qt {
+namespace {
+
+using namespace kit::ui;
+using testing::renderScreenshot;
+using testing::ScreenshotOptions;
+
+constexpr Color kWhite{0xFFFFFFFF};
+constexpr Color kRed{0xFFD01020};
+
+WidgetPtr box(Color color, WidgetPtr child = nullptr) {
+  BoxDecoration decoration;
+  decoration.color = color;
+  return make<DecoratedBox>(decoration, std::move(child));
+}
+
+// A white page with `child` at (left, top).
+WidgetPtr page(WidgetPtr child, double left = 0, double top = 0) {
+  return box(kWhite,
+             make<Stack>(WidgetList{make<Positioned>(StackPlacement{.left = left, .top = top}, child)},
+                         Alignment::topLeft(), StackFit::expand));
+}
+
+// The colour at logical position (x, y) of a screenshot.
+QRgb pixelAt(const QImage& image, double x, double y) {
+  double ratio = image.devicePixelRatio();
+  return image.pixel(static_cast<int>(x * ratio), static_cast<int>(y * ratio)) | 0xFF000000u;
+}
+
+// How many pixels differ from the page's white.
+int inkedPixels(const QImage& image) {
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) inked += (image.pixel(x, y) | 0xFF000000u) != kWhite.argb;
+  }
+  return inked;
+}
+
+class QtHostApplicationTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::ensureGuiApplication(); }
+};
+
+TEST_F(QtHostApplicationTest, ColouredBoxShowsItsColourExactlyWhereTheLayoutPutIt) {
+  QImage image = renderScreenshot(page(make<SizedBox>(50, 30, box(kRed)), 20, 10), {.size = {200, 100}});
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width() / image.devicePixelRatio(), 200);
+  EXPECT_EQ(image.height() / image.devicePixelRatio(), 100);
+  struct Probe {
+    double x, y;
+    Color expected;
+  };
+  const Probe probes[] = {
+      {20, 10, kRed},  {69, 39, kRed},   {45, 25, kRed},   {19, 10, kWhite},
+      {20, 9, kWhite}, {70, 39, kWhite}, {69, 40, kWhite}, {199, 99, kWhite},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y));
+    EXPECT_EQ(pixelAt(image, p.x, p.y), p.expected.argb);
+  }
+}
+
+WidgetPtr glyph(const std::string& text) {
+  TextStyle style;
+  style.fontSize = 40;
+  style.color = Color{0xFF000000};
+  return page(make<Text>(text, TextOptions{.style = style}), 10, 10);
+}
+
+TEST_F(QtHostApplicationTest, PolishLettersDrawTheirDiacritics) {
+  const ScreenshotOptions size{.size = {80, 80}};
+  const QImage missing = renderScreenshot(glyph("\u0378"), size);  // an unassigned code point
+  struct Pair {
+    const char* withMark;
+    const char* plain;
+  };
+  for (const Pair& pair :
+       {Pair{"ą", "a"}, Pair{"ć", "c"}, Pair{"ę", "e"}, Pair{"ł", "l"}, Pair{"ń", "n"}, Pair{"ó", "o"},
+        Pair{"ś", "s"}, Pair{"ź", "z"}, Pair{"ż", "z"}, Pair{"Ł", "L"}, Pair{"Ż", "Z"}}) {
+    SCOPED_TRACE(pair.withMark);
+    QImage marked = renderScreenshot(glyph(pair.withMark), size);
+    QImage plain = renderScreenshot(glyph(pair.plain), size);
+    ASSERT_FALSE(marked.isNull());
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_GT(inkedPixels(marked), 20);
+    EXPECT_GT(inkedPixels(plain), 20);
+    EXPECT_NE(marked, plain);    // the mark drew, not the bare base letter
+    EXPECT_NE(marked, missing);  // nor the box of a glyph no font has
+  }
+  EXPECT_GT(inkedPixels(renderScreenshot(glyph("Zażółć gęślą jaźń"), {.size = {400, 80}})), 300);
+}
+
+TEST_F(QtHostApplicationTest, IconsDrawTheirOwnGlyphs) {
+  const ScreenshotOptions size{.size = {60, 60}};
+  auto icon = [](const char* name) {
+    return page(make<Icon>(name, IconOptions{.size = 40, .color = Color{0xFF000000}}), 10, 10);
+  };
+  QImage add = renderScreenshot(icon("add"), size);
+  QImage remove = renderScreenshot(icon("delete"), size);
+  ASSERT_FALSE(add.isNull());
+  ASSERT_FALSE(remove.isNull());
+  EXPECT_GT(inkedPixels(add), 30);
+  EXPECT_GT(inkedPixels(remove), 30);
+  EXPECT_NE(add, remove);
+  // A cross: the centre is inked, the corners of the glyph's square are not.
+  EXPECT_NE(pixelAt(add, 30, 30), kWhite.argb);
+  EXPECT_EQ(pixelAt(add, 14, 14), kWhite.argb);
+}
+
+inline const auto pageColourProvider = kit::Provider<std::uint32_t>([](kit::Ref&) { return kWhite.argb; });
+
+TEST_F(QtHostApplicationTest, MountsTheTreeUnderTheRootContainerWithItsOverrides) {
+  auto coloured = make<Consumer>(
+      [](BuildContext&, WidgetRef& ref) -> WidgetPtr { return box(Color{ref.watch(pageColourProvider)}); });
+  QImage image = renderScreenshot(
+      coloured, {.size = {40, 40}, .overrides = {pageColourProvider.overrideWithValue(kRed.argb)}});
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(pixelAt(image, 20, 20), kRed.argb);
+}
+
+TEST_F(QtHostApplicationTest, WindowHasItsTitleAndSizeAndTheSurfaceFollowsIt) {
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QtHostApplication app(argc, argv, {.title = "Zlecenia — Talvaris", .logicalSize = {320, 200}});
+  EXPECT_EQ(app.window().windowTitle().toStdString(), "Zlecenia — Talvaris");
+  app.setRootWidget(box(kRed));
+  int painted = 0;
+  app.onFirstPaintedFrame([&] { ++painted; });
+  app.show();
+  // The first frame is laid out at the window's size before anything is painted.
+  EXPECT_EQ(app.root().surfaceSize().width, 320);
+  EXPECT_EQ(app.root().surfaceSize().height, 200);
+  EXPECT_EQ(app.root().renderView().size().width, 320);
+  ASSERT_TRUE(testing::runUntil([&] { return painted > 0; }));
+  EXPECT_TRUE(app.hasPaintedFrame());
+  EXPECT_EQ(app.root().surfaceSize().width, 320);
+  EXPECT_EQ(app.root().surfaceSize().height, 200);
+  EXPECT_GE(app.root().scheduler().frameCount(), 1u);
+
+  app.window().resize(500, 260);
+  ASSERT_TRUE(testing::runUntil([&] { return app.root().surfaceSize().width == 500; }));
+  EXPECT_EQ(app.root().surfaceSize().height, 260);
+  EXPECT_EQ(app.surface().width(), 500);
+  testing::runFor(std::chrono::milliseconds(20));
+  EXPECT_EQ(painted, 1);
+  // Registered after the first paint: runs once, soon.
+  app.onFirstPaintedFrame([&] { ++painted; });
+  ASSERT_TRUE(testing::runUntil([&] { return painted == 2; }));
+}
+
+TEST_F(QtHostApplicationTest, RunEndsWithTheExitCodeOrWhenTheWindowCloses) {
+  struct Case {
+    const char* name;
+    std::function<void(QtHostApplication&)> end;
+    int expected;
+  };
+  const Case cases[] = {
+      {"quit with a code", [](QtHostApplication& app) { app.quit(3); }, 3},
+      {"window closed", [](QtHostApplication& app) { app.window().close(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QtHostApplication app(argc, argv, {.title = "run", .logicalSize = {100, 80}});
+    app.setRootWidget(box(kRed));
+    app.onFirstPaintedFrame([&] { c.end(app); });
+    QTimer::singleShot(std::chrono::seconds(10), [&] { app.quit(99); });  // a stuck run fails, not hangs
+    EXPECT_EQ(app.run(), c.expected);
+    EXPECT_TRUE(app.hasPaintedFrame());
+  }
+}
+
+}  // namespace
+}  // namespace kit::qt

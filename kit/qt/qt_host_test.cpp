@@ -1,0 +1,412 @@
+// The Qt host on an offscreen surface: views where kit laid them out, input back to kit, bounded views.
+#include "kit/qt/qt_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWidget>
+#include <QtTest/QTest>
+#include <algorithm>
+
+#include "kit/qt/qt_event_loop.h"
+#include "kit/qt/qt_fonts.h"
+#include "kit/qt/qt_text_measurer.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/canvas.h"
+#include "kit/ui/custom_paint.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/gesture_detector.h"
+#include "kit/ui/lazy_list.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/semantics.h"
+#include "kit/ui/text.h"
+#include "kit/ui/ui_root.h"
+
+namespace kit::qt {
+namespace {
+
+using namespace kit::ui;
+using namespace kit::ui::material;
+
+WidgetPtr page(WidgetPtr body) {
+  return make<MaterialApp>(MaterialAppOptions{.home = [body](BuildContext&) { return body; }});
+}
+
+class QtHostTest : public ::testing::Test {
+ protected:
+  QtHostTest() {
+    loadApplicationFonts();
+    surface_.resize(800, 600);
+    surface_.show();
+    root_.setRootWidget(make<SizedBox>(0, 0));
+    host_.attach(root_);
+  }
+
+  void mount(WidgetPtr widget) {
+    root_.setRootWidget(std::move(widget));
+    settle();
+  }
+  void settle() {
+    FrameScheduler& frames = root_.scheduler();
+    ASSERT_TRUE(testing::runUntil(
+        [&] { return !frames.hasScheduledFrame() && frames.phase() == FrameScheduler::Phase::idle; }));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QWidget* named(const char* objectName) const { return surface_.findChild<QWidget*>(objectName); }
+  QPointF centreOf(const QWidget* w) const { return w->mapTo(&surface_, QPointF(w->rect().center())); }
+  // The live views showing `text`.
+  std::size_t textViews(const QString& text) const {
+    std::size_t n = 0;
+    for (QWidget* w : surface_.findChildren<QWidget*>())
+      if (!w->isHidden() && w->accessibleName() == text) ++n;
+    return n;
+  }
+
+  // Mouse input as the window system delivers it: to the topmost widget under the point that takes mouse
+  // events, as a spontaneous event (so that a click also moves Qt's focus).
+  QWidget* under(QPointF at) {
+    QWidget* target = surface_.childAt(at.toPoint());
+    return target ? target : &surface_;
+  }
+  void click(QPointF at) {
+    QWidget* target = under(at);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(&surface_, at.toPoint()));
+    settle();
+  }
+  void wheel(QPointF at, int notches) {
+    QWidget* target = under(at);
+    QWheelEvent e(target->mapFrom(&surface_, at), surface_.mapToGlobal(at), QPoint(),
+                  QPoint(0, -120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &e);
+    settle();
+  }
+  void type(QWidget* target, const QString& text) { QTest::keyClicks(target, text); }
+  QImage shot() { return surface_.grab().toImage(); }
+
+  QtEventLoop loop_;
+  QWidget surface_;
+  QtTextMeasurer measurer_;
+  QtHost host_{surface_};
+  UiRoot root_{loop_, {.surfaceSize = {800, 600}, .textMeasurer = &measurer_, .host = &host_}};
+};
+
+TEST_F(QtHostTest, PaintsBoxesWhereKitLaidThemOutAndRepaintsAChange) {
+  auto square = [](Color c) {
+    return make<Padding>(EdgeInsets::only(100, 50, 0, 0),
+                         make<Align>(make<Container>(ContainerOptions{.color = c, .width = 40, .height = 30}),
+                                     Alignment::topLeft()));
+  };
+  mount(square(Color::fromRgb(255, 0, 0)));
+  QImage before = shot();
+  EXPECT_EQ(before.pixelColor(110, 60), QColor(255, 0, 0));
+  EXPECT_EQ(before.pixelColor(139, 79), QColor(255, 0, 0));
+  EXPECT_NE(before.pixelColor(141, 60), QColor(255, 0, 0));
+  EXPECT_NE(before.pixelColor(110, 81), QColor(255, 0, 0));
+
+  mount(square(Color::fromRgb(0, 0, 255)));
+  EXPECT_EQ(shot().pixelColor(110, 60), QColor(0, 0, 255));
+}
+
+TEST_F(QtHostTest, ADecorationPaintsItsRadiusBorderAndShadow) {
+  BoxDecoration card{
+      .color = Color::fromRgb(255, 255, 255),
+      .border = BorderSide{Color::fromRgb(0, 0, 200), 2},
+      .borderRadius = BorderRadius::circular(12),
+      .boxShadow = {BoxShadow{.color = Color::fromArgb(0x80, 0, 0, 0), .offset = {0, 6}, .blurRadius = 6}}};
+  mount(make<Container>(ContainerOptions{.color = Color::fromRgb(255, 255, 255)},
+                        make<Padding>(EdgeInsets::all(50),
+                                      make<Align>(make<SizedBox>(200, 100, make<DecoratedBox>(card, nullptr)),
+                                                  Alignment::topLeft()))));
+  QImage image = shot();
+  EXPECT_EQ(image.pixelColor(150, 100), QColor(255, 255, 255));  // inside
+  EXPECT_EQ(image.pixelColor(150, 51), QColor(0, 0, 200));       // the border, inside the box
+  EXPECT_NE(image.pixelColor(51, 51), QColor(0, 0, 200));        // the rounded corner leaves it out
+  EXPECT_LT(image.pixelColor(150, 153).lightness(), 240);        // the shadow below the box
+  EXPECT_EQ(image.pixelColor(150, 170), QColor(255, 255, 255));  // and no further than it reaches
+}
+
+TEST_F(QtHostTest, ARebuildThatChangesOneTextUpdatesExactlyOneView) {
+  auto texts = [](const std::string& second) {
+    return make<Column>(WidgetList{make<Text>("Zlecenie 1"), make<Text>(second), make<Text>("Zlecenie 3")},
+                        FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start});
+  };
+  mount(texts("Zlecenie 2"));
+  ASSERT_EQ(textViews("Zlecenie 2"), 1u);
+  host_.resetCounts();
+
+  mount(texts("Zlecenie 22"));
+  EXPECT_EQ(host_.counts().updated, 1u);
+  EXPECT_EQ(host_.counts().created, 0u);
+  EXPECT_EQ(host_.counts().destroyed, 0u);
+  EXPECT_LE(host_.counts().moved, 1u);  // the changed text only, as it grew
+  EXPECT_EQ(textViews("Zlecenie 22"), 1u);
+  EXPECT_EQ(textViews("Zlecenie 2"), 0u);
+  EXPECT_EQ(textViews("Zlecenie 1"), 1u);
+}
+
+TEST_F(QtHostTest, SemanticsBecomeObjectAndAccessibleNames) {
+  mount(make<Center>(
+      make<Semantics>(SemanticsProperties{.identifier = "order-total", .label = "Suma zamówienia"},
+                      make<Text>("1 250,00 zł"))));
+  QWidget* total = named("order-total");
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(total->accessibleName(), "Suma zamówienia");
+  EXPECT_EQ(textViews("1 250,00 zł"), 1u);
+}
+
+TEST_F(QtHostTest, AButtonPressCallsItsCallbackOnlyWhenEnabled) {
+  struct Case {
+    const char* name;
+    bool enabled;
+    int expected;
+  };
+  for (const Case& c : {Case{"enabled", true, 1}, Case{"disabled", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    int presses = 0;
+    std::function<void()> onPressed;
+    if (c.enabled) onPressed = [&] { ++presses; };
+    mount(page(make<Center>(
+        make<FilledButton>("Zapisz", ButtonOptions{.onPressed = onPressed, .semanticsIdentifier = "save"}))));
+    QWidget* button = named("save");
+    ASSERT_NE(button, nullptr);
+    click(centreOf(button));
+    EXPECT_EQ(presses, c.expected);
+    mount(make<SizedBox>(0, 0));
+  }
+}
+
+class QtHostTextTest : public QtHostTest {
+ protected:
+  void mountField(const std::string& helper = {}) {
+    mount(page(make<Center>(make<SizedBox>(
+        300, 80,
+        make<TextField>(TextFieldOptions{.controller = controller_,
+                                         .decoration = InputDecoration{.helperText = helper},
+                                         .onChanged = [this](const std::string& t) { changes_.push_back(t); },
+                                         .semanticsIdentifier = "city"})))));
+    edit_ = qobject_cast<QLineEdit*>(named("city"));
+    ASSERT_NE(edit_, nullptr);
+  }
+
+  std::shared_ptr<TextEditingController> controller_ = std::make_shared<TextEditingController>();
+  std::vector<std::string> changes_;
+  QLineEdit* edit_ = nullptr;
+};
+
+TEST_F(QtHostTextTest, TypingAndInputMethodTextReachTheController) {
+  mountField();
+  click(centreOf(edit_));
+  EXPECT_EQ(surface_.focusWidget(), edit_);
+
+  type(edit_, "Gd");
+  QInputMethodEvent composed;
+  composed.setCommitString("ańsk");
+  QApplication::sendEvent(edit_, &composed);
+  settle();
+
+  EXPECT_EQ(controller_->value(), (TextEditingValue{"Gdańsk", 7, 7}));
+  ASSERT_FALSE(changes_.empty());
+  EXPECT_EQ(changes_.back(), "Gdańsk");
+  EXPECT_EQ(edit_->text(), "Gdańsk");
+}
+
+TEST_F(QtHostTextTest, AControllerChangeReachesTheInputWithoutLosingItsCursor) {
+  controller_->setText("Gdańsk");
+  mountField();
+  click(centreOf(edit_));
+  QLineEdit* const edit = edit_;
+  edit->setCursorPosition(4);  // after "Gdań"
+  settle();
+  ASSERT_EQ(controller_->value().selectionExtent, 5);  // UTF-8 bytes
+
+  // A rebuild around the input (a new helper text) leaves the widget, its cursor and its focus alone.
+  mountField("Nazwa miasta");
+  EXPECT_EQ(edit_, edit);
+  EXPECT_EQ(edit->cursorPosition(), 4);
+  EXPECT_EQ(surface_.focusWidget(), edit);
+
+  struct Case {
+    const char* name;
+    TextEditingValue value;
+    QString text;
+    int cursor;
+    QString selected;
+  };
+  const Case cases[] = {
+      {"new text, same cursor", {"GDAŃSK", 5, 5}, "GDAŃSK", 4, ""},
+      {"selection", {"GDAŃSK", 0, 5}, "GDAŃSK", 4, "GDAŃ"},
+      {"text replaced, cursor at the end", {"Sopot", 5, 5}, "Sopot", 5, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    controller_->setValue(c.value);
+    settle();
+    EXPECT_EQ(edit->text(), c.text);
+    EXPECT_EQ(edit->cursorPosition(), c.cursor);
+    EXPECT_EQ(edit->selectedText(), c.selected);
+    EXPECT_EQ(controller_->value(), c.value);  // the widget did not echo a different value back
+  }
+}
+
+TEST_F(QtHostTextTest, EnterSubmitsTheInput) {
+  std::vector<std::string> submitted;
+  controller_->setText("Gdynia");
+  mount(page(make<Center>(make<SizedBox>(
+      300, 80,
+      make<TextField>(TextFieldOptions{.controller = controller_,
+                                       .onSubmitted = [&](const std::string& t) { submitted.push_back(t); },
+                                       .semanticsIdentifier = "city"})))));
+  auto* edit = qobject_cast<QLineEdit*>(named("city"));
+  ASSERT_NE(edit, nullptr);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(edit, &enter);
+  EXPECT_EQ(submitted, (std::vector<std::string>{"Gdynia"}));
+}
+
+TEST_F(QtHostTest, ScrollingATenThousandRowListKeepsTheViewsBounded) {
+  auto scroll = std::make_shared<ScrollController>();
+  mount(page(make<ListView>(
+      10000, [](BuildContext&, int i) { return make<Text>("Wiersz " + std::to_string(i)); },
+      ListViewOptions{.itemExtent = 40, .controller = scroll})));
+  ASSERT_EQ(textViews("Wiersz 0"), 1u);
+  std::size_t most = host_.liveViewCount();
+  for (int i = 0; i < 60; ++i) {
+    wheel({400, 300}, 1);
+    most = std::max(most, host_.liveViewCount());
+  }
+  EXPECT_GT(scroll->offset(), 1000);  // the wheel reached kit's scroll
+  const double wheeled = scroll->offset();
+  QWidget* list = under({400, 300});
+  QTest::mousePress(list, Qt::LeftButton, Qt::NoModifier, list->mapFrom(&surface_, QPoint(400, 400)));
+  for (int y = 380; y >= 200; y -= 20) QTest::mouseMove(list, list->mapFrom(&surface_, QPoint(400, y)));
+  QTest::mouseRelease(list, Qt::LeftButton, Qt::NoModifier, list->mapFrom(&surface_, QPoint(400, 200)));
+  settle();
+  EXPECT_NEAR(scroll->offset(), wheeled + 200, 1);  // so did the drag
+  most = std::max(most, host_.liveViewCount());
+  EXPECT_EQ(textViews("Wiersz 0"), 0u);
+  int firstShown = static_cast<int>(scroll->offset() / 40);
+  EXPECT_EQ(textViews(QString("Wiersz %1").arg(firstShown + 1)), 1u);
+
+  scroll->jumpTo(9990 * 40);
+  settle();
+  most = std::max(most, host_.liveViewCount());
+  EXPECT_EQ(textViews("Wiersz 9999"), 1u);
+  EXPECT_LT(most, 80u);
+}
+
+TEST_F(QtHostTextTest, ADialogBlocksInputToThePageBelow) {
+  int presses = 0;
+  BuildContext* pageContext = nullptr;
+  mount(page(make<Builder>([&](BuildContext& context) {
+    pageContext = &context;
+    return make<Column>(WidgetList{
+        make<FilledButton>("Usuń",
+                           ButtonOptions{.onPressed = [&] { ++presses; }, .semanticsIdentifier = "delete"}),
+        make<SizedBox>(
+            300, 80,
+            make<TextField>(TextFieldOptions{.controller = controller_, .semanticsIdentifier = "city"}))});
+  })));
+  QWidget* button = named("delete");
+  auto* edit = qobject_cast<QLineEdit*>(named("city"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(edit, nullptr);
+  const QPointF buttonAt = centreOf(button), editAt = centreOf(edit);
+  click(editAt);
+  ASSERT_EQ(surface_.focusWidget(), edit);
+
+  auto closed = showDialog<bool>(
+      *pageContext, [](BuildContext&) { return make<AlertDialog>(AlertDialogOptions{.title = "Na pewno?"}); },
+      DialogOptions{.barrierDismissible = false});
+  settle();
+  EXPECT_NE(surface_.focusWidget(), edit);  // the covered input gave up the keyboard
+
+  click(buttonAt);
+  EXPECT_EQ(presses, 0);
+  click(editAt);
+  EXPECT_NE(surface_.focusWidget(), edit);
+  if (QWidget* focused = surface_.focusWidget()) type(focused, "x");
+  settle();
+  EXPECT_EQ(controller_->text(), "");
+  EXPECT_FALSE(closed.isReady());
+}
+
+class Target final : public CustomPainter {
+ public:
+  explicit Target(Color color) : color_(color) {}
+  void paint(Canvas& canvas, Size size) const override {
+    Paint fill;
+    fill.color = color_;
+    fill.antiAlias = false;
+    canvas.drawRect(Rect::fromLTWH(0, 0, size.width / 2, size.height), fill);
+  }
+  bool shouldRepaint(const CustomPainter& old) const override {
+    return static_cast<const Target&>(old).color_ != color_;
+  }
+
+ private:
+  Color color_;
+};
+
+TEST_F(QtHostTest, APaintedAreaDrawsWithKitsCanvasAndItsPointersReachKitsGestures) {
+  std::vector<Offset> taps;
+  GestureDetector::Callbacks callbacks;
+  callbacks.onTapDown = [&](Offset local) { taps.push_back(local); };
+  mount(make<Padding>(
+      EdgeInsets::only(200, 100, 0, 0),
+      make<Align>(make<GestureDetector>(
+                      callbacks,
+                      make<CustomPaint>(std::make_shared<Target>(Color::fromRgb(0, 160, 0)), Size{100, 50})),
+                  Alignment::topLeft())));
+  QImage image = shot();
+  EXPECT_EQ(image.pixelColor(210, 110), QColor(0, 160, 0));
+  EXPECT_EQ(image.pixelColor(249, 149), QColor(0, 160, 0));
+  EXPECT_NE(image.pixelColor(251, 110), QColor(0, 160, 0));
+
+  click({230, 120});
+  ASSERT_EQ(taps.size(), 1u);
+  EXPECT_NEAR(taps[0].dx, 30, 0.5);
+  EXPECT_NEAR(taps[0].dy, 20, 0.5);
+}
+
+TEST_F(QtHostTest, KeysOnTheSurfaceReachKitsFocusManager) {
+  BuildContext* pageContext = nullptr;
+  mount(page(make<Builder>([&](BuildContext& context) {
+    pageContext = &context;
+    return make<Text>("Strona");
+  })));
+  auto closed = showDialog<bool>(
+      *pageContext, [](BuildContext&) { return make<AlertDialog>(AlertDialogOptions{.title = "Zamknąć?"}); });
+  settle();
+  ASSERT_EQ(textViews("Zamknąć?"), 1u);
+
+  QTest::keyClick(&surface_, Qt::Key_Escape);
+  settle();
+  EXPECT_TRUE(closed.isReady());
+  EXPECT_EQ(textViews("Zamknąć?"), 0u);
+}
+
+TEST_F(QtHostTest, TheLayoutFollowsTheSurfacesSize) {
+  mount(make<Container>(ContainerOptions{.color = Color::fromRgb(10, 20, 30)}));
+  surface_.resize(640, 480);
+  settle();
+  EXPECT_EQ(root_.surfaceSize(), (Size{640, 480}));
+  QWidget* fill = under({639, 479});
+  ASSERT_NE(fill, &surface_);
+  EXPECT_EQ(fill->geometry(), QRect(0, 0, 640, 480));
+}
+
+}  // namespace
+}  // namespace kit::qt

@@ -1,0 +1,21 @@
+// kit's text measuring port over Qt: lines broken as QTextLayout breaks them, widths and heights from the
+// fonts the text views draw with, so that what kit lays out is what the screen shows.
+//
+//   kit::qt::QtTextMeasurer measurer;
+//   kit::ui::UiRoot root(loop, {.textMeasurer = &measurer, .host = &host});
+#pragma once
+
+#include "kit/ui/text_measurer.h"
+
+namespace kit::qt {
+
+// Lines break at word boundaries (inside a word only when it is wider than the line) and at '\n'. A line's
+// width leaves out its trailing spaces; a line is the font's height high, or style.height x font size.
+// Needs a QGuiApplication.
+class QtTextMeasurer final : public ui::TextMeasurer {
+ public:
+  ui::TextLayout layout(std::string_view text, const ui::TextStyle& style, double maxWidth, int maxLines,
+                        bool ellipsis) override;
+};
+
+}  // namespace kit::qt
