@@ -7,7 +7,6 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/inherited_widget.h"
-#include "kit/ui/material/ancestor_state.h"
 #include "kit/ui/material/focus.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/visibility.h"
@@ -136,9 +135,9 @@ std::unique_ptr<StateBase> Navigator::createState() const {
 }
 
 NavigatorState* Navigator::maybeOf(BuildContext& context, bool root) {
-  NavigatorState* n = ancestorStateOf<NavigatorState>(context);
+  NavigatorState* n = context.findAncestorStateOfType<NavigatorState>();
   while (root && n) {
-    NavigatorState* up = ancestorStateOf<NavigatorState>(n->context());
+    NavigatorState* up = n->context().findAncestorStateOfType<NavigatorState>();
     if (!up) break;
     n = up;
   }
