@@ -89,8 +89,9 @@ class RouteLayer final : public StatelessWidget {
                                    StackPlacement{.left = r->position.dx, .top = r->position.dy}, content));
       layer = make<Stack>(WidgetList{barrier, placed}, Alignment::topLeft(), StackFit::expand);
     }
-    // Routes under the top one take no pointers (a page below a dialog is covered by its barrier anyway).
-    layer = make<IgnorePointer>(!current, layer);
+    // Routes under the top one take no pointers (a page below a dialog is covered by its barrier anyway)
+    // and no Tab; their scope gives focus back when they are on top again.
+    layer = make<IgnorePointer>(!current, make<FocusScope>(layer, FocusScope::Options{.active = current}));
     return make<Offstage>(offstage, make<RouteScope>(route, current, layer));
   }
   const RoutePtr route;
@@ -212,7 +213,8 @@ void NavigatorState::pushRoute(RoutePtr route, std::function<void(std::any)> com
   route->navigator_ = this;
   route->complete_ = std::move(complete);
   setState([&] { routes_.push_back(std::move(route)); });
-  if (focusManager_ && focusManager_->primaryFocus()) focusManager_->primaryFocus()->unfocus();
+  // The route below keeps in its scope who had focus, for when it is on top again.
+  if (focusManager_) focusManager_->focus(nullptr);
 }
 
 void NavigatorState::popWith(std::any result) {
