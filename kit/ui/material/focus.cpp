@@ -215,6 +215,10 @@ bool FocusManager::nextFocus(bool backwards) {
     return !inTrap;
   });
   if (order.empty()) return false;
+  std::stable_sort(order.begin(), order.end(), [](const FocusNode* x, const FocusNode* y) {
+    if (!x->traversalOrder || !y->traversalOrder) return x->traversalOrder.has_value() && !y->traversalOrder;
+    return *x->traversalOrder < *y->traversalOrder;
+  });
   if (backwards) std::reverse(order.begin(), order.end());
   auto it = std::find(order.begin(), order.end(), primary_);
   FocusNode* next = it == order.end() || std::next(it) == order.end() ? order.front() : *std::next(it);
@@ -307,10 +311,7 @@ class FocusState final : public State<Focus> {
     if (m && node_) m->attach(*node_, static_cast<const Element&>(context()));
     if (widget().options.autofocus && !autofocused_) {
       autofocused_ = true;
-      std::weak_ptr<FocusNode> weak = node_;
-      frameSchedulerOf(context()).addPostFrameCallback([weak](Duration) {
-        if (auto n = weak.lock()) n->requestFocus();
-      });
+      requestFocusAfterFrame(context(), node_);
     }
   }
   void didUpdateWidget(const Focus& old) override {
@@ -356,6 +357,13 @@ std::unique_ptr<StateBase> FocusScope::createState() const {
 
 std::unique_ptr<StateBase> Focus::createState() const {
   return std::make_unique<FocusState>();
+}
+
+void requestFocusAfterFrame(BuildContext& context, const std::shared_ptr<FocusNode>& node) {
+  std::weak_ptr<FocusNode> weak = node;
+  frameSchedulerOf(context).addPostFrameCallback([weak](Duration) {
+    if (auto n = weak.lock()) n->requestFocus();
+  });
 }
 
 bool sendKeyEvent(UiRoot& root, const KeyEvent& event) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ class FocusNode {
   std::function<bool(const KeyEvent&)> onKeyEvent;
   bool canRequestFocus = true;
   bool skipTraversal = false;
+  // Tab visits the nodes with an order first (lowest first, ties in tree order), then the rest in tree
+  // order.
+  std::optional<double> traversalOrder{};
 
   using ListenerId = std::uint64_t;
   // Called when the node gains or loses focus.
@@ -164,6 +168,10 @@ class Focus final : public StatefulWidget {
   const WidgetPtr child;
   const Options options;
 };
+
+// Focuses `node` after the current frame (or the next one outside a frame), when what it belongs to has
+// been built and laid out; nothing happens if the node is gone by then.
+void requestFocusAfterFrame(BuildContext& context, const std::shared_ptr<FocusNode>& node);
 
 // A host (or test) key press for the tree of `root`; true when something handled it.
 bool sendKeyEvent(UiRoot& root, const KeyEvent& event);

@@ -106,5 +106,43 @@ TEST(FocusScopes, ANestedNavigatorsPageSharesTheOuterPagesTraversal) {
   EXPECT_EQ(seen, (std::vector<std::string>{"inner", "a", "inner"}));
 }
 
+TEST(Focus, TraversalOrderGoesFirstThenTreeOrder) {
+  auto c = std::make_shared<FocusNode>("c");
+  App app([&](App& self) { return fields({self.a, self.b, c}); });
+  c->traversalOrder = 1;
+  app.a->traversalOrder = 2;
+  std::vector<std::string> seen;
+  for (int i = 0; i < 4; ++i) {
+    pressKey(app.tester, LogicalKey::tab);
+    seen.push_back(app.focused());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"c", "a", "b", "c"}));
+  pressKey(app.tester, LogicalKey::tab, true);
+  EXPECT_EQ(app.focused(), "b");
+}
+
+TEST(Focus, RequestFocusAfterFrameWaitsForTheFrameAndSkipsAGoneNode) {
+  App app;
+  auto d = std::make_shared<FocusNode>("d");
+  bool asked = false;
+  app.nav->push(dialogRoute([&](BuildContext& context) {
+    if (!asked) {
+      asked = true;
+      requestFocusAfterFrame(context, d);
+      EXPECT_FALSE(d->hasFocus());
+    }
+    return fields({d});
+  }));
+  app.tester.pump();
+  EXPECT_EQ(app.focused(), "d");
+
+  // The node is gone before the frame: nothing happens.
+  auto gone = std::make_shared<FocusNode>("gone");
+  requestFocusAfterFrame(*app.tester.root().rootElement(), gone);
+  gone.reset();
+  app.tester.pump();
+  EXPECT_EQ(app.focused(), "d");
+}
+
 }  // namespace
 }  // namespace kit::ui::material
