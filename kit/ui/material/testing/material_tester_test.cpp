@@ -9,6 +9,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/form.h"
 #include "kit/ui/text.h"
 
 namespace kit::ui::material {
@@ -31,29 +32,36 @@ TEST(SelectDropdownItem, PicksByTextOrValueScrollingTheMenu) {
   WidgetTester tester({.surfaceSize = {600, 400}});
   std::optional<int> value;
   std::optional<int> saved;
-  tester.pumpWidget(app([&] {
-    return make<Column>(WidgetList{
-        keyed<DropdownButton<int>>(
-            Key("plain"),
-            DropdownOptions<int>{
-                .items = numbered(30), .value = value, .onChanged = [&](const int& v) { value = v; }}),
-        keyed<DropdownButtonFormField<int>>(
-            Key("field"),
-            DropdownFormFieldOptions<int>{.dropdown = {.items = numbered(4), .onChanged = [](const int&) {}},
-                                          .onSaved = [&](const std::optional<int>& v) { saved = v; }})});
-  }));
+  auto form = std::make_shared<FormController>();
+  auto page = [&] {
+    return app([&] {
+      return make<Form>(
+          make<Column>(WidgetList{
+              keyed<DropdownButton<int>>(
+                  Key("plain"),
+                  DropdownOptions<int>{
+                      .items = numbered(30), .value = value, .onChanged = [&](const int& v) { value = v; }}),
+              keyed<DropdownButtonFormField<int>>(
+                  Key("field"),
+                  DropdownFormFieldOptions<int>{
+                      .dropdown = {.items = numbered(4), .onChanged = [](const int&) {}},
+                      .onSaved = [&](const std::optional<int>& v) { saved = v; }})}),
+          FormOptions{.controller = form});
+    });
+  };
+  tester.pumpWidget(page());
   // Far down a menu that shows only a few items at once.
   EXPECT_TRUE(selectDropdownItem(tester, find::byKey("plain"), "Pozycja 25"));
   EXPECT_EQ(value, 25);
   EXPECT_FALSE(tester.exists(find::byType<DropdownMenu>()));
 
-  // By value, found from the text the dropdown shows.
-  tester.pumpWidget(app([&] {
-    return keyed<DropdownButton<int>>(
-        Key("plain"),
-        DropdownOptions<int>{
-            .items = numbered(30), .value = value, .onChanged = [&](const int& v) { value = v; }});
-  }));
+  // A form field by value; the form saves what was picked.
+  EXPECT_TRUE(selectDropdownValue(tester, find::byKey("field"), 4));
+  form->save();
+  EXPECT_EQ(saved, 4);
+
+  // By value, the dropdown found from the text it shows.
+  tester.pumpWidget(page());
   EXPECT_TRUE(selectDropdownValue(tester, find::text("Pozycja 25"), 2));
   EXPECT_EQ(value, 2);
 }
