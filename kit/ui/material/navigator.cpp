@@ -9,6 +9,7 @@
 #include "kit/ui/inherited_widget.h"
 #include "kit/ui/material/focus.h"
 #include "kit/ui/stack.h"
+#include "kit/ui/ticker_mode.h"
 #include "kit/ui/visibility.h"
 
 namespace kit::ui::material {
@@ -92,7 +93,8 @@ class RouteLayer final : public StatelessWidget {
     // Routes under the top one take no pointers (a page below a dialog is covered by its barrier anyway)
     // and no Tab; their scope gives focus back when they are on top again.
     layer = make<IgnorePointer>(!current, make<FocusScope>(layer, FocusScope::Options{.active = current}));
-    return make<Offstage>(offstage, make<RouteScope>(route, current, layer));
+    // Animations under an opaque route pause until it is gone.
+    return make<Offstage>(offstage, make<TickerMode>(!offstage, make<RouteScope>(route, current, layer)));
   }
   const RoutePtr route;
   const bool offstage;

@@ -11,6 +11,7 @@
 #include "kit/ui/frame_scheduler.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/semantics.h"
+#include "kit/ui/ticker_mode.h"
 #include "kit/ui/ui_root.h"
 
 namespace kit::ui::material {
@@ -95,14 +96,17 @@ class RingPainter final : public CustomPainter {
 template <class W>
 class ProgressState : public State<W> {
  protected:
-  void initState() override { follow(); }
+  void didChangeDependencies() override {
+    running_ = TickerMode::of(this->context());
+    follow();
+  }
   void didUpdateWidget(const W&) override { follow(); }
   void dispose() override { stop(); }
   double phase() const { return phase_; }
 
  private:
   void follow() {
-    if (this->widget().value) {
+    if (this->widget().value || !running_) {
       stop();
     } else if (!callback_) {
       tick();
@@ -126,6 +130,7 @@ class ProgressState : public State<W> {
                         FrameScheduler::CallbackKind::endless);
   }
   double phase_ = 0;
+  bool running_ = true;  // false while hidden (TickerMode off): the cycle pauses
   std::optional<Duration> start_;
   std::uint64_t callback_ = 0;
 };

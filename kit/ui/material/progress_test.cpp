@@ -1,12 +1,16 @@
-// Progress indicators: the indeterminate ones move with the frame clock and do not hold pumpAndSettle.
+// Progress indicators: the indeterminate ones move with the frame clock, do not hold pumpAndSettle and
+// pause while hidden.
 #include <gtest/gtest.h>
 
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/material/app.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/recording_canvas.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
 
 namespace kit::ui::material {
 namespace {
@@ -60,6 +64,30 @@ TEST(Progress, ADeterminateIndicatorStopsTheAnimation) {
   std::vector<Rect> half = painted(tester, indicator);
   ASSERT_EQ(half.size(), 2u);  // track and bar
   EXPECT_DOUBLE_EQ(half[1].width(), half[0].width() / 2);
+}
+
+TEST(Progress, AHiddenIndicatorPausesUntilItShowsAgain) {
+  WidgetTester tester;
+  NavigatorState* nav = nullptr;
+  tester.pumpWidget(make<MaterialApp>(MaterialAppOptions{.home = [&](BuildContext& c) -> WidgetPtr {
+    nav = &Navigator::of(c);
+    return make<Center>(make<CircularProgressIndicator>());
+  }}));
+  tester.pump(std::chrono::milliseconds(16));
+  EXPECT_TRUE(tester.root().scheduler().hasScheduledFrame());
+
+  // Under an opaque page: no frames for it.
+  nav->push(pageRoute([](BuildContext&) { return make<Text>("Szczegóły"); }));
+  tester.pumpAndSettle();
+  tester.pump();
+  EXPECT_FALSE(tester.root().scheduler().hasScheduledFrame());
+
+  nav->pop();
+  tester.pump();
+  tester.pump(std::chrono::milliseconds(16));
+  EXPECT_TRUE(tester.root().scheduler().hasScheduledFrame());
+  EXPECT_EQ(tester.root().scheduler().pendingFrameCallbackLabels(),
+            std::vector<std::string>{"indeterminate progress"});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "kit/ui/semantics.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
+#include "kit/ui/ticker_mode.h"
 #include "kit/ui/ui_root.h"
 #include "kit/ui/visibility.h"
 
@@ -167,8 +168,9 @@ class TabBarViewState final : public State<TabBarView> {
         bool shown = std::abs(at) < 1;
         pages.push_back(make<Positioned>(
             StackPlacement{.left = 0, .top = 0, .right = 0, .bottom = 0},
-            make<Offstage>(!shown,
-                           make<Transform>(Affine::translation(shown ? at * width : 0, 0), children[i]))));
+            make<Offstage>(!shown, make<TickerMode>(
+                                       shown, make<Transform>(Affine::translation(shown ? at * width : 0, 0),
+                                                              children[i])))));
       }
       return make<ClipRect>(make<Stack>(std::move(pages), Alignment::topLeft(), StackFit::expand));
     });
