@@ -43,7 +43,10 @@ struct Input {
 
 TEST(EditableText, HostEditsPassTheFormattersInOrder) {
   Input in;
-  in.mount({.keyboardType = TextInputType::number, .inputFormatters = {keepDigits(), refuseLongerThan(4)}});
+  EditableTextOptions o;
+  o.keyboardType = TextInputType::number;
+  o.inputFormatters = {keepDigits(), refuseLongerThan(4)};
+  in.mount(std::move(o));
   HostViewId view = in.view();
   ASSERT_NE(view, 0u);
   auto* box = static_cast<const RenderEditableText*>(in.tester.root().boxOfView(view));
@@ -73,7 +76,11 @@ TEST(EditableText, ReadOnlyAndDisabledInputsTakeNoHostEdits) {
   for (bool readOnly : {true, false}) {
     SCOPED_TRACE(readOnly ? "read-only" : "disabled");
     Input in;
-    in.mount({.inputFormatters = {keepDigits()}, .enabled = readOnly, .readOnly = readOnly});
+    EditableTextOptions o;
+    o.inputFormatters = {keepDigits()};
+    o.enabled = readOnly;
+    o.readOnly = readOnly;
+    in.mount(std::move(o));
     EXPECT_FALSE(in.tester.root().hostTextInput(in.view(), {"1", 1, 1}));
     EXPECT_EQ(in.controller->text(), "");
     EXPECT_TRUE(in.changes.empty());

@@ -167,11 +167,6 @@ void FocusManager::setScopeActive(const Element& element, bool active) {
   }
 }
 
-FocusNode* FocusManager::lastFocusedIn(const Element& element) const {
-  auto it = scopes_.find(&element);
-  return it == scopes_.end() ? nullptr : it->second.lastFocused;
-}
-
 std::vector<FocusNode*> FocusManager::inTreeOrder() const {
   std::vector<FocusNode*> out;
   if (!root_) {

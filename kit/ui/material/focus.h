@@ -96,8 +96,6 @@ class FocusManager {
   void attachScope(const Element& element, bool active, bool trapsTraversal);
   void detachScope(const Element& element);
   void setScopeActive(const Element& element, bool active);
-  // The node that last had focus inside the scope at `element` (null: none, or it left).
-  FocusNode* lastFocusedIn(const Element& element) const;
 
   // Moves focus to the next (or previous) focusable node in tree order within the traversal scope; false
   // when there is none.
