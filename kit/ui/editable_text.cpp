@@ -70,9 +70,12 @@ void RenderEditableText::set(std::shared_ptr<TextEditingController> c, EditableT
 
 bool RenderEditableText::handleHostTextInput(const TextEditingValue& value) {
   if (!acceptsInput()) return false;
-  bool changed = value.text != controller_->text();
-  controller_->setValue(value);
-  if (changed && options_.onChanged) options_.onChanged(controller_->text());
+  TextEditingValue before = controller_->value();
+  TextEditingValue kept = applyFormatters(options_.inputFormatters, before, value);
+  // The host shows the edit as typed; when the formatters kept something else, it must show that.
+  if (!(kept == value)) markNeedsHostUpdate();
+  controller_->setValue(std::move(kept));
+  if (controller_->text() != before.text && options_.onChanged) options_.onChanged(controller_->text());
   return true;
 }
 

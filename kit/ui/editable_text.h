@@ -1,5 +1,6 @@
 // EditableText: a plain text input bound to a TextEditingController; the host edits it natively and
-// sends the edits back (the material text field builds on it).
+// sends the edits back, which pass the input formatters before they land (the material text field builds
+// on it).
 //
 //   make<EditableText>(controller, EditableTextOptions{.onChanged = [](const std::string& t) { ... }})
 #pragma once
@@ -10,12 +11,16 @@
 
 #include "kit/ui/render_widget.h"
 #include "kit/ui/text_editing.h"
+#include "kit/ui/text_input.h"
 #include "kit/ui/text_style.h"
 
 namespace kit::ui {
 
 struct EditableTextOptions {
   TextStyle style{};
+  TextInputType keyboardType = TextInputType::text;
+  // Applied in order to every edit; onChanged sees the kept text.
+  std::vector<TextInputFormatter> inputFormatters{};
   std::function<void(const std::string&)> onChanged{};
   std::function<void(const std::string&)> onSubmitted{};
   bool enabled = true;
@@ -43,7 +48,7 @@ class RenderEditableText final : public RenderBox {
   const EditableTextOptions& options() const { return options_; }
   const std::string& shownText() const { return shown_; }
   void set(std::shared_ptr<TextEditingController> c, EditableTextOptions o, std::string shown);
-  // An edit from the host or a tester; ignored when disabled or read-only.
+  // An edit from the host or a tester, passed through the formatters; ignored when disabled or read-only.
   bool handleHostTextInput(const TextEditingValue& value) override;
   // The user pressed Enter in a single-line input.
   void submit();

@@ -17,10 +17,12 @@ FrameScheduler::~FrameScheduler() {
 void FrameScheduler::scheduleFrame(const std::string& reason) {
   // Changes made before this frame draws are drawn by it.
   if (phase_ == Phase::frameCallbacks || phase_ == Phase::midFrameMicrotasks) return;
-  requestFrame(reason);
+  // Marks made while drawing are drawn by this frame; what is still dirty after it shows in the tree.
+  requestFrame(reason, phase_ != Phase::drawing);
 }
 
-void FrameScheduler::requestFrame(const std::string& reason) {
+void FrameScheduler::requestFrame(const std::string& reason, bool settling) {
+  if (settling) settling_ = true;
   if (std::find(reasons_.begin(), reasons_.end(), reason) == reasons_.end() && reasons_.size() < 16)
     reasons_.push_back(reason);
   if (scheduled_) return;
@@ -47,10 +49,11 @@ void FrameScheduler::postFrameTask() {
   });
 }
 
-std::uint64_t FrameScheduler::scheduleFrameCallback(const std::string& label, FrameCallback callback) {
+std::uint64_t FrameScheduler::scheduleFrameCallback(const std::string& label, FrameCallback callback,
+                                                    CallbackKind kind) {
   std::uint64_t id = nextCallbackId_++;
   transient_.emplace(id, Transient{label, std::move(callback)});
-  requestFrame(label);
+  requestFrame(label, kind == CallbackKind::transient);
   return id;
 }
 
@@ -71,6 +74,7 @@ void FrameScheduler::addPostFrameCallback(FrameCallback callback) {
 
 void FrameScheduler::beginFrame() {
   scheduled_ = false;
+  settling_ = false;
   reasons_.clear();
   frameTime_ = loop_.monotonicNow();
   lastFrameStart_ = frameTime_;
@@ -92,6 +96,7 @@ void FrameScheduler::drawFrame() {
   if (phase_ == Phase::idle) {
     // A frame drawn without its beginning (a direct request): still counts as one.
     scheduled_ = false;
+    settling_ = false;
     reasons_.clear();
     frameTime_ = loop_.monotonicNow();
     ++frames_;

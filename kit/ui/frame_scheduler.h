@@ -21,6 +21,9 @@ class FrameScheduler {
   // automatic: frames run as tasks on the loop; manual: only when the owner (a tester) calls the phases.
   enum class Mode { automatic, manual };
   enum class Phase { idle, frameCallbacks, midFrameMicrotasks, drawing, postFrameCallbacks };
+  // transient: a step of an animation that ends; endless: a step of one that runs until its owner stops it
+  // (an indeterminate progress), which does not keep the tree from settling.
+  enum class CallbackKind { transient, endless };
   using FrameCallback = std::function<void(Duration frameTime)>;
 
   FrameScheduler(EventLoop& loop, Mode mode);
@@ -33,10 +36,14 @@ class FrameScheduler {
   // Requests a frame; `reason` names the requester for "what keeps scheduling frames" messages.
   void scheduleFrame(const std::string& reason);
   bool hasScheduledFrame() const { return scheduled_; }
+  // A frame is scheduled for more than endless animations and the echoes of the last frame's own drawing
+  // (boxes marked while it built and laid out, which that frame drew).
+  bool hasSettlingWork() const { return scheduled_ && settling_; }
   const std::vector<std::string>& scheduledReasons() const { return reasons_; }
 
   // Called once at the start of the next frame with its time; schedules that frame.
-  std::uint64_t scheduleFrameCallback(const std::string& label, FrameCallback callback);
+  std::uint64_t scheduleFrameCallback(const std::string& label, FrameCallback callback,
+                                      CallbackKind kind = CallbackKind::transient);
   void cancelFrameCallback(std::uint64_t id);
   std::vector<std::string> pendingFrameCallbackLabels() const;
   // Runs after the current frame when called during one, else after the next frame (which it requests).
@@ -56,12 +63,13 @@ class FrameScheduler {
     FrameCallback callback;
   };
   void postFrameTask();
-  void requestFrame(const std::string& reason);
+  void requestFrame(const std::string& reason, bool settling);
 
   EventLoop& loop_;
   Mode mode_;
   std::function<void()> draw_;
   bool scheduled_ = false;
+  bool settling_ = false;
   bool taskPosted_ = false;
   std::vector<std::string> reasons_;
   std::map<std::uint64_t, Transient> transient_;

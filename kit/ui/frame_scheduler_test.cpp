@@ -94,5 +94,63 @@ TEST(FrameScheduler, PumpAndSettleNamesWhatKeepsSchedulingFrames) {
   EXPECT_LE(tester.pumpAndSettle(), 2);
 }
 
+// An endless animation beside a change that takes a few frames and one a timer makes later.
+class EndlessBeside final : public StatefulWidget {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class EndlessBesideState final : public State<EndlessBeside> {
+ public:
+  int endlessTicks = 0;
+  int steps = 0;
+  void initState() override {
+    endless();
+    step();
+  }
+  void endless() {
+    frameSchedulerOf(context()).scheduleFrameCallback(
+        "endless",
+        [self = retain(), this](Duration) {
+          if (!mounted()) return;
+          setState([&] { ++endlessTicks; });
+          endless();
+        },
+        FrameScheduler::CallbackKind::endless);
+  }
+  void step() {
+    frameSchedulerOf(context()).scheduleFrameCallback("three steps", [self = retain(), this](Duration) {
+      if (!mounted()) return;
+      setState([&] { ++steps; });
+      if (steps < 3) step();
+    });
+  }
+  WidgetPtr build(BuildContext&) override { return make<Text>("step " + std::to_string(steps)); }
+};
+std::unique_ptr<StateBase> EndlessBeside::createState() const {
+  return std::make_unique<EndlessBesideState>();
+}
+
+TEST(FrameScheduler, EndlessAnimationsDoNotKeepTheTreeFromSettling) {
+  WidgetTester tester;
+  tester.pumpWidget(make<EndlessBeside>());
+  auto& state = static_cast<EndlessBesideState&>(
+      static_cast<StatefulElement*>(tester.element(find::byType<EndlessBeside>()))->state());
+  // The finite animation runs to its end; the endless one runs on, still asking for frames.
+  tester.pumpAndSettle();
+  EXPECT_EQ(tester.texts(), (std::vector<std::string>{"step 3"}));
+  EXPECT_TRUE(tester.root().scheduler().hasScheduledFrame());
+  EXPECT_FALSE(tester.root().scheduler().hasSettlingWork());
+  int ticks = state.endlessTicks;
+  tester.pump(std::chrono::milliseconds(16));
+  EXPECT_EQ(state.endlessTicks, ticks + 1);
+
+  // A change from outside a frame is settling work again.
+  state.steps = 0;
+  state.step();
+  EXPECT_TRUE(tester.root().scheduler().hasSettlingWork());
+  EXPECT_GE(tester.pumpAndSettle(), 3);
+  EXPECT_EQ(tester.texts(), (std::vector<std::string>{"step 3"}));
+}
+
 }  // namespace
 }  // namespace kit::ui

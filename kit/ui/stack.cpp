@@ -14,7 +14,9 @@ class RenderStack final : public RenderBox {
 
   void performLayout() override {
     const BoxConstraints& c = constraints();
-    BoxConstraints inner = fit == StackFit::expand ? BoxConstraints::tight(c.biggest()) : c.loosen();
+    BoxConstraints inner = fit == StackFit::expand        ? BoxConstraints::tight(c.biggest())
+                           : fit == StackFit::passthrough ? c
+                                                          : c.loosen();
     bool any = false;
     double w = c.minWidth, h = c.minHeight;
     for (RenderBox* ch : children()) {

@@ -7,7 +7,9 @@
 
 namespace kit::ui {
 
-enum class StackFit { loose, expand };
+// loose: children may be smaller than the stack; expand: as big as allowed; passthrough: the stack's own
+// constraints.
+enum class StackFit { loose, expand, passthrough };
 
 class Stack final : public MultiChildRenderWidget {
  public:

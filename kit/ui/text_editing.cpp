@@ -1,5 +1,7 @@
-// The text editing controller.
+// The text editing controller and the running of input formatters.
 #include "kit/ui/text_editing.h"
+
+#include "kit/ui/text_input.h"
 
 #include <algorithm>
 #include <vector>
@@ -42,6 +44,12 @@ void TextEditingController::notify() {
     auto it = listeners_.find(id);
     if (it != listeners_.end()) it->second();
   }
+}
+
+TextEditingValue applyFormatters(const std::vector<TextInputFormatter>& formatters,
+                                 const TextEditingValue& oldValue, TextEditingValue newValue) {
+  for (const auto& f : formatters) newValue = f(oldValue, newValue);
+  return newValue;
 }
 
 }  // namespace kit::ui

@@ -213,6 +213,44 @@ TEST(TextFields, FormattersShapeEachEdit) {
   }
 }
 
+TEST(TextFields, HostEditsPassFormattersAndMaxLengthAndTheKeyboardKindReachesTheInput) {
+  WidgetTester tester;
+  FieldProbe p;
+  auto controller = std::make_shared<TextEditingController>();
+  tester.pumpWidget(field(p, {.controller = controller,
+                              .keyboardType = TextInputType::phone,
+                              .maxLength = 4,
+                              .inputFormatters = {formatters::digitsOnly()}}));
+  auto* edit =
+      dynamic_cast<RenderEditableText*>(tester.element(find::byType<EditableText>())->findRenderBox());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->options().keyboardType, TextInputType::phone);
+  // What a host sends: the edit lands formatted and cut, and onChanged sees the kept text.
+  EXPECT_TRUE(tester.root().hostTextInput(edit->hostView(), {"+48 600 700", 11, 11}));
+  EXPECT_EQ(controller->text(), "4860");
+  EXPECT_EQ(p.changes, std::vector<std::string>{"4860"});
+
+  struct Kind {
+    const char* name;
+    TextInputType given;
+    int maxLines;
+    TextInputType expected;
+  };
+  for (const Kind& k :
+       std::vector<Kind>{{"text", TextInputType::text, 1, TextInputType::text},
+                         {"several lines", TextInputType::text, 3, TextInputType::multiline},
+                         {"decimal", TextInputType::decimal, 1, TextInputType::decimal},
+                         {"e-mail", TextInputType::emailAddress, 1, TextInputType::emailAddress},
+                         {"url", TextInputType::url, 1, TextInputType::url}}) {
+    SCOPED_TRACE(k.name);
+    tester.pumpWidget(field(p, {.keyboardType = k.given, .maxLines = k.maxLines}));
+    auto* box =
+        dynamic_cast<RenderEditableText*>(tester.element(find::byType<EditableText>())->findRenderBox());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->options().keyboardType, k.expected);
+  }
+}
+
 TEST(TextFields, MaxLengthCountsAndEnforcesOrFlags) {
   WidgetTester tester;
   FieldProbe p;

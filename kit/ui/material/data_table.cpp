@@ -24,6 +24,43 @@ WidgetPtr sortIcon(bool ascending) {
 }
 }  // namespace
 
+namespace {
+
+// The horizontal scrolling around the table, with a controller of its own when none is given.
+class HorizontalScroll final : public StatefulWidget {
+ public:
+  HorizontalScroll(WidgetPtr child, std::shared_ptr<ScrollController> controller,
+                   std::optional<ScrollbarOptions> scrollbar)
+      : child(std::move(child)), controller(std::move(controller)), scrollbar(scrollbar) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const WidgetPtr child;
+  const std::shared_ptr<ScrollController> controller;
+  const std::optional<ScrollbarOptions> scrollbar;
+};
+
+class HorizontalScrollState final : public State<HorizontalScroll> {
+  WidgetPtr build(BuildContext&) override {
+    std::shared_ptr<ScrollController> scroll = widget().controller;
+    if (!scroll) {
+      if (!own_) own_ = std::make_shared<ScrollController>();
+      scroll = own_;
+    }
+    WidgetPtr view = make<SingleChildScrollView>(
+        widget().child, ScrollOptions{.axis = Axis::horizontal, .controller = scroll});
+    if (!widget().scrollbar) return view;
+    ScrollbarOptions bar = *widget().scrollbar;
+    bar.axis = Axis::horizontal;
+    return make<Scrollbar>(view, scroll, bar);
+  }
+  std::shared_ptr<ScrollController> own_;
+};
+
+std::unique_ptr<StateBase> HorizontalScroll::createState() const {
+  return std::make_unique<HorizontalScrollState>();
+}
+
+}  // namespace
+
 WidgetPtr DataTable::build(BuildContext& context) const {
   const ThemeData& t = Theme::of(context);
   const ColorScheme& s = t.colorScheme;
@@ -108,7 +145,7 @@ WidgetPtr DataTable::build(BuildContext& context) const {
   }
   WidgetPtr table = make<Row>(std::move(columns), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
                                                               .mainAxisSize = MainAxisSize::min});
-  table = make<SingleChildScrollView>(table, ScrollOptions{.axis = Axis::horizontal});
+  table = make<HorizontalScroll>(table, o.horizontalController, o.scrollbar);
   if (!o.semanticsIdentifier.empty())
     table = make<Semantics>(SemanticsProperties{.identifier = o.semanticsIdentifier}, table);
   return table;

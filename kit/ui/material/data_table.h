@@ -1,5 +1,6 @@
 // DataTable: columns (numeric ones aligned right, sortable by a header tap), rows with tap and selection,
-// cells of any widget, inside horizontal scrolling. Rows show in the order given: sorting is the caller's.
+// cells of any widget, inside horizontal scrolling (a controller and a scroll bar if given). Rows show in the
+// order given: sorting is the caller's.
 //
 //   make<DataTable>(DataTableOptions{
 //       .columns = {{.label = "Klient"}, {.label = "Kwota", .numeric = true, .onSort = sortByAmount}},
@@ -8,11 +9,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/ui/key.h"
+#include "kit/ui/material/scrolling.h"
 #include "kit/ui/widget.h"
 
 namespace kit::ui::material {
@@ -42,6 +45,9 @@ struct DataTableOptions {
   double dataRowHeight = 52;
   double columnSpacing = 56;
   std::string semanticsIdentifier{};
+  // The horizontal scrolling the table sits in (none: its own) and, when set, its scroll bar.
+  std::shared_ptr<ScrollController> horizontalController{};
+  std::optional<ScrollbarOptions> scrollbar{};
 };
 
 class DataTable final : public StatelessWidget {

@@ -5,6 +5,7 @@
 //       .items = {{"pl", "Polski"}, {"en", "English"}}, .value = lang_, .onChanged = setLanguage})
 #pragma once
 
+#include <any>
 #include <functional>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ struct DropdownCoreOptions {
   std::string hint{};
   std::optional<InputDecoration> decoration{};
   std::string semanticsIdentifier{};
+  // The index of the item holding a value (a `T` in the any), for testers that pick by value.
+  std::function<std::optional<std::size_t>(const std::any&)> indexOfValue{};
 };
 
 class DropdownCore final : public StatefulWidget {
@@ -73,6 +76,13 @@ DropdownCoreOptions dropdownCore(const DropdownOptions<T>& o, const std::optiona
     c.enabled.push_back(o.items[i].enabled);
     if (value && !c.selected && o.items[i].value == *value) c.selected = i;
   }
+  c.indexOfValue = [items = o.items](const std::any& v) -> std::optional<std::size_t> {
+    const T* wanted = std::any_cast<T>(&v);
+    for (std::size_t i = 0; wanted && i < items.size(); ++i) {
+      if (items[i].value == *wanted) return i;
+    }
+    return std::nullopt;
+  };
   if (o.onChanged) {
     c.onSelected = [items = o.items, f = o.onChanged](std::size_t i) {
       if (i < items.size()) f(items[i].value);

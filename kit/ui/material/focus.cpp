@@ -54,6 +54,8 @@ void FocusNode::detach() {
 
 void FocusNode::unfocus() {
   wanted_ = false;
+  if (!manager_) return;
+  manager_->forget(*this);
   if (hasFocus()) manager_->focus(nullptr);
 }
 
@@ -100,6 +102,7 @@ void FocusManager::attach(FocusNode& node, const Element& element) {
 void FocusManager::detach(FocusNode& node) {
   if (node.manager_ != this) return;
   bool hadFocus = primary_ == &node;
+  forget(node);
   if (node.element_) nodes_.erase(node.element_);
   node.manager_ = nullptr;
   node.element_ = nullptr;
@@ -113,8 +116,55 @@ void FocusManager::focus(FocusNode* node) {
   if (node && (node->manager_ != this || !node->canRequestFocus)) return;
   if (node == primary_) return;
   FocusNode* old = std::exchange(primary_, node);
+  if (node) {
+    for (auto& [e, scope] : scopesAround(node->element_)) scope->lastFocused = node;
+  }
   if (old) old->notify();
   if (node) node->notify();
+}
+
+void FocusManager::forget(FocusNode& node) {
+  for (auto& [e, scope] : scopes_) {
+    if (scope.lastFocused == &node) scope.lastFocused = nullptr;
+  }
+}
+
+std::vector<std::pair<const Element*, FocusManager::Scope*>> FocusManager::scopesAround(const Element* e) {
+  std::vector<std::pair<const Element*, Scope*>> out;
+  for (; e; e = e->parent()) {
+    auto it = scopes_.find(e);
+    if (it != scopes_.end()) out.emplace_back(e, &it->second);
+  }
+  return out;
+}
+
+void FocusManager::attachScope(const Element& element, bool active, bool trapsTraversal) {
+  Scope& s = scopes_[&element];
+  s.active = active;
+  s.traps = trapsTraversal;
+}
+
+void FocusManager::detachScope(const Element& element) {
+  scopes_.erase(&element);
+}
+
+void FocusManager::setScopeActive(const Element& element, bool active) {
+  auto it = scopes_.find(&element);
+  if (it == scopes_.end() || it->second.active == active) return;
+  it->second.active = active;
+  if (!active) {
+    // Focus leaves with the scope, which keeps remembering who had it.
+    if (primary_) {
+      for (auto& [e, scope] : scopesAround(primary_->element_)) {
+        if (e == &element) {
+          focus(nullptr);
+          break;
+        }
+      }
+    }
+  } else if (FocusNode* last = it->second.lastFocused) {
+    focus(last);
+  }
 }
 
 std::vector<FocusNode*> FocusManager::inTreeOrder() const {
@@ -132,9 +182,38 @@ std::vector<FocusNode*> FocusManager::inTreeOrder() const {
 
 bool FocusManager::nextFocus(bool backwards) {
   std::vector<FocusNode*> order = inTreeOrder();
-  std::erase_if(order,
-                [&](FocusNode* n) { return !n->canRequestFocus || (n->skipTraversal && n != primary_); });
+  // The outermost trapping scope around the focused node, or without focus the last outermost active one.
+  auto outermostTrap = [&](const Element* e) -> const Element* {
+    const Element* trap = nullptr;
+    for (auto& [s, scope] : scopesAround(e)) {
+      if (scope->traps) trap = s;
+    }
+    return trap;
+  };
+  const Element* trap = nullptr;
+  if (primary_) {
+    trap = outermostTrap(primary_->element_);
+  } else if (root_) {
+    walk(*root_, [&](const Element& e) {
+      auto it = scopes_.find(&e);
+      if (it == scopes_.end() || !it->second.active || !it->second.traps) return;
+      if (outermostTrap(&e) == &e) trap = &e;
+    });
+  }
+  std::erase_if(order, [&](FocusNode* n) {
+    if (!n->canRequestFocus || (n->skipTraversal && n != primary_)) return true;
+    bool inTrap = trap == nullptr;
+    for (auto& [s, scope] : scopesAround(n->element_)) {
+      if (!scope->active) return true;
+      if (s == trap) inTrap = true;
+    }
+    return !inTrap;
+  });
   if (order.empty()) return false;
+  std::stable_sort(order.begin(), order.end(), [](const FocusNode* x, const FocusNode* y) {
+    if (!x->traversalOrder || !y->traversalOrder) return x->traversalOrder.has_value() && !y->traversalOrder;
+    return *x->traversalOrder < *y->traversalOrder;
+  });
   if (backwards) std::reverse(order.begin(), order.end());
   auto it = std::find(order.begin(), order.end(), primary_);
   FocusNode* next = it == order.end() || std::next(it) == order.end() ? order.front() : *std::next(it);
@@ -198,6 +277,28 @@ class FocusRootState final : public State<FocusRoot> {
   FocusManager manager_;
 };
 
+class FocusScopeState final : public State<FocusScope> {
+  void didChangeDependencies() override {
+    FocusManager* m = FocusManager::of(context());
+    if (m == manager_) return;
+    if (manager_) manager_->detachScope(element());
+    manager_ = m;
+    if (m) m->attachScope(element(), widget().options.active, widget().options.trapsTraversal);
+  }
+  void didUpdateWidget(const FocusScope& old) override {
+    if (!manager_) return;
+    if (old.options.trapsTraversal != widget().options.trapsTraversal)
+      manager_->attachScope(element(), old.options.active, widget().options.trapsTraversal);
+    manager_->setScopeActive(element(), widget().options.active);
+  }
+  void dispose() override {
+    if (manager_) manager_->detachScope(element());
+  }
+  WidgetPtr build(BuildContext&) override { return widget().child; }
+  const Element& element() { return static_cast<const Element&>(context()); }
+  FocusManager* manager_ = nullptr;
+};
+
 class FocusState final : public State<Focus> {
   void initState() override { takeNode(); }
   void didChangeDependencies() override {
@@ -205,10 +306,7 @@ class FocusState final : public State<Focus> {
     if (m && node_) m->attach(*node_, static_cast<const Element&>(context()));
     if (widget().options.autofocus && !autofocused_) {
       autofocused_ = true;
-      std::weak_ptr<FocusNode> weak = node_;
-      frameSchedulerOf(context()).addPostFrameCallback([weak](Duration) {
-        if (auto n = weak.lock()) n->requestFocus();
-      });
+      requestFocusAfterFrame(context(), node_);
     }
   }
   void didUpdateWidget(const Focus& old) override {
@@ -248,8 +346,19 @@ std::unique_ptr<StateBase> FocusRoot::createState() const {
   return std::make_unique<FocusRootState>();
 }
 
+std::unique_ptr<StateBase> FocusScope::createState() const {
+  return std::make_unique<FocusScopeState>();
+}
+
 std::unique_ptr<StateBase> Focus::createState() const {
   return std::make_unique<FocusState>();
+}
+
+void requestFocusAfterFrame(BuildContext& context, const std::shared_ptr<FocusNode>& node) {
+  std::weak_ptr<FocusNode> weak = node;
+  frameSchedulerOf(context).addPostFrameCallback([weak](Duration) {
+    if (auto n = weak.lock()) n->requestFocus();
+  });
 }
 
 bool sendKeyEvent(UiRoot& root, const KeyEvent& event) {

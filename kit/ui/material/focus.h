@@ -1,5 +1,6 @@
 // Focus and keys: focus nodes that controls attach while mounted, the manager that knows the focused node,
-// key events bubbling from it to its ancestors, Tab traversal in tree order, and back/Escape handlers.
+// key events bubbling from it to its ancestors, Tab traversal in tree order, focus scopes (each route has
+// one: Tab stays in the top route, focus comes back when the route above pops), and back/Escape handlers.
 //
 //   auto node = std::make_shared<FocusNode>("email");
 //   make<TextField>(TextFieldOptions{.focusNode = node});  ...  node->requestFocus();
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,9 @@ class FocusNode {
   std::function<bool(const KeyEvent&)> onKeyEvent;
   bool canRequestFocus = true;
   bool skipTraversal = false;
+  // Tab visits the nodes with an order first (lowest first, ties in tree order), then the rest in tree
+  // order.
+  std::optional<double> traversalOrder{};
 
   using ListenerId = std::uint64_t;
   // Called when the node gains or loses focus.
@@ -80,8 +85,20 @@ class FocusManager {
   // Controls attach their node while mounted at `element`.
   void attach(FocusNode& node, const Element& element);
   void detach(FocusNode& node);
+  // Focuses `node`; null takes focus away while the scopes still remember who had it.
   void focus(FocusNode* node);
-  // Moves focus to the next (or previous) focusable node in tree order; false when there is none.
+  // Forgets that `node` had focus in its scopes (an explicit unfocus).
+  void forget(FocusNode& node);
+
+  // Focus scopes, registered by FocusScope at its element. An inactive scope's nodes are out of Tab
+  // traversal and lose focus; a scope that becomes active again focuses the node that last had focus in
+  // it. While focus is inside a trapping scope, Tab stays in the outermost such scope around it.
+  void attachScope(const Element& element, bool active, bool trapsTraversal);
+  void detachScope(const Element& element);
+  void setScopeActive(const Element& element, bool active);
+
+  // Moves focus to the next (or previous) focusable node in tree order within the traversal scope; false
+  // when there is none.
   bool nextFocus(bool backwards = false);
 
   // Delivers a key: the focused node and its ancestors first, then the global handlers (latest first);
@@ -98,8 +115,16 @@ class FocusManager {
   static FocusManager* find(const Element& root);
 
  private:
+  struct Scope {
+    bool active = true;
+    bool traps = true;
+    FocusNode* lastFocused = nullptr;
+  };
   std::vector<FocusNode*> inTreeOrder() const;
+  // The scopes around `e`, innermost first.
+  std::vector<std::pair<const Element*, Scope*>> scopesAround(const Element* e);
   std::map<const Element*, FocusNode*> nodes_;
+  std::map<const Element*, Scope> scopes_;
   FocusNode* primary_ = nullptr;
   const Element* root_ = nullptr;
   std::map<HandlerId, std::function<bool(const KeyEvent&)>> handlers_;
@@ -112,6 +137,20 @@ class FocusRoot final : public StatefulWidget {
   explicit FocusRoot(WidgetPtr child) : child(std::move(child)) {}
   std::unique_ptr<StateBase> createState() const override;
   const WidgetPtr child;
+};
+
+// A focus scope for its subtree (see FocusManager::attachScope); the navigator gives each route one,
+// active while the route is on top.
+class FocusScope final : public StatefulWidget {
+ public:
+  struct Options {
+    bool active = true;
+    bool trapsTraversal = true;
+  };
+  FocusScope(WidgetPtr child, Options options) : child(std::move(child)), options(options) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const WidgetPtr child;
+  const Options options;
 };
 
 // Attaches `node` (or a node of its own) while mounted; tapping the child focuses it.
@@ -127,6 +166,10 @@ class Focus final : public StatefulWidget {
   const WidgetPtr child;
   const Options options;
 };
+
+// Focuses `node` after the current frame (or the next one outside a frame), when what it belongs to has
+// been built and laid out; nothing happens if the node is gone by then.
+void requestFocusAfterFrame(BuildContext& context, const std::shared_ptr<FocusNode>& node);
 
 // A host (or test) key press for the tree of `root`; true when something handled it.
 bool sendKeyEvent(UiRoot& root, const KeyEvent& event);

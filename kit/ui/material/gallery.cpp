@@ -8,14 +8,20 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/app.h"
+#include "kit/ui/material/autocomplete.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
 #include "kit/ui/material/data_table.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/form.h"
+#include "kit/ui/material/image.h"
 #include "kit/ui/material/panels.h"
+#include "kit/ui/material/pickers.h"
+#include "kit/ui/material/popup_menu.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/tabs.h"
 #include "kit/ui/material/text_field.h"
@@ -64,25 +70,47 @@ class GalleryPanelState final : public State<GalleryPanel> {
                   FloatingActionButtonOptions{.onPressed = press, .icon = "add", .label = "Extended"})})));
     body.push_back(section(
         context, "Text fields",
-        make<Column>(WidgetList{make<TextField>(TextFieldOptions{.decoration = {.labelText = "Label",
-                                                                                .hintText = "Hint",
-                                                                                .helperText = "Helper",
-                                                                                .prefixIcon = "search"},
-                                                                 .maxLength = 20}),
-                                SizedBox::ofHeight(8),
-                                make<TextField>(TextFieldOptions{
-                                    .decoration = {.labelText = "Error", .errorText = "Error text"}}),
-                                SizedBox::ofHeight(8),
-                                make<TextField>(TextFieldOptions{.decoration = {.labelText = "Password"},
-                                                                 .obscureText = true}),
-                                SizedBox::ofHeight(8),
-                                make<TextField>(TextFieldOptions{.decoration = {.labelText = "Disabled"},
-                                                                 .enabled = false}),
-                                SizedBox::ofHeight(8),
-                                make<TextField>(TextFieldOptions{
-                                    .decoration = {.labelText = "Notes"}, .maxLines = 4, .minLines = 3})},
-                     FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
-                                 .mainAxisSize = MainAxisSize::min})));
+        make<Column>(
+            WidgetList{
+                make<TextField>(TextFieldOptions{.decoration = {.labelText = "Label",
+                                                                .hintText = "Hint",
+                                                                .helperText = "Helper",
+                                                                .prefixIcon = "search"},
+                                                 .maxLength = 20}),
+                SizedBox::ofHeight(8),
+                make<TextField>(
+                    TextFieldOptions{.decoration = {.labelText = "Error", .errorText = "Error text"}}),
+                SizedBox::ofHeight(8),
+                make<TextField>(
+                    TextFieldOptions{.decoration = {.labelText = "Password"}, .obscureText = true}),
+                SizedBox::ofHeight(8),
+                make<TextField>(TextFieldOptions{.decoration = {.labelText = "Disabled"}, .enabled = false}),
+                SizedBox::ofHeight(8),
+                make<TextField>(
+                    TextFieldOptions{.decoration = {.labelText = "Notes"}, .maxLines = 4, .minLines = 3}),
+                SizedBox::ofHeight(8),
+                make<TextField>(TextFieldOptions{.controller = amount_,
+                                                 .decoration = {.labelText = "Read-only",
+                                                                .counterText = "counter",
+                                                                .suffixIcon = make<Icon>("lock"),
+                                                                .prefixText = "PLN",
+                                                                .suffixText = "net"},
+                                                 .keyboardType = TextInputType::decimal,
+                                                 .readOnly = true}),
+                SizedBox::ofHeight(8),
+                make<Autocomplete>(
+                    AutocompleteOptions{.optionsBuilder =
+                                            [](const std::string& typed) {
+                                              std::vector<std::string> out;
+                                              for (const char* c : {"Gdańsk", "Gdynia", "Kraków", "Poznań"}) {
+                                                if (!typed.empty() && std::string(c).starts_with(typed))
+                                                  out.push_back(c);
+                                              }
+                                              return out;
+                                            },
+                                        .field = {.decoration = {.labelText = "Autocomplete"}}})},
+            FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                        .mainAxisSize = MainAxisSize::min})));
     body.push_back(section(
         context, "Toggles",
         make<Column>(
@@ -104,7 +132,13 @@ class GalleryPanelState final : public State<GalleryPanel> {
                 make<RadioListTile<int>>(
                     "Radio 2", 2,
                     RadioOptions<int>{.groupValue = radio_,
-                                      .onChanged = [this](const int& v) { setState([&] { radio_ = v; }); }})},
+                                      .onChanged = [this](const int& v) { setState([&] { radio_ = v; }); }}),
+                wrap({make<Checkbox>(CheckboxOptions{
+                          .value = std::nullopt, .onChanged = [](std::optional<bool>) {}, .tristate = true}),
+                      make<Switch>(SwitchOptions{.value = false, .onChanged = [](bool) {}}),
+                      make<Radio<int>>(
+                          3, RadioOptions<int>{.groupValue = radio_, .onChanged = [](const int&) {}}),
+                      make<Checkbox>(CheckboxOptions{.value = true})})},
             FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                         .mainAxisSize = MainAxisSize::min})));
     body.push_back(section(
@@ -130,7 +164,15 @@ class GalleryPanelState final : public State<GalleryPanel> {
                     .items = {{1, "One"}, {2, "Two"}, {3, "Three"}},
                     .value = dropdown_,
                     .onChanged = [this](const int& v) { setState([&] { dropdown_ = v; }); },
-                    .decoration = InputDecoration{.labelText = "Dropdown"}})},
+                    .decoration = InputDecoration{.labelText = "Dropdown"}}),
+                SizedBox::ofHeight(8),
+                make<Form>(make<DropdownButtonFormField<int>>(DropdownFormFieldOptions<int>{
+                    .dropdown = {.items = {{1, "One"}, {2, "Two"}},
+                                 .onChanged = [](const int&) {},
+                                 .decoration = InputDecoration{.labelText = "Dropdown form field"}},
+                    .validator = [](const std::optional<int>&) -> std::optional<std::string> {
+                      return std::nullopt;
+                    }}))},
             FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                         .mainAxisSize = MainAxisSize::min})));
     body.push_back(section(
@@ -145,6 +187,9 @@ class GalleryPanelState final : public State<GalleryPanel> {
                                     .onTap = press})),
                 make<Divider>(),
                 make<ExpansionTile>("Expansion tile", WidgetList{make<Text>("Hidden content")}),
+                make<ExpansionTile>("Expansion tile with a controller",
+                                    WidgetList{make<Text>("Kept content")},
+                                    ExpansionTileOptions{.controller = expansion_, .maintainState = true}),
                 make<TabBar>(std::vector<Tab>{{"First"}, {"Second"}}, tabs_),
                 make<SizedBox>(
                     -1, 40,
@@ -153,36 +198,87 @@ class GalleryPanelState final : public State<GalleryPanel> {
                 SizedBox::ofHeight(8),
                 wrap({make<CircularProgressIndicator>(0.3), make<CircularProgressIndicator>(),
                       make<Tooltip>("Tooltip text", make<Icon>("info"))}),
-                make<DataTable>(
-                    DataTableOptions{.columns = {{.label = "Name"}, {.label = "Amount", .numeric = true}},
-                                     .rows = {{.cells = {make<Text>("Anna"), make<Text>("12.50")},
-                                               .selected = true,
-                                               .onSelectChanged = [](bool) {}},
-                                              {.cells = {make<Text>("Bartek"), make<Text>("7.00")},
-                                               .onSelectChanged = [](bool) {}}}})},
+                make<DataTable>(DataTableOptions{.columns = {{.label = "Name"},
+                                                             {.label = "Amount", .numeric = true},
+                                                             {.label = "A long column that scrolls sideways"},
+                                                             {.label = "Another long column"}},
+                                                 .rows = {{.cells = {make<Text>("Anna"), make<Text>("12.50"),
+                                                                     make<Text>("-"), make<Icon>("check")},
+                                                           .selected = true,
+                                                           .onSelectChanged = [](bool) {}},
+                                                          {.cells = {make<Text>("Bartek"), make<Text>("7.00"),
+                                                                     make<Text>("-"), make<Icon>("close")},
+                                                           .onSelectChanged = [](bool) {}}},
+                                                 .horizontalController = tableScroll_,
+                                                 .scrollbar = ScrollbarOptions{.thumbVisibility = true}}),
+                SizedBox::ofHeight(8),
+                make<SizedBox>(-1, 96,
+                               make<Scrollbar>(
+                                   make<SingleChildScrollView>(
+                                       make<Column>(WidgetList{
+                                           make<Text>("Scrolled line 1"), make<Text>("Scrolled line 2"),
+                                           make<Text>("Scrolled line 3"), make<Text>("Scrolled line 4"),
+                                           make<Text>("Scrolled line 5"), make<Text>("Scrolled line 6"),
+                                           make<Text>("Scrolled line 7")}),
+                                       ScrollOptions{.controller = listScroll_}),
+                                   listScroll_, ScrollbarOptions{.thumbVisibility = true})),
+                make<SelectableText>("Selectable text"),
+                wrap({make<ImageFromBytes>(std::make_shared<const std::string>(),
+                                           ImageOptions{.width = 48, .height = 48, .semanticLabel = "Image"}),
+                      make<Icon>("home"), make<Icon>("settings")}),
+                make<SizedBox>(
+                    -1, 240,
+                    make<Scaffold>(ScaffoldOptions{
+                        .appBar = make<AppBar>(AppBarOptions{.title = "Scaffold"}),
+                        .body = make<Center>(make<Text>("Scaffold body")),
+                        .floatingActionButton = make<FloatingActionButton>(
+                            FloatingActionButtonOptions{.onPressed = press, .icon = "add"}),
+                        .drawer = make<Drawer>(make<ListTile>(ListTileOptions{.title = "Drawer item"})),
+                        .bottomNavigationBar = make<Container>(
+                            ContainerOptions{.padding = EdgeInsets::all(8)}, make<Text>("Bottom area"))}))},
             FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                         .mainAxisSize = MainAxisSize::min})));
     body.push_back(section(
         context, "Overlays",
-        wrap({make<OutlinedButton>(
-                  "Dialog", ButtonOptions{.onPressed =
-                                              [this] {
-                                                showDialog<bool>(
-                                                    this->context(), [](BuildContext& c) -> WidgetPtr {
-                                                      return make<AlertDialog>(AlertDialogOptions{
-                                                          .title = "Dialog",
-                                                          .contentText = "Dialog content",
-                                                          .actions = {make<TextButton>(
-                                                              "Close", ButtonOptions{.onPressed = [&c] {
-                                                                Navigator::of(c).pop();
-                                                              }})}});
-                                                    });
-                                              }}),
-              make<OutlinedButton>("Snack bar", ButtonOptions{.onPressed = [this] {
-                                     ScaffoldMessenger::of(this->context())
-                                         .showSnackBar(
-                                             {.content = "Snack bar", .action = SnackBarAction{"Undo", {}}});
-                                   }})})));
+        wrap(
+            {make<OutlinedButton>("Dialog",
+                                  ButtonOptions{.onPressed =
+                                                    [this] {
+                                                      showDialog<bool>(
+                                                          this->context(), [](BuildContext& c) -> WidgetPtr {
+                                                            return make<AlertDialog>(AlertDialogOptions{
+                                                                .title = "Dialog",
+                                                                .contentText = "Dialog content",
+                                                                .actions = {make<TextButton>(
+                                                                    "Close", ButtonOptions{.onPressed = [&c] {
+                                                                      Navigator::of(c).pop();
+                                                                    }})}});
+                                                          });
+                                                    }}),
+             make<OutlinedButton>(
+                 "Snack bar", ButtonOptions{.onPressed =
+                                                [this] {
+                                                  ScaffoldMessenger::of(this->context())
+                                                      .showSnackBar({.content = "Snack bar",
+                                                                     .action = SnackBarAction{"Undo", {}}});
+                                                }}),
+             make<OutlinedButton>("Date picker", ButtonOptions{.onPressed =
+                                                                   [this] {
+                                                                     showDatePicker(
+                                                                         this->context(),
+                                                                         {.initialDate = {2026, 3, 14},
+                                                                          .firstDate = {2026, 1, 1},
+                                                                          .lastDate = {2026, 12, 31}});
+                                                                   }}),
+             make<OutlinedButton>(
+                 "Time picker", ButtonOptions{.onPressed =
+                                                  [this] {
+                                                    showTimePicker(this->context(), {.initialTime = {9, 30}});
+                                                  }}),
+             make<PopupMenuButton<int>>(
+                 PopupMenuOptions<int>{.items = {{1, "Edit", "edit"}, {2, "Delete", "delete"}},
+                                       .onSelected = [](const int&) {},
+                                       .tooltip = "Menu"})})));
     body.push_back(SizedBox::ofHeight(24));
     BoxDecoration bg;
     bg.color = t.scaffoldBackgroundColor;
@@ -203,6 +299,10 @@ class GalleryPanelState final : public State<GalleryPanel> {
   bool filter_ = true;
   std::optional<int> dropdown_ = 2;
   std::shared_ptr<TabController> tabs_ = std::make_shared<TabController>(2);
+  std::shared_ptr<TextEditingController> amount_ = std::make_shared<TextEditingController>("1 250,00");
+  std::shared_ptr<ExpansionTileController> expansion_ = std::make_shared<ExpansionTileController>();
+  std::shared_ptr<ScrollController> tableScroll_ = std::make_shared<ScrollController>();
+  std::shared_ptr<ScrollController> listScroll_ = std::make_shared<ScrollController>();
 };
 
 }  // namespace

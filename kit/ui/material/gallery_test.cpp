@@ -1,8 +1,17 @@
 // The gallery mounts every control in both themes and stays operable.
 #include <gtest/gtest.h>
 
+#include "kit/ui/material/autocomplete.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/gallery.h"
+#include "kit/ui/material/image.h"
+#include "kit/ui/material/popup_menu.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/scrolling.h"
+#include "kit/ui/material/testing/material_tester.h"
+#include "kit/ui/material/toggles.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 
@@ -10,11 +19,31 @@ namespace kit::ui::material {
 namespace {
 
 TEST(Gallery, ShowsEveryControlInBothThemesAndOpensItsOverlays) {
-  WidgetTester tester({.surfaceSize = {1600, 2400}});
+  WidgetTester tester({.surfaceSize = {1600, 3600}});
   tester.pumpWidget(make<Gallery>());
   tester.pumpAndSettle();
   EXPECT_EQ(tester.count(find::byType<GalleryPanel>()), 2u);
   EXPECT_EQ(tester.count(find::text("Filled")), 2u);
+  struct Shown {
+    const char* name;
+    Finder finder;
+    std::size_t perPanel;
+  };
+  for (const Shown& c : std::vector<Shown>{
+           {"autocomplete", find::byType<Autocomplete>(), 1},
+           {"dropdown form field", find::byType<DropdownButtonFormField<int>>(), 1},
+           {"popup menu", find::byType<PopupMenuButton<int>>(), 1},
+           {"selectable text", find::byType<SelectableText>(), 1},
+           {"image", find::byType<ImageFromBytes>(), 1},
+           {"scaffold", find::byType<Scaffold>(), 1},
+           {"switches, plain and in a tile", find::byType<Switch>(), 2},
+           {"rings: determinate, indeterminate, in a loading button",
+            find::byType<CircularProgressIndicator>(), 3},
+           {"scroll bars, vertical and horizontal", find::semanticsId("scrollbar-thumb"), 2},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tester.count(c.finder), 2 * c.perPanel);
+  }
   Finder light = find::byPredicate("the light panel", [](const Element& e) {
     auto* p = dynamic_cast<const GalleryPanel*>(&e.widget());
     return p && p->name == "Light";
@@ -22,6 +51,9 @@ TEST(Gallery, ShowsEveryControlInBothThemesAndOpensItsOverlays) {
   EXPECT_TRUE(tester.tap(find::descendant(light, find::text("Filled"))));
   tester.pump();
   EXPECT_TRUE(tester.exists(find::descendant(light, find::text("1"))));  // the press count badge
+  EXPECT_TRUE(
+      selectDropdownItem(tester, find::descendant(light, find::byType<DropdownButton<int>>()), "Three"));
+  EXPECT_EQ(tester.textOf(find::descendant(light, find::byType<DropdownButton<int>>())), "Dropdown Three");
   tester.tap(find::descendant(light, find::text("Dialog")));
   tester.pumpAndSettle();
   EXPECT_TRUE(tester.exists(find::text("Dialog content")));

@@ -7,9 +7,9 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/inherited_widget.h"
-#include "kit/ui/material/ancestor_state.h"
 #include "kit/ui/material/focus.h"
 #include "kit/ui/stack.h"
+#include "kit/ui/ticker_mode.h"
 #include "kit/ui/visibility.h"
 
 namespace kit::ui::material {
@@ -90,9 +90,11 @@ class RouteLayer final : public StatelessWidget {
                                    StackPlacement{.left = r->position.dx, .top = r->position.dy}, content));
       layer = make<Stack>(WidgetList{barrier, placed}, Alignment::topLeft(), StackFit::expand);
     }
-    // Routes under the top one take no pointers (a page below a dialog is covered by its barrier anyway).
-    layer = make<IgnorePointer>(!current, layer);
-    return make<Offstage>(offstage, make<RouteScope>(route, current, layer));
+    // Routes under the top one take no pointers (a page below a dialog is covered by its barrier anyway)
+    // and no Tab; their scope gives focus back when they are on top again.
+    layer = make<IgnorePointer>(!current, make<FocusScope>(layer, FocusScope::Options{.active = current}));
+    // Animations under an opaque route pause until it is gone.
+    return make<Offstage>(offstage, make<TickerMode>(!offstage, make<RouteScope>(route, current, layer)));
   }
   const RoutePtr route;
   const bool offstage;
@@ -136,9 +138,9 @@ std::unique_ptr<StateBase> Navigator::createState() const {
 }
 
 NavigatorState* Navigator::maybeOf(BuildContext& context, bool root) {
-  NavigatorState* n = ancestorStateOf<NavigatorState>(context);
+  NavigatorState* n = context.findAncestorStateOfType<NavigatorState>();
   while (root && n) {
-    NavigatorState* up = ancestorStateOf<NavigatorState>(n->context());
+    NavigatorState* up = n->context().findAncestorStateOfType<NavigatorState>();
     if (!up) break;
     n = up;
   }
@@ -213,7 +215,8 @@ void NavigatorState::pushRoute(RoutePtr route, std::function<void(std::any)> com
   route->navigator_ = this;
   route->complete_ = std::move(complete);
   setState([&] { routes_.push_back(std::move(route)); });
-  if (focusManager_ && focusManager_->primaryFocus()) focusManager_->primaryFocus()->unfocus();
+  // The route below keeps in its scope who had focus, for when it is on top again.
+  if (focusManager_) focusManager_->focus(nullptr);
 }
 
 void NavigatorState::popWith(std::any result) {

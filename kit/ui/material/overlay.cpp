@@ -5,7 +5,6 @@
 
 #include "kit/core/errors.h"
 #include "kit/ui/builder.h"
-#include "kit/ui/material/ancestor_state.h"
 #include "kit/ui/stack.h"
 
 namespace kit::ui::material {
@@ -37,7 +36,7 @@ std::unique_ptr<StateBase> Overlay::createState() const {
 }
 
 OverlayState& Overlay::of(BuildContext& context) {
-  auto* s = ancestorStateOf<OverlayState>(context);
+  auto* s = context.findAncestorStateOfType<OverlayState>();
   if (!s) throw StateError("Overlay::of was called with a context that has no overlay above it.");
   return *s;
 }

@@ -1,14 +1,15 @@
 // Progress indicators: a linear bar and a circular ring, determinate (value 0..1) or indeterminate (no
-// value).
+// value: animated from the frame clock for as long as it is shown; pumpAndSettle does not wait for it).
 //
 //   make<LinearProgressIndicator>(0.4)
 //   make<CircularProgressIndicator>()          // indeterminate
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "kit/ui/color.h"
-#include "kit/ui/widget.h"
+#include "kit/ui/state.h"
 
 namespace kit::ui::material {
 
@@ -20,20 +21,22 @@ struct ProgressOptions {
   std::string semanticsLabel{};
 };
 
-class LinearProgressIndicator final : public StatelessWidget {
+class LinearProgressIndicator final : public StatefulWidget {
  public:
   explicit LinearProgressIndicator(std::optional<double> value = std::nullopt, ProgressOptions options = {})
       : value(value), options(std::move(options)) {}
-  WidgetPtr build(BuildContext& context) const override;
+  std::unique_ptr<StateBase> createState() const override;
+  static constexpr std::chrono::milliseconds period{1800};  // one indeterminate cycle
   const std::optional<double> value;
   const ProgressOptions options;
 };
 
-class CircularProgressIndicator final : public StatelessWidget {
+class CircularProgressIndicator final : public StatefulWidget {
  public:
   explicit CircularProgressIndicator(std::optional<double> value = std::nullopt, ProgressOptions options = {})
       : value(value), options(std::move(options)) {}
-  WidgetPtr build(BuildContext& context) const override;
+  std::unique_ptr<StateBase> createState() const override;
+  static constexpr std::chrono::milliseconds period{1333};
   const std::optional<double> value;
   const ProgressOptions options;
 };

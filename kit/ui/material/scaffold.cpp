@@ -5,7 +5,6 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
-#include "kit/ui/material/ancestor_state.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/focus.h"
 #include "kit/ui/material/navigator.h"
@@ -20,7 +19,7 @@ std::unique_ptr<StateBase> Scaffold::createState() const {
 }
 
 ScaffoldState* Scaffold::maybeOf(BuildContext& context) {
-  return ancestorStateOf<ScaffoldState>(context);
+  return context.findAncestorStateOfType<ScaffoldState>();
 }
 
 void ScaffoldState::openDrawer() {

@@ -70,28 +70,32 @@ Future<void> animateScrollTo(BuildContext& context, std::shared_ptr<ScrollContro
 bool ensureVisible(BuildContext& context, double alignment) {
   RenderBox* box = context.findRenderBox();
   if (!box || !box->hasSize()) return false;
+  // Where the target will be once the inner views have scrolled, in surface coordinates.
+  Rect target = box->globalRect();
+  bool any = false;
   for (RenderBox* p = box->parent(); p; p = p->parent()) {
     auto* viewport = dynamic_cast<RenderViewportBase*>(p);
     if (!viewport) continue;
-    // The target's rectangle in the viewport's content coordinates.
-    Rect inView = box->globalRect().shift(Offset{} - viewport->globalRect().topLeft());
+    any = true;
     bool vertical = viewport->axis() == Axis::vertical;
-    double start = (vertical ? inView.top : inView.left) + viewport->scrollOffset();
-    double extent = vertical ? inView.height() : inView.width();
-    double view = vertical ? viewport->size().height : viewport->size().width;
+    Rect view = viewport->globalRect();
     double current = viewport->scrollOffset();
-    double target = current;
+    double start = (vertical ? target.top - view.top : target.left - view.left) + current;
+    double extent = vertical ? target.height() : target.width();
+    double length = vertical ? view.height() : view.width();
+    double wanted = current;
     if (alignment > 0) {
-      target = start - (view - extent) * alignment;
+      wanted = start - (length - extent) * alignment;
     } else if (start < current) {
-      target = start;
-    } else if (start + extent > current + view) {
-      target = start + extent - view;
+      wanted = start;
+    } else if (start + extent > current + length) {
+      wanted = start + extent - length;
     }
-    viewport->controller().jumpTo(target);
-    return true;
+    viewport->controller().jumpTo(wanted);
+    double moved = viewport->controller().offset() - current;
+    target = target.shift(vertical ? Offset{0, -moved} : Offset{-moved, 0});
   }
-  return false;
+  return any;
 }
 
 namespace {
@@ -116,32 +120,43 @@ class ScrollbarState final : public State<Scrollbar> {
   WidgetPtr build(BuildContext& context) override {
     ScrollController& c = *widget().controller;
     WidgetList layers{widget().child};
+    const ScrollbarOptions& o = widget().options;
+    bool vertical = o.axis == Axis::vertical;
     double content = c.contentExtent(), view = c.viewportExtent();
     bool scrolls = c.hasMetrics() && content > view + 0.5;
-    if (scrolls || (widget().options.thumbVisibility && c.hasMetrics())) {
+    if (scrolls || (o.thumbVisibility && c.hasMetrics())) {
       double trackLength = view;
       double thumb = scrolls ? std::max(24.0, trackLength * view / content) : trackLength;
       double maxOffset = std::max(1.0, c.maxScrollExtent());
-      double top = scrolls ? (trackLength - thumb) * c.offset() / maxOffset : 0;
+      double along = scrolls ? (trackLength - thumb) * c.offset() / maxOffset : 0;
       BoxDecoration d;
       d.color = Theme::of(context).colorScheme.onSurface.withAlpha(0x66);
-      d.borderRadius = BorderRadius::circular(widget().options.thickness / 2);
+      d.borderRadius = BorderRadius::circular(o.thickness / 2);
       WidgetPtr bar = make<DecoratedBox>(d, SizedBox::expand());
-      if (widget().options.interactive && scrolls) {
+      if (o.interactive && scrolls) {
         GestureDetector::Callbacks cb;
         auto controller = widget().controller;
-        cb.onVerticalDragUpdate = [controller, trackLength, thumb](const DragUpdateDetails& e) {
+        auto move = [controller, trackLength, thumb](double pixels) {
           double perPixel = controller->maxScrollExtent() / std::max(1.0, trackLength - thumb);
-          controller->jumpTo(controller->offset() + e.delta.dy * perPixel);
+          controller->jumpTo(controller->offset() + pixels * perPixel);
         };
+        if (vertical) {
+          cb.onVerticalDragUpdate = [move](const DragUpdateDetails& e) { move(e.delta.dy); };
+        } else {
+          cb.onHorizontalDragUpdate = [move](const DragUpdateDetails& e) { move(e.delta.dx); };
+        }
         bar = make<GestureDetector>(std::move(cb), bar, HitTestBehavior::opaque);
       }
-      layers.push_back(make<Positioned>(
-          StackPlacement{.top = top, .right = 2, .width = widget().options.thickness, .height = thumb},
-          keyed<Semantics>(Key("scrollbar-thumb"), SemanticsProperties{.identifier = "scrollbar-thumb"},
-                           bar)));
+      StackPlacement at =
+          vertical ? StackPlacement{.top = along, .right = 2, .width = o.thickness, .height = thumb}
+                   : StackPlacement{.left = along, .bottom = 2, .width = thumb, .height = o.thickness};
+      layers.push_back(
+          make<Positioned>(at, keyed<Semantics>(Key("scrollbar-thumb"),
+                                                SemanticsProperties{.identifier = "scrollbar-thumb"}, bar)));
     }
-    return make<Stack>(std::move(layers), Alignment::topLeft(), StackFit::expand);
+    // A horizontal bar sits in whatever height its view takes (a table in a column has no height limit).
+    return make<Stack>(std::move(layers), Alignment::topLeft(),
+                       vertical ? StackFit::expand : StackFit::passthrough);
   }
   ScrollController::ListenerId id_ = 0;
 };

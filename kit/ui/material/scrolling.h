@@ -1,5 +1,6 @@
-// Scrolling helpers: animated scrolling on the frame clock, ensureVisible for a widget inside a scroll
-// view, and Scrollbar (a thumb beside a scroll view; always visible if asked, draggable).
+// Scrolling helpers: animated scrolling on the frame clock, ensureVisible for a widget inside scroll
+// views, and Scrollbar (a thumb beside a vertical or horizontal scroll view; always visible if asked,
+// draggable).
 //
 //   animateScrollTo(context, *scroll, 0, std::chrono::milliseconds(300));
 //   ensureVisible(fieldContext);
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "kit/async/future.h"
+#include "kit/ui/geometry.h"
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/state.h"
 
@@ -21,10 +23,13 @@ namespace kit::ui::material {
 Future<void> animateScrollTo(BuildContext& context, std::shared_ptr<ScrollController> controller,
                              double offset, std::chrono::microseconds duration);
 
-// Scrolls the nearest scroll view around `context` just enough to show its box; false without one.
+// Scrolls the scroll views around `context` (the nearest first, then the ones around it, each along its
+// axis) just enough to show its box; false without one.
 bool ensureVisible(BuildContext& context, double alignment = 0);
 
 struct ScrollbarOptions {
+  // The scroll view's axis: a vertical bar at the right, a horizontal one at the bottom.
+  Axis axis = Axis::vertical;
   bool thumbVisibility = false;  // shown always, else only while the content is larger than the view
   double thickness = 8;
   bool interactive = true;  // the thumb can be dragged

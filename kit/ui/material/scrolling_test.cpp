@@ -5,6 +5,7 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/material/data_table.h"
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/scroll_view.h"
@@ -77,6 +78,76 @@ TEST(Scrolling, ScrollbarThumbIsShownAndDraggable) {
   list.tester.pump();
   EXPECT_GT(list.scroll->offset(), 0);
   EXPECT_GT(list.tester.rectOf(find::semanticsId("scrollbar-thumb")).top, before.top);
+}
+
+// A wide data table in its horizontal scrolling, far down a vertical scroll view.
+struct WideTable {
+  WidgetTester tester{WidgetTester::Options{.surfaceSize = {400, 600}}};
+  std::shared_ptr<ScrollController> across = std::make_shared<ScrollController>();
+  std::shared_ptr<ScrollController> down = std::make_shared<ScrollController>();
+  BuildContext* lastCell = nullptr;
+  WideTable() {
+    DataTableOptions o{.horizontalController = across,
+                       .scrollbar = ScrollbarOptions{.thumbVisibility = true}};
+    for (int c = 0; c < 8; ++c) o.columns.push_back({.label = "kolumna " + std::to_string(c)});
+    for (int r = 0; r < 3; ++r) {
+      DataRow row;
+      for (int c = 0; c < 8; ++c) {
+        row.cells.push_back(make<Builder>([this, r, c](BuildContext& ctx) -> WidgetPtr {
+          if (r == 2 && c == 7) lastCell = &ctx;
+          return make<Text>("r" + std::to_string(r) + "c" + std::to_string(c));
+        }));
+      }
+      o.rows.push_back(std::move(row));
+    }
+    tester.pumpWidget(make<Theme>(
+        ThemeData::light(), make<SingleChildScrollView>(make<Column>(WidgetList{make<SizedBox>(-1, 700),
+                                                                                make<DataTable>(std::move(o)),
+                                                                                make<SizedBox>(-1, 300)}),
+                                                        ScrollOptions{.controller = down})));
+    tester.pump();
+  }
+  Rect thumb() { return tester.rectOf(find::semanticsId("scrollbar-thumb")); }
+};
+
+TEST(Scrolling, EnsureVisibleScrollsEveryViewAroundATableCell) {
+  WideTable t;
+  EXPECT_NONFATAL_FAILURE(t.tester.tap(find::text("r2c7")), "");
+  ASSERT_NE(t.lastCell, nullptr);
+  ASSERT_TRUE(ensureVisible(*t.lastCell));
+  t.tester.pump();
+  EXPECT_GT(t.across->offset(), 0);
+  EXPECT_GT(t.down->offset(), 0);
+  EXPECT_TRUE(t.tester.tap(find::text("r2c7")));
+}
+
+TEST(Scrolling, HorizontalScrollbarFollowsAndDragsItsController) {
+  WideTable t;
+  t.down->jumpTo(t.down->maxScrollExtent());
+  t.tester.pump();
+  ASSERT_TRUE(t.tester.exists(find::semanticsId("scrollbar-thumb")));
+  Rect start = t.thumb();
+  EXPECT_DOUBLE_EQ(start.height(), 8);
+  EXPECT_LT(start.width(), 400);
+  EXPECT_NEAR(start.width(), 400 * t.across->viewportExtent() / t.across->contentExtent(), 0.5);
+
+  // Moved by the controller, animated over frames.
+  auto done = animateScrollTo(*t.lastCell, t.across, 200, 300ms);
+  t.tester.pumpAndSettle();
+  EXPECT_TRUE(done.isReady());
+  EXPECT_DOUBLE_EQ(t.across->offset(), 200);
+  EXPECT_GT(t.thumb().left, start.left);
+
+  // Dragged by the user: along its axis only, and the content follows the thumb.
+  t.across->jumpTo(0);
+  t.tester.pump();
+  double downBefore = t.down->offset();
+  EXPECT_TRUE(t.tester.drag(find::semanticsId("scrollbar-thumb"), {60, 0}));
+  t.tester.pump();
+  double perPixel = t.across->maxScrollExtent() / (400 - start.width());
+  EXPECT_NEAR(t.across->offset(), 60 * perPixel, perPixel * 20);  // less the drag's start slop
+  EXPECT_GT(t.thumb().left, start.left);
+  EXPECT_DOUBLE_EQ(t.down->offset(), downBefore);
 }
 
 TEST(Animations, ImplicitOpacitySettles) {

@@ -252,6 +252,34 @@ TEST(Panels, TabsSwitchByTapAndControllerKeepingPageState) {
   EXPECT_THROW(tabs->animateTo(2), ArgumentError);
 }
 
+TEST(Panels, ATabSwitchSlidesThePagesAndSettles) {
+  Page page;
+  auto tabs = std::make_shared<TabController>(2);
+  page.body = [&] {
+    return make<Column>(WidgetList{
+        make<TabBar>(std::vector<Tab>{{"Dane"}, {"Historia"}}, tabs),
+        make<Expanded>(make<TabBarView>(WidgetList{make<Text>("Pierwsza"), make<Text>("Druga")}, tabs))});
+  };
+  page.pump();
+  double width = page.tester.rectOf(find::byType<TabBarView>()).width();
+  page.tester.tap(find::text("Historia"));
+  page.tester.pump(std::chrono::milliseconds(16));
+  page.tester.pump(kTabSwitchDuration / 3);
+  // Midway: both pages show, the new one coming in from the right.
+  double first = page.tester.rectOf(find::text("Pierwsza")).left;
+  double second = page.tester.rectOf(find::text("Druga")).left;
+  EXPECT_LT(first, 0);
+  EXPECT_GT(second, 0);
+  EXPECT_LT(second, width);
+  EXPECT_DOUBLE_EQ(second - first, width);
+
+  page.tester.pumpAndSettle();
+  EXPECT_DOUBLE_EQ(page.tester.rectOf(find::text("Druga")).left, 0);
+  EXPECT_NONFATAL_FAILURE(page.tester.tap(find::text("Pierwsza")), "hidden");
+  page.tester.pump();
+  EXPECT_TRUE(page.tester.root().scheduler().pendingFrameCallbackLabels().empty());
+}
+
 TEST(Panels, DataTableSelectsRowsAndAsksToSort) {
   Page page;
   struct Item {

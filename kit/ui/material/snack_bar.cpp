@@ -5,7 +5,6 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
-#include "kit/ui/material/ancestor_state.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/semantics.h"
@@ -19,7 +18,7 @@ std::unique_ptr<StateBase> ScaffoldMessenger::createState() const {
 }
 
 ScaffoldMessengerState& ScaffoldMessenger::of(BuildContext& context) {
-  auto* s = ancestorStateOf<ScaffoldMessengerState>(context);
+  auto* s = context.findAncestorStateOfType<ScaffoldMessengerState>();
   if (!s) throw StateError("ScaffoldMessenger::of was called with a context that has no messenger above it.");
   return *s;
 }

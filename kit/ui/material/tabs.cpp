@@ -1,10 +1,15 @@
 // Tab controller, tab bar and tab view.
 #include "kit/ui/material/tabs.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kit/core/errors.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/frame_scheduler.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/theme.h"
@@ -12,6 +17,8 @@
 #include "kit/ui/semantics.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
+#include "kit/ui/ticker_mode.h"
+#include "kit/ui/ui_root.h"
 #include "kit/ui/visibility.h"
 
 namespace kit::ui::material {
@@ -106,21 +113,72 @@ class TabBarState final : public ControllerListening<TabBar> {
   }
 };
 
-class TabBarViewState final : public ControllerListening<TabBarView> {
-  WidgetPtr build(BuildContext&) override {
-    // Every page stays mounted (keeping its state); only the selected one shows.
-    WidgetList pages;
-    int index = widget().controller->index();
-    for (std::size_t i = 0; i < widget().children.size(); ++i) {
-      bool shown = static_cast<int>(i) == index;
-      pages.push_back(
-          shown ? WidgetPtr(make<Positioned>(StackPlacement{.left = 0, .top = 0, .right = 0, .bottom = 0},
-                                             make<Offstage>(false, widget().children[i])))
-                : WidgetPtr(make<Positioned>(StackPlacement{.left = 0, .top = 0, .right = 0, .bottom = 0},
-                                             make<Offstage>(true, widget().children[i]))));
-    }
-    return make<Stack>(std::move(pages), Alignment::topLeft(), StackFit::expand);
+class TabBarViewState final : public State<TabBarView> {
+  void initState() override {
+    listen();
+    position_ = widget().controller->index();
   }
+  void didUpdateWidget(const TabBarView& old) override {
+    if (old.controller == widget().controller) return;
+    old.controller->removeListener(id_);
+    listen();
+    stop();
+    position_ = widget().controller->index();
+  }
+  void dispose() override {
+    widget().controller->removeListener(id_);
+    stop();
+  }
+  void listen() {
+    id_ = widget().controller->addListener([this] { slide(); });
+  }
+  // The pages slide from where they are now to the selected one over the tab switch duration.
+  void slide() {
+    stop();
+    from_ = position_;
+    start_.reset();
+    tick();
+  }
+  void stop() {
+    if (callback_) frameSchedulerOf(context()).cancelFrameCallback(callback_);
+    callback_ = 0;
+  }
+  void tick() {
+    callback_ = frameSchedulerOf(context()).scheduleFrameCallback("tab switch", [this](Duration now) {
+      callback_ = 0;
+      if (!start_) start_ = now;
+      double total = static_cast<double>(std::chrono::duration_cast<Duration>(kTabSwitchDuration).count());
+      double t = std::clamp(static_cast<double>((now - *start_).count()) / total, 0.0, 1.0);
+      if (t == 0) t = std::min(1.0, 16'667.0 / total);
+      double eased = 1 - (1 - t) * (1 - t) * (1 - t);
+      double to = widget().controller->index();
+      setState([&] { position_ = t >= 1 ? to : from_ + (to - from_) * eased; });
+      if (t < 1) tick();
+    });
+  }
+  WidgetPtr build(BuildContext&) override {
+    // Every page stays mounted (keeping its state); the ones in view show, moved by the slide.
+    std::vector<WidgetPtr> children = widget().children;
+    double position = position_;
+    return make<LayoutBuilder>([children, position](BuildContext&, const BoxConstraints& c) -> WidgetPtr {
+      double width = c.hasBoundedWidth() ? c.maxWidth : 0;
+      WidgetList pages;
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        double at = static_cast<double>(i) - position;
+        bool shown = std::abs(at) < 1;
+        pages.push_back(make<Positioned>(
+            StackPlacement{.left = 0, .top = 0, .right = 0, .bottom = 0},
+            make<Offstage>(!shown, make<TickerMode>(
+                                       shown, make<Transform>(Affine::translation(shown ? at * width : 0, 0),
+                                                              children[i])))));
+      }
+      return make<ClipRect>(make<Stack>(std::move(pages), Alignment::topLeft(), StackFit::expand));
+    });
+  }
+  TabController::ListenerId id_ = 0;
+  double position_ = 0, from_ = 0;
+  std::optional<Duration> start_;
+  std::uint64_t callback_ = 0;
 };
 
 }  // namespace

@@ -1,11 +1,12 @@
 // Tabs: a TabController shared by a TabBar (the labels) and a TabBarView (one page per tab, the others
-// keep their state offstage).
+// keep their state offstage; a switch slides the pages over kTabSwitchDuration).
 //
 //   auto tabs = std::make_shared<TabController>(3);
 //   make<Column>(WidgetList{make<TabBar>(std::vector<Tab>{{"Dane"}, {"Historia"}, {"Pliki"}}, tabs),
 //                           make<Expanded>(make<TabBarView>(pages, tabs))});
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +17,8 @@
 #include "kit/ui/state.h"
 
 namespace kit::ui::material {
+
+inline constexpr std::chrono::milliseconds kTabSwitchDuration{300};
 
 class TabController {
  public:

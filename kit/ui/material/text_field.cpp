@@ -116,27 +116,11 @@ class TextFieldState final : public State<TextField> {
   void takeController() {
     controller_ =
         widget().options.controller ? widget().options.controller : std::make_shared<TextEditingController>();
-    previous_ = current_ = controller_->value();
-    listener_ = controller_->addListener([this] {
-      previous_ = current_;
-      current_ = controller_->value();
-      setState();
-    });
+    listener_ = controller_->addListener([this] { setState(); });
   }
   void takeFocusNode() {
     focus_ = widget().options.focusNode ? widget().options.focusNode : std::make_shared<FocusNode>();
     focusListener_ = focus_->addListener([this] { setState(); });
-  }
-
-  // An edit from the host: the formatters decide what stays, then onChanged sees the kept text.
-  void edited() {
-    const TextFieldOptions& o = widget().options;
-    std::vector<TextInputFormatter> rules = o.inputFormatters;
-    if (o.maxLength && o.maxLengthEnforced) rules.push_back(formatters::lengthLimit(*o.maxLength));
-    TextEditingValue before = previous_;
-    TextEditingValue kept = applyFormatters(rules, before, controller_->value());
-    if (!(kept == controller_->value())) controller_->setValue(kept);
-    if (controller_->text() != before.text && o.onChanged) o.onChanged(controller_->text());
   }
 
   WidgetPtr build(BuildContext& context) override {
@@ -145,8 +129,17 @@ class TextFieldState final : public State<TextField> {
     TextStyle style = o.style.value_or(theme.textTheme.bodyLarge);
     if (!o.enabled) style.color = theme.colorScheme.onSurface.withAlpha(0x61);
     bool multi = o.maxLines != 1 || o.keyboardType == TextInputType::multiline;
+    std::vector<TextInputFormatter> rules = o.inputFormatters;
+    if (o.maxLength && o.maxLengthEnforced) rules.push_back(formatters::lengthLimit(*o.maxLength));
     EditableTextOptions e{.style = style,
-                          .onChanged = [this](const std::string&) { edited(); },
+                          .keyboardType = multi && o.keyboardType == TextInputType::text
+                                              ? TextInputType::multiline
+                                              : o.keyboardType,
+                          .inputFormatters = std::move(rules),
+                          .onChanged =
+                              [this](const std::string& text) {
+                                if (widget().options.onChanged) widget().options.onChanged(text);
+                              },
                           .onSubmitted =
                               [this](const std::string& text) {
                                 const TextFieldOptions& opts = widget().options;
@@ -185,7 +178,6 @@ class TextFieldState final : public State<TextField> {
 
   std::shared_ptr<TextEditingController> controller_;
   std::shared_ptr<FocusNode> focus_;
-  TextEditingValue previous_, current_;
   TextEditingController::ListenerId listener_ = 0;
   FocusNode::ListenerId focusListener_ = 0;
 };

@@ -39,14 +39,13 @@ struct InputDecoration {
   bool isDense = false;
 };
 
-enum class TextInputType { text, multiline, number, decimal, phone, emailAddress, url, visiblePassword };
 enum class TextInputAction { done, next, search, send, newline };
 
 struct TextFieldOptions {
   std::shared_ptr<TextEditingController> controller{};  // none: the field keeps its own
   std::shared_ptr<FocusNode> focusNode{};
   InputDecoration decoration{};
-  TextInputType keyboardType = TextInputType::text;
+  TextInputType keyboardType = TextInputType::text;  // passed to the host; multiline: several lines
   TextInputAction textInputAction = TextInputAction::done;
   std::optional<TextStyle> style{};
   bool obscureText = false;
@@ -57,7 +56,7 @@ struct TextFieldOptions {
   int minLines = 1;
   std::optional<int> maxLength{};  // counted in UTF-16 code units, shown as "n/max"
   bool maxLengthEnforced = true;   // false: longer text is kept and the counter turns to the error colour
-  std::vector<TextInputFormatter> inputFormatters{};
+  std::vector<TextInputFormatter> inputFormatters{};  // run on every edit (host, tester), before onChanged
   std::function<void(const std::string&)> onChanged{};
   std::function<void(const std::string&)> onSubmitted{};
   std::function<void()> onTap{};

@@ -39,12 +39,6 @@ TextEditingValue filter(const TextEditingValue& v, const std::function<bool(char
 
 }  // namespace
 
-TextEditingValue applyFormatters(const std::vector<TextInputFormatter>& formatters,
-                                 const TextEditingValue& oldValue, TextEditingValue newValue) {
-  for (const auto& f : formatters) newValue = f(oldValue, newValue);
-  return newValue;
-}
-
 namespace formatters {
 
 TextInputFormatter digitsOnly() {

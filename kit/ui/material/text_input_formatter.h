@@ -1,4 +1,4 @@
-// Input formatters: rules a text field applies to every edit before it lands in the controller.
+// The standard input formatters (the hook and TextInputFormatter itself are kit/ui's, in text_input.h).
 //
 //   TextFieldOptions{.inputFormatters = {formatters::digitsOnly(), formatters::lengthLimit(6)}}
 //   formatters::decimal(',', 2)      // "12,50"; a "." typed is taken as ","
@@ -9,17 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/text_editing.h"
+#include "kit/ui/text_input.h"
 
 namespace kit::ui::material {
-
-// Gets the value before the edit and the edited value; returns the value to keep.
-using TextInputFormatter =
-    std::function<TextEditingValue(const TextEditingValue& oldValue, const TextEditingValue& newValue)>;
-
-// Runs `formatters` in order.
-TextEditingValue applyFormatters(const std::vector<TextInputFormatter>& formatters,
-                                 const TextEditingValue& oldValue, TextEditingValue newValue);
 
 namespace formatters {
 // Keeps only the ASCII digits 0-9.

@@ -1,7 +1,10 @@
-// Tooltip: semantics label, and the message shown below the child while hovered or long pressed.
+// Tooltip: semantics label, and the message shown below the child while hovered or for a while after a
+// long press.
 #include "kit/ui/material/tooltip.h"
 
+#include "kit/async/timer.h"
 #include "kit/ui/decorated_box.h"
+#include "kit/ui/gesture_detector.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/pointer_listener.h"
 #include "kit/ui/semantics.h"
@@ -13,11 +16,26 @@ namespace kit::ui::material {
 namespace {
 
 class TooltipState final : public State<Tooltip> {
+  void dispose() override { hide_.cancel(); }
+  void show(bool forAWhile) {
+    hide_.cancel();
+    if (forAWhile) hide_ = Timer::oneShot(widget().showDuration, [this] { setShown(false); });
+    setShown(true);
+  }
+  void setShown(bool shown) {
+    if (shown != shown_) setState([&] { shown_ = shown; });
+  }
   WidgetPtr build(BuildContext& context) override {
     MouseRegion::Callbacks cb;
-    cb.onEnter = [this](const PointerEvent&) { setState([&] { shown_ = true; }); };
-    cb.onExit = [this](const PointerEvent&) { setState([&] { shown_ = false; }); };
+    cb.onEnter = [this](const PointerEvent&) { show(false); };
+    cb.onExit = [this](const PointerEvent&) {
+      hide_.cancel();
+      setShown(false);
+    };
+    GestureDetector::Callbacks press;
+    press.onLongPress = [this](Offset) { show(true); };
     WidgetPtr child = make<Semantics>(SemanticsProperties{.label = widget().message}, widget().child);
+    child = make<GestureDetector>(std::move(press), child, HitTestBehavior::translucent);
     child = make<MouseRegion>(std::move(cb), child);
     // The child keeps its place (and state) whether or not the bubble shows.
     if (!shown_) return make<Stack>(WidgetList{child});
@@ -32,6 +50,7 @@ class TooltipState final : public State<Tooltip> {
     return make<Stack>(WidgetList{child, make<Positioned>(StackPlacement{.left = 0, .bottom = -28}, bubble)});
   }
   bool shown_ = false;
+  Timer hide_;
 };
 
 }  // namespace

@@ -1,21 +1,27 @@
-// Tooltip: a short message for a control, announced as its label and shown beside it on long press or
-// while the mouse hovers over it.
+// Tooltip: a short message for a control, announced as its label and shown beside it while the mouse
+// hovers over it, or after a long press for `showDuration`.
 //
 //   make<Tooltip>("Usuń", make<Icon>("delete"))
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "kit/ui/state.h"
 
 namespace kit::ui::material {
 
+inline constexpr std::chrono::milliseconds kTooltipShowDuration{1500};
+
 class Tooltip final : public StatefulWidget {
  public:
-  Tooltip(std::string message, WidgetPtr child) : message(std::move(message)), child(std::move(child)) {}
+  Tooltip(std::string message, WidgetPtr child, std::chrono::milliseconds showDuration = kTooltipShowDuration)
+      : message(std::move(message)), child(std::move(child)), showDuration(showDuration) {}
   std::unique_ptr<StateBase> createState() const override;
   const std::string message;
   const WidgetPtr child;
+  // How long the message stays after a long press.
+  const std::chrono::milliseconds showDuration;
 };
 
 }  // namespace kit::ui::material

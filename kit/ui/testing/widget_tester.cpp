@@ -146,8 +146,16 @@ int WidgetTester::pumpAndSettle(Duration step, Duration maxDuration) {
     }
     pump(step);
     ++frames;
-  } while (root_->scheduler().hasScheduledFrame());
+  } while (!settled());
   return frames;
+}
+
+bool WidgetTester::settled() const {
+  // Endless animations keep asking for frames; the tree is settled when nothing else would change.
+  FrameScheduler& s = root_->scheduler();
+  if (!s.hasScheduledFrame()) return true;
+  return !s.hasSettlingWork() && root_->buildOwner().dirtyElementNames().empty() && !root_->needsLayout() &&
+         !root_->pipeline().hasLayoutRoots();
 }
 
 void WidgetTester::setSurfaceSize(Size size) {

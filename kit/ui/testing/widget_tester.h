@@ -77,11 +77,14 @@ class WidgetTester {
   void pumpWidget(WidgetPtr widget);
   // Advances virtual time by `elapsed` (firing timers), then draws a frame.
   void pump(Duration elapsed = Duration{0});
-  // Pumps frames `step` apart while frames are scheduled; fails after `maxDuration` of virtual time,
+  // Pumps frames `step` apart until the tree settles: no frame is scheduled but for endless animations (an
+  // indeterminate progress runs on without holding the test). Fails after `maxDuration` of virtual time,
   // naming what keeps scheduling frames. Returns the number of frames pumped.
   int pumpAndSettle(Duration step = std::chrono::milliseconds(100),
                     Duration maxDuration = std::chrono::minutes(10));
   void setSurfaceSize(Size size);
+  // Nothing but endless animations would change in the next frame.
+  bool settled() const;
 
   // Finding.
   std::vector<Element*> findAll(const Finder& finder);
