@@ -1,6 +1,8 @@
 // The Qt host: light views, text inputs and containers for kit's boxes, their stacking, and native input.
 #include "kit/qt/qt_host.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -197,6 +199,17 @@ std::optional<ui::material::LogicalKey> logicalKey(int key, Qt::KeyboardModifier
   }
 }
 
+// Semantics views tell assistive technology what they are through this property.
+constexpr const char* kRoleProperty = "kitAccessibleRole";
+
+QAccessibleInterface* semanticsAccessible(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  QVariant role = widget->property(kRoleProperty);
+  if (!role.isValid()) return nullptr;
+  return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+}
+
 kit::Duration eventTime() {
   return std::chrono::duration_cast<kit::Duration>(std::chrono::steady_clock::now().time_since_epoch());
 }
@@ -218,7 +231,10 @@ class QtHost::Impl final : public QObject {
     QGraphicsOpacityEffect* effect = nullptr;  // set for translucent containers
   };
 
-  explicit Impl(QWidget& surface) : surface_(surface), surfaceAlive_(&surface) {}
+  explicit Impl(QWidget& surface) : surface_(surface), surfaceAlive_(&surface) {
+    static const bool factoryInstalled = (QAccessible::installFactory(semanticsAccessible), true);
+    (void)factoryInstalled;
+  }
   ~Impl() override;
 
   void attach(ui::UiRoot& root);
@@ -356,6 +372,7 @@ class QtHost::Impl::TextInput {
       area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
       area_->document()->setDocumentMargin(0);
       area_->setTabChangesFocus(true);
+      area_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);  // as the measurer breaks
       area_->viewport()->setAutoFillBackground(false);
       QObject::connect(area_, &QPlainTextEdit::textChanged, area_, [this] { changed(); });
       QObject::connect(area_, &QPlainTextEdit::cursorPositionChanged, area_, [this] { changed(); });
@@ -547,6 +564,13 @@ void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
   rec.box = &box;
   QWidget* w = rec.widget;
   if (const ui::SemanticsProperties* s = box.semantics()) {
+    if (rec.kind == ViewKind::semantics) {
+      if (!w->property(kRoleProperty).isValid())
+        w->setProperty(kRoleProperty,
+                       static_cast<int>(s->button ? QAccessible::Button : QAccessible::StaticText));
+      bool enabled = s->enabled.value_or(true);
+      if (w->isEnabled() != enabled) w->setEnabled(enabled);
+    }
     QString name = QString::fromStdString(s->identifier);
     if (w->objectName() != name) w->setObjectName(name);
     QString label = QString::fromStdString(s->label);

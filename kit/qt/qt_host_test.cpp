@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -182,6 +183,11 @@ TEST_F(QtHostTest, AButtonPressCallsItsCallbackOnlyWhenEnabled) {
         make<FilledButton>("Zapisz", ButtonOptions{.onPressed = onPressed, .semanticsIdentifier = "save"}))));
     QWidget* button = named("save");
     ASSERT_NE(button, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Zapisz");
+    EXPECT_EQ(accessible->state().disabled, !c.enabled);
     click(centreOf(button));
     EXPECT_EQ(presses, c.expected);
     mount(make<SizedBox>(0, 0));
@@ -259,6 +265,26 @@ TEST_F(QtHostTextTest, AControllerChangeReachesTheInputWithoutLosingItsCursor) {
     EXPECT_EQ(edit->selectedText(), c.selected);
     EXPECT_EQ(controller_->value(), c.value);  // the widget did not echo a different value back
   }
+}
+
+TEST_F(QtHostTextTest, TabMovesKitsFocusAndTheKeyboardWithIt) {
+  mount(page(make<Column>(WidgetList{
+      make<SizedBox>(300, 80, make<TextField>(TextFieldOptions{.semanticsIdentifier = "first"})),
+      make<SizedBox>(300, 80, make<TextField>(TextFieldOptions{.semanticsIdentifier = "second"})),
+  })));
+  QWidget* first = named("first");
+  QWidget* second = named("second");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  click(centreOf(first));
+  ASSERT_EQ(surface_.focusWidget(), first);
+
+  QTest::keyClick(first, Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(surface_.focusWidget(), second);
+  QTest::keyClick(second, Qt::Key_Backtab, Qt::ShiftModifier);
+  settle();
+  EXPECT_EQ(surface_.focusWidget(), first);
 }
 
 TEST_F(QtHostTextTest, EnterSubmitsTheInput) {
