@@ -390,6 +390,7 @@ class QtHost::Impl::TextInput {
   }
 
   QWidget* widget() const { return line_ ? static_cast<QWidget*>(line_) : area_; }
+  bool multiLine() const { return area_ != nullptr; }
   QWidget* pointerTarget() const { return line_ ? static_cast<QWidget*>(line_) : area_->viewport(); }
 
   // Takes the box's state: text and selection, style, enabled and read-only, focus.
@@ -556,8 +557,17 @@ void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::Hos
 void QtHost::Impl::update(HostViewId id, const ui::RenderBox& box) {
   auto it = views_.find(id);
   if (it == views_.end() || !it->second.widget) return;
+  Record& rec = it->second;
+  if (rec.input &&
+      rec.input->multiLine() != (static_cast<const ui::RenderEditableText&>(box).options().maxLines != 1)) {
+    // A single-line input became a multi-line one (or back): another kind of widget shows it.
+    ui::HostViewPlacement placement = rec.placement;
+    destroy(id);
+    create(id, box, placement);
+    return;
+  }
   ++counts_.updated;
-  apply(it->second, box);
+  apply(rec, box);
 }
 
 void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
@@ -666,6 +676,7 @@ void QtHost::Impl::destroy(HostViewId id) {
   if (rec.widget) {
     rec.widget->removeEventFilter(this);
     rec.widget->hide();
+    rec.widget->setObjectName({});  // a view on its way out is no longer found by name
     // Later: the widget may be the one whose event is being delivered.
     rec.widget->deleteLater();
   }
@@ -700,13 +711,16 @@ void QtHost::Impl::endCommit() {
     for (std::size_t i = same; i < wanted.size(); ++i) wanted[i]->raise();
   }
   unordered_.clear();
-  // A text input that keeps the keyboard while something (a dialog's barrier) covers it gives it up.
+  // A text input that keeps the keyboard while something (a dialog's barrier) covers the part of it on
+  // screen gives it up; one scrolled out of sight keeps it, as the user may scroll back to it.
   QWidget* focus = surface_.focusWidget();
   auto in = focus ? inputWidgets_.find(focus) : inputWidgets_.end();
   if (in != inputWidgets_.end()) {
-    QPointF centre =
-        QPointF(focus->mapTo(&surface_, QPoint(0, 0))) + QPointF(focus->width() / 2.0, focus->height() / 2.0);
-    if (!reaches(in->second, centre)) surface_.setFocus(Qt::OtherFocusReason);
+    QRect shown = focus->visibleRegion().boundingRect();
+    if (!shown.isEmpty()) {
+      QPointF centre = focus->mapTo(&surface_, QRectF(shown).center());
+      if (!reaches(in->second, centre)) surface_.setFocus(Qt::OtherFocusReason);
+    }
   }
 }
 

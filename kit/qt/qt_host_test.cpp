@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -196,75 +198,147 @@ TEST_F(QtHostTest, AButtonPressCallsItsCallbackOnlyWhenEnabled) {
 
 class QtHostTextTest : public QtHostTest {
  protected:
-  void mountField(const std::string& helper = {}) {
-    mount(page(make<Center>(make<SizedBox>(
-        300, 80,
-        make<TextField>(TextFieldOptions{.controller = controller_,
-                                         .decoration = InputDecoration{.helperText = helper},
-                                         .onChanged = [this](const std::string& t) { changes_.push_back(t); },
-                                         .semanticsIdentifier = "city"})))));
-    edit_ = qobject_cast<QLineEdit*>(named("city"));
-    ASSERT_NE(edit_, nullptr);
+  // The inputs under test: a single-line field (QLineEdit) and a multi-line one (QPlainTextEdit).
+  struct Kind {
+    const char* name;
+    int maxLines;
+  };
+  static constexpr Kind kKinds[] = {{"single line", 1}, {"multi-line", 3}};
+
+  // A page with the field; rebuild() changes what the field is built with.
+  void mountField(int maxLines) {
+    mount(make<SizedBox>(0, 0));  // a fresh application
+    maxLines_ = maxLines;
+    helper_.clear();
+    mount(page(make<StatefulBuilder>([this](BuildContext&, const StatefulBuilder::SetState& setState) {
+      setState_ = setState;
+      return make<Center>(
+          make<SizedBox>(300, 120,
+                         make<TextField>(TextFieldOptions{
+                             .controller = controller_,
+                             .decoration = InputDecoration{.helperText = helper_},
+                             .maxLines = maxLines_,
+                             .onChanged = [this](const std::string& t) { changes_.push_back(t); },
+                             .semanticsIdentifier = "city"})));
+    })));
+    findInput();
+  }
+  void rebuild(const std::function<void()>& change) {
+    setState_(change);
+    settle();
+    findInput();
+  }
+  void findInput() {
+    input_ = named("city");
+    ASSERT_NE(input_, nullptr);
+    ASSERT_EQ(qobject_cast<QPlainTextEdit*>(input_) != nullptr, maxLines_ != 1);
+  }
+  void reset(std::string text) {
+    controller_ = std::make_shared<TextEditingController>(std::move(text));
+    changes_.clear();
+  }
+
+  QString shown() const {
+    if (auto* line = qobject_cast<QLineEdit*>(input_)) return line->text();
+    return static_cast<QPlainTextEdit*>(input_)->toPlainText();
+  }
+  int cursor() const {
+    if (auto* line = qobject_cast<QLineEdit*>(input_)) return line->cursorPosition();
+    return static_cast<QPlainTextEdit*>(input_)->textCursor().position();
+  }
+  QString selected() const {
+    if (auto* line = qobject_cast<QLineEdit*>(input_)) return line->selectedText();
+    return static_cast<QPlainTextEdit*>(input_)->textCursor().selectedText();
+  }
+  void putCursor(int position) {
+    if (auto* line = qobject_cast<QLineEdit*>(input_)) return line->setCursorPosition(position);
+    auto* area = static_cast<QPlainTextEdit*>(input_);
+    QTextCursor c = area->textCursor();
+    c.setPosition(position);
+    area->setTextCursor(c);
   }
 
   std::shared_ptr<TextEditingController> controller_ = std::make_shared<TextEditingController>();
   std::vector<std::string> changes_;
-  QLineEdit* edit_ = nullptr;
+  QWidget* input_ = nullptr;
+  int maxLines_ = 1;
+  std::string helper_;
+  StatefulBuilder::SetState setState_;
 };
 
 TEST_F(QtHostTextTest, TypingAndInputMethodTextReachTheController) {
-  mountField();
-  click(centreOf(edit_));
-  EXPECT_EQ(surface_.focusWidget(), edit_);
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    reset({});
+    mountField(kind.maxLines);
+    click(centreOf(input_));
+    EXPECT_EQ(surface_.focusWidget(), input_);
 
-  type(edit_, "Gd");
-  QInputMethodEvent composed;
-  composed.setCommitString("ańsk");
-  QApplication::sendEvent(edit_, &composed);
-  settle();
+    type(input_, "Gd");
+    QInputMethodEvent composed;
+    composed.setCommitString("ańsk");
+    QApplication::sendEvent(input_, &composed);
+    settle();
 
-  EXPECT_EQ(controller_->value(), (TextEditingValue{"Gdańsk", 7, 7}));
-  ASSERT_FALSE(changes_.empty());
-  EXPECT_EQ(changes_.back(), "Gdańsk");
-  EXPECT_EQ(edit_->text(), "Gdańsk");
+    EXPECT_EQ(controller_->value(), (TextEditingValue{"Gdańsk", 7, 7}));
+    ASSERT_FALSE(changes_.empty());
+    EXPECT_EQ(changes_.back(), "Gdańsk");
+    EXPECT_EQ(shown(), "Gdańsk");
+  }
 }
 
 TEST_F(QtHostTextTest, AControllerChangeReachesTheInputWithoutLosingItsCursor) {
-  controller_->setText("Gdańsk");
-  mountField();
-  click(centreOf(edit_));
-  QLineEdit* const edit = edit_;
-  edit->setCursorPosition(4);  // after "Gdań"
-  settle();
-  ASSERT_EQ(controller_->value().selectionExtent, 5);  // UTF-8 bytes
-
-  // A rebuild around the input (a new helper text) leaves the widget, its cursor and its focus alone.
-  mountField("Nazwa miasta");
-  EXPECT_EQ(edit_, edit);
-  EXPECT_EQ(edit->cursorPosition(), 4);
-  EXPECT_EQ(surface_.focusWidget(), edit);
-
-  struct Case {
-    const char* name;
-    TextEditingValue value;
-    QString text;
-    int cursor;
-    QString selected;
-  };
-  const Case cases[] = {
-      {"new text, same cursor", {"GDAŃSK", 5, 5}, "GDAŃSK", 4, ""},
-      {"selection", {"GDAŃSK", 0, 5}, "GDAŃSK", 4, "GDAŃ"},
-      {"text replaced, cursor at the end", {"Sopot", 5, 5}, "Sopot", 5, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    controller_->setValue(c.value);
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    reset("Gdańsk");
+    mountField(kind.maxLines);
+    click(centreOf(input_));
+    QWidget* const input = input_;
+    putCursor(4);  // after "Gdań"
     settle();
-    EXPECT_EQ(edit->text(), c.text);
-    EXPECT_EQ(edit->cursorPosition(), c.cursor);
-    EXPECT_EQ(edit->selectedText(), c.selected);
-    EXPECT_EQ(controller_->value(), c.value);  // the widget did not echo a different value back
+    ASSERT_EQ(controller_->value().selectionExtent, 5);  // UTF-8 bytes
+
+    // A rebuild around the input (a new helper text) leaves the widget, its cursor and its focus alone.
+    rebuild([&] { helper_ = "Nazwa miasta"; });
+    EXPECT_EQ(input_, input);
+    EXPECT_EQ(cursor(), 4);
+    EXPECT_EQ(surface_.focusWidget(), input);
+
+    struct Case {
+      const char* name;
+      TextEditingValue value;
+      QString text;
+      int cursor;
+      QString selected;
+    };
+    const Case cases[] = {
+        {"new text, same cursor", {"GDAŃSK", 5, 5}, "GDAŃSK", 4, ""},
+        {"selection", {"GDAŃSK", 0, 5}, "GDAŃSK", 4, "GDAŃ"},
+        {"text replaced, cursor at the end", {"Sopot", 5, 5}, "Sopot", 5, ""},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      controller_->setValue(c.value);
+      settle();
+      EXPECT_EQ(shown(), c.text);
+      EXPECT_EQ(cursor(), c.cursor);
+      EXPECT_EQ(selected(), c.selected);
+      EXPECT_EQ(controller_->value(), c.value);  // the widget did not echo a different value back
+    }
   }
+}
+
+TEST_F(QtHostTextTest, AnInputThatBecomesMultiLineGetsATextAreaWithItsTextAndFocus) {
+  reset("Gdańsk");
+  mountField(1);
+  click(centreOf(input_));
+  ASSERT_EQ(surface_.focusWidget(), input_);
+  rebuild([&] { maxLines_ = 3; });
+  EXPECT_EQ(shown(), "Gdańsk");
+  EXPECT_EQ(surface_.focusWidget(), input_);
+  type(input_, "!");
+  settle();
+  EXPECT_EQ(controller_->text(), "Gdańsk!");
 }
 
 TEST_F(QtHostTextTest, TabMovesKitsFocusAndTheKeyboardWithIt) {
