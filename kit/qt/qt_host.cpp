@@ -4,9 +4,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QBuffer>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -342,8 +344,13 @@ class QtHost::Impl::LightView final : public QWidget {
     const auto& box = *static_cast<const ui::material::RenderImageBytes*>(box_);
     if (imageBytes_ != &box.bytes()) {
       imageBytes_ = &box.bytes();
-      image_ = QImage::fromData(reinterpret_cast<const uchar*>(box.bytes().data()),
-                                static_cast<int>(box.bytes().size()));
+      // Oriented as the codec reported its size; Qt's allocation limit refuses oversized pictures.
+      QByteArray data =
+          QByteArray::fromRawData(box.bytes().data(), static_cast<qsizetype>(box.bytes().size()));
+      QBuffer buffer(&data);
+      QImageReader reader(&buffer);
+      reader.setAutoTransform(true);
+      image_ = reader.read();
     }
     if (image_.isNull()) return;
     ui::Rect r = box.imageRect();
@@ -374,16 +381,18 @@ class QtHost::Impl::TextInput {
       area_->setTabChangesFocus(true);
       area_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);  // as the measurer breaks
       area_->viewport()->setAutoFillBackground(false);
-      QObject::connect(area_, &QPlainTextEdit::textChanged, area_, [this] { changed(); });
-      QObject::connect(area_, &QPlainTextEdit::cursorPositionChanged, area_, [this] { changed(); });
-      QObject::connect(area_, &QPlainTextEdit::selectionChanged, area_, [this] { changed(); });
+      connections_ = {
+          QObject::connect(area_, &QPlainTextEdit::textChanged, area_, [this] { changed(); }),
+          QObject::connect(area_, &QPlainTextEdit::cursorPositionChanged, area_, [this] { changed(); }),
+          QObject::connect(area_, &QPlainTextEdit::selectionChanged, area_, [this] { changed(); })};
     } else {
       line_ = new QLineEdit(parent);
       line_->setFrame(false);
       line_->setTextMargins(0, 0, 0, 0);
-      QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { changed(); });
-      QObject::connect(line_, &QLineEdit::cursorPositionChanged, line_, [this] { changed(); });
-      QObject::connect(line_, &QLineEdit::selectionChanged, line_, [this] { changed(); });
+      connections_ = {
+          QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { changed(); }),
+          QObject::connect(line_, &QLineEdit::cursorPositionChanged, line_, [this] { changed(); }),
+          QObject::connect(line_, &QLineEdit::selectionChanged, line_, [this] { changed(); })};
     }
     widget()->setFocusPolicy(Qt::ClickFocus);
     widget()->setAttribute(Qt::WA_InputMethodEnabled);
@@ -426,9 +435,10 @@ class QtHost::Impl::TextInput {
     }
   }
 
+  // Cuts the widget's signals from this input before the input goes (the widget is deleted later).
   void detach() {
-    QObject::disconnect(widget(), nullptr, nullptr, nullptr);
-    if (area_) QObject::disconnect(area_->document(), nullptr, nullptr, nullptr);
+    for (QMetaObject::Connection& c : connections_) QObject::disconnect(c);
+    connections_.clear();
   }
 
  private:
@@ -495,6 +505,7 @@ class QtHost::Impl::TextInput {
   bool syncing_ = false;
   bool focused_ = false;
   ui::TextEditingValue known_;
+  std::vector<QMetaObject::Connection> connections_;
 };
 
 QtHost::Impl::~Impl() {

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_fonts.h"
+#include "kit/qt/qt_image_codec.h"
 #include "kit/qt/qt_text_measurer.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/ui/basic_layout.h"
@@ -32,6 +34,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/image.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
@@ -139,6 +142,26 @@ TEST_F(QtHostTest, ADecorationPaintsItsRadiusBorderAndShadow) {
   EXPECT_NE(image.pixelColor(51, 51), QColor(0, 0, 200));        // the rounded corner leaves it out
   EXPECT_LT(image.pixelColor(150, 153).lightness(), 240);        // the shadow below the box
   EXPECT_EQ(image.pixelColor(150, 170), QColor(255, 255, 255));  // and no further than it reaches
+}
+
+TEST_F(QtHostTest, AnImageFillsItsBoxAsItsFitSays) {
+  QImage picture(8, 4, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 30));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "PNG"));
+  auto bytes = std::make_shared<const std::string>(png.constData(), static_cast<std::size_t>(png.size()));
+  QtImageCodec codec;
+  mount(make<ImageCodecScope>(
+      &codec,
+      make<Align>(make<SizedBox>(80, 80, make<ImageFromBytes>(bytes, ImageOptions{.fit = BoxFit::contain})),
+                  Alignment::topLeft())));
+  QImage image = shot();
+  EXPECT_EQ(image.pixelColor(40, 40), QColor(200, 30, 30));  // contained: 80 x 40, centred
+  EXPECT_EQ(image.pixelColor(2, 22), QColor(200, 30, 30));
+  EXPECT_NE(image.pixelColor(40, 10), QColor(200, 30, 30));
+  EXPECT_NE(image.pixelColor(40, 70), QColor(200, 30, 30));
 }
 
 TEST_F(QtHostTest, ARebuildThatChangesOneTextUpdatesExactlyOneView) {
