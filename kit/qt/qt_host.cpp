@@ -246,6 +246,11 @@ class QtHost::Impl final : public QObject {
   void move(HostViewId id, const ui::HostViewPlacement& placement);
   void destroy(HostViewId id);
   void endCommit();
+  // Puts the widget of `rec` at its placement (grown by a decoration's shadows); true when the box moved
+  // inside the widget or changed its size.
+  bool place(Record& rec, const ui::HostViewPlacement& placement);
+  // Gives a clip's container view the clip's rounded shape.
+  void clipChildren(Record& rec);
 
   QWidget* parentWidget(HostViewId parent) const;
   QWidget* widgetOf(HostViewId id) const;
@@ -259,10 +264,6 @@ class QtHost::Impl final : public QObject {
   // Whether kit's hit test at `surfacePoint` reaches the box of `id` (nothing lies above it there).
   bool reaches(HostViewId id, QPointF surfacePoint) const;
   void textEdited(HostViewId id, const ui::TextEditingValue& value);
-  void clipChildren(Record& rec);
-  // Puts the widget of `rec` at its placement (grown by a decoration's shadows); true when the box moved
-  // inside the widget or changed its size.
-  bool place(Record& rec, const ui::HostViewPlacement& placement);
   bool textSubmitted(HostViewId id);
 
   QWidget& surface_;
@@ -450,7 +451,7 @@ class QtHost::Impl::TextInput {
       cursor = line_->cursorPosition();
       anchor = cursor;
       if (line_->hasSelectedText()) {
-        int start = line_->selectionStart(), end = start + static_cast<int>(line_->selectedText().size());
+        int start = line_->selectionStart(), end = line_->selectionEnd();
         anchor = cursor == start ? end : start;
       }
     } else {
