@@ -30,12 +30,14 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
+#include "kit/ui/icon.h"
 #include "kit/ui/lazy_list.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/image.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/tooltip.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
@@ -502,6 +504,20 @@ TEST_F(QtHostTest, APaintedAreaDrawsWithKitsCanvasAndItsPointersReachKitsGesture
   ASSERT_EQ(taps.size(), 1u);
   EXPECT_NEAR(taps[0].dx, 30, 0.5);
   EXPECT_NEAR(taps[0].dy, 20, 0.5);
+}
+
+TEST_F(QtHostTest, HoveringTheMouseShowsATooltipAboveThePage) {
+  mount(page(make<Center>(make<Tooltip>("Usuń zlecenie", make<Icon>("delete", IconOptions{.size = 32})))));
+  // The tooltip's label names the icon's semantics view; the bubble's text is a second view of it.
+  ASSERT_EQ(textViews("Usuń zlecenie"), 1u);
+  auto hover = [&](QPoint at) {
+    QTest::mouseMove(under(at), under(at)->mapFrom(&surface_, at));
+    settle();
+  };
+  hover({400, 300});
+  EXPECT_EQ(textViews("Usuń zlecenie"), 2u);
+  hover({50, 50});
+  EXPECT_EQ(textViews("Usuń zlecenie"), 1u);
 }
 
 TEST_F(QtHostTest, KeysOnTheSurfaceReachKitsFocusManager) {
