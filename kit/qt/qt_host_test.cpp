@@ -313,6 +313,19 @@ TEST_F(QtHostTextTest, TypingAndInputMethodTextReachTheController) {
 }
 
 TEST_F(QtHostTextTest, AControllerChangeReachesTheInputWithoutLosingItsCursor) {
+  struct Case {
+    const char* name;
+    const char* text;  // the controller's value: text, selection base and extent in UTF-8 bytes
+    int base, extent;
+    const char* shown;  // what the input shows, its cursor in UTF-16 units and its selection
+    int cursor;
+    const char* selected;
+  };
+  const Case cases[] = {
+      {"new text, same cursor", "GDAŃSK", 5, 5, "GDAŃSK", 4, ""},
+      {"selection", "GDAŃSK", 0, 5, "GDAŃSK", 4, "GDAŃ"},
+      {"text replaced, cursor at the end", "Sopot", 5, 5, "Sopot", 5, ""},
+  };
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
     reset("Gdańsk");
@@ -329,26 +342,15 @@ TEST_F(QtHostTextTest, AControllerChangeReachesTheInputWithoutLosingItsCursor) {
     EXPECT_EQ(cursor(), 4);
     EXPECT_EQ(surface_.focusWidget(), input);
 
-    struct Case {
-      const char* name;
-      TextEditingValue value;
-      QString text;
-      int cursor;
-      QString selected;
-    };
-    const Case cases[] = {
-        {"new text, same cursor", {"GDAŃSK", 5, 5}, "GDAŃSK", 4, ""},
-        {"selection", {"GDAŃSK", 0, 5}, "GDAŃSK", 4, "GDAŃ"},
-        {"text replaced, cursor at the end", {"Sopot", 5, 5}, "Sopot", 5, ""},
-    };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
-      controller_->setValue(c.value);
+      const TextEditingValue value{c.text, c.base, c.extent};
+      controller_->setValue(value);
       settle();
-      EXPECT_EQ(shown(), c.text);
+      EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
       EXPECT_EQ(cursor(), c.cursor);
-      EXPECT_EQ(selected(), c.selected);
-      EXPECT_EQ(controller_->value(), c.value);  // the widget did not echo a different value back
+      EXPECT_EQ(selected(), QString::fromUtf8(c.selected));
+      EXPECT_EQ(controller_->value(), value);  // the widget did not echo a different value back
     }
   }
 }
