@@ -432,6 +432,7 @@ TEST_F(QtHostTest, ScrollingATenThousandRowListKeepsTheViewsBounded) {
   most = std::max(most, host_.liveViewCount());
   EXPECT_EQ(textViews("Wiersz 9999"), 1u);
   EXPECT_LT(most, 80u);
+  RecordProperty("mostLiveViews", static_cast<int>(most));
 }
 
 TEST_F(QtHostTextTest, ADialogBlocksInputToThePageBelow) {
