@@ -558,6 +558,9 @@ void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::Hos
   } else {
     rec.light = new LightView(*this, rec.kind, box, parent);
     rec.widget = rec.light;
+    if (rec.kind == ViewKind::paragraph) rec.light->setProperty(kRoleProperty, int(QAccessible::StaticText));
+    if (rec.kind == ViewKind::icon || rec.kind == ViewKind::image)
+      rec.light->setProperty(kRoleProperty, int(QAccessible::Graphic));
   }
   place(rec, placement);
   unordered_.insert(placement.parent);

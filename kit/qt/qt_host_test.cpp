@@ -192,7 +192,14 @@ TEST_F(QtHostTest, SemanticsBecomeObjectAndAccessibleNames) {
   QWidget* total = named("order-total");
   ASSERT_NE(total, nullptr);
   EXPECT_EQ(total->accessibleName(), "Suma zamówienia");
-  EXPECT_EQ(textViews("1 250,00 zł"), 1u);
+  ASSERT_EQ(textViews("1 250,00 zł"), 1u);
+  for (QWidget* w : surface_.findChildren<QWidget*>()) {
+    if (w->accessibleName() != "1 250,00 zł") continue;
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->role(), QAccessible::StaticText);
+    EXPECT_EQ(text->text(QAccessible::Name), "1 250,00 zł");
+  }
 }
 
 TEST_F(QtHostTest, AButtonPressCallsItsCallbackOnlyWhenEnabled) {
