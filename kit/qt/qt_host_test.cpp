@@ -442,6 +442,29 @@ TEST_F(QtHostTest, ScrollingATenThousandRowListKeepsTheViewsBounded) {
   RecordProperty("mostLiveViews", static_cast<int>(most));
 }
 
+TEST_F(QtHostTest, ADragOnRowsThatTakeThePointerScrollsTheList) {
+  auto scroll = std::make_shared<ScrollController>();
+  mount(page(make<ListView>(
+      10000,
+      [](BuildContext&, int i) {
+        return make<Container>(ContainerOptions{.color = Color::fromRgb(240, 240, 250 - i % 2 * 10)},
+                               make<Text>("Wiersz " + std::to_string(i)));
+      },
+      ListViewOptions{.itemExtent = 40, .controller = scroll})));
+  QPoint at(400, 580);
+  QWidget* row = under(at);
+  ASSERT_NE(row, &surface_);
+  QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, row->mapFrom(&surface_, at));
+  for (int step = 0; step < 20; ++step) {
+    at.ry() -= 28;
+    QTest::mouseMove(row, row->mapFrom(&surface_, at));  // the pressed row keeps the mouse as it moves
+    settle();
+  }
+  QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, row->mapFrom(&surface_, at));
+  settle();
+  EXPECT_NEAR(scroll->offset(), 560, 1);
+}
+
 TEST_F(QtHostTextTest, ADialogBlocksInputToThePageBelow) {
   int presses = 0;
   BuildContext* pageContext = nullptr;
