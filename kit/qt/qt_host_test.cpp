@@ -39,6 +39,7 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/tooltip.h"
 #include "kit/ui/semantics.h"
+#include "kit/ui/stack.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 
@@ -164,6 +165,24 @@ TEST_F(QtHostTest, AnImageFillsItsBoxAsItsFitSays) {
   EXPECT_EQ(image.pixelColor(2, 22), QColor(200, 30, 30));
   EXPECT_NE(image.pixelColor(40, 10), QColor(200, 30, 30));
   EXPECT_NE(image.pixelColor(40, 70), QColor(200, 30, 30));
+}
+
+TEST_F(QtHostTest, ViewsStackInKitsPaintOrderWhenChildrenMove) {
+  const QColor red(220, 0, 0), blue(0, 0, 220);
+  auto square = [](const char* key, double left, Color c) {
+    return keyed<Positioned>(Key(key), StackPlacement{.left = left, .top = 0, .width = 100, .height = 100},
+                             make<Container>(ContainerOptions{.color = c}));
+  };
+  auto a = [&] { return square("a", 0, Color::fromRgb(220, 0, 0)); };
+  auto b = [&] { return square("b", 50, Color::fromRgb(0, 0, 220)); };
+  mount(make<Stack>(WidgetList{a(), b()}));
+  EXPECT_EQ(shot().pixelColor(75, 50), blue);  // the later child on top
+  host_.resetCounts();
+
+  mount(make<Stack>(WidgetList{b(), a()}));
+  EXPECT_EQ(shot().pixelColor(75, 50), red);
+  EXPECT_EQ(host_.counts().created, 0u);  // the same views, restacked
+  EXPECT_EQ(host_.counts().destroyed, 0u);
 }
 
 TEST_F(QtHostTest, ARebuildThatChangesOneTextUpdatesExactlyOneView) {
