@@ -14,12 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegion>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QWheelEvent>
 #include <QWidget>
 #include <chrono>
@@ -30,6 +26,7 @@
 
 #include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_painter_canvas.h"
+#include "kit/qt/qt_text_input.h"
 #include "kit/ui/canvas.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/decorated_box.h"
@@ -88,10 +85,6 @@ bool isContainer(ViewKind k) {
   return k == ViewKind::viewport || k == ViewKind::opacity || k == ViewKind::clip;
 }
 
-QColor toQColor(ui::Color c) {
-  return QColor(c.red(), c.green(), c.blue(), c.alpha());
-}
-
 // A view's widget covers the whole pixels its rect touches; `fraction` is where the box starts inside it.
 struct PixelRect {
   QRect rect;
@@ -104,17 +97,6 @@ PixelRect toPixels(const ui::Rect& r) {
       height = static_cast<int>(std::ceil(r.bottom) - top);
   return {QRect(static_cast<int>(left), static_cast<int>(top), std::max(0, width), std::max(0, height)),
           QPointF(r.left - left, r.top - top)};
-}
-
-// UTF-8 byte offsets of kit's values and UTF-16 positions of Qt's widgets.
-int toQtPosition(const std::string& text, int byteOffset) {
-  auto n = static_cast<qsizetype>(std::clamp<long>(byteOffset, 0, static_cast<long>(text.size())));
-  return static_cast<int>(QString::fromUtf8(text.data(), n).size());
-}
-
-int toKitOffset(const QString& text, int position) {
-  return static_cast<int>(
-      text.left(std::clamp<int>(position, 0, static_cast<int>(text.size()))).toUtf8().size());
 }
 
 // The decoration of a decorated box without its children (those have views of their own).
@@ -221,7 +203,6 @@ kit::Duration eventTime() {
 class QtHost::Impl final : public QObject {
  public:
   class LightView;
-  class TextInput;
 
   struct Record {
     ViewKind kind = ViewKind::other;
@@ -229,7 +210,7 @@ class QtHost::Impl final : public QObject {
     ui::HostViewPlacement placement;
     QPointer<QWidget> widget;
     LightView* light = nullptr;                // set for painted views and containers
-    std::unique_ptr<TextInput> input;          // set for text inputs
+    std::unique_ptr<QtTextInput> input;        // set for text inputs
     QGraphicsOpacityEffect* effect = nullptr;  // set for translucent containers
   };
 
@@ -368,151 +349,10 @@ class QtHost::Impl::LightView final : public QWidget {
   QImage image_;
 };
 
-// A native text input kept in step with a kit controller: kit's value is applied only when it differs from
-// what the widget shows, so that the user's cursor and selection stay where they are.
-class QtHost::Impl::TextInput {
- public:
-  TextInput(Impl& host, HostViewId id, bool multiLine, QWidget* parent) : host_(host), id_(id) {
-    if (multiLine) {
-      area_ = new QPlainTextEdit(parent);
-      area_->setFrameShape(QFrame::NoFrame);
-      area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      area_->document()->setDocumentMargin(0);
-      area_->setTabChangesFocus(true);
-      area_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);  // as the measurer breaks
-      area_->viewport()->setAutoFillBackground(false);
-      connections_ = {
-          QObject::connect(area_, &QPlainTextEdit::textChanged, area_, [this] { changed(); }),
-          QObject::connect(area_, &QPlainTextEdit::cursorPositionChanged, area_, [this] { changed(); }),
-          QObject::connect(area_, &QPlainTextEdit::selectionChanged, area_, [this] { changed(); })};
-    } else {
-      line_ = new QLineEdit(parent);
-      line_->setFrame(false);
-      line_->setTextMargins(0, 0, 0, 0);
-      connections_ = {
-          QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { changed(); }),
-          QObject::connect(line_, &QLineEdit::cursorPositionChanged, line_, [this] { changed(); }),
-          QObject::connect(line_, &QLineEdit::selectionChanged, line_, [this] { changed(); })};
-    }
-    widget()->setFocusPolicy(Qt::ClickFocus);
-    widget()->setAttribute(Qt::WA_InputMethodEnabled);
-  }
-
-  QWidget* widget() const { return line_ ? static_cast<QWidget*>(line_) : area_; }
-  bool multiLine() const { return area_ != nullptr; }
-  QWidget* pointerTarget() const { return line_ ? static_cast<QWidget*>(line_) : area_->viewport(); }
-
-  // Takes the box's state: text and selection, style, enabled and read-only, focus.
-  void apply(const ui::RenderEditableText& box) {
-    const ui::EditableTextOptions& o = box.options();
-    QWidget* w = widget();
-    QFont font = toQFont(o.style);
-    if (w->font() != font) w->setFont(font);
-    QPalette palette = w->palette();
-    QColor text = toQColor(o.style.color);
-    if (palette.color(QPalette::Text) != text || palette.color(QPalette::Base) != QColor(Qt::transparent)) {
-      palette.setColor(QPalette::Text, text);
-      palette.setColor(QPalette::Base, Qt::transparent);
-      w->setPalette(palette);
-    }
-    if (w->isEnabled() != o.enabled) w->setEnabled(o.enabled);
-    if (line_) {
-      if (line_->isReadOnly() != o.readOnly) line_->setReadOnly(o.readOnly);
-      QLineEdit::EchoMode echo = o.obscure ? QLineEdit::Password : QLineEdit::Normal;
-      if (line_->echoMode() != echo) line_->setEchoMode(echo);
-    } else if (area_->isReadOnly() != o.readOnly) {
-      area_->setReadOnly(o.readOnly);
-    }
-    const ui::TextEditingValue& value = box.controller().value();
-    if (!(value == known_) || !(read() == value)) show(value);
-    if (o.focused != focused_) {
-      focused_ = o.focused;
-      if (focused_) {
-        w->setFocus(Qt::OtherFocusReason);
-      } else if (w->hasFocus() || host_.surface_.focusWidget() == w) {
-        host_.surface_.setFocus(Qt::OtherFocusReason);
-      }
-    }
-  }
-
-  // Cuts the widget's signals from this input before the input goes (the widget is deleted later).
-  void detach() {
-    for (QMetaObject::Connection& c : connections_) QObject::disconnect(c);
-    connections_.clear();
-  }
-
- private:
-  ui::TextEditingValue read() const {
-    QString text;
-    int anchor = 0, cursor = 0;
-    if (line_) {
-      text = line_->text();
-      cursor = line_->cursorPosition();
-      anchor = cursor;
-      if (line_->hasSelectedText()) {
-        int start = line_->selectionStart(), end = line_->selectionEnd();
-        anchor = cursor == start ? end : start;
-      }
-    } else {
-      text = area_->toPlainText();
-      QTextCursor c = area_->textCursor();
-      anchor = c.anchor();
-      cursor = c.position();
-    }
-    ui::TextEditingValue v;
-    v.text = text.toStdString();
-    v.selectionBase = toKitOffset(text, anchor);
-    v.selectionExtent = toKitOffset(text, cursor);
-    return v;
-  }
-
-  void show(const ui::TextEditingValue& value) {
-    syncing_ = true;
-    QString text = QString::fromStdString(value.text);
-    int base = toQtPosition(value.text, value.selectionBase);
-    int extent = toQtPosition(value.text, value.selectionExtent);
-    if (line_) {
-      if (line_->text() != text) line_->setText(text);
-      if (base == extent) {
-        line_->setCursorPosition(extent);
-      } else {
-        line_->setSelection(base, extent - base);
-      }
-    } else {
-      if (area_->toPlainText() != text) area_->setPlainText(text);
-      QTextCursor c = area_->textCursor();
-      c.setPosition(base);
-      c.setPosition(extent, QTextCursor::KeepAnchor);
-      area_->setTextCursor(c);
-    }
-    known_ = value;
-    syncing_ = false;
-  }
-
-  // The user edited or moved the cursor: kit's controller takes the widget's value.
-  void changed() {
-    if (syncing_) return;
-    ui::TextEditingValue v = read();
-    if (v == known_) return;
-    known_ = v;
-    host_.textEdited(id_, v);
-  }
-
-  Impl& host_;
-  HostViewId id_;
-  QLineEdit* line_ = nullptr;
-  QPlainTextEdit* area_ = nullptr;
-  bool syncing_ = false;
-  bool focused_ = false;
-  ui::TextEditingValue known_;
-  std::vector<QMetaObject::Connection> connections_;
-};
-
 QtHost::Impl::~Impl() {
   if (surfaceAlive_) surface_.removeEventFilter(this);
   for (auto& [id, rec] : views_) {
-    if (rec.input) rec.input->detach();
+    rec.input.reset();
     delete rec.widget.data();
   }
 }
@@ -547,7 +387,9 @@ void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::Hos
   QWidget* parent = parentWidget(placement.parent);
   if (rec.kind == ViewKind::textInput) {
     const auto& edit = static_cast<const ui::RenderEditableText&>(box);
-    rec.input = std::make_unique<TextInput>(*this, id, edit.options().maxLines != 1, parent);
+    rec.input =
+        std::make_unique<QtTextInput>(edit.options().maxLines != 1, parent, surface_,
+                                      [this, id](const ui::TextEditingValue& v) { textEdited(id, v); });
     rec.widget = rec.input->widget();
     rec.input->widget()->installEventFilter(this);
     inputWidgets_[rec.input->widget()] = id;
@@ -682,7 +524,6 @@ void QtHost::Impl::destroy(HostViewId id) {
   ++counts_.destroyed;
   if (!surfaceAlive_) return;
   if (rec.input) {
-    rec.input->detach();
     inputWidgets_.erase(rec.input->widget());
     inputWidgets_.erase(rec.input->pointerTarget());
     if (rec.widget && (rec.widget->hasFocus() || surface_.focusWidget() == rec.widget))

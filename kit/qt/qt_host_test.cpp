@@ -351,6 +351,7 @@ TEST_F(QtHostTextTest, AControllerChangeReachesTheInputWithoutLosingItsCursor) {
       {"new text, same cursor", "GDAŃSK", 5, 5, "GDAŃSK", 4, ""},
       {"selection", "GDAŃSK", 0, 5, "GDAŃSK", 4, "GDAŃ"},
       {"text replaced, cursor at the end", "Sopot", 5, 5, "Sopot", 5, ""},
+      {"a character outside the basic plane", "Zł\U0001F600ty", 7, 7, "Zł\U0001F600ty", 4, ""},
   };
   for (const Kind& kind : kKinds) {
     SCOPED_TRACE(kind.name);
