@@ -17,7 +17,8 @@ namespace {
 
 // The files of the two packages: Inter's text faces (not the display cut) and the icon font.
 bool isApplicationFontFile(const QString& name) {
-  if (name.startsWith("Inter-") || name.startsWith("Inter[") || name == "Inter.ttc")
+  if (name.startsWith("Inter-") || name.startsWith("Inter[") || name.startsWith("InterVariable") ||
+      name == "Inter.ttc")
     return name.endsWith(".otf") || name.endsWith(".ttf") || name.endsWith(".ttc");
   return name.startsWith("MaterialIcons-Regular.");
 }

@@ -1,21 +1,21 @@
 // The Qt host: light views, text inputs and containers for kit's boxes, their stacking, and native input.
 #include "kit/qt/qt_host.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QBuffer>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegion>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QWheelEvent>
 #include <QWidget>
 #include <chrono>
@@ -26,6 +26,7 @@
 
 #include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_painter_canvas.h"
+#include "kit/qt/qt_text_input.h"
 #include "kit/ui/canvas.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/decorated_box.h"
@@ -84,10 +85,6 @@ bool isContainer(ViewKind k) {
   return k == ViewKind::viewport || k == ViewKind::opacity || k == ViewKind::clip;
 }
 
-QColor toQColor(ui::Color c) {
-  return QColor(c.red(), c.green(), c.blue(), c.alpha());
-}
-
 // A view's widget covers the whole pixels its rect touches; `fraction` is where the box starts inside it.
 struct PixelRect {
   QRect rect;
@@ -100,17 +97,6 @@ PixelRect toPixels(const ui::Rect& r) {
       height = static_cast<int>(std::ceil(r.bottom) - top);
   return {QRect(static_cast<int>(left), static_cast<int>(top), std::max(0, width), std::max(0, height)),
           QPointF(r.left - left, r.top - top)};
-}
-
-// UTF-8 byte offsets of kit's values and UTF-16 positions of Qt's widgets.
-int toQtPosition(const std::string& text, int byteOffset) {
-  auto n = static_cast<qsizetype>(std::clamp<long>(byteOffset, 0, static_cast<long>(text.size())));
-  return static_cast<int>(QString::fromUtf8(text.data(), n).size());
-}
-
-int toKitOffset(const QString& text, int position) {
-  return static_cast<int>(
-      text.left(std::clamp<int>(position, 0, static_cast<int>(text.size()))).toUtf8().size());
 }
 
 // The decoration of a decorated box without its children (those have views of their own).
@@ -197,6 +183,17 @@ std::optional<ui::material::LogicalKey> logicalKey(int key, Qt::KeyboardModifier
   }
 }
 
+// Semantics views tell assistive technology what they are through this property.
+constexpr const char* kRoleProperty = "kitAccessibleRole";
+
+QAccessibleInterface* semanticsAccessible(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  QVariant role = widget->property(kRoleProperty);
+  if (!role.isValid()) return nullptr;
+  return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+}
+
 kit::Duration eventTime() {
   return std::chrono::duration_cast<kit::Duration>(std::chrono::steady_clock::now().time_since_epoch());
 }
@@ -206,7 +203,6 @@ kit::Duration eventTime() {
 class QtHost::Impl final : public QObject {
  public:
   class LightView;
-  class TextInput;
 
   struct Record {
     ViewKind kind = ViewKind::other;
@@ -214,11 +210,14 @@ class QtHost::Impl final : public QObject {
     ui::HostViewPlacement placement;
     QPointer<QWidget> widget;
     LightView* light = nullptr;                // set for painted views and containers
-    std::unique_ptr<TextInput> input;          // set for text inputs
+    std::unique_ptr<QtTextInput> input;        // set for text inputs
     QGraphicsOpacityEffect* effect = nullptr;  // set for translucent containers
   };
 
-  explicit Impl(QWidget& surface) : surface_(surface), surfaceAlive_(&surface) {}
+  explicit Impl(QWidget& surface) : surface_(surface), surfaceAlive_(&surface) {
+    static const bool factoryInstalled = (QAccessible::installFactory(semanticsAccessible), true);
+    (void)factoryInstalled;
+  }
   ~Impl() override;
 
   void attach(ui::UiRoot& root);
@@ -228,6 +227,11 @@ class QtHost::Impl final : public QObject {
   void move(HostViewId id, const ui::HostViewPlacement& placement);
   void destroy(HostViewId id);
   void endCommit();
+  // Puts the widget of `rec` at its placement (grown by a decoration's shadows); true when the box moved
+  // inside the widget or changed its size.
+  bool place(Record& rec, const ui::HostViewPlacement& placement);
+  // Gives a clip's container view the clip's rounded shape.
+  void clipChildren(Record& rec);
 
   QWidget* parentWidget(HostViewId parent) const;
   QWidget* widgetOf(HostViewId id) const;
@@ -241,10 +245,6 @@ class QtHost::Impl final : public QObject {
   // Whether kit's hit test at `surfacePoint` reaches the box of `id` (nothing lies above it there).
   bool reaches(HostViewId id, QPointF surfacePoint) const;
   void textEdited(HostViewId id, const ui::TextEditingValue& value);
-  void clipChildren(Record& rec);
-  // Puts the widget of `rec` at its placement (grown by a decoration's shadows); true when the box moved
-  // inside the widget or changed its size.
-  bool place(Record& rec, const ui::HostViewPlacement& placement);
   bool textSubmitted(HostViewId id);
 
   QWidget& surface_;
@@ -326,8 +326,13 @@ class QtHost::Impl::LightView final : public QWidget {
     const auto& box = *static_cast<const ui::material::RenderImageBytes*>(box_);
     if (imageBytes_ != &box.bytes()) {
       imageBytes_ = &box.bytes();
-      image_ = QImage::fromData(reinterpret_cast<const uchar*>(box.bytes().data()),
-                                static_cast<int>(box.bytes().size()));
+      // Oriented as the codec reported its size; Qt's allocation limit refuses oversized pictures.
+      QByteArray data =
+          QByteArray::fromRawData(box.bytes().data(), static_cast<qsizetype>(box.bytes().size()));
+      QBuffer buffer(&data);
+      QImageReader reader(&buffer);
+      reader.setAutoTransform(true);
+      image_ = reader.read();
     }
     if (image_.isNull()) return;
     ui::Rect r = box.imageRect();
@@ -344,145 +349,10 @@ class QtHost::Impl::LightView final : public QWidget {
   QImage image_;
 };
 
-// A native text input kept in step with a kit controller: kit's value is applied only when it differs from
-// what the widget shows, so that the user's cursor and selection stay where they are.
-class QtHost::Impl::TextInput {
- public:
-  TextInput(Impl& host, HostViewId id, bool multiLine, QWidget* parent) : host_(host), id_(id) {
-    if (multiLine) {
-      area_ = new QPlainTextEdit(parent);
-      area_->setFrameShape(QFrame::NoFrame);
-      area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      area_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      area_->document()->setDocumentMargin(0);
-      area_->setTabChangesFocus(true);
-      area_->viewport()->setAutoFillBackground(false);
-      QObject::connect(area_, &QPlainTextEdit::textChanged, area_, [this] { changed(); });
-      QObject::connect(area_, &QPlainTextEdit::cursorPositionChanged, area_, [this] { changed(); });
-      QObject::connect(area_, &QPlainTextEdit::selectionChanged, area_, [this] { changed(); });
-    } else {
-      line_ = new QLineEdit(parent);
-      line_->setFrame(false);
-      line_->setTextMargins(0, 0, 0, 0);
-      QObject::connect(line_, &QLineEdit::textEdited, line_, [this] { changed(); });
-      QObject::connect(line_, &QLineEdit::cursorPositionChanged, line_, [this] { changed(); });
-      QObject::connect(line_, &QLineEdit::selectionChanged, line_, [this] { changed(); });
-    }
-    widget()->setFocusPolicy(Qt::ClickFocus);
-    widget()->setAttribute(Qt::WA_InputMethodEnabled);
-  }
-
-  QWidget* widget() const { return line_ ? static_cast<QWidget*>(line_) : area_; }
-  QWidget* pointerTarget() const { return line_ ? static_cast<QWidget*>(line_) : area_->viewport(); }
-
-  // Takes the box's state: text and selection, style, enabled and read-only, focus.
-  void apply(const ui::RenderEditableText& box) {
-    const ui::EditableTextOptions& o = box.options();
-    QWidget* w = widget();
-    QFont font = toQFont(o.style);
-    if (w->font() != font) w->setFont(font);
-    QPalette palette = w->palette();
-    QColor text = toQColor(o.style.color);
-    if (palette.color(QPalette::Text) != text || palette.color(QPalette::Base) != QColor(Qt::transparent)) {
-      palette.setColor(QPalette::Text, text);
-      palette.setColor(QPalette::Base, Qt::transparent);
-      w->setPalette(palette);
-    }
-    if (w->isEnabled() != o.enabled) w->setEnabled(o.enabled);
-    if (line_) {
-      if (line_->isReadOnly() != o.readOnly) line_->setReadOnly(o.readOnly);
-      QLineEdit::EchoMode echo = o.obscure ? QLineEdit::Password : QLineEdit::Normal;
-      if (line_->echoMode() != echo) line_->setEchoMode(echo);
-    } else if (area_->isReadOnly() != o.readOnly) {
-      area_->setReadOnly(o.readOnly);
-    }
-    const ui::TextEditingValue& value = box.controller().value();
-    if (!(value == known_) || !(read() == value)) show(value);
-    if (o.focused != focused_) {
-      focused_ = o.focused;
-      if (focused_) {
-        w->setFocus(Qt::OtherFocusReason);
-      } else if (w->hasFocus() || host_.surface_.focusWidget() == w) {
-        host_.surface_.setFocus(Qt::OtherFocusReason);
-      }
-    }
-  }
-
-  void detach() {
-    QObject::disconnect(widget(), nullptr, nullptr, nullptr);
-    if (area_) QObject::disconnect(area_->document(), nullptr, nullptr, nullptr);
-  }
-
- private:
-  ui::TextEditingValue read() const {
-    QString text;
-    int anchor = 0, cursor = 0;
-    if (line_) {
-      text = line_->text();
-      cursor = line_->cursorPosition();
-      anchor = cursor;
-      if (line_->hasSelectedText()) {
-        int start = line_->selectionStart(), end = start + static_cast<int>(line_->selectedText().size());
-        anchor = cursor == start ? end : start;
-      }
-    } else {
-      text = area_->toPlainText();
-      QTextCursor c = area_->textCursor();
-      anchor = c.anchor();
-      cursor = c.position();
-    }
-    ui::TextEditingValue v;
-    v.text = text.toStdString();
-    v.selectionBase = toKitOffset(text, anchor);
-    v.selectionExtent = toKitOffset(text, cursor);
-    return v;
-  }
-
-  void show(const ui::TextEditingValue& value) {
-    syncing_ = true;
-    QString text = QString::fromStdString(value.text);
-    int base = toQtPosition(value.text, value.selectionBase);
-    int extent = toQtPosition(value.text, value.selectionExtent);
-    if (line_) {
-      if (line_->text() != text) line_->setText(text);
-      if (base == extent) {
-        line_->setCursorPosition(extent);
-      } else {
-        line_->setSelection(base, extent - base);
-      }
-    } else {
-      if (area_->toPlainText() != text) area_->setPlainText(text);
-      QTextCursor c = area_->textCursor();
-      c.setPosition(base);
-      c.setPosition(extent, QTextCursor::KeepAnchor);
-      area_->setTextCursor(c);
-    }
-    known_ = value;
-    syncing_ = false;
-  }
-
-  // The user edited or moved the cursor: kit's controller takes the widget's value.
-  void changed() {
-    if (syncing_) return;
-    ui::TextEditingValue v = read();
-    if (v == known_) return;
-    known_ = v;
-    host_.textEdited(id_, v);
-  }
-
-  Impl& host_;
-  HostViewId id_;
-  QLineEdit* line_ = nullptr;
-  QPlainTextEdit* area_ = nullptr;
-  bool syncing_ = false;
-  bool focused_ = false;
-  ui::TextEditingValue known_;
-};
-
 QtHost::Impl::~Impl() {
   if (surfaceAlive_) surface_.removeEventFilter(this);
   for (auto& [id, rec] : views_) {
-    if (rec.input) rec.input->detach();
+    rec.input.reset();
     delete rec.widget.data();
   }
 }
@@ -517,7 +387,9 @@ void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::Hos
   QWidget* parent = parentWidget(placement.parent);
   if (rec.kind == ViewKind::textInput) {
     const auto& edit = static_cast<const ui::RenderEditableText&>(box);
-    rec.input = std::make_unique<TextInput>(*this, id, edit.options().maxLines != 1, parent);
+    rec.input =
+        std::make_unique<QtTextInput>(edit.options().maxLines != 1, parent, surface_,
+                                      [this, id](const ui::TextEditingValue& v) { textEdited(id, v); });
     rec.widget = rec.input->widget();
     rec.input->widget()->installEventFilter(this);
     inputWidgets_[rec.input->widget()] = id;
@@ -528,6 +400,9 @@ void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::Hos
   } else {
     rec.light = new LightView(*this, rec.kind, box, parent);
     rec.widget = rec.light;
+    if (rec.kind == ViewKind::paragraph) rec.light->setProperty(kRoleProperty, int(QAccessible::StaticText));
+    if (rec.kind == ViewKind::icon || rec.kind == ViewKind::image)
+      rec.light->setProperty(kRoleProperty, int(QAccessible::Graphic));
   }
   place(rec, placement);
   unordered_.insert(placement.parent);
@@ -539,14 +414,30 @@ void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::Hos
 void QtHost::Impl::update(HostViewId id, const ui::RenderBox& box) {
   auto it = views_.find(id);
   if (it == views_.end() || !it->second.widget) return;
+  Record& rec = it->second;
+  if (rec.input &&
+      rec.input->multiLine() != (static_cast<const ui::RenderEditableText&>(box).options().maxLines != 1)) {
+    // A single-line input became a multi-line one (or back): another kind of widget shows it.
+    ui::HostViewPlacement placement = rec.placement;
+    destroy(id);
+    create(id, box, placement);
+    return;
+  }
   ++counts_.updated;
-  apply(it->second, box);
+  apply(rec, box);
 }
 
 void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
   rec.box = &box;
   QWidget* w = rec.widget;
   if (const ui::SemanticsProperties* s = box.semantics()) {
+    if (rec.kind == ViewKind::semantics) {
+      if (!w->property(kRoleProperty).isValid())
+        w->setProperty(kRoleProperty,
+                       static_cast<int>(s->button ? QAccessible::Button : QAccessible::StaticText));
+      bool enabled = s->enabled.value_or(true);
+      if (w->isEnabled() != enabled) w->setEnabled(enabled);
+    }
     QString name = QString::fromStdString(s->identifier);
     if (w->objectName() != name) w->setObjectName(name);
     QString label = QString::fromStdString(s->label);
@@ -633,7 +524,6 @@ void QtHost::Impl::destroy(HostViewId id) {
   ++counts_.destroyed;
   if (!surfaceAlive_) return;
   if (rec.input) {
-    rec.input->detach();
     inputWidgets_.erase(rec.input->widget());
     inputWidgets_.erase(rec.input->pointerTarget());
     if (rec.widget && (rec.widget->hasFocus() || surface_.focusWidget() == rec.widget))
@@ -642,6 +532,7 @@ void QtHost::Impl::destroy(HostViewId id) {
   if (rec.widget) {
     rec.widget->removeEventFilter(this);
     rec.widget->hide();
+    rec.widget->setObjectName({});  // a view on its way out is no longer found by name
     // Later: the widget may be the one whose event is being delivered.
     rec.widget->deleteLater();
   }
@@ -676,13 +567,16 @@ void QtHost::Impl::endCommit() {
     for (std::size_t i = same; i < wanted.size(); ++i) wanted[i]->raise();
   }
   unordered_.clear();
-  // A text input that keeps the keyboard while something (a dialog's barrier) covers it gives it up.
+  // A text input that keeps the keyboard while something (a dialog's barrier) covers the part of it on
+  // screen gives it up; one scrolled out of sight keeps it, as the user may scroll back to it.
   QWidget* focus = surface_.focusWidget();
   auto in = focus ? inputWidgets_.find(focus) : inputWidgets_.end();
   if (in != inputWidgets_.end()) {
-    QPointF centre =
-        QPointF(focus->mapTo(&surface_, QPoint(0, 0))) + QPointF(focus->width() / 2.0, focus->height() / 2.0);
-    if (!reaches(in->second, centre)) surface_.setFocus(Qt::OtherFocusReason);
+    QRect shown = focus->visibleRegion().boundingRect();
+    if (!shown.isEmpty()) {
+      QPointF centre = focus->mapTo(&surface_, QRectF(shown).center());
+      if (!reaches(in->second, centre)) surface_.setFocus(Qt::OtherFocusReason);
+    }
   }
 }
 

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/QTest>
@@ -16,6 +20,7 @@
 
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_fonts.h"
+#include "kit/qt/qt_image_codec.h"
 #include "kit/qt/qt_text_measurer.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/ui/basic_layout.h"
@@ -25,12 +30,16 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
+#include "kit/ui/icon.h"
 #include "kit/ui/lazy_list.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/image.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/tooltip.h"
 #include "kit/ui/semantics.h"
+#include "kit/ui/stack.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 
@@ -138,6 +147,44 @@ TEST_F(QtHostTest, ADecorationPaintsItsRadiusBorderAndShadow) {
   EXPECT_EQ(image.pixelColor(150, 170), QColor(255, 255, 255));  // and no further than it reaches
 }
 
+TEST_F(QtHostTest, AnImageFillsItsBoxAsItsFitSays) {
+  QImage picture(8, 4, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 30));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(picture.save(&buffer, "PNG"));
+  auto bytes = std::make_shared<const std::string>(png.constData(), static_cast<std::size_t>(png.size()));
+  QtImageCodec codec;
+  mount(make<ImageCodecScope>(
+      &codec,
+      make<Align>(make<SizedBox>(80, 80, make<ImageFromBytes>(bytes, ImageOptions{.fit = BoxFit::contain})),
+                  Alignment::topLeft())));
+  QImage image = shot();
+  EXPECT_EQ(image.pixelColor(40, 40), QColor(200, 30, 30));  // contained: 80 x 40, centred
+  EXPECT_EQ(image.pixelColor(2, 22), QColor(200, 30, 30));
+  EXPECT_NE(image.pixelColor(40, 10), QColor(200, 30, 30));
+  EXPECT_NE(image.pixelColor(40, 70), QColor(200, 30, 30));
+}
+
+TEST_F(QtHostTest, ViewsStackInKitsPaintOrderWhenChildrenMove) {
+  const QColor red(220, 0, 0), blue(0, 0, 220);
+  auto square = [](const char* key, double left, Color c) {
+    return keyed<Positioned>(Key(key), StackPlacement{.left = left, .top = 0, .width = 100, .height = 100},
+                             make<Container>(ContainerOptions{.color = c}));
+  };
+  auto a = [&] { return square("a", 0, Color::fromRgb(220, 0, 0)); };
+  auto b = [&] { return square("b", 50, Color::fromRgb(0, 0, 220)); };
+  mount(make<Stack>(WidgetList{a(), b()}));
+  EXPECT_EQ(shot().pixelColor(75, 50), blue);  // the later child on top
+  host_.resetCounts();
+
+  mount(make<Stack>(WidgetList{b(), a()}));
+  EXPECT_EQ(shot().pixelColor(75, 50), red);
+  EXPECT_EQ(host_.counts().created, 0u);  // the same views, restacked
+  EXPECT_EQ(host_.counts().destroyed, 0u);
+}
+
 TEST_F(QtHostTest, ARebuildThatChangesOneTextUpdatesExactlyOneView) {
   auto texts = [](const std::string& second) {
     return make<Column>(WidgetList{make<Text>("Zlecenie 1"), make<Text>(second), make<Text>("Zlecenie 3")},
@@ -164,7 +211,14 @@ TEST_F(QtHostTest, SemanticsBecomeObjectAndAccessibleNames) {
   QWidget* total = named("order-total");
   ASSERT_NE(total, nullptr);
   EXPECT_EQ(total->accessibleName(), "Suma zamówienia");
-  EXPECT_EQ(textViews("1 250,00 zł"), 1u);
+  ASSERT_EQ(textViews("1 250,00 zł"), 1u);
+  for (QWidget* w : surface_.findChildren<QWidget*>()) {
+    if (w->accessibleName() != "1 250,00 zł") continue;
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(w);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->role(), QAccessible::StaticText);
+    EXPECT_EQ(text->text(QAccessible::Name), "1 250,00 zł");
+  }
 }
 
 TEST_F(QtHostTest, AButtonPressCallsItsCallbackOnlyWhenEnabled) {
@@ -182,6 +236,11 @@ TEST_F(QtHostTest, AButtonPressCallsItsCallbackOnlyWhenEnabled) {
         make<FilledButton>("Zapisz", ButtonOptions{.onPressed = onPressed, .semanticsIdentifier = "save"}))));
     QWidget* button = named("save");
     ASSERT_NE(button, nullptr);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Zapisz");
+    EXPECT_EQ(accessible->state().disabled, !c.enabled);
     click(centreOf(button));
     EXPECT_EQ(presses, c.expected);
     mount(make<SizedBox>(0, 0));
@@ -190,75 +249,170 @@ TEST_F(QtHostTest, AButtonPressCallsItsCallbackOnlyWhenEnabled) {
 
 class QtHostTextTest : public QtHostTest {
  protected:
-  void mountField(const std::string& helper = {}) {
-    mount(page(make<Center>(make<SizedBox>(
-        300, 80,
-        make<TextField>(TextFieldOptions{.controller = controller_,
-                                         .decoration = InputDecoration{.helperText = helper},
-                                         .onChanged = [this](const std::string& t) { changes_.push_back(t); },
-                                         .semanticsIdentifier = "city"})))));
-    edit_ = qobject_cast<QLineEdit*>(named("city"));
-    ASSERT_NE(edit_, nullptr);
+  // The inputs under test: a single-line field (QLineEdit) and a multi-line one (QPlainTextEdit).
+  struct Kind {
+    const char* name;
+    int maxLines;
+  };
+  static constexpr Kind kKinds[] = {{"single line", 1}, {"multi-line", 3}};
+
+  // A page with the field; rebuild() changes what the field is built with.
+  void mountField(int maxLines) {
+    mount(make<SizedBox>(0, 0));  // a fresh application
+    maxLines_ = maxLines;
+    helper_.clear();
+    mount(page(make<StatefulBuilder>([this](BuildContext&, const StatefulBuilder::SetState& setState) {
+      setState_ = setState;
+      return make<Center>(
+          make<SizedBox>(300, 120,
+                         make<TextField>(TextFieldOptions{
+                             .controller = controller_,
+                             .decoration = InputDecoration{.helperText = helper_},
+                             .maxLines = maxLines_,
+                             .onChanged = [this](const std::string& t) { changes_.push_back(t); },
+                             .semanticsIdentifier = "city"})));
+    })));
+    findInput();
+  }
+  void rebuild(const std::function<void()>& change) {
+    setState_(change);
+    settle();
+    findInput();
+  }
+  void findInput() {
+    input_ = named("city");
+    ASSERT_NE(input_, nullptr);
+    ASSERT_EQ(qobject_cast<QPlainTextEdit*>(input_) != nullptr, maxLines_ != 1);
+  }
+  void reset(std::string text) {
+    controller_ = std::make_shared<TextEditingController>(std::move(text));
+    changes_.clear();
+  }
+
+  QString shown() const {
+    if (auto* line = qobject_cast<QLineEdit*>(input_)) return line->text();
+    return static_cast<QPlainTextEdit*>(input_)->toPlainText();
+  }
+  int cursor() const {
+    if (auto* line = qobject_cast<QLineEdit*>(input_)) return line->cursorPosition();
+    return static_cast<QPlainTextEdit*>(input_)->textCursor().position();
+  }
+  QString selected() const {
+    if (auto* line = qobject_cast<QLineEdit*>(input_)) return line->selectedText();
+    return static_cast<QPlainTextEdit*>(input_)->textCursor().selectedText();
+  }
+  void putCursor(int position) {
+    if (auto* line = qobject_cast<QLineEdit*>(input_)) return line->setCursorPosition(position);
+    auto* area = static_cast<QPlainTextEdit*>(input_);
+    QTextCursor c = area->textCursor();
+    c.setPosition(position);
+    area->setTextCursor(c);
   }
 
   std::shared_ptr<TextEditingController> controller_ = std::make_shared<TextEditingController>();
   std::vector<std::string> changes_;
-  QLineEdit* edit_ = nullptr;
+  QWidget* input_ = nullptr;
+  int maxLines_ = 1;
+  std::string helper_;
+  StatefulBuilder::SetState setState_;
 };
 
 TEST_F(QtHostTextTest, TypingAndInputMethodTextReachTheController) {
-  mountField();
-  click(centreOf(edit_));
-  EXPECT_EQ(surface_.focusWidget(), edit_);
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    reset({});
+    mountField(kind.maxLines);
+    click(centreOf(input_));
+    EXPECT_EQ(surface_.focusWidget(), input_);
 
-  type(edit_, "Gd");
-  QInputMethodEvent composed;
-  composed.setCommitString("ańsk");
-  QApplication::sendEvent(edit_, &composed);
-  settle();
+    type(input_, "Gd");
+    QInputMethodEvent composed;
+    composed.setCommitString("ańsk");
+    QApplication::sendEvent(input_, &composed);
+    settle();
 
-  EXPECT_EQ(controller_->value(), (TextEditingValue{"Gdańsk", 7, 7}));
-  ASSERT_FALSE(changes_.empty());
-  EXPECT_EQ(changes_.back(), "Gdańsk");
-  EXPECT_EQ(edit_->text(), "Gdańsk");
+    EXPECT_EQ(controller_->value(), (TextEditingValue{"Gdańsk", 7, 7}));
+    ASSERT_FALSE(changes_.empty());
+    EXPECT_EQ(changes_.back(), "Gdańsk");
+    EXPECT_EQ(shown(), "Gdańsk");
+  }
 }
 
 TEST_F(QtHostTextTest, AControllerChangeReachesTheInputWithoutLosingItsCursor) {
-  controller_->setText("Gdańsk");
-  mountField();
-  click(centreOf(edit_));
-  QLineEdit* const edit = edit_;
-  edit->setCursorPosition(4);  // after "Gdań"
-  settle();
-  ASSERT_EQ(controller_->value().selectionExtent, 5);  // UTF-8 bytes
-
-  // A rebuild around the input (a new helper text) leaves the widget, its cursor and its focus alone.
-  mountField("Nazwa miasta");
-  EXPECT_EQ(edit_, edit);
-  EXPECT_EQ(edit->cursorPosition(), 4);
-  EXPECT_EQ(surface_.focusWidget(), edit);
-
   struct Case {
     const char* name;
-    TextEditingValue value;
-    QString text;
+    const char* text;  // the controller's value: text, selection base and extent in UTF-8 bytes
+    int base, extent;
+    const char* shown;  // what the input shows, its cursor in UTF-16 units and its selection
     int cursor;
-    QString selected;
+    const char* selected;
   };
   const Case cases[] = {
-      {"new text, same cursor", {"GDAŃSK", 5, 5}, "GDAŃSK", 4, ""},
-      {"selection", {"GDAŃSK", 0, 5}, "GDAŃSK", 4, "GDAŃ"},
-      {"text replaced, cursor at the end", {"Sopot", 5, 5}, "Sopot", 5, ""},
+      {"new text, same cursor", "GDAŃSK", 5, 5, "GDAŃSK", 4, ""},
+      {"selection", "GDAŃSK", 0, 5, "GDAŃSK", 4, "GDAŃ"},
+      {"text replaced, cursor at the end", "Sopot", 5, 5, "Sopot", 5, ""},
+      {"a character outside the basic plane", "Zł\U0001F600ty", 7, 7, "Zł\U0001F600ty", 4, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    controller_->setValue(c.value);
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    reset("Gdańsk");
+    mountField(kind.maxLines);
+    click(centreOf(input_));
+    QWidget* const input = input_;
+    putCursor(4);  // after "Gdań"
     settle();
-    EXPECT_EQ(edit->text(), c.text);
-    EXPECT_EQ(edit->cursorPosition(), c.cursor);
-    EXPECT_EQ(edit->selectedText(), c.selected);
-    EXPECT_EQ(controller_->value(), c.value);  // the widget did not echo a different value back
+    ASSERT_EQ(controller_->value().selectionExtent, 5);  // UTF-8 bytes
+
+    // A rebuild around the input (a new helper text) leaves the widget, its cursor and its focus alone.
+    rebuild([&] { helper_ = "Nazwa miasta"; });
+    EXPECT_EQ(input_, input);
+    EXPECT_EQ(cursor(), 4);
+    EXPECT_EQ(surface_.focusWidget(), input);
+
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const TextEditingValue value{c.text, c.base, c.extent};
+      controller_->setValue(value);
+      settle();
+      EXPECT_EQ(shown(), QString::fromUtf8(c.shown));
+      EXPECT_EQ(cursor(), c.cursor);
+      EXPECT_EQ(selected(), QString::fromUtf8(c.selected));
+      EXPECT_EQ(controller_->value(), value);  // the widget did not echo a different value back
+    }
   }
+}
+
+TEST_F(QtHostTextTest, AnInputThatBecomesMultiLineGetsATextAreaWithItsTextAndFocus) {
+  reset("Gdańsk");
+  mountField(1);
+  click(centreOf(input_));
+  ASSERT_EQ(surface_.focusWidget(), input_);
+  rebuild([&] { maxLines_ = 3; });
+  EXPECT_EQ(shown(), "Gdańsk");
+  EXPECT_EQ(surface_.focusWidget(), input_);
+  type(input_, "!");
+  settle();
+  EXPECT_EQ(controller_->text(), "Gdańsk!");
+}
+
+TEST_F(QtHostTextTest, TabMovesKitsFocusAndTheKeyboardWithIt) {
+  mount(page(make<Column>(WidgetList{
+      make<SizedBox>(300, 80, make<TextField>(TextFieldOptions{.semanticsIdentifier = "first"})),
+      make<SizedBox>(300, 80, make<TextField>(TextFieldOptions{.semanticsIdentifier = "second"})),
+  })));
+  QWidget* first = named("first");
+  QWidget* second = named("second");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  click(centreOf(first));
+  ASSERT_EQ(surface_.focusWidget(), first);
+
+  QTest::keyClick(first, Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(surface_.focusWidget(), second);
+  QTest::keyClick(second, Qt::Key_Backtab, Qt::ShiftModifier);
+  settle();
+  EXPECT_EQ(surface_.focusWidget(), first);
 }
 
 TEST_F(QtHostTextTest, EnterSubmitsTheInput) {
@@ -305,6 +459,30 @@ TEST_F(QtHostTest, ScrollingATenThousandRowListKeepsTheViewsBounded) {
   most = std::max(most, host_.liveViewCount());
   EXPECT_EQ(textViews("Wiersz 9999"), 1u);
   EXPECT_LT(most, 80u);
+  RecordProperty("mostLiveViews", static_cast<int>(most));
+}
+
+TEST_F(QtHostTest, ADragOnRowsThatTakeThePointerScrollsTheList) {
+  auto scroll = std::make_shared<ScrollController>();
+  mount(page(make<ListView>(
+      10000,
+      [](BuildContext&, int i) {
+        return make<Container>(ContainerOptions{.color = Color::fromRgb(240, 240, 250 - i % 2 * 10)},
+                               make<Text>("Wiersz " + std::to_string(i)));
+      },
+      ListViewOptions{.itemExtent = 40, .controller = scroll})));
+  QPoint at(400, 580);
+  QWidget* row = under(at);
+  ASSERT_NE(row, &surface_);
+  QTest::mousePress(row, Qt::LeftButton, Qt::NoModifier, row->mapFrom(&surface_, at));
+  for (int step = 0; step < 20; ++step) {
+    at.ry() -= 28;
+    QTest::mouseMove(row, row->mapFrom(&surface_, at));  // the pressed row keeps the mouse as it moves
+    settle();
+  }
+  QTest::mouseRelease(row, Qt::LeftButton, Qt::NoModifier, row->mapFrom(&surface_, at));
+  settle();
+  EXPECT_NEAR(scroll->offset(), 560, 1);
 }
 
 TEST_F(QtHostTextTest, ADialogBlocksInputToThePageBelow) {
@@ -379,6 +557,20 @@ TEST_F(QtHostTest, APaintedAreaDrawsWithKitsCanvasAndItsPointersReachKitsGesture
   ASSERT_EQ(taps.size(), 1u);
   EXPECT_NEAR(taps[0].dx, 30, 0.5);
   EXPECT_NEAR(taps[0].dy, 20, 0.5);
+}
+
+TEST_F(QtHostTest, HoveringTheMouseShowsATooltipAboveThePage) {
+  mount(page(make<Center>(make<Tooltip>("Usuń zlecenie", make<Icon>("delete", IconOptions{.size = 32})))));
+  // The tooltip's label names the icon's semantics view; the bubble's text is a second view of it.
+  ASSERT_EQ(textViews("Usuń zlecenie"), 1u);
+  auto hover = [&](QPoint at) {
+    QTest::mouseMove(under(at), under(at)->mapFrom(&surface_, at));
+    settle();
+  };
+  hover({400, 300});
+  EXPECT_EQ(textViews("Usuń zlecenie"), 2u);
+  hover({50, 50});
+  EXPECT_EQ(textViews("Usuń zlecenie"), 1u);
 }
 
 TEST_F(QtHostTest, KeysOnTheSurfaceReachKitsFocusManager) {

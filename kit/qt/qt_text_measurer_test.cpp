@@ -115,6 +115,14 @@ TEST_F(QtTextMeasurerTest, BreaksAtNewlinesAndKeepsEmptyLines) {
   EXPECT_EQ(l.lines[1].width, 0);
   EXPECT_EQ(l.lines[2].text, "Sopot");
   EXPECT_FALSE(l.didExceedMaxLines);
+
+  // A text ending in a newline has an empty last line (where the cursor of an input goes next).
+  ui::TextLayout ended = measurer_.layout("Sopot\n", ui::TextStyle{}, ui::kInfinity, 0, false);
+  ASSERT_EQ(ended.lines.size(), 2u);
+  EXPECT_EQ(ended.lines[1].text, "");
+  ui::TextLayout empty = measurer_.layout("", ui::TextStyle{}, 100, 0, false);
+  ASSERT_EQ(empty.lines.size(), 1u);
+  EXPECT_GT(empty.size.height, 0);
 }
 
 }  // namespace
