@@ -99,42 +99,6 @@ PixelRect toPixels(const ui::Rect& r) {
           QPointF(r.left - left, r.top - top)};
 }
 
-// The decoration of a decorated box without its children (those have views of their own).
-void paintDecoration(ui::Canvas& canvas, const ui::BoxDecoration& d, const ui::Rect& r) {
-  ui::paintBoxShadows(canvas, d, r);
-  auto shape = [&](const ui::Paint& p) {
-    if (d.circle) {
-      canvas.drawOval(r, p);
-    } else if (d.borderRadius.isZero()) {
-      canvas.drawRect(r, p);
-    } else {
-      canvas.drawRRect({r, d.borderRadius}, p);
-    }
-  };
-  if (d.color || d.gradient) {
-    ui::Paint fill;
-    if (d.color) fill.color = *d.color;
-    fill.gradient = d.gradient;
-    shape(fill);
-  }
-  if (d.border && d.border->width > 0) {
-    ui::Paint stroke;
-    stroke.style = ui::PaintStyle::stroke;
-    stroke.color = d.border->color;
-    stroke.strokeWidth = d.border->width;
-    // The stroke stays inside the box, as the layout gave it no more room.
-    double inset = d.border->width / 2;
-    ui::Rect inner{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
-    if (d.circle) {
-      canvas.drawOval(inner, stroke);
-    } else if (d.borderRadius.isZero()) {
-      canvas.drawRect(inner, stroke);
-    } else {
-      canvas.drawRRect({inner, d.borderRadius}, stroke);
-    }
-  }
-}
-
 // The region of a rounded clip, for the mask of the container view that clips its children.
 QRegion roundedRegion(QSize size, const ui::BorderRadius& r) {
   const double w = size.width(), h = size.height();
@@ -298,10 +262,13 @@ class QtHost::Impl::LightView final : public QWidget {
       case ViewKind::error:
         box_->paint(canvas, at);  // leaves: nothing of their children is painted twice
         break;
-      case ViewKind::decoration:
-        paintDecoration(canvas, static_cast<const ui::RenderDecoratedBox*>(box_)->decoration(),
-                        ui::Rect::fromOffsetSize(at, box_->size()));
-        break;
+      case ViewKind::decoration: {
+        // Without its children: those have views of their own.
+        const ui::BoxDecoration& d = static_cast<const ui::RenderDecoratedBox*>(box_)->decoration();
+        const ui::Rect r = ui::Rect::fromOffsetSize(at, box_->size());
+        ui::paintDecorationBackground(canvas, d, r);
+        ui::paintDecorationBorder(canvas, d, r);
+      } break;
       case ViewKind::customPaint:
         canvas.translate(at.dx, at.dy);
         static_cast<const ui::RenderCustomPaint*>(box_)->painter().paint(canvas, box_->size());

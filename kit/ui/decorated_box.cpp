@@ -57,32 +57,46 @@ void paintBoxShadows(Canvas& canvas, const BoxDecoration& d, const Rect& r) {
   }
 }
 
+namespace {
+
+void drawShape(Canvas& canvas, const BoxDecoration& d, const Rect& r, const Paint& p) {
+  if (d.circle) {
+    canvas.drawOval(r, p);
+  } else if (d.borderRadius.isZero()) {
+    canvas.drawRect(r, p);
+  } else {
+    canvas.drawRRect({r, d.borderRadius}, p);
+  }
+}
+
+}  // namespace
+
+void paintDecorationBackground(Canvas& canvas, const BoxDecoration& d, const Rect& r) {
+  paintBoxShadows(canvas, d, r);
+  if (d.color || d.gradient) {
+    Paint fill;
+    if (d.color) fill.color = *d.color;
+    fill.gradient = d.gradient;
+    drawShape(canvas, d, r, fill);
+  }
+}
+
+void paintDecorationBorder(Canvas& canvas, const BoxDecoration& d, const Rect& r) {
+  if (!d.border || d.border->width <= 0) return;
+  Paint stroke;
+  stroke.style = PaintStyle::stroke;
+  stroke.color = d.border->color;
+  stroke.strokeWidth = d.border->width;
+  // The stroke stays inside the box, as the layout gave it no more room.
+  double inset = d.border->width / 2;
+  drawShape(canvas, d, {r.left + inset, r.top + inset, r.right - inset, r.bottom - inset}, stroke);
+}
+
 void RenderDecoratedBox::paint(Canvas& canvas, Offset offset) const {
   Rect r = Rect::fromOffsetSize(offset, size());
-  paintBoxShadows(canvas, decoration_, r);
-  auto shape = [&](const Paint& p) {
-    if (decoration_.circle) {
-      canvas.drawOval(r, p);
-    } else if (decoration_.borderRadius.isZero()) {
-      canvas.drawRect(r, p);
-    } else {
-      canvas.drawRRect({r, decoration_.borderRadius}, p);
-    }
-  };
-  if (decoration_.color || decoration_.gradient) {
-    Paint fill;
-    if (decoration_.color) fill.color = *decoration_.color;
-    fill.gradient = decoration_.gradient;
-    shape(fill);
-  }
+  paintDecorationBackground(canvas, decoration_, r);
   paintChildren(canvas, offset);
-  if (decoration_.border && decoration_.border->width > 0) {
-    Paint stroke;
-    stroke.style = PaintStyle::stroke;
-    stroke.color = decoration_.border->color;
-    stroke.strokeWidth = decoration_.border->width;
-    shape(stroke);
-  }
+  paintDecorationBorder(canvas, decoration_, r);
 }
 
 namespace {

@@ -46,6 +46,10 @@ struct BoxDecoration {
 EdgeInsets shadowExtent(const BoxDecoration& d);
 // Paints the shadows of `d` for a box at `r` (a blur drawn as fading rings of the box's shape).
 void paintBoxShadows(Canvas& canvas, const BoxDecoration& d, const Rect& r);
+// What a decorated box at `r` paints below its child (shadows, colour or gradient) and above it (the
+// border, stroked inside the box).
+void paintDecorationBackground(Canvas& canvas, const BoxDecoration& d, const Rect& r);
+void paintDecorationBorder(Canvas& canvas, const BoxDecoration& d, const Rect& r);
 
 class DecoratedBox final : public SingleChildRenderWidget {
  public:
