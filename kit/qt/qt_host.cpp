@@ -158,6 +158,15 @@ QAccessibleInterface* semanticsAccessible(const QString&, QObject* object) {
   return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
 }
 
+// kit's bits of the mouse buttons it knows (back and the extra buttons are not among them).
+int kitButtons(Qt::MouseButtons buttons) {
+  int bits = 0;
+  if (buttons & Qt::LeftButton) bits |= ui::kPrimaryButton;
+  if (buttons & Qt::RightButton) bits |= ui::kSecondaryButton;
+  if (buttons & Qt::MiddleButton) bits |= ui::kMiddleButton;
+  return bits;
+}
+
 kit::Duration eventTime() {
   return std::chrono::duration_cast<kit::Duration>(std::chrono::steady_clock::now().time_since_epoch());
 }
@@ -565,6 +574,10 @@ bool QtHost::Impl::pointer(QWidget* from, QMouseEvent* event) {
   e.position = {at.x(), at.y()};
   e.timestamp = eventTime();
   e.device = ui::PointerDevice::mouse;
+  // The mouse is one pointer: its first button down starts it, its last one up ends it, and the buttons
+  // pressed or released between only change what it holds.
+  const int held = kitButtons(event->buttons()), changed = kitButtons(event->button());
+  e.buttons = held;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -572,21 +585,15 @@ bool QtHost::Impl::pointer(QWidget* from, QMouseEvent* event) {
         ui::material::pageBack(*root_);
         return true;
       }
-      if (event->button() != Qt::LeftButton) return false;
-      e.kind = ui::PointerEventKind::down;
+      if (!changed) return false;
+      e.kind = held == changed ? ui::PointerEventKind::down : ui::PointerEventKind::move;
       break;
     case QEvent::MouseButtonRelease:
-      if (event->button() != Qt::LeftButton) return false;
-      e.kind = ui::PointerEventKind::up;
-      e.buttons = 0;
+      if (!changed) return false;
+      e.kind = held ? ui::PointerEventKind::move : ui::PointerEventKind::up;
       break;
     case QEvent::MouseMove:
-      if (event->buttons() & Qt::LeftButton) {
-        e.kind = ui::PointerEventKind::move;
-      } else {
-        e.kind = ui::PointerEventKind::hover;
-        e.buttons = 0;
-      }
+      e.kind = held ? ui::PointerEventKind::move : ui::PointerEventKind::hover;
       break;
     default:
       return false;
@@ -643,6 +650,9 @@ bool QtHost::Impl::eventFilter(QObject* watched, QEvent* event) {
         return wheel(&surface_, static_cast<QWheelEvent*>(event));
       case QEvent::KeyPress:
         return key(static_cast<QKeyEvent*>(event));
+      case QEvent::Leave:
+        if (root_) root_->dispatchMouseExit();
+        return false;
       case QEvent::Resize:
         if (root_ && surface_.width() > 0 && surface_.height() > 0)
           root_->setSurfaceSize({double(surface_.width()), double(surface_.height())});

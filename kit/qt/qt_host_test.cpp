@@ -38,6 +38,7 @@
 #include "kit/ui/material/image.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/tooltip.h"
+#include "kit/ui/pointer_listener.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
@@ -571,6 +572,73 @@ TEST_F(QtHostTest, HoveringTheMouseShowsATooltipAboveThePage) {
   EXPECT_EQ(textViews("Usuń zlecenie"), 2u);
   hover({50, 50});
   EXPECT_EQ(textViews("Usuń zlecenie"), 1u);
+}
+
+TEST_F(QtHostTest, TheMouseLeavingTheWindowHidesAHoveredTooltip) {
+  mount(page(make<Center>(make<Tooltip>("Usuń zlecenie", make<Icon>("delete", IconOptions{.size = 32})))));
+  QTest::mouseMove(under({400, 300}), under({400, 300})->mapFrom(&surface_, QPoint(400, 300)));
+  settle();
+  ASSERT_EQ(textViews("Usuń zlecenie"), 2u);
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&surface_, &leave);
+  settle();
+  EXPECT_EQ(textViews("Usuń zlecenie"), 1u);
+  root_.scheduler().scheduleFrame("test");  // a later frame hovers nothing where the mouse was
+  settle();
+  EXPECT_EQ(textViews("Usuń zlecenie"), 1u);
+}
+
+TEST_F(QtHostTest, RightAndMiddleButtonsReachKitWithTheirButtons) {
+  struct Case {
+    const char* name;
+    Qt::MouseButton button;
+    int buttons;
+    int taps;
+  };
+  const Case cases[] = {
+      {"left", Qt::LeftButton, kPrimaryButton, 1},
+      {"right", Qt::RightButton, kSecondaryButton, 0},
+      {"middle", Qt::MiddleButton, kMiddleButton, 0},
+  };
+  std::vector<std::string> log;
+  int taps = 0;
+  Listener::Callbacks listen;
+  auto record = [&](const char* what) {
+    return [&log, what](const PointerEvent& e) { log.push_back(what + std::to_string(e.buttons)); };
+  };
+  listen.onPointerDown = record("down ");
+  listen.onPointerMove = record("move ");
+  listen.onPointerUp = record("up ");
+  GestureDetector::Callbacks gestures;
+  gestures.onTap = [&] { ++taps; };
+  mount(make<Listener>(
+      listen,
+      make<GestureDetector>(gestures, make<Container>(ContainerOptions{.color = Color::fromRgb(0, 90, 0)}),
+                            HitTestBehavior::opaque)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    taps = 0;
+    QWidget* target = under({100, 100});
+    QTest::mousePress(target, c.button, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseMove(target, QPoint(104, 100));
+    QTest::mouseRelease(target, c.button, Qt::NoModifier, QPoint(104, 100));
+    settle();
+    const std::string held = std::to_string(c.buttons);
+    EXPECT_EQ(log, (std::vector<std::string>{"down " + held, "move " + held, "up 0"}));
+    EXPECT_EQ(taps, c.taps);
+  }
+
+  // A second button pressed with the first changes what the pointer holds.
+  log.clear();
+  QWidget* target = under({100, 100});
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+  settle();
+  EXPECT_EQ(log, (std::vector<std::string>{"down 1", "move 3", "move 2", "up 0"}));
 }
 
 TEST_F(QtHostTest, KeysOnTheSurfaceReachKitsFocusManager) {

@@ -11,7 +11,8 @@ GestureRecognizer::~GestureRecognizer() {
 }
 
 void GestureRecognizer::addPointer(const PointerEvent& down, const Affine& toLocal) {
-  if (!binding_ || !isActive()) return;
+  // Taps, long presses and drags are the primary button's; the others reach listeners only.
+  if (!binding_ || !isActive() || !(down.buttons & kPrimaryButton)) return;
   pointer_ = down.pointer;
   toLocal_ = toLocal;
   downPosition_ = down.position;

@@ -1,8 +1,8 @@
 // Gesture recognisers (tap, long press, drag) and the arena in which they compete for a pointer.
 //
-// Every recogniser under a pointer-down joins that pointer's arena, deepest box first. A drag wins once the
-// pointer moved beyond the slop along its axis, a long press when its timer fires, a tap at pointer-up
-// when nobody won before (the deepest tap first); the others are rejected.
+// Every recogniser under a pointer-down of the primary button joins that pointer's arena, deepest box
+// first. A drag wins once the pointer moved beyond the slop along its axis, a long press when its timer
+// fires, a tap at pointer-up when nobody won before (the deepest tap first); the others are rejected.
 #pragma once
 
 #include <functional>

@@ -121,6 +121,44 @@ TEST(Gestures, ACancelledPointerCancelsTheTapAndEndsNoDrag) {
   EXPECT_EQ(log, (std::vector<std::string>{"tap cancel"}));
 }
 
+TEST(Gestures, OnlyThePrimaryButtonTapsLongPressesOrDrags) {
+  struct Case {
+    const char* name;
+    int buttons;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"primary", kPrimaryButton, {"down 1", "up 0", "tap"}},
+      {"secondary", kSecondaryButton, {"down 2", "move 2", "up 0"}},
+      {"middle", kMiddleButton, {"down 4", "move 4", "up 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester;
+    std::vector<std::string> log;
+    Listener::Callbacks lc;
+    lc.onPointerDown = [&](const PointerEvent& e) { log.push_back("down " + std::to_string(e.buttons)); };
+    lc.onPointerMove = [&](const PointerEvent& e) { log.push_back("move " + std::to_string(e.buttons)); };
+    lc.onPointerUp = [&](const PointerEvent& e) { log.push_back("up " + std::to_string(e.buttons)); };
+    GestureDetector::Callbacks gc;
+    gc.onTap = [&] { log.push_back("tap"); };
+    gc.onLongPress = [&](Offset) { log.push_back("long press"); };
+    gc.onPanUpdate = [&](const DragUpdateDetails&) { log.push_back("pan"); };
+    tester.pumpWidget(
+        make<Align>(make<Listener>(lc, make<GestureDetector>(gc, square(200), HitTestBehavior::opaque)),
+                    Alignment::topLeft()));
+    tester.sendPointer({.kind = PointerEventKind::down, .position = {10, 10}, .buttons = c.buttons});
+    if (c.buttons != kPrimaryButton) {
+      // Held past the long-press time and dragged beyond the slop.
+      tester.pump(kLongPressTimeout * 2);
+      tester.sendPointer({.kind = PointerEventKind::move, .position = {90, 10}, .buttons = c.buttons});
+    }
+    tester.sendPointer({.kind = PointerEventKind::up, .position = {10, 10}, .buttons = 0});
+    tester.pump();
+    EXPECT_EQ(log, c.expected);
+  }
+}
+
 TEST(Gestures, MouseRegionReportsEnterHoverAndExit) {
   WidgetTester tester;
   std::vector<std::string> log;

@@ -11,6 +11,11 @@ namespace kit::ui {
 enum class PointerEventKind { down, move, up, cancel, hover, scroll };
 enum class PointerDevice { mouse, touch };
 
+// The bits of `PointerEvent::buttons`: the primary button is a touch's contact or the left mouse button.
+inline constexpr int kPrimaryButton = 0x01;
+inline constexpr int kSecondaryButton = 0x02;
+inline constexpr int kMiddleButton = 0x04;
+
 struct PointerEvent {
   PointerEventKind kind = PointerEventKind::down;
   int pointer = 1;
@@ -18,7 +23,7 @@ struct PointerEvent {
   Offset localPosition{};  // in the receiving box's coordinates (set when delivered)
   Offset scrollDelta{};    // for scroll events
   PointerDevice device = PointerDevice::mouse;
-  int buttons = 1;
+  int buttons = kPrimaryButton;  // the buttons held; none on up and hover
   Duration timestamp{0};
 };
 

@@ -294,6 +294,16 @@ void UiRoot::dispatchPointer(const PointerEvent& event) {
   }
 }
 
+void UiRoot::dispatchMouseExit() {
+  if (!mousePosition_) return;
+  PointerEvent e;
+  e.kind = PointerEventKind::hover;
+  e.position = *mousePosition_;
+  e.buttons = 0;
+  mousePosition_.reset();
+  updateMouseRegions(HitTestResult{}, e);
+}
+
 void UiRoot::updateMouseRegions(const HitTestResult& hit, const PointerEvent& event) {
   std::vector<RenderBox*> now;
   std::vector<Affine> transforms;

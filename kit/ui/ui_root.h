@@ -61,6 +61,9 @@ class UiRoot {
 
   // Native input: pointer events in surface coordinates; text edits of a host text view.
   void dispatchPointer(const PointerEvent& event);
+  // The mouse left the surface: the mouse regions it was over get their exit, and frames hover nothing
+  // until it comes back.
+  void dispatchMouseExit();
   HitTestResult hitTest(Offset position) const;
   bool hostTextInput(HostViewId view, const TextEditingValue& value);
   // Enter in a host's single-line text view; true when the input took it.
