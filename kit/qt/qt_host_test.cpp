@@ -28,6 +28,7 @@
 #include "kit/ui/canvas.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/decorated_box.h"
+#include "kit/ui/editable_text.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/icon.h"
@@ -37,6 +38,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/image.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/text_input_formatter.h"
 #include "kit/ui/material/tooltip.h"
 #include "kit/ui/pointer_listener.h"
 #include "kit/ui/semantics.h"
@@ -264,14 +266,13 @@ class QtHostTextTest : public QtHostTest {
     helper_.clear();
     mount(page(make<StatefulBuilder>([this](BuildContext&, const StatefulBuilder::SetState& setState) {
       setState_ = setState;
-      return make<Center>(
-          make<SizedBox>(300, 120,
-                         make<TextField>(TextFieldOptions{
-                             .controller = controller_,
-                             .decoration = InputDecoration{.helperText = helper_},
-                             .maxLines = maxLines_,
-                             .onChanged = [this](const std::string& t) { changes_.push_back(t); },
-                             .semanticsIdentifier = "city"})));
+      TextFieldOptions o = field_;
+      o.controller = controller_;
+      o.decoration = InputDecoration{.helperText = helper_};
+      o.maxLines = maxLines_;
+      o.onChanged = [this](const std::string& t) { changes_.push_back(t); };
+      o.semanticsIdentifier = "city";
+      return make<Center>(make<SizedBox>(300, 120, make<TextField>(std::move(o))));
     })));
     findInput();
   }
@@ -315,6 +316,7 @@ class QtHostTextTest : public QtHostTest {
   QWidget* input_ = nullptr;
   int maxLines_ = 1;
   std::string helper_;
+  TextFieldOptions field_;  // the rest of the field's options (keyboard kind, formatters, max length)
   StatefulBuilder::SetState setState_;
 };
 
@@ -429,6 +431,238 @@ TEST_F(QtHostTextTest, EnterSubmitsTheInput) {
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(edit, &enter);
   EXPECT_EQ(submitted, (std::vector<std::string>{"Gdynia"}));
+}
+
+TEST_F(QtHostTextTest, TheKeyboardKindBecomesTheInputsInputMethodHints) {
+  const Qt::InputMethodHints secret =
+      Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText;
+  struct Case {
+    const char* name;
+    TextInputType type;
+    bool obscure;
+    int maxLines;
+    Qt::InputMethodHints hints;
+  };
+  // One field rebuilt with each kind in turn; the multi-line ones come last (they get a text area).
+  const Case cases[] = {
+      {"text", TextInputType::text, false, 1, Qt::ImhNone},
+      {"number", TextInputType::number, false, 1, Qt::ImhDigitsOnly},
+      {"decimal", TextInputType::decimal, false, 1, Qt::ImhFormattedNumbersOnly},
+      {"phone", TextInputType::phone, false, 1, Qt::ImhDialableCharactersOnly},
+      {"e-mail", TextInputType::emailAddress, false, 1, Qt::ImhEmailCharactersOnly},
+      {"url", TextInputType::url, false, 1, Qt::ImhUrlCharactersOnly},
+      {"visible password", TextInputType::visiblePassword, false, 1,
+       Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText},
+      {"obscured", TextInputType::text, true, 1, secret},
+      {"obscured digits", TextInputType::number, true, 1, secret | Qt::ImhDigitsOnly},
+      {"back to text", TextInputType::text, false, 1, Qt::ImhNone},
+      {"several lines", TextInputType::text, false, 3, Qt::ImhMultiLine},
+      {"several lines of a url", TextInputType::url, false, 3, Qt::ImhUrlCharactersOnly | Qt::ImhMultiLine},
+  };
+  reset({});
+  mountField(1);
+  click(centreOf(input_));
+  QWidget* const line = input_;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rebuild([&] {
+      field_.keyboardType = c.type;
+      field_.obscureText = c.obscure;
+      maxLines_ = c.maxLines;
+    });
+    if (c.maxLines == 1) {
+      EXPECT_EQ(input_, line);  // the same input, its hints changed
+    }
+    EXPECT_EQ(input_->inputMethodHints(), c.hints);
+    EXPECT_EQ(input_->inputMethodQuery(Qt::ImHints).toInt(), static_cast<int>(c.hints));
+    EXPECT_EQ(surface_.focusWidget(), input_);
+  }
+}
+
+TEST_F(QtHostTextTest, FormattersLeaveTheInputShowingTheKeptText) {
+  struct Case {
+    const char* name;
+    std::vector<TextInputFormatter> formatters;
+    std::optional<int> maxLength;
+    const char* text;  // before typing, with the cursor at `at` (UTF-16 units)
+    int at;
+    const char* typed;
+    const char* kept;  // what the input and the controller hold after, with the cursor in UTF-16 units
+    int cursor;
+  };
+  const Case cases[] = {
+      {"digits only", {formatters::digitsOnly()}, {}, "", 0, "12a3", "123", 3},
+      {"digits only, typed inside", {formatters::digitsOnly()}, {}, "1234", 2, "x5", "12534", 3},
+      {"upper case", {formatters::upperCase()}, {}, "", 0, "gdansk", "GDANSK", 6},
+      {"upper case after a Polish letter", {formatters::upperCase()}, {}, "GDAŃ", 4, "sk", "GDAŃSK", 6},
+      {"upper case inside", {formatters::upperCase()}, {}, "GDSK", 2, "an", "GDANSK", 4},
+      {"at the maximum length", {}, 4, "Gdań", 4, "sk", "Gdań", 4},
+      {"at the maximum length, typed inside", {}, 4, "Gdań", 1, "x", "Gdań", 1},
+      {"upper case to the maximum length", {formatters::upperCase()}, 5, "", 0, "gdansk", "GDANS", 5},
+  };
+  struct Pace {
+    const char* name;
+    bool framePerKey;
+  };
+  const Pace paces[] = {{"a frame after each key", true}, {"keys faster than frames", false}};
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    for (const Pace& pace : paces) {
+      SCOPED_TRACE(pace.name);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset(c.text);
+        field_.inputFormatters = c.formatters;
+        field_.maxLength = c.maxLength;
+        mountField(kind.maxLines);
+        click(centreOf(input_));
+        putCursor(c.at);
+        settle();
+        const TextEditingValue before = controller_->value();
+
+        const QString typed = QString::fromUtf8(c.typed);
+        for (QChar ch : typed) {
+          QTest::keyClick(input_, ch.toLatin1());
+          if (pace.framePerKey) settle();
+        }
+        settle();
+
+        const QString kept = QString::fromUtf8(c.kept);
+        EXPECT_EQ(shown(), kept);
+        EXPECT_EQ(cursor(), c.cursor);
+        const int byteCursor = static_cast<int>(kept.left(c.cursor).toUtf8().size());
+        EXPECT_EQ(controller_->value(), (TextEditingValue{c.kept, byteCursor, byteCursor}));
+        if (controller_->value().text == before.text) {
+          EXPECT_TRUE(changes_.empty());  // a refused edit changes nothing
+        } else {
+          ASSERT_FALSE(changes_.empty());
+          EXPECT_EQ(changes_.back(), c.kept);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(QtHostTextTest, ComposedTextReachesTheControllerOnceWhenCommitted) {
+  auto compose = [&](const QString& preedit, const QString& commit) {
+    QList<QInputMethodEvent::Attribute> attributes{
+        {QInputMethodEvent::Cursor, static_cast<int>(preedit.size()), 1, QVariant()}};
+    QInputMethodEvent e(preedit, attributes);
+    e.setCommitString(commit);
+    QApplication::sendEvent(input_, &e);
+    settle();
+  };
+  auto caretX = [&] { return input_->inputMethodQuery(Qt::ImCursorRectangle).toRectF().center().x(); };
+  struct Case {
+    const char* name;
+    std::vector<TextInputFormatter> formatters;
+    const char* committed;  // the controller's text after "ań" is committed behind "Gd"
+    const char* finished;   // and after "sk" is typed
+  };
+  const Case cases[] = {
+      {"plain", {}, "Gdań", "Gdańsk"},
+      {"upper case", {formatters::upperCase()}, "GDAŃ", "GDAŃSK"},
+  };
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      reset("Gd");
+      field_ = {.inputFormatters = c.formatters};
+      mountField(kind.maxLines);
+      click(centreOf(input_));
+      putCursor(2);
+      settle();
+      const double caretBefore = caretX();
+
+      compose("a", {});
+      compose("an", {});
+      // While composing, the controller keeps the text without the composed part, through a rebuild too,
+      // and the input keeps composing (its caret stays behind the composed part).
+      EXPECT_EQ(controller_->value(), (TextEditingValue{"Gd", 2, 2}));
+      rebuild([&] { helper_ = "Nazwa miasta"; });
+      EXPECT_EQ(controller_->value(), (TextEditingValue{"Gd", 2, 2}));
+      EXPECT_EQ(shown(), "Gd");
+      EXPECT_GT(caretX(), caretBefore + 5);
+      EXPECT_TRUE(changes_.empty());
+
+      compose({}, "ań");
+      EXPECT_EQ(controller_->value(), (TextEditingValue{c.committed, 5, 5}));
+      EXPECT_EQ(shown(), QString::fromUtf8(c.committed));
+      EXPECT_EQ(cursor(), 4);
+      EXPECT_EQ(changes_, (std::vector<std::string>{c.committed}));
+
+      type(input_, "sk");
+      settle();
+      EXPECT_EQ(controller_->text(), c.finished);
+      EXPECT_EQ(shown(), QString::fromUtf8(c.finished));
+    }
+  }
+}
+
+TEST_F(QtHostTextTest, TheInputsTextStartsWhereKitPlacesIt) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    reset("Gdańsk");
+    field_ = {};
+    mountField(kind.maxLines);
+    click(centreOf(input_));
+    putCursor(0);
+    settle();
+    const RenderBox* box = nullptr;
+    std::function<void(const RenderBox&)> find = [&](const RenderBox& b) {
+      if (dynamic_cast<const RenderEditableText*>(&b)) box = &b;
+      for (const RenderBox* child : b.children()) find(*child);
+    };
+    find(root_.renderView());
+    ASSERT_NE(box, nullptr);
+    // The caret's rectangle lies around its position, give or take half a pixel.
+    const QRectF caret = input_->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    const QPointF at = QPointF(input_->mapTo(&surface_, QPoint(0, 0))) + caret.center();
+    EXPECT_NEAR(at.x(), box->globalRect().left, 0.5);
+  }
+}
+
+TEST_F(QtHostTest, AnInputDrawsItsTextWhereATextOfItsStyleDrawsIt) {
+  TextStyle style;
+  style.fontSize = 24;
+  style.color = Color::fromRgb(0, 0, 0);
+  // The first column with ink between the rows of `band`.
+  auto firstInk = [](const QImage& image, QRect band) {
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = std::max(0, band.top()); y <= band.bottom() && y < image.height(); ++y)
+        if (image.pixelColor(x, y).lightness() < 128) return x;
+    return -1;
+  };
+  for (int maxLines : {1, 3}) {
+    SCOPED_TRACE(maxLines == 1 ? "single line" : "multi-line");
+    auto controller = std::make_shared<TextEditingController>("Hyla");
+    mount(make<Container>(
+        ContainerOptions{.color = Color::fromRgb(255, 255, 255)},
+        make<Padding>(
+            EdgeInsets::only(40, 40, 0, 0),
+            make<Align>(make<SizedBox>(
+                            300, 200,
+                            make<Column>(
+                                WidgetList{
+                                    make<Text>("Hyla", TextOptions{.style = style}),
+                                    make<EditableText>(controller, EditableTextOptions{.style = style,
+                                                                                       .maxLines = maxLines}),
+                                },
+                                FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start})),
+                        Alignment::topLeft()))));
+    QWidget* text = nullptr;
+    for (QWidget* w : surface_.findChildren<QWidget*>())
+      if (w->accessibleName() == "Hyla") text = w;
+    QWidget* input = maxLines == 1 ? static_cast<QWidget*>(surface_.findChild<QLineEdit*>())
+                                   : surface_.findChild<QPlainTextEdit*>();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(input, nullptr);
+    const QImage image = shot();
+    const int textInk = firstInk(image, text->geometry()), inputInk = firstInk(image, input->geometry());
+    EXPECT_GE(textInk, 40);
+    EXPECT_NEAR(inputInk, textInk, 1);
+  }
 }
 
 TEST_F(QtHostTest, ScrollingATenThousandRowListKeepsTheViewsBounded) {

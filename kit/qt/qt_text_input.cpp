@@ -11,10 +11,15 @@
 
 #include "kit/qt/qt_fonts.h"
 #include "kit/ui/editable_text.h"
+#include "kit/ui/text_input.h"
 
 namespace kit::qt {
 
 namespace {
+
+// QLineEdit keeps its text this far inside its contents on both sides; kit's layout puts text at the box's
+// edge, so the text margins take it back.
+constexpr int kLineEditTextInset = 2;
 
 // UTF-8 byte offsets of kit's values and UTF-16 positions of Qt's widgets.
 int toQtPosition(const std::string& text, int byteOffset) {
@@ -29,6 +34,42 @@ int toKitOffset(const QString& text, int position) {
 
 QColor toQColor(ui::Color c) {
   return QColor(c.red(), c.green(), c.blue(), c.alpha());
+}
+
+// The input method hints of a keyboard kind; a text area always takes several lines.
+Qt::InputMethodHints inputMethodHints(ui::TextInputType type, bool multiLine, bool obscure) {
+  using ui::TextInputType;
+  Qt::InputMethodHints hints = Qt::ImhNone;
+  switch (type) {
+    case TextInputType::text:
+      break;
+    case TextInputType::multiline:
+      hints = Qt::ImhMultiLine;
+      break;
+    case TextInputType::number:
+      hints = Qt::ImhDigitsOnly;
+      break;
+    case TextInputType::decimal:
+      hints = Qt::ImhFormattedNumbersOnly;
+      break;
+    case TextInputType::phone:
+      hints = Qt::ImhDialableCharactersOnly;
+      break;
+    case TextInputType::emailAddress:
+      hints = Qt::ImhEmailCharactersOnly;
+      break;
+    case TextInputType::url:
+      hints = Qt::ImhUrlCharactersOnly;
+      break;
+    case TextInputType::visiblePassword:
+      hints = Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText;
+      break;
+  }
+  if (multiLine) hints |= Qt::ImhMultiLine;
+  // What QLineEdit's password mode asks for, kept here as the hints are set after the echo mode.
+  if (obscure)
+    hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText;
+  return hints;
 }
 
 }  // namespace
@@ -51,7 +92,7 @@ QtTextInput::QtTextInput(bool multiLine, QWidget* parent, QWidget& keyboardHome,
   } else {
     line_ = new QLineEdit(parent);
     line_->setFrame(false);
-    line_->setTextMargins(0, 0, 0, 0);
+    line_->setTextMargins(-kLineEditTextInset, 0, -kLineEditTextInset, 0);
     QObject::connect(line_, &QLineEdit::textEdited, context, [this] { changed(); });
     QObject::connect(line_, &QLineEdit::cursorPositionChanged, context, [this] { changed(); });
     QObject::connect(line_, &QLineEdit::selectionChanged, context, [this] { changed(); });
@@ -90,6 +131,8 @@ void QtTextInput::apply(const ui::RenderEditableText& box) {
   } else if (area_->isReadOnly() != o.readOnly) {
     area_->setReadOnly(o.readOnly);
   }
+  Qt::InputMethodHints hints = inputMethodHints(o.keyboardType, area_ != nullptr, line_ && o.obscure);
+  if (w->inputMethodHints() != hints) w->setInputMethodHints(hints);
   const ui::TextEditingValue& wanted = box.controller().value();
   if (!(wanted == known_) || !(value() == wanted)) show(wanted);
   // Focus follows kit's changes only, so that an input whose control has no focus node keeps a click's.

@@ -1,5 +1,6 @@
 // A native text input for kit's text box: a QLineEdit (single line) or a QPlainTextEdit kept in step with
-// the box's controller, style, enabled and read-only state and focus; the user's edits go back to kit.
+// the box's controller, style, keyboard kind, enabled and read-only state and focus; the user's edits go
+// back to kit.
 //
 //   QtTextInput input(false, parent, surface, [&](const kit::ui::TextEditingValue& v) { edited(v); });
 //   input.apply(box);   // after each change of the box
@@ -39,7 +40,8 @@ class QtTextInput {
   QWidget* pointerTarget() const;
   bool multiLine() const { return area_ != nullptr; }
 
-  // Takes the box's state: text and selection, style, enabled and read-only, focus.
+  // Takes the box's state: text and selection, style, enabled and read-only, the keyboard kind (as input
+  // method hints), focus.
   void apply(const ui::RenderEditableText& box);
   // What the widget shows, in kit's terms (selection offsets in UTF-8 bytes).
   ui::TextEditingValue value() const;
