@@ -127,6 +127,12 @@ struct SnackBarTheme {
   friend bool operator==(const SnackBarTheme&, const SnackBarTheme&) = default;
 };
 
+struct TooltipTheme {
+  // How long the mouse rests on a control before its tooltip shows (0: at once).
+  std::chrono::milliseconds waitDuration{0};
+  friend bool operator==(const TooltipTheme&, const TooltipTheme&) = default;
+};
+
 // Popup menus, dropdown menus and autocomplete options.
 struct MenuTheme {
   double elevation = 3;
@@ -157,6 +163,7 @@ struct ThemeData {
   DialogTheme dialogTheme;
   SnackBarTheme snackBarTheme;
   MenuTheme menuTheme;
+  TooltipTheme tooltipTheme;
   DrawerTheme drawerTheme;
   FloatingActionButtonTheme floatingActionButtonTheme;
   // Opacity of the scheme's shadow colour under raised surfaces (deeper on dark surfaces to show at all).
