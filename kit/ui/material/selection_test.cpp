@@ -352,6 +352,50 @@ TEST(Panels, TheTabIndicatorSlidesAndResizesWithThePages) {
   }
 }
 
+TEST(Panels, DraggingTheTabViewMovesTheIndicatorAndSettlesOnTheNearestTab) {
+  Page page;
+  auto tabs = std::make_shared<TabController>(3);
+  page.body = [&] {
+    return make<Column>(WidgetList{
+        make<TabBar>(std::vector<Tab>{{"Dane"}, {"Historia"}, {"Pliki"}}, tabs),
+        make<Expanded>(make<TabBarView>(
+            WidgetList{make<Text>("Pierwsza"), make<Text>("Druga"), make<Text>("Trzecia")}, tabs))});
+  };
+  page.pump();
+  double width = page.tester.rectOf(find::byType<TabBarView>()).width();
+  double tabWidth = page.tester.rectOf(find::byType<TabBar>()).width() / 3;
+  struct Case {
+    const char* name;
+    double pages;  // how far the pointer moves to the left, in pages
+    int settlesOn;
+  };
+  for (const Case& c :
+       {Case{"less than half a page springs back", 0.4, 0}, Case{"more than half a page goes on", 0.6, 1},
+        Case{"past the last tab stops there", 5, 2}}) {
+    SCOPED_TRACE(c.name);
+    tabs->animateTo(0);
+    page.tester.pumpAndSettle();
+    auto gesture = page.tester.startGesture(find::byType<TabBarView>());
+    ASSERT_TRUE(gesture);
+    for (int step = 0; step < 10; ++step) {
+      gesture->moveBy({-width * c.pages / 10, 0});
+      page.tester.pump();
+    }
+    // The pages and the indicator follow the pointer, the index waits for the release.
+    double dragged = std::min(c.pages, 2.0);
+    EXPECT_EQ(tabs->index(), 0);
+    int next = dragged < 1 ? 1 : 2;  // the page coming in from the right
+    EXPECT_NEAR(page.tester.rectOf(find::text(next == 1 ? "Druga" : "Trzecia")).left,
+                (next - dragged) * width, 1);
+    EXPECT_NEAR(tabIndicator(page.tester).left, dragged * tabWidth, 1);
+    gesture->up();
+    page.tester.pumpAndSettle();
+    EXPECT_EQ(tabs->index(), c.settlesOn);
+    EXPECT_DOUBLE_EQ(tabIndicator(page.tester).left, c.settlesOn * tabWidth);
+    EXPECT_FALSE(tabs->dragPosition());
+  }
+}
+
 TEST(Panels, DataTableSelectsRowsAndAsksToSort) {
   Page page;
   struct Item {

@@ -10,6 +10,7 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/frame_scheduler.h"
+#include "kit/ui/gesture_detector.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/theme.h"
@@ -36,6 +37,27 @@ void TabController::animateTo(int index) {
   if (index == index_) return;
   previous_ = index_;
   index_ = index;
+  notify();
+}
+
+void TabController::dragTo(double position) {
+  if (length_ == 0) return;
+  drag_ = std::clamp(position, 0.0, static_cast<double>(length_ - 1));
+  notify();
+}
+
+void TabController::endDrag() {
+  if (!drag_) return;
+  int nearest = static_cast<int>(std::lround(*drag_));
+  drag_.reset();
+  if (nearest != index_) {
+    animateTo(nearest);
+  } else {
+    notify();  // back to the same tab
+  }
+}
+
+void TabController::notify() {
   std::vector<ListenerId> ids;
   for (const auto& [id, l] : listeners_) ids.push_back(id);
   for (ListenerId id : ids) {
@@ -80,7 +102,19 @@ class SlidingToTheTab : public State<W> {
 
  private:
   void listen() {
-    id_ = this->widget().controller->addListener([this] { slide(); });
+    id_ = this->widget().controller->addListener([this] { follow(); });
+  }
+  // A drag places the position at once; otherwise it slides to the selected tab from where it is.
+  void follow() {
+    const TabController& c = *this->widget().controller;
+    if (auto dragged = c.dragPosition()) {
+      stop();
+      this->setState([&] { position_ = *dragged; });
+    } else if (position_ != c.index()) {
+      slide();
+    } else {
+      this->setState();
+    }
   }
   void slide() {
     stop();
@@ -232,21 +266,36 @@ class TabBarViewState final : public SlidingToTheTab<TabBarView> {
     // Every page stays mounted (keeping its state); the ones in view show, moved by the slide.
     std::vector<WidgetPtr> children = widget().children;
     double position = this->position();
-    return make<LayoutBuilder>([children, position](BuildContext&, const BoxConstraints& c) -> WidgetPtr {
-      double width = c.hasBoundedWidth() ? c.maxWidth : 0;
-      WidgetList pages;
-      for (std::size_t i = 0; i < children.size(); ++i) {
-        double at = static_cast<double>(i) - position;
-        bool shown = std::abs(at) < 1;
-        pages.push_back(make<Positioned>(
-            StackPlacement{.left = 0, .top = 0, .right = 0, .bottom = 0},
-            make<Offstage>(!shown, make<TickerMode>(
-                                       shown, make<Transform>(Affine::translation(shown ? at * width : 0, 0),
-                                                              children[i])))));
-      }
-      return make<ClipRect>(make<Stack>(std::move(pages), Alignment::topLeft(), StackFit::expand));
-    });
+    auto c = widget().controller;
+    GestureDetector::Callbacks drag;
+    drag.onHorizontalDragStart = [this](const DragStartDetails&) { dragged_ = this->position(); };
+    drag.onHorizontalDragUpdate = [this, c](const DragUpdateDetails& d) {
+      if (width_ <= 0) return;
+      dragged_ = std::clamp(dragged_ - d.delta.dx / width_, 0.0, static_cast<double>(c->length() - 1));
+      c->dragTo(dragged_);
+    };
+    drag.onHorizontalDragEnd = [c](const DragEndDetails&) { c->endDrag(); };
+    return make<GestureDetector>(
+        std::move(drag),
+        make<LayoutBuilder>([this, children, position](BuildContext&, const BoxConstraints& c) -> WidgetPtr {
+          double width = c.hasBoundedWidth() ? c.maxWidth : 0;
+          width_ = width;
+          WidgetList pages;
+          for (std::size_t i = 0; i < children.size(); ++i) {
+            double at = static_cast<double>(i) - position;
+            bool shown = std::abs(at) < 1;
+            pages.push_back(make<Positioned>(
+                StackPlacement{.left = 0, .top = 0, .right = 0, .bottom = 0},
+                make<Offstage>(!shown, make<TickerMode>(shown, make<Transform>(Affine::translation(
+                                                                                   shown ? at * width : 0, 0),
+                                                                               children[i])))));
+          }
+          return make<ClipRect>(make<Stack>(std::move(pages), Alignment::topLeft(), StackFit::expand));
+        }),
+        HitTestBehavior::translucent);
   }
+  double width_ = 0;    // the view's width at its last layout
+  double dragged_ = 0;  // the position the drag has reached
 };
 
 }  // namespace
