@@ -199,7 +199,9 @@ class TabBarState final : public SlidingToTheTab<TabBar> {
     auto c = widget().controller;
     const bool scrollable = widget().scrollable;
     const std::size_t count = widget().tabs.size();
+    // Filled again by this frame's builds, read after it.
     tabContexts_.assign(count, nullptr);
+    rowContext_ = nullptr;
     WidgetList tabs;
     for (std::size_t i = 0; i < count; ++i) {
       bool selected = static_cast<int>(i) == c->index();
