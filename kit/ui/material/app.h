@@ -35,6 +35,7 @@ struct MaterialAppOptions {
   std::optional<ThemeData> darkTheme{};  // default: the light theme
   ThemeMode themeMode = ThemeMode::system;
   std::chrono::microseconds themeAnimationDuration = kThemeChangeDuration;
+  // The first page; a rebuild with a new home rebuilds the first page with it, pages above stay.
   Route::Builder home{};
   // Wraps every page above the navigator (update notices, banners).
   std::function<WidgetPtr(BuildContext&, WidgetPtr)> builder{};

@@ -4,6 +4,7 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/material/elevation.h"
 #include "kit/ui/material/focus.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
@@ -20,6 +21,7 @@ WidgetPtr AutocompleteOptionsList::build(BuildContext& context) const {
   BoxDecoration d;
   d.color = t.colorScheme.surfaceContainer;
   d.borderRadius = BorderRadius::circular(4);
+  d.boxShadow = elevationShadows(t, t.menuTheme.elevation);
   return make<DecoratedBox>(
       d, make<Column>(std::move(items), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                                                     .mainAxisSize = MainAxisSize::min}));

@@ -6,6 +6,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/material/elevation.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/tooltip.h"
 #include "kit/ui/semantics.h"
@@ -76,7 +77,10 @@ WidgetPtr ButtonWidget::build(BuildContext& context) const {
       text, make<Row>(std::move(content), FlexOptions{.mainAxisAlignment = MainAxisAlignment::center,
                                                       .mainAxisSize = MainAxisSize::min}));
   body = make<DecoratedBox>(
-      BoxDecoration{.color = bg, .border = side, .borderRadius = style.borderRadius},
+      BoxDecoration{.color = bg,
+                    .border = side,
+                    .borderRadius = style.borderRadius,
+                    .boxShadow = on ? elevationShadows(theme, style.elevation) : std::vector<BoxShadow>{}},
       make<ConstrainedBox>(
           BoxConstraints{.minWidth = style.minimumSize.width, .minHeight = style.minimumSize.height},
           make<Padding>(style.padding, make<Align>(body, Alignment::center(), 1.0, 1.0))));
@@ -144,7 +148,10 @@ WidgetPtr FloatingActionButton::build(BuildContext& context) const {
     body = make<SizedBox>(56, 56, make<Center>(make<Icon>(options.icon, IconOptions{.color = fg})));
   }
   body = make<DecoratedBox>(
-      BoxDecoration{.color = s.primaryContainer, .borderRadius = BorderRadius::circular(16)}, body);
+      BoxDecoration{.color = s.primaryContainer,
+                    .borderRadius = BorderRadius::circular(16),
+                    .boxShadow = elevationShadows(theme, theme.floatingActionButtonTheme.elevation)},
+      body);
   std::string label = !options.label.empty() ? options.label : options.tooltip;
   body = tapTarget(body, options.onPressed, enabled(), label, options.semanticsIdentifier);
   return options.tooltip.empty() ? body : make<Tooltip>(options.tooltip, body);

@@ -177,6 +177,20 @@ TEST(TextFields, EnterAndSubmitReportTheText) {
   EXPECT_EQ(p.submits, std::vector<std::string>{"anna@firma.pl"});
 }
 
+TEST(TextFields, PrefixAndSuffixTextsStandApartFromTheValue) {
+  WidgetTester tester;
+  FieldProbe p;
+  auto controller = std::make_shared<TextEditingController>("1 250,00");
+  tester.pumpWidget(
+      field(p, {.controller = controller, .decoration = {.prefixText = "PLN", .suffixText = "netto"}}));
+  Rect prefix = tester.rectOf(find::text("PLN"));
+  Rect value = tester.rectOf(find::descendant(find::byKey("f"), find::byType<EditableText>()));
+  Rect suffix = tester.rectOf(find::text("netto"));
+  EXPECT_GE(value.left - prefix.right, 4);
+  EXPECT_GE(suffix.left - value.right, 4);
+  EXPECT_DOUBLE_EQ(prefix.top, value.top);  // on the value's line
+}
+
 TEST(TextFields, FormattersShapeEachEdit) {
   struct Case {
     const char* name;

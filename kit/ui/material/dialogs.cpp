@@ -5,6 +5,7 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/material/elevation.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
@@ -23,7 +24,8 @@ WidgetPtr Dialog::build(BuildContext& context) const {
   WidgetPtr body = make<ConstrainedBox>(
       c,
       make<DecoratedBox>(BoxDecoration{.color = t.dialogTheme.backgroundColor.value_or(t.colorScheme.surface),
-                                       .borderRadius = t.dialogTheme.borderRadius},
+                                       .borderRadius = t.dialogTheme.borderRadius,
+                                       .boxShadow = elevationShadows(t, t.dialogTheme.elevation)},
                          child));
   if (!layout.semanticsIdentifier.empty())
     body = make<Semantics>(SemanticsProperties{.identifier = layout.semanticsIdentifier}, body);

@@ -8,6 +8,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/elevation.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/media_query.h"
@@ -38,11 +39,12 @@ WidgetPtr DropdownMenu::build(BuildContext& context) const {
   if (screen > 0) c.maxHeight = screen * 0.6;
   return make<ConstrainedBox>(
       c,
-      make<DecoratedBox>(
-          BoxDecoration{.color = t.colorScheme.surfaceContainer, .borderRadius = BorderRadius::circular(4)},
-          make<SingleChildScrollView>(
-              make<Column>(std::move(items), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
-                                                         .mainAxisSize = MainAxisSize::min}))));
+      make<DecoratedBox>(BoxDecoration{.color = t.colorScheme.surfaceContainer,
+                                       .borderRadius = BorderRadius::circular(4),
+                                       .boxShadow = elevationShadows(t, t.menuTheme.elevation)},
+                         make<SingleChildScrollView>(make<Column>(
+                             std::move(items), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                                           .mainAxisSize = MainAxisSize::min}))));
 }
 
 namespace {

@@ -1,11 +1,18 @@
 // The gallery mounts every control in both themes and stays operable.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/editable_text.h"
+#include "kit/ui/element.h"
 #include "kit/ui/material/autocomplete.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/gallery.h"
 #include "kit/ui/material/image.h"
+#include "kit/ui/material/panels.h"
 #include "kit/ui/material/popup_menu.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
@@ -17,6 +24,18 @@
 
 namespace kit::ui::material {
 namespace {
+
+// The first decorated box under the single match of `f` casts a shadow.
+bool castsShadow(WidgetTester& tester, const Finder& f) {
+  const RenderDecoratedBox* found = nullptr;
+  std::function<void(Element&)> walk = [&](Element& e) {
+    if (found) return;
+    if (auto* r = e.asRenderElement()) found = dynamic_cast<const RenderDecoratedBox*>(&r->renderBox());
+    if (!found) e.visitChildren(walk);
+  };
+  if (Element* e = tester.element(f)) walk(*e);
+  return found && !found->decoration().boxShadow.empty();
+}
 
 TEST(Gallery, ShowsEveryControlInBothThemesAndOpensItsOverlays) {
   WidgetTester tester({.surfaceSize = {1600, 3600}});
@@ -57,9 +76,33 @@ TEST(Gallery, ShowsEveryControlInBothThemesAndOpensItsOverlays) {
   tester.tap(find::descendant(light, find::text("Dialog")));
   tester.pumpAndSettle();
   EXPECT_TRUE(tester.exists(find::text("Dialog content")));
+  EXPECT_TRUE(castsShadow(tester, find::byType<Dialog>()));
   tester.tap(find::text("Close"));
   tester.pumpAndSettle();
   EXPECT_FALSE(tester.exists(find::text("Dialog content")));
+}
+
+TEST(Gallery, CardsAndRaisedControlsCastShadowsInBothThemes) {
+  WidgetTester tester({.surfaceSize = {1600, 3600}});
+  tester.pumpWidget(make<Gallery>());
+  for (const char* name : {"Light", "Dark"}) {
+    SCOPED_TRACE(name);
+    Finder panel = find::byPredicate(name, [name](const Element& e) {
+      auto* p = dynamic_cast<const GalleryPanel*>(&e.widget());
+      return p && p->name == name;
+    });
+    EXPECT_TRUE(castsShadow(tester, find::descendant(panel, find::byType<Card>())));
+    EXPECT_TRUE(castsShadow(tester, find::descendant(panel, find::byType<ElevatedButton>())));
+    // The amount reads "PLN 1 250,00": the prefix stands apart from the value.
+    Element* prefix = tester.element(find::descendant(panel, find::text("PLN")));
+    Element* value =
+        tester.element(find::descendant(panel, find::byPredicate("the amount", [](const Element& e) {
+                                          auto* t = dynamic_cast<const EditableText*>(&e.widget());
+                                          return t && t->controller && t->controller->text() == "1 250,00";
+                                        })));
+    ASSERT_TRUE(prefix && value);
+    EXPECT_GE(value->findRenderBox()->globalRect().left - prefix->findRenderBox()->globalRect().right, 4);
+  }
 }
 
 TEST(Gallery, PlainTextsOfEachPanelTakeThatPanelsThemeColour) {

@@ -67,6 +67,65 @@ TEST(Navigation, PushedPageReturnsItsResultAndHidesThePageBelow) {
   EXPECT_THROW(app.nav().pop(), StateError);  // the home stays
 }
 
+// A home page that counts taps in its State.
+class CountingPage final : public StatefulWidget {
+ public:
+  explicit CountingPage(std::string title) : title(std::move(title)) {}
+  std::unique_ptr<StateBase> createState() const override;
+  const std::string title;
+};
+class CountingPageState final : public State<CountingPage> {
+  WidgetPtr build(BuildContext&) override {
+    return make<Center>(make<TextButton>(widget().title + " " + std::to_string(taps_),
+                                         ButtonOptions{.onPressed = [this] { setState([&] { ++taps_; }); }}));
+  }
+  int taps_ = 0;
+};
+std::unique_ptr<StateBase> CountingPage::createState() const {
+  return std::make_unique<CountingPageState>();
+}
+
+TEST(Navigation, ANewHomeReplacesTheFirstPageAndKeepsThePagesAboveIt) {
+  struct Case {
+    const char* name;
+    std::function<WidgetPtr()> home;
+    std::string shown;
+  };
+  std::vector<Case> cases{
+      {"the same page with new data keeps its state", [] { return make<CountingPage>("Pulpit"); },
+       "Pulpit 1"},
+      {"a page of another key starts afresh", [] { return keyed<CountingPage>(Key("inny"), "Pulpit"); },
+       "Pulpit 0"},
+      {"a page of another type", [] { return make<Text>("Logowanie"); }, "Logowanie"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppFixture app;
+    app.pumpApp([](BuildContext&) { return make<CountingPage>("Start"); });
+    app.tester.tap(find::text("Start 0"));
+    app.tester.pump();
+    ASSERT_TRUE(app.tester.exists(find::text("Start 1")));
+    NavigatorState& nav = app.nav();
+    auto details = nav.push(pageRoute([](BuildContext&) { return make<CountingPage>("Szczegóły"); }));
+    app.tester.pumpAndSettle();
+    app.tester.tap(find::text("Szczegóły 0"));
+    app.tester.pump();
+    RoutePtr top = nav.currentRoute();
+
+    app.pumpApp([home = c.home](BuildContext&) { return home(); });
+    app.tester.pumpAndSettle();
+    // The pushed page stays on top as it was; the new home waits below it.
+    EXPECT_EQ(nav.routes().size(), 2u);
+    EXPECT_EQ(nav.currentRoute(), top);
+    EXPECT_TRUE(app.tester.exists(find::text("Szczegóły 1")));
+    EXPECT_FALSE(details.isReady());
+    nav.pop();
+    app.tester.pumpAndSettle();
+    EXPECT_TRUE(app.tester.exists(find::text(c.shown)));
+    EXPECT_FALSE(app.tester.exists(find::textContaining("Start")));
+  }
+}
+
 TEST(Navigation, DialogReturnsTheChosenValueAndAResultOfAnotherTypeIsNone) {
   AppFixture app;
   app.pumpApp();

@@ -156,11 +156,22 @@ NavigatorState& Navigator::of(BuildContext& context, bool root) {
 void NavigatorState::initState() {
   const NavigatorOptions& o = widget().options;
   std::vector<RoutePtr> first = o.initialRoutes;
-  if (first.empty() && o.home) first.push_back(pageRoute(o.home));
+  if (first.empty() && o.home) {
+    first.push_back(pageRoute(o.home));
+    homeRoute_ = first.front();
+  }
   for (RoutePtr& r : first) {
     r->navigator_ = this;
     routes_.push_back(std::move(r));
   }
+}
+
+void NavigatorState::didUpdateWidget(const Navigator&) {
+  // The home page is built by the newest home: the page's widget is reconciled as any rebuild is (kept
+  // with its state for the same type and key, replaced otherwise).
+  RoutePtr home = homeRoute_.lock();
+  if (!home || !widget().options.home || routes_.empty() || routes_.front() != home) return;
+  home->builder_ = widget().options.home;
 }
 
 void NavigatorState::didChangeDependencies() {

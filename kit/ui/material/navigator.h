@@ -87,7 +87,8 @@ RoutePtr dialogRoute(Route::Builder builder, bool barrierDismissible = true, Rou
 RoutePtr popupRoute(Route::Builder builder, Offset position, RouteSettings settings = {});
 
 struct NavigatorOptions {
-  // The first page (the navigator's home).
+  // The first page (the navigator's home). A new home given to the navigator replaces its first page
+  // while that is still the home's route; the routes pushed above it stay as they are.
   Route::Builder home{};
   std::vector<RoutePtr> initialRoutes{};  // used instead of `home` when set
 };
@@ -150,6 +151,7 @@ class NavigatorState final : public State<Navigator> {
  private:
   friend class Route;
   void initState() override;
+  void didUpdateWidget(const Navigator& old) override;
   void didChangeDependencies() override;
   void dispose() override;
   WidgetPtr build(BuildContext& context) override;
@@ -161,6 +163,7 @@ class NavigatorState final : public State<Navigator> {
   bool handleKey(bool escape);
 
   std::vector<RoutePtr> routes_;
+  std::weak_ptr<Route> homeRoute_;  // the first route when it was made from the home
   std::uint64_t keyHandler_ = 0;
   class FocusManager* focusManager_ = nullptr;
 };

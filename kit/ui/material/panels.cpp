@@ -6,6 +6,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/elevation.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/semantics.h"
@@ -21,8 +22,10 @@ WidgetPtr Card::build(BuildContext& context) const {
   d.color = options.color.value_or(t.cardTheme.color.value_or(t.colorScheme.surfaceContainerLow));
   d.border = t.cardTheme.side;
   d.borderRadius = t.cardTheme.borderRadius;
+  d.boxShadow = elevationShadows(t, options.elevation.value_or(t.cardTheme.elevation));
+  // The shadow lies outside the clip, which only keeps the content inside the rounded corners.
   WidgetPtr body =
-      make<ClipRRect>(t.cardTheme.borderRadius, make<DecoratedBox>(d, make<Padding>(options.padding, child)));
+      make<DecoratedBox>(d, make<ClipRRect>(t.cardTheme.borderRadius, make<Padding>(options.padding, child)));
   if (options.onTap)
     body = tapTarget(body, options.onTap, true, {}, options.semanticsIdentifier);
   else if (!options.semanticsIdentifier.empty())

@@ -23,6 +23,7 @@ namespace kit::ui::material {
 struct CardOptions {
   std::optional<Color> color{};
   std::optional<EdgeInsets> margin{};  // unset: the theme's
+  std::optional<double> elevation{};   // unset: the theme's
   EdgeInsets padding{};
   std::function<void()> onTap{};
   std::string semanticsIdentifier{};

@@ -8,6 +8,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/elevation.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/render_box.h"
@@ -39,6 +40,7 @@ WidgetPtr PopupMenuList::build(BuildContext& context) const {
   BoxDecoration d;
   d.color = t.colorScheme.surfaceContainer;
   d.borderRadius = BorderRadius::circular(4);
+  d.boxShadow = elevationShadows(t, t.menuTheme.elevation);
   return make<ConstrainedBox>(
       BoxConstraints{.minWidth = 112, .maxWidth = 280},
       make<DecoratedBox>(

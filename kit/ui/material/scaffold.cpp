@@ -6,6 +6,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/elevation.h"
 #include "kit/ui/material/focus.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/theme.h"
@@ -112,6 +113,7 @@ WidgetPtr AppBar::build(BuildContext& context) const {
   if (options.bottom) column.push_back(options.bottom);
   BoxDecoration bg;
   bg.color = options.backgroundColor.value_or(a.backgroundColor.value_or(t.colorScheme.surface));
+  bg.boxShadow = elevationShadows(t, a.elevation);
   return make<DecoratedBox>(
       bg, make<Column>(std::move(column), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                                                       .mainAxisSize = MainAxisSize::min}));
@@ -122,6 +124,7 @@ WidgetPtr Drawer::build(BuildContext& context) const {
   BoxDecoration bg;
   bg.color = t.colorScheme.surfaceContainerLow;
   bg.borderRadius = BorderRadius{0, 16, 16, 0};
+  bg.boxShadow = elevationShadows(t, t.drawerTheme.elevation);
   return make<SizedBox>(width, -1, make<DecoratedBox>(bg, child));
 }
 

@@ -8,6 +8,8 @@
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/element.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/chips.h"
@@ -17,6 +19,7 @@
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/tabs.h"
+#include "kit/ui/render_box.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 
@@ -278,6 +281,119 @@ TEST(Panels, ATabSwitchSlidesThePagesAndSettles) {
   EXPECT_NONFATAL_FAILURE(page.tester.tap(find::text("Pierwsza")), "hidden");
   page.tester.pump();
   EXPECT_TRUE(page.tester.root().scheduler().pendingFrameCallbackLabels().empty());
+}
+
+// The tab bar's indicator: the bar's primary-coloured line under the tabs.
+Rect tabIndicator(WidgetTester& tester) {
+  Color primary = ThemeData::light().colorScheme.primary;
+  std::vector<Rect> found;
+  for (Element* e : tester.findAll(find::descendant(find::byType<TabBar>(), find::byType<DecoratedBox>()))) {
+    const auto& box = static_cast<const DecoratedBox&>(e->widget());
+    RenderBox* r = e->findRenderBox();
+    if (box.decoration.color == primary && r && r->size().height == 3) found.push_back(r->globalRect());
+  }
+  EXPECT_EQ(found.size(), 1u);
+  return found.empty() ? Rect{} : found.front();
+}
+
+TEST(Panels, TheTabIndicatorSlidesAndResizesWithThePages) {
+  struct Case {
+    const char* name;
+    bool scrollable;
+    std::vector<Tab> tabs;
+  };
+  for (const Case& c : {Case{"fixed", false, {{"Dane"}, {"Historia"}, {"Pliki"}}},
+                        Case{"scrollable", true, {{"Dane"}, {"Historia zleceń"}, {"Pliki i załączniki"}}}}) {
+    SCOPED_TRACE(c.name);
+    Page page;
+    auto tabs = std::make_shared<TabController>(3);
+    page.body = [&] {
+      return make<Column>(WidgetList{
+          make<TabBar>(c.tabs, tabs, c.scrollable),
+          make<Expanded>(make<TabBarView>(
+              WidgetList{make<Text>("Pierwsza"), make<Text>("Druga"), make<Text>("Trzecia")}, tabs))});
+    };
+    page.pump();
+    // Fixed tabs share the bar evenly; scrollable ones are their label and its padding wide.
+    auto tabRect = [&](int i) {
+      Rect label = page.tester.rectOf(find::text(c.tabs[i].text));
+      if (c.scrollable) return Rect{label.left - 16, label.top, label.right + 16, label.bottom};
+      Rect bar = page.tester.rectOf(find::byType<TabBar>());
+      double each = bar.width() / 3;
+      return Rect{bar.left + each * i, label.top, bar.left + each * (i + 1), label.bottom};
+    };
+    Rect start = tabIndicator(page.tester);
+    EXPECT_DOUBLE_EQ(start.left, tabRect(0).left);
+    EXPECT_DOUBLE_EQ(start.width(), tabRect(0).width());
+
+    page.tester.tap(find::text(c.tabs[2].text));
+    page.tester.pump();
+    page.tester.pump(std::chrono::milliseconds(150));
+    // Mid-way the indicator is between the tabs, where the pages are: the view's position in tabs.
+    Rect mid = tabIndicator(page.tester);
+    double viewWidth = page.tester.rectOf(find::byType<TabBarView>()).width();
+    double position = 2 - page.tester.rectOf(find::text("Trzecia")).left / viewWidth;
+    EXPECT_GT(position, 1);
+    EXPECT_LT(position, 2);
+    Rect from = tabRect(1), to = tabRect(2);
+    double f = position - 1;
+    EXPECT_NEAR(mid.left, from.left + (to.left - from.left) * f, 1e-6);
+    EXPECT_NEAR(mid.width(), from.width() + (to.width() - from.width()) * f, 1e-6);
+    if (c.scrollable) {
+      EXPECT_LT(mid.width(), to.width());
+    }
+
+    EXPECT_GT(page.tester.pumpAndSettle(), 0);
+    Rect end = tabIndicator(page.tester);
+    EXPECT_DOUBLE_EQ(end.left, tabRect(2).left);
+    EXPECT_DOUBLE_EQ(end.width(), tabRect(2).width());
+    EXPECT_DOUBLE_EQ(end.bottom, page.tester.rectOf(find::byType<TabBar>()).bottom);
+    EXPECT_TRUE(page.tester.root().scheduler().pendingFrameCallbackLabels().empty());
+  }
+}
+
+TEST(Panels, DraggingTheTabViewMovesTheIndicatorAndSettlesOnTheNearestTab) {
+  Page page;
+  auto tabs = std::make_shared<TabController>(3);
+  page.body = [&] {
+    return make<Column>(WidgetList{
+        make<TabBar>(std::vector<Tab>{{"Dane"}, {"Historia"}, {"Pliki"}}, tabs),
+        make<Expanded>(make<TabBarView>(
+            WidgetList{make<Text>("Pierwsza"), make<Text>("Druga"), make<Text>("Trzecia")}, tabs))});
+  };
+  page.pump();
+  double width = page.tester.rectOf(find::byType<TabBarView>()).width();
+  double tabWidth = page.tester.rectOf(find::byType<TabBar>()).width() / 3;
+  struct Case {
+    const char* name;
+    double pages;  // how far the pointer moves to the left, in pages
+    int settlesOn;
+  };
+  for (const Case& c :
+       {Case{"less than half a page springs back", 0.4, 0}, Case{"more than half a page goes on", 0.6, 1},
+        Case{"past the last tab stops there", 5, 2}}) {
+    SCOPED_TRACE(c.name);
+    tabs->animateTo(0);
+    page.tester.pumpAndSettle();
+    auto gesture = page.tester.startGesture(find::byType<TabBarView>());
+    ASSERT_TRUE(gesture);
+    for (int step = 0; step < 10; ++step) {
+      gesture->moveBy({-width * c.pages / 10, 0});
+      page.tester.pump();
+    }
+    // The pages and the indicator follow the pointer, the index waits for the release.
+    double dragged = std::min(c.pages, 2.0);
+    EXPECT_EQ(tabs->index(), 0);
+    int next = dragged < 1 ? 1 : 2;  // the page coming in from the right
+    EXPECT_NEAR(page.tester.rectOf(find::text(next == 1 ? "Druga" : "Trzecia")).left,
+                (next - dragged) * width, 1);
+    EXPECT_NEAR(tabIndicator(page.tester).left, dragged * tabWidth, 1);
+    gesture->up();
+    page.tester.pumpAndSettle();
+    EXPECT_EQ(tabs->index(), c.settlesOn);
+    EXPECT_DOUBLE_EQ(tabIndicator(page.tester).left, c.settlesOn * tabWidth);
+    EXPECT_FALSE(tabs->dragPosition());
+  }
 }
 
 TEST(Panels, DataTableSelectsRowsAndAsksToSort) {

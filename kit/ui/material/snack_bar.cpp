@@ -6,6 +6,7 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/elevation.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/stack.h"
@@ -92,11 +93,13 @@ WidgetPtr ScaffoldMessengerState::buildBar(BuildContext& context, const SnackBar
                           .color = text.color}));
   }
   WidgetPtr body = make<Container>(
-      ContainerOptions{.padding = EdgeInsets::only(16, 4, 8, 4),
-                       .decoration = BoxDecoration{.color = t.snackBarTheme.backgroundColor.value_or(
-                                                       t.colorScheme.inverseSurface),
-                                                   .borderRadius = BorderRadius::circular(4)},
-                       .constraints = BoxConstraints{.minHeight = 48}},
+      ContainerOptions{
+          .padding = EdgeInsets::only(16, 4, 8, 4),
+          .decoration =
+              BoxDecoration{.color = t.snackBarTheme.backgroundColor.value_or(t.colorScheme.inverseSurface),
+                            .borderRadius = BorderRadius::circular(4),
+                            .boxShadow = elevationShadows(t, t.snackBarTheme.elevation)},
+          .constraints = BoxConstraints{.minHeight = 48}},
       make<Row>(std::move(row)));
   return make<Semantics>(SemanticsProperties{.identifier = bar.semanticsIdentifier, .liveRegion = true},
                          body);

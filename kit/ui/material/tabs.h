@@ -1,5 +1,6 @@
 // Tabs: a TabController shared by a TabBar (the labels) and a TabBarView (one page per tab, the others
-// keep their state offstage; a switch slides the pages over kTabSwitchDuration).
+// keep their state offstage; a switch slides the pages and the bar's indicator over kTabSwitchDuration, a
+// horizontal drag of the view moves both with the pointer and settles on the nearest tab).
 //
 //   auto tabs = std::make_shared<TabController>(3);
 //   make<Column>(WidgetList{make<TabBar>(std::vector<Tab>{{"Dane"}, {"Historia"}, {"Pliki"}}, tabs),
@@ -11,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@ class TabController {
   // Selects tab `index` (an ArgumentError outside 0..length-1).
   void animateTo(int index);
   void setIndex(int index) { animateTo(index); }
+  // While the view is dragged: the fractional tab position under the pointer (unset otherwise).
+  std::optional<double> dragPosition() const { return drag_; }
+  // Moves the dragged position (clamped to the tabs); the listeners hear of it.
+  void dragTo(double position);
+  // Ends a drag on the nearest tab, which becomes the index.
+  void endDrag();
   using ListenerId = std::uint64_t;
   ListenerId addListener(std::function<void()> l);
   void removeListener(ListenerId id);
@@ -37,6 +45,8 @@ class TabController {
   int length_;
   int index_;
   int previous_;
+  std::optional<double> drag_;
+  void notify();
   std::map<ListenerId, std::function<void()>> listeners_;
   ListenerId next_ = 1;
 };

@@ -48,7 +48,12 @@ WidgetPtr inputFrame(BuildContext& context, const InputDecoration& d, const Inpu
   WidgetList line;
   TextStyle affix = theme.textTheme.bodyLarge;
   affix.color = s.onSurfaceVariant;
-  if (!d.prefixText.empty()) line.push_back(make<Text>(d.prefixText, TextOptions{.style = affix}));
+  // Prefix and suffix texts keep a small gap to the value, so "PLN" and "1 250,00" read apart.
+  constexpr double affixGap = 4;
+  if (!d.prefixText.empty()) {
+    line.push_back(make<Text>(d.prefixText, TextOptions{.style = affix}));
+    line.push_back(SizedBox::ofWidth(affixGap));
+  }
   WidgetList layers;
   if (st.empty && !d.hintText.empty()) {
     TextStyle hint = it.hintStyle.value_or(theme.textTheme.bodyLarge);
@@ -57,7 +62,10 @@ WidgetPtr inputFrame(BuildContext& context, const InputDecoration& d, const Inpu
   }
   layers.push_back(std::move(input));
   line.push_back(make<Expanded>(make<Stack>(std::move(layers))));
-  if (!d.suffixText.empty()) line.push_back(make<Text>(d.suffixText, TextOptions{.style = affix}));
+  if (!d.suffixText.empty()) {
+    line.push_back(SizedBox::ofWidth(affixGap));
+    line.push_back(make<Text>(d.suffixText, TextOptions{.style = affix}));
+  }
   middle.push_back(make<Row>(std::move(line)));
   row.push_back(make<Expanded>(make<Column>(
       std::move(middle),

@@ -32,9 +32,9 @@ struct InputDecoration {
   std::optional<std::string> counterText{};  // set: replaces the "n/max" counter ("" hides it)
   std::string prefixIcon{};                  // icon names of the Material set
   WidgetPtr suffixIcon{};                    // e.g. an IconButton that clears or reveals
-  std::string prefixText{};
-  std::string suffixText{};
-  std::optional<bool> filled{};  // unset: the theme's
+  std::string prefixText{};                  // shown before the value, a small gap apart ("PLN", not "PLN ")
+  std::string suffixText{};                  // shown after the value, a small gap apart
+  std::optional<bool> filled{};              // unset: the theme's
   std::optional<Color> fillColor{};
   bool isDense = false;
 };

@@ -163,6 +163,7 @@ ThemeData ThemeData::from(const ColorScheme& scheme, const std::string& fontFami
   d.fontFamily = fontFamily;
   d.textTheme = TextTheme::standard(fontFamily, scheme.onSurface);
   d.scaffoldBackgroundColor = scheme.surface;
+  d.shadowOpacity = scheme.brightness == Brightness::light ? 0.3 : 0.6;
 
   d.inputDecorationTheme.fillColor = scheme.surfaceContainerHighest;
   d.inputDecorationTheme.enabledBorder = {scheme.outline, 1};
@@ -178,6 +179,7 @@ ThemeData ThemeData::from(const ColorScheme& scheme, const std::string& fontFami
   d.textButtonTheme.padding = EdgeInsets::symmetric(12, 0);
   d.elevatedButtonTheme.backgroundColor = scheme.surfaceContainerLow;
   d.elevatedButtonTheme.foregroundColor = scheme.primary;
+  d.elevatedButtonTheme.elevation = 1;
   for (ButtonStyle* b :
        {&d.filledButtonTheme, &d.outlinedButtonTheme, &d.textButtonTheme, &d.elevatedButtonTheme}) {
     b->textStyle = d.textTheme.labelLarge;

@@ -81,6 +81,7 @@ struct ButtonStyle {
   Size minimumSize{64, 40};
   EdgeInsets padding = EdgeInsets::symmetric(24, 0);
   std::optional<TextStyle> textStyle{};
+  double elevation = 0;  // the shadow's height (see elevation.h); 0 casts none
   friend bool operator==(const ButtonStyle&, const ButtonStyle&) = default;
 };
 
@@ -114,6 +115,7 @@ struct DialogTheme {
   std::optional<Color> backgroundColor{};
   BorderRadius borderRadius = BorderRadius::circular(28);
   Color barrierColor = Color{0x8A000000};
+  double elevation = 6;
   friend bool operator==(const DialogTheme&, const DialogTheme&) = default;
 };
 
@@ -121,7 +123,30 @@ struct SnackBarTheme {
   std::optional<Color> backgroundColor{};
   std::optional<Color> contentColor{};
   std::optional<Color> actionColor{};
+  double elevation = 6;
   friend bool operator==(const SnackBarTheme&, const SnackBarTheme&) = default;
+};
+
+struct TooltipTheme {
+  // How long the mouse rests on a control before its tooltip shows (0: at once).
+  std::chrono::milliseconds waitDuration{0};
+  friend bool operator==(const TooltipTheme&, const TooltipTheme&) = default;
+};
+
+// Popup menus, dropdown menus and autocomplete options.
+struct MenuTheme {
+  double elevation = 3;
+  friend bool operator==(const MenuTheme&, const MenuTheme&) = default;
+};
+
+struct DrawerTheme {
+  double elevation = 1;
+  friend bool operator==(const DrawerTheme&, const DrawerTheme&) = default;
+};
+
+struct FloatingActionButtonTheme {
+  double elevation = 6;
+  friend bool operator==(const FloatingActionButtonTheme&, const FloatingActionButtonTheme&) = default;
 };
 
 struct ThemeData {
@@ -137,6 +162,12 @@ struct ThemeData {
   AppBarTheme appBarTheme;
   DialogTheme dialogTheme;
   SnackBarTheme snackBarTheme;
+  MenuTheme menuTheme;
+  TooltipTheme tooltipTheme;
+  DrawerTheme drawerTheme;
+  FloatingActionButtonTheme floatingActionButtonTheme;
+  // Opacity of the scheme's shadow colour under raised surfaces (deeper on dark surfaces to show at all).
+  double shadowOpacity = 0.3;
 
   // Every component theme derived from `scheme`, text in `fontFamily` (empty: the host's default).
   static ThemeData from(const ColorScheme& scheme, const std::string& fontFamily = {});

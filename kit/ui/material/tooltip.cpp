@@ -1,5 +1,5 @@
-// Tooltip: semantics label, and the message shown below the child while hovered or for a while after a
-// long press.
+// Tooltip: semantics label, and the message shown below the child while hovered (after a short wait, until
+// the pointer leaves or presses) or for a while after a long press.
 #include "kit/ui/material/tooltip.h"
 
 #include "kit/async/timer.h"
@@ -16,7 +16,10 @@ namespace kit::ui::material {
 namespace {
 
 class TooltipState final : public State<Tooltip> {
-  void dispose() override { hide_.cancel(); }
+  void dispose() override {
+    hide_.cancel();
+    wait_.cancel();
+  }
   void show(bool forAWhile) {
     hide_.cancel();
     if (forAWhile) hide_ = Timer::oneShot(widget().showDuration, [this] { setShown(false); });
@@ -27,8 +30,26 @@ class TooltipState final : public State<Tooltip> {
   }
   WidgetPtr build(BuildContext& context) override {
     MouseRegion::Callbacks cb;
-    cb.onEnter = [this](const PointerEvent&) { show(false); };
+    cb.onEnter = [this](const PointerEvent&) {
+      if (pressed_) return;
+      auto wait = Theme::of(this->context()).tooltipTheme.waitDuration;
+      if (wait.count() <= 0) {
+        show(false);
+      } else {
+        wait_ = Timer::oneShot(wait, [this] { show(false); });
+      }
+    };
     cb.onExit = [this](const PointerEvent&) {
+      pressed_ = false;
+      wait_.cancel();
+      hide_.cancel();
+      setShown(false);
+    };
+    // A press hides the message, which stays away until the pointer has left.
+    Listener::Callbacks down;
+    down.onPointerDown = [this](const PointerEvent&) {
+      pressed_ = true;
+      wait_.cancel();
       hide_.cancel();
       setShown(false);
     };
@@ -36,6 +57,7 @@ class TooltipState final : public State<Tooltip> {
     press.onLongPress = [this](Offset) { show(true); };
     WidgetPtr child = make<Semantics>(SemanticsProperties{.label = widget().message}, widget().child);
     child = make<GestureDetector>(std::move(press), child, HitTestBehavior::translucent);
+    child = make<Listener>(std::move(down), child, HitTestBehavior::translucent);
     child = make<MouseRegion>(std::move(cb), child);
     // The child keeps its place (and state) whether or not the bubble shows.
     if (!shown_) return make<Stack>(WidgetList{child});
@@ -50,7 +72,8 @@ class TooltipState final : public State<Tooltip> {
     return make<Stack>(WidgetList{child, make<Positioned>(StackPlacement{.left = 0, .bottom = -28}, bubble)});
   }
   bool shown_ = false;
-  Timer hide_;
+  bool pressed_ = false;
+  Timer hide_, wait_;
 };
 
 }  // namespace

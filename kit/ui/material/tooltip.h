@@ -1,5 +1,6 @@
-// Tooltip: a short message for a control, announced as its label and shown beside it while the mouse
-// hovers over it, or after a long press for `showDuration`.
+// Tooltip: a short message for a control, announced as its label and shown beside it once the mouse has
+// rested on it for the theme's `tooltipTheme.waitDuration` (until it leaves or presses), or after a long
+// press for `showDuration`.
 //
 //   make<Tooltip>("Usuń", make<Icon>("delete"))
 #pragma once
