@@ -482,14 +482,7 @@ ThemeData recipe(Brightness b) {
 }
 
 const RenderDecoratedBox* decorationIn(WidgetTester& tester, const Finder& f) {
-  const RenderDecoratedBox* found = nullptr;
-  std::function<void(Element&)> walk = [&](Element& e) {
-    if (found) return;
-    if (auto* r = e.asRenderElement()) found = dynamic_cast<const RenderDecoratedBox*>(&r->renderBox());
-    if (!found) e.visitChildren(walk);
-  };
-  if (Element* e = tester.element(f)) walk(*e);
-  return found;
+  return tester.renderBoxUnder<RenderDecoratedBox>(f);
 }
 
 TEST(Theme, TheApplicationRecipeShowsInTheControls) {

@@ -27,13 +27,7 @@ namespace {
 
 // The first decorated box under the single match of `f` casts a shadow.
 bool castsShadow(WidgetTester& tester, const Finder& f) {
-  const RenderDecoratedBox* found = nullptr;
-  std::function<void(Element&)> walk = [&](Element& e) {
-    if (found) return;
-    if (auto* r = e.asRenderElement()) found = dynamic_cast<const RenderDecoratedBox*>(&r->renderBox());
-    if (!found) e.visitChildren(walk);
-  };
-  if (Element* e = tester.element(f)) walk(*e);
+  const auto* found = tester.renderBoxUnder<RenderDecoratedBox>(f);
   return found && !found->decoration().boxShadow.empty();
 }
 

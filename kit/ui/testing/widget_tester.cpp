@@ -185,6 +185,18 @@ Element* WidgetTester::element(const Finder& finder) {
   return nullptr;
 }
 
+const RenderBox* WidgetTester::firstRenderBoxUnder(Element& element,
+                                                   const std::function<bool(const RenderBox&)>& accept) {
+  const RenderBox* found = nullptr;
+  std::function<void(Element&)> walk = [&](Element& e) {
+    if (found) return;
+    if (auto* r = e.asRenderElement(); r && accept(r->renderBox())) found = &r->renderBox();
+    if (!found) e.visitChildren(walk);
+  };
+  walk(element);
+  return found;
+}
+
 Rect WidgetTester::rectOf(const Finder& finder) {
   Element* e = element(finder);
   RenderBox* b = e ? e->findRenderBox() : nullptr;

@@ -97,6 +97,15 @@ class WidgetTester {
     Element* e = element(finder);
     return e ? dynamic_cast<const W*>(&e->widget()) : nullptr;
   }
+  // The first render box of type B at or under the single match, in tree order; null when none.
+  template <class B>
+  const B* renderBoxUnder(const Finder& finder) {
+    Element* e = element(finder);
+    const RenderBox* box =
+        e ? firstRenderBoxUnder(*e, [](const RenderBox& b) { return dynamic_cast<const B*>(&b) != nullptr; })
+          : nullptr;
+    return static_cast<const B*>(box);
+  }
   // The match's render box rectangle in surface coordinates.
   Rect rectOf(const Finder& finder);
   // Every text shown (Text widgets and text inputs), in tree order; or those under `within`.
@@ -127,6 +136,8 @@ class WidgetTester {
 
  private:
   friend class TestGesture;
+  static const RenderBox* firstRenderBoxUnder(Element& element,
+                                              const std::function<bool(const RenderBox&)>& accept);
   // The surface position to act on, or a failure message.
   bool actionPoint(const char* action, const Finder& finder, Offset local, Offset& out, RenderBox** target);
   void frame();
