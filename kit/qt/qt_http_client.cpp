@@ -107,6 +107,8 @@ struct QtHttpClient::Exchange : std::enable_shared_from_this<Exchange> {
   std::unique_ptr<StreamController<std::string>> body;
   http::Response response;
   std::int64_t received = 0;
+  // The length the head declared for an uncompressed body; a shorter body was cut off.
+  std::optional<std::int64_t> expectedLength;
   std::optional<EventLoop::TimerId> headTimer;
   std::optional<EventLoop::TimerId> chunkTimer;
   std::optional<EventLoop::TimerId> totalTimer;
@@ -300,6 +302,8 @@ void QtHttpClient::Exchange::onHead(bool final) {
     auto [ptr, ec] = std::from_chars(declared->data(), declared->data() + declared->size(), n);
     if (ec == std::errc() && ptr == declared->data() + declared->size() && n >= 0) contentLength = n;
   }
+  auto encoding = headers.get("Content-Encoding");
+  if (!headRequest && (!encoding || sameName(*encoding, "identity"))) expectedLength = contentLength;
   if (streamed) {
     head->complete(http::StreamedResponse{status, std::move(headers), contentLength, body->stream()});
   } else {
@@ -354,6 +358,12 @@ void QtHttpClient::Exchange::onFinished() {
   }
   if (error != QNetworkReply::NoError && !isStatusError(error)) {
     return fail(HttpErrorKind::network, what + " failed: " + describeNetworkError(error));
+  }
+  // Qt can finish without an error when the server closes early; the declared length tells.
+  if (expectedLength && received < *expectedLength) {
+    return fail(HttpErrorKind::network, what + " failed: the server closed the connection after " +
+                                            std::to_string(received) + " of " +
+                                            std::to_string(*expectedLength) + " bytes");
   }
   done = true;
   cleanup();
