@@ -25,6 +25,14 @@
 namespace kit::ui::material {
 namespace {
 
+// The gallery's panel of one theme ("Light" or "Dark").
+Finder galleryPanel(const char* name) {
+  return find::byPredicate(name, [name](const Element& e) {
+    auto* p = dynamic_cast<const GalleryPanel*>(&e.widget());
+    return p && p->name == name;
+  });
+}
+
 // The first decorated box under the single match of `f` casts a shadow.
 bool castsShadow(WidgetTester& tester, const Finder& f) {
   const auto* found = tester.renderBoxUnder<RenderDecoratedBox>(f);
@@ -81,10 +89,7 @@ TEST(Gallery, CardsAndRaisedControlsCastShadowsInBothThemes) {
   tester.pumpWidget(make<Gallery>());
   for (const char* name : {"Light", "Dark"}) {
     SCOPED_TRACE(name);
-    Finder panel = find::byPredicate(name, [name](const Element& e) {
-      auto* p = dynamic_cast<const GalleryPanel*>(&e.widget());
-      return p && p->name == name;
-    });
+    Finder panel = galleryPanel(name);
     EXPECT_TRUE(castsShadow(tester, find::descendant(panel, find::byType<Card>())));
     EXPECT_TRUE(castsShadow(tester, find::descendant(panel, find::byType<ElevatedButton>())));
     // The amount reads "PLN 1 250,00": the prefix stands apart from the value.
@@ -104,10 +109,7 @@ TEST(Gallery, PlainTextsOfEachPanelTakeThatPanelsThemeColour) {
   tester.pumpWidget(make<Gallery>());
   for (const char* name : {"Light", "Dark"}) {
     SCOPED_TRACE(name);
-    Finder panel = find::byPredicate(name, [name](const Element& e) {
-      auto* p = dynamic_cast<const GalleryPanel*>(&e.widget());
-      return p && p->name == name;
-    });
+    Finder panel = galleryPanel(name);
     Color expected =
         (std::string(name) == "Light" ? ThemeData::light() : ThemeData::dark()).textTheme.bodyMedium.color;
     Element* text = tester.element(find::descendant(panel, find::text("First tab")));
