@@ -303,7 +303,9 @@ void QtHttpClient::Exchange::onHead(bool final) {
     if (ec == std::errc() && ptr == declared->data() + declared->size() && n >= 0) contentLength = n;
   }
   auto encoding = headers.get("Content-Encoding");
-  if (!headRequest && (!encoding || sameName(*encoding, "identity"))) expectedLength = contentLength;
+  // 204 and 304 answers declare no body of their own, whatever length they name.
+  const bool carriesBody = !headRequest && status != 204 && status != 304 && status >= 200;
+  if (carriesBody && (!encoding || sameName(*encoding, "identity"))) expectedLength = contentLength;
   if (streamed) {
     head->complete(http::StreamedResponse{status, std::move(headers), contentLength, body->stream()});
   } else {
