@@ -86,6 +86,7 @@ auto whenAll(const std::vector<Future<T>>& futures) {
   }
   for (std::size_t i = 0; i < futures.size(); ++i) {
     futures[i].onComplete([state, finish, i](const Future<T>& f) {
+      (void)i;  // unused when T is void
       if (f.hasError()) {
         if (!state->firstError) state->firstError = f.error();
       } else if constexpr (!std::is_void_v<T>) {

@@ -204,8 +204,8 @@ std::shared_ptr<QtHttpClient::Exchange> QtHttpClient::Impl::start(http::Request 
     if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
       throw ArgumentError("a request header has an invalid name or value");
     }
-    auto same =
-        std::find_if(merged.begin(), merged.end(), [&](const auto& m) { return sameName(m.first, name); });
+    auto same = std::find_if(merged.begin(), merged.end(),
+                             [&name = name](const auto& m) { return sameName(m.first, name); });
     if (same == merged.end()) {
       merged.emplace_back(name, value);
     } else {

@@ -77,13 +77,13 @@ struct Route {
   PageBuilder builder{};
   // Asked before the route is shown, with the state of this route.
   Redirect redirect{};
-  std::vector<RouteEntry> routes{};
+  std::vector<RouteEntry> routes;
 };
 
 // A frame around whichever of its routes matched (a sidebar and app bar around the page).
 struct ShellRoute {
   ShellBuilder builder{};
-  std::vector<RouteEntry> routes{};
+  std::vector<RouteEntry> routes;
 };
 
 // One node of the route tree: a path route or a shell.

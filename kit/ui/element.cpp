@@ -398,7 +398,8 @@ void InheritedElement::mount(Element* parent) {
   Element::mount(parent);
   auto scope = inheritedScope_ ? std::make_shared<InheritedScope>(*inheritedScope_)
                                : std::make_shared<InheritedScope>();
-  (*scope)[typeid(widget())] = this;
+  const Widget& w = widget();
+  (*scope)[typeid(w)] = this;
   inheritedScope_ = std::move(scope);
   rebuild();
 }

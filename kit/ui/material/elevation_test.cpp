@@ -106,7 +106,8 @@ TEST(Elevation, RaisedSurfacesCastTheirThemesShadows) {
     SCOPED_TRACE(c.name);
     WidgetTester tester;
     tester.pumpWidget(make<Theme>(c.theme, make<Align>(c.widget, Alignment::topLeft())));
-    const BoxDecoration* d = decorationUnder(tester, find::byTypeInfo(typeid(*c.widget)));
+    const Widget& shown = *c.widget;
+    const BoxDecoration* d = decorationUnder(tester, find::byTypeInfo(typeid(shown)));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->boxShadow, elevationShadows(c.theme, c.elevation));
     EXPECT_EQ(d->boxShadow.empty(), c.elevation == 0);

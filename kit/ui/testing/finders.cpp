@@ -97,8 +97,10 @@ Finder textContaining(const std::string& part) {
 
 Finder byTypeInfo(const std::type_info& type) {
   std::type_index idx(type);
-  return Finder("type " + demangledTypeName(type),
-                [idx](const Element& e) { return std::type_index(typeid(e.widget())) == idx; });
+  return Finder("type " + demangledTypeName(type), [idx](const Element& e) {
+    const Widget& w = e.widget();
+    return std::type_index(typeid(w)) == idx;
+  });
 }
 
 Finder icon(const std::string& name) {
