@@ -17,16 +17,6 @@ namespace {
 using kit::Json;
 using testing::FaultOutcome;
 
-template <class T>
-std::string failureOf(const kit::Future<T>& future) {
-  if (!future.hasError()) return "";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
-
 struct AccountFixture : ::testing::Test {
   testing::StoreTestWorld world;
   std::vector<std::pair<Json, std::optional<std::string>>> updates;
@@ -60,17 +50,17 @@ struct AccountFixture : ::testing::Test {
     world.fake->addUser("ala@example.com", "secret-pass-1");
     auto done = world.client->auth().signInWithPassword("ala@example.com", "secret-pass-1");
     world.settle(done);
-    ASSERT_FALSE(done.hasError()) << failureOf(done);
+    ASSERT_FALSE(done.hasError()) << testing::failureText(done);
   }
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(failureOf(future), "");
+    EXPECT_EQ(testing::failureText(future), "");
     return future.value();
   }
   std::string failure(kit::Future<void> future) {
     world.settle(future);
-    return failureOf(future);
+    return testing::failureText(future);
   }
 };
 

@@ -45,18 +45,6 @@ Json supplierRow(const std::string& id, const std::string& name) {
               {"updated_at", "2026-01-03T12:00:00.000042+00:00"}};
 }
 
-template <class T>
-std::string failureOf(const kit::Future<T>& future) {
-  if (!future.hasError()) return "";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const KernelArgumentError& e) {
-    return e.argumentName() + ": " + e.message();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
-
 struct CatalogFixture : ::testing::Test {
   testing::StoreTestWorld world;
   GlobalInventoryPartRepository globalParts{world.client};
@@ -82,12 +70,12 @@ struct CatalogFixture : ::testing::Test {
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(failureOf(future), "");
+    EXPECT_EQ(testing::failureText(future), "");
     return future.value();
   }
   std::string failure(kit::Future<void> future) {
     world.settle(future);
-    return failureOf(future);
+    return testing::failureText(future);
   }
 };
 
@@ -99,13 +87,13 @@ TEST_F(CatalogFixture, GlobalPartsForTheOperatorAndTheOrganization) {
   EXPECT_EQ(run(globalParts.getActivePartsForOrganization(" org-1 ")).size(), 1u);
   auto blank = globalParts.getActivePartsForOrganization("");
   world.settle(blank);
-  EXPECT_EQ(failureOf(blank), "organizationId: nie może być pusty");
+  EXPECT_EQ(testing::failureText(blank), "organizationId: nie może być pusty");
   Json noNumber = globalPartRow("g-3", "X");
   noNumber.erase("catalog_number");
   world.fake->setTable("global_inventory_parts", Json::array({noNumber}));
   auto bad = globalParts.getAllForPlatformOwner();
   world.settle(bad);
-  EXPECT_EQ(failureOf(bad), "global_inventory_parts[0]: catalog_number is required");
+  EXPECT_EQ(testing::failureText(bad), "global_inventory_parts[0]: catalog_number is required");
 }
 
 TEST_F(CatalogFixture, GlobalPartWritesTrimAndNeedTheRowBack) {
@@ -140,7 +128,7 @@ TEST_F(CatalogFixture, SuppliersForTheOrganizationAndById) {
   activeSuppliers = Json::array({supplierRow("s-1", "A"), supplierRow("s-1", "B")});
   auto twice = suppliers.getByIdForCompany("s-1", "org-1");
   world.settle(twice);
-  EXPECT_EQ(failureOf(twice), "Supplier lookup returned more than one supplier");
+  EXPECT_EQ(testing::failureText(twice), "Supplier lookup returned more than one supplier");
 }
 
 TEST_F(CatalogFixture, SupplierUpdateIsOptimisticAndDeleteArchives) {

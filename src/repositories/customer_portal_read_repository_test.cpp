@@ -57,7 +57,7 @@ Json portalHistory(const std::string& type) {
 }
 
 template <class T>
-std::string failureOf(const kit::Future<T>& future) {
+std::string portalFailureOf(const kit::Future<T>& future) {
   if (!future.hasError()) return "";
   try {
     std::rethrow_exception(future.error());
@@ -91,7 +91,7 @@ struct PortalFixture : ::testing::Test {
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(failureOf(future), "");
+    EXPECT_EQ(portalFailureOf(future), "");
     return future.value();
   }
 };
@@ -122,7 +122,7 @@ TEST_F(PortalFixture, SendsTrimmedIdsAndTheDeviceOnlyForDeviceReads) {
     SCOPED_TRACE(c.name);
     auto future = c.call();
     world.settle(future);
-    EXPECT_EQ(failureOf(future), c.error);
+    EXPECT_EQ(portalFailureOf(future), c.error);
   }
   EXPECT_EQ(world.fake->calls().size(), before);
 }
@@ -192,7 +192,7 @@ TEST_F(PortalFixture, RowsAreReadStrictly) {
     replies[c.rpc] = c.reply;
     auto future = c.call();
     world.settle(future);
-    EXPECT_EQ(failureOf(future), c.error);
+    EXPECT_EQ(portalFailureOf(future), c.error);
   }
 }
 

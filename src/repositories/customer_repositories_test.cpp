@@ -51,7 +51,7 @@ std::vector<std::string> customerIds(const std::vector<Customer>& customers) {
 }
 
 template <class T>
-std::string errorText(const kit::Future<T>& future) {
+std::string customerErrorText(const kit::Future<T>& future) {
   if (!future.hasError()) return "";
   try {
     std::rethrow_exception(future.error());
@@ -81,7 +81,7 @@ struct CustomersFixture : ::testing::Test {
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(errorText(future), "");
+    EXPECT_EQ(customerErrorText(future), "");
     return future.value();
   }
 };
@@ -119,10 +119,10 @@ TEST_F(CustomersFixture, ReadsOneCustomerOfTheOrganizationOnly) {
 TEST_F(CustomersFixture, ABlankOrganizationFailsBeforeAnyCall) {
   auto future = customers.getForCompany(" \t ");
   world.settle(future);
-  EXPECT_EQ(errorText(future), "organizationId: nie może być pusty [ \t ]");
+  EXPECT_EQ(customerErrorText(future), "organizationId: nie może być pusty [ \t ]");
   auto byId = customers.getByIdForOrganization("c-1", "");
   world.settle(byId);
-  EXPECT_EQ(errorText(byId), "organizationId: nie może być pusty []");
+  EXPECT_EQ(customerErrorText(byId), "organizationId: nie może być pusty []");
   EXPECT_TRUE(world.fake->calls().empty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(CustomersFixture, StructuredAddressesAreReadStrictly) {
     world.fake->setTable("customer_locations", Json::array({row}));
     auto future = locations.getById("l-9");
     world.settle(future);
-    EXPECT_EQ(errorText(future), c.error);
+    EXPECT_EQ(customerErrorText(future), c.error);
     if (c.error.empty()) {
       const auto& address = future.value()->addressComponents;
       EXPECT_EQ(address ? address->components().size() : 0u, c.kept);
@@ -255,7 +255,7 @@ TEST_F(CustomersFixture, UpdateMatchesTheExactVersionTextAndNeedsTheRowBack) {
   location.notes = "stale edit";
   auto stale = locations.updateLocation(location);
   world.settle(stale);
-  EXPECT_EQ(errorText(stale), "Location update not confirmed");
+  EXPECT_EQ(customerErrorText(stale), "Location update not confirmed");
   EXPECT_EQ(world.fake->rows("customer_locations")[0]["notes"], "gate code 12");
 
   // After reading again the update goes through.

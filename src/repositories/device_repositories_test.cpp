@@ -61,16 +61,6 @@ Json historyRow(const std::string& id, const std::string& type, const std::strin
               {"created_at", at}};
 }
 
-template <class T>
-std::string failureOf(const kit::Future<T>& future) {
-  if (!future.hasError()) return "";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
-
 struct DevicesFixture : ::testing::Test {
   testing::StoreTestWorld world;
   DeviceRepository devices{world.client};
@@ -94,7 +84,7 @@ struct DevicesFixture : ::testing::Test {
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(failureOf(future), "");
+    EXPECT_EQ(testing::failureText(future), "");
     return future.value();
   }
 };
@@ -183,7 +173,7 @@ TEST_F(DevicesFixture, PlanRowsAreReadStrictly) {
     world.fake->setTable("maintenance_plans", Json::array({row}));
     auto future = plans.getForDevice("d-9");
     world.settle(future);
-    EXPECT_EQ(failureOf(future), c.error);
+    EXPECT_EQ(testing::failureText(future), c.error);
     if (c.error.empty()) EXPECT_EQ(future.value().at(0).isActive, c.active);
   }
 }
@@ -219,7 +209,7 @@ TEST_F(DevicesFixture, HistoryNewestFirstAndUnknownTypesRefuseTheList) {
                          Json::array({historyRow("h-1", "repair", "2026-01-01T10:00:00Z"), bad}));
     auto future = history.getForDevice("d-1");
     world.settle(future);
-    EXPECT_EQ(failureOf(future), c.error);
+    EXPECT_EQ(testing::failureText(future), c.error);
   }
 }
 

@@ -72,7 +72,7 @@ Json movementRow(const std::string& id, const std::string& type, Json quantity) 
 }
 
 template <class T>
-std::string failureOf(const kit::Future<T>& future) {
+std::string inventoryFailureOf(const kit::Future<T>& future) {
   if (!future.hasError()) return "";
   try {
     std::rethrow_exception(future.error());
@@ -107,12 +107,12 @@ struct InventoryFixture : ::testing::Test {
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(failureOf(future), "");
+    EXPECT_EQ(inventoryFailureOf(future), "");
     return future.value();
   }
   std::string failure(kit::Future<void> future) {
     world.settle(future);
-    return failureOf(future);
+    return inventoryFailureOf(future);
   }
 };
 
@@ -135,7 +135,7 @@ TEST_F(InventoryFixture, ReadsTheOrganizationsPartsByNameDescending) {
   world.fake->setTable("parts", Json::array({bare}));
   auto nullSku = parts.getForOrganization("org-1");
   world.settle(nullSku);
-  EXPECT_EQ(failureOf(nullSku), "parts[0]: sku is required");
+  EXPECT_EQ(inventoryFailureOf(nullSku), "parts[0]: sku is required");
 }
 
 TEST_F(InventoryFixture, AddsAPartForTheTrimmedOrganizationWithoutStock) {
@@ -224,15 +224,16 @@ TEST_F(InventoryFixture, CategoriesByNameDescendingWithConfirmedWrites) {
   EXPECT_EQ(failure(categories.updateCategory(category)), "");
   EXPECT_EQ(Json::parse(world.fake->callsTo("PATCH", "/rest/v1/inventory_categories").back().body),
             (Json{{"name", "Filtry powietrza"}, {"description", nullptr}}));
-  EXPECT_EQ(failure(categories.addCategory(category)), "");
-  EXPECT_EQ(Json::parse(world.fake->callsTo("POST", "/rest/v1/inventory_categories").back().body),
-            (Json{{"service_company_id", "org-1"}, {"name", "Filtry powietrza"}, {"description", nullptr}}));
   category.id = "k-404";
   EXPECT_EQ(failure(categories.updateCategory(category)), "Category update not confirmed");
   EXPECT_EQ(failure(categories.archiveCategory("k-404", "org-1")), "Category archive not confirmed");
   EXPECT_EQ(failure(categories.archiveCategory("k-1", "org-1")), "");
   EXPECT_EQ(run(categories.getForOrganization("org-1")).size(), 1u);
   EXPECT_EQ(run(categories.getByIdForOrganization("k-1", "org-1"))->id, "k-1");
+  category.serviceCompanyId = " org-1 ";
+  EXPECT_EQ(failure(categories.addCategory(category)), "");
+  EXPECT_EQ(Json::parse(world.fake->callsTo("POST", "/rest/v1/inventory_categories").back().body),
+            (Json{{"service_company_id", "org-1"}, {"name", "Filtry powietrza"}, {"description", nullptr}}));
 }
 
 TEST_F(InventoryFixture, StockMovementsInReplyOrderWithWholeQuantities) {
@@ -260,7 +261,7 @@ TEST_F(InventoryFixture, StockMovementsInReplyOrderWithWholeQuantities) {
     movementReply = Json::array({c.row});
     auto future = movements.getForOrganization("org-1");
     world.settle(future);
-    EXPECT_EQ(failureOf(future), c.error);
+    EXPECT_EQ(inventoryFailureOf(future), c.error);
   }
 }
 

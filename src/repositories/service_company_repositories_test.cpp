@@ -48,18 +48,6 @@ Json profileRow(const std::string& organization) {
               {"updated_at", "2026-01-01T00:00:00Z"}};
 }
 
-template <class T>
-std::string failureOf(const kit::Future<T>& future) {
-  if (!future.hasError()) return "";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const KernelArgumentError& e) {
-    return e.argumentName() + ": " + e.message();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
-
 struct CompaniesFixture : ::testing::Test {
   testing::StoreTestWorld world;
   ServiceCompanyRepository companies{world.client};
@@ -93,12 +81,12 @@ struct CompaniesFixture : ::testing::Test {
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(failureOf(future), "");
+    EXPECT_EQ(testing::failureText(future), "");
     return future.value();
   }
   std::string failure(kit::Future<void> future) {
     world.settle(future);
-    return failureOf(future);
+    return testing::failureText(future);
   }
 };
 
@@ -116,7 +104,7 @@ TEST_F(CompaniesFixture, ListsByArchiveStateNewestFirstWithLenientStatus) {
   world.fake->setTable("service_companies", Json::array({odd}));
   auto missing = companies.getCompanies();
   world.settle(missing);
-  EXPECT_EQ(failureOf(missing), "service_companies[0]: updated_at is required");
+  EXPECT_EQ(testing::failureText(missing), "service_companies[0]: updated_at is required");
 }
 
 TEST_F(CompaniesFixture, WritesSendBareParameterNames) {
@@ -181,7 +169,7 @@ TEST_F(CompaniesFixture, DemoDataRepliesGiveTheirMessages) {
     });
     auto future = companies.seedDemoData("sc-1");
     world.settle(future);
-    EXPECT_EQ(failureOf(future), c.error);
+    EXPECT_EQ(testing::failureText(future), c.error);
     if (c.error.empty()) EXPECT_EQ(future.value(), c.result);
     EXPECT_EQ(seen, (Json{{"companyId", "sc-1"}}));
   }
@@ -223,19 +211,19 @@ TEST_F(CompaniesFixture, BillingProfileOfTheRequestedOrganizationOnly) {
   auto emptySave =
       profiles.saveForOrganization({.organizationId = "org-1", .legalName = "F", .countryCode = "PL"});
   world.settle(emptySave);
-  EXPECT_EQ(failureOf(emptySave), "Nie udało się zapisać profilu rozliczeniowego.");
+  EXPECT_EQ(testing::failureText(emptySave), "Nie udało się zapisać profilu rozliczeniowego.");
   EXPECT_EQ(rpcCalls.back().second["address_components_input"], Json::object());
   EXPECT_EQ(rpcCalls.back().second["tax_number_input"], nullptr);
 
   profileReply = Json::array({profileRow("org-2")});
   auto foreignRead = profiles.getForOrganization("org-1");
   world.settle(foreignRead);
-  EXPECT_EQ(failureOf(foreignRead),
+  EXPECT_EQ(testing::failureText(foreignRead),
             "Billing profile organization does not match the requested organization.");
   auto foreignSave =
       profiles.saveForOrganization({.organizationId = "org-1", .legalName = "F", .countryCode = "PL"});
   world.settle(foreignSave);
-  EXPECT_EQ(failureOf(foreignSave),
+  EXPECT_EQ(testing::failureText(foreignSave),
             "Billing profile organization does not match the requested organization.");
 
   Json noUpdated = profileRow("org-1");
@@ -243,16 +231,16 @@ TEST_F(CompaniesFixture, BillingProfileOfTheRequestedOrganizationOnly) {
   profileReply = Json::array({noUpdated});
   auto strict = profiles.getForOrganization("org-1");
   world.settle(strict);
-  EXPECT_EQ(failureOf(strict), "get_organization_billing_profile[0]: updated_at is required");
+  EXPECT_EQ(testing::failureText(strict), "get_organization_billing_profile[0]: updated_at is required");
 
   const std::size_t before = world.fake->calls().size();
   auto blank = profiles.getForOrganization("  ");
   world.settle(blank);
-  EXPECT_EQ(failureOf(blank), "organizationId: Organization ID cannot be empty.");
+  EXPECT_EQ(testing::failureText(blank), "organizationId: Organization ID cannot be empty.");
   auto blankSave =
       profiles.saveForOrganization({.organizationId = " ", .legalName = "F", .countryCode = "PL"});
   world.settle(blankSave);
-  EXPECT_EQ(failureOf(blankSave), "organizationId: Organization ID cannot be empty.");
+  EXPECT_EQ(testing::failureText(blankSave), "organizationId: Organization ID cannot be empty.");
   EXPECT_EQ(world.fake->calls().size(), before);
 }
 

@@ -63,18 +63,6 @@ Json usageRow(const std::string& id, Json quantity) {
               {"created_at", "2026-01-01T00:00:00Z"}};
 }
 
-template <class T>
-std::string failureOf(const kit::Future<T>& future) {
-  if (!future.hasError()) return "";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const KernelArgumentError& e) {
-    return e.argumentName() + ": " + e.message();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
-
 struct WorkOrdersFixture : ::testing::Test {
   testing::StoreTestWorld world;
   WorkOrderRepository orders{world.client};
@@ -98,12 +86,12 @@ struct WorkOrdersFixture : ::testing::Test {
   template <class T>
   T run(kit::Future<T> future) {
     world.settle(future);
-    EXPECT_EQ(failureOf(future), "");
+    EXPECT_EQ(testing::failureText(future), "");
     return future.value();
   }
   void runVoid(kit::Future<void> future) {
     world.settle(future);
-    EXPECT_EQ(failureOf(future), "");
+    EXPECT_EQ(testing::failureText(future), "");
   }
 };
 
@@ -116,7 +104,7 @@ TEST_F(WorkOrdersFixture, ReadsWorkOrdersWithTheirDefaults) {
   EXPECT_EQ(found[0].source, WorkOrderSource::maintenancePlan);
   EXPECT_EQ(found[0].priority, WorkOrderPriority::high);
   EXPECT_EQ(found[0].status, WorkOrderStatus::waitingForParts);
-  EXPECT_EQ(found[0].laborTime, std::chrono::minutes(90));
+  EXPECT_TRUE(found[0].laborTime == std::chrono::minutes(90));
   EXPECT_NE(world.fake->calls()[0].url.find("customer_id=in.%28c-1%29&order=created_at.desc.nullslast"),
             std::string::npos);
   struct Case {
@@ -181,12 +169,12 @@ TEST_F(WorkOrdersFixture, UpdatesNeedTheChangedRowBack) {
   EXPECT_EQ(Json::parse(patches.back().body), (Json{{"status", "waiting_for_customer"}}));
   auto missing = orders.updateStatus(WorkOrderStatus::completed, "w-404");
   world.settle(missing);
-  EXPECT_EQ(failureOf(missing), "Work order update not confirmed");
+  EXPECT_EQ(testing::failureText(missing), "Work order update not confirmed");
   WorkOrder gone = *run(orders.getById("w-1"));
   gone.id = "w-404";
   auto update = orders.updateWorkOrder(gone);
   world.settle(update);
-  EXPECT_EQ(failureOf(update), "Work order update not confirmed");
+  EXPECT_EQ(testing::failureText(update), "Work order update not confirmed");
 }
 
 TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
@@ -247,12 +235,12 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractions) {
     usageReply = Json::array({c.row});
     auto future = usages.getForOrganization("org-1");
     world.settle(future);
-    EXPECT_EQ(failureOf(future), c.error);
+    EXPECT_EQ(testing::failureText(future), c.error);
   }
   const std::size_t before = world.fake->calls().size();
   auto blank = usages.getForOrganization("  ");
   world.settle(blank);
-  EXPECT_EQ(failureOf(blank), "organizationId: nie może być pusty");
+  EXPECT_EQ(testing::failureText(blank), "organizationId: nie może być pusty");
   EXPECT_EQ(world.fake->calls().size(), before);
 }
 

@@ -37,18 +37,6 @@ Json calendarDay(const std::string& day) {
               {"workEnd", day + "T16:00:00+01:00"}};
 }
 
-template <class T>
-std::string failureOf(const kit::Future<T>& future) {
-  if (!future.hasError()) return "";
-  try {
-    std::rethrow_exception(future.error());
-  } catch (const KernelArgumentError& e) {
-    return e.argumentName() + ": " + e.message();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
-
 struct ScheduleFixture : ::testing::Test {
   testing::StoreTestWorld world;
   WorkOrderScheduleRepository schedules{world.client};
@@ -80,7 +68,7 @@ struct ScheduleFixture : ::testing::Test {
 TEST_F(ScheduleFixture, ReadsTheCurrentFormWithLocalDatesSentAsGiven) {
   auto future = week();
   world.settle(future);
-  ASSERT_EQ(failureOf(future), "");
+  ASSERT_EQ(testing::failureText(future), "");
   EXPECT_EQ(currentParams, (Json{{"organization_id_input", "org-1"},
                                  {"from_input", "2026-03-01"},
                                  {"until_input", "2026-03-03"}}));
@@ -104,7 +92,7 @@ TEST_F(ScheduleFixture, ANullTimeZoneFallsBackToTheOlderForm) {
   reply = Json{{"timeZone", nullptr}};
   auto future = week();
   world.settle(future);
-  ASSERT_EQ(failureOf(future), "");
+  ASSERT_EQ(testing::failureText(future), "");
   EXPECT_EQ(olderParams, (Json{{"organization_id_input", "org-1"},
                                {"range_start", "2026-03-01T22:30:00.000000Z"},
                                {"range_end", "2026-03-02T23:30:00.000000Z"}}));
@@ -117,10 +105,10 @@ TEST_F(ScheduleFixture, RefusesBadRangesAndMalformedReplies) {
   const kit::DateTime at = kit::DateTime::utc(2026, 3, 1, 10);
   auto equal = schedules.getForRange("org-1", at, at);
   world.settle(equal);
-  EXPECT_EQ(failureOf(equal), "rangeEnd musi być późniejszy niż rangeStart");
+  EXPECT_EQ(testing::failureText(equal), "rangeEnd musi być późniejszy niż rangeStart");
   auto blank = schedules.getForRange(" ", at, at + std::chrono::hours(1));
   world.settle(blank);
-  EXPECT_EQ(failureOf(blank), "organizationId: nie może być pusty");
+  EXPECT_EQ(testing::failureText(blank), "organizationId: nie może być pusty");
   EXPECT_TRUE(world.fake->calls().empty());
 
   struct Case {
@@ -153,7 +141,7 @@ TEST_F(ScheduleFixture, RefusesBadRangesAndMalformedReplies) {
     c.change(reply);
     auto future = week();
     world.settle(future);
-    EXPECT_EQ(failureOf(future), c.error);
+    EXPECT_EQ(testing::failureText(future), c.error);
   }
 }
 

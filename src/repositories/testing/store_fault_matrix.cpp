@@ -8,6 +8,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/http/client.h"
+#include "src/platform/kernel_argument_error.h"
 
 namespace talvaris::testing {
 namespace {
@@ -157,6 +158,19 @@ std::vector<StoreFaultCase> withOutcomes(std::vector<StoreFaultCase> table,
     }
   }
   return table;
+}
+
+std::string failureText(std::exception_ptr error) {
+  if (!error) return "";
+  try {
+    std::rethrow_exception(error);
+  } catch (const KernelArgumentError& e) {
+    return e.argumentName() + ": " + e.message();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
 }
 
 StoreTestWorld::StoreTestWorld() : fake(std::make_shared<kit::backend::testing::FakeBackend>()) {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/async/completer.h"
 #include "kit/async/future.h"
 #include "kit/async/manual_event_loop.h"
 #include "kit/json/json.h"
@@ -130,10 +131,27 @@ struct StoreTestWorld {
   }
 };
 
-// Drops a future's value, for StoreCall::call.
+// The error of a settled call as text: "" for none, "<argument>: <message>" for a KernelArgumentError,
+// what() otherwise.
+std::string failureText(std::exception_ptr error);
+template <class T>
+std::string failureText(const kit::Future<T>& future) {
+  return future.hasError() ? failureText(future.error()) : std::string();
+}
+
+// Drops a future's value, for StoreCall::call. (Not a coroutine: clang cannot emit coroutine templates
+// instantiated in several test files under the sanitizers.)
 template <class T>
 kit::Future<void> discard(kit::Future<T> future) {
-  co_await future;
+  kit::Completer<void> completer;
+  future.onComplete([completer](const kit::Future<T>& done) {
+    if (done.hasError()) {
+      completer.completeError(done.error());
+    } else {
+      completer.complete();
+    }
+  });
+  return completer.future();
 }
 
 // Runs the call once per case and checks its outcome, the request it sent and the published state.
