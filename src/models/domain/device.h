@@ -11,6 +11,17 @@ namespace talvaris {
 // The stored texts equal the names.
 enum class DeviceStatus { active, inactive, service, broken, retired };
 
+// The fields Device::copyWith may change. customerId and locationId: absent keeps the current value, an
+// explicit none clears it; the texts: absent keeps.
+struct DeviceChanges {
+  std::optional<std::optional<std::string>> customerId;
+  std::optional<std::optional<std::string>> locationId;
+  std::optional<std::string> manufacturer;
+  std::optional<std::string> model;
+  std::optional<std::string> serialNumber;
+  std::optional<std::string> inventoryNumber;
+};
+
 struct Device {
   std::string id;
   std::optional<std::string> customerId;  // none for a company device
@@ -25,6 +36,10 @@ struct Device {
   std::optional<std::string> notes;
   kit::DateTime createdAt;
   kit::DateTime updatedAt;  // the expected version of an update
+
+  // A copy with the given changes; id, dates, status, notes and both timestamps stay, so an edited copy
+  // still carries the version an update sends.
+  Device copyWith(const DeviceChanges& changes) const;
 };
 
 }  // namespace talvaris
