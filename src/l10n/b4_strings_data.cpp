@@ -1,5 +1,5 @@
 // The compiled contents of the second table: key, Polish, English, German, sorted by key.
-// Generated data; edit the texts here, keep the rows sorted by key (byte order).
+// Edit the texts here; the rows stay sorted by key (byte order), which the build checks.
 #include "src/l10n/text_table.h"
 
 namespace talvaris {
@@ -7,7 +7,7 @@ namespace talvaris {
 namespace {
 
 // clang-format off
-constexpr TextTableEntry kEntries[] = {
+constexpr TextTableEntry kB4Texts[] = {
     {" i ", " i ", " and ", " und "},
     {"Abonament", "Abonament", "Subscription", "Abonnement"},
     {"Abonament i wdrożenie", "Abonament i wdrożenie", "Subscription and implementation", "Abonnement und Implementierung"},
@@ -978,11 +978,12 @@ constexpr TextTableEntry kEntries[] = {
     {"yearly", "Rocznie", "Yearly", "Jährlich"},
 };
 // clang-format on
+static_assert(isSortedByKey(kB4Texts), "the rows stay sorted by key");
 
 }  // namespace
 
 std::span<const TextTableEntry> b4StringsTable() {
-  return kEntries;
+  return kB4Texts;
 }
 
 }  // namespace talvaris

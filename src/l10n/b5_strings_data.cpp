@@ -1,5 +1,5 @@
 // The compiled contents of the main table: key, Polish, English, German, sorted by key.
-// Generated data; edit the texts here, keep the rows sorted by key (byte order).
+// Edit the texts here; the rows stay sorted by key (byte order), which the build checks.
 #include "src/l10n/text_table.h"
 
 namespace talvaris {
@@ -7,7 +7,7 @@ namespace talvaris {
 namespace {
 
 // clang-format off
-constexpr TextTableEntry kEntries[] = {
+constexpr TextTableEntry kB5Texts[] = {
     {"Aktywne", "Aktywne", "Active", "Aktiv"},
     {"Analityka", "Analityka", "Analytics", "Analyse"},
     {"Analityka marketingowa", "Analityka marketingowa", "Marketing analytics", "Marketinganalyse"},
@@ -1529,11 +1529,12 @@ constexpr TextTableEntry kEntries[] = {
     {"Śledzenie reklamowe", "Śledzenie reklamowe", "Advertising tracking", "Werbetracking"},
 };
 // clang-format on
+static_assert(isSortedByKey(kB5Texts), "the rows stay sorted by key");
 
 }  // namespace
 
 std::span<const TextTableEntry> b5StringsTable() {
-  return kEntries;
+  return kB5Texts;
 }
 
 }  // namespace talvaris
