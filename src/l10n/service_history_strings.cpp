@@ -75,9 +75,21 @@ std::string_view ServiceHistoryStrings::deviceStatus(DeviceStatus status) const 
 
 std::string ServiceHistoryStrings::deviceStatusSummaryChange(std::string_view from,
                                                              std::string_view to) const {
-  const std::string text = fillPlaceholder(
-      pick(serviceHistoryRow(ServiceHistoryText::deviceStatusSummaryChangeText)), "from", from);
-  return fillPlaceholder(text, "to", to);
+  // One pass over the template, so a label that happens to contain "{to}" stays as written.
+  const std::string_view text = pick(serviceHistoryRow(ServiceHistoryText::deviceStatusSummaryChangeText));
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.substr(i).starts_with("{from}")) {
+      out += from;
+      i += 6;
+    } else if (text.substr(i).starts_with("{to}")) {
+      out += to;
+      i += 4;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
 }
 
 ServiceHistoryStrings ServiceHistoryStrings::of(kit::ui::BuildContext& context) {

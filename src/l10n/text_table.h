@@ -2,12 +2,12 @@
 // into an array sorted by key (byte order), checked sorted at compile time and read by binary search.
 // Nothing is parsed or loaded at run time.
 //
-// Tables read by a text key (B5Strings, B4Strings, PublicOfferStrings, the module names) keep their rows
-// in their own .cpp file. An area table keeps its rows in `<area>_texts.inc` as
+// B5Strings, B4Strings and PublicOfferStrings keep their rows in their .cpp files. The area tables and
+// the module names keep theirs in `<table>_texts.inc`, one row a line:
 //   TALVARIS_TEXT(name, "pl", "en", "de")   a row and the getter `name()` of the area class;
-//   TALVARIS_CASE(name, "pl", "en", "de")   a row that only the area's own operations choose;
-// and its .cpp expands the file into the sorted array, an index per row and the getters (see
-// device_strings.cpp).
+//   TALVARIS_CASE(name, "pl", "en", "de")   a row that only the table's own operations choose;
+// and the table's .cpp expands the file into the sorted array, an index per row and the getters (see
+// device_strings.cpp). A new area table is a header declaring its getters, its .inc and that .cpp.
 //
 //   const talvaris::TextTableEntry* entry = talvaris::findTextEntry(talvaris::b5StringsTable(),
 //   "commonNoData");
