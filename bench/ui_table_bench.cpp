@@ -9,6 +9,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/ui/build_owner.h"
 #include "kit/ui/flex.h"
+#include "kit/paint/testing/fixed_text_measurer.h"
 #include "kit/ui/headless_host.h"
 #include "kit/ui/pipeline_owner.h"
 #include "kit/ui/scroll_view.h"
@@ -74,7 +75,9 @@ WidgetPtr table() {
 struct Fixture {
   kit::ManualEventLoop loop;
   HeadlessHost host;
-  UiRoot root{loop, {.surfaceSize = {1280, 800}, .host = &host, .frameMode = FrameScheduler::Mode::manual}};
+  FixedTextMeasurer measurer;
+  UiRoot root{loop,
+              {.surfaceSize = {1280, 800}, .textMeasurer = &measurer, .host = &host, .frameMode = FrameScheduler::Mode::manual}};
   Fixture() { rowStates.assign(kRows, nullptr); }
 };
 

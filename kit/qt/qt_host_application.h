@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "kit/state/provider_container.h"
-#include "kit/ui/geometry.h"
+#include "kit/paint/geometry.h"
 #include "kit/ui/widget.h"
 
 class QApplication;

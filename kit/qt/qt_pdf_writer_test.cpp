@@ -10,7 +10,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/qt/qt_fonts.h"
-#include "kit/ui/canvas.h"
+#include "kit/paint/canvas.h"
 
 namespace kit::qt {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "kit/ui/geometry.h"
+#include "kit/paint/geometry.h"
 
 namespace kit::ui {
 

@@ -10,7 +10,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
-#include "kit/ui/material/focus.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"

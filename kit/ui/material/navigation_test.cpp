@@ -9,7 +9,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
-#include "kit/ui/material/focus.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/overlay.h"
 #include "kit/ui/material/snack_bar.h"

@@ -7,7 +7,7 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/inherited_widget.h"
-#include "kit/ui/material/focus.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/ticker_mode.h"
 #include "kit/ui/visibility.h"

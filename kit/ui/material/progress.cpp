@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "kit/ui/builder.h"
-#include "kit/ui/canvas.h"
+#include "kit/paint/canvas.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/frame_scheduler.h"
 #include "kit/ui/material/theme.h"

@@ -8,7 +8,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
-#include "kit/ui/recording_canvas.h"
+#include "kit/paint/recording_canvas.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 

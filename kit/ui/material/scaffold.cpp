@@ -7,7 +7,7 @@
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/elevation.h"
-#include "kit/ui/material/focus.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/stack.h"

@@ -15,7 +15,7 @@
 #include "kit/ui/material/chips.h"
 #include "kit/ui/material/data_table.h"
 #include "kit/ui/material/dropdown.h"
-#include "kit/ui/material/focus.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/tabs.h"

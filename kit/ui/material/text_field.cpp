@@ -8,7 +8,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/icon.h"
-#include "kit/ui/material/focus.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"

@@ -1,0 +1,37 @@
+// Text is measured only by the measurer bound to its tree.
+#include "kit/ui/text.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/core/errors.h"
+#include "kit/paint/testing/fixed_text_measurer.h"
+#include "kit/ui/ui_root.h"
+
+namespace kit::ui {
+namespace {
+
+TEST(Text, MeasuringWithoutABoundMeasurerIsAStateError) {
+  ManualEventLoop loop;
+  UiRoot root(loop, {.frameMode = FrameScheduler::Mode::manual});
+  root.setRootWidget(make<Text>("Zlecenie 42"));
+  EXPECT_THROW(root.drawFrameNow(), StateError);
+
+  RenderParagraph outsideAnyTree("Zlecenie 42", {}, {});
+  EXPECT_THROW(outsideAnyTree.layout(BoxConstraints::loose({100, 100})), StateError);
+}
+
+TEST(Text, IsMeasuredByTheBoundMeasurer) {
+  ManualEventLoop loop;
+  FixedTextMeasurer measurer;
+  UiRoot root(loop, {.textMeasurer = &measurer, .frameMode = FrameScheduler::Mode::manual});
+  root.setRootWidget(make<Text>("Zlecenie 42", TextOptions{.style = TextStyle{.fontSize = 10}}));
+  root.drawFrameNow();
+  const RenderBox* box = &root.renderView();
+  while (box && !dynamic_cast<const RenderParagraph*>(box)) box = box->child();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(static_cast<const RenderParagraph*>(box)->textLayout().size, (Size{55, 12.5}));
+}
+
+}  // namespace
+}  // namespace kit::ui
