@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kit/async/manual_event_loop.h"
+#include "kit/paint/testing/fixed_text_measurer.h"
 #include "kit/ui/build_owner.h"
 #include "kit/ui/flex.h"
-#include "kit/paint/testing/fixed_text_measurer.h"
 #include "kit/ui/headless_host.h"
 #include "kit/ui/pipeline_owner.h"
 #include "kit/ui/scroll_view.h"
@@ -77,7 +77,10 @@ struct Fixture {
   HeadlessHost host;
   FixedTextMeasurer measurer;
   UiRoot root{loop,
-              {.surfaceSize = {1280, 800}, .textMeasurer = &measurer, .host = &host, .frameMode = FrameScheduler::Mode::manual}};
+              {.surfaceSize = {1280, 800},
+               .textMeasurer = &measurer,
+               .host = &host,
+               .frameMode = FrameScheduler::Mode::manual}};
   Fixture() { rowStates.assign(kRows, nullptr); }
 };
 

@@ -24,9 +24,9 @@ WidgetPtr gallerySection(BuildContext& context, const std::string& title, Widget
   TextStyle style = Theme::of(context).textTheme.titleMedium;
   return make<Padding>(
       EdgeInsets::only(16, 16, 16, 0),
-      make<Column>(WidgetList{make<Text>(title, TextOptions{.style = style}), SizedBox::ofHeight(8), body},
-                   FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
-                               .mainAxisSize = MainAxisSize::min}));
+      make<Column>(
+          WidgetList{make<Text>(title, TextOptions{.style = style}), SizedBox::ofHeight(8), body},
+          FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch, .mainAxisSize = MainAxisSize::min}));
 }
 
 WidgetPtr galleryWrap(WidgetList children) {
@@ -70,10 +70,10 @@ WidgetPtr GalleryPanelState::build(BuildContext& context) {
   // The panel's own text style: under a bare Theme the app's (light) default would stay, dark on dark.
   return make<DefaultTextStyle>(
       t.textTheme.bodyMedium,
-      make<DecoratedBox>(bg,
-                         make<SingleChildScrollView>(make<Column>(
-                             std::move(body), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
-                                                          .mainAxisSize = MainAxisSize::min}))));
+      make<DecoratedBox>(
+          bg, make<SingleChildScrollView>(
+                  make<Column>(std::move(body), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                                            .mainAxisSize = MainAxisSize::min}))));
 }
 
 std::unique_ptr<StateBase> GalleryPanel::createState() const {

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "kit/gallery/gallery.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/decorated_box.h"
@@ -10,7 +11,6 @@
 #include "kit/ui/icon.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/chips.h"
-#include "kit/gallery/gallery.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/state.h"
 #include "kit/ui/text.h"

@@ -1,4 +1,5 @@
-// The gallery panel's buttons: filled, tonal, outlined, text, elevated, disabled, loading, icon and floating buttons.
+// The gallery panel's buttons: filled, tonal, outlined, text, elevated, disabled, loading, icon and floating
+// buttons.
 #include "kit/gallery/gallery_panel_state.h"
 
 #include "kit/ui/icon.h"
@@ -20,7 +21,8 @@ WidgetPtr GalleryPanelState::buttons() {
        make<FilledButton>("Disabled", ButtonOptions{}),
        make<FilledButton>("Loading", ButtonOptions{.onPressed = onPressed, .loading = true}),
        make<IconButton>("delete", IconButtonOptions{.onPressed = onPressed, .tooltip = "Delete"}),
-       make<IconButton>("edit", IconButtonOptions{.onPressed = onPressed, .variant = IconButtonVariant::filled}),
+       make<IconButton>("edit",
+                        IconButtonOptions{.onPressed = onPressed, .variant = IconButtonVariant::filled}),
        make<FloatingActionButton>(FloatingActionButtonOptions{.onPressed = onPressed, .icon = "add"}),
        make<FloatingActionButton>(
            FloatingActionButtonOptions{.onPressed = onPressed, .icon = "add", .label = "Extended"})});

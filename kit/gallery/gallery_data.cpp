@@ -23,7 +23,9 @@ using namespace kit::ui::material;
 
 WidgetList GalleryPanelState::dataAndScrolling() {
   return WidgetList{
-      make<LinearProgressIndicator>(0.6), SizedBox::ofHeight(8), make<LinearProgressIndicator>(),
+      make<LinearProgressIndicator>(0.6),
+      SizedBox::ofHeight(8),
+      make<LinearProgressIndicator>(),
       SizedBox::ofHeight(8),
       galleryWrap({make<CircularProgressIndicator>(0.3), make<CircularProgressIndicator>(),
                    make<Tooltip>("Tooltip text", make<Icon>("info"))}),
@@ -40,15 +42,15 @@ WidgetList GalleryPanelState::dataAndScrolling() {
           .horizontalController = tableScroll_,
           .scrollbar = ScrollbarOptions{.thumbVisibility = true}}),
       SizedBox::ofHeight(8),
-      make<SizedBox>(
-          -1, 96,
-          make<Scrollbar>(make<SingleChildScrollView>(
-                              make<Column>(WidgetList{make<Text>("Scrolled line 1"), make<Text>("Scrolled line 2"),
-                                                      make<Text>("Scrolled line 3"), make<Text>("Scrolled line 4"),
-                                                      make<Text>("Scrolled line 5"), make<Text>("Scrolled line 6"),
-                                                      make<Text>("Scrolled line 7")}),
-                              ScrollOptions{.controller = listScroll_}),
-                          listScroll_, ScrollbarOptions{.thumbVisibility = true})),
+      make<SizedBox>(-1, 96,
+                     make<Scrollbar>(make<SingleChildScrollView>(
+                                         make<Column>(WidgetList{
+                                             make<Text>("Scrolled line 1"), make<Text>("Scrolled line 2"),
+                                             make<Text>("Scrolled line 3"), make<Text>("Scrolled line 4"),
+                                             make<Text>("Scrolled line 5"), make<Text>("Scrolled line 6"),
+                                             make<Text>("Scrolled line 7")}),
+                                         ScrollOptions{.controller = listScroll_}),
+                                     listScroll_, ScrollbarOptions{.thumbVisibility = true})),
       make<SelectableText>("Selectable text"),
       galleryWrap({make<ImageFromBytes>(std::make_shared<const std::string>(),
                                         ImageOptions{.width = 48, .height = 48, .semanticLabel = "Image"}),

@@ -16,22 +16,24 @@ using namespace kit::ui::material;
 WidgetPtr GalleryPanelState::overlays() {
   return galleryWrap(
       {make<OutlinedButton>(
-           "Dialog", ButtonOptions{.onPressed =
-                                       [this] {
-                                         showDialog<bool>(this->context(), [](BuildContext& c) -> WidgetPtr {
-                                           return make<AlertDialog>(AlertDialogOptions{
-                                               .title = "Dialog",
-                                               .contentText = "Dialog content",
-                                               .actions = {make<TextButton>(
-                                                   "Close",
-                                                   ButtonOptions{.onPressed = [&c] { Navigator::of(c).pop(); }})}});
-                                         });
-                                       }}),
+           "Dialog",
+           ButtonOptions{.onPressed =
+                             [this] {
+                               showDialog<bool>(this->context(), [](BuildContext& c) -> WidgetPtr {
+                                 return make<AlertDialog>(AlertDialogOptions{
+                                     .title = "Dialog",
+                                     .contentText = "Dialog content",
+                                     .actions = {make<TextButton>("Close", ButtonOptions{.onPressed = [&c] {
+                                                                    Navigator::of(c).pop();
+                                                                  }})}});
+                               });
+                             }}),
        make<OutlinedButton>("Snack bar", ButtonOptions{.onPressed =
                                                            [this] {
                                                              ScaffoldMessenger::of(this->context())
-                                                                 .showSnackBar({.content = "Snack bar",
-                                                                                .action = SnackBarAction{"Undo", {}}});
+                                                                 .showSnackBar(
+                                                                     {.content = "Snack bar",
+                                                                      .action = SnackBarAction{"Undo", {}}});
                                                            }}),
        make<OutlinedButton>("Date picker", ButtonOptions{.onPressed =
                                                              [this] {
@@ -40,11 +42,15 @@ WidgetPtr GalleryPanelState::overlays() {
                                                                                .firstDate = {2026, 1, 1},
                                                                                .lastDate = {2026, 12, 31}});
                                                              }}),
-       make<OutlinedButton>(
-           "Time picker",
-           ButtonOptions{.onPressed = [this] { showTimePicker(this->context(), {.initialTime = {9, 30}}); }}),
-       make<PopupMenuButton<int>>(PopupMenuOptions<int>{
-           .items = {{1, "Edit", "edit"}, {2, "Delete", "delete"}}, .onSelected = [](const int&) {}, .tooltip = "Menu"})});
+       make<OutlinedButton>("Time picker",
+                            ButtonOptions{.onPressed =
+                                              [this] {
+                                                showTimePicker(this->context(), {.initialTime = {9, 30}});
+                                              }}),
+       make<PopupMenuButton<int>>(
+           PopupMenuOptions<int>{.items = {{1, "Edit", "edit"}, {2, "Delete", "delete"}},
+                                 .onSelected = [](const int&) {},
+                                 .tooltip = "Menu"})});
 }
 
 }  // namespace kit::gallery

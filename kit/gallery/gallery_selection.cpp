@@ -19,15 +19,17 @@ WidgetPtr GalleryPanelState::selection() {
       make<SegmentedButton<int>>(SegmentedOptions<int>{
           .segments = {{0, "Day"}, {1, "Week"}, {2, "Month"}},
           .selected = {segment_},
-          .onSelectionChanged = [this](const std::set<int>& s) { setState([&] { segment_ = *s.begin(); }); }}),
+          .onSelectionChanged =
+              [this](const std::set<int>& s) { setState([&] { segment_ = *s.begin(); }); }}),
       SizedBox::ofHeight(8),
-      galleryWrap({make<Chip>("Chip"),
-                   make<FilterChip>("Filter", ChipOptions{.selected = filter_,
-                                                          .onSelected =
-                                                              [this](bool v) { setState([&] { filter_ = v; }); }}),
-                   make<ChoiceChip>("Choice", ChipOptions{.selected = true, .onSelected = [](bool) {}}),
-                   make<ActionChip>("Action", ChipOptions{.onPressed = press(), .avatarIcon = "refresh"}),
-                   make<InputChip>("Input", ChipOptions{.onDeleted = press()})}),
+      galleryWrap(
+          {make<Chip>("Chip"),
+           make<FilterChip>("Filter",
+                            ChipOptions{.selected = filter_,
+                                        .onSelected = [this](bool v) { setState([&] { filter_ = v; }); }}),
+           make<ChoiceChip>("Choice", ChipOptions{.selected = true, .onSelected = [](bool) {}}),
+           make<ActionChip>("Action", ChipOptions{.onPressed = press(), .avatarIcon = "refresh"}),
+           make<InputChip>("Input", ChipOptions{.onDeleted = press()})}),
       SizedBox::ofHeight(8),
       make<DropdownButton<int>>(
           DropdownOptions<int>{.items = {{1, "One"}, {2, "Two"}, {3, "Three"}},
@@ -39,7 +41,9 @@ WidgetPtr GalleryPanelState::selection() {
           .dropdown = {.items = {{1, "One"}, {2, "Two"}},
                        .onChanged = [](const int&) {},
                        .decoration = InputDecoration{.labelText = "Dropdown form field"}},
-          .validator = [](const std::optional<int>&) -> std::optional<std::string> { return std::nullopt; }}))});
+          .validator = [](const std::optional<int>&) -> std::optional<std::string> {
+            return std::nullopt;
+          }}))});
 }
 
 }  // namespace kit::gallery

@@ -3,15 +3,15 @@
 
 #include <functional>
 
+#include "kit/gallery/gallery.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/editable_text.h"
 #include "kit/ui/element.h"
+#include "kit/ui/image.h"
 #include "kit/ui/material/autocomplete.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/dropdown.h"
-#include "kit/gallery/gallery.h"
-#include "kit/ui/image.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/popup_menu.h"
 #include "kit/ui/material/progress.h"

@@ -1,4 +1,5 @@
-// The gallery panel's text fields: decorations, errors, obscured, disabled, multi-line, read-only and autocomplete.
+// The gallery panel's text fields: decorations, errors, obscured, disabled, multi-line, read-only and
+// autocomplete.
 #include "kit/gallery/gallery_panel_state.h"
 
 #include <string>
@@ -16,9 +17,11 @@ using namespace kit::ui::material;
 
 WidgetPtr GalleryPanelState::textFields() {
   return galleryColumn(WidgetList{
-      make<TextField>(TextFieldOptions{
-          .decoration = {.labelText = "Label", .hintText = "Hint", .helperText = "Helper", .prefixIcon = "search"},
-          .maxLength = 20}),
+      make<TextField>(TextFieldOptions{.decoration = {.labelText = "Label",
+                                                      .hintText = "Hint",
+                                                      .helperText = "Helper",
+                                                      .prefixIcon = "search"},
+                                       .maxLength = 20}),
       SizedBox::ofHeight(8),
       make<TextField>(TextFieldOptions{.decoration = {.labelText = "Error", .errorText = "Error text"}}),
       SizedBox::ofHeight(8),
@@ -37,16 +40,17 @@ WidgetPtr GalleryPanelState::textFields() {
                                        .keyboardType = TextInputType::decimal,
                                        .readOnly = true}),
       SizedBox::ofHeight(8),
-      make<Autocomplete>(AutocompleteOptions{.optionsBuilder =
-                                                 [](const std::string& typed) {
-                                                   std::vector<std::string> out;
-                                                   for (const char* c : {"Gdańsk", "Gdynia", "Kraków", "Poznań"}) {
-                                                     if (!typed.empty() && std::string(c).starts_with(typed))
-                                                       out.push_back(c);
-                                                   }
-                                                   return out;
-                                                 },
-                                             .field = {.decoration = {.labelText = "Autocomplete"}}})});
+      make<Autocomplete>(
+          AutocompleteOptions{.optionsBuilder =
+                                  [](const std::string& typed) {
+                                    std::vector<std::string> out;
+                                    for (const char* c : {"Gdańsk", "Gdynia", "Kraków", "Poznań"}) {
+                                      if (!typed.empty() && std::string(c).starts_with(typed))
+                                        out.push_back(c);
+                                    }
+                                    return out;
+                                  },
+                              .field = {.decoration = {.labelText = "Autocomplete"}}})});
 }
 
 }  // namespace kit::gallery

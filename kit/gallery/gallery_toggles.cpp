@@ -15,9 +15,9 @@ WidgetPtr GalleryPanelState::toggles() {
           CheckboxOptions{.value = checked_,
                           .onChanged = [this](std::optional<bool> v) { setState([&] { checked_ = v; }); },
                           .tristate = true}),
-      make<SwitchListTile>(
-          "Switch",
-          SwitchOptions{.value = switched_, .onChanged = [this](bool v) { setState([&] { switched_ = v; }); }}),
+      make<SwitchListTile>("Switch",
+                           SwitchOptions{.value = switched_,
+                                         .onChanged = [this](bool v) { setState([&] { switched_ = v; }); }}),
       make<RadioListTile<int>>(
           "Radio 1", 1,
           RadioOptions<int>{.groupValue = radio_,
@@ -26,11 +26,12 @@ WidgetPtr GalleryPanelState::toggles() {
           "Radio 2", 2,
           RadioOptions<int>{.groupValue = radio_,
                             .onChanged = [this](const int& v) { setState([&] { radio_ = v; }); }}),
-      galleryWrap({make<Checkbox>(CheckboxOptions{
-                       .value = std::nullopt, .onChanged = [](std::optional<bool>) {}, .tristate = true}),
-                   make<Switch>(SwitchOptions{.value = false, .onChanged = [](bool) {}}),
-                   make<Radio<int>>(3, RadioOptions<int>{.groupValue = radio_, .onChanged = [](const int&) {}}),
-                   make<Checkbox>(CheckboxOptions{.value = true})})});
+      galleryWrap(
+          {make<Checkbox>(CheckboxOptions{
+               .value = std::nullopt, .onChanged = [](std::optional<bool>) {}, .tristate = true}),
+           make<Switch>(SwitchOptions{.value = false, .onChanged = [](bool) {}}),
+           make<Radio<int>>(3, RadioOptions<int>{.groupValue = radio_, .onChanged = [](const int&) {}}),
+           make<Checkbox>(CheckboxOptions{.value = true})})});
 }
 
 }  // namespace kit::gallery

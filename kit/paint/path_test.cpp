@@ -65,18 +65,5 @@ TEST(Affine, InvertsAndComposes) {
   EXPECT_FALSE(Affine::scaling(0, 1).inverted().has_value());
 }
 
-class Mesh final : public CustomPainter {
- public:
-  void paint(Canvas& canvas, Size size) const override {
-    Vertices v;
-    v.positions = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
-    v.indices = {0, 1, 2, 1, 3, 2};
-    v.colors = {Color::fromRgb(255, 0, 0), Color::fromRgb(0, 0, 255)};
-    v.colorMode = Vertices::ColorMode::perTriangle;
-    canvas.drawVertices(v, Paint{});
-  }
-  bool shouldRepaint(const CustomPainter&) const override { return false; }
-};
-
 }  // namespace
 }  // namespace kit::ui

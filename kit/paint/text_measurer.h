@@ -1,5 +1,6 @@
 // The text measuring port: lays a text out in lines for a maximum width (Qt font metrics on screen, the
-// FixedTextMeasurer of kit/paint/testing in tests). A tree measures text only through the measurer bound to it.
+// FixedTextMeasurer of kit/paint/testing in tests). A tree measures text only through the measurer bound to
+// it.
 //
 //   TextLayout l = measurer.layout("Zlecenia serwisowe", style, 80, 1, true);
 //   l.size; l.lines[0].text;   // "Zlecenia…" when it does not fit

@@ -24,11 +24,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kit/core/overloaded.h"
+#include "kit/paint/canvas.h"
 #include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_painter_canvas.h"
 #include "kit/qt/qt_text_input.h"
-#include "kit/core/overloaded.h"
-#include "kit/paint/canvas.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/hit_test.h"
 #include "kit/ui/host_view.h"
@@ -173,8 +173,8 @@ class QtHost::Impl final : public QObject {
     ViewKind kind = ViewKind::none;
     const ui::RenderBox* box = nullptr;
     ui::HostViewPlacement placement;
-    ui::EdgeInsets overflow{};          // a painted view's reach beyond its box
-    ui::BorderRadius cornerRadius{};    // a container's rounded clip
+    ui::EdgeInsets overflow{};        // a painted view's reach beyond its box
+    ui::BorderRadius cornerRadius{};  // a container's rounded clip
     QPointer<QWidget> widget;
     LightView* light = nullptr;                // set for painted views and containers
     std::unique_ptr<QtTextInput> input;        // set for text inputs
@@ -284,7 +284,8 @@ class QtHost::Impl::LightView final : public QWidget {
     if (imageBytes_ != image.bytes.data()) {
       imageBytes_ = image.bytes.data();
       // Oriented as the codec reported its size; Qt's allocation limit refuses oversized pictures.
-      QByteArray data = QByteArray::fromRawData(image.bytes.data(), static_cast<qsizetype>(image.bytes.size()));
+      QByteArray data =
+          QByteArray::fromRawData(image.bytes.data(), static_cast<qsizetype>(image.bytes.size()));
       QBuffer buffer(&data);
       QImageReader reader(&buffer);
       reader.setAutoTransform(true);
@@ -359,7 +360,8 @@ void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::Hos
   } else {
     rec.light = new LightView(*this, rec.kind, box, parent);
     rec.widget = rec.light;
-    if (std::optional<QAccessible::Role> role = roleOf(spec)) rec.light->setProperty(kRoleProperty, int(*role));
+    if (std::optional<QAccessible::Role> role = roleOf(spec))
+      rec.light->setProperty(kRoleProperty, int(*role));
   }
   place(rec, placement);
   unordered_.insert(placement.parent);
@@ -404,7 +406,8 @@ void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
     if (rec.kind != ViewKind::textInput && w->accessibleDescription() != value)
       w->setAccessibleDescription(value);
   } else if (const auto* painted = std::get_if<ui::PaintedHostView>(&spec)) {
-    QString name = QString::fromUtf8(painted->accessibleName.data(), qsizetype(painted->accessibleName.size()));
+    QString name =
+        QString::fromUtf8(painted->accessibleName.data(), qsizetype(painted->accessibleName.size()));
     if (w->accessibleName() != name) w->setAccessibleName(name);
   }
   if (rec.input) {

@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "kit/core/errors.h"
-#include "kit/qt/qt_fonts.h"
 #include "kit/paint/canvas.h"
+#include "kit/qt/qt_fonts.h"
 
 namespace kit::qt {
 namespace {

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "kit/ui/basic_layout.h"
 #include "kit/paint/paint.h"
+#include "kit/ui/basic_layout.h"
 
 namespace kit::ui {
 

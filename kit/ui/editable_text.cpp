@@ -2,10 +2,10 @@
 #include "kit/ui/editable_text.h"
 
 #include "kit/paint/canvas.h"
+#include "kit/paint/text_measurer.h"
 #include "kit/ui/pipeline_owner.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/state.h"
-#include "kit/paint/text_measurer.h"
 
 namespace kit::ui {
 

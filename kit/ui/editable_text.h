@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/paint/text_style.h"
 #include "kit/ui/render_widget.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/text_input.h"
-#include "kit/paint/text_style.h"
 
 namespace kit::ui {
 

@@ -1,11 +1,11 @@
 // Painting a tree of boxes: the recording canvas in paint order, decorations and their shadows.
 #include <gtest/gtest.h>
 
+#include "kit/paint/recording_canvas.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
-#include "kit/paint/recording_canvas.h"
 #include "kit/ui/render_box.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
@@ -13,6 +13,19 @@
 
 namespace kit::ui {
 namespace {
+
+class Mesh final : public CustomPainter {
+ public:
+  void paint(Canvas& canvas, Size size) const override {
+    Vertices v;
+    v.positions = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
+    v.indices = {0, 1, 2, 1, 3, 2};
+    v.colors = {Color::fromRgb(255, 0, 0), Color::fromRgb(0, 0, 255)};
+    v.colorMode = Vertices::ColorMode::perTriangle;
+    canvas.drawVertices(v, Paint{});
+  }
+  bool shouldRepaint(const CustomPainter&) const override { return false; }
+};
 
 TEST(RecordingCanvas, RecordsTheTreeInPaintOrderWithOffsetsAndOpacity) {
   WidgetTester tester;

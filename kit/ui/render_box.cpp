@@ -3,17 +3,18 @@
 
 #include <algorithm>
 
-#include "kit/paint/canvas.h"
 #include "kit/core/errors.h"
+#include "kit/paint/canvas.h"
+#include "kit/paint/text_measurer.h"
 #include "kit/ui/hit_test.h"
 #include "kit/ui/pipeline_owner.h"
-#include "kit/paint/text_measurer.h"
 #include "kit/ui/widget.h"
 
 namespace kit::ui {
 
 TextMeasurer& PipelineOwner::textMeasurer() const {
-  if (!measurer_) throw StateError("A text was measured in a tree without a text measurer (bind one in UiRoot's options).");
+  if (!measurer_)
+    throw StateError("A text was measured in a tree without a text measurer (bind one in UiRoot's options).");
   return *measurer_;
 }
 

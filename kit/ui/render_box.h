@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "kit/paint/affine.h"
+#include "kit/paint/geometry.h"
 #include "kit/ui/box_constraints.h"
 #include "kit/ui/host_view.h"
-#include "kit/paint/geometry.h"
 
 namespace kit::ui {
 

@@ -55,7 +55,8 @@ void RenderParagraph::performLayout() {
 void RenderParagraph::paint(Canvas& canvas, Offset offset) const {
   double y = offset.dy;
   for (const TextLine& line : layout_.lines) {
-    canvas.drawText(line.text, {offset.dx + textAlignShift(options_.align, size().width, line.width), y}, style_);
+    canvas.drawText(line.text, {offset.dx + textAlignShift(options_.align, size().width, line.width), y},
+                    style_);
     y += layout_.lineHeight;
   }
 }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/paint/text_painter.h"
 #include "kit/ui/inherited_widget.h"
 #include "kit/ui/render_widget.h"
-#include "kit/paint/text_painter.h"
 
 namespace kit::ui {
 

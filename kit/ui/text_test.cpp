@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <vector>
+
 #include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
 #include "kit/paint/testing/fixed_text_measurer.h"
@@ -13,9 +16,13 @@ namespace {
 
 TEST(Text, MeasuringWithoutABoundMeasurerIsAStateError) {
   ManualEventLoop loop;
+  std::vector<std::exception_ptr> errors;
+  loop.setErrorHandler([&errors](std::exception_ptr e) { errors.push_back(e); });
   UiRoot root(loop, {.frameMode = FrameScheduler::Mode::manual});
   root.setRootWidget(make<Text>("Zlecenie 42"));
-  EXPECT_THROW(root.drawFrameNow(), StateError);
+  root.drawFrameNow();  // a frame's failure goes to the loop's error handler
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THROW(std::rethrow_exception(errors[0]), StateError);
 
   RenderParagraph outsideAnyTree("Zlecenie 42", {}, {});
   EXPECT_THROW(outsideAnyTree.layout(BoxConstraints::loose({100, 100})), StateError);

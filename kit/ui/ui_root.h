@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "kit/ui/frame_scheduler.h"
 #include "kit/paint/geometry.h"
+#include "kit/ui/frame_scheduler.h"
 #include "kit/ui/hit_test.h"
 #include "kit/ui/host.h"
 #include "kit/ui/widget.h"

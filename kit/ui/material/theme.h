@@ -14,11 +14,11 @@
 #include <string>
 
 #include "kit/paint/color.h"
-#include "kit/ui/decorated_box.h"
 #include "kit/paint/geometry.h"
+#include "kit/paint/text_style.h"
+#include "kit/ui/decorated_box.h"
 #include "kit/ui/inherited_widget.h"
 #include "kit/ui/media_query.h"
-#include "kit/paint/text_style.h"
 
 namespace kit::ui::material {
 

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "kit/async/manual_event_loop.h"
+#include "kit/paint/testing/fixed_text_measurer.h"
 #include "kit/state/provider_container.h"
 #include "kit/ui/element.h"
 #include "kit/ui/headless_host.h"
 #include "kit/ui/pipeline_owner.h"
 #include "kit/ui/pointer_event.h"
 #include "kit/ui/testing/finders.h"
-#include "kit/paint/testing/fixed_text_measurer.h"
 #include "kit/ui/ui_error.h"
 #include "kit/ui/ui_root.h"
 
