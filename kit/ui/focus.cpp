@@ -23,9 +23,9 @@ class FocusManagerScope final : public InheritedWidget {
   FocusManager* const manager;
 };
 
-void walk(const Element& e, const std::function<void(const Element&)>& f) {
+void forEachElementUnder(const Element& e, const std::function<void(const Element&)>& f) {
   f(e);
-  e.visitChildren([&](Element& c) { walk(c, f); });
+  e.visitChildren([&](Element& c) { forEachElementUnder(c, f); });
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ std::vector<FocusNode*> FocusManager::inTreeOrder() const {
     for (const auto& [e, n] : nodes_) out.push_back(n);
     return out;
   }
-  walk(*root_, [&](const Element& e) {
+  forEachElementUnder(*root_, [&](const Element& e) {
     auto it = nodes_.find(&e);
     if (it != nodes_.end()) out.push_back(it->second);
   });
@@ -194,7 +194,7 @@ bool FocusManager::nextFocus(bool backwards) {
   if (primary_) {
     trap = outermostTrap(primary_->element_);
   } else if (root_) {
-    walk(*root_, [&](const Element& e) {
+    forEachElementUnder(*root_, [&](const Element& e) {
       auto it = scopes_.find(&e);
       if (it == scopes_.end() || !it->second.active || !it->second.traps) return;
       if (outermostTrap(&e) == &e) trap = &e;
@@ -260,7 +260,7 @@ FocusManager* FocusManager::of(BuildContext& context) {
 
 FocusManager* FocusManager::find(const Element& root) {
   FocusManager* found = nullptr;
-  walk(root, [&](const Element& e) {
+  forEachElementUnder(root, [&](const Element& e) {
     if (found) return;
     if (const auto* s = dynamic_cast<const FocusManagerScope*>(&e.widget())) found = s->manager;
   });
