@@ -5,7 +5,7 @@
 
 #include "kit/text/trim.h"
 #include "src/organizations/organization_member_capability_catalog.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -8,7 +8,7 @@ std::string organizationMemberCapabilityContextToken(int authEpoch,
   const auto& fp = snapshot.fingerprint;
   std::string token = std::to_string(authEpoch) + "|" + std::to_string(snapshot.epoch) + "|";
   if (fp) {
-    token += fp->identityId + "|" + fp->organizationId + "|" + fp->membershipRole + "|" +
+    token += fp->identityId.value() + "|" + fp->organizationId.value() + "|" + fp->membershipRole + "|" +
              (fp->accessScope ? fp->accessScope->cacheKey() : "");
   } else {
     token += "|||";

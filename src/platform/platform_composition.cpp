@@ -6,7 +6,7 @@
 #include <set>
 
 #include "src/platform/extension_registry.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/tools_sdk/tool_registry.h"
 
 namespace talvaris {
