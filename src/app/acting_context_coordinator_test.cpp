@@ -5,8 +5,8 @@
 
 #include "src/app/acting_context_options.h"
 #include "src/app/acting_context_test_env.h"
-#include "src/organizations/active_organization_directory_request_clock.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/organizations/active_organization_directory_request_clock.h"
 
 namespace talvaris {
 namespace {

@@ -3,8 +3,8 @@
 // surrounding (Unicode) whitespace; the check trims it. A UUID-shaped id is asked for by `fromUuid`.
 //
 //   std::optional<talvaris::OrganizationId> id = talvaris::OrganizationId::from(row.at("id"));
-//   talvaris::ProfileId profile = talvaris::ProfileId::require(text, "profileId", "profileId nie może być pusty");
-//   fetchForOrganization(*id);  // no trim, no blank check below this line
+//   talvaris::ProfileId profile = talvaris::ProfileId::require(text, "profileId", "profileId nie może być
+//   pusty"); fetchForOrganization(*id);  // no trim, no blank check below this line
 #pragma once
 
 #include <compare>
@@ -21,7 +21,8 @@ namespace ids_detail {
 std::optional<std::string> checkedIdText(std::string_view text);
 std::optional<std::string> checkedUuidText(std::string_view text);
 // A KernelArgumentError naming the argument and the rejected text.
-[[noreturn]] void throwInvalidId(std::string_view argumentName, std::string_view text, std::string_view message);
+[[noreturn]] void throwInvalidId(std::string_view argumentName, std::string_view text,
+                                 std::string_view message);
 }  // namespace ids_detail
 
 template <class Tag>

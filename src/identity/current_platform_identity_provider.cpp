@@ -20,7 +20,7 @@ kit::Future<std::optional<PlatformIdentity>> buildCurrentPlatformIdentity(kit::R
   }
   const PlatformIdentityRequestClock::Ticket ticket = clock->begin(*profileId);
   std::shared_ptr<PlatformSystemRoleSource> source = ref.watch(platformSystemRoleSourceProvider);
-  std::set<std::string> roles = co_await source->fetchForProfile(profileId->value());
+  std::set<std::string> roles = co_await source->fetchForProfile(*profileId);
   if (!ref.mounted()) co_return std::nullopt;
   const std::optional<PlatformIdentity> again = ref.read(currentSessionIdentityProvider);
   if (!again || !clock->isLatest(ticket) || !(*profileId == again->id)) co_return std::nullopt;

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/async/request_clock.h"
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/async/stream.h"
 #include "kit/core/weak_ref.h"
 #include "kit/state/notifier_provider.h"

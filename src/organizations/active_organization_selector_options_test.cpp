@@ -8,13 +8,13 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/state/provider_container.h"
-#include "src/testing/test_world.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_directory_request_clock.h"
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/confirmed_active_organization_directory.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris {
 namespace {
@@ -230,14 +230,14 @@ TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyRequestedBeforeAContex
 
 TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyForAnEarlierUser) {
   SelectorOptionsWorld env(Json::array({membershipRow("o1", true), Json{{"id", "p2-o2"},
-                                                       {"profile_id", "p2"},
-                                                       {"service_company_id", "o2"},
-                                                       {"membership_role", "owner"},
-                                                       {"is_active", true},
-                                                       {"customer_id", nullptr}}}));
+                                                                        {"profile_id", "p2"},
+                                                                        {"service_company_id", "o2"},
+                                                                        {"membership_role", "owner"},
+                                                                        {"is_active", true},
+                                                                        {"customer_id", nullptr}}}));
   env.backend->onRpc(kRpc, [&env](const Json&, const kit::backend::testing::CallContext&) {
     ++env.directoryCalls;
-    const std::string user = env.container.read(env.signedIn)->id;
+    const std::string user = env.signedInUserId();
     return Json::array({user == "p1" ? directoryRow("o1", "Jedynka") : directoryRow("o2", "Dwójka")});
   });
   env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout());

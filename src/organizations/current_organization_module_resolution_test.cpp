@@ -22,18 +22,16 @@ struct World : OrganizationContextTestWorld {
 
   void watch() {
     sub.emplace(container.listen(currentOrganizationModuleResolutionProvider,
-                                   [this](const kit::AsyncValue<Read>& v) {
-                                     if (const Read* read = v.valueOrNull(); read && !v.isLoading()) {
-                                       published.push_back(*read ? (*read)->resolution.organizationId()
-                                                                 : "none");
-                                     }
-                                   },
-                                   {.fireImmediately = true}));
+                                 [this](const kit::AsyncValue<Read>& v) {
+                                   if (const Read* read = v.valueOrNull(); read && !v.isLoading()) {
+                                     published.push_back(*read ? (*read)->resolution.organizationId()
+                                                               : "none");
+                                   }
+                                 },
+                                 {.fireImmediately = true}));
     loop.runUntilIdle();
   }
-  const kit::AsyncValue<Read>& value() {
-    return container.read(currentOrganizationModuleResolutionProvider);
-  }
+  const kit::AsyncValue<Read>& value() { return container.read(currentOrganizationModuleResolutionProvider); }
   bool effective(const std::string& module) {
     const Read* read = value().valueOrNull();
     return read && *read && (*read)->resolution.decisionFor(ModuleKey(module))->isEffective;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "kit/core/weak_ref.h"
 #include "kit/async/event_loop.h"
 #include "kit/async/timer.h"
+#include "kit/core/weak_ref.h"
 #include "kit/state/provider_container.h"
 
 namespace talvaris {

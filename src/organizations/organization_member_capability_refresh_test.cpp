@@ -10,12 +10,12 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/state/provider_container.h"
-#include "src/testing/test_world.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_polling_host.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris {
 namespace {

@@ -106,8 +106,8 @@ class OrganizationContextTestWorld : private SettableActiveContext, public TestW
   std::map<std::string, std::vector<std::string>> capabilityKeys;
 
  private:
-  static std::vector<kit::Override> overrides(const kit::StateProvider<std::optional<PlatformContext>>& context,
-                                              std::vector<kit::Override> extra) {
+  static std::vector<kit::Override> overrides(
+      const kit::StateProvider<std::optional<PlatformContext>>& context, std::vector<kit::Override> extra) {
     extra.push_back(talvarisPlatformCompositionProvider.overrideWithValue(composition()));
     extra.push_back(activeOrganizationPlatformContextProvider.overrideWith(
         [&context](kit::Ref& ref) { return ref.watch(context); }));

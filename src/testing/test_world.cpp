@@ -32,7 +32,8 @@ TestWorld::TestWorld(std::vector<kit::Override> extra)
 TestWorld::~TestWorld() = default;
 
 void TestWorld::signIn(const std::string& profileId, const std::string& firstName) {
-  container.read(signedIn_.notifier())->setState(AppUser{profileId, firstName, "Nowak", profileId + "@example.com", true});
+  container.read(signedIn_.notifier())
+      ->setState(AppUser{profileId, firstName, "Nowak", profileId + "@example.com", true});
   loop.runUntilIdle();
 }
 

@@ -14,6 +14,7 @@
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/state/notifier_provider.h"
 #include "kit/state/provider_container.h"
 #include "src/core/app_user.h"
 
