@@ -37,6 +37,10 @@ void TestWorld::signIn(const std::string& profileId, const std::string& firstNam
   loop.runUntilIdle();
 }
 
+void TestWorld::setSignedInUser(std::optional<AppUser> user) {
+  container.read(signedIn_.notifier())->setState(std::move(user));
+}
+
 void TestWorld::signOut() {
   container.read(signedIn_.notifier())->setState(std::nullopt);
   loop.runUntilIdle();

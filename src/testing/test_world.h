@@ -36,6 +36,8 @@ class TestWorld {
   // loop until idle.
   void signIn(const std::string& profileId, const std::string& firstName = "Ala");
   void signOut();
+  // Publishes the user without running the loop, for tests that look at what happens before it runs.
+  void setSignedInUser(std::optional<AppUser> user);
   // The signed-in user's id, empty when signed out.
   std::string signedInUserId();
 
