@@ -2,9 +2,9 @@
 // a route, a user's choice) and then passed on as they are. An id's text is never empty and has no
 // surrounding (Unicode) whitespace; the check trims it. A UUID-shaped id is asked for by `fromUuid`.
 //
-//   std::optional<talvaris::OrganizationId> id = talvaris::OrganizationId::from(row.at("id"));
-//   talvaris::ProfileId profile = talvaris::ProfileId::require(text, "profileId", "profileId nie może być
-//   pusty"); fetchForOrganization(*id);  // no trim, no blank check below this line
+//   std::optional<talvaris::OrganizationId> id = talvaris::OrganizationId::from(text);
+//   if (!id) throw talvaris::KernelArgumentError("organizationId", text, "...");
+//   source->fetchForOrganization(*id);  // no trim, no blank check below this line
 #pragma once
 
 #include <compare>

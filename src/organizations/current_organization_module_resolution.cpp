@@ -30,7 +30,8 @@ kit::Future<std::optional<CurrentOrganizationModuleResolutionRead>> buildCurrent
   std::shared_ptr<const ModuleRegistry> registry = ref.watch(talvarisModuleRegistryProvider);
   std::shared_ptr<OrganizationModuleConfigurationSource> source =
       ref.watch(organizationModuleConfigurationSourceProvider);
-  OrganizationModuleResolutionSnapshot server = co_await source->fetchForOrganization(organizationId);
+  OrganizationModuleResolutionSnapshot server =
+      co_await source->fetchForOrganization(snapshot.fingerprint->organizationId);
   if (!stillCurrent(ref, snapshot, organizationId) || server.organizationId() != organizationId) {
     co_return std::nullopt;
   }
