@@ -5,7 +5,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/repositories/global_inventory_part_repository.h"
 #include "src/repositories/supplier_repository.h"
 #include "src/repositories/testing/store_fault_matrix.h"

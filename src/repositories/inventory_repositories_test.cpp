@@ -7,7 +7,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/repositories/inventory_category_repository.h"
 #include "src/repositories/part_repository.h"
 #include "src/repositories/stock_movement_repository.h"

@@ -7,7 +7,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 namespace {

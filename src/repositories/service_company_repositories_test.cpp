@@ -5,7 +5,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/repositories/service_company_billing_profile_repository.h"
 #include "src/repositories/service_company_repository.h"
 #include "src/repositories/service_company_rows.h"

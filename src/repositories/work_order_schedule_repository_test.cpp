@@ -8,7 +8,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {

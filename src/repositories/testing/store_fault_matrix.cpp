@@ -8,7 +8,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/http/client.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris::testing {
 namespace {
