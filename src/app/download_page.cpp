@@ -3,6 +3,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/os/url_launcher.h"
+#include "kit/state/provider_container.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -39,14 +40,17 @@ struct DownloadCardContent {
   std::string unavailableLabel;
 };
 
-WidgetPtr downloadCard(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref,
-                       const DownloadCardContent& card) {
+WidgetPtr downloadCard(kit::ui::BuildContext& context, const DownloadCardContent& card) {
   const material::ThemeData& theme = material::Theme::of(context);
   B5Strings strings = B5Strings::of(context);
   std::function<void()> open;
   if (card.url) {
-    std::shared_ptr<kit::UrlLauncher> launcher = ref.read(appDownloadUrlLauncherProvider);
-    open = [launcher, url = *card.url] { kit::spawn(launcher->launch(url, kit::LaunchTarget::newWindow)); };
+    kit::ui::BuildContext* page = &context;  // the page's element, alive while its buttons are shown
+    open = [page, url = *card.url] {
+      std::shared_ptr<kit::UrlLauncher> launcher =
+          kit::ui::providerContainerOf(*page).read(appDownloadUrlLauncherProvider);
+      kit::spawn(launcher->launch(url, kit::LaunchTarget::newWindow));
+    };
   }
   kit::ui::TextStyle title = theme.textTheme.titleMedium;
   title.fontWeight = 700;
@@ -104,20 +108,18 @@ WidgetPtr DownloadPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef
     column.push_back(make<kit::ui::Center>(make<material::CircularProgressIndicator>()));
   } else {
     column.push_back(make<kit::ui::Wrap>(
-        WidgetList{downloadCard(context, ref,
-                                {.key = "download-windows",
-                                 .title = std::string(strings.text("uid6b7c64f831a")),
-                                 .icon = "desktop_windows",
-                                 .description = std::string(strings.text("ui26471d13a7ff")),
-                                 .url = manifest ? manifest->windowsDownloadUrl : std::nullopt,
-                                 .unavailableLabel = "Instalator w przygotowaniu"}),
-                   downloadCard(context, ref,
-                                {.key = "download-android",
-                                 .title = std::string(strings.text("ui0fb1910f0f02")),
-                                 .icon = "android",
-                                 .description = std::string(strings.text("ui3db33df4ea10")),
-                                 .url = manifest ? manifest->androidDownloadUrl : std::nullopt,
-                                 .unavailableLabel = "Wersja testowa w przygotowaniu"})},
+        WidgetList{downloadCard(context, {.key = "download-windows",
+                                          .title = std::string(strings.text("uid6b7c64f831a")),
+                                          .icon = "desktop_windows",
+                                          .description = std::string(strings.text("ui26471d13a7ff")),
+                                          .url = manifest ? manifest->windowsDownloadUrl : std::nullopt,
+                                          .unavailableLabel = "Instalator w przygotowaniu"}),
+                   downloadCard(context, {.key = "download-android",
+                                          .title = std::string(strings.text("ui0fb1910f0f02")),
+                                          .icon = "android",
+                                          .description = std::string(strings.text("ui3db33df4ea10")),
+                                          .url = manifest ? manifest->androidDownloadUrl : std::nullopt,
+                                          .unavailableLabel = "Wersja testowa w przygotowaniu"})},
         kit::ui::WrapOptions{.spacing = 16, .runSpacing = 16, .alignment = kit::ui::WrapAlignment::center}));
     column.push_back(kit::ui::SizedBox::ofHeight(24));
     kit::ui::TextStyle heading = theme.textTheme.titleMedium;
@@ -146,10 +148,10 @@ WidgetPtr DownloadPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef
   return make<material::Scaffold>(material::ScaffoldOptions{
       .appBar = make<material::AppBar>(
           material::AppBarOptions{.title = std::string(strings.text("ui92cf33345e71"))}),
-      .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Center>(make<kit::ui::ConstrainedBox>(
-          kit::ui::BoxConstraints{.maxWidth = 900},
-          make<kit::ui::Padding>(
-              kit::ui::EdgeInsets::all(24),
+      .body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
+          kit::ui::EdgeInsets::all(24),
+          make<kit::ui::Center>(make<kit::ui::ConstrainedBox>(
+              kit::ui::BoxConstraints{.maxWidth = 900},
               make<kit::ui::Column>(
                   std::move(column),
                   kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,

@@ -106,8 +106,8 @@ WidgetPtr PageHeader::build(kit::ui::BuildContext& context) const {
   titleStyle.fontSize = 30;
   titleStyle.fontWeight = 700;
   return make<kit::ui::Row>(kit::ui::WidgetList{
-      make<kit::ui::Flexible>(make<kit::ui::Text>(title, kit::ui::TextOptions{.style = titleStyle})),
-      make<kit::ui::Spacer>(),
+      make<kit::ui::Expanded>(make<kit::ui::Text>(title, kit::ui::TextOptions{.style = titleStyle})),
+      kit::ui::SizedBox::ofWidth(16),
       make<material::FilledButton>(
           addLabel,
           material::ButtonOptions{

@@ -26,7 +26,8 @@ WidgetPtr AppDialog::build(kit::ui::BuildContext& context) const {
   const material::ThemeData& theme = material::Theme::of(context);
   const double windowHeight = kit::ui::MediaQuery::of(context).size.height;
   // The desktop has no on-screen keyboard inset.
-  const double maxHeight = std::max(0.0, windowHeight - 48);
+  // Without a known window size the route's own bounds (the window less the outer margins) apply.
+  const double maxHeight = windowHeight > 0 ? std::max(0.0, windowHeight - 48) : kit::ui::kInfinity;
 
   WidgetList header;
   if (!options.icon.empty()) {

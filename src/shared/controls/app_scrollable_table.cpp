@@ -1,6 +1,7 @@
 // The table's own horizontal scroll area.
 #include "src/shared/controls/app_scrollable_table.h"
 
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/scroll_view.h"
@@ -16,7 +17,7 @@ class AppScrollableTableState final : public kit::ui::State<AppScrollableTable> 
   kit::ui::WidgetPtr build(kit::ui::BuildContext&) override {
     return kit::ui::make<kit::ui::material::Scrollbar>(
         kit::ui::make<kit::ui::SingleChildScrollView>(
-            widget().table,
+            kit::ui::make<kit::ui::Padding>(kit::ui::EdgeInsets::only(0, 0, 0, 12), widget().table),
             kit::ui::ScrollOptions{.axis = kit::ui::Axis::horizontal, .controller = controller_}),
         controller_,
         kit::ui::material::ScrollbarOptions{

@@ -12,6 +12,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/data_table.h"
+#include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
@@ -148,39 +149,51 @@ WidgetPtr surfacesPanel() {
       16);
 }
 
-WidgetPtr dialogsPanel() {
-  return column(
-      {make<AppDialog>(AppDialogOptions{
-           .title = "Szczegóły zlecenia",
-           .content =
-               make<kit::ui::Text>("Zlecenie ZS/2026/014 czeka na części. Termin realizacji: 14 marca."),
-           .actions = {make<AppButton>("Anuluj", AppButtonOptions{.onPressed = [] {},
-                                                                  .variant = AppButtonVariant::ghost}),
-                       make<AppButton>("Zapisz", AppButtonOptions{.onPressed = [] {}})},
-           .icon = "assignment"}),
-       make<dialogs::AppDialog>(dialogs::AppDialogOptions{
-           .title = "Nowa lokalizacja",
-           .child = make<kit::ui::Text>("Treść okna dialogowego z formularzem."),
-           .actions = {make<AppButton>(
-               "Zamknij", AppButtonOptions{.onPressed = [] {}, .variant = AppButtonVariant::secondary})},
-           .icon = "place"}),
-       make<dialogs::AppConfirmDialog>(dialogs::AppConfirmDialogOptions{
-           .title = "Usunąć urządzenie?", .message = "Tej operacji nie można cofnąć."})},
-      16);
+WidgetList dialogsPanel() {
+  return WidgetList{
+      make<AppDialog>(AppDialogOptions{
+          .title = "Szczegóły zlecenia",
+          .content =
+              make<kit::ui::Text>("Zlecenie ZS/2026/014 czeka na części. Termin realizacji: 14 marca."),
+          .actions = {make<AppButton>(
+                          "Anuluj", AppButtonOptions{.onPressed = [] {}, .variant = AppButtonVariant::ghost}),
+                      make<AppButton>("Zapisz", AppButtonOptions{.onPressed = [] {}})},
+          .icon = "assignment"}),
+      make<dialogs::AppDialog>(dialogs::AppDialogOptions{
+          .title = "Nowa lokalizacja",
+          .child = make<kit::ui::Text>("Treść okna dialogowego z formularzem."),
+          .actions = {make<AppButton>(
+              "Zamknij", AppButtonOptions{.onPressed = [] {}, .variant = AppButtonVariant::secondary})},
+          .icon = "place"}),
+      make<dialogs::AppConfirmDialog>(dialogs::AppConfirmDialogOptions{
+          .title = "Usunąć urządzenie?", .message = "Tej operacji nie można cofnąć."})};
+}
+
+// Each dialog centred in its own part of the window, as a dialog route places it.
+WidgetPtr dialogsPage() {
+  WidgetList parts;
+  for (const WidgetPtr& dialog : dialogsPanel())
+    parts.push_back(make<kit::ui::Expanded>(make<kit::ui::Center>(dialog)));
+  return make<kit::ui::Row>(std::move(parts));
+}
+
+WidgetPtr themedPage(const material::ThemeData& theme, WidgetPtr page) {
+  return make<kit::ui::LocaleScope>(
+      "pl",
+      make<material::MaterialApp>(material::MaterialAppOptions{
+          .theme = theme, .darkTheme = theme, .home = [page](kit::ui::BuildContext&) -> WidgetPtr {
+            return make<AppUpdateNotice>(make<material::Scaffold>(material::ScaffoldOptions{.body = page}));
+          }}));
 }
 
 WidgetPtr controlsPage(const material::ThemeData& theme) {
-  WidgetPtr page = make<kit::ui::Padding>(
-      kit::ui::EdgeInsets::all(24),
-      make<kit::ui::Row>(WidgetList{make<kit::ui::Expanded>(column({buttonsPanel(), fieldsPanel()}, 16)),
-                                    kit::ui::SizedBox::ofWidth(24), make<kit::ui::Expanded>(surfacesPanel()),
-                                    kit::ui::SizedBox::ofWidth(24), make<kit::ui::Expanded>(dialogsPanel())},
-                         kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start}));
-  return make<kit::ui::LocaleScope>(
-      "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                .theme = theme, .darkTheme = theme, .home = [page](kit::ui::BuildContext&) -> WidgetPtr {
-                  return make<AppUpdateNotice>(page);
-                }}));
+  return themedPage(
+      theme, make<kit::ui::Padding>(
+                 kit::ui::EdgeInsets::all(24),
+                 make<kit::ui::Row>(
+                     WidgetList{make<kit::ui::Expanded>(column({buttonsPanel(), fieldsPanel()}, 16)),
+                                kit::ui::SizedBox::ofWidth(24), make<kit::ui::Expanded>(surfacesPanel())},
+                     kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start})));
 }
 
 class SharedControlsScreenshots : public ::testing::Test {
@@ -202,13 +215,21 @@ TEST_F(SharedControlsScreenshots, DrawsEveryControlInTheLightAndTheDarkTheme) {
     SCOPED_TRACE(row.file);
     QImage image = kit::qt::testing::renderScreenshot(
         controlsPage(row.theme),
-        {.size = {1600, 1300},
+        {.size = {1200, 1300},
          .overrides = {latestAppReleaseProvider.overrideWithValue(screenshotManifest())}});
     ASSERT_FALSE(image.isNull());
     // The page background is the theme's.
     EXPECT_EQ(image.pixelColor(image.width() - 4, image.height() - 4).rgba() | 0xFF000000u,
               row.theme.scaffoldBackgroundColor.argb | 0xFF000000u);
     EXPECT_TRUE(image.save(QString::fromStdString(path(row.file))));
+  }
+}
+
+TEST_F(SharedControlsScreenshots, DrawsTheDialogsWhereTheirRoutesPlaceThem) {
+  for (bool dark : {false, true}) {
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+        themedPage(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), dialogsPage()),
+        path(dark ? "shared-dialogs-dark.png" : "shared-dialogs-light.png"), {.size = {1600, 500}}));
   }
 }
 
