@@ -10,7 +10,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/l10n/b5_strings.h"
-#include "src/shared/update/app_update_action.h"
+#include "src/shared/controls/app_update_action.h"
 #include "src/shared/update/app_update_providers.h"
 
 namespace talvaris::shared::controls {

@@ -1,5 +1,5 @@
 // The update button: one attempt at a time for the whole application, a snack bar with the outcome.
-#include "src/shared/update/app_update_action.h"
+#include "src/shared/controls/app_update_action.h"
 
 #include "kit/async/helpers.h"
 #include "kit/state/provider_container.h"

@@ -1,5 +1,5 @@
 // The personal account's app-and-updates section over a fake web host.
-#include "src/shared/update/personal_account_app_updates_section.h"
+#include "src/shared/controls/personal_account_app_updates_section.h"
 
 #include <gtest/gtest.h>
 

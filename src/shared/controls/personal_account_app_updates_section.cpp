@@ -1,5 +1,5 @@
 // The personal account's app-and-updates section.
-#include "src/shared/update/personal_account_app_updates_section.h"
+#include "src/shared/controls/personal_account_app_updates_section.h"
 
 #include "kit/intl/date_format.h"
 #include "kit/state/provider_container.h"
@@ -13,7 +13,7 @@
 #include "src/l10n/b5_strings.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
-#include "src/shared/update/app_update_action.h"
+#include "src/shared/controls/app_update_action.h"
 #include "src/shared/update/app_update_providers.h"
 
 namespace talvaris {
