@@ -33,9 +33,9 @@
 #include "src/shared/controls/app_logo.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/app_update_action.h"
 #include "src/shared/controls/app_update_notice.h"
 #include "src/shared/controls/shared_navigation.h"
-#include "src/shared/controls/app_update_action.h"
 #include "src/shared/update/app_update_providers.h"
 
 namespace talvaris::shared::controls {
