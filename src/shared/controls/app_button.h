@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/geometry.h"
+#include "kit/paint/geometry.h"
 #include "kit/ui/widget.h"
 
 namespace talvaris::shared::controls {

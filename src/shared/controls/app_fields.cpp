@@ -2,7 +2,7 @@
 #include "src/shared/controls/app_fields.h"
 
 #include "kit/ui/basic_layout.h"
-#include "kit/ui/material/focus.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/ui_root.h"
 #include "src/l10n/localization_scope.h"
@@ -59,7 +59,7 @@ class AppTextFieldState final : public kit::ui::State<AppTextField> {
         if (now.onSubmitted) {
           now.onSubmitted(text);
         } else if (now.textInputAction != material::TextInputAction::done) {
-          if (material::FocusManager* focus = material::FocusManager::of(this->context())) focus->nextFocus();
+          if (kit::ui::FocusManager* focus = kit::ui::FocusManager::of(this->context())) focus->nextFocus();
         }
       };
     }

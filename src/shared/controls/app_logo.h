@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "kit/ui/color.h"
+#include "kit/paint/color.h"
 #include "kit/ui/widget.h"
 
 namespace talvaris::shared::controls {

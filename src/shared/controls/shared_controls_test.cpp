@@ -12,11 +12,11 @@
 #include "kit/ui/builder.h"
 #include "kit/ui/element.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
-#include "kit/ui/material/focus.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scrolling.h"
@@ -243,12 +243,12 @@ TEST(AppTextField, EditingCompleteSubmitsOrMovesOnOnlyForSingleLines) {
             kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min})));
   });
   auto focused = [&] {
-    material::FocusManager* m = material::FocusManager::find(*app.tester.root().rootElement());
+    kit::ui::FocusManager* m = kit::ui::FocusManager::find(*app.tester.root().rootElement());
     return m ? m->primaryFocus() : nullptr;
   };
   app.tester.tap(find::byKey("first"));
   app.tester.enterText(find::byKey("first"), "Anna");
-  material::FocusNode* before = focused();
+  kit::ui::FocusNode* before = focused();
   ASSERT_NE(before, nullptr);
   app.tester.submitText(find::byKey("first"));
   app.tester.pump();
@@ -257,7 +257,7 @@ TEST(AppTextField, EditingCompleteSubmitsOrMovesOnOnlyForSingleLines) {
 
   app.tester.tap(find::byKey("second"));
   app.tester.enterText(find::byKey("second"), "Nowak");
-  material::FocusNode* onSecond = focused();
+  kit::ui::FocusNode* onSecond = focused();
   app.tester.submitText(find::byKey("second"));
   app.tester.pump();
   EXPECT_EQ(submitted, std::vector<std::string>{"Nowak"});
@@ -265,7 +265,7 @@ TEST(AppTextField, EditingCompleteSubmitsOrMovesOnOnlyForSingleLines) {
 
   app.tester.tap(find::byKey("notes"));
   app.tester.enterText(find::byKey("notes"), "a");
-  material::FocusNode* onNotes = focused();
+  kit::ui::FocusNode* onNotes = focused();
   app.tester.submitText(find::byKey("notes"));
   app.tester.pump();
   EXPECT_EQ(submitted.size(), 1u);

@@ -6,9 +6,9 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
-#include "kit/ui/material/focus.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
@@ -120,8 +120,8 @@ TEST(SharedAppTextField, CompletingTheInputMovesToTheNextFieldAndValidates) {
   EXPECT_TRUE(tester.exists(find::text("Pole wymagane")));
   tester.tap(find::byKey("a"));
   tester.enterText(find::byKey("a"), "Serwis");
-  material::FocusManager* focus = material::FocusManager::find(*tester.root().rootElement());
-  material::FocusNode* first = focus->primaryFocus();
+  kit::ui::FocusManager* focus = kit::ui::FocusManager::find(*tester.root().rootElement());
+  kit::ui::FocusNode* first = focus->primaryFocus();
   tester.submitText(find::byKey("a"));
   tester.pump();
   EXPECT_NE(focus->primaryFocus(), first);
