@@ -1,8 +1,9 @@
 // Global catalogue rows read strictly; the written records.
 #include "src/repositories/catalog_rows.h"
 
+#include "src/repositories/postal_address_rows.h"
 #include "src/repositories/row_reader.h"
-#include "src/shared/postal_address_json.h"
+#include "src/shared/values/postal_address.h"
 
 namespace talvaris {
 
@@ -43,7 +44,7 @@ Supplier supplierFromRow(const kit::Json& row, std::string_view context) {
   supplier.email = rowOptionalText(row, "email", context);
   supplier.phone = rowOptionalText(row, "phone", context);
   supplier.address = rowOptionalText(row, "address", context);
-  supplier.addressComponents = postalAddressFromJson(rowValue(row, "address_components", context));
+  supplier.addressComponents = rowPostalAddress(row, "address_components", context);
   supplier.notes = rowOptionalText(row, "notes", context);
   supplier.archivedAt = rowOptionalDateTime(row, "archived_at", context);
   supplier.createdAt = rowDateTime(row, "created_at", context);
@@ -59,7 +60,8 @@ kit::Json supplierRecord(const Supplier& supplier) {
   record["email"] = optionalTextForWrite(supplier.email);
   record["phone"] = optionalTextForWrite(supplier.phone);
   record["address"] = optionalTextForWrite(supplier.address);
-  record["address_components"] = optionalPostalAddressToJson(supplier.addressComponents);
+  record["address_components"] =
+      supplier.addressComponents ? supplier.addressComponents->toJson() : kit::Json(nullptr);
   record["notes"] = optionalTextForWrite(supplier.notes);
   return record;
 }

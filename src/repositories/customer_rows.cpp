@@ -1,8 +1,9 @@
 // Customer and location rows read strictly.
 #include "src/repositories/customer_rows.h"
 
+#include "src/repositories/postal_address_rows.h"
 #include "src/repositories/row_reader.h"
-#include "src/shared/postal_address_json.h"
+#include "src/shared/values/postal_address.h"
 
 namespace talvaris {
 
@@ -28,7 +29,7 @@ CustomerLocation customerLocationFromRow(const kit::Json& row, std::string_view 
   location.name = rowText(row, "name", context);
   location.address = rowOptionalText(row, "address", context);
   if (withAddressComponents) {
-    location.addressComponents = postalAddressFromJson(rowValue(row, "address_components", context));
+    location.addressComponents = rowPostalAddress(row, "address_components", context);
   }
   location.contactPerson = rowOptionalText(row, "contact_person", context);
   location.contactPhone = rowOptionalText(row, "contact_phone", context);
@@ -43,7 +44,8 @@ kit::Json customerLocationRecord(const CustomerLocation& location) {
   record["customer_id"] = location.customerId;
   record["name"] = location.name;
   record["address"] = textOrNull(location.address);
-  record["address_components"] = optionalPostalAddressToJson(location.addressComponents);
+  record["address_components"] =
+      location.addressComponents ? location.addressComponents->toJson() : kit::Json(nullptr);
   record["contact_person"] = textOrNull(location.contactPerson);
   record["contact_phone"] = textOrNull(location.contactPhone);
   record["notes"] = textOrNull(location.notes);

@@ -3,8 +3,9 @@
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
+#include "src/repositories/postal_address_rows.h"
 #include "src/repositories/row_reader.h"
-#include "src/shared/postal_address_json.h"
+#include "src/shared/values/postal_address.h"
 
 namespace talvaris {
 namespace {
@@ -22,7 +23,7 @@ ServiceCompanyBillingProfile billingProfileFromRow(const kit::Json& row, std::st
   profile.billingEmail = rowOptionalText(row, "billing_email", context);
   profile.billingPhone = rowOptionalText(row, "billing_phone", context);
   profile.addressLine1 = rowOptionalText(row, "address_line_1", context);
-  profile.addressComponents = postalAddressFromJson(rowValue(row, "address_components", context));
+  profile.addressComponents = rowPostalAddress(row, "address_components", context);
   profile.addressLine2 = rowOptionalText(row, "address_line_2", context);
   profile.postalCode = rowOptionalText(row, "postal_code", context);
   profile.city = rowOptionalText(row, "city", context);
@@ -66,7 +67,7 @@ kit::Future<ServiceCompanyBillingProfile> ServiceCompanyBillingProfileRepository
   params["organization_id_input"] = id;
   params["legal_name_input"] = save.legalName;
   params["address_components_input"] =
-      save.postalAddress ? postalAddressToJson(*save.postalAddress) : kit::Json::object();
+      save.postalAddress ? save.postalAddress->toJson() : kit::Json::object();
   params["tax_number_input"] = textOrNull(save.taxNumber);
   params["billing_email_input"] = textOrNull(save.billingEmail);
   params["billing_phone_input"] = textOrNull(save.billingPhone);

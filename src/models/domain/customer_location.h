@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kit/time/date_time.h"
-#include "src/shared/postal_address.h"
+#include "src/shared/values/postal_address.h"
 
 namespace talvaris {
 

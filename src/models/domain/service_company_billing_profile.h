@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "src/shared/postal_address.h"
+#include "src/shared/values/postal_address.h"
 
 namespace talvaris {
 
