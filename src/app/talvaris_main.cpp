@@ -13,8 +13,10 @@ namespace talvaris {
 namespace {
 
 kit::backend::Config backendConfigurationFor(const SupabaseConfiguration& configuration,
-                                             const TalvarisPlatformPorts& ports, std::ostream& console) {
+                                             const TalvarisPlatformPorts& ports,
+                                             std::chrono::milliseconds timeout, std::ostream& console) {
   kit::backend::Config config{.url = configuration.url, .publishableKey = configuration.publishableKey};
+  config.httpOptions.totalTimeout = timeout;
   config.auth.flow = kit::backend::AuthFlow::pkce;
   config.auth.autoRefreshToken = true;
   config.auth.detectSessionInUrl = true;
@@ -40,7 +42,7 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
     return launch;
   }
   try {
-    launch.client = kit::backend::Client::create(backendConfigurationFor(*loaded.supabase, options.ports, console),
+    launch.client = kit::backend::Client::create(backendConfigurationFor(*loaded.supabase, options.ports, options.backendTimeout, console),
                                                  options.ports.http);
   } catch (...) {
     reportApplicationError(console, std::current_exception());

@@ -7,6 +7,7 @@
 //   kit::ui::WidgetPtr first = co_await talvaris::finishTalvarisLaunch(launch, std::cerr);
 #pragma once
 
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -25,6 +26,9 @@ struct TalvarisEntryOptions {
   // The platform's ports; the backend client is made here over `ports.http`.
   TalvarisPlatformPorts ports{};
   std::string entryPath = "/";
+  // For every backend call that sets none of its own: a call that never answers fails instead of
+  // leaving its screen waiting.
+  std::chrono::milliseconds backendTimeout = std::chrono::seconds(30);
 };
 
 struct TalvarisLaunch {
