@@ -23,9 +23,9 @@
 #include "kit/time/clock.h"
 #include "runner/fallback_secret_store.h"
 #include "src/app/cmms_app.h"
-#include "src/app/global_error_notice.h"
-#include "src/app/supabase_configuration.h"
-#include "src/app/talvaris_main.h"
+#include "src/main/global_error_notice.h"
+#include "src/main/supabase_configuration.h"
+#include "src/main/talvaris_main.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The application's entry steps.
-#include "src/app/talvaris_main.h"
+#include "src/main/talvaris_main.h"
 
 #include <ostream>
 
 #include "kit/backend/client.h"
 #include "kit/backend/secret_store_session_storage.h"
 #include "src/app/cmms_app.h"
-#include "src/app/startup_error_app.h"
+#include "src/main/startup_error_app.h"
 
 namespace talvaris {
 

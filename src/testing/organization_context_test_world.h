@@ -1,6 +1,6 @@
-// A test world for what depends on the active organization: a context the test sets, the fake backend
-// answering the module configuration and capability RPCs per organization, and a small composition
-// (customers; devices needing customers; rentals) with one navigation item each.
+// A test world for what depends on the active organization: the shared TestWorld with a context the test
+// sets, the fake backend answering the module configuration and capability RPCs per organization, and a
+// small composition (customers; devices needing customers; rentals) with one navigation item each.
 //
 //   OrganizationContextTestWorld world;
 //   world.configure("org-1", {world.module("customers", {"commercially_entitled"})});
@@ -12,23 +12,28 @@
 #include <string>
 #include <vector>
 
-#include "kit/async/manual_event_loop.h"
-#include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/state/provider_container.h"
-#include "src/core/backend_client_provider.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/platform_composition_providers.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris::testing {
 
-class OrganizationContextTestWorld {
+// The settable active context, a base of its own so that it exists before the world's container.
+class SettableActiveContext {
+ protected:
+  kit::StateProvider<std::optional<PlatformContext>> context_{
+      [](kit::Ref&) { return std::optional<PlatformContext>(); }};
+};
+
+class OrganizationContextTestWorld : private SettableActiveContext, public TestWorld {
  public:
   static constexpr const char* configurationRpc = "get_my_organization_module_configuration_snapshot";
   static constexpr const char* capabilitiesRpc = "list_my_organization_capabilities_for_current_identity";
 
   explicit OrganizationContextTestWorld(std::vector<kit::Override> extra = {})
-      : container_(overrides(std::move(extra))) {
+      : TestWorld(overrides(context_, std::move(extra))) {
     backend->onRpc(configurationRpc, [this](const kit::Json& params, const auto&) {
       return configurations.at(params.at("organization_id_input").get<std::string>());
     });
@@ -40,8 +45,6 @@ class OrganizationContextTestWorld {
     });
   }
 
-  kit::ProviderContainer& container() { return container_; }
-
   // A context of profile p1 acting in `organizationId` with `role`.
   static PlatformContext context(const std::string& organizationId, const std::string& role,
                                  bool active = true, bool platformOwner = false) {
@@ -50,7 +53,7 @@ class OrganizationContextTestWorld {
     return PlatformContext(identity, {{organizationId, role, active, std::nullopt}}, organizationId);
   }
   void setContext(std::optional<PlatformContext> context) {
-    container_.read(context_.notifier())->setState(std::move(context));
+    container.read(context_.notifier())->setState(std::move(context));
     loop.runUntilIdle();
   }
 
@@ -99,25 +102,17 @@ class OrganizationContextTestWorld {
             .navigationItems = {item("customers", 100), item("devices", 300), item("rentals", 200)}})});
   }
 
-  kit::ManualEventLoop loop;
-  std::shared_ptr<kit::backend::testing::FakeBackend> backend =
-      std::make_shared<kit::backend::testing::FakeBackend>();
-  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
   std::map<std::string, kit::Json> configurations;
   std::map<std::string, std::vector<std::string>> capabilityKeys;
 
  private:
-  std::vector<kit::Override> overrides(std::vector<kit::Override> extra) {
-    extra.push_back(backendClientProvider.overrideWithValue(client));
+  static std::vector<kit::Override> overrides(
+      const kit::StateProvider<std::optional<PlatformContext>>& context, std::vector<kit::Override> extra) {
     extra.push_back(talvarisPlatformCompositionProvider.overrideWithValue(composition()));
     extra.push_back(activeOrganizationPlatformContextProvider.overrideWith(
-        [this](kit::Ref& ref) { return ref.watch(context_); }));
+        [&context](kit::Ref& ref) { return ref.watch(context); }));
     return extra;
   }
-
-  kit::StateProvider<std::optional<PlatformContext>> context_{
-      [](kit::Ref&) { return std::optional<PlatformContext>(); }};
-  kit::ProviderContainer container_;
 };
 
 }  // namespace talvaris::testing

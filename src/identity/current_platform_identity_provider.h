@@ -4,31 +4,18 @@
 //   std::optional<talvaris::PlatformIdentity> identity = co_await
 //   ref.watch(currentPlatformIdentityProvider.future());
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 
+#include "kit/async/request_clock.h"
 #include "kit/state/async_provider.h"
+#include "src/core/ids.h"
 #include "src/platform/platform_identity.h"
 
 namespace talvaris {
 
-class PlatformIdentityRequestClock {
- public:
-  // Starts a request for the profile; the token identifies it.
-  std::int64_t begin(const std::string& profileId) {
-    profileId_ = profileId;
-    return ++counter_;
-  }
-  bool isCurrent(const std::string& profileId, std::int64_t token) const {
-    return counter_ == token && profileId_ == profileId;
-  }
-
- private:
-  std::int64_t counter_ = 0;
-  std::string profileId_;
-};
+// A read is current while no later read started and the session still has the profile it was made for.
+using PlatformIdentityRequestClock = kit::RequestClock<ProfileId>;
 
 inline const auto platformIdentityRequestClockProvider =
     kit::Provider<std::shared_ptr<PlatformIdentityRequestClock>>([](kit::Ref&) {

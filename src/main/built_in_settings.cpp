@@ -1,5 +1,5 @@
 // The build's settings, given as CMake cache variables (TALVARIS_SUPABASE_URL, ...); empty by default.
-#include "src/app/supabase_configuration.h"
+#include "src/main/supabase_configuration.h"
 
 #ifndef TALVARIS_SUPABASE_URL
 #define TALVARIS_SUPABASE_URL ""

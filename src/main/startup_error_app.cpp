@@ -1,5 +1,5 @@
 // The start-up error screen: a centred card with an error icon, the headline and the reason.
-#include "src/app/startup_error_app.h"
+#include "src/main/startup_error_app.h"
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"

@@ -8,7 +8,7 @@
 
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
-#include "src/app/startup_error_app.h"
+#include "src/main/startup_error_app.h"
 
 namespace talvaris {
 namespace {

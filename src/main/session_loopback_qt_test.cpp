@@ -12,7 +12,7 @@
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/testing/loopback_fake_backend.h"
 #include "kit/qt/testing/qt_test_support.h"
-#include "src/app/talvaris_main.h"
+#include "src/main/talvaris_main.h"
 #include "src/identity/session_providers.h"
 
 namespace talvaris {

@@ -1,5 +1,5 @@
 // Start-up configuration: built-in values against the environment file, blanks, and the error line.
-#include "src/app/supabase_configuration.h"
+#include "src/main/supabase_configuration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The notice for a part of a screen that failed to build, and the global error handlers.
-#include "src/app/global_error_notice.h"
+#include "src/main/global_error_notice.h"
 
 #include "kit/async/event_loop.h"
 #include "kit/ui/basic_layout.h"
@@ -7,7 +7,7 @@
 #include "kit/ui/key.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_error.h"
-#include "src/app/supabase_configuration.h"
+#include "src/main/supabase_configuration.h"
 #include "src/l10n/b5_strings.h"
 
 namespace talvaris {

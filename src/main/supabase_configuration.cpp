@@ -1,5 +1,5 @@
 // Loading the start-up configuration and printing start-up errors.
-#include "src/app/supabase_configuration.h"
+#include "src/main/supabase_configuration.h"
 
 #include <ostream>
 

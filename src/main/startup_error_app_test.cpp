@@ -1,6 +1,6 @@
 // The start-up error screens in the operating system's language, and the notice in place of a part of a
 // screen that failed to build.
-#include "src/app/startup_error_app.h"
+#include "src/main/startup_error_app.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
@@ -15,7 +15,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_error.h"
-#include "src/app/global_error_notice.h"
+#include "src/main/global_error_notice.h"
 
 namespace talvaris {
 namespace {

@@ -15,7 +15,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider_container.h"
 #include "kit/ui/widget.h"
-#include "src/app/supabase_configuration.h"
+#include "src/main/supabase_configuration.h"
 #include "src/composition/talvaris_composition_root.h"
 
 namespace talvaris {
