@@ -11,6 +11,7 @@
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/testing/loopback_fake_backend.h"
+#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "src/main/talvaris_main.h"
 #include "src/identity/session_providers.h"
@@ -28,7 +29,8 @@ constexpr const char* kLoopbackPassword = "correct-horse-battery";
 
 class SessionOverLoopback : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureCoreApplication(); }
+  // A GUI application, so that the screenshot tests of this executable can run beside these.
+  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
 
   SessionOverLoopback() {
     userId_ = backend_->addUser(kLoopbackEmail, kLoopbackPassword);
