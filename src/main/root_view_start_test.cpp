@@ -14,6 +14,7 @@
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/main/talvaris_main.h"
+#include "src/features/auth/password_reset_dialog.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/public_locale_controller.h"
 
@@ -41,6 +42,7 @@ struct RootViewWorld {
   std::shared_ptr<kit::testing::FakeSecretStore> secrets = std::make_shared<kit::testing::FakeSecretStore>();
   std::string userId = backend->addUser(kRootEmail, kRootPassword);
   std::ostringstream console;
+  std::optional<std::string> environmentFile;
   std::unique_ptr<kit::ui::WidgetTester> tester;
 
   RootViewWorld() { backend->setTable("profiles", Json::array({rootProfileRow(userId)})); }
@@ -49,7 +51,7 @@ struct RootViewWorld {
     tester.reset();
     TalvarisEntryOptions options;
     options.settings = {.supabaseUrl = backend->url(), .supabasePublishableKey = backend->publishableKey()};
-    options.readEnvironmentFile = [] { return std::optional<std::string>(); };
+    options.readEnvironmentFile = [file = environmentFile] { return file; };
     options.ports.http = backend;
     options.ports.preferences = std::make_shared<kit::testing::InMemoryPreferences>();
     options.ports.secrets = secrets;
@@ -153,6 +155,83 @@ TEST(CmmsApp, AMissingProfileShowsTheAccessIssuePage) {
   ASSERT_TRUE(t.tap(find::byKey("session-access-issue-logout")));
   t.pumpAndSettle();
   EXPECT_TRUE(t.exists(find::byKey("login-page")));
+}
+
+TEST(CmmsApp, PasswordResetFromTheLoginPageSendsOneMailToTheWebAddress) {
+  RootViewWorld world;
+  world.environmentFile = "APP_WEB_URL=https://app.talvaris.test/any?x=1\n";
+  kit::ui::WidgetTester& t = world.start();
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.enterText(find::byKey("login-email"), kRootEmail));
+  ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
+  t.pumpAndSettle();
+  EXPECT_NE(t.textOf(find::byKey("password-reset-email")).find(kRootEmail), std::string::npos);
+  world.backend->inject("POST", "/auth/v1/recover", InjectedFailure::timeout());
+  ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
+  t.pump();
+  EXPECT_FALSE(t.isEnabled(find::byKey("password-reset-send")));  // a second press sends nothing
+  EXPECT_FALSE(t.isEnabled(find::byKey("password-reset-cancel")));
+  world.backend->releasePending();
+  t.pumpAndSettle();
+  ASSERT_EQ(world.backend->mails().size(), 1u);
+  EXPECT_EQ(world.backend->mails()[0].kind, "recovery");
+  EXPECT_EQ(world.backend->mails()[0].redirectTo, "https://app.talvaris.test/reset-password");
+  EXPECT_FALSE(t.exists(find::semanticsId("password-reset-dialog")));
+  EXPECT_TRUE(t.exists(find::text(std::string(B4Strings("en").text("resetConfirmation")))));
+}
+
+TEST(CmmsApp, PasswordResetAnswersNeutrallyForAnUnknownAddress) {
+  RootViewWorld world;
+  world.environmentFile = "APP_WEB_URL=https://app.talvaris.test\n";
+  kit::ui::WidgetTester& t = world.start();
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.enterText(find::byKey("password-reset-email"), "nobody@example.com"));
+  ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
+  t.pumpAndSettle();
+  EXPECT_TRUE(world.backend->mails().empty());
+  EXPECT_TRUE(t.exists(find::text(std::string(B4Strings("en").text("resetConfirmation")))));
+}
+
+TEST(CmmsApp, PasswordResetSaysItIsUnavailableWithoutAWebAddress) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+  };
+  const Case cases[] = {{"no environment file", std::nullopt},
+                        {"no APP_WEB_URL", std::string("OTHER=1\n")},
+                        {"an address without authority", std::string("APP_WEB_URL=talvaris\n")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RootViewWorld world;
+    world.environmentFile = c.file;
+    kit::ui::WidgetTester& t = world.start("de-DE");
+    t.pumpAndSettle();
+    ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
+    t.pumpAndSettle();
+    ASSERT_TRUE(t.enterText(find::byKey("password-reset-email"), kRootEmail));
+    ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
+    t.pumpAndSettle();
+    EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/recover").empty());
+    EXPECT_TRUE(t.exists(find::text(passwordResetUnavailableText("de"))));
+    EXPECT_FALSE(t.exists(find::text(std::string(B4Strings("de").text("resetConfirmation")))));
+  }
+}
+
+TEST(CmmsApp, PasswordResetRefusesAnAddressWithoutAtSign) {
+  RootViewWorld world;
+  world.environmentFile = "APP_WEB_URL=https://app.talvaris.test\n";
+  kit::ui::WidgetTester& t = world.start();
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.enterText(find::byKey("password-reset-email"), "ala.example.com"));
+  ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
+  t.pumpAndSettle();
+  EXPECT_TRUE(t.exists(find::textContaining("Enter a valid email address.")));
+  EXPECT_TRUE(t.exists(find::semanticsId("password-reset-dialog")));
+  EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/recover").empty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/features/auth/password_reset_dialog.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
@@ -99,7 +100,12 @@ class LoginPageState final : public ConsumerState<LoginPage> {
                   if (!key) return std::nullopt;
                   return std::string(strings.text(*key));
                 }}),
-        make<SizedBox>(-1, 20),
+        make<Align>(keyed<TextButton>(Key("login-forgot-password"), text("Nie pamiętasz hasła?"),
+                                      ButtonOptions{.onPressed = busy ? std::function<void()>() : [this] {
+                                        showPasswordResetDialog(this->context(), email_->text());
+                                      }}),
+                    Alignment::centerRight()),
+        make<SizedBox>(-1, 12),
         make<SizedBox>(-1, 48,
                        keyed<FilledButton>(Key("login-submit"), text("Zaloguj się"),
                                            ButtonOptions{.onPressed = busy ? std::function<void()>() : [this] { submit(); },
