@@ -15,15 +15,22 @@ macro(_talvaris_graph_rules)
   set(TALVARIS_FORBIDDEN_LINKS
       "on|^kit_|^src_|nothing in kit knows the application"
       "on|^kit_|^app$|nothing in kit knows the application"
-      "pending|^kit_qt$|^kit_ui_material$|the Qt binding does not know the material library"
-      "pending|^kit_media$|^kit_ui$|the media ports do not know the UI"
+      "on|^kit_qt$|^kit_ui_material$|the Qt binding does not know the material library"
+      "on|^kit_media$|^kit_ui$|the media ports do not know the UI"
+      "on|^kit_paint$|^kit_ui$|painting stands below the UI"
+      "on|^kit_paint$|^kit_media$|painting stands below the media ports"
+      "on|^kit_ui$|^kit_ui_material$|the UI core does not know the material library"
+      "on|^kit_qt$|^kit_gallery$|the gallery is the demo program's, no library links it"
+      "on|^kit_ui_material$|^kit_gallery$|the gallery is the demo program's, no library links it"
+      "on|^app$|^kit_gallery$|the gallery is the demo program's, no library links it"
+      "on|^talvaris$|^kit_gallery$|the gallery is the demo program's, no library links it"
       "on|PRODUCTION|TEST_ONLY|production code never links test-only code")
 
   # state|targets (regex)|why: such production libraries compile no source under a testing/ folder.
   set(TALVARIS_NO_TESTING_SOURCES
       "on|^src_|testing code is a test-only target"
       "on|^app$|testing code is a test-only target"
-      "pending|^kit_|testing code is a test-only target")
+      "on|^kit_|testing code is a test-only target")
 endmacro()
 
 # A test-only target: a test executable (*_tests), a *_testing library, or one marked TALVARIS_TEST_ONLY.
