@@ -20,6 +20,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/qt_preferences.h"
+#include "kit/qt/qt_url_launcher.h"
 #include "kit/time/clock.h"
 #include "runner/fallback_secret_store.h"
 #include "src/app/cmms_app.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   options.ports.preferences = std::make_shared<kit::qt::QtPreferences>();
   options.ports.secrets = talvaris::runner::makeSessionSecretStore("Talvaris", std::cerr);
   options.ports.clock = std::make_shared<kit::SystemClock>();
+  options.ports.urlLauncher = std::make_shared<kit::qt::QtUrlLauncher>();
 
   talvaris::TalvarisLaunch launch;
   try {

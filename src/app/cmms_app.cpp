@@ -46,8 +46,9 @@ class SessionAccessIssuePage final : public ConsumerWidget {
     }
     std::shared_ptr<SessionController> session = ref.read(sessionControllerProvider.notifier());
     WidgetList children{
-        make<Text>(std::string(strings.text(title)),
-                   TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
+        make<Text>(
+            std::string(strings.text(title)),
+            TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
         make<SizedBox>(-1, 12),
         make<Text>(std::string(strings.text(body)), TextOptions{.align = TextAlign::center}),
         make<SizedBox>(-1, 20),
@@ -59,16 +60,17 @@ class SessionAccessIssuePage final : public ConsumerWidget {
                         .icon = make<Icon>("refresh", IconOptions{.size = 18})}));
       children.push_back(make<SizedBox>(-1, 8));
     }
-    children.push_back(keyed<OutlinedButton>(
-        Key("session-access-issue-logout"), std::string(strings.text("logout")),
-        ButtonOptions{.onPressed = [session] { kit::spawn(session->logout()); },
-                      .icon = make<Icon>("logout", IconOptions{.size = 18})}));
+    children.push_back(
+        keyed<OutlinedButton>(Key("session-access-issue-logout"), std::string(strings.text("logout")),
+                              ButtonOptions{.onPressed = [session] { kit::spawn(session->logout()); },
+                                            .icon = make<Icon>("logout", IconOptions{.size = 18})}));
     auto card = make<Card>(make<Column>(std::move(children), FlexOptions{.mainAxisSize = MainAxisSize::min}),
                            CardOptions{.padding = EdgeInsets::all(28)});
-    return keyed<Scaffold>(Key("session-access-issue-page"),
-                           ScaffoldOptions{.body = make<Center>(make<Padding>(
-                               EdgeInsets::all(24),
-                               make<ConstrainedBox>(BoxConstraints{.maxWidth = 460}, std::move(card))))});
+    return keyed<Scaffold>(
+        Key("session-access-issue-page"),
+        ScaffoldOptions{.body = make<Center>(make<Padding>(
+                            EdgeInsets::all(24),
+                            make<ConstrainedBox>(BoxConstraints{.maxWidth = 460}, std::move(card))))});
   }
   const SessionAccessIssue issue;
 };
@@ -85,14 +87,15 @@ class PendingRootScreen final : public ConsumerWidget {
     if (user) {
       std::shared_ptr<SessionController> session = ref.read(sessionControllerProvider.notifier());
       children.push_back(make<SizedBox>(-1, 16));
-      children.push_back(keyed<OutlinedButton>(
-          Key("pending-home-logout"), std::string(strings.text("logout")),
-          ButtonOptions{.onPressed = [session] { kit::spawn(session->logout()); },
-                        .icon = make<Icon>("logout", IconOptions{.size = 18})}));
+      children.push_back(
+          keyed<OutlinedButton>(Key("pending-home-logout"), std::string(strings.text("logout")),
+                                ButtonOptions{.onPressed = [session] { kit::spawn(session->logout()); },
+                                              .icon = make<Icon>("logout", IconOptions{.size = 18})}));
     }
-    return keyed<Scaffold>(Key("root-pending-" + std::to_string(static_cast<int>(branch))),
-                           ScaffoldOptions{.body = make<Center>(make<Column>(
-                               std::move(children), FlexOptions{.mainAxisSize = MainAxisSize::min}))});
+    return keyed<Scaffold>(
+        Key("root-pending-" + std::to_string(static_cast<int>(branch))),
+        ScaffoldOptions{.body = make<Center>(make<Column>(std::move(children),
+                                                          FlexOptions{.mainAxisSize = MainAxisSize::min}))});
   }
   const RootBranch branch;
 };
@@ -146,7 +149,9 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
 
 }  // namespace
 
-std::unique_ptr<StateBase> CmmsApp::createState() const { return std::make_unique<CmmsAppState>(); }
+std::unique_ptr<StateBase> CmmsApp::createState() const {
+  return std::make_unique<CmmsAppState>();
+}
 
 std::string desktopEntryPath() {
   std::error_code error;

@@ -31,7 +31,8 @@ RootBranch dispatchRootBranch(const RootDispatchInput& input) {
   if (!input.sessionInitialized) return RootBranch::splash;
   const std::string path = normalizedEntryPath(input.path);
   if (path == "/email-change-confirmed") return RootBranch::emailChangeConfirmed;
-  if (path == "/register") return input.signedIn ? RootBranch::registrationWhileSignedIn : RootBranch::registration;
+  if (path == "/register")
+    return input.signedIn ? RootBranch::registrationWhileSignedIn : RootBranch::registration;
   if (path == "/download") return RootBranch::download;
   if (isPublicLegalEntryPath(path)) return RootBranch::publicLegalDocument;
   if (path == "/reset-password") return RootBranch::passwordReset;

@@ -4,6 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/os/preferences.h"
 #include "kit/os/secret_store.h"
+#include "kit/os/url_launcher.h"
 #include "kit/time/clock.h"
 #include "src/composition/talvaris_module_access.h"
 #include "src/core/backend_client_provider.h"
@@ -39,6 +40,7 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
   if (ports.http) overrides.push_back(appHttpClientProvider.overrideWithValue(ports.http));
   if (ports.preferences) overrides.push_back(localPreferencesProvider.overrideWithValue(ports.preferences));
   if (ports.secrets) overrides.push_back(appSecretStoreProvider.overrideWithValue(ports.secrets));
+  if (ports.urlLauncher) overrides.push_back(appUrlLauncherProvider.overrideWithValue(ports.urlLauncher));
   if (ports.clock) overrides.push_back(appClockProvider.overrideWithValue(ports.clock));
   return overrides;
 }

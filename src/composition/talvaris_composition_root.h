@@ -14,6 +14,7 @@ namespace kit {
 class Clock;
 class Preferences;
 class SecretStore;
+class UrlLauncher;
 }  // namespace kit
 namespace kit::backend {
 class Client;
@@ -33,6 +34,7 @@ struct TalvarisPlatformPorts {
   std::shared_ptr<kit::Preferences> preferences{};
   std::shared_ptr<kit::SecretStore> secrets{};
   std::shared_ptr<kit::Clock> clock{};
+  std::shared_ptr<kit::UrlLauncher> urlLauncher{};
   std::shared_ptr<kit::backend::Client> backend{};
   AppSettings settings{};
 };

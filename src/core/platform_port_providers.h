@@ -10,6 +10,7 @@
 namespace kit {
 class Clock;
 class SecretStore;
+class UrlLauncher;
 }  // namespace kit
 namespace kit::http {
 class Client;
@@ -19,6 +20,7 @@ namespace talvaris {
 
 inline const auto appHttpClientProvider = kit::portProvider<kit::http::Client>("HttpClient");
 inline const auto appSecretStoreProvider = kit::portProvider<kit::SecretStore>("SecretStore");
+inline const auto appUrlLauncherProvider = kit::portProvider<kit::UrlLauncher>("UrlLauncher");
 inline const auto appClockProvider = kit::portProvider<kit::Clock>("Clock");
 
 }  // namespace talvaris

@@ -7,8 +7,8 @@
 #include "kit/ui/key.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_error.h"
-#include "src/main/supabase_configuration.h"
 #include "src/l10n/b5_strings.h"
+#include "src/main/supabase_configuration.h"
 
 namespace talvaris {
 

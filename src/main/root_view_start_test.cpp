@@ -13,10 +13,10 @@
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
-#include "src/main/talvaris_main.h"
 #include "src/features/auth/password_reset_dialog.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/public_locale_controller.h"
+#include "src/main/talvaris_main.h"
 
 namespace talvaris {
 namespace {
@@ -30,9 +30,14 @@ constexpr const char* kRootEmail = "ala@example.com";
 constexpr const char* kRootPassword = "correct-horse-battery";
 
 Json rootProfileRow(const std::string& id) {
-  return Json{{"id", id},          {"first_name", "Ala"},       {"last_name", "Nowak"},
-              {"role", "member"},  {"service_company_id", nullptr}, {"customer_id", nullptr},
-              {"is_active", true}, {"created_at", "2026-01-01T10:00:00+00:00"},
+  return Json{{"id", id},
+              {"first_name", "Ala"},
+              {"last_name", "Nowak"},
+              {"role", "member"},
+              {"service_company_id", nullptr},
+              {"customer_id", nullptr},
+              {"is_active", true},
+              {"created_at", "2026-01-01T10:00:00+00:00"},
               {"updated_at", "2026-01-01T10:00:00+00:00"}};
 }
 

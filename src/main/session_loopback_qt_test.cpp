@@ -13,8 +13,8 @@
 #include "kit/qt/testing/loopback_fake_backend.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
-#include "src/main/talvaris_main.h"
 #include "src/identity/session_providers.h"
+#include "src/main/talvaris_main.h"
 
 namespace talvaris {
 namespace {
@@ -60,7 +60,8 @@ class SessionOverLoopback : public ::testing::Test {
   }
 
   std::optional<std::string> signIn(const std::string& password) {
-    auto answer = container_->read(sessionControllerProvider.notifier())->signInWithPassword(kLoopbackEmail, password);
+    auto answer =
+        container_->read(sessionControllerProvider.notifier())->signInWithPassword(kLoopbackEmail, password);
     EXPECT_TRUE(kit::qt::testing::runUntilReady(answer, 5s));
     return answer.value();
   }
@@ -76,7 +77,8 @@ class SessionOverLoopback : public ::testing::Test {
 
 TEST_F(SessionOverLoopback, SignsInAndOut) {
   EXPECT_EQ(signIn(kLoopbackPassword), std::nullopt);
-  ASSERT_TRUE(kit::qt::testing::runUntil([this] { return container_->read(currentUserProvider).has_value(); }));
+  ASSERT_TRUE(
+      kit::qt::testing::runUntil([this] { return container_->read(currentUserProvider).has_value(); }));
   EXPECT_EQ(container_->read(currentUserProvider)->firstName, "Ala");
   EXPECT_EQ(backend_->liveSessions(userId_), 1u);
 

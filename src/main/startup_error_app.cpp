@@ -31,8 +31,9 @@ WidgetPtr StartupErrorApp::build(BuildContext&) const {
                 make<Text>(std::string(strings.text("ui4cd225918a2b")),
                            TextOptions{.style = headline, .align = TextAlign::center}),
                 make<SizedBox>(-1, 12),
-                make<Text>(std::string(strings.text(missing ? "startupConfigMissing" : "startupAuthUnavailable")),
-                           TextOptions{.align = TextAlign::center}),
+                make<Text>(
+                    std::string(strings.text(missing ? "startupConfigMissing" : "startupAuthUnavailable")),
+                    TextOptions{.align = TextAlign::center}),
             },
             FlexOptions{.mainAxisSize = MainAxisSize::min}),
         CardOptions{.padding = EdgeInsets::all(28), .semanticsIdentifier = "startup-error-card"});

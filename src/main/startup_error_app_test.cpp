@@ -24,7 +24,9 @@ namespace find = kit::ui::find;
 
 class ScopedSystemLocale {
  public:
-  explicit ScopedSystemLocale(const char* name) : saved_(icu::Locale::getDefault()) { set(icu::Locale(name)); }
+  explicit ScopedSystemLocale(const char* name) : saved_(icu::Locale::getDefault()) {
+    set(icu::Locale(name));
+  }
   ~ScopedSystemLocale() { set(saved_); }
 
  private:

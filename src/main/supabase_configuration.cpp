@@ -9,7 +9,9 @@
 namespace talvaris {
 namespace {
 
-std::string trimmedConfigurationText(std::string_view text) { return std::string(kit::text::trim(text)); }
+std::string trimmedConfigurationText(std::string_view text) {
+  return std::string(kit::text::trim(text));
+}
 
 std::string unquotedEnvironmentValue(std::string value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
@@ -44,10 +46,12 @@ std::string EnvironmentFile::value(std::string_view key) const {
   return it == values_.end() ? std::string() : it->second;
 }
 
-bool EnvironmentFile::contains(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool EnvironmentFile::contains(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
-LoadedConfiguration loadSupabaseConfiguration(const BuiltInSettings& settings, const EnvironmentFileReader& read,
-                                              std::ostream& console) {
+LoadedConfiguration loadSupabaseConfiguration(const BuiltInSettings& settings,
+                                              const EnvironmentFileReader& read, std::ostream& console) {
   LoadedConfiguration loaded;
   try {
     std::optional<std::string> text = read ? read() : std::nullopt;

@@ -3,7 +3,8 @@
 // start-up failures print.
 //
 //   auto env = talvaris::EnvironmentFile::parse("SUPABASE_URL=https://abc.supabase.co\n");
-//   std::optional<talvaris::SupabaseConfiguration> c = talvaris::loadSupabaseConfiguration(settings, read, std::cerr);
+//   std::optional<talvaris::SupabaseConfiguration> c = talvaris::loadSupabaseConfiguration(settings, read,
+//   std::cerr);
 #pragma once
 
 #include <exception>
@@ -59,8 +60,8 @@ struct LoadedConfiguration {
 // The built-in address and key, else both from the file's SUPABASE_URL and SUPABASE_PUBLISHABLE_KEY; no
 // configuration when either ends up empty. Failures (an absent file needed for the values, a read that
 // throws) are written to `console` as application errors and give no configuration.
-LoadedConfiguration loadSupabaseConfiguration(const BuiltInSettings& settings, const EnvironmentFileReader& read,
-                                              std::ostream& console);
+LoadedConfiguration loadSupabaseConfiguration(const BuiltInSettings& settings,
+                                              const EnvironmentFileReader& read, std::ostream& console);
 
 // Writes "Błąd aplikacji: " and the error's text as one line.
 void reportApplicationError(std::ostream& console, const std::exception_ptr& error);

@@ -51,8 +51,11 @@ TEST(SupabaseConfiguration, BuiltInValuesAgainstTheEnvironmentFile) {
        std::string("SUPABASE_PUBLISHABLE_KEY=abc\n"),
        std::nullopt,
        false},
-      {"file value of spaces is empty", {}, std::string("SUPABASE_URL=   \nSUPABASE_PUBLISHABLE_KEY=abc\n"),
-       std::nullopt, false},
+      {"file value of spaces is empty",
+       {},
+       std::string("SUPABASE_URL=   \nSUPABASE_PUBLISHABLE_KEY=abc\n"),
+       std::nullopt,
+       false},
       {"empty file", {}, std::string(""), std::nullopt, false},
       {"built-in empty and no file: error line", {}, std::nullopt, std::nullopt, true},
       {"quoted values lose their quotes",
@@ -64,7 +67,8 @@ TEST(SupabaseConfiguration, BuiltInValuesAgainstTheEnvironmentFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ostringstream console;
-    LoadedConfiguration loaded = loadSupabaseConfiguration(c.settings, [&c] { return c.file; }, console);
+    LoadedConfiguration loaded = loadSupabaseConfiguration(
+        c.settings, [&c] { return c.file; }, console);
     EXPECT_EQ(loaded.supabase, c.expected);
     EXPECT_EQ(console.str().rfind("Błąd aplikacji: ", 0) == 0, c.errorLine) << console.str();
   }
@@ -82,10 +86,9 @@ TEST(SupabaseConfiguration, AppWebUrlStaysAvailableWhenBuiltInValuesWin) {
 
 TEST(SupabaseConfiguration, AFailingReadIsReportedAndGivesNoConfiguration) {
   std::ostringstream console;
-  LoadedConfiguration loaded =
-      loadSupabaseConfiguration({.supabaseUrl = "https://built.supabase.co", .supabasePublishableKey = "k"},
-                                []() -> std::optional<std::string> { throw std::runtime_error("disk gone"); },
-                                console);
+  LoadedConfiguration loaded = loadSupabaseConfiguration(
+      {.supabaseUrl = "https://built.supabase.co", .supabasePublishableKey = "k"},
+      []() -> std::optional<std::string> { throw std::runtime_error("disk gone"); }, console);
   EXPECT_EQ(loaded.supabase, std::nullopt);
   EXPECT_EQ(console.str(), "Błąd aplikacji: disk gone\n");
 }

@@ -36,14 +36,16 @@ kit::backend::Config backendConfigurationFor(const SupabaseConfiguration& config
 TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream& console) {
   TalvarisLaunch launch;
   launch.entryPath = options.entryPath;
-  LoadedConfiguration loaded = loadSupabaseConfiguration(options.settings, options.readEnvironmentFile, console);
+  LoadedConfiguration loaded =
+      loadSupabaseConfiguration(options.settings, options.readEnvironmentFile, console);
   if (!loaded.supabase) {
     launch.errorScreen = kit::ui::make<StartupErrorApp>(true);
     return launch;
   }
   try {
-    launch.client = kit::backend::Client::create(backendConfigurationFor(*loaded.supabase, options.ports, options.backendTimeout, console),
-                                                 options.ports.http);
+    launch.client = kit::backend::Client::create(
+        backendConfigurationFor(*loaded.supabase, options.ports, options.backendTimeout, console),
+        options.ports.http);
   } catch (...) {
     reportApplicationError(console, std::current_exception());
     launch.errorScreen = kit::ui::make<StartupErrorApp>(false);
@@ -51,9 +53,10 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
   }
   TalvarisPlatformPorts ports = options.ports;
   ports.backend = launch.client;
-  ports.settings = AppSettings{.webAppHost = options.settings.webAppHost,
-                               .publicSiteUrl = options.settings.publicSiteUrl,
-                               .appWebUrl = loaded.environment ? loaded.environment->value("APP_WEB_URL") : ""};
+  ports.settings =
+      AppSettings{.webAppHost = options.settings.webAppHost,
+                  .publicSiteUrl = options.settings.publicSiteUrl,
+                  .appWebUrl = loaded.environment ? loaded.environment->value("APP_WEB_URL") : ""};
   launch.root = TalvarisCompositionRoot::create(std::move(ports));
   launch.overrides = talvarisProductProviderOverrides(*launch.root);
   return launch;

@@ -15,8 +15,8 @@
 #include "kit/async/future.h"
 #include "kit/state/provider_container.h"
 #include "kit/ui/widget.h"
-#include "src/main/supabase_configuration.h"
 #include "src/composition/talvaris_composition_root.h"
+#include "src/main/supabase_configuration.h"
 
 namespace talvaris {
 

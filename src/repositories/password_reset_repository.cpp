@@ -16,7 +16,9 @@ namespace talvaris {
 
 namespace {
 
-std::string trimmedResetText(std::string_view text) { return std::string(kit::text::trim(text)); }
+std::string trimmedResetText(std::string_view text) {
+  return std::string(kit::text::trim(text));
+}
 
 // The path, the query and the fragment of an address.
 struct ResetAddressParts {
@@ -68,8 +70,8 @@ std::optional<std::string> passwordResetRedirectAddress(const std::string& appWe
   std::size_t scheme = base.find("://");
   if (base.empty() || scheme == std::string::npos || scheme == 0) return std::nullopt;
   std::size_t authorityEnd = base.find_first_of("/?#", scheme + 3);
-  std::string authority = base.substr(scheme + 3, authorityEnd == std::string::npos ? std::string::npos
-                                                                                     : authorityEnd - scheme - 3);
+  std::string authority = base.substr(
+      scheme + 3, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - scheme - 3);
   if (authority.empty()) return std::nullopt;
   return base.substr(0, scheme + 3) + authority + "/reset-password";
 }
@@ -80,7 +82,8 @@ bool isRecoverySession(const std::optional<kit::backend::Session>& session) {
   std::size_t first = token.find('.');
   if (first == std::string::npos) return false;
   std::size_t second = token.find('.', first + 1);
-  if (second == std::string::npos || second == first + 1 || token.find('.', second + 1) != std::string::npos) {
+  if (second == std::string::npos || second == first + 1 ||
+      token.find('.', second + 1) != std::string::npos) {
     return false;
   }
   try {
@@ -101,13 +104,15 @@ PasswordResetRepository::PasswordResetRepository(std::shared_ptr<kit::backend::C
 
 kit::Future<void> PasswordResetRepository::sendResetEmail(std::string email) {
   if (!redirect_) {
-    throw kit::StateError("Aby wysłać link resetu z aplikacji desktopowej, ustaw APP_WEB_URL w lokalnym pliku .env.");
+    throw kit::StateError(
+        "Aby wysłać link resetu z aplikacji desktopowej, ustaw APP_WEB_URL w lokalnym pliku .env.");
   }
   std::shared_ptr<kit::backend::Client> client = client_;
   co_await client->auth().resetPasswordForEmail(trimmedResetText(email), *redirect_);
 }
 
-kit::Future<PasswordRecoveryLinkResult> PasswordResetRepository::initializeRecoveryLink(std::string entryAddress) {
+kit::Future<PasswordRecoveryLinkResult> PasswordResetRepository::initializeRecoveryLink(
+    std::string entryAddress) {
   std::shared_ptr<kit::backend::Client> client = client_;
   ResetAddressParts parts = splitResetAddress(trimmedResetText(entryAddress));
   std::string path = trimmedResetText(parts.path);
@@ -117,7 +122,7 @@ kit::Future<PasswordRecoveryLinkResult> PasswordResetRepository::initializeRecov
   if (path != "/reset-password") co_return PasswordRecoveryLinkResult::expired;
   auto recoveryOrExpired = [client] {
     return isRecoverySession(client->auth().currentSession()) ? PasswordRecoveryLinkResult::ready
-                                                                : PasswordRecoveryLinkResult::expired;
+                                                              : PasswordRecoveryLinkResult::expired;
   };
   try {
     const std::string code = trimmedResetText(resetQueryValue(parts.query, "code"));

@@ -14,7 +14,7 @@
 namespace kit::backend {
 class Client;
 struct Session;
-}
+}  // namespace kit::backend
 
 namespace talvaris {
 

@@ -20,6 +20,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/features/auth/auth_screen_scaffold.h"
 #include "src/features/auth/password_reset_dialog.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
@@ -65,8 +66,9 @@ class LoginPageState final : public ConsumerState<LoginPage> {
     const bool busy = submitting_;
     const double width = MediaQuery::of(context).size.width;
     WidgetList children{
-        make<Text>(loginCopy(context, "welcome"),
-                   TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
+        make<Text>(
+            loginCopy(context, "welcome"),
+            TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
         make<SizedBox>(-1, 4),
         make<Text>(text("Zaloguj się do swojego konta."), TextOptions{.align = TextAlign::center}),
         make<SizedBox>(-1, 20),
@@ -88,11 +90,18 @@ class LoginPageState final : public ConsumerState<LoginPage> {
                 .field = {.controller = password_,
                           .decoration = {.labelText = text("Hasło"),
                                          .prefixIcon = "lock",
-                                         .suffixIcon = make<IconButton>(
-                                             passwordHidden_ ? "visibility" : "visibility_off",
-                                             IconButtonOptions{
-                                                 .onPressed = [this] { setState([this] { passwordHidden_ = !passwordHidden_; }); },
-                                                 .tooltip = text(passwordHidden_ ? "Pokaż hasło" : "Ukryj hasło")})},
+                                         .suffixIcon =
+                                             make<IconButton>(
+                                                 passwordHidden_ ? "visibility" : "visibility_off",
+                                                 IconButtonOptions{.onPressed =
+                                                                       [this] {
+                                                                         setState([this] {
+                                                                           passwordHidden_ = !passwordHidden_;
+                                                                         });
+                                                                       },
+                                                                   .tooltip = text(passwordHidden_
+                                                                                       ? "Pokaż hasło"
+                                                                                       : "Ukryj hasło")})},
                           .obscureText = passwordHidden_,
                           .onSubmitted = [this](const std::string&) { submit(); }},
                 .validator = [strings](const std::string& v) -> std::optional<std::string> {
@@ -100,16 +109,19 @@ class LoginPageState final : public ConsumerState<LoginPage> {
                   if (!key) return std::nullopt;
                   return std::string(strings.text(*key));
                 }}),
-        make<Align>(keyed<TextButton>(Key("login-forgot-password"), text("Nie pamiętasz hasła?"),
-                                      ButtonOptions{.onPressed = busy ? std::function<void()>() : [this] {
-                                        showPasswordResetDialog(this->context(), email_->text());
-                                      }}),
+        make<Align>(keyed<TextButton>(
+                        Key("login-forgot-password"), text("Nie pamiętasz hasła?"),
+                        ButtonOptions{
+                            .onPressed =
+                                busy ? std::function<void()>()
+                                     : [this] { showPasswordResetDialog(this->context(), email_->text()); }}),
                     Alignment::centerRight()),
         make<SizedBox>(-1, 12),
         make<SizedBox>(-1, 48,
-                       keyed<FilledButton>(Key("login-submit"), text("Zaloguj się"),
-                                           ButtonOptions{.onPressed = busy ? std::function<void()>() : [this] { submit(); },
-                                                         .icon = make<Icon>("login", IconOptions{.size = 18})})),
+                       keyed<FilledButton>(
+                           Key("login-submit"), text("Zaloguj się"),
+                           ButtonOptions{.onPressed = busy ? std::function<void()>() : [this] { submit(); },
+                                         .icon = make<Icon>("login", IconOptions{.size = 18})})),
     };
     if (busy) {
       children.push_back(make<SizedBox>(-1, 12));
@@ -117,14 +129,16 @@ class LoginPageState final : public ConsumerState<LoginPage> {
     }
     children.push_back(make<SizedBox>(-1, 16));
     children.push_back(make<Text>(loginCopy(context, "account"), TextOptions{.align = TextAlign::center}));
-    auto form = make<Form>(make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
-                                                                             .mainAxisSize = MainAxisSize::min}),
-                           FormOptions{.controller = form_});
+    auto form = make<Form>(
+        make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                                      .mainAxisSize = MainAxisSize::min}),
+        FormOptions{.controller = form_});
     auto card = make<Card>(form, CardOptions{.padding = EdgeInsets::all(width >= 400 ? 28 : 16)});
     return keyed<Scaffold>(
         Key("login-page"),
-        ScaffoldOptions{.body = make<Center>(make<SingleChildScrollView>(make<Padding>(
-            EdgeInsets::all(24), make<ConstrainedBox>(BoxConstraints{.maxWidth = 440}, card))))});
+        ScaffoldOptions{
+            .body = make<Center>(make<SingleChildScrollView>(make<Padding>(
+                EdgeInsets::all(24), make<ConstrainedBox>(BoxConstraints{.maxWidth = 440}, card))))});
   }
 
  private:
@@ -157,7 +171,9 @@ class LoginPageState final : public ConsumerState<LoginPage> {
 
 }  // namespace
 
-std::unique_ptr<StateBase> LoginPage::createState() const { return std::make_unique<LoginPageState>(); }
+std::unique_ptr<StateBase> LoginPage::createState() const {
+  return std::make_unique<LoginPageState>();
+}
 
 std::optional<std::string> validateLoginEmail(const std::string& value) {
   std::string_view trimmed = kit::text::trim(value);

@@ -53,7 +53,8 @@ class PasswordResetDialogState final : public ConsumerState<PasswordResetDialog>
     return make<AlertDialog>(AlertDialogOptions{
         .title = text("resetTitle"),
         .content = make<Form>(field, FormOptions{.controller = form_}),
-        .actions = {keyed<TextButton>(Key("password-reset-cancel"), text("cancel"), ButtonOptions{.onPressed = onCancel}),
+        .actions = {keyed<TextButton>(Key("password-reset-cancel"), text("cancel"),
+                                      ButtonOptions{.onPressed = onCancel}),
                     keyed<FilledButton>(Key("password-reset-send"), text(sending_ ? "sending" : "sendLink"),
                                         ButtonOptions{.onPressed = onSend,
                                                       .icon = make<Icon>("send", IconOptions{.size = 18})})},
@@ -67,9 +68,10 @@ class PasswordResetDialogState final : public ConsumerState<PasswordResetDialog>
     const B4Strings strings = B4Strings::of(context());
     auto repository = ref().read(passwordResetRepositoryProvider);
     // The answer is the same for every address; only a missing reset address is said as such.
-    std::string notice = repository->canSendResetEmail()
-                             ? std::string(strings.text("resetConfirmation"))
-                             : passwordResetUnavailableText(canonicalLanguageCode(LocaleScope::of(context())));
+    std::string notice =
+        repository->canSendResetEmail()
+            ? std::string(strings.text("resetConfirmation"))
+            : passwordResetUnavailableText(canonicalLanguageCode(LocaleScope::of(context())));
     setState([this] { sending_ = true; });
     kit::spawn(run(repository, email_->text(), std::move(notice)));
   }
@@ -114,7 +116,8 @@ std::string passwordResetUnavailableText(std::string_view languageCode) {
            "internetowej (APP_WEB_URL).";
   }
   if (languageCode == "de") {
-    return "Das Zurücksetzen des Passworts ist hier nicht verfügbar: Für diese Installation ist keine Adresse "
+    return "Das Zurücksetzen des Passworts ist hier nicht verfügbar: Für diese Installation ist keine "
+           "Adresse "
            "der Webanwendung (APP_WEB_URL) eingerichtet.";
   }
   return "Password reset is not available here: this installation has no web application address "

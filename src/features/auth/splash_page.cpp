@@ -12,7 +12,8 @@ using namespace kit::ui;
 using namespace kit::ui::material;
 
 WidgetPtr SplashPage::build(BuildContext&) const {
-  return keyed<Scaffold>(Key("splash-page"), ScaffoldOptions{.body = make<Center>(make<CircularProgressIndicator>())});
+  return keyed<Scaffold>(Key("splash-page"),
+                         ScaffoldOptions{.body = make<Center>(make<CircularProgressIndicator>())});
 }
 
 }  // namespace talvaris

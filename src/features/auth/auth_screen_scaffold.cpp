@@ -1,0 +1,103 @@
+// The signed-out frame and its back link.
+#include "src/features/auth/auth_screen_scaffold.h"
+
+#include "kit/async/helpers.h"
+#include "kit/os/url_launcher.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/media_query.h"
+#include "kit/ui/scroll_view.h"
+#include "src/core/app_settings_providers.h"
+#include "src/core/platform_port_providers.h"
+#include "src/l10n/b4_strings.h"
+#include "src/l10n/localization_scope.h"
+#include "src/l10n/public_locale_controller.h"
+
+namespace talvaris {
+
+using namespace kit::ui;
+using namespace kit::ui::material;
+
+std::string withUiLanguage(const std::string& url, const std::string& languageCode) {
+  std::string base = url;
+  std::string fragment;
+  if (std::size_t hash = base.find('#'); hash != std::string::npos) {
+    fragment = base.substr(hash);
+    base.resize(hash);
+  }
+  std::string query;
+  if (std::size_t question = base.find('?'); question != std::string::npos) {
+    query = base.substr(question + 1);
+    base.resize(question);
+  }
+  std::string kept;
+  std::size_t start = 0;
+  while (!query.empty() && start <= query.size()) {
+    std::size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    std::string pair = query.substr(start, end - start);
+    if (!pair.empty() && pair.rfind("lang=", 0) != 0 && pair != "lang") kept += (kept.empty() ? "" : "&") + pair;
+    start = end + 1;
+  }
+  kept += (kept.empty() ? "" : "&") + std::string("lang=") + languageCode;
+  return base + "?" + kept + fragment;
+}
+
+WidgetPtr AuthSiteBackLink::build(BuildContext& context, WidgetRef& ref) const {
+  const std::string label(B4Strings::of(context).text("Wróć na stronę"));
+  const std::string site = ref.watch(publicSiteUrlProvider);
+  const std::string language = canonicalLanguageCode(LocaleScope::of(context));
+  std::function<void()> open;
+  if (!site.empty()) {
+    std::shared_ptr<kit::UrlLauncher> launcher = ref.read(appUrlLauncherProvider);
+    open = [launcher, url = withUiLanguage(site, language)] {
+      if (kit::isLaunchableUrl(url)) kit::spawn(launcher->launch(url, kit::LaunchTarget::newWindow));
+    };
+  }
+  return keyed<TextButton>(Key("auth-back-to-site"), label,
+                           ButtonOptions{.onPressed = open,
+                                         .icon = make<Icon>("arrow_back", IconOptions{.size = 18}),
+                                         .tooltip = label});
+}
+
+WidgetPtr AuthScreenScaffold::build(BuildContext& context, WidgetRef& ref) const {
+  const ThemeData& theme = Theme::of(context);
+  const SupportedAppLocale current = ref.watch(publicLocaleProvider);
+  std::shared_ptr<PublicLocaleController> controller = ref.read(publicLocaleProvider.notifier());
+  std::vector<DropdownMenuItem<int>> items;
+  for (SupportedAppLocale::Value value : SupportedAppLocale::supportedLocales()) {
+    std::string code(SupportedAppLocale(value).languageCode());
+    for (char& c : code) c = static_cast<char>(c - 'a' + 'A');
+    items.push_back({.value = static_cast<int>(value), .label = code});
+  }
+  auto languages = keyed<DropdownButton<int>>(
+      Key("public-language"),
+      DropdownOptions<int>{.items = std::move(items),
+                           .value = static_cast<int>(current.value()),
+                           .onChanged = [controller](const int& value) {
+                             controller->select(SupportedAppLocale(static_cast<SupportedAppLocale::Value>(value)));
+                           },
+                           .semanticsIdentifier = "public-language"});
+  auto topRow = make<Padding>(EdgeInsets::symmetric(8, 16),
+                              make<Row>(WidgetList{make<Expanded>(make<Align>(make<AuthSiteBackLink>(),
+                                                                              Alignment::centerLeft())),
+                                                   languages}));
+  auto body = make<Container>(
+      ContainerOptions{.decoration = BoxDecoration{.gradient = kit::LinearGradient{
+                                                       .begin = Alignment::topLeft(),
+                                                       .end = Alignment::bottomRight(),
+                                                       .colors = {theme.scaffoldBackgroundColor,
+                                                                  theme.colorScheme.primary.withAlpha(20)}}}},
+      make<Column>(WidgetList{topRow, make<Expanded>(make<Center>(make<SingleChildScrollView>(make<Padding>(
+                                          EdgeInsets::all(24), make<Center>(child)))))},
+                   FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch}));
+  return make<Scaffold>(ScaffoldOptions{.body = body});
+}
+
+}  // namespace talvaris
