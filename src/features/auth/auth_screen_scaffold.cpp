@@ -89,7 +89,7 @@ WidgetPtr AuthScreenScaffold::build(BuildContext& context, WidgetRef& ref) const
                                                                               Alignment::centerLeft())),
                                                    languages}));
   auto body = make<Container>(
-      ContainerOptions{.decoration = BoxDecoration{.gradient = kit::LinearGradient{
+      ContainerOptions{.decoration = BoxDecoration{.gradient = LinearGradient{
                                                        .begin = Alignment::topLeft(),
                                                        .end = Alignment::bottomRight(),
                                                        .colors = {theme.scaffoldBackgroundColor,
