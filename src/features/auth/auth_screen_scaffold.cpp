@@ -18,36 +18,12 @@
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/public_locale_controller.h"
+#include "src/tool_backend_adapter/ui_language.h"
 
 namespace talvaris {
 
 using namespace kit::ui;
 using namespace kit::ui::material;
-
-std::string withUiLanguage(const std::string& url, const std::string& languageCode) {
-  std::string base = url;
-  std::string fragment;
-  if (std::size_t hash = base.find('#'); hash != std::string::npos) {
-    fragment = base.substr(hash);
-    base.resize(hash);
-  }
-  std::string query;
-  if (std::size_t question = base.find('?'); question != std::string::npos) {
-    query = base.substr(question + 1);
-    base.resize(question);
-  }
-  std::string kept;
-  std::size_t start = 0;
-  while (!query.empty() && start <= query.size()) {
-    std::size_t end = query.find('&', start);
-    if (end == std::string::npos) end = query.size();
-    std::string pair = query.substr(start, end - start);
-    if (!pair.empty() && pair.rfind("lang=", 0) != 0 && pair != "lang") kept += (kept.empty() ? "" : "&") + pair;
-    start = end + 1;
-  }
-  kept += (kept.empty() ? "" : "&") + std::string("lang=") + languageCode;
-  return base + "?" + kept + fragment;
-}
 
 WidgetPtr AuthSiteBackLink::build(BuildContext& context, WidgetRef& ref) const {
   const std::string label(B4Strings::of(context).text("Wróć na stronę"));
@@ -60,10 +36,10 @@ WidgetPtr AuthSiteBackLink::build(BuildContext& context, WidgetRef& ref) const {
       if (kit::isLaunchableUrl(url)) kit::spawn(launcher->launch(url, kit::LaunchTarget::newWindow));
     };
   }
-  return keyed<TextButton>(Key("auth-back-to-site"), label,
-                           ButtonOptions{.onPressed = open,
-                                         .icon = make<Icon>("arrow_back", IconOptions{.size = 18}),
-                                         .tooltip = label});
+  return keyed<TextButton>(
+      Key("auth-back-to-site"), label,
+      ButtonOptions{
+          .onPressed = open, .icon = make<Icon>("arrow_back", IconOptions{.size = 18}), .tooltip = label});
 }
 
 WidgetPtr AuthScreenScaffold::build(BuildContext& context, WidgetRef& ref) const {
@@ -77,25 +53,27 @@ WidgetPtr AuthScreenScaffold::build(BuildContext& context, WidgetRef& ref) const
     items.push_back({.value = static_cast<int>(value), .label = code});
   }
   auto languages = keyed<DropdownButton<int>>(
-      Key("public-language"),
-      DropdownOptions<int>{.items = std::move(items),
-                           .value = static_cast<int>(current.value()),
-                           .onChanged = [controller](const int& value) {
-                             controller->select(SupportedAppLocale(static_cast<SupportedAppLocale::Value>(value)));
-                           },
-                           .semanticsIdentifier = "public-language"});
-  auto topRow = make<Padding>(EdgeInsets::symmetric(8, 16),
-                              make<Row>(WidgetList{make<Expanded>(make<Align>(make<AuthSiteBackLink>(),
-                                                                              Alignment::centerLeft())),
-                                                   languages}));
+      Key("public-language"), DropdownOptions<int>{.items = std::move(items),
+                                                   .value = static_cast<int>(current.value()),
+                                                   .onChanged =
+                                                       [controller](const int& value) {
+                                                         controller->select(SupportedAppLocale(
+                                                             static_cast<SupportedAppLocale::Value>(value)));
+                                                       },
+                                                   .semanticsIdentifier = "public-language"});
+  auto topRow = make<Padding>(
+      EdgeInsets::symmetric(8, 16),
+      make<Row>(WidgetList{make<Expanded>(make<Align>(make<AuthSiteBackLink>(), Alignment::centerLeft())),
+                           languages}));
   auto body = make<Container>(
-      ContainerOptions{.decoration = BoxDecoration{.gradient = LinearGradient{
-                                                       .begin = Alignment::topLeft(),
+      ContainerOptions{
+          .decoration =
+              BoxDecoration{.gradient = LinearGradient{.begin = Alignment::topLeft(),
                                                        .end = Alignment::bottomRight(),
                                                        .colors = {theme.scaffoldBackgroundColor,
                                                                   theme.colorScheme.primary.withAlpha(20)}}}},
-      make<Column>(WidgetList{topRow, make<Expanded>(make<Center>(make<SingleChildScrollView>(make<Padding>(
-                                          EdgeInsets::all(24), make<Center>(child)))))},
+      make<Column>(WidgetList{topRow, make<Expanded>(make<Center>(make<SingleChildScrollView>(
+                                          make<Padding>(EdgeInsets::all(24), make<Center>(child)))))},
                    FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch}));
   return make<Scaffold>(ScaffoldOptions{.body = body});
 }

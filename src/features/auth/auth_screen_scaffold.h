@@ -23,7 +23,4 @@ class AuthSiteBackLink final : public kit::ui::ConsumerWidget {
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
 };
 
-// `url` with the query parameter lang=`languageCode` (replacing one already there).
-std::string withUiLanguage(const std::string& url, const std::string& languageCode);
-
 }  // namespace talvaris

@@ -134,11 +134,8 @@ class LoginPageState final : public ConsumerState<LoginPage> {
                                                       .mainAxisSize = MainAxisSize::min}),
         FormOptions{.controller = form_});
     auto card = make<Card>(form, CardOptions{.padding = EdgeInsets::all(width >= 400 ? 28 : 16)});
-    return keyed<Scaffold>(
-        Key("login-page"),
-        ScaffoldOptions{
-            .body = make<Center>(make<SingleChildScrollView>(make<Padding>(
-                EdgeInsets::all(24), make<ConstrainedBox>(BoxConstraints{.maxWidth = 440}, card))))});
+    return keyed<AuthScreenScaffold>(Key("login-page"),
+                                     make<ConstrainedBox>(BoxConstraints{.maxWidth = 440}, card));
   }
 
  private:
