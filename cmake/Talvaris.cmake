@@ -17,8 +17,6 @@ function(talvaris_area target)
   set(tests ${all_sources})
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   list(FILTER tests INCLUDE REGEX "_test\\.cpp$")
-  # Tests that need kit/qt gather in their parent's Qt test executable.
-  list(FILTER tests EXCLUDE REGEX "_qt_test\\.cpp$")
   if(sources)
     add_library(${target} STATIC ${sources})
     set(scope PUBLIC)

@@ -14,6 +14,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/text.h"
+#include "src/app/app_theme.h"
 #include "src/app/root_dispatch.h"
 #include "src/features/auth/login_page.h"
 #include "src/features/auth/splash_page.h"
@@ -137,8 +138,8 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
   static WidgetPtr frame(WidgetPtr home, const std::string& language) {
     return make<LocaleScope>(language, make<MaterialApp>(MaterialAppOptions{
                                            .title = "Talvaris",
-                                           .theme = ThemeData::light(),
-                                           .darkTheme = ThemeData::dark(),
+                                           .theme = AppTheme::lightTheme(),
+                                           .darkTheme = AppTheme::darkTheme(),
                                            .themeMode = ThemeMode::system,
                                            .themeAnimationDuration = std::chrono::milliseconds(200),
                                            .home = [home](BuildContext&) { return home; }}));

@@ -1,6 +1,8 @@
 // The start-up error screen: a centred card with an error icon, the headline and the reason.
 #include "src/main/startup_error_app.h"
 
+#include "src/app/app_theme.h"
+
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
@@ -41,8 +43,10 @@ WidgetPtr StartupErrorApp::build(BuildContext&) const {
         .body = make<Center>(make<Padding>(
             EdgeInsets::all(24), make<ConstrainedBox>(BoxConstraints{.maxWidth = 480}, std::move(card))))});
   };
-  return make<MaterialApp>(MaterialAppOptions{
-      .title = "Talvaris", .theme = ThemeData::light(), .darkTheme = ThemeData::dark(), .home = page});
+  return make<MaterialApp>(MaterialAppOptions{.title = "Talvaris",
+                                              .theme = AppTheme::lightTheme(),
+                                              .darkTheme = AppTheme::darkTheme(),
+                                              .home = page});
 }
 
 }  // namespace talvaris
