@@ -7,7 +7,7 @@ namespace talvaris {
 namespace {
 
 // clang-format off
-constexpr TextTableEntry kEntries[] = {
+constexpr TextTableEntry kB5Entries[] = {
     {"Aktywne", "Aktywne", "Active", "Aktiv"},
     {"Analityka", "Analityka", "Analytics", "Analyse"},
     {"Analityka marketingowa", "Analityka marketingowa", "Marketing analytics", "Marketinganalyse"},
@@ -1533,7 +1533,7 @@ constexpr TextTableEntry kEntries[] = {
 }  // namespace
 
 std::span<const TextTableEntry> b5StringsTable() {
-  return kEntries;
+  return kB5Entries;
 }
 
 }  // namespace talvaris

@@ -9,7 +9,7 @@ namespace talvaris {
 
 namespace {
 // clang-format off
-constexpr TextTableEntry kEntries[] = {
+constexpr TextTableEntry kPublicOfferEntries[] = {
     {"account", "Przejdź do konta", "Go to your account", "Zum Konto"},
     {"back", "Zmień organizację", "Change organization", "Organisation ändern"},
     {"buildSystem", "Zbuduj swój system", "Build your system", "System zusammenstellen"},
@@ -32,7 +32,7 @@ constexpr TextTableEntry kEntries[] = {
 }  // namespace
 
 std::string_view PublicOfferStrings::text(std::string_view key) const {
-  const TextTableEntry* entry = findTextEntry(kEntries, key);
+  const TextTableEntry* entry = findTextEntry(kPublicOfferEntries, key);
   if (entry == nullptr)
     throw kit::ArgumentError("PublicOfferStrings has no text for key: " + std::string(key));
   return entry->forLanguage(language_);

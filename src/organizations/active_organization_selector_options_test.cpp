@@ -91,7 +91,7 @@ TEST(ActiveOrganizationDirectoryRow, IsReadStrictly) {
       organizationPublicIdentityFromDirectoryRow(directoryRow("o1", "A", "unavailable")).isAvailable);
 }
 
-OrganizationPublicIdentity entry(std::string id, std::string name, bool available = true) {
+OrganizationPublicIdentity selectorEntry(std::string id, std::string name, bool available = true) {
   return {std::move(id), std::move(name), std::nullopt, 0, available};
 }
 OrganizationMembership membership(std::string org, bool active = true, std::string role = "member") {
@@ -100,7 +100,7 @@ OrganizationMembership membership(std::string org, bool active = true, std::stri
 
 TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNameThenId) {
   const auto options = projectActiveOrganizationSelectorOptions(
-      {entry("o3", "alpha"), entry("o2", "Beta"), entry("o1", "Beta")},
+      {selectorEntry("o3", "alpha"), selectorEntry("o2", "Beta"), selectorEntry("o1", "Beta")},
       {membership("o1"), membership("o2", true, "owner"), membership("o3"), membership("o4")});
   std::vector<std::string> ids;
   for (const auto& o : options) ids.push_back(o.organization.organizationId);
@@ -115,15 +115,15 @@ TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNam
   };
   const std::vector<Case> cases = {
       {"duplicate directory id",
-       {entry("o1", "A"), entry("o1", "B")},
+       {selectorEntry("o1", "A"), selectorEntry("o1", "B")},
        {membership("o1")},
        "katalog organizacji zawiera zduplikowany organizationId: o1"},
       {"two active memberships of one organization",
-       {entry("o1", "A")},
+       {selectorEntry("o1", "A")},
        {membership("o1"), membership("o1")},
        "aktywne członkostwa zawierają zduplikowany organizationId: o1"},
       {"only an inactive membership",
-       {entry("o1", "A")},
+       {selectorEntry("o1", "A")},
        {membership("o1", false)},
        "katalog organizacji zawiera organizationId bez aktywnego członkostwa: o1"},
   };
@@ -141,8 +141,8 @@ TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNam
 }
 
 TEST(ConfirmedActiveOrganizationDirectory, KeepsAvailableIdsAndAStableKey) {
-  const std::vector<ActiveOrganizationSelectorOption> options = {{entry("o1", "A"), membership("o1")},
-                                                                 {entry("o2", "B", false), membership("o2")}};
+  const std::vector<ActiveOrganizationSelectorOption> options = {{selectorEntry("o1", "A"), membership("o1")},
+                                                                 {selectorEntry("o2", "B", false), membership("o2")}};
   const auto directory = confirmActiveOrganizationDirectory("p1", 2, options);
   EXPECT_EQ(directory.selectableOrganizationIds, std::set<std::string>{"o1"});
   EXPECT_EQ(directory, confirmActiveOrganizationDirectory("p1", 2, {options[0]}));
@@ -151,7 +151,7 @@ TEST(ConfirmedActiveOrganizationDirectory, KeepsAvailableIdsAndAStableKey) {
   EXPECT_NE(directory, confirmActiveOrganizationDirectory("p1", 2, {}));
 }
 
-struct Env {
+struct SelectorOptionsEnv {
   kit::ManualEventLoop loop;
   std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
   std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
@@ -165,7 +165,7 @@ struct Env {
   std::vector<std::string> published;  // the first organization's name of every published value
   kit::ProviderSubscription<kit::Provider<std::optional<ConfirmedActiveOrganizationDirectory>>> confirmed;
 
-  explicit Env(Json memberships) {
+  explicit SelectorOptionsEnv(Json memberships) {
     backend->setTable("organization_memberships", std::move(memberships));
     backend->onRpc(kRpc, [this](const Json&, const auto&) {
       ++directoryCalls;
@@ -196,7 +196,7 @@ Json membershipRow(std::string org, bool active, std::string role = "member") {
 }
 
 TEST(CurrentActiveOrganizationSelectorOptions, NoActiveMembershipNoDirectoryCall) {
-  Env env(Json::array({membershipRow("o1", false)}));
+  SelectorOptionsEnv env(Json::array({membershipRow("o1", false)}));
   env.signIn("p1");
   ASSERT_TRUE(env.value().hasValue());
   EXPECT_TRUE(env.value().valueOrNull()->empty());
@@ -204,7 +204,7 @@ TEST(CurrentActiveOrganizationSelectorOptions, NoActiveMembershipNoDirectoryCall
 }
 
 TEST(CurrentActiveOrganizationSelectorOptions, ConfirmsTheDirectoryOfTheResolvedProfile) {
-  Env env(Json::array({membershipRow("o1", true)}));
+  SelectorOptionsEnv env(Json::array({membershipRow("o1", true)}));
   EXPECT_FALSE(env.container.read(confirmedActiveOrganizationDirectoryProvider));
   env.signIn("p1");
   ASSERT_TRUE(env.value().hasValue());
@@ -222,7 +222,7 @@ TEST(CurrentActiveOrganizationSelectorOptions, ConfirmsTheDirectoryOfTheResolved
 }
 
 TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyRequestedBeforeAContextSwitch) {
-  Env env(Json::array({membershipRow("o1", true)}));
+  SelectorOptionsEnv env(Json::array({membershipRow("o1", true)}));
   env.signIn("p1");
   ASSERT_EQ(env.published, std::vector<std::string>{"Call 1"});
 
@@ -241,7 +241,7 @@ TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyRequestedBeforeAContex
 }
 
 TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyForAnEarlierUser) {
-  Env env(Json::array({membershipRow("o1", true), Json{{"id", "p2-o2"},
+  SelectorOptionsEnv env(Json::array({membershipRow("o1", true), Json{{"id", "p2-o2"},
                                                        {"profile_id", "p2"},
                                                        {"service_company_id", "o2"},
                                                        {"membership_role", "owner"},

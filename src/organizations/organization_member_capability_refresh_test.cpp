@@ -24,9 +24,9 @@ using kit::Json;
 using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
 
-constexpr const char* kRpc = "list_my_organization_capabilities_for_current_identity";
+constexpr const char* kCapabilityRefreshRpc = "list_my_organization_capabilities_for_current_identity";
 
-struct Env {
+struct CapabilityRefreshEnv {
   kit::ManualEventLoop loop;
   std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
   std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
@@ -41,19 +41,19 @@ struct Env {
       [](kit::Ref& ref) { return watchResolvedOrganizationMemberCapabilityKeys(ref); }};
   std::optional<kit::ProviderSubscription<kit::Provider<std::set<std::string>>>> sub;
 
-  explicit Env(const std::string& role = "member") {
+  explicit CapabilityRefreshEnv(const std::string& role = "member") {
     backend->setTable("organization_memberships", Json::array({Json{{"id", 1},
                                                                     {"profile_id", "p1"},
                                                                     {"service_company_id", "o1"},
                                                                     {"membership_role", role},
                                                                     {"is_active", true},
                                                                     {"customer_id", nullptr}}}));
-    backend->onRpc(kRpc, [this](const Json&, const auto&) { return reply; });
+    backend->onRpc(kCapabilityRefreshRpc, [this](const Json&, const auto&) { return reply; });
     sub.emplace(container.listen(resolvedKeys, [] {}));
     container.read(signedIn.notifier())->setState(AppUser{"p1", "Ala", "Nowak", "a@example.com", true});
     loop.runUntilIdle();
   }
-  std::size_t reads() { return backend->callsTo("POST", std::string("/rest/v1/rpc/") + kRpc).size(); }
+  std::size_t reads() { return backend->callsTo("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc).size(); }
   std::set<std::string> keys() { return container.read(resolvedKeys); }
   std::shared_ptr<OrganizationMemberCapabilityRefreshCoordinator> coordinator() {
     return container.read(organizationMemberCapabilityRefreshCoordinatorProvider);
@@ -83,15 +83,15 @@ struct Env {
 };
 
 TEST(OrganizationMemberCapabilityKeys, MembersReadTheirGrantedKeys) {
-  Env env;
+  CapabilityRefreshEnv env;
   EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});
   EXPECT_EQ(env.reads(), 1u);
-  const auto& calls = env.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kRpc);
+  const auto& calls = env.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc);
   EXPECT_EQ(Json::parse(calls[0].body), (Json{{"organization_id_input", "o1"}}));
 }
 
 TEST(OrganizationMemberCapabilityKeys, OwnersNeverRead) {
-  Env env("owner");
+  CapabilityRefreshEnv env("owner");
   EXPECT_TRUE(env.keys().empty());
   EXPECT_EQ(env.reads(), 0u);
   kit::Provider<bool> can([](kit::Ref& ref) { return watchCurrentPersonCanPerform(ref, "calendar.view"); });
@@ -99,8 +99,8 @@ TEST(OrganizationMemberCapabilityKeys, OwnersNeverRead) {
 }
 
 TEST(OrganizationMemberCapabilityKeys, KeepsConfirmedKeysDuringAReReadAndDropsThemOnADenial) {
-  Env env;
-  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout());
+  CapabilityRefreshEnv env;
+  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc, InjectedFailure::timeout());
   env.coordinator()->onScheduledTick();
   env.loop.runUntilIdle();
   EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});  // while the re-read hangs
@@ -111,8 +111,8 @@ TEST(OrganizationMemberCapabilityKeys, KeepsConfirmedKeysDuringAReReadAndDropsTh
 }
 
 TEST(OrganizationMemberCapabilityKeys, FailedReReadKeepsTheKeys) {
-  Env env;
-  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::network());
+  CapabilityRefreshEnv env;
+  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc, InjectedFailure::network());
   env.coordinator()->onScheduledTick();
   env.loop.runUntilIdle();
   EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});
@@ -134,9 +134,9 @@ TEST(OrganizationMemberCapabilityRefreshCoordinator, DenialSequences) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Env env;
+    CapabilityRefreshEnv env;
     const auto denial = env.capture();
-    env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout(), 2);
+    env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc, InjectedFailure::timeout(), 2);
     env.coordinator()->onScheduledTick();  // a normal re-read that hangs
     env.loop.runUntilIdle();
     for (int i = 0; i < c.denials; ++i) env.reportDenial(denial);
@@ -151,10 +151,10 @@ TEST(OrganizationMemberCapabilityRefreshCoordinator, DenialSequences) {
 }
 
 TEST(OrganizationMemberCapabilityRefreshCoordinator, IgnoresOwnersAndStaleContexts) {
-  Env owner("owner");
+  CapabilityRefreshEnv owner("owner");
   EXPECT_FALSE(owner.coordinator()->onAuthorizationDenied(0, owner.capture().snapshot));
 
-  Env env;
+  CapabilityRefreshEnv env;
   const auto before = env.capture();
   env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone("p1");
   env.loop.runUntilIdle();
@@ -174,7 +174,7 @@ TEST(OrganizationMemberCapabilityRefreshCoordinator, IgnoresOwnersAndStaleContex
 }
 
 TEST(OrganizationMemberCapabilityPollingHost, RereadsEveryThirtySecondsWhileAMemberActs) {
-  Env env;
+  CapabilityRefreshEnv env;
   OrganizationMemberCapabilityPollingHost host(env.container, 30s);
   EXPECT_TRUE(host.isPolling());
   env.loop.advance(29s);

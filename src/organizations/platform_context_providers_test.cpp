@@ -78,7 +78,7 @@ TEST(OrganizationMembershipRow, IsReadStrictly) {
   }
 }
 
-struct Env {
+struct ContextProvidersEnv {
   kit::ManualEventLoop loop;
   std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
   std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
@@ -87,7 +87,7 @@ struct Env {
   kit::ProviderContainer& container;
   kit::ProviderSubscription<kit::Provider<ResolvedPlatformContextState>> sub;
 
-  explicit Env(std::vector<kit::Override> extra = {})
+  explicit ContextProvidersEnv(std::vector<kit::Override> extra = {})
       : owned(makeContainer(std::move(extra))), container(*owned) {
     sub = container.listen(platformContextResolutionStateProvider, [] {});
   }
@@ -111,7 +111,7 @@ struct Env {
 };
 
 TEST(PlatformContextProviders, ResolvesTheOnlyActiveMembership) {
-  Env env;
+  ContextProvidersEnv env;
   env.backend->setTable("organization_memberships",
                         Json::array({row("p1", "o2", "member", false), row("p1", "o1", "owner", true),
                                      row("p2", "o3", "owner", true)}));
@@ -127,7 +127,7 @@ TEST(PlatformContextProviders, ResolvesTheOnlyActiveMembership) {
 }
 
 TEST(PlatformContextProviders, SelectionDecidesAmongActiveMemberships) {
-  Env env;
+  ContextProvidersEnv env;
   env.backend->setTable("organization_memberships",
                         Json::array({row("p1", "o1", "member", true), row("p1", "o2", "member", true)}));
   env.signIn("p1");
@@ -150,7 +150,7 @@ TEST(PlatformContextProviders, SelectionDecidesAmongActiveMemberships) {
 }
 
 TEST(PlatformContextProviders, SelectNoneWinsOverTheOnlyActiveMembership) {
-  Env env;
+  ContextProvidersEnv env;
   env.backend->setTable("organization_memberships", Json::array({row("p1", "o1", "member", true)}));
   env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone("p1");
   env.signIn("p1");
@@ -162,7 +162,7 @@ TEST(PlatformContextProviders, SelectNoneWinsOverTheOnlyActiveMembership) {
 TEST(PlatformContextProviders, BadRowOrRefusedReadIsAFailure) {
   for (bool refused : {false, true}) {
     SCOPED_TRACE(refused ? "refused" : "bad row");
-    Env env;
+    ContextProvidersEnv env;
     env.backend->setTable("organization_memberships",
                           Json::array({row("p1", "o1", "member", true), row("p1", "o2", "boss", true)}));
     if (refused) {
@@ -176,7 +176,7 @@ TEST(PlatformContextProviders, BadRowOrRefusedReadIsAFailure) {
 }
 
 TEST(PlatformContextProviders, LateAnswerForAnEarlierUserIsDropped) {
-  Env env;
+  ContextProvidersEnv env;
   env.backend->setTable("organization_memberships",
                         Json::array({row("p1", "o1", "member", true), row("p2", "o2", "owner", true)}));
   env.backend->inject("GET", "/rest/v1/organization_memberships", InjectedFailure::timeout());
@@ -191,7 +191,7 @@ TEST(PlatformContextProviders, LateAnswerForAnEarlierUserIsDropped) {
 
 TEST(PlatformContextProviders, SystemRolesReachTheContext) {
   std::shared_ptr<kit::backend::Client> roleClient;
-  Env env({platformSystemRoleSourceProvider.overrideWith([&roleClient](kit::Ref&) {
+  ContextProvidersEnv env({platformSystemRoleSourceProvider.overrideWith([&roleClient](kit::Ref&) {
     return std::shared_ptr<PlatformSystemRoleSource>(
         std::make_shared<SupabasePlatformSystemRoleSource>(roleClient));
   })});
