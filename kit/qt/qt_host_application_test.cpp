@@ -77,8 +77,8 @@ TEST_F(QtHostApplicationTest, ColouredBoxShowsItsColourExactlyWhereTheLayoutPutI
     Color expected;
   };
   const Probe probes[] = {
-      {20, 10, kHostRed},  {69, 39, kHostRed},   {45, 25, kHostRed},   {19, 10, kWhite},
-      {20, 9, kWhite}, {70, 39, kWhite}, {69, 40, kWhite}, {199, 99, kWhite},
+      {20, 10, kHostRed}, {69, 39, kHostRed}, {45, 25, kHostRed}, {19, 10, kWhite},
+      {20, 9, kWhite},    {70, 39, kWhite},   {69, 40, kWhite},   {199, 99, kWhite},
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y));

@@ -104,7 +104,8 @@ TEST(CurrentTalvarisNavigationDestinations, AreEmptyForAResolutionOfAnotherConte
         OrganizationModuleResolutionSnapshot::fromJson(reference.configurations.at(organizationId));
     CurrentOrganizationModuleResolutionRead read{
         epoch, snapshot,
-        OrganizationModuleEffectiveResolver(NavigationProvidersWorld::composition()->moduleRegistry()).resolve({}, snapshot)};
+        OrganizationModuleEffectiveResolver(NavigationProvidersWorld::composition()->moduleRegistry())
+            .resolve({}, snapshot)};
     NavigationProvidersWorld world({currentOrganizationModuleResolutionProvider.overrideWithValue(
         std::optional<CurrentOrganizationModuleResolutionRead>(read))});
     world.setContext(NavigationProvidersWorld::context("org-1", "owner"));

@@ -141,8 +141,8 @@ TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNam
 }
 
 TEST(ConfirmedActiveOrganizationDirectory, KeepsAvailableIdsAndAStableKey) {
-  const std::vector<ActiveOrganizationSelectorOption> options = {{selectorEntry("o1", "A"), membership("o1")},
-                                                                 {selectorEntry("o2", "B", false), membership("o2")}};
+  const std::vector<ActiveOrganizationSelectorOption> options = {
+      {selectorEntry("o1", "A"), membership("o1")}, {selectorEntry("o2", "B", false), membership("o2")}};
   const auto directory = confirmActiveOrganizationDirectory("p1", 2, options);
   EXPECT_EQ(directory.selectableOrganizationIds, std::set<std::string>{"o1"});
   EXPECT_EQ(directory, confirmActiveOrganizationDirectory("p1", 2, {options[0]}));
@@ -242,11 +242,11 @@ TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyRequestedBeforeAContex
 
 TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyForAnEarlierUser) {
   SelectorOptionsEnv env(Json::array({membershipRow("o1", true), Json{{"id", "p2-o2"},
-                                                       {"profile_id", "p2"},
-                                                       {"service_company_id", "o2"},
-                                                       {"membership_role", "owner"},
-                                                       {"is_active", true},
-                                                       {"customer_id", nullptr}}}));
+                                                                      {"profile_id", "p2"},
+                                                                      {"service_company_id", "o2"},
+                                                                      {"membership_role", "owner"},
+                                                                      {"is_active", true},
+                                                                      {"customer_id", nullptr}}}));
   env.backend->onRpc(kRpc, [&env](const Json&, const kit::backend::testing::CallContext&) {
     ++env.directoryCalls;
     const std::string user = env.container.read(env.signedIn)->id;

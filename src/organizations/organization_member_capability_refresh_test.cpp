@@ -53,7 +53,9 @@ struct CapabilityRefreshEnv {
     container.read(signedIn.notifier())->setState(AppUser{"p1", "Ala", "Nowak", "a@example.com", true});
     loop.runUntilIdle();
   }
-  std::size_t reads() { return backend->callsTo("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc).size(); }
+  std::size_t reads() {
+    return backend->callsTo("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc).size();
+  }
   std::set<std::string> keys() { return container.read(resolvedKeys); }
   std::shared_ptr<OrganizationMemberCapabilityRefreshCoordinator> coordinator() {
     return container.read(organizationMemberCapabilityRefreshCoordinatorProvider);
@@ -100,7 +102,8 @@ TEST(OrganizationMemberCapabilityKeys, OwnersNeverRead) {
 
 TEST(OrganizationMemberCapabilityKeys, KeepsConfirmedKeysDuringAReReadAndDropsThemOnADenial) {
   CapabilityRefreshEnv env;
-  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc, InjectedFailure::timeout());
+  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc,
+                      InjectedFailure::timeout());
   env.coordinator()->onScheduledTick();
   env.loop.runUntilIdle();
   EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});  // while the re-read hangs
@@ -112,7 +115,8 @@ TEST(OrganizationMemberCapabilityKeys, KeepsConfirmedKeysDuringAReReadAndDropsTh
 
 TEST(OrganizationMemberCapabilityKeys, FailedReReadKeepsTheKeys) {
   CapabilityRefreshEnv env;
-  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc, InjectedFailure::network());
+  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc,
+                      InjectedFailure::network());
   env.coordinator()->onScheduledTick();
   env.loop.runUntilIdle();
   EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});
@@ -136,7 +140,8 @@ TEST(OrganizationMemberCapabilityRefreshCoordinator, DenialSequences) {
     SCOPED_TRACE(c.name);
     CapabilityRefreshEnv env;
     const auto denial = env.capture();
-    env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc, InjectedFailure::timeout(), 2);
+    env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc,
+                        InjectedFailure::timeout(), 2);
     env.coordinator()->onScheduledTick();  // a normal re-read that hangs
     env.loop.runUntilIdle();
     for (int i = 0; i < c.denials; ++i) env.reportDenial(denial);

@@ -33,7 +33,8 @@ OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
   const kit::Json* company = membershipMember(row, "service_company_id");
   if (!company || !company->is_string())
     failMembershipRow("service_company_id musi być String, otrzymano: " + jsonTypeName(company));
-  if (kit::text::trim(company->get<std::string>()).empty()) failMembershipRow("service_company_id nie może być pusty");
+  if (kit::text::trim(company->get<std::string>()).empty())
+    failMembershipRow("service_company_id nie może być pusty");
   const kit::Json* roleValue = membershipMember(row, "membership_role");
   if (!roleValue || !roleValue->is_string())
     failMembershipRow("membership_role musi być String, otrzymano: " + jsonTypeName(roleValue));
@@ -43,7 +44,8 @@ OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
     failMembershipRow("membership_role ma nieobsługiwaną wartość: " + role);
   }
   const kit::Json* active = membershipMember(row, "is_active");
-  if (!active || !active->is_boolean()) failMembershipRow("is_active musi być bool, otrzymano: " + jsonTypeName(active));
+  if (!active || !active->is_boolean())
+    failMembershipRow("is_active musi być bool, otrzymano: " + jsonTypeName(active));
   const kit::Json* customer = membershipMember(row, "customer_id");
   std::optional<std::string> customerId;
   if (customer && !customer->is_null()) {

@@ -24,7 +24,8 @@ SupabaseOrganizationModuleConfigurationSource::fetchForOrganization(std::string 
   kit::Json params = kit::Json::object();
   params["organization_id_input"] = id;
   const kit::Json reply = co_await client->rpc(kModuleConfigurationRpc, params);
-  if (!reply.is_object()) throw kit::FormatError(std::string(kModuleConfigurationRpc) + " must return an object.");
+  if (!reply.is_object())
+    throw kit::FormatError(std::string(kModuleConfigurationRpc) + " must return an object.");
   OrganizationModuleResolutionSnapshot snapshot = OrganizationModuleResolutionSnapshot::fromJson(reply);
   if (snapshot.organizationId() != id)
     throw kit::FormatError("Organization module configuration response mismatch.");

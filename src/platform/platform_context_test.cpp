@@ -62,7 +62,11 @@ TEST(ActiveOrganizationResolver, PicksTheActiveOrganization) {
       {"explicit none", false, {}, std::nullopt, std::nullopt},
       {"explicit none with one active", true, {contextMembership("o1", true)}, std::nullopt, std::nullopt},
       {"preferred active", false, {contextMembership("o1", true), contextMembership("o2", true)}, "o2", "o2"},
-      {"preferred inactive", false, {contextMembership("o1", true), contextMembership("o2", false)}, "o2", std::nullopt},
+      {"preferred inactive",
+       false,
+       {contextMembership("o1", true), contextMembership("o2", false)},
+       "o2",
+       std::nullopt},
       {"preferred unknown", false, {contextMembership("o1", true)}, "o9", std::nullopt},
       {"preferred blank", false, {contextMembership("o1", true)}, "  ", std::nullopt},
   };
@@ -143,7 +147,8 @@ TEST(ActiveOrganizationContextFingerprint, NeedsAConsistentActiveMembership) {
 TEST(ResolvedPlatformContextState, ProjectsLoadingFailureAndAvailability) {
   const PlatformContext none(kContextIdentity, {});
   const PlatformContext inactiveOnly(kContextIdentity, {contextMembership("o1", false)});
-  const PlatformContext selectionRequired(kContextIdentity, {contextMembership("o1", true), contextMembership("o2", true)});
+  const PlatformContext selectionRequired(kContextIdentity,
+                                          {contextMembership("o1", true), contextMembership("o2", true)});
   const PlatformContext active(kContextIdentity, {contextMembership("o1", true)}, "o1");
   EXPECT_EQ(organizationAvailabilityFor(none), OrganizationAvailability(OrganizationAvailabilityNone{}));
   EXPECT_EQ(organizationAvailabilityFor(inactiveOnly),

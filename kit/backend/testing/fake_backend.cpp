@@ -483,8 +483,8 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
     Json data = body.contains("data") && body["data"].is_object() ? body["data"] : Json::object();
     std::string id = addUser(email, fakeTextOf(body, "password"), data, autoConfirm_);
     if (autoConfirm_) return issueSession(id, newSession(id, "password"));
-    mails_.push_back(
-        SentMail{"signup", email, queryParam(request.url, "redirect_to"), fakeTextOf(body, "code_challenge")});
+    mails_.push_back(SentMail{"signup", email, queryParam(request.url, "redirect_to"),
+                              fakeTextOf(body, "code_challenge")});
     Json user = userJson(id);
     user["confirmation_sent_at"] = "2026-01-01T00:00:00Z";
     return jsonResponse(200, user);
