@@ -79,7 +79,7 @@ TEST(ModuleRegistry, RefusesBrokenModuleLists) {
   struct Case {
     const char* name;
     std::vector<std::shared_ptr<const TalvarisModule>> modules;
-    std::string compositionRefusal;
+    std::string refusal;
   };
   const std::vector<Case> cases = {
       {"duplicate before dependencies",
@@ -185,7 +185,7 @@ TEST(PlatformComposition, RefusesBrokenBindings) {
   struct Case {
     const char* name;
     std::vector<std::shared_ptr<const TalvarisExtension>> extensions;
-    std::string compositionRefusal;
+    std::string refusal;
   };
   const std::vector<Case> cases = {
       {"same metric in two extensions",

@@ -121,7 +121,7 @@ TEST(UiLanguagePreference, ChooseStoresANormalizedChoiceAndRefusesUnsupportedCod
   EXPECT_EQ(h.preference->choiceCounter(), 1);
   EXPECT_EQ(h.preference->language(), "en");
   h.preference->choose("en");  // no change, no notification
-  EXPECT_THAT(heard, testing::ElementsAre("en"));
+  EXPECT_THAT(heard, ::testing::ElementsAre("en"));
   h.preference->dispose();
   try {
     h.preference->choose("de");
@@ -149,7 +149,7 @@ TEST(UiLanguageStore, AnAccountLanguageAdoptedBeforeHydrationWinsAndIsWrittenAft
   h.release();
   EXPECT_TRUE(h.store->hydrated());
   EXPECT_EQ(h.preference->language(), "pl");
-  EXPECT_THAT(h.writtenValues(), testing::ElementsAre("account:pl"));
+  EXPECT_THAT(h.writtenValues(), ::testing::ElementsAre("account:pl"));
 }
 
 TEST(UiLanguageStore, AStoredChoiceWinsOverAnAccountLanguageAdoptedBeforeHydration) {
@@ -178,7 +178,7 @@ TEST(UiLanguageStore, WritesRunOneAfterAnotherInCallOrder) {
   // The chain issues one write at a time.
   EXPECT_EQ(h.prefs->pendingOperations(), 1u);
   h.release();
-  EXPECT_THAT(h.writtenValues(), testing::ElementsAre("choice:de", "choice:pl", "choice:en"));
+  EXPECT_THAT(h.writtenValues(), ::testing::ElementsAre("choice:de", "choice:pl", "choice:en"));
   EXPECT_EQ(h.prefs->peek(kUiLanguageKey), "choice:en");
 }
 

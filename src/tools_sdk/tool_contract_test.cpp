@@ -99,7 +99,7 @@ TEST(ToolManifest, DistributionFormHasTwelveSortedKeysWithoutNames) {
   const Json form = manifest.toDistributionJson();
   std::vector<std::string> keys;
   for (const auto& [key, value] : form.items()) keys.push_back(key);
-  EXPECT_THAT(keys, testing::ElementsAre("key", "productVersion", "contractVersion", "inputSchemaId",
+  EXPECT_THAT(keys, ::testing::ElementsAre("key", "productVersion", "contractVersion", "inputSchemaId",
                                          "inputSchemaVersion", "outputSchemaId", "outputSchemaVersion",
                                          "maxInputBytes", "maxOutputBytes", "accessModes",
                                          "requiredServiceKeys", "optionalIntegrationKeys"));
@@ -118,7 +118,7 @@ TEST(ToolExecutionPolicy, IsStricterThanTheManifestAboutServiceKeys) {
 
   const auto policy = ToolExecutionPolicy::fromManifest(ToolManifest(manifestFields()));
   EXPECT_EQ(policy.accessMode(), ToolAccessMode::anonymous);
-  EXPECT_THAT(policy.requiredServiceKeys(), testing::ElementsAre("session", "drawing_engine"));
+  EXPECT_THAT(policy.requiredServiceKeys(), ::testing::ElementsAre("session", "drawing_engine"));
   auto signedInOnly = manifestFields();
   signedInOnly.accessModes = {ToolAccessMode::signedIn};
   EXPECT_EQ(ToolExecutionPolicy::fromManifest(ToolManifest(signedInOnly)).accessMode(),
