@@ -100,9 +100,9 @@ TEST(ToolManifest, DistributionFormHasTwelveSortedKeysWithoutNames) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : form.items()) keys.push_back(key);
   EXPECT_THAT(keys, ::testing::ElementsAre("key", "productVersion", "contractVersion", "inputSchemaId",
-                                         "inputSchemaVersion", "outputSchemaId", "outputSchemaVersion",
-                                         "maxInputBytes", "maxOutputBytes", "accessModes",
-                                         "requiredServiceKeys", "optionalIntegrationKeys"));
+                                           "inputSchemaVersion", "outputSchemaId", "outputSchemaVersion",
+                                           "maxInputBytes", "maxOutputBytes", "accessModes",
+                                           "requiredServiceKeys", "optionalIntegrationKeys"));
   EXPECT_EQ(form["accessModes"], Json::array({"anonymous", "signedIn"}));
   EXPECT_EQ(form["requiredServiceKeys"], Json::array({"drawing_engine", "session"}));
   EXPECT_EQ(form["contractVersion"], 1);
