@@ -309,3 +309,22 @@ TEST(FakeBackend, ServesStorageObjectsToSignedInUsers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FakeBackend, RefusesHeaderValuesWithLineBreaksAsEveryClientDoes) {
+  kit::ManualEventLoop loop;
+  FakeBackend backend;
+  kit::http::Request request{.method = "GET", .url = "https://fake.test/rest/v1/devices"};
+  request.headers.add("Authorization", "Bearer t\r\nX-Role: admin");
+  auto whole = backend.send(request);
+  auto streamed = backend.sendStreamed(request);
+  loop.runUntilIdle();
+  ASSERT_TRUE(whole.hasError());
+  ASSERT_TRUE(streamed.hasError());
+  EXPECT_THROW(whole.value(), kit::ArgumentError);
+  EXPECT_THROW(streamed.value(), kit::ArgumentError);
+  EXPECT_TRUE(backend.calls().empty());
+}
+
+}  // namespace
