@@ -14,7 +14,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "src/l10n/b5_strings.h"
-#include "src/shared/address/postal_address.h"
+#include "src/shared/address/postal_address_draft.h"
 
 namespace talvaris {
 

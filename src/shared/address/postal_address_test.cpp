@@ -1,5 +1,5 @@
 // The postal address value, its draft and the address fields with their limits.
-#include "src/shared/address/postal_address.h"
+#include "src/shared/address/postal_address_draft.h"
 
 #include <gtest/gtest.h>
 

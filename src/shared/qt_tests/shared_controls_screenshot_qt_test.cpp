@@ -19,7 +19,7 @@
 #include "kit/ui/wrap.h"
 #include "src/app/app_theme.h"
 #include "src/app/download_page.h"
-#include "src/shared/address/postal_address.h"
+#include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/postal_address_fields.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_dialog.h"

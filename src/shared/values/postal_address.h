@@ -1,16 +1,13 @@
 // PostalAddress: a structured address of up to eight trimmed, non-empty components with a JSON object of
-// the same keys; PostalAddressDraft: its editable form (one text controller per component and an optional
-// one-line address of an older record).
+// the same keys (its editable form is PostalAddressDraft, src/shared/address/postal_address_draft.h).
 //
 //   std::optional<talvaris::PostalAddress> a = talvaris::PostalAddress::fromJson(row["address"]);
 //   a->format();                    // "Długa 5/3, 00-001 Warszawa, PL"
-//   talvaris::PostalAddressDraft draft(a, legacyLine);   // draft.components() gives the edited address
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +15,6 @@
 #include <vector>
 
 #include "kit/json/json.h"
-
-namespace kit::ui {
-class TextEditingController;
-}  // namespace kit::ui
 
 namespace talvaris {
 
@@ -60,30 +53,6 @@ class PostalAddress {
  private:
   PostalAddress() = default;
   std::vector<std::pair<std::string, std::string>> components_;
-};
-
-class PostalAddressDraft {
- public:
-  // With an address the legacy text is dropped.
-  explicit PostalAddressDraft(const std::optional<PostalAddress>& address = std::nullopt,
-                              std::optional<std::string> legacy = std::nullopt);
-
-  const std::shared_ptr<kit::ui::TextEditingController>& controller(std::string_view key) const;
-  const std::optional<std::string>& legacy() const { return legacy_; }
-  void setLegacy(std::optional<std::string> legacy) { legacy_ = std::move(legacy); }
-
-  std::optional<PostalAddress> components() const;
-  std::optional<std::string> formatted() const;
-  std::optional<std::string> streetLine() const;
-  // Keeps `legacy` only when the address is none or has no street line; every controller takes the
-  // address's component or the empty text.
-  void reset(const std::optional<PostalAddress>& address, std::optional<std::string> legacy = std::nullopt);
-  // Releases the controllers.
-  void dispose();
-
- private:
-  std::vector<std::pair<std::string, std::shared_ptr<kit::ui::TextEditingController>>> controllers_;
-  std::optional<std::string> legacy_;
 };
 
 }  // namespace talvaris
