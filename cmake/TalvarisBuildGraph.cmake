@@ -33,10 +33,11 @@ macro(_talvaris_graph_rules)
       "on|^kit_|testing code is a test-only target")
 endmacro()
 
-# A test-only target: a test executable (*_tests), a *_testing library, or one marked TALVARIS_TEST_ONLY.
+# A test-only target: a test executable (*_tests), a *_testing library, a benchmark (bench_*), or one
+# marked TALVARIS_TEST_ONLY.
 function(_talvaris_graph_is_test_only node out)
   set(result OFF)
-  if(node MATCHES "_tests?$|_testing$" OR _tg_test_only_${node})
+  if(node MATCHES "_tests?$|_testing$|^bench_" OR _tg_test_only_${node})
     set(result ON)
   endif()
   set(${out} ${result} PARENT_SCOPE)

@@ -19,8 +19,10 @@ set(TALVARIS_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
 # g++ 12 reports -Wrestrict on std::string's operator+ at -O2 and above where no overlap can happen (a known
 # false positive of that release); it would fail optimised builds of correct code.
+# It also reports -Wmaybe-uninitialized on std::optional values read after their check (the same
+# release's known false positive); clang's build keeps the uninitialised-value checks.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND TALVARIS_WARNINGS -Wno-restrict)
+  list(APPEND TALVARIS_WARNINGS -Wno-restrict -Wno-maybe-uninitialized)
 endif()
 
 # Qt's `emit`, `signals`, `slots` and `foreach` macros would rewrite kit's own names (such as a member
