@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "src/json_canonicalizer/json_canonicalizer.h"
@@ -119,6 +121,14 @@ void geometryParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(geometryParse)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The same text through nlohmann-json, the library kit/json parsed with before (without its depth check).
+void geometryParseFormerLibrary(benchmark::State& state) {
+  const std::string& text = geometryText();
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(geometryParseFormerLibrary)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void geometryCanonicalize(benchmark::State& state) {
   const auto document = kit::json::parseStrict(geometryText(), "geometry");

@@ -63,7 +63,7 @@ struct Env {
   void signIn() { await(client->auth().signInWithPassword(kEmail, kPassword)); }
   std::string storedRefreshToken() const {
     auto stored = secrets->peek(kSessionKey);
-    return stored ? Json::parse(*stored).at("refresh_token").get<std::string>() : std::string();
+    return stored ? std::string(Json::parse(*stored).at("refresh_token").asString()) : std::string();
   }
 };
 

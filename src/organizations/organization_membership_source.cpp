@@ -18,7 +18,7 @@ constexpr const char* kPrefix = "organization_memberships.";
 
 const kit::Json* member(const kit::Json& row, const char* key) {
   auto it = row.find(key);
-  return it == row.end() ? nullptr : &*it;
+  return it == nullptr ? nullptr : &*it;
 }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -28,33 +28,33 @@ const kit::Json* member(const kit::Json& row, const char* key) {
 }  // namespace
 
 OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
-  if (!row.is_object())
+  if (!row.isObject())
     throw kit::FormatError("organization_memberships row musi być Map, otrzymano: " + jsonTypeName(&row));
   const kit::Json* company = member(row, "service_company_id");
-  if (!company || !company->is_string())
+  if (!company || !company->isString())
     fail("service_company_id musi być String, otrzymano: " + jsonTypeName(company));
-  if (kit::text::trim(company->get<std::string>()).empty()) fail("service_company_id nie może być pusty");
+  if (kit::text::trim(company->asString()).empty()) fail("service_company_id nie może być pusty");
   const kit::Json* roleValue = member(row, "membership_role");
-  if (!roleValue || !roleValue->is_string())
+  if (!roleValue || !roleValue->isString())
     fail("membership_role musi być String, otrzymano: " + jsonTypeName(roleValue));
-  const std::string role(kit::text::trim(roleValue->get<std::string>()));
+  const std::string role(kit::text::trim(roleValue->asString()));
   if (role.empty()) fail("membership_role nie może być pusty");
   if (role != "owner" && role != "member" && role != "customer") {
     fail("membership_role ma nieobsługiwaną wartość: " + role);
   }
   const kit::Json* active = member(row, "is_active");
-  if (!active || !active->is_boolean()) fail("is_active musi być bool, otrzymano: " + jsonTypeName(active));
+  if (!active || !active->isBool()) fail("is_active musi być bool, otrzymano: " + jsonTypeName(active));
   const kit::Json* customer = member(row, "customer_id");
   std::optional<std::string> customerId;
-  if (customer && !customer->is_null()) {
-    if (!customer->is_string())
+  if (customer && !customer->isNull()) {
+    if (!customer->isString())
       fail("customer_id musi być String albo null, otrzymano: " + jsonTypeName(customer));
-    customerId = std::string(kit::text::trim(customer->get<std::string>()));
+    customerId = std::string(kit::text::trim(customer->asString()));
     if (customerId->empty()) fail("customer_id nie może być pusty");
   }
   if (role == "customer" && !customerId) fail("customer_id jest wymagany dla roli customer");
   if (role != "customer" && customerId) fail("customer_id musi być null dla roli " + role);
-  OrganizationMembership membership{company->get<std::string>(), role, active->get<bool>(), std::nullopt};
+  OrganizationMembership membership{std::string(company->asString()), role, active->asBool(), std::nullopt};
   if (customerId) membership.accessScope = OrganizationAccessScope(*customerId);
   return membership;
 }
@@ -74,7 +74,7 @@ kit::Future<std::vector<OrganizationMembership>> SupabaseOrganizationMembershipS
                                          .eq("profile_id", profileId)
                                          .order("service_company_id")
                                          .execute();
-  if (!result.data.is_array()) throw kit::FormatError("organization_memberships musi zwrócić listę");
+  if (!result.data.isArray()) throw kit::FormatError("organization_memberships musi zwrócić listę");
   std::vector<OrganizationMembership> memberships;
   for (const kit::Json& row : result.data) memberships.push_back(organizationMembershipFromRow(row));
   co_return memberships;

@@ -21,10 +21,10 @@ SupabaseOrganizationModuleConfigurationSource::fetchForOrganization(std::string 
   if (id.empty())
     throw KernelArgumentError("organizationId", organizationId, "Organization ID cannot be empty.");
   auto client = client_;
-  kit::Json params = kit::Json::object();
-  params["organization_id_input"] = id;
-  const kit::Json reply = co_await client->rpc(kRpc, params);
-  if (!reply.is_object()) throw kit::FormatError(std::string(kRpc) + " must return an object.");
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
+  const kit::Json reply = co_await client->rpc(kRpc, params.build());
+  if (!reply.isObject()) throw kit::FormatError(std::string(kRpc) + " must return an object.");
   OrganizationModuleResolutionSnapshot snapshot = OrganizationModuleResolutionSnapshot::fromJson(reply);
   if (snapshot.organizationId() != id)
     throw kit::FormatError("Organization module configuration response mismatch.");

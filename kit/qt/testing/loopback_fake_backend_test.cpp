@@ -225,7 +225,7 @@ TEST_F(LoopbackFakeBackendTest, SelectFiltersArriveAsBuiltWithTheirValues) {
     std::string built = query.request().url;
     auto result = await(query.execute());
     std::vector<int> ids;
-    for (const Json& row : result.data) ids.push_back(row.at("id").get<int>());
+    for (const Json& row : result.data.elements()) ids.push_back(static_cast<int>(row.at("id").asInt()));
     EXPECT_EQ(ids, c.ids);
 
     // The target on the wire is the one the builder made, byte for byte (nothing re-encoded on the way).
