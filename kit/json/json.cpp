@@ -269,6 +269,29 @@ Json Json::object(std::initializer_list<std::pair<std::string_view, Json>> membe
   return maker.finish(false);
 }
 
+Json::Json(std::initializer_list<Json> values) {
+  bool members = values.size() > 0;
+  std::size_t keyBytes = 0;
+  for (const Json& value : values) {
+    auto pair = value.elements();
+    if (pair.size() != 2 || !pair[0].isString()) {
+      members = false;
+      break;
+    }
+    keyBytes += pair[0].asString().size();
+  }
+  Json made;
+  if (members) {
+    JsonAccess::ObjectMaker maker(values.size(), keyBytes);
+    for (const Json& value : values) maker.add(value.elements()[0].asString(), Json(value.elements()[1]));
+    made = maker.finish(false);
+  } else {
+    made = array(values);
+  }
+  std::memcpy(raw_, made.raw_, sizeof raw_);
+  made.setKind(Kind::null);
+}
+
 Json Json::parse(std::string_view text) {
   return json::parseStrict(text, {});
 }

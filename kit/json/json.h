@@ -68,8 +68,12 @@ class Json {
   Json(std::string_view text);
   Json(const std::string& text) : Json(std::string_view(text)) {}
   Json(const char* text) : Json(std::string_view(text)) {}
-  // An object from braces of name-value pairs: kit::Json{{"id", 7}, {"name", "Nowak"}}.
-  Json(std::initializer_list<std::pair<std::string_view, Json>> members) : Json(object(members)) {}
+  // A value from braces, read as JSON code has always read them: a list whose every element is a
+  // two-element list starting with a text is an object of those members, any other list an array.
+  //   kit::Json{{"id", 7}, {"tags", {"a", "b"}}}   // {"id":7,"tags":["a","b"]}
+  //   kit::Json{{"a", "b"}}                        // {"a":"b"}, not [["a","b"]]: say Json::array where meant
+  // A single value in braces is an array of it (copy with parentheses).
+  Json(std::initializer_list<Json> values);
 
   Json(const Json& other) noexcept {
     std::memcpy(raw_, other.raw_, sizeof raw_);

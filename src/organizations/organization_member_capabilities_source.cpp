@@ -28,7 +28,7 @@ OrganizationMemberCapabilitiesReadResult parseOrganizationMemberCapabilitiesRead
   if (keys == nullptr || !(keys->isNull() || keys->isArray())) return {Outcome::failure};
   std::vector<std::string> texts;
   if (keys->isArray()) {
-    for (const kit::Json& k : *keys) {
+    for (const kit::Json& k : keys->elements()) {
       if (!k.isString()) continue;
       const std::string trimmed(kit::text::trim(k.asString()));
       if (!trimmed.empty()) texts.push_back(trimmed);

@@ -185,8 +185,8 @@ TEST(ModuleAccessResolver, ChecksTheContextFirst) {
   PlatformContext noOrganization(contextWith(true).identity(), {});
   EXPECT_EQ(access.evaluate(noOrganization, ModuleKey("devices"), resolution).reason(),
             ModuleAccessDenialReason::noActiveOrganization);
-  Json other = snapshotJson("none", Json::array());
-  other["organizationId"] = "org-2";
+  const Json other =
+      kit::JsonObjectBuilder(snapshotJson("none", Json::array())).set("organizationId", "org-2").build();
   auto elsewhere = resolver.resolve({}, OrganizationModuleResolutionSnapshot::fromJson(other));
   EXPECT_EQ(access.evaluate(contextWith(true), ModuleKey("devices"), elsewhere).reason(),
             ModuleAccessDenialReason::entitlementOrganizationMismatch);

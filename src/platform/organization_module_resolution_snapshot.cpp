@@ -92,7 +92,7 @@ OrganizationModuleResolutionSnapshot OrganizationModuleResolutionSnapshot::fromJ
     throw kit::FormatError("Module resolution snapshot requires a modules list.");
   }
   std::set<std::string> seen;
-  for (const kit::Json& item : *modules) {
+  for (const kit::Json& item : modules->elements()) {
     if (!item.isObject()) throw kit::FormatError("Module resolution item must be an object.");
     OrganizationEnvironmentModuleState state = OrganizationEnvironmentModuleState::fromJson(item);
     if (!seen.insert(state.moduleKey).second) {
