@@ -45,9 +45,10 @@ void appendInt(std::string& out, std::int64_t value) {
 }
 
 std::string makeGeometryText() {
-  static const char* const kNames[] = {"Blacha ø12 — gięta",     "Kątownik 40×40",   "Żebro \\\"A\\\"",
-                                       "Straße \\u00fc\\u00df",  "Ösen\\tReihe",     "Профиль Z",
-                                       "管道 \xF0\x9F\x94\xA7 支架", "Płyta\\nczołowa", "Rura \\ud83d\\ude00"};
+  static const char* const kNames[] = {
+      "Blacha ø12 — gięta",         "Kątownik 40×40",  "Żebro \\\"A\\\"",
+      "Straße \\u00fc\\u00df",      "Ösen\\tReihe",    "Профиль Z",
+      "管道 \xF0\x9F\x94\xA7 支架", "Płyta\\nczołowa", "Rura \\ud83d\\ude00"};
   GeometryRandom random;
   std::string out;
   out.reserve(kGeometryBytes + 4096);

@@ -155,7 +155,8 @@ Future<FunctionResponse> Client::invoke(std::string name, FunctionInvokeOptions 
   reply.headers = response.headers;
   reply.body = std::move(response.body);
   if (type == "application/json") {
-    std::optional<Json> parsed = reply.body.empty() ? std::optional<Json>(Json()) : json::tryParse(reply.body);
+    std::optional<Json> parsed =
+        reply.body.empty() ? std::optional<Json>(Json()) : json::tryParse(reply.body);
     if (parsed) {
       reply.kind = FunctionBodyKind::json;
       reply.json = std::move(*parsed);

@@ -39,8 +39,8 @@ std::string listText(const std::vector<Json>& values) {
   std::string out = "(";
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i) out += ',';
-    out +=
-        values[i].isString() ? postgrestListValue(std::string(values[i].asString())) : filterValueText(values[i]);
+    out += values[i].isString() ? postgrestListValue(std::string(values[i].asString()))
+                                : filterValueText(values[i]);
   }
   return out + ")";
 }

@@ -33,8 +33,8 @@ class CarefulParser {
  private:
   [[noreturn]] void fail(std::size_t at, std::size_t tokenStart, const std::string& reason,
                          bool quote = true) const {
-    std::string message = contextPrefix(context_) + "invalid JSON at byte " + std::to_string(at + 1) + ": " +
-                          reason;
+    std::string message =
+        contextPrefix(context_) + "invalid JSON at byte " + std::to_string(at + 1) + ": " + reason;
     if (quote && tokenStart < text_.size()) message += "; last read: '" + quoted(tokenStart, at) + "'";
     throw FormatError(message);
   }
@@ -292,7 +292,8 @@ class CarefulParser {
             fail(at_ - 1, start, "invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF");
           }
           if (cp >= 0xD800 && cp <= 0xDBFF) {
-            const char* pairRule = "invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF";
+            const char* pairRule =
+                "invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF";
             if (at_ >= text_.size() || text_[at_] != '\\') fail(at_, start, pairRule);
             ++at_;
             if (at_ >= text_.size() || text_[at_] != 'u') fail(at_, start, pairRule);

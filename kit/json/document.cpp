@@ -284,7 +284,8 @@ class Writer {
           i += length;
           continue;
         }
-        if (invalid_ == InvalidUtf8::refuse) throw FormatError("JSON value holds text that is not valid UTF-8");
+        if (invalid_ == InvalidUtf8::refuse)
+          throw FormatError("JSON value holds text that is not valid UTF-8");
         out_.append(text.substr(run, i - run));
         out_ += "\xEF\xBF\xBD";
         run = ++i;

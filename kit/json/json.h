@@ -31,9 +31,9 @@ namespace detail {
 // made; `refs` counts the Json values that hold it.
 struct JsonNode {
   std::uint32_t refs;
-  std::uint32_t kind;            // the Json::Kind of what follows the node
-  std::size_t size;              // bytes of a text, elements of an array, members of an object
-  const std::uint32_t* index;    // large objects: member positions sorted by name; else nullptr
+  std::uint32_t kind;          // the Json::Kind of what follows the node
+  std::size_t size;            // bytes of a text, elements of an array, members of an object
+  const std::uint32_t* index;  // large objects: member positions sorted by name; else nullptr
 };
 void releaseJsonNode(JsonNode* node) noexcept;
 }  // namespace detail
@@ -236,7 +236,9 @@ class JsonObjectBuilder {
   explicit JsonObjectBuilder(const Json& object);
 
   JsonObjectBuilder& set(std::string_view key, Json value) &;
-  JsonObjectBuilder&& set(std::string_view key, Json value) && { return std::move(set(key, std::move(value))); }
+  JsonObjectBuilder&& set(std::string_view key, Json value) && {
+    return std::move(set(key, std::move(value)));
+  }
   // Removes the member of that name, if present.
   JsonObjectBuilder& remove(std::string_view key) &;
   JsonObjectBuilder&& remove(std::string_view key) && { return std::move(remove(key)); }

@@ -119,8 +119,34 @@ TEST(JsonValue, ObjectBuilderReplacesARepeatedNameWhereItStands) {
   EXPECT_EQ(kit::json::compact(std::move(list).build()), R"([1,2,{"k":"v"}])");
 }
 
+TEST(JsonValue, BracesReadAsObjectsOnlyWhenEveryElementIsANamedPair) {
+  struct Case {
+    const char* name;
+    Json value;
+    const char* text;
+  };
+  const Json inner = Json::array({1});
+  const Case cases[] = {
+      {"pairs", Json{{"id", 7}, {"name", "Nowak"}}, R"({"id":7,"name":"Nowak"})"},
+      {"nested list", Json{{"tags", {"a", "b"}}}, R"({"tags":["a","b"]})"},
+      {"one-element list", Json{{"tags", {"a"}}}, R"({"tags":["a"]})"},
+      {"nested object", Json{{"user", {{"id", "u1"}}}}, R"({"user":{"id":"u1"}})"},
+      {"not all pairs", Json{{"a", 1}, {"b"}}, R"([["a",1],["b"]])"},
+      {"first not a text", Json{{1, 2}}, R"([[1,2]])"},
+      {"plain list", Json{1, "x", nullptr}, R"([1,"x",null])"},
+      {"single value in braces", Json{inner}, R"([[1]])"},
+      {"copy with parentheses", Json(inner), R"([1])"},
+      {"empty braces", Json{}, "null"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kit::json::compact(c.value), c.text);
+  }
+}
+
 TEST(JsonValue, ComparesKindsValuesAndMemberOrder) {
-  EXPECT_EQ(Json::parse(R"({"a":[1,"x",null,{"b":2.5}]})"), (Json{{"a", Json::array({1, "x", nullptr, Json{{"b", 2.5}}})}}));
+  EXPECT_EQ(Json::parse(R"({"a":[1,"x",null,{"b":2.5}]})"),
+            (Json{{"a", Json::array({1, "x", nullptr, Json{{"b", 2.5}}})}}));
   EXPECT_NE(Json(12), Json(12.0));
   EXPECT_EQ(Json(0.0), Json(-0.0));
   EXPECT_NE((Json{{"a", 1}, {"b", 2}}), (Json{{"b", 2}, {"a", 1}}));

@@ -134,8 +134,8 @@ TEST(JsonParserDifferential, AgreesWithTheFormerLibraryOnTrickyTexts) {
 }
 
 TEST(JsonParserDifferential, RefusesNestingPastTheLimitAtItsBracket) {
-  for (const std::string& text : {nested(513), "[" + nested(512) + "]", std::string(513, '{'),
-                                  "{\"a\":" + nested(600) + "}"}) {
+  for (const std::string& text :
+       {nested(513), "[" + nested(512) + "]", std::string(513, '{'), "{\"a\":" + nested(600) + "}"}) {
     SCOPED_TRACE(text.substr(0, 8));
     try {
       kit::json::parseStrict(text, "case");
@@ -153,8 +153,9 @@ std::string variedDocument(int rows) {
     if (i > 0) out += ',';
     out += R"({"id":)" + std::to_string(i * 7919 - 50000) + R"(,"ratio":)" + std::to_string(i) + ".125e-" +
            std::to_string(i % 30) + R"(,"name":"Część \"nr\" )" + std::to_string(i) +
-           R"( \u00fc\ud83d\ude00\t","big":)" + std::to_string(9223372036854775807ull + static_cast<unsigned>(i)) +
-           R"(,"points":[[1.5,-2.25],[)" + std::to_string(i) + R"(,0.1]],"flags":{"on":true,"off":false,"none":null}})";
+           R"( \u00fc\ud83d\ude00\t","big":)" +
+           std::to_string(9223372036854775807ull + static_cast<unsigned>(i)) + R"(,"points":[[1.5,-2.25],[)" +
+           std::to_string(i) + R"(,0.1]],"flags":{"on":true,"off":false,"none":null}})";
   }
   return out + "]";
 }

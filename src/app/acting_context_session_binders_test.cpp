@@ -175,10 +175,10 @@ TEST(DirectoryReconciliationBinder, FollowsTheBackendDirectory) {
     kit::JsonArrayBuilder rows;
     for (const std::string& id : listed) {
       rows.push(Json{{"organization_id", id},
-                          {"organization_name", "Firma " + id},
-                          {"organization_access_state", "available"},
-                          {"logo_asset_id", nullptr},
-                          {"logo_version", 0}});
+                     {"organization_name", "Firma " + id},
+                     {"organization_access_state", "available"},
+                     {"logo_asset_id", nullptr},
+                     {"logo_version", 0}});
     }
     return rows.build();
   });

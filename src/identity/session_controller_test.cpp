@@ -158,9 +158,11 @@ TEST(SessionController, ProfileRowContract) {
       {"no row", nullptr, missing, false},
       {"inactive", [](kit::JsonObjectBuilder& r) { r.set("is_active", false); }, inactive, false},
       {"is_active null", [](kit::JsonObjectBuilder& r) { r.set("is_active", nullptr); }, inactive, false},
-      {"created_at unparseable", [](kit::JsonObjectBuilder& r) { r.set("created_at", "yesterday"); }, unconfirmed, false},
+      {"created_at unparseable", [](kit::JsonObjectBuilder& r) { r.set("created_at", "yesterday"); },
+       unconfirmed, false},
       {"role is a number", [](kit::JsonObjectBuilder& r) { r.set("role", 3); }, unconfirmed, false},
-      {"role platform_owner", [](kit::JsonObjectBuilder& r) { r.set("role", "platform_owner"); }, std::nullopt, true},
+      {"role platform_owner", [](kit::JsonObjectBuilder& r) { r.set("role", "platform_owner"); },
+       std::nullopt, true},
       {"names null",
        [](kit::JsonObjectBuilder& r) {
          r.set("first_name", nullptr);

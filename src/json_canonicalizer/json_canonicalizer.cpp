@@ -105,8 +105,8 @@ const char* writeString(std::string& out, std::string_view text) {
       }
       // A surrogate written on its own: a high one followed by a low one is one character.
       std::uint32_t low = 0;
-      const bool paired = cp <= 0xDBFF && i + 3 < n && wtf8Sequence(text, i + 3, low) == 3 && low >= 0xDC00 &&
-                          low <= 0xDFFF;
+      const bool paired =
+          cp <= 0xDBFF && i + 3 < n && wtf8Sequence(text, i + 3, low) == 3 && low >= 0xDC00 && low <= 0xDFFF;
       if (!paired) return isWtf8(text.substr(i)) ? kLoneSurrogate : kNotUtf8;
       out.append(text.substr(run, i - run));
       appendUtf8(out, 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));

@@ -181,7 +181,8 @@ TEST(Canonicalize, HandlesDeepNestingWithoutRecursion) {
 
 TEST(CanonicalizeInPieces, HandsOverTheSameTextInOrder) {
   kit::JsonArrayBuilder rows;
-  for (int i = 0; i < 20000; ++i) rows.push(Json{{"z", i}, {"a", "zażółć " + std::to_string(i)}, {"m", i * 0.5}});
+  for (int i = 0; i < 20000; ++i)
+    rows.push(Json{{"z", i}, {"a", "zażółć " + std::to_string(i)}, {"m", i * 0.5}});
   const Json big = rows.build();
   std::string joined;
   int pieces = 0;

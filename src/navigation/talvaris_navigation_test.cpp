@@ -43,8 +43,9 @@ struct World {
           Json{{"module_key", key}, {"commercially_entitled", true}, {"preference_enabled", true}});
     }
     resolution = OrganizationModuleEffectiveResolver(modules).resolve(
-        {}, OrganizationModuleResolutionSnapshot::fromJson(Json{
-                {"organizationId", "org-1"}, {"assignmentKind", "commercial"}, {"modules", modulesJson.build()}}));
+        {}, OrganizationModuleResolutionSnapshot::fromJson(Json{{"organizationId", "org-1"},
+                                                                {"assignmentKind", "commercial"},
+                                                                {"modules", modulesJson.build()}}));
   }
   std::vector<std::string> visible(const std::string& role, const std::set<std::string>& keys) const {
     PlatformContext context({"p1", "A", "N", "a@example.com", {}}, {{"org-1", role, true, std::nullopt}},

@@ -65,8 +65,7 @@ OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit:
   const kit::Json* version = member(row, "logo_version");
   const bool validAsset =
       asset && (asset->isNull() || (asset->isString() && kit::isUuid(std::string(asset->asString()))));
-  const bool validVersion =
-      version && version->kind() == kit::Json::Kind::integer && version->asInt() >= 0;
+  const bool validVersion = version && version->kind() == kit::Json::Kind::integer && version->asInt() >= 0;
   if (!validAsset || !validVersion) throw kit::FormatError("Invalid organization logo reference");
   identity.logoVersion = version->asInt();
   if (!asset->isNull()) {
@@ -80,7 +79,8 @@ std::vector<OrganizationPublicIdentity> parseActiveOrganizationDirectory(const k
   if (!reply.isArray()) fail(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
   std::vector<OrganizationPublicIdentity> rows;
   rows.reserve(reply.size());
-  for (const kit::Json& row : reply.elements()) rows.push_back(organizationPublicIdentityFromDirectoryRow(row));
+  for (const kit::Json& row : reply.elements())
+    rows.push_back(organizationPublicIdentityFromDirectoryRow(row));
   return rows;
 }
 

@@ -49,7 +49,8 @@ SupabaseOrganizationMemberCapabilitiesSource::readForOrganization(std::string or
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);  // built outside the await: g++ 12 rejects braced JSON there
   try {
-    kit::Json reply = co_await client->rpc("list_my_organization_capabilities_for_current_identity", params.build());
+    kit::Json reply =
+        co_await client->rpc("list_my_organization_capabilities_for_current_identity", params.build());
     result = parseOrganizationMemberCapabilitiesRead(reply, id);
   } catch (...) {
     result.outcome = OrganizationMemberCapabilitiesReadOutcome::failure;

@@ -76,7 +76,8 @@ kit::Future<std::vector<OrganizationMembership>> SupabaseOrganizationMembershipS
                                          .execute();
   if (!result.data.isArray()) throw kit::FormatError("organization_memberships musi zwrócić listę");
   std::vector<OrganizationMembership> memberships;
-  for (const kit::Json& row : result.data.elements()) memberships.push_back(organizationMembershipFromRow(row));
+  for (const kit::Json& row : result.data.elements())
+    memberships.push_back(organizationMembershipFromRow(row));
   co_return memberships;
 }
 

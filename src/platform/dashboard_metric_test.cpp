@@ -70,8 +70,10 @@ TEST(DashboardMetricResult, ReadsTheTenKeysStrictly) {
   };
   const std::vector<Case> cases = {
       {"valid", [](kit::JsonObjectBuilder&) {}, ""},
-      {"eleventh key", [](kit::JsonObjectBuilder& j) { j.set("extra", 1); }, "Invalid dashboard metric response"},
-      {"missing key", [](kit::JsonObjectBuilder& j) { j.remove("count"); }, "Invalid dashboard metric response"},
+      {"eleventh key", [](kit::JsonObjectBuilder& j) { j.set("extra", 1); },
+       "Invalid dashboard metric response"},
+      {"missing key", [](kit::JsonObjectBuilder& j) { j.remove("count"); },
+       "Invalid dashboard metric response"},
       {"another organization", [](kit::JsonObjectBuilder& j) { j.set("organizationId", "org-2"); },
        "Unsupported or mismatched dashboard metric response"},
       {"schema 2", [](kit::JsonObjectBuilder& j) { j.set("schemaVersion", 2); },
@@ -84,14 +86,15 @@ TEST(DashboardMetricResult, ReadsTheTenKeysStrictly) {
        "Invalid dashboard metric value or period"},
       {"ready without count", [](kit::JsonObjectBuilder& j) { j.set("count", nullptr); },
        "Invalid dashboard metric value or period"},
-      {"negative count", [](kit::JsonObjectBuilder& j) { j.set("count", -1); }, "Invalid dashboard metric value"},
+      {"negative count", [](kit::JsonObjectBuilder& j) { j.set("count", -1); },
+       "Invalid dashboard metric value"},
       {"count above 2^53-1", [](kit::JsonObjectBuilder& j) { j.set("count", 9007199254740992); },
        "Invalid dashboard metric value"},
       {"period not asked for",
        [](kit::JsonObjectBuilder& j) {
          j.set("period", Json{{"start", "2026-01-01T00:00:00Z"},
-                            {"end", "2026-02-01T00:00:00Z"},
-                            {"timeZone", "Europe/Warsaw"}});
+                              {"end", "2026-02-01T00:00:00Z"},
+                              {"timeZone", "Europe/Warsaw"}});
        },
        "Invalid dashboard metric value or period"},
       {"malformed period",

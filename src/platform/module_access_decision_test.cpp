@@ -25,7 +25,8 @@ std::shared_ptr<const ModuleRegistry> registry() {
 }
 
 Json snapshotJson(const std::string& kind, Json modules, Json extra = Json::object()) {
-  kit::JsonObjectBuilder json(Json{{"organizationId", "org-1"}, {"assignmentKind", kind}, {"modules", std::move(modules)}});
+  kit::JsonObjectBuilder json(
+      Json{{"organizationId", "org-1"}, {"assignmentKind", kind}, {"modules", std::move(modules)}});
   for (const kit::JsonMember& member : extra.members()) json.set(member.key, member.value);
   return json.build();
 }

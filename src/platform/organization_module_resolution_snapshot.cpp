@@ -63,7 +63,8 @@ OrganizationModuleResolutionSnapshot OrganizationModuleResolutionSnapshot::fromJ
   snapshot.organizationId_ = std::string(org->asString());
   auto kind = json.find("assignmentKind");
   const std::string kindText =
-      kind == nullptr ? "null" : (kind->isString() ? std::string(kind->asString()) : kit::json::compact(*kind));
+      kind == nullptr ? "null"
+                      : (kind->isString() ? std::string(kind->asString()) : kit::json::compact(*kind));
   if (kindText == "none") {
     snapshot.assignmentKind_ = OrganizationModuleAssignmentKind::none;
   } else if (kindText == "commercial") {

@@ -13,8 +13,7 @@ namespace {
 void check(const kit::Json& value, std::string& path) {
   switch (value.kind()) {
     case kit::Json::Kind::real:
-      if (!std::isfinite(value.asDouble()))
-        throw kit::FormatError("Non-finite JSON number at " + path + ".");
+      if (!std::isfinite(value.asDouble())) throw kit::FormatError("Non-finite JSON number at " + path + ".");
       return;
     case kit::Json::Kind::array: {
       std::size_t i = 0;
@@ -48,8 +47,7 @@ kit::Json immutableJsonObject(const kit::Json& value) {
 }
 
 std::int64_t encodedJsonBytes(const kit::Json& value) {
-  return static_cast<std::int64_t>(
-      kit::json::compactReplacingInvalidUtf8(immutableJsonObject(value)).size());
+  return static_cast<std::int64_t>(kit::json::compactReplacingInvalidUtf8(immutableJsonObject(value)).size());
 }
 
 }  // namespace talvaris

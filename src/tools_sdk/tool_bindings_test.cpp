@@ -76,7 +76,8 @@ class ReferencePresentation final : public ToolPresentationAdapter {
   }
   WidgetPtr buildResult(const ToolResultBinding& binding, const std::string&) const override {
     kit::ui::WidgetList children;
-    children.push_back(make<kit::ui::Text>(kit::json::compact(binding.result->payload().at("words")) + " words"));
+    children.push_back(
+        make<kit::ui::Text>(kit::json::compact(binding.result->payload().at("words")) + " words"));
     if (binding.canExport()) {
       children.push_back(button("reference-export", "Export", true, binding.exportResult));
       children.push_back(button("reference-export-csv", "CSV", true,

@@ -24,7 +24,8 @@ kit::Json ToolRunResult::toJson() const {
   out.set("productVersion", fields_.productVersion);
   out.set("contractVersion", 1);
   out.set("inputSchema", kit::Json{{"id", fields_.inputSchemaId}, {"version", fields_.inputSchemaVersion}});
-  out.set("outputSchema", kit::Json{{"id", fields_.outputSchemaId}, {"version", fields_.outputSchemaVersion}});
+  out.set("outputSchema",
+          kit::Json{{"id", fields_.outputSchemaId}, {"version", fields_.outputSchemaVersion}});
   out.set("runId", fields_.runId);
   out.set("payload", fields_.payload);
   return out.build();

@@ -187,14 +187,15 @@ std::optional<std::string> FakeBackend::userIdByEmail(const std::string& email) 
 
 Json FakeBackend::userJson(const std::string& userId) const {
   const UserRecord& user = users_.at(userId);
-  JsonObjectBuilder json(Json{{"id", user.id},
-            {"aud", "authenticated"},
-            {"role", "authenticated"},
-            {"email", user.email},
-            {"phone", ""},
-            {"app_metadata", {{"provider", "email"}, {"providers", Json::array({"email"})}}},
-            {"user_metadata", user.userMetadata},
-            {"created_at", "2026-01-01T00:00:00Z"}});
+  JsonObjectBuilder json(
+      Json{{"id", user.id},
+           {"aud", "authenticated"},
+           {"role", "authenticated"},
+           {"email", user.email},
+           {"phone", ""},
+           {"app_metadata", {{"provider", "email"}, {"providers", Json::array({"email"})}}},
+           {"user_metadata", user.userMetadata},
+           {"created_at", "2026-01-01T00:00:00Z"}});
   if (user.confirmed) json.set("email_confirmed_at", "2026-01-01T00:00:00Z");
   if (user.newEmail) json.set("new_email", *user.newEmail);
   if (!user.factors.empty()) json.set("factors", Json::array(std::vector<Json>(user.factors)));
@@ -222,8 +223,9 @@ http::Response FakeBackend::issueSession(const std::string& userId, const std::s
                {"iat", now},
                {"exp", expiresAt},
                {"jti", counter_}};
-  std::string access = base64UrlEncode(kit::json::compact(header)) + "." + base64UrlEncode(kit::json::compact(payload)) +
-                       ".fake-signature-" + std::to_string(counter_);
+  std::string access = base64UrlEncode(kit::json::compact(header)) + "." +
+                       base64UrlEncode(kit::json::compact(payload)) + ".fake-signature-" +
+                       std::to_string(counter_);
   std::string refresh =
       "fake-refresh-" + std::to_string(counter_) + "-" + sessionId.substr(sessionId.size() - 6);
   accessTokens_[access] = AccessRecord{sessionId, expiresAt};
@@ -427,7 +429,8 @@ http::Response FakeBackend::handleStorage(const http::Request& request, const st
 // --- auth (GoTrue) ---
 
 http::Response FakeBackend::handleAuth(const http::Request& request, const std::string& path) {
-  std::optional<Json> parsed = request.body.empty() ? std::optional<Json>(Json::object()) : json::tryParse(request.body);
+  std::optional<Json> parsed =
+      request.body.empty() ? std::optional<Json>(Json::object()) : json::tryParse(request.body);
   if (!parsed) return authError(400, "bad_json", "Could not parse request body as JSON");
   const Json body = std::move(*parsed);
   const std::string& method = request.method;
@@ -487,7 +490,8 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
     if (autoConfirm_) return issueSession(id, newSession(id, "password"));
     mails_.push_back(
         SentMail{"signup", email, queryParam(request.url, "redirect_to"), textOf(body, "code_challenge")});
-    return jsonResponse(200, JsonObjectBuilder(userJson(id)).set("confirmation_sent_at", "2026-01-01T00:00:00Z").build());
+    return jsonResponse(
+        200, JsonObjectBuilder(userJson(id)).set("confirmation_sent_at", "2026-01-01T00:00:00Z").build());
   }
 
   if (method == "POST" && path == "/recover") {

@@ -438,7 +438,8 @@ http::Response FakeBackend::handleRpc(const http::Request& request, const std::s
          "Could not find the function public." + name + " without parameters in the schema cache",
          std::nullopt});
   }
-  std::optional<Json> parsed = request.body.empty() ? std::optional<Json>(Json::object()) : json::tryParse(request.body);
+  std::optional<Json> parsed =
+      request.body.empty() ? std::optional<Json>(Json::object()) : json::tryParse(request.body);
   Json params = parsed ? std::move(*parsed) : Json();
   if (!params.isObject()) {
     return errorResponse({400, "PGRST102", "Empty or invalid json", std::nullopt});
@@ -507,14 +508,16 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
   // A body that is no JSON reads as null, which every write refuses.
   Json body = request.body.empty() ? Json() : json::tryParse(request.body).value_or(Json());
   auto current = table.rows.elements();
-  std::vector<Json> next(current.begin(), current.end());  // written back only when the whole statement succeeds
+  std::vector<Json> next(current.begin(),
+                         current.end());  // written back only when the whole statement succeeds
   std::vector<Json> affected;
 
   if (request.method == "POST") {
     if (!body.isObject() && !body.isArray())
       throw RestError{400, "PGRST102", "Empty or invalid json", std::nullopt};
-    std::vector<Json> incoming =
-        body.isArray() ? std::vector<Json>(body.elements().begin(), body.elements().end()) : std::vector<Json>{body};
+    std::vector<Json> incoming = body.isArray()
+                                     ? std::vector<Json>(body.elements().begin(), body.elements().end())
+                                     : std::vector<Json>{body};
     const bool merge = prefers(request, "resolution=merge-duplicates");
     const bool ignore = prefers(request, "resolution=ignore-duplicates");
     const bool missingDefault = prefers(request, "missing=default");

@@ -65,8 +65,9 @@ class OrganizationContextTestWorld {
                  const std::string& assignmentKind = "commercial") {
     kit::JsonArrayBuilder list;
     for (kit::Json& m : modules) list.push(std::move(m));
-    configurations[organizationId] =
-        kit::Json{{"organizationId", organizationId}, {"assignmentKind", assignmentKind}, {"modules", std::move(list).build()}};
+    configurations[organizationId] = kit::Json{{"organizationId", organizationId},
+                                               {"assignmentKind", assignmentKind},
+                                               {"modules", std::move(list).build()}};
   }
   std::size_t configurationReads() const {
     return backend->callsTo("POST", std::string("/rest/v1/rpc/") + configurationRpc).size();
