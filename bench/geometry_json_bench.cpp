@@ -3,8 +3,12 @@
 // exponents, escapes and non-ASCII names.
 //
 // TALVARIS_GEOMETRY_JSON=<path> also writes the document there (to time other tools on the same bytes).
+// TALVARIS_KEEP_FREED_MEMORY=1 keeps freed memory in the process (glibc's trim and mmap thresholds), for
+// machines where touching fresh pages costs more than the work measured. Each benchmark runs once before
+// it is timed.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -107,6 +111,10 @@ std::string makeGeometryText() {
 
 const std::string& geometryText() {
   static const std::string text = [] {
+    if (const char* keep = std::getenv("TALVARIS_KEEP_FREED_MEMORY"); keep != nullptr && *keep == '1') {
+      mallopt(M_TRIM_THRESHOLD, 1 << 30);
+      mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    }
     std::string made = makeGeometryText();
     if (const char* path = std::getenv("TALVARIS_GEOMETRY_JSON")) {
       std::ofstream(path, std::ios::binary) << made;
@@ -118,6 +126,7 @@ const std::string& geometryText() {
 
 void geometryParse(benchmark::State& state) {
   const std::string& text = geometryText();
+  benchmark::DoNotOptimize(kit::json::parseStrict(text, "geometry"));
   for (auto _ : state) benchmark::DoNotOptimize(kit::json::parseStrict(text, "geometry"));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -126,6 +135,7 @@ BENCHMARK(geometryParse)->Unit(benchmark::kMillisecond)->MinTime(2);
 // The same text through nlohmann-json, the library kit/json parsed with before (without its depth check).
 void geometryParseFormerLibrary(benchmark::State& state) {
   const std::string& text = geometryText();
+  benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
   for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
@@ -133,6 +143,7 @@ BENCHMARK(geometryParseFormerLibrary)->Unit(benchmark::kMillisecond)->MinTime(2)
 
 void geometryCanonicalize(benchmark::State& state) {
   const auto document = kit::json::parseStrict(geometryText(), "geometry");
+  benchmark::DoNotOptimize(talvaris::canonicalize(document));
   for (auto _ : state) benchmark::DoNotOptimize(talvaris::canonicalize(document));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * geometryText().size()));
 }
@@ -148,6 +159,7 @@ BENCHMARK(geometryHash)->Unit(benchmark::kMillisecond)->MinTime(2);
 // Text in memory to the hash: what a tool run pays for a large input.
 void geometryWhole(benchmark::State& state) {
   const std::string& text = geometryText();
+  benchmark::DoNotOptimize(talvaris::toolInputHash(kit::json::parseStrict(text, "geometry")));
   for (auto _ : state) {
     benchmark::DoNotOptimize(talvaris::toolInputHash(kit::json::parseStrict(text, "geometry")));
   }

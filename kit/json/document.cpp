@@ -4,8 +4,11 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <system_error>
 
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
@@ -16,9 +19,8 @@ namespace {
 
 namespace dom = simdjson::dom;
 
-// Texts up to this size reuse one parser per thread; larger ones get their own, so a one-off large
-// document does not keep its buffers alive.
-constexpr std::size_t kReusedParserLimit = std::size_t{1} << 20;
+// The parser's first buffers; they grow with the largest text parsed.
+constexpr std::size_t kSmallestCapacity = std::size_t{64} << 10;
 
 // simdjson counts the document itself as a level; anything deeper than kMaxDepth is also refused below.
 constexpr std::size_t kFastParserDepth = kMaxDepth + 2;
@@ -104,16 +106,85 @@ void checkDepth(std::string_view text, std::string_view context) {
   }
 }
 
-// The fast road; false sends the text to the careful parser.
-bool parseFast(dom::parser& parser, std::string_view text, Json& out) {
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Whether an integer literal is beyond both 64-bit ranges.
+bool beyond64Bits(std::string_view literal) {
+  const char* first = literal.data();
+  const char* last = first + literal.size();
+  if (literal.front() == '-') {
+    std::int64_t value;
+    return std::from_chars(first, last, value).ec != std::errc();
+  }
+  std::uint64_t value;
+  return std::from_chars(first, last, value).ec != std::errc();
+}
+
+// simdjson refuses integers beyond the 64-bit ranges, which JSON allows and which are read as reals
+// (as JavaScript writes large numbers: 188949885827745513472). The same text with ".0" after each such
+// integer reads to the same values. Returns false when there is none. `out` is the caller's buffer, kept
+// from call to call (fresh memory is dear).
+bool withLargeIntegersAsReals(std::string_view text, std::string& out) {
+  out.clear();
+  std::size_t copied = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' && !isDigit(c)) continue;
+    const std::size_t start = i;
+    if (c == '-') ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    const bool integral = i >= text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E');
+    if (integral && i - digits > 18 && beyond64Bits(text.substr(start, i - start))) {
+      if (out.empty()) out.reserve(text.size() + text.size() / 8 + 64);
+      out.append(text.substr(copied, i - copied));
+      out += ".0";
+      copied = i;
+    }
+    while (i < text.size() && (isDigit(text[i]) || text[i] == '.' || text[i] == 'e' || text[i] == 'E' ||
+                               text[i] == '+' || text[i] == '-')) {
+      ++i;
+    }
+    --i;
+  }
+  if (copied == 0) return false;
+  out.append(text.substr(copied));
+  return true;
+}
+
+// The fast road; any error sends the text to the careful parser. One parser per thread is kept and only
+// grows: fresh memory costs more to touch than parsing does, so its buffers (about twice the largest
+// text) are reused.
+simdjson::error_code parseFast(std::string_view text, Json& out) {
+  thread_local dom::parser parser;
+  simdjson::error_code error = simdjson::SUCCESS;
+  if (text.size() > parser.capacity() || parser.max_depth() != kFastParserDepth) {
+    error = parser.allocate(std::max(text.size(), kSmallestCapacity), kFastParserDepth);
+  }
   dom::element root;
-  if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS) return false;
+  if (error == simdjson::SUCCESS) error = parser.parse(text.data(), text.size()).get(root);
+  if (error != simdjson::SUCCESS) return error;
   try {
     out = build(root, 0);
   } catch (const TooDeep&) {
-    return false;
+    return simdjson::DEPTH_ERROR;
   }
-  return true;
+  return simdjson::SUCCESS;
 }
 
 // --- writing ---
@@ -340,16 +411,14 @@ std::string write(const Json& value, int indent, InvalidUtf8 invalid) {
 
 Json parseStrict(std::string_view text, std::string_view context) {
   Json out;
-  bool parsed;
-  if (text.size() <= kReusedParserLimit) {
-    thread_local dom::parser reused(kReusedParserLimit);
-    thread_local bool sized = reused.allocate(kReusedParserLimit, kFastParserDepth) == simdjson::SUCCESS;
-    parsed = sized && parseFast(reused, text, out);
-  } else {
-    dom::parser own;
-    parsed = own.allocate(text.size(), kFastParserDepth) == simdjson::SUCCESS && parseFast(own, text, out);
+  simdjson::error_code error = parseFast(text, out);
+  if (error == simdjson::SUCCESS) return out;
+  if (error == simdjson::NUMBER_ERROR) {
+    thread_local std::string widened;
+    bool found = withLargeIntegersAsReals(text, widened);
+    error = found ? parseFast(widened, out) : error;
+    if (found && error == simdjson::SUCCESS) return out;
   }
-  if (parsed) return out;
   checkDepth(text, context);
   return detail::parseCarefully(text, context);
 }

@@ -72,7 +72,7 @@ class Json {
   // two-element list starting with a text is an object of those members, any other list an array.
   //   kit::Json{{"id", 7}, {"tags", {"a", "b"}}}   // {"id":7,"tags":["a","b"]}
   //   kit::Json{{"a", "b"}}                        // {"a":"b"}, not [["a","b"]]: say Json::array where meant
-  // A single value in braces is an array of it (copy with parentheses).
+  // Braces around one Json value copy it, as C++ has it; Json::array({value}) makes an array of it.
   Json(std::initializer_list<Json> values);
 
   Json(const Json& other) noexcept {
