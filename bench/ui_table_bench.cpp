@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/async/manual_event_loop.h"
+#include "kit/paint/testing/fixed_text_measurer.h"
 #include "kit/ui/build_owner.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/headless_host.h"
@@ -74,7 +75,12 @@ WidgetPtr table() {
 struct Fixture {
   kit::ManualEventLoop loop;
   HeadlessHost host;
-  UiRoot root{loop, {.surfaceSize = {1280, 800}, .host = &host, .frameMode = FrameScheduler::Mode::manual}};
+  FixedTextMeasurer measurer;
+  UiRoot root{loop,
+              {.surfaceSize = {1280, 800},
+               .textMeasurer = &measurer,
+               .host = &host,
+               .frameMode = FrameScheduler::Mode::manual}};
   Fixture() { rowStates.assign(kRows, nullptr); }
 };
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "kit/core/errors.h"
-#include "kit/qt/gallery/gallery_app.h"
-#include "kit/qt/gallery/gallery_arguments.h"
+#include "kit/gallery/gallery_app.h"
+#include "kit/gallery/gallery_arguments.h"
 #include "kit/qt/qt_host_application.h"
 
 int main(int argc, char** argv) {
   // Qt takes its own options (-platform, ...) out of argv first.
   QApplication qtApplication(argc, argv);
-  using namespace kit::qt::gallery;
+  using namespace kit::gallery;
   GalleryArguments arguments;
   try {
     arguments = parseGalleryArguments(std::vector<std::string>(argv + 1, argv + argc));

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <set>
 
-#include "kit/ui/text_style.h"
+#include "kit/paint/text_style.h"
 
 namespace kit::qt {
 

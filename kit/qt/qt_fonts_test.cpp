@@ -7,7 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 
-#include "kit/ui/text_style.h"
+#include "kit/paint/text_style.h"
 
 namespace kit::qt {
 namespace {

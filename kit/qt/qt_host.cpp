@@ -24,26 +24,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kit/core/overloaded.h"
+#include "kit/paint/canvas.h"
 #include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_painter_canvas.h"
 #include "kit/qt/qt_text_input.h"
-#include "kit/ui/canvas.h"
-#include "kit/ui/custom_paint.h"
-#include "kit/ui/decorated_box.h"
-#include "kit/ui/editable_text.h"
-#include "kit/ui/error_widget.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/hit_test.h"
-#include "kit/ui/icon.h"
-#include "kit/ui/material/focus.h"
-#include "kit/ui/material/image.h"
+#include "kit/ui/host_view.h"
 #include "kit/ui/pointer_event.h"
 #include "kit/ui/render_box.h"
-#include "kit/ui/scroll_view.h"
 #include "kit/ui/semantics.h"
-#include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
-#include "kit/ui/visibility.h"
 
 namespace kit::qt {
 
@@ -51,38 +44,37 @@ namespace {
 
 using ui::HostViewId;
 
-enum class ViewKind {
-  paragraph,
-  icon,
-  decoration,
-  customPaint,
-  image,
-  error,
-  textInput,
-  semantics,
-  viewport,
-  opacity,
-  clip,
-  other
-};
+// The kind of Qt view that shows a box, from the box's own description of its view.
+enum class ViewKind { none, painted, image, textInput, semantics, container };
 
-ViewKind kindOf(const ui::RenderBox& box) {
-  if (dynamic_cast<const ui::RenderParagraph*>(&box)) return ViewKind::paragraph;
-  if (dynamic_cast<const ui::RenderIcon*>(&box)) return ViewKind::icon;
-  if (dynamic_cast<const ui::RenderDecoratedBox*>(&box)) return ViewKind::decoration;
-  if (dynamic_cast<const ui::RenderCustomPaint*>(&box)) return ViewKind::customPaint;
-  if (dynamic_cast<const ui::material::RenderImageBytes*>(&box)) return ViewKind::image;
-  if (dynamic_cast<const ui::RenderErrorBox*>(&box)) return ViewKind::error;
-  if (dynamic_cast<const ui::RenderEditableText*>(&box)) return ViewKind::textInput;
-  if (dynamic_cast<const ui::RenderSemantics*>(&box)) return ViewKind::semantics;
-  if (dynamic_cast<const ui::RenderViewportBase*>(&box)) return ViewKind::viewport;
-  if (dynamic_cast<const ui::RenderOpacity*>(&box)) return ViewKind::opacity;
-  if (dynamic_cast<const ui::RenderClip*>(&box)) return ViewKind::clip;
-  return ViewKind::other;
+ViewKind kindOf(const ui::HostViewSpec& spec) {
+  return std::visit(overloaded{[](std::monostate) { return ViewKind::none; },
+                               [](const ui::PaintedHostView&) { return ViewKind::painted; },
+                               [](const ui::ImageHostView&) { return ViewKind::image; },
+                               [](const ui::TextInputHostView&) { return ViewKind::textInput; },
+                               [](const ui::SemanticsHostView&) { return ViewKind::semantics; },
+                               [](const ui::ContainerHostView&) { return ViewKind::container; }},
+                    spec);
 }
 
-bool isContainer(ViewKind k) {
-  return k == ViewKind::viewport || k == ViewKind::opacity || k == ViewKind::clip;
+bool isMultiLine(const ui::HostViewSpec& spec) {
+  const auto* input = std::get_if<ui::TextInputHostView>(&spec);
+  return input && input->multiLine;
+}
+
+std::optional<QAccessible::Role> roleOf(const ui::HostViewSpec& spec) {
+  if (std::holds_alternative<ui::ImageHostView>(spec)) return QAccessible::Graphic;
+  const auto* painted = std::get_if<ui::PaintedHostView>(&spec);
+  if (!painted) return std::nullopt;
+  switch (painted->role) {
+    case ui::AccessibleRole::staticText:
+      return QAccessible::StaticText;
+    case ui::AccessibleRole::graphic:
+      return QAccessible::Graphic;
+    case ui::AccessibleRole::none:
+      return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 // A view's widget covers the whole pixels its rect touches; `fraction` is where the box starts inside it.
@@ -119,8 +111,8 @@ QRegion roundedRegion(QSize size, const ui::BorderRadius& r) {
   return QRegion(path.toFillPolygon().toPolygon());
 }
 
-std::optional<ui::material::LogicalKey> logicalKey(int key, Qt::KeyboardModifiers modifiers) {
-  using ui::material::LogicalKey;
+std::optional<ui::LogicalKey> logicalKey(int key, Qt::KeyboardModifiers modifiers) {
+  using ui::LogicalKey;
   switch (key) {
     case Qt::Key_Escape:
       return LogicalKey::escape;
@@ -178,9 +170,11 @@ class QtHost::Impl final : public QObject {
   class LightView;
 
   struct Record {
-    ViewKind kind = ViewKind::other;
+    ViewKind kind = ViewKind::none;
     const ui::RenderBox* box = nullptr;
     ui::HostViewPlacement placement;
+    ui::EdgeInsets overflow{};        // a painted view's reach beyond its box
+    ui::BorderRadius cornerRadius{};  // a container's rounded clip
     QPointer<QWidget> widget;
     LightView* light = nullptr;                // set for painted views and containers
     std::unique_ptr<QtTextInput> input;        // set for text inputs
@@ -203,7 +197,7 @@ class QtHost::Impl final : public QObject {
   // Puts the widget of `rec` at its placement (grown by a decoration's shadows); true when the box moved
   // inside the widget or changed its size.
   bool place(Record& rec, const ui::HostViewPlacement& placement);
-  // Gives a clip's container view the clip's rounded shape.
+  // Gives a container view its rounded clip.
   void clipChildren(Record& rec);
 
   QWidget* parentWidget(HostViewId parent) const;
@@ -235,7 +229,7 @@ class QtHost::Impl::LightView final : public QWidget {
   LightView(Impl& host, ViewKind kind, const ui::RenderBox& box, QWidget* parent)
       : QWidget(parent), host_(host), kind_(kind), box_(&box) {
     setMouseTracking(true);
-    setTakesPointer(isContainer(kind));
+    setTakesPointer(kind == ViewKind::container);
     setFocusPolicy(Qt::NoFocus);
   }
   // Views that take the pointer pass it to kit, which hit tests; the others let it through to what lies
@@ -250,6 +244,7 @@ class QtHost::Impl::LightView final : public QWidget {
     image_ = QImage();
     imageBytes_ = nullptr;
   }
+  ViewKind kind() const { return kind_; }
   // True when the box's place inside the widget changed.
   bool setFraction(QPointF f) {
     if (f == fraction_) return false;
@@ -259,35 +254,17 @@ class QtHost::Impl::LightView final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (kind_ == ViewKind::semantics || isContainer(kind_) || kind_ == ViewKind::other) return;
+    if (kind_ != ViewKind::painted && kind_ != ViewKind::image) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    QPainterCanvas canvas(painter);
     ui::Offset at{fraction_.x(), fraction_.y()};
-    switch (kind_) {
-      case ViewKind::paragraph:
-      case ViewKind::icon:
-      case ViewKind::error:
-        box_->paint(canvas, at);  // leaves: nothing of their children is painted twice
-        break;
-      case ViewKind::decoration: {
-        // Without its children: those have views of their own.
-        const ui::BoxDecoration& d = static_cast<const ui::RenderDecoratedBox*>(box_)->decoration();
-        const ui::Rect r = ui::Rect::fromOffsetSize(at, box_->size());
-        ui::paintDecorationBackground(canvas, d, r);
-        ui::paintDecorationBorder(canvas, d, r);
-      } break;
-      case ViewKind::customPaint:
-        canvas.translate(at.dx, at.dy);
-        static_cast<const ui::RenderCustomPaint*>(box_)->painter().paint(canvas, box_->size());
-        break;
-      case ViewKind::image:
-        paintImage(painter, at);
-        break;
-      default:
-        break;
+    if (kind_ == ViewKind::image) {
+      if (const auto* image = std::get_if<ui::ImageHostView>(&hostSpec())) paintImage(painter, *image, at);
+      return;
     }
+    QPainterCanvas canvas(painter);
+    box_->paintHostView(canvas, at);  // the box's own content: its children have views of their own
   }
   void mousePressEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }
@@ -298,30 +275,35 @@ class QtHost::Impl::LightView final : public QWidget {
  private:
   static void accept(QEvent* e, bool handled) { e->setAccepted(handled); }
 
-  void paintImage(QPainter& painter, ui::Offset at) {
-    const auto& box = *static_cast<const ui::material::RenderImageBytes*>(box_);
-    if (imageBytes_ != &box.bytes()) {
-      imageBytes_ = &box.bytes();
+  const ui::HostViewSpec& hostSpec() {
+    spec_ = box_->hostViewSpec();
+    return spec_;
+  }
+
+  void paintImage(QPainter& painter, const ui::ImageHostView& image, ui::Offset at) {
+    if (imageBytes_ != image.bytes.data()) {
+      imageBytes_ = image.bytes.data();
       // Oriented as the codec reported its size; Qt's allocation limit refuses oversized pictures.
       QByteArray data =
-          QByteArray::fromRawData(box.bytes().data(), static_cast<qsizetype>(box.bytes().size()));
+          QByteArray::fromRawData(image.bytes.data(), static_cast<qsizetype>(image.bytes.size()));
       QBuffer buffer(&data);
       QImageReader reader(&buffer);
       reader.setAutoTransform(true);
       image_ = reader.read();
     }
     if (image_.isNull()) return;
-    ui::Rect r = box.imageRect();
+    const ui::Rect& r = image.imageRect;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipRect(QRectF(at.dx, at.dy, box.size().width, box.size().height));
+    painter.setClipRect(QRectF(at.dx, at.dy, box_->size().width, box_->size().height));
     painter.drawImage(QRectF(r.left + at.dx, r.top + at.dy, r.width(), r.height()), image_);
   }
 
   Impl& host_;
   ViewKind kind_;
   const ui::RenderBox* box_;
+  ui::HostViewSpec spec_;  // the box's description at the last paint
   QPointF fraction_;
-  const std::string* imageBytes_ = nullptr;
+  const char* imageBytes_ = nullptr;
   QImage image_;
 };
 
@@ -356,15 +338,17 @@ QWidget* QtHost::Impl::widgetOf(HostViewId id) const {
 
 void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::HostViewPlacement& placement) {
   if (!surfaceAlive_) return;
+  const ui::HostViewSpec spec = box.hostViewSpec();
+  const ViewKind kind = kindOf(spec);
+  if (kind == ViewKind::none) return;
   Record& rec = views_[id];
-  rec.kind = kindOf(box);
+  rec.kind = kind;
   rec.box = &box;
   rec.placement = placement;
   QWidget* parent = parentWidget(placement.parent);
   if (rec.kind == ViewKind::textInput) {
-    const auto& edit = static_cast<const ui::RenderEditableText&>(box);
     rec.input =
-        std::make_unique<QtTextInput>(edit.options().maxLines != 1, parent, surface_,
+        std::make_unique<QtTextInput>(isMultiLine(spec), parent, surface_,
                                       [this, id](const ui::TextEditingValue& v) { textEdited(id, v); });
     rec.widget = rec.input->widget();
     rec.input->widget()->installEventFilter(this);
@@ -376,9 +360,8 @@ void QtHost::Impl::create(HostViewId id, const ui::RenderBox& box, const ui::Hos
   } else {
     rec.light = new LightView(*this, rec.kind, box, parent);
     rec.widget = rec.light;
-    if (rec.kind == ViewKind::paragraph) rec.light->setProperty(kRoleProperty, int(QAccessible::StaticText));
-    if (rec.kind == ViewKind::icon || rec.kind == ViewKind::image)
-      rec.light->setProperty(kRoleProperty, int(QAccessible::Graphic));
+    if (std::optional<QAccessible::Role> role = roleOf(spec))
+      rec.light->setProperty(kRoleProperty, int(*role));
   }
   place(rec, placement);
   unordered_.insert(placement.parent);
@@ -391,9 +374,9 @@ void QtHost::Impl::update(HostViewId id, const ui::RenderBox& box) {
   auto it = views_.find(id);
   if (it == views_.end() || !it->second.widget) return;
   Record& rec = it->second;
-  if (rec.input &&
-      rec.input->multiLine() != (static_cast<const ui::RenderEditableText&>(box).options().maxLines != 1)) {
-    // A single-line input became a multi-line one (or back): another kind of widget shows it.
+  const ui::HostViewSpec spec = box.hostViewSpec();
+  if (kindOf(spec) != rec.kind || (rec.input && rec.input->multiLine() != isMultiLine(spec))) {
+    // A single-line input became a multi-line one (or back), or the box needs another kind of view.
     ui::HostViewPlacement placement = rec.placement;
     destroy(id);
     create(id, box, placement);
@@ -406,6 +389,7 @@ void QtHost::Impl::update(HostViewId id, const ui::RenderBox& box) {
 void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
   rec.box = &box;
   QWidget* w = rec.widget;
+  const ui::HostViewSpec spec = box.hostViewSpec();
   if (const ui::SemanticsProperties* s = box.semantics()) {
     if (rec.kind == ViewKind::semantics) {
       if (!w->property(kRoleProperty).isValid())
@@ -421,26 +405,28 @@ void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
     QString value = QString::fromStdString(s->value);
     if (rec.kind != ViewKind::textInput && w->accessibleDescription() != value)
       w->setAccessibleDescription(value);
-  } else if (rec.kind == ViewKind::paragraph) {
-    QString text = QString::fromStdString(static_cast<const ui::RenderParagraph&>(box).text());
-    if (w->accessibleName() != text) w->setAccessibleName(text);
-  } else if (rec.kind == ViewKind::icon) {
-    QString label = QString::fromStdString(static_cast<const ui::RenderIcon&>(box).options().semanticLabel);
-    if (w->accessibleName() != label) w->setAccessibleName(label);
+  } else if (const auto* painted = std::get_if<ui::PaintedHostView>(&spec)) {
+    QString name =
+        QString::fromUtf8(painted->accessibleName.data(), qsizetype(painted->accessibleName.size()));
+    if (w->accessibleName() != name) w->setAccessibleName(name);
   }
   if (rec.input) {
-    rec.input->apply(static_cast<const ui::RenderEditableText&>(box));
+    if (const auto* input = std::get_if<ui::TextInputHostView>(&spec); input && input->box)
+      rec.input->apply(*input->box);
     return;
   }
   rec.light->setBox(box);
-  if (rec.kind == ViewKind::decoration) {
-    const ui::BoxDecoration& d = static_cast<const ui::RenderDecoratedBox&>(box).decoration();
-    rec.light->setTakesPointer(d.color || d.gradient);
-    place(rec, rec.placement);
+  if (const auto* painted = std::get_if<ui::PaintedHostView>(&spec)) {
+    rec.light->setTakesPointer(painted->takesPointer);
+    if (rec.overflow != painted->overflow) {
+      rec.overflow = painted->overflow;
+      place(rec, rec.placement);
+    }
   }
-  if (rec.kind == ViewKind::clip) clipChildren(rec);
-  if (rec.kind == ViewKind::opacity) {
-    double opacity = static_cast<const ui::RenderOpacity&>(box).opacity();
+  if (const auto* container = std::get_if<ui::ContainerHostView>(&spec)) {
+    rec.cornerRadius = container->cornerRadius;
+    clipChildren(rec);
+    const double opacity = container->opacity;
     if (opacity < 1) {
       if (!rec.effect) {
         rec.effect = new QGraphicsOpacityEffect(w);
@@ -454,9 +440,7 @@ void QtHost::Impl::apply(Record& rec, const ui::RenderBox& box) {
 
 bool QtHost::Impl::place(Record& rec, const ui::HostViewPlacement& placement) {
   ui::Rect r = placement.rect;
-  ui::EdgeInsets grow{};
-  if (rec.kind == ViewKind::decoration)
-    grow = ui::shadowExtent(static_cast<const ui::RenderDecoratedBox*>(rec.box)->decoration());
+  const ui::EdgeInsets& grow = rec.overflow;
   PixelRect px =
       toPixels({r.left - grow.left, r.top - grow.top, r.right + grow.right, r.bottom + grow.bottom});
   if (rec.widget->geometry() != px.rect) rec.widget->setGeometry(px.rect);
@@ -464,7 +448,7 @@ bool QtHost::Impl::place(Record& rec, const ui::HostViewPlacement& placement) {
 }
 
 void QtHost::Impl::clipChildren(Record& rec) {
-  const ui::BorderRadius& radius = static_cast<const ui::RenderClip*>(rec.box)->radius();
+  const ui::BorderRadius& radius = rec.cornerRadius;
   if (radius.isZero()) {
     if (!rec.widget->mask().isEmpty()) rec.widget->clearMask();
   } else {
@@ -487,7 +471,7 @@ void QtHost::Impl::move(HostViewId id, const ui::HostViewPlacement& placement) {
   bool resized = placement.rect.width() != rec.placement.rect.width() ||
                  placement.rect.height() != rec.placement.rect.height();
   bool shifted = place(rec, placement);
-  if (resized && rec.kind == ViewKind::clip) clipChildren(rec);
+  if (resized && rec.kind == ViewKind::container) clipChildren(rec);
   if (rec.light && (shifted || resized)) rec.light->update();
   rec.placement = placement;
 }
@@ -582,7 +566,7 @@ bool QtHost::Impl::pointer(QWidget* from, QMouseEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
       if (event->button() == Qt::BackButton) {
-        ui::material::pageBack(*root_);
+        ui::pageBack(*root_);
         return true;
       }
       if (!changed) return false;
@@ -621,13 +605,13 @@ bool QtHost::Impl::wheel(QWidget* from, QWheelEvent* event) {
 
 bool QtHost::Impl::key(QKeyEvent* event) {
   if (!root_) return false;
-  std::optional<ui::material::LogicalKey> k = logicalKey(event->key(), event->modifiers());
+  std::optional<ui::LogicalKey> k = logicalKey(event->key(), event->modifiers());
   if (!k) return false;
-  ui::material::KeyEvent e;
+  ui::KeyEvent e;
   e.key = *k;
   e.shift = event->modifiers() & Qt::ShiftModifier || event->key() == Qt::Key_Backtab;
   e.control = event->modifiers() & Qt::ControlModifier;
-  return ui::material::sendKeyEvent(*root_, e);
+  return ui::sendKeyEvent(*root_, e);
 }
 
 void QtHost::Impl::textEdited(HostViewId id, const ui::TextEditingValue& value) {

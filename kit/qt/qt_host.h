@@ -22,12 +22,16 @@ class UiRoot;
 
 namespace kit::qt {
 
-// Texts, icons, decorations, images, painted areas and error boxes are light views that paint their own box
-// (not its children) through QPainterCanvas; text inputs are QLineEdit or QPlainTextEdit kept in step with
-// their controllers; viewports, clips and translucent subtrees are container views whose children scroll
-// and clip with them; named semantics nodes are empty views that carry the accessible name (label) and the
-// object name (identifier). Views are stacked in kit's paint order, so dialogs and overlays lie above the
-// page. The surface and the host must outlive the attached root (which destroys its views on the way out).
+// Each view is made from its box's own description (RenderBox::hostViewSpec), so the host knows no box
+// types: painted views (texts, icons, decorations, custom paint, error boxes) are light views that paint
+// the box's own content (not its children) through QPainterCanvas; images are decoded and drawn into their
+// rect; text inputs are QLineEdit or QPlainTextEdit kept in step with their controllers; containers
+// (viewports, clips, translucent subtrees) are views whose children scroll, clip and fade with them; named
+// semantics nodes are empty views that carry the accessible name (label) and the object name (identifier).
+// Keys go to the tree as logical keys (kit/ui's focus.h): Escape, Tab/Shift+Tab, arrows, Enter, Space, and
+// Alt+Left or the back button as the back action. Views are stacked in kit's paint order, so dialogs and
+// overlays lie above the page. The surface and the host must outlive the attached root (which destroys its
+// views on the way out).
 class QtHost final : public ui::Host {
  public:
   explicit QtHost(QWidget& surface);

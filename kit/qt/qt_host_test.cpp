@@ -18,6 +18,7 @@
 #include <QtTest/QTest>
 #include <algorithm>
 
+#include "kit/paint/canvas.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_image_codec.h"
@@ -25,18 +26,17 @@
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
-#include "kit/ui/canvas.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/editable_text.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/image.h"
 #include "kit/ui/lazy_list.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
-#include "kit/ui/material/image.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/text_input_formatter.h"
 #include "kit/ui/material/tooltip.h"

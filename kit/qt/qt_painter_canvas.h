@@ -5,7 +5,7 @@
 //   canvas.drawRect(kit::ui::Rect::fromLTWH(0, 0, 20, 20), paint);
 #pragma once
 
-#include "kit/ui/canvas.h"
+#include "kit/paint/canvas.h"
 
 class QPainter;
 class QPainterPath;

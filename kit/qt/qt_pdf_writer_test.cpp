@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 
 #include "kit/core/errors.h"
+#include "kit/paint/canvas.h"
 #include "kit/qt/qt_fonts.h"
-#include "kit/ui/canvas.h"
 
 namespace kit::qt {
 namespace {

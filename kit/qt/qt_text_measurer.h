@@ -5,7 +5,7 @@
 //   kit::ui::UiRoot root(loop, {.textMeasurer = &measurer, .host = &host});
 #pragma once
 
-#include "kit/ui/text_measurer.h"
+#include "kit/paint/text_measurer.h"
 
 namespace kit::qt {
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "kit/ui/affine.h"
+#include "kit/paint/affine.h"
 #include "kit/ui/render_widget.h"
 
 namespace kit::ui {

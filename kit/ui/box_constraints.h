@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "kit/ui/geometry.h"
+#include "kit/paint/geometry.h"
 
 namespace kit::ui {
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/paint/testing/fixed_text_measurer.h"
 #include "kit/state/state.h"
 #include "kit/ui/build_owner.h"
 #include "kit/ui/flex.h"
@@ -105,7 +106,8 @@ TEST_F(ConsumerTest, TesterOverridesReachTheWidget) {
 
 TEST_F(ConsumerTest, AConsumerWithoutAScopeShowsTheErrorWidget) {
   kit::ManualEventLoop loop;
-  UiRoot root(loop, {.frameMode = FrameScheduler::Mode::manual});
+  FixedTextMeasurer measurer;
+  UiRoot root(loop, {.textMeasurer = &measurer, .frameMode = FrameScheduler::Mode::manual});
   std::vector<UiError> errors;
   root.buildOwner().setErrorReporter([&](const UiError& e) { errors.push_back(e); });
   root.setRootWidget(make<Greeting>());

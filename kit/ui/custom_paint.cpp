@@ -1,7 +1,7 @@
 // CustomPaint.
 #include "kit/ui/custom_paint.h"
 
-#include "kit/ui/canvas.h"
+#include "kit/paint/canvas.h"
 
 namespace kit::ui {
 
@@ -41,6 +41,13 @@ void RenderCustomPaint::paint(Canvas& canvas, Offset offset) const {
   painter_->paint(canvas, size());
   canvas.restore();
   paintChildren(canvas, offset);
+}
+
+void RenderCustomPaint::paintHostView(Canvas& canvas, Offset offset) const {
+  canvas.save();
+  canvas.translate(offset.dx, offset.dy);
+  painter_->paint(canvas, size());
+  canvas.restore();
 }
 
 }  // namespace kit::ui

@@ -46,7 +46,8 @@ class RenderCustomPaint final : public RenderBox {
   void set(std::shared_ptr<const CustomPainter> p, Size preferred);
   void paint(Canvas& canvas, Offset offset) const override;
   bool hitTestSelf(Offset position) const override { return painter_->hitTest(position); }
-  bool wantsHostView() const override { return true; }
+  HostViewSpec hostViewSpec() const override { return PaintedHostView{}; }
+  void paintHostView(Canvas& canvas, Offset offset) const override;
 
  protected:
   void performLayout() override;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kit/ui/canvas.h"
+#include "kit/paint/canvas.h"
 
 namespace kit::ui {
 
@@ -96,6 +96,17 @@ void RenderDecoratedBox::paint(Canvas& canvas, Offset offset) const {
   Rect r = Rect::fromOffsetSize(offset, size());
   paintDecorationBackground(canvas, decoration_, r);
   paintChildren(canvas, offset);
+  paintDecorationBorder(canvas, decoration_, r);
+}
+
+HostViewSpec RenderDecoratedBox::hostViewSpec() const {
+  return PaintedHostView{.takesPointer = decoration_.color || decoration_.gradient,
+                         .overflow = shadowExtent(decoration_)};
+}
+
+void RenderDecoratedBox::paintHostView(Canvas& canvas, Offset offset) const {
+  Rect r = Rect::fromOffsetSize(offset, size());
+  paintDecorationBackground(canvas, decoration_, r);
   paintDecorationBorder(canvas, decoration_, r);
 }
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "kit/paint/paint.h"
 #include "kit/ui/basic_layout.h"
-#include "kit/ui/paint.h"
 
 namespace kit::ui {
 
@@ -66,7 +66,9 @@ class RenderDecoratedBox final : public RenderProxyBox {
   const BoxDecoration& decoration() const { return decoration_; }
   void setDecoration(BoxDecoration d);
   void paint(Canvas& canvas, Offset offset) const override;
-  bool wantsHostView() const override { return true; }
+  // Paints its background and border; an opaque one takes the pointer from native inputs below it.
+  HostViewSpec hostViewSpec() const override;
+  void paintHostView(Canvas& canvas, Offset offset) const override;
   bool hitTestSelf(Offset) const override { return decoration_.color || decoration_.gradient; }
 
  private:

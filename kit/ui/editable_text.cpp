@@ -1,11 +1,11 @@
 // EditableText and its box.
 #include "kit/ui/editable_text.h"
 
-#include "kit/ui/canvas.h"
+#include "kit/paint/canvas.h"
+#include "kit/paint/text_measurer.h"
 #include "kit/ui/pipeline_owner.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/state.h"
-#include "kit/ui/text_measurer.h"
 
 namespace kit::ui {
 
@@ -90,7 +90,7 @@ bool RenderEditableText::handleHostTextSubmit() {
 }
 
 void RenderEditableText::performLayout() {
-  TextMeasurer& m = pipeline() ? pipeline()->textMeasurer() : defaultTextMeasurer();
+  TextMeasurer& m = textMeasurer();
   const BoxConstraints& c = constraints();
   TextLayout l = m.layout(shown_, options_.style, c.maxWidth, options_.maxLines, false);
   double lines = std::max<double>(1, static_cast<double>(options_.maxLines == 1 ? 1 : l.lines.size()));

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "kit/paint/text_style.h"
 #include "kit/ui/render_widget.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/text_input.h"
-#include "kit/ui/text_style.h"
 
 namespace kit::ui {
 
@@ -54,7 +54,7 @@ class RenderEditableText final : public RenderBox {
   void submit();
   bool handleHostTextSubmit() override;
   bool acceptsInput() const { return options_.enabled && !options_.readOnly; }
-  bool wantsHostView() const override { return true; }
+  HostViewSpec hostViewSpec() const override { return TextInputHostView{this, options_.maxLines != 1}; }
   bool hitTestSelf(Offset) const override { return true; }
   void paint(Canvas& canvas, Offset offset) const override;
   const SemanticsProperties* semantics() const override;

@@ -1,7 +1,7 @@
 // The error widget and the global builder that makes it.
 #include "kit/ui/error_widget.h"
 
-#include "kit/ui/canvas.h"
+#include "kit/paint/canvas.h"
 #include "kit/ui/ui_error.h"
 
 namespace kit::ui {

@@ -21,7 +21,7 @@ class RenderErrorBox final : public RenderBox {
   const std::string& message() const { return message_; }
   void setMessage(std::string m);
   void paint(Canvas& canvas, Offset offset) const override;
-  bool wantsHostView() const override { return true; }
+  HostViewSpec hostViewSpec() const override { return PaintedHostView{}; }
   bool hitTestSelf(Offset) const override { return true; }
 
  protected:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/async/manual_event_loop.h"
+#include "kit/paint/testing/fixed_text_measurer.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/render_box.h"
@@ -39,7 +40,8 @@ TEST(FrameScheduler, PostFrameCallbacksRunAfterLayoutInOrder) {
 
 TEST(FrameScheduler, AnAutomaticFrameRunsCallbacksMicrotasksBuildAndPostFrameInThatOrder) {
   ManualEventLoop loop;
-  UiRoot root(loop, {.surfaceSize = {100, 100}});
+  FixedTextMeasurer measurer;
+  UiRoot root(loop, {.surfaceSize = {100, 100}, .textMeasurer = &measurer});
   std::vector<std::string> log;
   std::function<void()> touch;
   root.setRootWidget(

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kit/async/event_loop.h"
-#include "kit/ui/affine.h"
+#include "kit/paint/affine.h"
 #include "kit/ui/pointer_event.h"
 
 namespace kit::ui {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "kit/ui/affine.h"
+#include "kit/paint/affine.h"
 
 namespace kit::ui {
 

@@ -1,14 +1,16 @@
 // The host interface: what a renderer implements to show boxes as native views.
 //
-// After each frame's layout the tree commits to its host: views are created for boxes that want one and
-// lie near the visible area of their viewport, updated when what they show changed, moved when their place
-// changed and destroyed when their box left the tree or scrolled away. An unchanged box causes no call.
-// Native input comes back through UiRoot (dispatchPointer, hostTextInput).
+// After each frame's layout the tree commits to its host: views are created for boxes whose
+// RenderBox::hostViewSpec asks for one (host_view.h) and that lie near the visible area of their viewport,
+// updated when what they show changed, moved when their place changed and destroyed when their box left the
+// tree or scrolled away. An unchanged box causes no call. A host builds each view from the box's
+// description, never from its type. Native input comes back through UiRoot (dispatchPointer,
+// hostTextInput) and keys through sendKeyEvent (focus.h).
 #pragma once
 
 #include <cstdint>
 
-#include "kit/ui/geometry.h"
+#include "kit/paint/geometry.h"
 
 namespace kit::ui {
 

@@ -1,7 +1,7 @@
 // Icons.
 #include "kit/ui/icon.h"
 
-#include "kit/ui/canvas.h"
+#include "kit/paint/canvas.h"
 #include "kit/ui/text.h"
 
 namespace kit::ui {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/color.h"
+#include "kit/paint/color.h"
 #include "kit/ui/render_widget.h"
 
 namespace kit::ui {
@@ -34,7 +34,9 @@ class RenderIcon final : public RenderBox {
   const IconOptions& options() const { return options_; }
   void set(std::string name, IconOptions options);
   void paint(Canvas& canvas, Offset offset) const override;
-  bool wantsHostView() const override { return true; }
+  HostViewSpec hostViewSpec() const override {
+    return PaintedHostView{.role = AccessibleRole::graphic, .accessibleName = options_.semanticLabel};
+  }
   bool hitTestSelf(Offset) const override { return true; }
   // A square of the icon's size, also for layouts that size by content (segmented buttons, table columns).
   double minIntrinsicWidth(double) const override { return options_.size; }

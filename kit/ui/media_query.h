@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "kit/ui/geometry.h"
+#include "kit/paint/geometry.h"
 #include "kit/ui/inherited_widget.h"
 
 namespace kit::ui {

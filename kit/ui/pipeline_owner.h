@@ -13,8 +13,11 @@ class GestureBinding;
 
 class PipelineOwner {
  public:
-  explicit PipelineOwner(TextMeasurer* measurer = nullptr);
-  TextMeasurer& textMeasurer() const { return *measurer_; }
+  // `measurer` may be null: a tree that measures text without one bound fails (see textMeasurer).
+  explicit PipelineOwner(TextMeasurer* measurer = nullptr) : measurer_(measurer) {}
+  // The measurer bound to the tree; a kit::StateError when none is (the Qt host binds Qt's, the headless
+  // tester the fixed one of tests).
+  TextMeasurer& textMeasurer() const;
   void setTextMeasurer(TextMeasurer& m) { measurer_ = &m; }
   // Called when layout, paint or a host view needs a frame.
   void setOnNeedsVisualUpdate(std::function<void()> callback) { onNeedsVisualUpdate_ = std::move(callback); }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "kit/async/event_loop.h"
-#include "kit/ui/geometry.h"
+#include "kit/paint/geometry.h"
 
 namespace kit::ui {
 

@@ -3,16 +3,25 @@
 
 #include <algorithm>
 
-#include "kit/ui/canvas.h"
+#include "kit/core/errors.h"
+#include "kit/paint/canvas.h"
+#include "kit/paint/text_measurer.h"
 #include "kit/ui/hit_test.h"
 #include "kit/ui/pipeline_owner.h"
-#include "kit/ui/text_measurer.h"
 #include "kit/ui/widget.h"
 
 namespace kit::ui {
 
-PipelineOwner::PipelineOwner(TextMeasurer* measurer)
-    : measurer_(measurer ? measurer : &defaultTextMeasurer()) {}
+TextMeasurer& PipelineOwner::textMeasurer() const {
+  if (!measurer_)
+    throw StateError("A text was measured in a tree without a text measurer (bind one in UiRoot's options).");
+  return *measurer_;
+}
+
+TextMeasurer& RenderBox::textMeasurer() const {
+  if (!owner_) throw StateError("A text was measured in a box outside any tree (" + debugName() + ").");
+  return owner_->textMeasurer();
+}
 
 void PipelineOwner::boxDestroyed(RenderBox& box) {
   if (box.inLayoutRoots_) {

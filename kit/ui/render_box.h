@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/affine.h"
+#include "kit/paint/affine.h"
+#include "kit/paint/geometry.h"
 #include "kit/ui/box_constraints.h"
-#include "kit/ui/geometry.h"
+#include "kit/ui/host_view.h"
 
 namespace kit::ui {
 
@@ -25,6 +26,7 @@ struct PointerEvent;
 struct SemanticsProperties;
 class PipelineOwner;
 class RenderElement;
+class TextMeasurer;
 struct TextEditingValue;
 
 enum class FlexFit { tight, loose };
@@ -114,10 +116,13 @@ class RenderBox {
 
   virtual const SemanticsProperties* semantics() const { return nullptr; }
 
-  // Host views: boxes that materialise as native views say so; they call markNeedsHostUpdate when what the
-  // view shows changed (geometry changes are found by the host commit).
-  virtual bool wantsHostView() const { return false; }
-  virtual bool isHostContainer() const { return false; }
+  // Host views: a box that materialises as a native view describes the view it needs (host_view.h); it
+  // calls markNeedsHostUpdate when what the view shows changed (geometry changes are found by the host
+  // commit). Most boxes need none.
+  virtual HostViewSpec hostViewSpec() const { return {}; }
+  // What a painted host view shows: the box's own content at `offset`, without its children (which have
+  // views of their own). Leaves paint as they do on any canvas.
+  virtual void paintHostView(Canvas& canvas, Offset offset) const { paint(canvas, offset); }
   void markNeedsHostUpdate();
   bool needsHostUpdate() const { return hostDirty_; }
   void clearHostUpdate() { hostDirty_ = false; }
@@ -136,6 +141,9 @@ class RenderBox {
 
  protected:
   virtual void performLayout();
+  // The text measurer of this box's tree, for boxes that lay out text; a kit::StateError when the box is
+  // in no tree or the tree has no measurer bound.
+  TextMeasurer& textMeasurer() const;
   void setSize(Size s) { size_ = s; }
   // Schedules a frame so that a change only painting shows.
   void markNeedsPaint();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "kit/ui/canvas.h"
+#include "kit/paint/canvas.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/pointer_event.h"
 #include "kit/ui/state.h"

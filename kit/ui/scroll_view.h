@@ -33,8 +33,7 @@ class RenderViewportBase : public RenderBox {
   std::optional<Rect> visibleChildRegion() const override;
   std::optional<Rect> clipRect() const override { return Rect::fromOffsetSize({}, size()); }
   void paint(Canvas& canvas, Offset offset) const override;
-  bool wantsHostView() const override { return true; }
-  bool isHostContainer() const override { return true; }
+  HostViewSpec hostViewSpec() const override { return ContainerHostView{}; }
   bool hitTestSelf(Offset) const override { return true; }
   void handleEvent(const PointerEvent& event, const HitTestEntry& entry) override;
 

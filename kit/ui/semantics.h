@@ -27,8 +27,9 @@ class RenderSemantics final : public RenderProxyBox {
   explicit RenderSemantics(SemanticsProperties p) : properties_(std::move(p)) {}
   const SemanticsProperties* semantics() const override { return &properties_; }
   // Named nodes get a host view, so that the host can expose them to assistive technology.
-  bool wantsHostView() const override {
-    return !properties_.identifier.empty() || !properties_.label.empty();
+  HostViewSpec hostViewSpec() const override {
+    if (properties_.identifier.empty() && properties_.label.empty()) return {};
+    return SemanticsHostView{};
   }
   void setProperties(SemanticsProperties p);
 

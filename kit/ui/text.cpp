@@ -1,52 +1,17 @@
-// Text, DefaultTextStyle, the paragraph box and TextPainter.
+// Text, DefaultTextStyle and the paragraph box.
 #include "kit/ui/text.h"
 
-#include "kit/ui/canvas.h"
-#include "kit/ui/pipeline_owner.h"
+#include "kit/paint/canvas.h"
+#include "kit/paint/text_painter.h"
 
 namespace kit::ui {
 
 namespace {
-double alignShift(TextAlign a, double width, double lineWidth) {
-  switch (a) {
-    case TextAlign::center:
-      return (width - lineWidth) / 2;
-    case TextAlign::end:
-      return width - lineWidth;
-    case TextAlign::start:
-      break;
-  }
-  return 0;
-}
-
 bool sameOptions(const TextOptions& a, const TextOptions& b) {
   return a.style == b.style && a.maxLines == b.maxLines && a.ellipsis == b.ellipsis && a.align == b.align &&
          a.softWrap == b.softWrap;
 }
 }  // namespace
-
-TextPainter::TextPainter(TextMeasurer& m, std::string text, TextStyle style, int maxLines, bool ellipsis,
-                         TextAlign a)
-    : measurer_(m),
-      text_(std::move(text)),
-      style_(std::move(style)),
-      maxLines_(maxLines),
-      ellipsis_(ellipsis),
-      align_(a) {}
-
-const TextLayout& TextPainter::layout(double maxWidth) {
-  layout_ = measurer_.layout(text_, style_, maxWidth, maxLines_, ellipsis_);
-  return layout_;
-}
-
-void TextPainter::paint(Canvas& canvas, Offset offset, double width) const {
-  double w = width > 0 ? width : layout_.size.width;
-  double y = offset.dy;
-  for (const TextLine& line : layout_.lines) {
-    canvas.drawText(line.text, {offset.dx + alignShift(align_, w, line.width), y}, style_);
-    y += layout_.lineHeight;
-  }
-}
 
 TextStyle DefaultTextStyle::of(BuildContext& context) {
   const auto* d = context.dependOnInheritedWidgetOfExactType<DefaultTextStyle>();
@@ -76,7 +41,7 @@ void RenderParagraph::set(std::string text, TextStyle style, TextOptions options
 }
 
 TextLayout RenderParagraph::measure(double maxWidth) const {
-  TextMeasurer& m = pipeline() ? pipeline()->textMeasurer() : defaultTextMeasurer();
+  TextMeasurer& m = textMeasurer();
   int maxLines = options_.softWrap ? options_.maxLines : 1;
   return m.layout(text_, style_, options_.softWrap || options_.ellipsis ? maxWidth : kInfinity, maxLines,
                   options_.ellipsis);
@@ -90,7 +55,8 @@ void RenderParagraph::performLayout() {
 void RenderParagraph::paint(Canvas& canvas, Offset offset) const {
   double y = offset.dy;
   for (const TextLine& line : layout_.lines) {
-    canvas.drawText(line.text, {offset.dx + alignShift(options_.align, size().width, line.width), y}, style_);
+    canvas.drawText(line.text, {offset.dx + textAlignShift(options_.align, size().width, line.width), y},
+                    style_);
     y += layout_.lineHeight;
   }
 }
@@ -103,7 +69,7 @@ double RenderParagraph::minIntrinsicWidth(double) const {
     std::size_t end = text_.find_first_of(" \n", start);
     if (end == std::string::npos) end = text_.size();
     if (end > start) {
-      TextMeasurer& m = pipeline() ? pipeline()->textMeasurer() : defaultTextMeasurer();
+      TextMeasurer& m = textMeasurer();
       widest = std::max(widest,
                         m.layout(text_.substr(start, end - start), style_, kInfinity, 1, false).size.width);
     }

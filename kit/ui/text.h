@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "kit/paint/text_painter.h"
 #include "kit/ui/inherited_widget.h"
 #include "kit/ui/render_widget.h"
-#include "kit/ui/text_painter.h"
 
 namespace kit::ui {
 
@@ -52,7 +52,9 @@ class RenderParagraph final : public RenderBox {
   void set(std::string text, TextStyle style, TextOptions options);
 
   void paint(Canvas& canvas, Offset offset) const override;
-  bool wantsHostView() const override { return true; }
+  HostViewSpec hostViewSpec() const override {
+    return PaintedHostView{.role = AccessibleRole::staticText, .accessibleName = text_};
+  }
   bool hitTestSelf(Offset) const override { return true; }
   double minIntrinsicWidth(double height) const override;
   double maxIntrinsicWidth(double height) const override;

@@ -103,7 +103,8 @@ class UiRoot::Committer {
     Affine childBase = toView;
     HostViewId lastChild = 0;
     HostViewId* siblings = &lastSibling;
-    if (box.wantsHostView()) {
+    const HostViewSpec spec = box.hostViewSpec();
+    if (!std::holds_alternative<std::monostate>(spec)) {
       HostViewPlacement p{parentView, lastSibling, toView.apply(Rect::fromOffsetSize({}, box.size()))};
       if (!box.hostView()) {
         HostViewId id = nextId_++;
@@ -124,7 +125,7 @@ class UiRoot::Committer {
         }
       }
       lastSibling = box.hostView();
-      if (box.isHostContainer()) {
+      if (std::holds_alternative<ContainerHostView>(spec)) {
         childParent = box.hostView();
         childBase = Affine{};
         siblings = &lastChild;

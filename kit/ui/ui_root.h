@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "kit/paint/geometry.h"
 #include "kit/ui/frame_scheduler.h"
-#include "kit/ui/geometry.h"
 #include "kit/ui/hit_test.h"
 #include "kit/ui/host.h"
 #include "kit/ui/widget.h"
@@ -31,7 +31,7 @@ class UiRoot {
  public:
   struct Options {
     Size surfaceSize{800, 600};
-    TextMeasurer* textMeasurer = nullptr;  // default: the fixed measurer
+    TextMeasurer* textMeasurer = nullptr;  // none: measuring a text is a kit::StateError
     Host* host = nullptr;                  // none: boxes get no views
     FrameScheduler::Mode frameMode = FrameScheduler::Mode::automatic;
   };

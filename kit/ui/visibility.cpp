@@ -1,7 +1,7 @@
 // Offstage, visibility, opacity, pointer control and clips.
 #include "kit/ui/visibility.h"
 
-#include "kit/ui/canvas.h"
+#include "kit/paint/canvas.h"
 
 namespace kit::ui {
 

@@ -49,8 +49,10 @@ class RenderOpacity final : public RenderProxyBox {
   void setOpacity(double o);
   void paint(Canvas& canvas, Offset offset) const override;
   // A translucent subtree is composited by one host view.
-  bool wantsHostView() const override { return opacity_ < 1; }
-  bool isHostContainer() const override { return true; }
+  HostViewSpec hostViewSpec() const override {
+    if (opacity_ >= 1) return {};
+    return ContainerHostView{.opacity = opacity_};
+  }
 
  private:
   double opacity_;
@@ -106,8 +108,7 @@ class RenderClip final : public RenderProxyBox {
   void setRadius(BorderRadius r);
   void paint(Canvas& canvas, Offset offset) const override;
   std::optional<Rect> clipRect() const override { return Rect::fromOffsetSize({}, size()); }
-  bool wantsHostView() const override { return true; }
-  bool isHostContainer() const override { return true; }
+  HostViewSpec hostViewSpec() const override { return ContainerHostView{.cornerRadius = radius_}; }
 
  private:
   BorderRadius radius_;

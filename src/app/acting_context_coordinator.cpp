@@ -12,7 +12,7 @@ namespace talvaris {
 
 void ActingContextCoordinator::bumpRevision() {
   ++revision_;
-  ref_.read(activeOrganizationDirectoryRequestClockProvider)->invalidateInFlight();
+  ref_.read(activeOrganizationDirectoryRequestClockProvider)->invalidate();
 }
 
 void ActingContextCoordinator::selectPersonalAccount(const std::string& profileId) {

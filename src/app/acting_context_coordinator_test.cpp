@@ -5,8 +5,8 @@
 
 #include "src/app/acting_context_options.h"
 #include "src/app/acting_context_test_env.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/organizations/active_organization_directory_request_clock.h"
-#include "src/platform/kernel_argument_error.h"
 
 namespace talvaris {
 namespace {
@@ -36,7 +36,7 @@ TEST(ActingContextCoordinator, SwitchesWriteSelectionsBoundToTheProfile) {
   EXPECT_EQ(env.selection(), ActiveOrganizationSelection("o1", "p1"));
   EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection("p1", Kind::organization));
   EXPECT_EQ(coordinator->revision(), 1);
-  EXPECT_EQ(clock->value(), 1);  // requests in flight are void
+  EXPECT_EQ(clock->generation(), 1);  // requests in flight are void
 
   coordinator->selectPlatformAdministration(true, "p1", PlatformAdministrationSection::offer);
   EXPECT_EQ(env.landing(), PlatformAdministrationLanding("p1", PlatformAdministrationSection::offer));
@@ -46,7 +46,7 @@ TEST(ActingContextCoordinator, SwitchesWriteSelectionsBoundToTheProfile) {
   coordinator->selectPersonalAccount("p1");
   EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection("p1", Kind::personalAccount));
   EXPECT_EQ(coordinator->revision(), 3);
-  EXPECT_EQ(clock->value(), 3);
+  EXPECT_EQ(clock->generation(), 3);
 }
 
 TEST(ActingContextCoordinator, RefusedSwitchesChangeNothing) {

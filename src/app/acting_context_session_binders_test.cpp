@@ -132,7 +132,7 @@ TEST(DirectoryReconciliationBinder, LeavesAloneWhatChangedBeforeItsMicrotask) {
        [](ShownWorkspace& env) { return env.selection() == ActiveOrganizationSelection("o1", "p1"); }},
       {"another user signed in",
        [](ShownWorkspace& env) {
-         env.container.read(env.signedIn.notifier())->setState(AppUser{"p2", "Ola", "Nowak", "", true});
+         env.setSignedInUser(AppUser{"p2", "Ola", "Nowak", "", true});
        },
        [](ShownWorkspace& env) { return env.selection() == ActiveOrganizationSelection("o1", "p1"); }},
       {"the binder was disposed",

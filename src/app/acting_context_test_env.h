@@ -1,5 +1,5 @@
-// Test surroundings of the acting context: a container whose signed-in user, platform context state and
-// confirmed directory the test sets by hand, on a manual event loop.
+// Test surroundings of the acting context: the shared test world, with the platform context state and the
+// confirmed directory set by hand.
 #pragma once
 #include <optional>
 #include <set>
@@ -15,6 +15,7 @@
 #include "src/identity/session_providers.h"
 #include "src/organizations/confirmed_active_organization_directory.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris::testing {
 
@@ -24,29 +25,22 @@ inline OrganizationMembership membershipOf(std::string org, std::string role = "
   return m;
 }
 
-struct ActingContextEnv {
-  kit::ManualEventLoop loop;
-  kit::StateProvider<std::optional<AppUser>> signedIn{[](kit::Ref&) { return std::optional<AppUser>(); }};
+// The hand-set sources, a base of their own so that they exist before the world's container.
+struct ActingContextSources {
   kit::StateProvider<ResolvedPlatformContextState> contextState{
       [](kit::Ref&) { return ResolvedPlatformContextState(PlatformContextSignedOut{}); }};
   kit::StateProvider<std::optional<ConfirmedActiveOrganizationDirectory>> directory{
       [](kit::Ref&) { return std::optional<ConfirmedActiveOrganizationDirectory>(); }};
-  kit::ProviderContainer container{{
-      currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(signedIn); }),
-      platformContextResolutionStateProvider.overrideWith(
-          [this](kit::Ref& ref) { return ref.watch(contextState); }),
-      confirmedActiveOrganizationDirectoryProvider.overrideWith(
-          [this](kit::Ref& ref) { return ref.watch(directory); }),
-  }};
+};
 
-  void signIn(const std::string& id, const std::string& firstName = "Ala") {
-    container.read(signedIn.notifier())->setState(AppUser{id, firstName, "Nowak", id + "@example.com", true});
-    loop.runUntilIdle();
-  }
-  void signOut() {
-    container.read(signedIn.notifier())->setState(std::nullopt);
-    loop.runUntilIdle();
-  }
+struct ActingContextEnv : ActingContextSources, TestWorld {
+  ActingContextEnv()
+      : TestWorld({
+            platformContextResolutionStateProvider.overrideWith(
+                [this](kit::Ref& ref) { return ref.watch(contextState); }),
+            confirmedActiveOrganizationDirectoryProvider.overrideWith(
+                [this](kit::Ref& ref) { return ref.watch(directory); }),
+        }) {}
   // A resolved context of the signed-in user.
   void resolve(std::vector<OrganizationMembership> memberships, std::optional<std::string> active,
                bool platformOwner = false) {
@@ -68,10 +62,7 @@ struct ActingContextEnv {
     container.read(directory.notifier())->setState(ids ? std::optional(directoryOf(*ids)) : std::nullopt);
   }
 
-  std::string userId() {
-    const auto& user = container.read(signedIn);
-    return user ? user->id : std::string();
-  }
+  std::string userId() { return signedInUserId(); }
   int epoch() { return container.read(sessionAuthEpochProvider); }
   std::shared_ptr<ActingContextCoordinator> coordinator() {
     return container.read(actingContextCoordinatorProvider);

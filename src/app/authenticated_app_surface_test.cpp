@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 namespace {

@@ -22,7 +22,7 @@ kit::Future<ModuleAccessDecision> buildCurrentTalvarisModuleAccess(kit::Ref ref,
     }
     co_return ModuleAccessDecision::denied(Reason::inactiveMembership);
   }
-  const std::string organizationId = snapshot.fingerprint->organizationId;
+  const std::string& organizationId = snapshot.fingerprint->organizationId.value();
   if (ref.read(activeOrganizationContextSnapshotProvider) == snapshot) {
     std::shared_ptr<const ModuleAccessResolver> access = ref.watch(talvarisModuleAccessResolverProvider);
     const std::optional<CurrentOrganizationModuleResolutionRead> read =

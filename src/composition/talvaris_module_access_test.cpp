@@ -7,7 +7,7 @@
 
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/current_organization_module_resolution.h"
-#include "src/organizations/testing/organization_context_test_world.h"
+#include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {
 namespace {
@@ -24,9 +24,9 @@ struct World : OrganizationContextTestWorld {
   }
   // The settled decision of the module (the provider is watched while it settles).
   kit::AsyncValue<ModuleAccessDecision> decision(const std::string& module) {
-    auto sub = container().listen(currentTalvarisModuleAccessProvider(ModuleKey(module)), [] {});
+    auto sub = container.listen(currentTalvarisModuleAccessProvider(ModuleKey(module)), [] {});
     loop.runUntilIdle();
-    return container().read(currentTalvarisModuleAccessProvider(ModuleKey(module)));
+    return container.read(currentTalvarisModuleAccessProvider(ModuleKey(module)));
   }
 };
 
@@ -132,7 +132,7 @@ TEST(TalvarisModuleAccess, DeniesAResolutionOfAnotherContext) {
     SCOPED_TRACE(c.name);
     World world({currentOrganizationModuleResolutionProvider.overrideWithValue(c.read)});
     world.setContext(World::context("org-1", "owner"));
-    ASSERT_EQ(world.container().read(activeOrganizationContextSnapshotProvider).epoch, 0);
+    ASSERT_EQ(world.container.read(activeOrganizationContextSnapshotProvider).epoch, 0);
     EXPECT_EQ(*world.decision("rentals").valueOrNull(), c.decision);
   }
 }
@@ -150,12 +150,12 @@ TEST(TalvarisModuleAccess, AnswersForTheNewOrganizationAfterASwitchDuringTheRead
   world.configure("org-2", {});
   world.setContext(World::context("org-1", "owner"));
   world.holdConfigurationReads();
-  auto sub = world.container().listen(currentTalvarisModuleAccessProvider(ModuleKey("rentals")), [] {});
+  auto sub = world.container.listen(currentTalvarisModuleAccessProvider(ModuleKey("rentals")), [] {});
   world.loop.runUntilIdle();
   world.setContext(World::context("org-2", "owner"));
   world.backend->releasePending();
   world.loop.runUntilIdle();
-  EXPECT_EQ(*world.container().read(currentTalvarisModuleAccessProvider(ModuleKey("rentals"))).valueOrNull(),
+  EXPECT_EQ(*world.container.read(currentTalvarisModuleAccessProvider(ModuleKey("rentals"))).valueOrNull(),
             ModuleAccessDecision::denied(Reason::moduleNotEnabled));
 }
 

@@ -23,8 +23,8 @@ IdentitySessionController::IdentitySessionController(std::shared_ptr<IdentitySes
       gateway_->onAuthStateChange().listen([this](const IdentityAuthState& state) { handleAuthState(state); },
                                            [this](std::exception_ptr) { handleAuthStreamError(); });
   restoreScheduled_ = true;
-  kit::EventLoop::current().postMicrotask([life = std::weak_ptr<int>(lifeToken_), this] {
-    if (life.lock()) runScheduledRestore();
+  kit::EventLoop::current().postMicrotask([self = weak_.get()] {
+    if (IdentitySessionController* controller = self.get()) controller->runScheduledRestore();
   });
 }
 
@@ -41,8 +41,8 @@ void IdentitySessionController::dispose() {
   if (disposed_) return;
   disposed_ = true;
   restoreScheduled_ = false;
-  ++loadGeneration_;
-  ++restoreGeneration_;
+  loads_.invalidate();
+  restores_.invalidate();
   authSubscription_.cancel();
 }
 
@@ -64,7 +64,7 @@ kit::Future<void> IdentitySessionController::restoreSession() {
   auto self = sharedSelf<IdentitySessionController>();
   if (restoreRunning_) co_return;
   restoreRunning_ = true;
-  const int g = ++restoreGeneration_;
+  const kit::RequestClock<>::Ticket restore = restores_.begin();
   bool failed = false;
   try {
     std::optional<IdentityAuthSession> stored = gateway_->readSession();
@@ -74,7 +74,7 @@ kit::Future<void> IdentitySessionController::restoreSession() {
       co_await loadUser(stored->principal);
     } else {
       std::optional<IdentityAuthSession> refreshed = co_await gateway_->refreshSession();
-      if (isLive() && g == restoreGeneration_ && restoreRunning_) {
+      if (isLive() && restores_.isLatest(restore) && restoreRunning_) {
         if (canBindRefreshed(refreshed)) {
           co_await loadUser(refreshed->principal);
         } else if (!refreshed) {
@@ -86,11 +86,11 @@ kit::Future<void> IdentitySessionController::restoreSession() {
   } catch (...) {
     failed = true;
   }
-  if (failed && isLive() && g == restoreGeneration_) {
+  if (failed && isLive() && restores_.isLatest(restore)) {
     publish(std::nullopt, IdentitySessionIssue::confirmationUnavailable());
     markInitialized();
   }
-  if (g != restoreGeneration_) co_return;
+  if (!restores_.isLatest(restore)) co_return;
   restoreRunning_ = false;
   restoreSettled_ = true;
   if (!isLive()) co_return;
@@ -116,10 +116,10 @@ bool IdentitySessionController::clientUserIs(const std::string& userId) {
 
 kit::Future<void> IdentitySessionController::loadUser(std::optional<IdentityAuthPrincipal> principal) {
   auto self = sharedSelf<IdentitySessionController>();
-  const int l = ++loadGeneration_;
+  const kit::RequestClock<>::Ticket load = loads_.begin();
   if (!principal) {
     invalidateBoundAuthSession(false);
-    if (isLive() && l == loadGeneration_) {
+    if (isLive() && loads_.isLatest(load)) {
       publish(std::nullopt, std::nullopt);
       markInitialized();
     }
@@ -132,7 +132,7 @@ kit::Future<void> IdentitySessionController::loadUser(std::optional<IdentityAuth
   } catch (...) {
     read.reset();
   }
-  if (isLive() && l == loadGeneration_ && clientUserIs(principal->id)) {
+  if (isLive() && loads_.isLatest(load) && clientUserIs(principal->id)) {
     if (!read) {
       publish(std::nullopt, IdentitySessionIssue::confirmationUnavailable());
     } else if (read->issue()) {
@@ -141,7 +141,7 @@ kit::Future<void> IdentitySessionController::loadUser(std::optional<IdentityAuth
       publish(read->user(), std::nullopt);
     }
   }
-  if (isLive() && l == loadGeneration_) markInitialized();
+  if (isLive() && loads_.isLatest(load)) markInitialized();
 }
 
 void IdentitySessionController::handleAuthState(const IdentityAuthState& state) {
@@ -166,8 +166,8 @@ void IdentitySessionController::handleAuthStreamError() {
 }
 
 void IdentitySessionController::handleSignedOut() {
-  ++loadGeneration_;
-  ++restoreGeneration_;
+  loads_.invalidate();
+  restores_.invalidate();
   const bool force = hasBinding_ || boundUserId_ || restoreRunning_ || restoreScheduled_;
   restoreScheduled_ = false;
   restoreRunning_ = false;
@@ -181,8 +181,8 @@ void IdentitySessionController::handleSignedOut() {
 
 kit::Future<void> IdentitySessionController::logout() {
   auto self = sharedSelf<IdentitySessionController>();
-  ++loadGeneration_;
-  ++restoreGeneration_;
+  loads_.invalidate();
+  restores_.invalidate();
   restoreScheduled_ = false;
   restoreRunning_ = false;
   restoreSettled_ = true;

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/async/stream.h"
+#include "kit/core/weak_ref.h"
 #include "kit/state/notifier_provider.h"
 #include "src/core/app_user.h"
 #include "src/identity/identity_auth_values.h"
@@ -60,9 +62,8 @@ class IdentitySessionController : public kit::Notifier<std::optional<AppUser>> {
   std::shared_ptr<IdentitySessionGateway> gateway_;
   IssueSink issueSink_;
   kit::Subscription authSubscription_;
-  std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
-  int loadGeneration_ = 0;
-  int restoreGeneration_ = 0;
+  kit::RequestClock<> loads_;
+  kit::RequestClock<> restores_;
   bool restoreRunning_ = false;
   bool restoreSettled_ = false;
   bool restoreScheduled_ = false;
@@ -70,6 +71,7 @@ class IdentitySessionController : public kit::Notifier<std::optional<AppUser>> {
   std::optional<std::string> boundSessionId_;
   bool hasBinding_ = false;
   bool disposed_ = false;
+  kit::WeakFactory<IdentitySessionController> weak_{this};  // last: late callbacks see it gone first
 };
 
 }  // namespace talvaris

@@ -5,6 +5,7 @@
 #include "kit/intl/plural_rules.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/supported_app_locale.h"
+#include "src/l10n/text_table.h"
 
 namespace talvaris {
 
@@ -25,7 +26,8 @@ std::shared_ptr<const AppLocalizations> lookupAppLocalizations(std::string_view 
   if (language == "pl") return pl;
   if (language == "en") return en;
   if (language == "de") return de;
-  throw kit::ArgumentError("No localizations for language: " + std::string(languageCode));
+  throw TextArgumentError("locale", std::string(languageCode),
+                          "No localizations for language: " + std::string(languageCode));
 }
 
 bool isSupportedAppLocalization(std::string_view languageTag) {

@@ -1,12 +1,13 @@
-// The base of the area text tables: a column chosen once from the localisation object's class.
+// The base of the area text tables: a column chosen once from the localisation object's class. An area
+// table's rows and getters come from its `<area>_texts.inc` (see text_table.h).
 //
-//   class DeviceStrings : public talvaris::AreaStrings { ... pick({"Urządzenia", "Devices", "Geräte"}) ... };
+//   DeviceStrings(*lookupAppLocalizations("de")).columnModel();   // "Modell"
 #pragma once
 
-#include <array>
 #include <string_view>
 
 #include "src/l10n/app_localizations.h"
+#include "src/l10n/text_table.h"
 
 namespace talvaris {
 
@@ -18,9 +19,7 @@ class AreaStrings {
   int column() const { return column_; }
 
  protected:
-  std::string_view pick(const std::array<std::string_view, 3>& texts) const {
-    return texts[static_cast<std::size_t>(column_)];
-  }
+  std::string_view pick(const TextTableEntry& entry) const { return entry.inColumn(column_); }
 
  private:
   int column_;

@@ -13,6 +13,7 @@
 #include "src/l10n/supported_app_locale.h"
 #include "src/l10n/talvaris_catalog_strings.h"
 #include "src/l10n/talvaris_organization_context_strings.h"
+#include "src/l10n/text_table.h"
 
 namespace talvaris {
 namespace {
@@ -39,7 +40,13 @@ TEST(SupportedAppLocale, MapsTagsToTheThreeLanguages) {
 TEST(AppLocalizations, LookupCoversTheThreeLanguagesOnly) {
   EXPECT_EQ(lookupAppLocalizations("pl")->localeName(), "pl");
   EXPECT_EQ(lookupAppLocalizations("de")->localeName(), "de");
-  EXPECT_THROW(lookupAppLocalizations("fr"), kit::ArgumentError);
+  try {
+    lookupAppLocalizations("fr");
+    ADD_FAILURE() << "no error";
+  } catch (const TextArgumentError& error) {
+    EXPECT_EQ(error.name(), "locale");
+    EXPECT_EQ(error.invalidValue(), "fr");
+  }
   EXPECT_TRUE(isSupportedAppLocalization("en-GB"));
   EXPECT_FALSE(isSupportedAppLocalization("fr"));
 }
@@ -122,6 +129,10 @@ TEST(MaintenanceStrings, BuiltTexts) {
             "The plan \"Filters\" will be turned off. Its data and history will be kept.");
   EXPECT_EQ(MaintenanceStrings(de()).deactivateMessage("Filter"),
             "Der Plan „Filter“ wird deaktiviert. Seine Daten und Historie bleiben erhalten.");
+  // A name that looks like a placeholder is shown as written.
+  EXPECT_EQ(MaintenanceStrings(en()).deactivateMessage("{name}"),
+            "The plan \"{name}\" will be turned off. Its data and history will be kept.");
+  EXPECT_EQ(MaintenanceStrings(de()).nextDue("{date}"), "Nächster Termin: {date}");
   EXPECT_EQ(MaintenanceStrings(pl()).dueColumnDueDate(), "Termin");
   EXPECT_EQ(MaintenanceStrings(de()).dueColumnDueDate(), "Termin");
   EXPECT_EQ(MaintenanceStrings(en()).dueColumnDueDate(), "Due date");
@@ -136,6 +147,10 @@ TEST(ServiceHistoryStrings, LabelsAndSummary) {
   EXPECT_EQ(ServiceHistoryStrings(de()).deviceStatus(DeviceStatus::retired), "Außer Betrieb");
   EXPECT_EQ(ServiceHistoryStrings(pl()).deviceStatusSummaryChange("Aktywne", "W serwisie"),
             "Po zapisaniu status zmieni się z Aktywne na W serwisie.");
+  EXPECT_EQ(ServiceHistoryStrings(en()).deviceStatusSummaryChange("{to}", "Broken"),
+            "After saving, the status will change from {to} to Broken.");
+  EXPECT_EQ(ServiceHistoryStrings(de()).deviceStatusSummaryChange("Aktiv", "Defekt"),
+            "Nach dem Speichern ändert sich der Status von Aktiv zu Defekt.");
 }
 
 TEST(ModuleDisplayNames, KeysNamesAndDescriptions) {

@@ -46,7 +46,7 @@ B5Strings B5Strings::forPlatformLocale() {
 
 std::string_view B5Strings::text(std::string_view key) const {
   const TextTableEntry* entry = findTextEntry(b5StringsTable(), key);
-  if (entry == nullptr) throw kit::ArgumentError("B5Strings has no text for key: " + std::string(key));
+  if (entry == nullptr) throwMissingTextKey("B5Strings", key);
   return entry->forLanguage(language_);
 }
 

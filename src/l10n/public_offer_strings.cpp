@@ -1,7 +1,6 @@
 // The public offer texts.
 #include "src/l10n/public_offer_strings.h"
 
-#include "kit/core/errors.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/text_table.h"
 
@@ -9,7 +8,7 @@ namespace talvaris {
 
 namespace {
 // clang-format off
-constexpr TextTableEntry kEntries[] = {
+constexpr TextTableEntry kPublicOfferTexts[] = {
     {"account", "Przejdź do konta", "Go to your account", "Zum Konto"},
     {"back", "Zmień organizację", "Change organization", "Organisation ändern"},
     {"buildSystem", "Zbuduj swój system", "Build your system", "System zusammenstellen"},
@@ -29,13 +28,17 @@ constexpr TextTableEntry kEntries[] = {
     {"unavailable", "Ta oferta nie jest już dostępna. Wybierz aktualny plan na stronie systemu.", "This offer is no longer available. Choose a current plan on the system page.", "Dieses Angebot ist nicht mehr verfügbar. Wählen Sie einen aktuellen Tarif auf der Systemseite."},
 };
 // clang-format on
+static_assert(isSortedByKey(kPublicOfferTexts), "the rows stay sorted by key");
 }  // namespace
 
 std::string_view PublicOfferStrings::text(std::string_view key) const {
-  const TextTableEntry* entry = findTextEntry(kEntries, key);
-  if (entry == nullptr)
-    throw kit::ArgumentError("PublicOfferStrings has no text for key: " + std::string(key));
+  const TextTableEntry* entry = findTextEntry(kPublicOfferTexts, key);
+  if (entry == nullptr) throwMissingTextKey("PublicOfferStrings", key);
   return entry->forLanguage(language_);
+}
+
+std::span<const TextTableEntry> publicOfferStringsTable() {
+  return kPublicOfferTexts;
 }
 
 PublicOfferStrings PublicOfferStrings::of(kit::ui::BuildContext& context) {

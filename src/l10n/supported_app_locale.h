@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// languagePartOf, the one tag-to-language rule, belongs to the interface-language rules.
+#include "src/tool_backend_adapter/ui_language.h"
+
 namespace talvaris {
 
 class SupportedAppLocale {
@@ -32,8 +35,5 @@ class SupportedAppLocale {
  private:
   Value value_;
 };
-
-// The language part of a tag: trimmed (ASCII blanks), lower-cased, cut at the first '-' or '_'.
-std::string languagePartOf(std::string_view tag);
 
 }  // namespace talvaris

@@ -1,28 +1,64 @@
 // Role and relationship labels.
 #include "src/l10n/talvaris_organization_context_strings.h"
 
+#include <cstddef>
+
 namespace talvaris {
 
+namespace {
+
+constexpr TextTableEntry kOrganizationContextTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/l10n/talvaris_organization_context_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kOrganizationContextTexts),
+              "talvaris_organization_context_texts.inc stays sorted by name");
+
+// The position of each row in kOrganizationContextTexts.
+enum class OrganizationContextText : std::size_t {
+#define TALVARIS_CASE(name, pl, en, de) name,
+#include "src/l10n/talvaris_organization_context_texts.inc"
+#undef TALVARIS_CASE
+};
+
+constexpr const TextTableEntry& organizationContextRow(OrganizationContextText row) {
+  return kOrganizationContextTexts[static_cast<std::size_t>(row)];
+}
+
+}  // namespace
+
 std::string_view TalvarisOrganizationContextStrings::roleLabel(std::optional<std::string_view> role) const {
-  if (role == "owner") return pick({"Właściciel", "Owner", "Inhaber"});
-  if (role == "member") return pick({"Członek", "Member", "Mitglied"});
-  if (role == "customer") return pick({"Klient", "Customer", "Kunde"});
-  return pick({"Rola w organizacji", "Organization role", "Organisationsrolle"});
+  OrganizationContextText row = OrganizationContextText::roleOther;
+  if (role == "owner") {
+    row = OrganizationContextText::roleOwner;
+  } else if (role == "member") {
+    row = OrganizationContextText::roleMember;
+  } else if (role == "customer") {
+    row = OrganizationContextText::roleCustomer;
+  }
+  return pick(organizationContextRow(row));
 }
 
 std::string_view TalvarisOrganizationContextStrings::relationshipLabel(
     std::optional<std::string_view> relationship) const {
+  OrganizationContextText row = OrganizationContextText::relationshipOther;
   if (relationship) {
     std::string_view code = *relationship;
     auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (!code.empty() && blank(code.front())) code.remove_prefix(1);
     while (!code.empty() && blank(code.back())) code.remove_suffix(1);
-    if (code == "customer") return pick({"Klient", "Customer", "Kunde"});
-    if (code == "employee") return pick({"Pracownik", "Employee", "Mitarbeiter"});
-    if (code == "collaborator") return pick({"Współpracownik", "Collaborator", "Mitwirkende"});
-    if (code == "subcontractor") return pick({"Podwykonawca", "Subcontractor", "Subunternehmer"});
+    if (code == "customer") {
+      row = OrganizationContextText::relationshipCustomer;
+    } else if (code == "employee") {
+      row = OrganizationContextText::relationshipEmployee;
+    } else if (code == "collaborator") {
+      row = OrganizationContextText::relationshipCollaborator;
+    } else if (code == "subcontractor") {
+      row = OrganizationContextText::relationshipSubcontractor;
+    }
   }
-  return pick({"Relacja z organizacją", "Organization relationship", "Beziehung zur Organisation"});
+  return pick(organizationContextRow(row));
 }
 
 TalvarisOrganizationContextStrings TalvarisOrganizationContextStrings::of(kit::ui::BuildContext& context) {

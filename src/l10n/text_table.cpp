@@ -12,4 +12,9 @@ const TextTableEntry* findTextEntry(std::span<const TextTableEntry> table, std::
   return &*it;
 }
 
+void throwMissingTextKey(std::string_view table, std::string_view key) {
+  throw TextArgumentError("key", std::string(key),
+                          std::string(table) + " has no text for key: " + std::string(key));
+}
+
 }  // namespace talvaris

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -242,6 +243,80 @@ TEST(Placeholders, AreReplacedEverywhereAndUnknownOnesStay) {
   EXPECT_EQ(fillPlaceholder("{a} and {a} but {b}", "a", "x"), "x and x but {b}");
   EXPECT_EQ(fillPlaceholder("{a}", "a", "{a}"), "{a}");
   EXPECT_EQ(fillPlaceholder("none", "a", "x"), "none");
+}
+
+// Texts that screens show and their tests look for, in the language the screen speaks.
+TEST(TextTables, ScreensFindTheWordsTheyShow) {
+  enum class Table { b5, b4 };
+  struct Case {
+    const char* name;
+    Table table;
+    std::string_view key;
+    std::string_view language;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"root page when access is refused", Table::b4, "rootDenied", "pl",
+       "Nie udało się otworzyć organizacji."},
+      {"root page back button", Table::b4, "backToAccount", "en", "Return to Account"},
+      {"context choice title", Table::b4, "rootChooseContext", "de", "Wählen Sie Ihren Kontext"},
+      {"legal page, nothing published", Table::b4, "publicLegalUnavailable", "pl",
+       "Ten dokument nie został jeszcze opublikowany."},
+      {"legal page, Polish original button", Table::b5, "publicLegalOriginal", "de",
+       "Polnisches Original prüfen"},
+      {"shell details fallback", Table::b5, "workspaceDetailsUnavailable", "en", "Details are unavailable."},
+      {"personal account save button", Table::b4, "saving", "en", "Saving..."},
+      {"organization register column", Table::b4, "Dostęp", "de", "Zugriff"},
+      {"order status", Table::b4, "approved", "de", "Bestätigt"},
+      {"commerce limits row", Table::b4, "limits", "en", "Seats / customers / devices"},
+      {"draft editor save button", Table::b5, "save", "en", "Save draft version"},
+      {"list refresh button", Table::b5, "retry", "de", "Aktualisieren"},
+      {"price form failure", Table::b5, "priceTotalInvalid", "en",
+       "The total must be greater than zero. Choose Free to offer the entire plan without a charge."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.table == Table::b5) {
+      EXPECT_EQ(B5Strings(std::string(c.language)).text(c.key), c.text);
+    } else {
+      EXPECT_EQ(B4Strings(std::string(c.language)).text(c.key), c.text);
+    }
+  }
+}
+
+TEST(TextTables, EveryTableIsSortedWithoutDuplicates) {
+  EXPECT_TRUE(isSortedByKey(b5StringsTable()));
+  EXPECT_TRUE(isSortedByKey(b4StringsTable()));
+  EXPECT_TRUE(isSortedByKey(publicOfferStringsTable()));
+  EXPECT_EQ(publicOfferStringsTable().size(), 17u);
+  const TextTableEntry unsorted[] = {{"b", "", "", ""}, {"a", "", "", ""}};
+  const TextTableEntry duplicated[] = {{"a", "", "", ""}, {"a", "", "", ""}};
+  EXPECT_FALSE(isSortedByKey(unsorted));
+  EXPECT_FALSE(isSortedByKey(duplicated));
+}
+
+TEST(TextTables, AMissingKeyNamesTheArgumentAndItsValue) {
+  struct Case {
+    const char* name;
+    std::function<void()> lookup;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"main table", [] { B5Strings("de").text("noSuchKey"); }, "B5Strings has no text for key: noSuchKey"},
+      {"public offer table", [] { PublicOfferStrings("en").text("noSuchKey"); },
+       "PublicOfferStrings has no text for key: noSuchKey"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.lookup();
+      ADD_FAILURE() << "no error";
+    } catch (const TextArgumentError& error) {
+      EXPECT_EQ(error.name(), "key");
+      EXPECT_EQ(error.invalidValue(), "noSuchKey");
+      EXPECT_EQ(std::string_view(error.what()), c.message);
+    }
+  }
 }
 
 TEST(PublicOfferStrings, LooksUpLikeB5Strings) {

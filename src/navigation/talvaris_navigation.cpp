@@ -4,8 +4,8 @@
 #include <map>
 
 #include "kit/text/trim.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/organizations/organization_member_capability_catalog.h"
-#include "src/platform/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -8,7 +8,7 @@
 #include "src/composition/talvaris_module_access.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/organization_member_capability_keys.h"
-#include "src/organizations/testing/organization_context_test_world.h"
+#include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {
 namespace {
@@ -28,9 +28,9 @@ struct World : OrganizationContextTestWorld {
                module("devices", {"commercially_entitled"}), module("rentals", {"commercially_entitled"})});
   }
   const kit::AsyncValue<Destinations>& destinations() {
-    if (!sub) sub.emplace(container().listen(currentTalvarisNavigationDestinationsProvider, [] {}));
+    if (!sub) sub.emplace(container.listen(currentTalvarisNavigationDestinationsProvider, [] {}));
     loop.runUntilIdle();
-    return container().read(currentTalvarisNavigationDestinationsProvider);
+    return container.read(currentTalvarisNavigationDestinationsProvider);
   }
   std::vector<std::string> locations() {
     std::vector<std::string> result;
@@ -132,8 +132,8 @@ TEST(CurrentTalvarisNavigationDestinations, FallBackOnConfirmedKeysWhenARereadFa
 
   world.backend->inject("POST", std::string("/rest/v1/rpc/") + World::capabilitiesRpc,
                         kit::backend::testing::InjectedFailure::network());
-  world.container().invalidate(currentOrganizationMemberCapabilityKeysProvider);
-  world.container().invalidate(currentTalvarisNavigationDestinationsProvider);
+  world.container.invalidate(currentOrganizationMemberCapabilityKeysProvider);
+  world.container.invalidate(currentTalvarisNavigationDestinationsProvider);
   EXPECT_EQ(world.failure(), "");
   EXPECT_EQ(world.locations(), (std::vector<std::string>{"/devices"}));
 }
@@ -152,23 +152,23 @@ TEST(InvalidateTalvarisModuleAccessSources, WorksEverythingOutAgain) {
   world.configureAll();
   world.capabilityKeys["org-1"] = {"rentals.view"};
   world.setContext(World::context("org-1", "member"));
-  auto access = world.container().listen(currentModuleAccessProvider(ModuleKey("rentals")), [] {});
+  auto access = world.container.listen(currentModuleAccessProvider(ModuleKey("rentals")), [] {});
   EXPECT_EQ(world.locations(), (std::vector<std::string>{"/rentals"}));
   EXPECT_TRUE(
-      world.container().read(currentModuleAccessProvider(ModuleKey("rentals"))).valueOrNull()->isAllowed());
+      world.container.read(currentModuleAccessProvider(ModuleKey("rentals"))).valueOrNull()->isAllowed());
   const std::size_t reads = world.configurationReads();
 
   world.configure("org-1", {World::module("rentals", {"commercially_entitled"}, false)});
   world.capabilityKeys["org-1"] = {"rentals.view", "customers.view"};
-  world.container().read(invalidateTalvarisModuleAccessSourcesProvider)();
+  world.container.read(invalidateTalvarisModuleAccessSourcesProvider)();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.configurationReads(), reads + 1);
   EXPECT_TRUE(world.locations().empty());
-  EXPECT_EQ(*world.container().read(currentModuleAccessProvider(ModuleKey("rentals"))).valueOrNull(),
+  EXPECT_EQ(*world.container.read(currentModuleAccessProvider(ModuleKey("rentals"))).valueOrNull(),
             ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
 
   world.configureAll();
-  world.container().read(invalidateTalvarisModuleAccessSourcesProvider)();
+  world.container.read(invalidateTalvarisModuleAccessSourcesProvider)();
   EXPECT_EQ(world.locations(), (std::vector<std::string>{"/customers", "/rentals"}));
 }
 

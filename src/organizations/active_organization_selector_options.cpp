@@ -78,7 +78,7 @@ kit::Future<std::vector<ActiveOrganizationSelectorOption>> buildCurrentActiveOrg
   const int epoch = ref.read(sessionAuthEpochProvider);
   std::shared_ptr<ActiveOrganizationDirectoryRequestClock> clock =
       ref.read(activeOrganizationDirectoryRequestClockProvider);
-  const std::int64_t ticket = clock->next();
+  const ActiveOrganizationDirectoryRequestClock::Ticket ticket = clock->begin();
   std::shared_ptr<ActiveOrganizationDirectorySource> source =
       ref.read(activeOrganizationDirectorySourceProvider);
   const std::vector<OrganizationPublicIdentity> directory = co_await source->fetchForCurrentAccount();

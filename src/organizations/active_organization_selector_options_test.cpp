@@ -14,6 +14,7 @@
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/confirmed_active_organization_directory.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris {
 namespace {
@@ -148,21 +149,12 @@ TEST(ConfirmedActiveOrganizationDirectory, KeepsAvailableIdsAndAStableKey) {
   EXPECT_NE(directory, confirmActiveOrganizationDirectory("p1", 2, {}));
 }
 
-struct Env {
-  kit::ManualEventLoop loop;
-  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
-  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
-  kit::StateProvider<std::optional<AppUser>> signedIn{[](kit::Ref&) { return std::optional<AppUser>(); }};
-  kit::ProviderContainer container{{
-      backendClientProvider.overrideWithValue(client),
-      currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(signedIn); }),
-      currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity),
-  }};
+struct SelectorOptionsWorld : talvaris::testing::TestWorld {
   int directoryCalls = 0;
   std::vector<std::string> published;  // the first organization's name of every published value
   kit::ProviderSubscription<kit::Provider<std::optional<ConfirmedActiveOrganizationDirectory>>> confirmed;
 
-  explicit Env(Json memberships) {
+  explicit SelectorOptionsWorld(Json memberships) {
     backend->setTable("organization_memberships", std::move(memberships));
     backend->onRpc(kRpc, [this](const Json&, const auto&) {
       ++directoryCalls;
@@ -178,10 +170,6 @@ struct Env {
   }
   kit::ProviderSubscription<kit::FutureProvider<std::vector<ActiveOrganizationSelectorOption>>> options;
 
-  void signIn(const std::string& id) {
-    container.read(signedIn.notifier())->setState(AppUser{id, "Ala", "Nowak", "", true});
-    loop.runUntilIdle();
-  }
   const kit::AsyncValue<std::vector<ActiveOrganizationSelectorOption>>& value() {
     return container.read(currentActiveOrganizationSelectorOptionsProvider);
   }
@@ -193,7 +181,7 @@ Json membershipRow(std::string org, bool active, std::string role = "member") {
 }
 
 TEST(CurrentActiveOrganizationSelectorOptions, NoActiveMembershipNoDirectoryCall) {
-  Env env(Json::array({membershipRow("o1", false)}));
+  SelectorOptionsWorld env(Json::array({membershipRow("o1", false)}));
   env.signIn("p1");
   ASSERT_TRUE(env.value().hasValue());
   EXPECT_TRUE(env.value().valueOrNull()->empty());
@@ -201,7 +189,7 @@ TEST(CurrentActiveOrganizationSelectorOptions, NoActiveMembershipNoDirectoryCall
 }
 
 TEST(CurrentActiveOrganizationSelectorOptions, ConfirmsTheDirectoryOfTheResolvedProfile) {
-  Env env(Json::array({membershipRow("o1", true)}));
+  SelectorOptionsWorld env(Json::array({membershipRow("o1", true)}));
   EXPECT_FALSE(env.container.read(confirmedActiveOrganizationDirectoryProvider));
   env.signIn("p1");
   ASSERT_TRUE(env.value().hasValue());
@@ -219,7 +207,7 @@ TEST(CurrentActiveOrganizationSelectorOptions, ConfirmsTheDirectoryOfTheResolved
 }
 
 TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyRequestedBeforeAContextSwitch) {
-  Env env(Json::array({membershipRow("o1", true)}));
+  SelectorOptionsWorld env(Json::array({membershipRow("o1", true)}));
   env.signIn("p1");
   ASSERT_EQ(env.published, std::vector<std::string>{"Call 1"});
 
@@ -227,7 +215,7 @@ TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyRequestedBeforeAContex
   env.container.read(invalidateActiveOrganizationContextSourcesProvider)();
   env.loop.runUntilIdle();
   ASSERT_EQ(env.backend->pendingCount(), 1u);
-  env.container.read(activeOrganizationDirectoryRequestClockProvider)->invalidateInFlight();
+  env.container.read(activeOrganizationDirectoryRequestClockProvider)->invalidate();
   env.backend->releasePending();
   env.loop.runUntilIdle();
 
@@ -238,15 +226,15 @@ TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyRequestedBeforeAContex
 }
 
 TEST(CurrentActiveOrganizationSelectorOptions, DropsAReplyForAnEarlierUser) {
-  Env env(Json::array({membershipRow("o1", true), Json{{"id", "p2-o2"},
-                                                       {"profile_id", "p2"},
-                                                       {"service_company_id", "o2"},
-                                                       {"membership_role", "owner"},
-                                                       {"is_active", true},
-                                                       {"customer_id", nullptr}}}));
+  SelectorOptionsWorld env(Json::array({membershipRow("o1", true), Json{{"id", "p2-o2"},
+                                                                        {"profile_id", "p2"},
+                                                                        {"service_company_id", "o2"},
+                                                                        {"membership_role", "owner"},
+                                                                        {"is_active", true},
+                                                                        {"customer_id", nullptr}}}));
   env.backend->onRpc(kRpc, [&env](const Json&, const kit::backend::testing::CallContext&) {
     ++env.directoryCalls;
-    const std::string user = env.container.read(env.signedIn)->id;
+    const std::string user = env.signedInUserId();
     return Json::array({user == "p1" ? directoryRow("o1", "Jedynka") : directoryRow("o2", "Dwójka")});
   });
   env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout());

@@ -25,12 +25,13 @@ kit::Future<std::optional<CurrentOrganizationModuleResolutionRead>> buildCurrent
   const std::optional<PlatformContext> context = ref.watch(activeOrganizationPlatformContextProvider);
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   if (!context || !snapshot.fingerprint) co_return std::nullopt;
-  const std::string organizationId = snapshot.fingerprint->organizationId;
+  const std::string& organizationId = snapshot.fingerprint->organizationId.value();
   if (!stillCurrent(ref, snapshot, organizationId)) co_return std::nullopt;
   std::shared_ptr<const ModuleRegistry> registry = ref.watch(talvarisModuleRegistryProvider);
   std::shared_ptr<OrganizationModuleConfigurationSource> source =
       ref.watch(organizationModuleConfigurationSourceProvider);
-  OrganizationModuleResolutionSnapshot server = co_await source->fetchForOrganization(organizationId);
+  OrganizationModuleResolutionSnapshot server =
+      co_await source->fetchForOrganization(snapshot.fingerprint->organizationId);
   if (!stillCurrent(ref, snapshot, organizationId) || server.organizationId() != organizationId) {
     co_return std::nullopt;
   }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "src/organizations/active_organization_context_snapshot.h"
-#include "src/organizations/testing/organization_context_test_world.h"
+#include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {
 namespace {
@@ -21,19 +21,17 @@ struct World : OrganizationContextTestWorld {
       sub;
 
   void watch() {
-    sub.emplace(container().listen(currentOrganizationModuleResolutionProvider,
-                                   [this](const kit::AsyncValue<Read>& v) {
-                                     if (const Read* read = v.valueOrNull(); read && !v.isLoading()) {
-                                       published.push_back(*read ? (*read)->resolution.organizationId()
-                                                                 : "none");
-                                     }
-                                   },
-                                   {.fireImmediately = true}));
+    sub.emplace(container.listen(currentOrganizationModuleResolutionProvider,
+                                 [this](const kit::AsyncValue<Read>& v) {
+                                   if (const Read* read = v.valueOrNull(); read && !v.isLoading()) {
+                                     published.push_back(*read ? (*read)->resolution.organizationId()
+                                                               : "none");
+                                   }
+                                 },
+                                 {.fireImmediately = true}));
     loop.runUntilIdle();
   }
-  const kit::AsyncValue<Read>& value() {
-    return container().read(currentOrganizationModuleResolutionProvider);
-  }
+  const kit::AsyncValue<Read>& value() { return container.read(currentOrganizationModuleResolutionProvider); }
   bool effective(const std::string& module) {
     const Read* read = value().valueOrNull();
     return read && *read && (*read)->resolution.decisionFor(ModuleKey(module))->isEffective;
@@ -48,14 +46,14 @@ TEST(CurrentOrganizationModuleResolution, ResolvesTheConfigurationOfTheActiveOrg
   world.watch();
   const Read* read = world.value().valueOrNull();
   ASSERT_TRUE(read && *read);
-  EXPECT_EQ((*read)->epoch, world.container().read(activeOrganizationContextSnapshotProvider).epoch);
+  EXPECT_EQ((*read)->epoch, world.container.read(activeOrganizationContextSnapshotProvider).epoch);
   EXPECT_EQ((*read)->snapshot.organizationId(), "org-1");
   EXPECT_TRUE(world.effective("devices"));
   EXPECT_FALSE(world.effective("rentals"));
 
-  auto entitlements = world.container().listen(currentOrganizationModuleEntitlementsProvider, [] {});
+  auto entitlements = world.container.listen(currentOrganizationModuleEntitlementsProvider, [] {});
   world.loop.runUntilIdle();
-  const auto* set = world.container().read(currentOrganizationModuleEntitlementsProvider).valueOrNull();
+  const auto* set = world.container.read(currentOrganizationModuleEntitlementsProvider).valueOrNull();
   ASSERT_TRUE(set && *set);
   EXPECT_EQ((*set)->organizationId(), "org-1");
   EXPECT_EQ((*set)->moduleKeys().items(),

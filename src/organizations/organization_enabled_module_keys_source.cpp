@@ -5,7 +5,7 @@
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
 #include "src/core/json_type_name.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/platform/module_keys.h"
 
 namespace talvaris {

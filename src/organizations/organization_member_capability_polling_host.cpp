@@ -37,9 +37,9 @@ OrganizationMemberCapabilityPollingHost::~OrganizationMemberCapabilityPollingHos
 void OrganizationMemberCapabilityPollingHost::update() {
   const bool wanted = signedIn_ && member_;
   if (wanted && !timer_.isActive()) {
-    timer_ = kit::Timer::periodic(interval_, [this, alive = std::weak_ptr<int>(alive_)] {
-      if (alive.lock())
-        container_.read(organizationMemberCapabilityRefreshCoordinatorProvider)->onScheduledTick();
+    timer_ = kit::Timer::periodic(interval_, [self = weak_.get()] {
+      if (OrganizationMemberCapabilityPollingHost* host = self.get())
+        host->container_.read(organizationMemberCapabilityRefreshCoordinatorProvider)->onScheduledTick();
     });
   } else if (!wanted && timer_.isActive()) {
     timer_ = kit::Timer();

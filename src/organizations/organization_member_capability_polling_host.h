@@ -9,6 +9,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/timer.h"
+#include "kit/core/weak_ref.h"
 #include "kit/state/provider_container.h"
 
 namespace talvaris {
@@ -31,8 +32,8 @@ class OrganizationMemberCapabilityPollingHost {
   kit::Timer timer_;
   bool signedIn_ = false;
   bool member_ = false;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   std::vector<std::unique_ptr<kit::ProviderSubscriptionBase>> subscriptions_;
+  kit::WeakFactory<OrganizationMemberCapabilityPollingHost> weak_{this};  // last: dies first
 };
 
 }  // namespace talvaris

@@ -15,6 +15,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_polling_host.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris {
 namespace {
@@ -26,34 +27,19 @@ using kit::backend::testing::InjectedFailure;
 
 constexpr const char* kRpc = "list_my_organization_capabilities_for_current_identity";
 
-struct Env {
-  kit::ManualEventLoop loop;
-  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
-  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
-  kit::StateProvider<std::optional<AppUser>> signedIn{[](kit::Ref&) { return std::optional<AppUser>(); }};
+struct CapabilityRefreshWorld : talvaris::testing::TestWorld {
   Json reply{{"outcome", "ready"}, {"organization_id", "o1"}, {"capability_keys", {"devices.manage"}}};
-  kit::ProviderContainer container{{
-      backendClientProvider.overrideWithValue(client),
-      currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(signedIn); }),
-      currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity),
-  }};
   kit::Provider<std::set<std::string>> resolvedKeys{
       [](kit::Ref& ref) { return watchResolvedOrganizationMemberCapabilityKeys(ref); }};
   std::optional<kit::ProviderSubscription<kit::Provider<std::set<std::string>>>> sub;
 
-  explicit Env(const std::string& role = "member") {
-    backend->setTable("organization_memberships", Json::array({Json{{"id", 1},
-                                                                    {"profile_id", "p1"},
-                                                                    {"service_company_id", "o1"},
-                                                                    {"membership_role", role},
-                                                                    {"is_active", true},
-                                                                    {"customer_id", nullptr}}}));
+  explicit CapabilityRefreshWorld(const std::string& role = "member") {
+    addMembership("p1", "o1", role);
     backend->onRpc(kRpc, [this](const Json&, const auto&) { return reply; });
     sub.emplace(container.listen(resolvedKeys, [] {}));
-    container.read(signedIn.notifier())->setState(AppUser{"p1", "Ala", "Nowak", "a@example.com", true});
-    loop.runUntilIdle();
+    signIn("p1");
   }
-  std::size_t reads() { return backend->callsTo("POST", std::string("/rest/v1/rpc/") + kRpc).size(); }
+  std::size_t reads() { return rpcCalls(kRpc); }
   std::set<std::string> keys() { return container.read(resolvedKeys); }
   std::shared_ptr<OrganizationMemberCapabilityRefreshCoordinator> coordinator() {
     return container.read(organizationMemberCapabilityRefreshCoordinatorProvider);
@@ -86,7 +72,7 @@ struct Env {
 };
 
 TEST(OrganizationMemberCapabilityKeys, MembersReadTheirGrantedKeys) {
-  Env env;
+  CapabilityRefreshWorld env;
   EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});
   EXPECT_EQ(env.reads(), 1u);
   const auto& calls = env.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kRpc);
@@ -94,7 +80,7 @@ TEST(OrganizationMemberCapabilityKeys, MembersReadTheirGrantedKeys) {
 }
 
 TEST(OrganizationMemberCapabilityKeys, OwnersNeverRead) {
-  Env env("owner");
+  CapabilityRefreshWorld env("owner");
   EXPECT_TRUE(env.keys().empty());
   EXPECT_EQ(env.reads(), 0u);
   kit::Provider<bool> can([](kit::Ref& ref) { return watchCurrentPersonCanPerform(ref, "calendar.view"); });
@@ -102,7 +88,7 @@ TEST(OrganizationMemberCapabilityKeys, OwnersNeverRead) {
 }
 
 TEST(OrganizationMemberCapabilityKeys, KeepsConfirmedKeysDuringAReReadAndDropsThemOnADenial) {
-  Env env;
+  CapabilityRefreshWorld env;
   env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout());
   env.coordinator()->onScheduledTick();
   env.loop.runUntilIdle();
@@ -114,7 +100,7 @@ TEST(OrganizationMemberCapabilityKeys, KeepsConfirmedKeysDuringAReReadAndDropsTh
 }
 
 TEST(OrganizationMemberCapabilityKeys, FailedReReadKeepsTheKeys) {
-  Env env;
+  CapabilityRefreshWorld env;
   env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::network());
   env.coordinator()->onScheduledTick();
   env.loop.runUntilIdle();
@@ -137,7 +123,7 @@ TEST(OrganizationMemberCapabilityRefreshCoordinator, DenialSequences) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Env env;
+    CapabilityRefreshWorld env;
     const auto denial = env.capture();
     env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout(), 2);
     env.coordinator()->onScheduledTick();  // a normal re-read that hangs
@@ -154,10 +140,10 @@ TEST(OrganizationMemberCapabilityRefreshCoordinator, DenialSequences) {
 }
 
 TEST(OrganizationMemberCapabilityRefreshCoordinator, IgnoresOwnersAndStaleContexts) {
-  Env owner("owner");
+  CapabilityRefreshWorld owner("owner");
   EXPECT_FALSE(owner.coordinator()->onAuthorizationDenied(0, owner.capture().snapshot));
 
-  Env env;
+  CapabilityRefreshWorld env;
   const auto before = env.capture();
   env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone("p1");
   env.loop.runUntilIdle();
@@ -177,7 +163,7 @@ TEST(OrganizationMemberCapabilityRefreshCoordinator, IgnoresOwnersAndStaleContex
 }
 
 TEST(OrganizationMemberCapabilityPollingHost, RereadsEveryThirtySecondsWhileAMemberActs) {
-  Env env;
+  CapabilityRefreshWorld env;
   OrganizationMemberCapabilityPollingHost host(env.container, 30s);
   EXPECT_TRUE(host.isPolling());
   env.loop.advance(29s);

@@ -8,7 +8,7 @@ std::string organizationMemberCapabilityContextToken(int authEpoch,
   const auto& fp = snapshot.fingerprint;
   std::string token = std::to_string(authEpoch) + "|" + std::to_string(snapshot.epoch) + "|";
   if (fp) {
-    token += fp->identityId + "|" + fp->organizationId + "|" + fp->membershipRole + "|" +
+    token += fp->identityId.value() + "|" + fp->organizationId.value() + "|" + fp->membershipRole + "|" +
              (fp->accessScope ? fp->accessScope->cacheKey() : "");
   } else {
     token += "|||";
@@ -19,7 +19,7 @@ std::string organizationMemberCapabilityContextToken(int authEpoch,
 void OrganizationMemberCapabilitySession::syncFromAuthEpoch(int epoch) {
   if (epoch == authEpoch_) return;
   authEpoch_ = epoch;
-  ++requestGeneration_;
+  requests_.invalidate();
   confirmedKeys_.reset();
   contextToken_.reset();
 }
@@ -35,7 +35,7 @@ void OrganizationMemberCapabilitySession::bindContext(int authEpoch,
 bool OrganizationMemberCapabilitySession::canApply(
     int currentAuthEpoch, const ActiveOrganizationContextSnapshot& snapshot, int requestAuthEpoch,
     std::int64_t generation, const ActiveOrganizationContextSnapshotTracker& tracker) const {
-  return generation == requestGeneration_ && currentAuthEpoch == requestAuthEpoch &&
+  return generation == requests_.generation() && currentAuthEpoch == requestAuthEpoch &&
          requestAuthEpoch == authEpoch_ && tracker.isCurrent(snapshot);
 }
 

@@ -1,11 +1,12 @@
 // OrganizationMemberCapabilitySession: the last confirmed capability keys of the member, with the auth
-// epoch and the context token they belong to, and the request generation that makes old reads stale.
+// epoch and the context token they belong to, and the request clock whose generation makes old reads stale.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "kit/async/request_clock.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
@@ -18,8 +19,8 @@ class OrganizationMemberCapabilitySession {
  public:
   void syncFromAuthEpoch(int epoch);
   void bindContext(int authEpoch, const ActiveOrganizationContextSnapshot& snapshot);
-  std::int64_t beginRequest() { return ++requestGeneration_; }
-  void invalidateCurrentRequest() { ++requestGeneration_; }
+  std::int64_t beginRequest() { return requests_.begin().generation; }
+  void invalidateCurrentRequest() { requests_.invalidate(); }
   bool canApply(int currentAuthEpoch, const ActiveOrganizationContextSnapshot& snapshot, int requestAuthEpoch,
                 std::int64_t generation, const ActiveOrganizationContextSnapshotTracker& tracker) const;
   const std::set<std::string>& applyReady(std::set<std::string> keys);
@@ -28,11 +29,11 @@ class OrganizationMemberCapabilitySession {
 
   const std::optional<std::set<std::string>>& confirmedKeys() const { return confirmedKeys_; }
   int authEpoch() const { return authEpoch_; }
-  std::int64_t requestGeneration() const { return requestGeneration_; }
+  std::int64_t requestGeneration() const { return requests_.generation(); }
 
  private:
   std::optional<std::set<std::string>> confirmedKeys_;
-  std::int64_t requestGeneration_ = 0;
+  kit::RequestClock<> requests_;
   int authEpoch_ = 0;
   std::optional<std::string> contextToken_;
 };

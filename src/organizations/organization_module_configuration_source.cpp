@@ -3,9 +3,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
-#include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
-#include "src/platform/kernel_argument_error.h"
 
 namespace talvaris {
 
@@ -17,9 +15,14 @@ constexpr const char* kRpc = "get_my_organization_module_configuration_snapshot"
 
 kit::Future<OrganizationModuleResolutionSnapshot>
 SupabaseOrganizationModuleConfigurationSource::fetchForOrganization(std::string organizationId) {
-  const std::string id(kit::text::trim(organizationId));
-  if (id.empty())
-    throw KernelArgumentError("organizationId", organizationId, "Organization ID cannot be empty.");
+  const OrganizationId id =
+      OrganizationId::require(organizationId, "organizationId", "Organization ID cannot be empty.");
+  co_return co_await fetchForOrganization(id);
+}
+
+kit::Future<OrganizationModuleResolutionSnapshot>
+SupabaseOrganizationModuleConfigurationSource::fetchForOrganization(const OrganizationId& organizationId) {
+  const std::string id = organizationId.value();  // copied: the caller's id need not outlive the first await
   auto client = client_;
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);

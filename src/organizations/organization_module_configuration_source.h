@@ -2,13 +2,14 @@
 // backend adapter calls RPC get_my_organization_module_configuration_snapshot and checks the reply.
 //
 //   auto source = ref.watch(talvaris::organizationModuleConfigurationSourceProvider);
-//   OrganizationModuleResolutionSnapshot snapshot = co_await source->fetchForOrganization("org-1");
+//   OrganizationModuleResolutionSnapshot snapshot = co_await source->fetchForOrganization(organizationId);
 #pragma once
 #include <memory>
 #include <string>
 
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 #include "src/platform/organization_module_resolution_snapshot.h"
 
 namespace kit::backend {
@@ -21,16 +22,19 @@ class OrganizationModuleConfigurationSource {
  public:
   virtual ~OrganizationModuleConfigurationSource() = default;
   virtual kit::Future<OrganizationModuleResolutionSnapshot> fetchForOrganization(
-      std::string organizationId) = 0;
+      const OrganizationId& organizationId) = 0;
 };
 
 class SupabaseOrganizationModuleConfigurationSource final : public OrganizationModuleConfigurationSource {
  public:
   explicit SupabaseOrganizationModuleConfigurationSource(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
-  // A KernelArgumentError for a blank id; kit::FormatErrors for a reply that is not an object, breaks the
-  // snapshot format or names another organization.
-  kit::Future<OrganizationModuleResolutionSnapshot> fetchForOrganization(std::string organizationId) override;
+  // kit::FormatErrors for a reply that is not an object, breaks the snapshot format or names another
+  // organization.
+  kit::Future<OrganizationModuleResolutionSnapshot> fetchForOrganization(
+      const OrganizationId& organizationId) override;
+  // The same for an id given as text: a KernelArgumentError (in the future) for a blank one.
+  kit::Future<OrganizationModuleResolutionSnapshot> fetchForOrganization(std::string organizationId);
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

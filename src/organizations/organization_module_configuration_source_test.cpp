@@ -8,8 +8,8 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/organizations/organization_enabled_module_keys_source.h"
-#include "src/platform/kernel_argument_error.h"
 
 namespace talvaris {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
+#include "src/identity/current_platform_identity_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/organization_membership_source.h"
-#include "src/platform/current_platform_identity_provider.h"
 #include "src/platform/platform_system_role_source.h"
 
 namespace talvaris {

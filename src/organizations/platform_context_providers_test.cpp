@@ -12,6 +12,7 @@
 #include "src/identity/session_providers.h"
 #include "src/organizations/organization_membership_source.h"
 #include "src/platform/platform_system_role_source.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris {
 namespace {
@@ -74,31 +75,13 @@ TEST(OrganizationMembershipRow, IsReadStrictly) {
   }
 }
 
-struct Env {
-  kit::ManualEventLoop loop;
-  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
-  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
-  kit::StateProvider<std::optional<AppUser>> signedIn{[](kit::Ref&) { return std::optional<AppUser>(); }};
-  std::unique_ptr<kit::ProviderContainer> owned;
-  kit::ProviderContainer& container;
+struct PlatformContextWorld : talvaris::testing::TestWorld {
   kit::ProviderSubscription<kit::Provider<ResolvedPlatformContextState>> sub;
 
-  explicit Env(std::vector<kit::Override> extra = {})
-      : owned(makeContainer(std::move(extra))), container(*owned) {
+  explicit PlatformContextWorld(std::vector<kit::Override> extra = {}) : TestWorld(std::move(extra)) {
     sub = container.listen(platformContextResolutionStateProvider, [] {});
   }
-  std::unique_ptr<kit::ProviderContainer> makeContainer(std::vector<kit::Override> overrides) {
-    overrides.push_back(backendClientProvider.overrideWithValue(client));
-    overrides.push_back(
-        currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(signedIn); }));
-    overrides.push_back(currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity));
-    return std::make_unique<kit::ProviderContainer>(std::move(overrides));
-  }
 
-  void signIn(const std::string& id) {
-    container.read(signedIn.notifier())->setState(AppUser{id, "Ala", "Nowak", id + "@example.com", true});
-    loop.runUntilIdle();
-  }
   ResolvedPlatformContextState state() { return container.read(platformContextResolutionStateProvider); }
   std::optional<PlatformContext> active() {
     return container.read(activeOrganizationPlatformContextProvider);
@@ -107,7 +90,7 @@ struct Env {
 };
 
 TEST(PlatformContextProviders, ResolvesTheOnlyActiveMembership) {
-  Env env;
+  PlatformContextWorld env;
   env.backend->setTable("organization_memberships",
                         Json::array({row("p1", "o2", "member", false), row("p1", "o1", "owner", true),
                                      row("p2", "o3", "owner", true)}));
@@ -123,7 +106,7 @@ TEST(PlatformContextProviders, ResolvesTheOnlyActiveMembership) {
 }
 
 TEST(PlatformContextProviders, SelectionDecidesAmongActiveMemberships) {
-  Env env;
+  PlatformContextWorld env;
   env.backend->setTable("organization_memberships",
                         Json::array({row("p1", "o1", "member", true), row("p1", "o2", "member", true)}));
   env.signIn("p1");
@@ -146,7 +129,7 @@ TEST(PlatformContextProviders, SelectionDecidesAmongActiveMemberships) {
 }
 
 TEST(PlatformContextProviders, SelectNoneWinsOverTheOnlyActiveMembership) {
-  Env env;
+  PlatformContextWorld env;
   env.backend->setTable("organization_memberships", Json::array({row("p1", "o1", "member", true)}));
   env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone("p1");
   env.signIn("p1");
@@ -158,7 +141,7 @@ TEST(PlatformContextProviders, SelectNoneWinsOverTheOnlyActiveMembership) {
 TEST(PlatformContextProviders, BadRowOrRefusedReadIsAFailure) {
   for (bool refused : {false, true}) {
     SCOPED_TRACE(refused ? "refused" : "bad row");
-    Env env;
+    PlatformContextWorld env;
     env.backend->setTable("organization_memberships",
                           Json::array({row("p1", "o1", "member", true), row("p1", "o2", "boss", true)}));
     if (refused) {
@@ -172,7 +155,7 @@ TEST(PlatformContextProviders, BadRowOrRefusedReadIsAFailure) {
 }
 
 TEST(PlatformContextProviders, LateAnswerForAnEarlierUserIsDropped) {
-  Env env;
+  PlatformContextWorld env;
   env.backend->setTable("organization_memberships",
                         Json::array({row("p1", "o1", "member", true), row("p2", "o2", "owner", true)}));
   env.backend->inject("GET", "/rest/v1/organization_memberships", InjectedFailure::timeout());
@@ -187,7 +170,7 @@ TEST(PlatformContextProviders, LateAnswerForAnEarlierUserIsDropped) {
 
 TEST(PlatformContextProviders, SystemRolesReachTheContext) {
   std::shared_ptr<kit::backend::Client> roleClient;
-  Env env({platformSystemRoleSourceProvider.overrideWith([&roleClient](kit::Ref&) {
+  PlatformContextWorld env({platformSystemRoleSourceProvider.overrideWith([&roleClient](kit::Ref&) {
     return std::shared_ptr<PlatformSystemRoleSource>(
         std::make_shared<SupabasePlatformSystemRoleSource>(roleClient));
   })});

@@ -1,12 +1,14 @@
 // ActiveOrganizationContextFingerprint: the identity of one organization context (who, where, in which
 // role, with which access scope); a result computed for one fingerprint is never applied to another.
 //
-//   talvaris::ActiveOrganizationContextFingerprint fp{"profile-1", "org-1", "member", std::nullopt};
+//   auto fp = talvaris::ActiveOrganizationContextFingerprint::tryFrom(&context);
+//   if (fp) load(fp->organizationId);  // a checked OrganizationId
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "src/core/ids.h"
 #include "src/platform/organization_access_scope.h"
 
 namespace talvaris {
@@ -14,13 +16,13 @@ namespace talvaris {
 class PlatformContext;
 
 struct ActiveOrganizationContextFingerprint {
-  // The fingerprint of a context with a consistent active membership (trimmed ids, a role without
-  // surrounding blanks), else none.
+  // The fingerprint of a context with a consistent active membership (the ids checked here, where the
+  // context's text becomes typed ids; a role without surrounding blanks), else none.
   static std::optional<ActiveOrganizationContextFingerprint> tryFrom(const PlatformContext* context);
   bool matches(const PlatformContext* context) const;
 
-  std::string identityId;
-  std::string organizationId;
+  ProfileId identityId;
+  OrganizationId organizationId;
   std::string membershipRole;
   std::optional<OrganizationAccessScope> accessScope;
 

@@ -2,7 +2,7 @@
 #include "src/platform/active_organization_selection.h"
 
 #include "kit/text/trim.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -5,7 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

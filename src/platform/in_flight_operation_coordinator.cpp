@@ -4,9 +4,9 @@
 namespace talvaris {
 
 std::string InFlightOperationKey::asMapKey() const {
-  std::string key = fingerprint.identityId;
+  std::string key = fingerprint.identityId.value();
   key += '|';
-  key += fingerprint.organizationId;
+  key += fingerprint.organizationId.value();
   key += '|';
   key += fingerprint.membershipRole;
   key += '|';

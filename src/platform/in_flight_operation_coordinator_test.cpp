@@ -11,7 +11,9 @@ namespace {
 
 InFlightOperationKey keyFor(std::optional<OrganizationAccessScope> scope = std::nullopt,
                             std::optional<std::string> target = std::string("device-1")) {
-  return {{"profile-1", "org-1", "customer", std::move(scope)}, std::move(target), "maintenance.create"};
+  return {{*ProfileId::from("profile-1"), *OrganizationId::from("org-1"), "customer", std::move(scope)},
+          std::move(target),
+          "maintenance.create"};
 }
 
 TEST(InFlightOperationCoordinator, RefusesAHeldKeyAndHandsOutRisingTokens) {

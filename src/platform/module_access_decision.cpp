@@ -1,7 +1,7 @@
 // Access decisions for one module in the active organization.
 #include "src/platform/module_access_decision.h"
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 namespace {

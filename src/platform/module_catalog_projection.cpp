@@ -1,7 +1,7 @@
 // Catalogue rows from the entitlements and the transitive mandatory dependencies.
 #include "src/platform/module_catalog_projection.h"
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/platform/module_offer_dependency_validator.h"
 
 namespace talvaris {

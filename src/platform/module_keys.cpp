@@ -2,7 +2,7 @@
 #include "src/platform/module_keys.h"
 
 #include "kit/core/errors.h"
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -6,7 +6,7 @@
 
 #include <unordered_set>
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/platform/module_navigation_item.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"

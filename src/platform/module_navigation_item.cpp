@@ -1,7 +1,7 @@
 // Validation of module navigation items.
 #include "src/platform/module_navigation_item.h"
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -1,7 +1,7 @@
 // Preset validation against the module registry.
 #include "src/platform/module_preset_registry.h"
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -4,7 +4,7 @@
 #include <deque>
 #include <set>
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -1,7 +1,7 @@
 // The entitlement set's organization check.
 #include "src/platform/organization_module_entitlements.h"
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "src/core/kernel_argument_error.h"
 #include "src/platform/extension_registry.h"
-#include "src/platform/kernel_argument_error.h"
 #include "src/tools_sdk/tool_registry.h"
 
 namespace talvaris {

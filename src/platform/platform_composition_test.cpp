@@ -6,8 +6,8 @@
 
 #include <functional>
 
+#include "src/core/kernel_argument_error.h"
 #include "src/platform/extension_registry.h"
-#include "src/platform/kernel_argument_error.h"
 
 namespace talvaris {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "src/core/kernel_argument_error.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/active_organization_selection.h"
-#include "src/platform/kernel_argument_error.h"
 #include "src/platform/platform_system_role_source.h"
 #include "src/platform/resolved_platform_context_state.h"
 

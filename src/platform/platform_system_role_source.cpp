@@ -5,7 +5,6 @@
 
 #include "kit/backend/client.h"
 #include "kit/text/trim.h"
-#include "src/platform/kernel_argument_error.h"
 
 namespace talvaris {
 
@@ -17,7 +16,7 @@ std::set<std::string> filterSupportedPlatformSystemRoles(const std::vector<std::
   return supported;
 }
 
-kit::Future<std::set<std::string>> UnconfiguredPlatformSystemRoleSource::fetchForProfile(std::string) {
+kit::Future<std::set<std::string>> UnconfiguredPlatformSystemRoleSource::fetchForProfile(const ProfileId&) {
   return kit::Future<std::set<std::string>>::ready({});
 }
 
@@ -25,9 +24,9 @@ SupabasePlatformSystemRoleSource::SupabasePlatformSystemRoleSource(
     std::shared_ptr<kit::backend::Client> client)
     : client_(std::move(client)) {}
 
-kit::Future<std::set<std::string>> SupabasePlatformSystemRoleSource::fetchForProfile(std::string profileId) {
-  const std::string id(kit::text::trim(profileId));
-  if (id.empty()) throw KernelArgumentError("profileId", profileId, "profileId nie może być pusty");
+kit::Future<std::set<std::string>> SupabasePlatformSystemRoleSource::fetchForProfile(
+    const ProfileId& profileId) {
+  const std::string id = profileId.value();  // copied: the caller's id need not outlive the first await
   auto client = client_;
   kit::backend::QueryResult result = co_await client->from("platform_system_role_assignments")
                                          .select("role_key")

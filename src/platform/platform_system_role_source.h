@@ -1,7 +1,7 @@
 // PlatformSystemRoleSource: where the platform identity's system roles come from; only
 // "platform_owner" is supported. The composition root binds SupabasePlatformSystemRoleSource.
 //
-//   std::set<std::string> roles = co_await source->fetchForProfile("profile-1");
+//   std::set<std::string> roles = co_await source->fetchForProfile(*talvaris::ProfileId::from("profile-1"));
 #pragma once
 #include <memory>
 #include <set>
@@ -10,6 +10,7 @@
 
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class Client;
@@ -20,13 +21,13 @@ namespace talvaris {
 class PlatformSystemRoleSource {
  public:
   virtual ~PlatformSystemRoleSource() = default;
-  virtual kit::Future<std::set<std::string>> fetchForProfile(std::string profileId) = 0;
+  virtual kit::Future<std::set<std::string>> fetchForProfile(const ProfileId& profileId) = 0;
 };
 
 // Always the empty set.
 class UnconfiguredPlatformSystemRoleSource final : public PlatformSystemRoleSource {
  public:
-  kit::Future<std::set<std::string>> fetchForProfile(std::string profileId) override;
+  kit::Future<std::set<std::string>> fetchForProfile(const ProfileId& profileId) override;
 };
 
 // Reads `platform_system_role_assignments.role_key` of the profile.
@@ -34,7 +35,7 @@ class SupabasePlatformSystemRoleSource final : public PlatformSystemRoleSource {
  public:
   explicit SupabasePlatformSystemRoleSource(std::shared_ptr<kit::backend::Client> client);
   // A KernelArgumentError for a blank profile id.
-  kit::Future<std::set<std::string>> fetchForProfile(std::string profileId) override;
+  kit::Future<std::set<std::string>> fetchForProfile(const ProfileId& profileId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -1,7 +1,7 @@
 // The extension value.
 #include "src/platform/talvaris_extension.h"
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -14,6 +14,9 @@ namespace talvaris {
 // The preference key of the interface language in local preferences.
 inline constexpr std::string_view kUiLanguagePreferenceKey = "talvaris.ui_language";
 
+// The language part of a tag: trimmed (ASCII blanks), lower-cased, cut at the first '-' or '_'.
+std::string languagePartOf(std::string_view tag);
+
 // Trimmed, lower-cased and cut at the first '-' or '_'; "pl", "en" or "de", else none.
 std::optional<std::string> normalizeUiLanguage(std::optional<std::string_view> code);
 

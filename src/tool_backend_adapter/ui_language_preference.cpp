@@ -16,14 +16,14 @@ UiLanguagePreference::UiLanguagePreference(std::shared_ptr<UiLanguageStore> stor
   if (snapshot.explicitChoice) explicitChoice_ = storedLanguage_;
   systemLanguage_ = snapshot.systemLanguage;
   language_ = resolve();
-  std::weak_ptr<bool> alive = alive_;
+  kit::WeakRef<UiLanguagePreference> alive = weak_.get();
   stopListening_ = store_->listen([this, alive] {
-    if (alive.lock()) readStore(true);
+    if (alive.get()) readStore(true);
   });
 }
 
 UiLanguagePreference::~UiLanguagePreference() {
-  *alive_ = false;
+  weak_.invalidate();
   if (!closed_ && stopListening_) stopListening_();
 }
 
@@ -55,9 +55,9 @@ void UiLanguagePreference::publish() {
   language_ = std::move(resolved);
   std::vector<std::function<void()>> copy;
   for (const auto& entry : listeners_) copy.push_back(entry.second);
-  std::weak_ptr<bool> alive = alive_;
+  kit::WeakRef<UiLanguagePreference> alive = weak_.get();
   for (const auto& listener : copy) {
-    if (!alive.lock()) return;
+    if (!alive.get()) return;
     listener();
   }
 }
@@ -95,9 +95,9 @@ void UiLanguagePreference::dispose() {
 std::function<void()> UiLanguagePreference::addListener(std::function<void()> listener) {
   const int id = nextListenerId_++;
   listeners_.emplace(id, std::move(listener));
-  std::weak_ptr<bool> alive = alive_;
+  kit::WeakRef<UiLanguagePreference> alive = weak_.get();
   return [this, alive, id] {
-    if (alive.lock()) listeners_.erase(id);
+    if (alive.get()) listeners_.erase(id);
   };
 }
 

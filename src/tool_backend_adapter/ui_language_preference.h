@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/core/weak_ref.h"
+
 namespace talvaris {
 
 class UiLanguageStore;
@@ -57,8 +59,8 @@ class UiLanguagePreference {
   bool closed_ = false;
   std::map<int, std::function<void()>> listeners_;
   int nextListenerId_ = 0;
-  // Guards listener callbacks against a preference destroyed while notifying.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Guards listener callbacks against a preference destroyed while notifying; last, so it dies first.
+  kit::WeakFactory<UiLanguagePreference> weak_{this};
 };
 
 }  // namespace talvaris

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "src/platform/kernel_argument_error.h"
+#include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kit/media/pdf_writer.h"
-#include "kit/ui/recording_canvas.h"
+#include "kit/paint/recording_canvas.h"
 
 namespace kit::media::testing {
 

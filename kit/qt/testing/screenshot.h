@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/paint/geometry.h"
 #include "kit/state/provider_container.h"
-#include "kit/ui/geometry.h"
 #include "kit/ui/widget.h"
 
 class QImage;

@@ -5,8 +5,8 @@
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/frame_scheduler.h"
-#include "kit/ui/material/focus.h"
 #include "kit/ui/material/overlay.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/media_query.h"

@@ -4,8 +4,8 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/elevation.h"
-#include "kit/ui/material/focus.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/color.h"
+#include "kit/paint/color.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/widget.h"
 

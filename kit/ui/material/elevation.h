@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "kit/ui/color.h"
+#include "kit/paint/color.h"
 #include "kit/ui/decorated_box.h"
 
 namespace kit::ui::material {

@@ -5,9 +5,9 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
-#include "kit/ui/material/focus.h"
 #include "kit/ui/material/testing/material_tester.h"
 #include "kit/ui/material/text_field.h"
 

@@ -15,9 +15,13 @@
 #include <vector>
 
 #include "kit/async/completer.h"
-#include "kit/ui/color.h"
-#include "kit/ui/geometry.h"
+#include "kit/paint/color.h"
+#include "kit/paint/geometry.h"
 #include "kit/ui/state.h"
+
+namespace kit::ui {
+class FocusManager;
+}
 
 namespace kit::ui::material {
 
@@ -165,7 +169,7 @@ class NavigatorState final : public State<Navigator> {
   std::vector<RoutePtr> routes_;
   std::weak_ptr<Route> homeRoute_;  // the first route when it was made from the home
   std::uint64_t keyHandler_ = 0;
-  class FocusManager* focusManager_ = nullptr;
+  FocusManager* focusManager_ = nullptr;
 };
 
 // The route a widget is shown in (null outside a navigator).

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/color.h"
-#include "kit/ui/geometry.h"
+#include "kit/paint/color.h"
+#include "kit/paint/geometry.h"
 #include "kit/ui/state.h"
 
 namespace kit::ui::material {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/geometry.h"
+#include "kit/paint/geometry.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/state.h"
 

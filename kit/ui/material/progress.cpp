@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "kit/paint/canvas.h"
 #include "kit/ui/builder.h"
-#include "kit/ui/canvas.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/frame_scheduler.h"
 #include "kit/ui/material/theme.h"

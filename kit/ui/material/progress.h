@@ -8,7 +8,7 @@
 #include <chrono>
 #include <optional>
 
-#include "kit/ui/color.h"
+#include "kit/paint/color.h"
 #include "kit/ui/state.h"
 
 namespace kit::ui::material {

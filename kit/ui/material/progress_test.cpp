@@ -2,13 +2,13 @@
 // pause while hidden.
 #include <gtest/gtest.h>
 
+#include "kit/paint/recording_canvas.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/custom_paint.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
-#include "kit/ui/recording_canvas.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 

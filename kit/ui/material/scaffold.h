@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "kit/ui/color.h"
+#include "kit/paint/color.h"
 #include "kit/ui/state.h"
+
+namespace kit::ui {
+class FocusManager;
+}
 
 namespace kit::ui::material {
 
@@ -44,7 +48,7 @@ class ScaffoldState final : public State<Scaffold> {
   WidgetPtr build(BuildContext& context) override;
   bool drawerOpen_ = false;
   std::uint64_t keyHandler_ = 0;
-  class FocusManager* focus_ = nullptr;
+  FocusManager* focus_ = nullptr;
 };
 
 struct AppBarOptions {

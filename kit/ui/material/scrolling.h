@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "kit/async/future.h"
-#include "kit/ui/geometry.h"
+#include "kit/paint/geometry.h"
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/state.h"
 

@@ -14,15 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "kit/paint/text_style.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/text_input_formatter.h"
 #include "kit/ui/state.h"
 #include "kit/ui/text_editing.h"
-#include "kit/ui/text_style.h"
+
+namespace kit::ui {
+class FocusNode;
+}
 
 namespace kit::ui::material {
-
-class FocusNode;
 
 struct InputDecoration {
   std::string labelText{};

@@ -13,12 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "kit/ui/color.h"
+#include "kit/paint/color.h"
+#include "kit/paint/geometry.h"
+#include "kit/paint/text_style.h"
 #include "kit/ui/decorated_box.h"
-#include "kit/ui/geometry.h"
 #include "kit/ui/inherited_widget.h"
 #include "kit/ui/media_query.h"
-#include "kit/ui/text_style.h"
 
 namespace kit::ui::material {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/ui/flex.h"
-#include "kit/ui/material/focus.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/semantics.h"

@@ -89,10 +89,11 @@ WidgetTester::WidgetTester(Options options)
   loop_.setErrorHandler([this](std::exception_ptr e) {
     errors_.push_back({e, "an async callback", describeException(e)});
   });
-  root_ = std::make_unique<UiRoot>(loop_, UiRoot::Options{.surfaceSize = options_.surfaceSize,
-                                                          .textMeasurer = options_.textMeasurer,
-                                                          .host = &host_,
-                                                          .frameMode = FrameScheduler::Mode::manual});
+  root_ = std::make_unique<UiRoot>(
+      loop_, UiRoot::Options{.surfaceSize = options_.surfaceSize,
+                             .textMeasurer = options_.textMeasurer ? options_.textMeasurer : &fixedMeasurer_,
+                             .host = &host_,
+                             .frameMode = FrameScheduler::Mode::manual});
   root_->buildOwner().setErrorReporter([this](const UiError& e) { errors_.push_back(e); });
 }
 

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "kit/async/manual_event_loop.h"
+#include "kit/paint/testing/fixed_text_measurer.h"
 #include "kit/state/provider_container.h"
 #include "kit/ui/element.h"
 #include "kit/ui/headless_host.h"
 #include "kit/ui/pipeline_owner.h"
 #include "kit/ui/pointer_event.h"
 #include "kit/ui/testing/finders.h"
-#include "kit/ui/text_measurer.h"
 #include "kit/ui/ui_error.h"
 #include "kit/ui/ui_root.h"
 
@@ -60,7 +60,7 @@ class WidgetTester {
     std::vector<Override> overrides{};
     // Wraps the widget under test, e.g. in a provider scope with overrides.
     std::function<WidgetPtr(WidgetPtr)> wrap{};
-    TextMeasurer* textMeasurer = nullptr;  // default: FixedTextMeasurer
+    TextMeasurer* textMeasurer = nullptr;  // none: the tester's own FixedTextMeasurer
   };
   WidgetTester();
   explicit WidgetTester(Options options);
@@ -144,6 +144,7 @@ class WidgetTester {
 
   ManualEventLoop loop_;
   HeadlessHost host_;
+  FixedTextMeasurer fixedMeasurer_;  // bound unless the options name another measurer
   Options options_;
   std::unique_ptr<ProviderContainer> container_;
   std::unique_ptr<UiRoot> root_;

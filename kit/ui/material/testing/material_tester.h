@@ -9,7 +9,7 @@
 #include <any>
 #include <string>
 
-#include "kit/ui/material/focus.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/testing/widget_tester.h"
 
 namespace kit::ui::material {

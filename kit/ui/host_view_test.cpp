@@ -1,0 +1,93 @@
+// Each box describes the host view it needs; the commit makes views for the boxes that need one.
+#include "kit/ui/host_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/render_box.h"
+#include "kit/ui/semantics.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
+#include "kit/ui/visibility.h"
+
+namespace kit::ui {
+namespace {
+
+// The views of the boxes under the keyed widget, as the headless host got them.
+std::vector<HostViewSpec> viewsUnder(WidgetTester& tester, const char* key) {
+  const RenderBox* top = tester.renderBoxUnder<RenderBox>(find::byKey(Key(key)));
+  std::vector<HostViewSpec> out;
+  if (!top) return out;
+  std::vector<const RenderBox*> pending{top};
+  while (!pending.empty()) {
+    const RenderBox* b = pending.back();
+    pending.pop_back();
+    if (b->hostView() && tester.host().views().count(b->hostView())) out.push_back(b->hostViewSpec());
+    for (auto it = b->children().rbegin(); it != b->children().rend(); ++it) pending.push_back(*it);
+  }
+  return out;
+}
+
+TEST(HostView, EachBoxDescribesTheViewItNeeds) {
+  BoxDecoration card{.color = Color::white(), .boxShadow = {BoxShadow{.blurRadius = 4}}};
+  WidgetTester tester;
+  tester.pumpWidget(make<Column>(WidgetList{
+      keyed<SizedBox>(Key("text"), 100, 20, make<Text>("Zlecenie")),
+      keyed<SizedBox>(Key("icon"), 24, 24, make<Icon>("home", IconOptions{.semanticLabel = "Start"})),
+      keyed<SizedBox>(Key("card"), 40, 40, make<DecoratedBox>(card, nullptr)),
+      keyed<SizedBox>(Key("outline"), 40, 40,
+                      make<DecoratedBox>(BoxDecoration{.border = BorderSide{}}, nullptr)),
+      keyed<SizedBox>(Key("opaque"), 10, 10, make<Opacity>(1, make<SizedBox>(10, 10))),
+      keyed<SizedBox>(Key("faded"), 10, 10, make<Opacity>(0.5, make<SizedBox>(10, 10))),
+      keyed<SizedBox>(Key("clip"), 10, 10,
+                      make<ClipRRect>(BorderRadius::circular(4), make<SizedBox>(10, 10))),
+      keyed<SizedBox>(Key("unnamed"), 10, 10, make<Semantics>(SemanticsProperties{.button = true}, nullptr)),
+      keyed<SizedBox>(Key("named"), 10, 10,
+                      make<Semantics>(SemanticsProperties{.identifier = "save"}, nullptr)),
+  }));
+
+  auto text = viewsUnder(tester, "text");
+  ASSERT_EQ(text.size(), 1u);
+  const auto* paragraph = std::get_if<PaintedHostView>(&text[0]);
+  ASSERT_NE(paragraph, nullptr);
+  EXPECT_EQ(paragraph->role, AccessibleRole::staticText);
+  EXPECT_EQ(paragraph->accessibleName, "Zlecenie");
+
+  auto icon = viewsUnder(tester, "icon");
+  ASSERT_EQ(icon.size(), 1u);
+  ASSERT_TRUE(std::holds_alternative<PaintedHostView>(icon[0]));
+  EXPECT_EQ(std::get<PaintedHostView>(icon[0]).role, AccessibleRole::graphic);
+  EXPECT_EQ(std::get<PaintedHostView>(icon[0]).accessibleName, "Start");
+
+  // A filled decoration is a surface that takes the pointer; its shadow reaches beyond the box.
+  auto filled = viewsUnder(tester, "card"), outline = viewsUnder(tester, "outline");
+  ASSERT_EQ(filled.size(), 1u);
+  ASSERT_EQ(outline.size(), 1u);
+  EXPECT_TRUE(std::get<PaintedHostView>(filled[0]).takesPointer);
+  EXPECT_EQ(std::get<PaintedHostView>(filled[0]).overflow, shadowExtent(card));
+  EXPECT_GT(std::get<PaintedHostView>(filled[0]).overflow.left, 0);
+  EXPECT_FALSE(std::get<PaintedHostView>(outline[0]).takesPointer);
+
+  // An opaque subtree needs no container of its own; a translucent or clipped one does.
+  EXPECT_TRUE(viewsUnder(tester, "opaque").empty());
+  auto faded = viewsUnder(tester, "faded"), clip = viewsUnder(tester, "clip");
+  ASSERT_EQ(faded.size(), 1u);
+  EXPECT_EQ(std::get<ContainerHostView>(faded[0]).opacity, 0.5);
+  ASSERT_EQ(clip.size(), 1u);
+  EXPECT_EQ(std::get<ContainerHostView>(clip[0]).cornerRadius, BorderRadius::circular(4));
+
+  // Only semantics with a name reach the platform.
+  EXPECT_TRUE(viewsUnder(tester, "unnamed").empty());
+  auto named = viewsUnder(tester, "named");
+  ASSERT_EQ(named.size(), 1u);
+  EXPECT_TRUE(std::holds_alternative<SemanticsHostView>(named[0]));
+}
+
+}  // namespace
+}  // namespace kit::ui

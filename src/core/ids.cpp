@@ -1,0 +1,26 @@
+// The one check of an id's text.
+#include "src/core/ids.h"
+
+#include "kit/text/trim.h"
+#include "kit/text/uuid_text.h"
+#include "src/core/kernel_argument_error.h"
+
+namespace talvaris::ids_detail {
+
+std::optional<std::string> checkedIdText(std::string_view text) {
+  const std::string_view trimmed = kit::text::trim(text);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
+std::optional<std::string> checkedUuidText(std::string_view text) {
+  const std::string_view trimmed = kit::text::trim(text);
+  if (!kit::isUuid(trimmed)) return std::nullopt;
+  return std::string(trimmed);
+}
+
+void throwInvalidId(std::string_view argumentName, std::string_view text, std::string_view message) {
+  throw KernelArgumentError(std::string(argumentName), std::string(text), std::string(message));
+}
+
+}  // namespace talvaris::ids_detail

@@ -1,0 +1,91 @@
+// Typed ids: the backend's row ids as small values, checked once where their text enters (a backend row,
+// a route, a user's choice) and then passed on as they are. An id's text is never empty and has no
+// surrounding (Unicode) whitespace; the check trims it. A UUID-shaped id is asked for by `fromUuid`.
+//
+//   std::optional<talvaris::OrganizationId> id = talvaris::OrganizationId::from(text);
+//   if (!id) throw talvaris::KernelArgumentError("organizationId", text, "...");
+//   source->fetchForOrganization(*id);  // no trim, no blank check below this line
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talvaris {
+
+namespace ids_detail {
+// The trimmed text, or none when nothing is left.
+std::optional<std::string> checkedIdText(std::string_view text);
+std::optional<std::string> checkedUuidText(std::string_view text);
+// A KernelArgumentError naming the argument and the rejected text.
+[[noreturn]] void throwInvalidId(std::string_view argumentName, std::string_view text,
+                                 std::string_view message);
+}  // namespace ids_detail
+
+template <class Tag>
+class TypedId {
+ public:
+  // The id from outside text: Unicode-trimmed; none for a blank text.
+  static std::optional<TypedId> from(std::string_view text) {
+    std::optional<std::string> checked = ids_detail::checkedIdText(text);
+    if (!checked) return std::nullopt;
+    return TypedId(std::move(*checked));
+  }
+  // The same, for a text that must hold a UUID (8-4-4-4-12 hex digits) after trimming.
+  static std::optional<TypedId> fromUuid(std::string_view text) {
+    std::optional<std::string> checked = ids_detail::checkedUuidText(text);
+    if (!checked) return std::nullopt;
+    return TypedId(std::move(*checked));
+  }
+  // The id, or a KernelArgumentError(argumentName, text, message) for a blank text.
+  static TypedId require(std::string_view text, std::string_view argumentName, std::string_view message) {
+    std::optional<TypedId> id = from(text);
+    if (!id) ids_detail::throwInvalidId(argumentName, text, message);
+    return std::move(*id);
+  }
+
+  const std::string& value() const { return value_; }
+
+  friend bool operator==(const TypedId&, const TypedId&) = default;
+  friend auto operator<=>(const TypedId&, const TypedId&) = default;
+  // Comparing with text compares the exact characters (no trimming), as a wire value would.
+  friend bool operator==(const TypedId& id, std::string_view text) { return id.value_ == text; }
+
+ private:
+  explicit TypedId(std::string value) : value_(std::move(value)) {}
+  std::string value_;
+};
+
+struct OrganizationIdTag;
+struct ProfileIdTag;
+struct CustomerIdTag;
+struct CustomerLocationIdTag;
+struct DeviceIdTag;
+struct ServiceRequestIdTag;
+struct WorkOrderIdTag;
+struct ProjectIdTag;
+struct ResourceIdTag;
+
+// A service company (organization); the backend's service_company_id / organization_id.
+using OrganizationId = TypedId<OrganizationIdTag>;
+// A person's profile; equal to the backend auth user's id.
+using ProfileId = TypedId<ProfileIdTag>;
+using CustomerId = TypedId<CustomerIdTag>;
+using CustomerLocationId = TypedId<CustomerLocationIdTag>;
+using DeviceId = TypedId<DeviceIdTag>;
+using ServiceRequestId = TypedId<ServiceRequestIdTag>;
+using WorkOrderId = TypedId<WorkOrderIdTag>;
+using ProjectId = TypedId<ProjectIdTag>;
+using ResourceId = TypedId<ResourceIdTag>;
+
+}  // namespace talvaris
+
+template <class Tag>
+struct std::hash<talvaris::TypedId<Tag>> {
+  std::size_t operator()(const talvaris::TypedId<Tag>& id) const noexcept {
+    return std::hash<std::string>()(id.value());
+  }
+};

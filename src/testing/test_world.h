@@ -1,0 +1,68 @@
+// TestWorld: the shared world of the application's tests. A manual event loop (virtual clock), the fake
+// backend with a real backend client over it, and a provider container bound to both, whose signed-in
+// user the test sets by hand. Tests that need more keep their own few lines on top of it.
+//
+//   talvaris::testing::TestWorld world;
+//   world.signInWithOrganization();  // user p1, owner of organization o1 (a membership row)
+//   world.container.read(talvaris::resolvedPlatformContextProvider);
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/state/notifier_provider.h"
+#include "kit/state/provider_container.h"
+#include "src/core/app_user.h"
+
+namespace kit::backend {
+class Client;
+}
+
+namespace talvaris::testing {
+
+class TestWorld {
+ public:
+  // `extra` overrides come first, so a test can bind what it needs in place of the world's defaults.
+  explicit TestWorld(std::vector<kit::Override> extra = {});
+  virtual ~TestWorld();
+  TestWorld(const TestWorld&) = delete;
+  TestWorld& operator=(const TestWorld&) = delete;
+
+  // Publishes AppUser{profileId, firstName, "Nowak", profileId + "@example.com", active} and runs the
+  // loop until idle.
+  void signIn(const std::string& profileId, const std::string& firstName = "Ala");
+  void signOut();
+  // Publishes the user without running the loop, for tests that look at what happens before it runs.
+  void setSignedInUser(std::optional<AppUser> user);
+  // The signed-in user's id, empty when signed out.
+  std::string signedInUserId();
+
+  // Adds a row to `organization_memberships` (ids counting from 1).
+  void addMembership(const std::string& profileId, const std::string& organizationId,
+                     const std::string& role = "member", bool active = true,
+                     std::optional<std::string> customerId = std::nullopt);
+  // A membership row, then the sign-in: the usual start of a test of an organization's workspace.
+  void signInWithOrganization(const std::string& profileId = "p1", const std::string& organizationId = "o1",
+                              const std::string& role = "owner");
+
+  // The calls made to one RPC so far.
+  std::size_t rpcCalls(const std::string& name) const;
+
+  kit::ManualEventLoop loop;
+  std::shared_ptr<kit::backend::testing::FakeBackend> backend;
+  std::shared_ptr<kit::backend::Client> client;
+
+ private:
+  kit::StateProvider<std::optional<AppUser>> signedIn_;
+  std::unique_ptr<kit::ProviderContainer> owned_;
+  int nextMembershipRowId_ = 1;
+
+ public:
+  kit::ProviderContainer& container;
+};
+
+}  // namespace talvaris::testing
