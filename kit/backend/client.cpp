@@ -44,6 +44,7 @@ std::string lowerAscii(std::string text) {
 std::shared_ptr<Client> Client::create(Config config, std::shared_ptr<http::Client> http) {
   if (config.url.empty()) throw StateError("backend client: the project address is empty");
   if (config.publishableKey.empty()) throw StateError("backend client: the publishable key is empty");
+  if (config.schema.empty()) throw StateError("backend client: the schema is empty");
   if (!http) throw ArgumentError("backend client: no HTTP client");
   while (!config.url.empty() && config.url.back() == '/') config.url.pop_back();
   if (!config.auth.storage) config.auth.storage = std::make_shared<MemorySessionStorage>();
@@ -71,6 +72,13 @@ http::Request Client::baseRequest(std::string method, std::string url) const {
   request.url = std::move(url);
   request.headers = headers();
   request.options = config_.httpOptions;
+  return request;
+}
+
+http::Request Client::restRequest(std::string method, std::string url) const {
+  const bool read = method == "GET" || method == "HEAD";
+  http::Request request = baseRequest(std::move(method), std::move(url));
+  request.headers.set(read ? "Accept-Profile" : "Content-Profile", config_.schema);
   return request;
 }
 
@@ -123,7 +131,7 @@ Future<Json> Client::rpc(std::string name, Json params) {
   if (name.empty()) throw ArgumentError("RPC name must not be empty");
   if (params.isNull()) params = Json::object();
   if (!params.isObject()) throw ArgumentError("RPC parameters must be a JSON object: " + name);
-  http::Request request = baseRequest("POST", restUrl() + "/rpc/" + percentEncode(name));
+  http::Request request = restRequest("POST", restUrl() + "/rpc/" + percentEncode(name));
   request.headers.set("Content-Type", "application/json");
   request.headers.set("Accept", "application/json");
   request.body = kit::json::compact(params);

@@ -6,7 +6,9 @@
 //   kit::Json card = co_await client->rpc("get_my_customer_card", {{"customer_id_input", id}});
 //   auto reply = co_await client->invoke("project-documents", {.body = kit::Json{{"op", "list"}}});
 //
-// Every call carries `apikey`, `Authorization: Bearer <access token, else the key>` and `X-Client-Info`.
+// Every call carries `apikey`, `Authorization: Bearer <access token, else the key>` and `X-Client-Info`;
+// REST and RPC calls also name the configured schema (`Accept-Profile` on reads, `Content-Profile` on
+// writes and RPC).
 // Created shared: calls in flight keep the client alive.
 #pragma once
 
@@ -75,6 +77,8 @@ class Client : public std::enable_shared_from_this<Client> {
   friend class FilterBuilder;
   Client(Config config, std::shared_ptr<http::Client> http);
   http::Request baseRequest(std::string method, std::string url) const;
+  // baseRequest with the schema header of a REST or RPC call of this method.
+  http::Request restRequest(std::string method, std::string url) const;
   // Sends with the current session (refreshed first when it has expired).
   Future<http::Response> sendAuthorized(http::Request request);
   Future<QueryResult> executeQuery(http::Request request, bool maybeSingle);

@@ -243,6 +243,53 @@ TEST(BackendClient, HeadersCarryTheSessionTokenElseTheKey) {
   EXPECT_EQ(wire.client->restUrl(), "https://abc.supabase.co/rest/v1");
 }
 
+TEST(BackendClient, RestAndRpcCallsNameTheConfiguredSchema) {
+  struct Case {
+    const char* name;
+    std::string schema;  // empty: the default
+  };
+  for (const Case& c : {Case{"default", ""}, Case{"another schema", "tenant_a"}}) {
+    SCOPED_TRACE(c.name);
+    kit::ManualEventLoop loop;
+    auto http = std::make_shared<FakeHttpClient>();
+    kit::backend::Config config;
+    config.url = "https://abc.supabase.co";
+    config.publishableKey = "sb_publishable_k";
+    if (!c.schema.empty()) config.schema = c.schema;
+    const std::string expected = c.schema.empty() ? "public" : c.schema;
+    auto client = kit::backend::Client::create(config, http);
+    http->on("GET", "/rest/v1/devices", FakeHttpClient::json(200, "[]"));
+    http->on("HEAD", "/rest/v1/devices", FakeHttpClient::json(200, ""));
+    http->on("POST", "/rest/v1/devices", FakeHttpClient::json(201, ""));
+    http->on("PATCH", "/rest/v1/devices", FakeHttpClient::json(204, ""));
+    http->on("DELETE", "/rest/v1/devices", FakeHttpClient::json(204, ""));
+    http->on("POST", "/rest/v1/rpc/get_devices", FakeHttpClient::json(200, "[]"));
+    http->on("POST", "/functions/v1/seed", FakeHttpClient::json(200, "{}"));
+    auto select = client->from("devices").select().execute();
+    auto head =
+        client->from("devices").select("*", {.count = kit::backend::Count::exact, .head = true}).execute();
+    auto insert = client->from("devices").insert(Json{{"id", 1}}).execute();
+    auto upsert = client->from("devices").upsert(Json{{"id", 1}}).execute();
+    auto update = client->from("devices").update(Json{{"name", "x"}}).eq("id", 1).execute();
+    auto remove = client->from("devices").deleteRows().eq("id", 1).execute();
+    auto rpc = client->rpc("get_devices");
+    auto function = client->invoke("seed");
+    loop.runUntilIdle();
+    const auto& requests = http->requests();
+    ASSERT_EQ(requests.size(), 8u);
+    for (std::size_t i = 0; i < 7; ++i) {
+      const auto& request = requests[i];
+      SCOPED_TRACE(request.method + " " + request.url);
+      const bool read = request.method == "GET" || request.method == "HEAD";
+      EXPECT_EQ(request.headers.get(read ? "Accept-Profile" : "Content-Profile"), expected);
+      EXPECT_FALSE(request.headers.get(read ? "Content-Profile" : "Accept-Profile").has_value());
+    }
+    // Edge functions are not database calls: no schema.
+    EXPECT_FALSE(requests[7].headers.get("Accept-Profile").has_value());
+    EXPECT_FALSE(requests[7].headers.get("Content-Profile").has_value());
+  }
+}
+
 TEST(BackendClient, RefusesAnEmptyConfiguration) {
   kit::backend::Config config;
   config.url = "https://abc.supabase.co";
@@ -250,6 +297,9 @@ TEST(BackendClient, RefusesAnEmptyConfiguration) {
   EXPECT_THROW(kit::backend::Client::create(config, http), kit::StateError);
   config.publishableKey = "k";
   config.url.clear();
+  EXPECT_THROW(kit::backend::Client::create(config, http), kit::StateError);
+  config.url = "https://abc.supabase.co";
+  config.schema.clear();
   EXPECT_THROW(kit::backend::Client::create(config, http), kit::StateError);
 }
 

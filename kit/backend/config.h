@@ -49,7 +49,10 @@ struct Config {
   std::string publishableKey{};  // sent as `apikey`, and as the bearer while no session is held
   AuthOptions auth{};
   std::string clientInfo = "talvaris-kit/1.0";  // the X-Client-Info header
-  http::Headers extraHeaders{};                 // sent with every call
+  // The database schema of REST and RPC calls: sent as Accept-Profile on reads and Content-Profile on
+  // writes and RPC, so that a deployment that serves another schema works unchanged.
+  std::string schema = "public";
+  http::Headers extraHeaders{};  // sent with every call
   // Limits applied to every call unless a call sets its own.
   http::Options httpOptions{};
 };

@@ -179,7 +179,7 @@ http::Request FilterBuilder::request() const {
     url += '=';
     url += percentEncode(params_[i].second, true);
   }
-  http::Request request = client_->baseRequest(method_, url);
+  http::Request request = client_->restRequest(method_, url);
   // maybeSingle reads as an array and checks the count here; mutations ask PostgREST for the object.
   bool objectAccept = single_ || (maybeSingle_ && method_ != "GET" && method_ != "HEAD");
   request.headers.set("Accept", objectAccept ? "application/vnd.pgrst.object+json" : "application/json");

@@ -95,6 +95,11 @@ class HttpError : public Error {
   HttpErrorKind kind_;
 };
 
+// Checks a request's headers before anything is sent: a name must be an HTTP token and a value may hold no
+// CR, LF or other control character (a tab is allowed). Throws kit::ArgumentError naming the header. Every
+// client calls it, so a value taken from outside can never add a header or split the request.
+void validateRequestHeaders(const Headers& headers);
+
 class Client {
  public:
   virtual ~Client() = default;

@@ -1,5 +1,6 @@
 // Case-insensitive header lookups.
 #include <algorithm>
+#include <string_view>
 
 #include "kit/http/client.h"
 
@@ -11,7 +12,31 @@ bool sameName(const std::string& a, const std::string& b) {
            return lower(x) == lower(y);
          });
 }
+bool isTokenCharacter(unsigned char c) {
+  if (c >= '0' && c <= '9') return true;
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+bool isControlCharacter(unsigned char c) {
+  return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
 }  // namespace
+
+void validateRequestHeaders(const Headers& headers) {
+  for (const auto& [name, value] : headers.entries()) {
+    if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
+          return isTokenCharacter(static_cast<unsigned char>(c));
+        })) {
+      throw ArgumentError("invalid HTTP header name: \"" + name + "\"");
+    }
+    if (std::any_of(value.begin(), value.end(),
+                    [](char c) { return isControlCharacter(static_cast<unsigned char>(c)); })) {
+      throw ArgumentError("the value of the HTTP header " + name + " holds a control character");
+    }
+  }
+}
 
 void Headers::set(const std::string& name, std::string value) {
   remove(name);

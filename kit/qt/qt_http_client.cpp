@@ -178,6 +178,7 @@ std::shared_ptr<QtHttpClient::Exchange> QtHttpClient::Impl::start(http::Request 
       request.method.find(' ') != std::string::npos) {
     throw ArgumentError("not an HTTP method");
   }
+  http::validateRequestHeaders(request.headers);
 
   auto exchange = std::make_shared<Exchange>();
   exchange->owner = this;
@@ -201,9 +202,6 @@ std::shared_ptr<QtHttpClient::Exchange> QtHttpClient::Impl::start(http::Request 
   // Repeated names travel as one header with the values joined, as HTTP allows.
   std::vector<std::pair<std::string, std::string>> merged;
   for (const auto& [name, value] : request.headers.entries()) {
-    if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
-      throw ArgumentError("a request header has an invalid name or value");
-    }
     auto same = std::find_if(merged.begin(), merged.end(),
                              [&name = name](const auto& m) { return sameName(m.first, name); });
     if (same == merged.end()) {

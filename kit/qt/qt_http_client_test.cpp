@@ -358,11 +358,38 @@ TEST_F(QtHttpClientTest, RefusesAddressesAndHeadersItCannotSend) {
     request.url = url;
     EXPECT_EQ(failure(client_.send(request)).first, HttpErrorKind::invalidUrl);
   }
-  http::Request injected = get("/a");
-  injected.headers.add("X-Note", "ok\r\nX-Injected: 1");
-  Future<http::Response> refused = client_.send(injected);
-  ASSERT_TRUE(refused.hasError());
-  EXPECT_THROW(refused.value(), ArgumentError);
+  struct BadHeader {
+    const char* name;
+    std::string header;
+    std::string value;
+  };
+  for (const BadHeader& row :
+       {BadHeader{"line feed", "X-Note", "ok\nX-Injected: 1"},
+        BadHeader{"carriage return", "X-Note", "ok\rX-Injected: 1"},
+        BadHeader{"nul byte", "X-Note", std::string("ok\0tail", 7)},
+        BadHeader{"escape", "X-Note", "ok\x1b[0m"}, BadHeader{"delete", "X-Note", "ok\x7f"},
+        BadHeader{"colon in the name", "X-Note: 1", "ok"}}) {
+    SCOPED_TRACE(row.name);
+    http::Request injected = get("/a");
+    injected.headers.add(row.header, row.value);
+    for (bool streamed : {false, true}) {
+      bool refused = false;
+      try {
+        if (streamed) {
+          Future<http::StreamedResponse> f = client_.sendStreamed(injected);
+          ASSERT_TRUE(f.hasError());
+          (void)f.value();
+        } else {
+          Future<http::Response> f = client_.send(injected);
+          ASSERT_TRUE(f.hasError());
+          (void)f.value();
+        }
+      } catch (const ArgumentError&) {
+        refused = true;
+      }
+      EXPECT_TRUE(refused);
+    }
+  }
   EXPECT_TRUE(server_.requests().empty());
 }
 

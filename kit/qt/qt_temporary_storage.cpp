@@ -2,6 +2,7 @@
 #include "kit/qt/qt_temporary_storage.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
@@ -19,6 +20,7 @@ class QtTemporaryDirectory final : public TemporaryDirectory {
     path_ = dir_.path().toStdString();
   }
   const std::string& path() const override { return path_; }
+  void keep() override { dir_.setAutoRemove(false); }
 
  private:
   QTemporaryDir dir_;  // removes the folder with its contents when destroyed
@@ -62,6 +64,20 @@ std::unique_ptr<TemporaryDirectory> QtTemporaryStorage::createDirectory(const st
 
 std::unique_ptr<TemporaryFile> QtTemporaryStorage::createFile(const std::string& suffix) {
   return std::make_unique<QtTemporaryFileEntry>(base() + "/kit-XXXXXX" + safeNamePart(suffix));
+}
+
+std::size_t QtTemporaryStorage::removeLeftovers(const std::string& prefix) {
+  QDir base(this->base());
+  const QStringList names =
+      base.entryList({safeNamePart(prefix) + "-*"}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  std::size_t removed = 0;
+  for (const QString& name : names) {
+    // Symbolic links are removed as links; what cannot be removed (a file in use) stays.
+    QFileInfo entry(base.filePath(name));
+    if (entry.isSymLink()) continue;
+    if (QDir(entry.absoluteFilePath()).removeRecursively()) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace kit::qt

@@ -19,6 +19,7 @@ class QtTemporaryStorage final : public TemporaryStorage {
 
   std::unique_ptr<TemporaryDirectory> createDirectory(const std::string& prefix) override;
   std::unique_ptr<TemporaryFile> createFile(const std::string& suffix) override;
+  std::size_t removeLeftovers(const std::string& prefix) override;
 
  private:
   QString base() const;

@@ -51,5 +51,27 @@ TEST(QtTemporaryStorage, KeepsEntriesInsideItsFolderAndFailsWhereNoneCanBeMade) 
   EXPECT_THROW(missing.createFile(".txt"), StateError);
 }
 
+TEST(QtTemporaryStorage, KeptFoldersOutliveTheirOwnerAndLeftoversOfThePrefixGo) {
+  QTemporaryDir base;
+  QtTemporaryStorage storage(base.path().toStdString());
+  std::string kept;
+  {
+    auto dir = storage.createDirectory("talvaris-update");
+    dir->keep();
+    kept = dir->path();
+    QFile installer(QString::fromStdString(kept) + "/Talvaris-Setup-1.2.0.exe");
+    ASSERT_TRUE(installer.open(QIODevice::WriteOnly));
+    installer.write("MZ");
+  }
+  ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(kept)));
+  ASSERT_TRUE(QDir(base.path()).mkpath("talvaris-updater-notes"));  // another name: stays
+  ASSERT_TRUE(QDir(base.path()).mkpath("export-abc"));
+  EXPECT_EQ(storage.removeLeftovers("talvaris-update"), 1u);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(kept)));
+  EXPECT_TRUE(QFileInfo::exists(base.filePath("talvaris-updater-notes")));
+  EXPECT_TRUE(QFileInfo::exists(base.filePath("export-abc")));
+  EXPECT_EQ(storage.removeLeftovers("talvaris-update"), 0u);
+}
+
 }  // namespace
 }  // namespace kit::qt

@@ -369,10 +369,16 @@ Future<http::Response> FakeBackend::handle(const http::Request& request) {
 }
 
 Future<http::Response> FakeBackend::send(http::Request request) {
+  try {
+    http::validateRequestHeaders(request.headers);  // as every client: nothing is recorded
+  } catch (...) {
+    return Future<http::Response>::failed(std::current_exception());
+  }
   return handle(request);
 }
 
 Future<http::StreamedResponse> FakeBackend::sendStreamed(http::Request request) {
+  http::validateRequestHeaders(request.headers);
   http::Response response = co_await handle(request);
   StreamController<std::string> controller;
   if (!response.body.empty()) controller.add(response.body);

@@ -78,6 +78,12 @@ class FakeBackend final : public http::Client {
   // A configuration for a client of this backend (auth storage left to the caller).
   Config config() const;
 
+  // --- schemas ---
+  // The schemas REST and RPC calls may name in Accept-Profile (reads) or Content-Profile (writes, RPC);
+  // the first is the default when a call names none. Any other is refused as PostgREST does (PGRST106).
+  void setSchemas(std::vector<std::string> schemas) { schemas_ = std::move(schemas); }
+  const std::vector<std::string>& schemas() const { return schemas_; }
+
   // --- tables ---
   void setTable(const std::string& table, Json rows, std::vector<std::string> primaryKey = {"id"});
   const Json& rows(const std::string& table) const;
@@ -171,6 +177,8 @@ class FakeBackend final : public http::Client {
   Future<http::Response> fail(const http::Request& request, const InjectedFailure& failure);
   http::Response route(const http::Request& request);
   http::Response handleRest(const http::Request& request, const std::string& path);
+  // The schema the call names, or the default; nullopt when it names one that is not served.
+  std::optional<std::string> schemaOf(const http::Request& request) const;
   http::Response handleTable(const http::Request& request, const std::string& table, const Caller& caller);
   http::Response handleRpc(const http::Request& request, const std::string& name, const Caller& caller);
   http::Response handleFunction(const http::Request& request, const std::string& name);
@@ -185,6 +193,7 @@ class FakeBackend final : public http::Client {
 
   std::string url_;
   std::string key_;
+  std::vector<std::string> schemas_{"public"};
   std::map<std::string, Table> tables_;
   std::map<std::string, RpcHandler> rpcs_;
   std::map<std::string, FunctionHandler> functions_;

@@ -417,9 +417,23 @@ std::vector<std::string> columnList(const std::string& text) {
 
 }  // namespace
 
+std::optional<std::string> FakeBackend::schemaOf(const http::Request& request) const {
+  const bool read = request.method == "GET" || request.method == "HEAD";
+  std::optional<std::string> named = request.headers.get(read ? "Accept-Profile" : "Content-Profile");
+  if (!named) return schemas_.empty() ? std::string("public") : schemas_.front();
+  if (std::find(schemas_.begin(), schemas_.end(), *named) == schemas_.end()) return std::nullopt;
+  return named;
+}
+
 http::Response FakeBackend::handleRest(const http::Request& request, const std::string& path) {
   Caller caller = callerOf(request, false);
   if (caller.refusal) return *caller.refusal;
+  if (!schemaOf(request)) {
+    std::string served;
+    for (const std::string& schema : schemas_) served += (served.empty() ? "" : ", ") + schema;
+    return errorResponse(
+        {406, "PGRST106", "The schema must be one of the following: " + served, std::nullopt});
+  }
   const std::string rest = path.substr(std::string("/rest/v1/").size());
   try {
     if (rest.rfind("rpc/", 0) == 0) return handleRpc(request, percentDecode(rest.substr(4)), caller);
@@ -433,10 +447,10 @@ http::Response FakeBackend::handleRpc(const http::Request& request, const std::s
                                       const Caller& caller) {
   auto it = rpcs_.find(name);
   if (it == rpcs_.end()) {
-    return errorResponse(
-        {404, "PGRST202",
-         "Could not find the function public." + name + " without parameters in the schema cache",
-         std::nullopt});
+    return errorResponse({404, "PGRST202",
+                          "Could not find the function " + *schemaOf(request) + "." + name +
+                              " without parameters in the schema cache",
+                          std::nullopt});
   }
   std::optional<Json> parsed =
       request.body.empty() ? std::optional<Json>(Json::object()) : json::tryParse(request.body);
@@ -457,7 +471,8 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
                                         const Caller&) {
   auto found = tables_.find(name);
   if (found == tables_.end()) {
-    throw RestError{404, "PGRST205", "Could not find the table 'public." + name + "' in the schema cache",
+    throw RestError{404, "PGRST205",
+                    "Could not find the table '" + *schemaOf(request) + "." + name + "' in the schema cache",
                     std::nullopt};
   }
   Table& table = found->second;

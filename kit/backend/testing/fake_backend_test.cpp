@@ -309,4 +309,59 @@ TEST(FakeBackend, ServesStorageObjectsToSignedInUsers) {
   EXPECT_EQ(bytes.value(), "PNGDATA");
 }
 
+TEST(FakeBackend, ServesOnlyItsSchemasAndRecordsTheProfileHeaders) {
+  kit::ManualEventLoop loop;
+  auto backend = std::make_shared<FakeBackend>();
+  backend->setSchemas({"public", "tenant_a"});
+  backend->setTable("devices", Json::array({{{"id", 1}}}));
+  backend->onRpc("ping", [](const Json&, const auto&) { return Json("pong"); });
+  auto run = [&](const std::string& schema) {
+    kit::backend::Config config = backend->config();
+    config.schema = schema;
+    auto client = kit::backend::Client::create(config, backend);
+    auto read = client->from("devices").select().execute();
+    auto write = client->from("devices").update(Json{{"name", "x"}}).eq("id", 1).execute();
+    auto rpc = client->rpc("ping");
+    loop.runUntilIdle();
+    return std::vector<std::exception_ptr>{read.hasError() ? read.error() : nullptr,
+                                           write.hasError() ? write.error() : nullptr,
+                                           rpc.hasError() ? rpc.error() : nullptr};
+  };
+  for (const std::exception_ptr& error : run("tenant_a")) EXPECT_EQ(error, nullptr);
+  const auto& calls = backend->calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].headers.get("Accept-Profile"), "tenant_a");
+  EXPECT_EQ(calls[1].headers.get("Content-Profile"), "tenant_a");
+  EXPECT_EQ(calls[2].headers.get("Content-Profile"), "tenant_a");
+  for (const std::exception_ptr& error : run("other")) {
+    ASSERT_NE(error, nullptr);
+    try {
+      std::rethrow_exception(error);
+    } catch (const kit::backend::BackendError& e) {
+      EXPECT_EQ(e.code(), "PGRST106");
+      EXPECT_EQ(e.message(), "The schema must be one of the following: public, tenant_a");
+    }
+  }
+  EXPECT_EQ(backend->rows("devices"), Json::array({{{"id", 1}, {"name", "x"}}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FakeBackend, RefusesHeaderValuesWithLineBreaksAsEveryClientDoes) {
+  kit::ManualEventLoop loop;
+  FakeBackend backend;
+  kit::http::Request request{.method = "GET", .url = "https://fake.test/rest/v1/devices"};
+  request.headers.add("Authorization", "Bearer t\r\nX-Role: admin");
+  auto whole = backend.send(request);
+  auto streamed = backend.sendStreamed(request);
+  loop.runUntilIdle();
+  ASSERT_TRUE(whole.hasError());
+  ASSERT_TRUE(streamed.hasError());
+  EXPECT_THROW(whole.value(), kit::ArgumentError);
+  EXPECT_THROW(streamed.value(), kit::ArgumentError);
+  EXPECT_TRUE(backend.calls().empty());
+}
+
 }  // namespace

@@ -95,12 +95,18 @@ FakeHttpClient::Handler FakeHttpClient::pick(const Request& request) {
 }
 
 Future<Response> FakeHttpClient::send(Request request) {
+  try {
+    validateRequestHeaders(request.headers);
+  } catch (...) {
+    return Future<Response>::failed(std::current_exception());
+  }
   requests_.push_back(request);
   Handler handler = pick(request);
   return applyLimit(callHandler(handler, request), request.options.maxBodyBytes);
 }
 
 Future<StreamedResponse> FakeHttpClient::sendStreamed(Request request) {
+  validateRequestHeaders(request.headers);  // fails the future before anything is recorded
   requests_.push_back(request);
   Handler handler = pick(request);
   Future<Response> reply = callHandler(handler, request);

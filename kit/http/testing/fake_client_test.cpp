@@ -46,6 +46,28 @@ TEST(FakeHttpClient, RoutesByMethodAndPathIgnoringTheQuery) {
   EXPECT_EQ(FakeHttpClient::queryOf(http.requests()[0].url), "select=*&id=eq.1");
 }
 
+TEST(FakeHttpClient, RefusesHeaderValuesWithControlCharactersAndRecordsNothing) {
+  kit::ManualEventLoop loop;
+  FakeHttpClient http;
+  http.on("GET", "/a", FakeHttpClient::json(200, "{}"));
+  Request injected = get("https://x.test/a");
+  injected.headers.add("Authorization", "Bearer t\r\nX-Admin: 1");
+  auto whole = http.send(injected);
+  auto streamed = http.sendStreamed(injected);
+  loop.runUntilIdle();
+  ASSERT_TRUE(whole.hasError());
+  ASSERT_TRUE(streamed.hasError());
+  EXPECT_THROW(whole.value(), kit::ArgumentError);
+  EXPECT_THROW(streamed.value(), kit::ArgumentError);
+  EXPECT_TRUE(http.requests().empty());
+
+  Request fine = get("https://x.test/a");
+  fine.headers.add("X-Note", "tab\tand text");
+  auto sent = http.send(fine);
+  loop.runUntilIdle();
+  EXPECT_EQ(sent.value().status, 200);
+}
+
 TEST(FakeHttpClient, QueuedRepliesGoFirstAndInOrder) {
   kit::ManualEventLoop loop;
   FakeHttpClient http;

@@ -18,13 +18,15 @@ class Directory final : public TemporaryDirectory {
       : path_(std::move(path)), live_(std::move(live)) {}
   ~Directory() override {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    if (!kept_) std::filesystem::remove_all(path_, ignored);
     --*live_;
   }
   const std::string& path() const override { return path_; }
+  void keep() override { kept_ = true; }
 
  private:
   std::string path_;
+  bool kept_ = false;
   std::shared_ptr<std::size_t> live_;
 };
 
@@ -66,7 +68,7 @@ std::string FakeTemporaryStorage::nextPath(const std::string& prefix, const std:
 }
 
 std::unique_ptr<TemporaryDirectory> FakeTemporaryStorage::createDirectory(const std::string& prefix) {
-  std::string path = nextPath(prefix, "");
+  std::string path = nextPath(prefix + "-", "");
   std::filesystem::create_directory(path);
   created_.push_back(path);
   ++*live_;
@@ -79,6 +81,43 @@ std::unique_ptr<TemporaryFile> FakeTemporaryStorage::createFile(const std::strin
   created_.push_back(path);
   ++*live_;
   return std::make_unique<File>(std::move(path), live_);
+}
+
+namespace {
+
+// Removes what lies under `path` except the held paths; true when `path` itself went.
+bool removeUnlessHeld(const std::filesystem::path& path, const std::vector<std::string>& held) {
+  std::error_code error;
+  for (const std::string& h : held) {
+    if (std::filesystem::path(h) == path) return false;
+  }
+  bool all = true;
+  if (std::filesystem::is_directory(path, error) && !std::filesystem::is_symlink(path, error)) {
+    std::vector<std::filesystem::path> children;
+    for (const auto& entry : std::filesystem::directory_iterator(path, error))
+      children.push_back(entry.path());
+    for (const auto& child : children) all = removeUnlessHeld(child, held) && all;
+  }
+  if (!all) return false;
+  return std::filesystem::remove(path, error) && !error;
+}
+
+}  // namespace
+
+std::size_t FakeTemporaryStorage::removeLeftovers(const std::string& prefix) {
+  std::size_t removed = 0;
+  std::error_code error;
+  std::vector<std::filesystem::path> matches;
+  for (const auto& entry : std::filesystem::directory_iterator(root_, error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_directory() && !entry.is_symlink() && name.starts_with(prefix + "-")) {
+      matches.push_back(entry.path());
+    }
+  }
+  for (const auto& path : matches) {
+    if (removeUnlessHeld(path, inUse_)) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace kit::testing

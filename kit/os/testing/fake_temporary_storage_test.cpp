@@ -32,5 +32,30 @@ TEST(FakeTemporaryStorage, CountsLiveEntriesAndRemovesThemWithTheirOwners) {
   EXPECT_FALSE(std::filesystem::exists(root));
 }
 
+TEST(FakeTemporaryStorage, KeptFoldersStayUntilLeftoversAreRemovedSkippingFilesInUse) {
+  FakeTemporaryStorage storage;
+  std::string kept, busy;
+  {
+    auto a = storage.createDirectory("talvaris-update");
+    a->keep();
+    kept = a->path();
+    std::ofstream(kept + "/package.part") << "x";
+    auto b = storage.createDirectory("talvaris-update");
+    b->keep();
+    busy = b->path();
+    std::ofstream(busy + "/Talvaris-Setup-1.2.0.exe") << "MZ";
+    std::ofstream(busy + "/notes.txt") << "n";
+    auto other = storage.createDirectory("export");
+    other->keep();
+  }
+  EXPECT_TRUE(std::filesystem::exists(kept + "/package.part"));
+  storage.holdInUse(busy + "/Talvaris-Setup-1.2.0.exe");
+  EXPECT_EQ(storage.removeLeftovers("talvaris-update"), 1u);
+  EXPECT_FALSE(std::filesystem::exists(kept));
+  EXPECT_TRUE(std::filesystem::exists(busy + "/Talvaris-Setup-1.2.0.exe"));
+  EXPECT_FALSE(std::filesystem::exists(busy + "/notes.txt"));
+  EXPECT_TRUE(std::filesystem::exists(storage.root() + "/export-3"));
+}
+
 }  // namespace
 }  // namespace kit::testing

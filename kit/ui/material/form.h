@@ -30,6 +30,12 @@ class FormFieldHandle {
   virtual bool hasError() const = 0;
 };
 
+// Lets the owner of one field reach it (validate only that field, ask whether it shows an error): the field
+// sets `field` while it is mounted.
+struct FormFieldLink {
+  FormFieldHandle* field = nullptr;
+};
+
 class FormController {
  public:
   // Validates every field (each shows its message); true when all are valid.

@@ -196,6 +196,14 @@ class TextFormFieldState final : public State<TextFormField>, public FormFieldHa
                       ? widget().options.field.controller
                       : std::make_shared<TextEditingController>(widget().options.initialValue);
     initial_ = controller_->text();
+    link_ = widget().options.link;
+    if (link_) link_->field = this;
+  }
+  void didUpdateWidget(const TextFormField&) override {
+    if (widget().options.link == link_) return;
+    if (link_ && link_->field == this) link_->field = nullptr;
+    link_ = widget().options.link;
+    if (link_) link_->field = this;
   }
   void didChangeDependencies() override {
     FormController* f = Form::of(context());
@@ -207,6 +215,7 @@ class TextFormFieldState final : public State<TextFormField>, public FormFieldHa
   }
   void dispose() override {
     if (form_) form_->unregisterField(*this);
+    if (link_ && link_->field == this) link_->field = nullptr;
   }
 
   bool validate() override {
@@ -252,6 +261,7 @@ class TextFormFieldState final : public State<TextFormField>, public FormFieldHa
   std::shared_ptr<TextEditingController> controller_;
   std::string initial_;
   std::optional<std::string> error_;
+  std::shared_ptr<FormFieldLink> link_;
   FormController* form_ = nullptr;
   bool touched_ = false;
   bool validatedOnce_ = false;

@@ -80,6 +80,7 @@ struct TextFormFieldOptions {
   Validator validator{};
   std::function<void(const std::string&)> onSaved{};
   AutovalidateMode autovalidateMode = AutovalidateMode::disabled;
+  std::shared_ptr<FormFieldLink> link{};  // set: points at this field while it is mounted
 };
 
 class TextFormField final : public StatefulWidget {

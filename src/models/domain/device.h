@@ -1,0 +1,45 @@
+// Device: one serviced machine of an organization's customer (or of the organization itself).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "kit/time/date_time.h"
+
+namespace talvaris {
+
+// The stored texts equal the names.
+enum class DeviceStatus { active, inactive, service, broken, retired };
+
+// The fields Device::copyWith may change. customerId and locationId: absent keeps the current value, an
+// explicit none clears it; the texts: absent keeps.
+struct DeviceChanges {
+  std::optional<std::optional<std::string>> customerId;
+  std::optional<std::optional<std::string>> locationId;
+  std::optional<std::string> manufacturer;
+  std::optional<std::string> model;
+  std::optional<std::string> serialNumber;
+  std::optional<std::string> inventoryNumber;
+};
+
+struct Device {
+  std::string id;
+  std::optional<std::string> customerId;  // none for a company device
+  std::optional<std::string> locationId;  // only together with a customer
+  std::string manufacturer;
+  std::string model;
+  std::string serialNumber;
+  std::optional<std::string> inventoryNumber;
+  std::optional<kit::DateTime> installationDate;  // local midnight of the stored day
+  std::optional<kit::DateTime> warrantyUntil;     // likewise
+  DeviceStatus status = DeviceStatus::active;
+  std::optional<std::string> notes;
+  kit::DateTime createdAt;
+  kit::DateTime updatedAt;  // the expected version of an update
+
+  // A copy with the given changes; id, dates, status, notes and both timestamps stay, so an edited copy
+  // still carries the version an update sends.
+  Device copyWith(const DeviceChanges& changes) const;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,43 @@
+// Part: one stock part of an organization's inventory; stock changes only through stock movements.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kit/time/date_time.h"
+
+namespace talvaris {
+
+struct Part {
+  std::string id;
+  std::string serviceCompanyId;
+  std::optional<std::string> globalPartId;  // the global catalogue part it was taken from
+  std::optional<std::string> catalogCategorySnapshot;
+  std::string name;
+  std::string sku;
+  std::string manufacturer;
+  std::optional<std::string> categoryId;
+  std::optional<std::string> globalSupplierId;
+  std::optional<std::string> supplierId;
+  std::string unit;
+  std::int64_t currentStock = 0;
+  std::int64_t minimumStock = 0;
+  double purchasePrice = 0;
+  double sellingPrice = 0;
+  std::optional<std::string> storageLocation;
+  std::optional<std::string> barcode;
+  std::optional<std::string> qrCode;
+  std::optional<std::string> description;
+  kit::DateTime createdAt;
+  kit::DateTime updatedAt;
+
+  // A copy with another organization id, every other field unchanged.
+  Part copyWith(std::string serviceCompanyIdValue) const {
+    Part copy = *this;
+    copy.serviceCompanyId = std::move(serviceCompanyIdValue);
+    return copy;
+  }
+};
+
+}  // namespace talvaris

@@ -1,0 +1,28 @@
+// StockMovement: one change of a part's stock (opening balance, receipt, issue, adjustment).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kit/time/date_time.h"
+
+namespace talvaris {
+
+// Stored as "opening_balance", "receipt", "issue", "adjustment".
+enum class StockMovementType { openingBalance, receipt, issue, adjustment };
+
+struct StockMovement {
+  std::string id;
+  std::string partId;
+  StockMovementType type = StockMovementType::receipt;
+  std::int64_t quantityChange = 0;  // negative for stock that leaves
+  std::optional<double> unitCost;
+  std::optional<std::string> globalSupplierId;
+  std::optional<std::string> supplierNameSnapshot;
+  std::optional<std::string> referenceNumber;
+  std::optional<std::string> notes;
+  kit::DateTime createdAt;
+};
+
+}  // namespace talvaris

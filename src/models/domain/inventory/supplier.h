@@ -1,0 +1,27 @@
+// Supplier: one supplier of the platform's global catalogue; updatedAt is the version an update compares.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "kit/time/date_time.h"
+#include "src/shared/values/postal_address.h"
+
+namespace talvaris {
+
+struct Supplier {
+  std::string id;
+  std::string name;
+  std::optional<std::string> taxNumber;
+  std::optional<std::string> contactPerson;
+  std::optional<std::string> email;
+  std::optional<std::string> phone;
+  std::optional<std::string> address;  // one line of text
+  std::optional<PostalAddress> addressComponents;
+  std::optional<std::string> notes;
+  std::optional<kit::DateTime> archivedAt;
+  kit::DateTime createdAt;
+  kit::DateTime updatedAt;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,25 @@
+// WorkOrderReport: the completion report of a work order: what was done, the labour and the costs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kit/time/date_time.h"
+
+namespace talvaris {
+
+struct WorkOrderReport {
+  std::string id;
+  std::string workOrderId;
+  std::string summary;
+  std::string actionsPerformed;
+  std::optional<std::string> recommendations;
+  std::int64_t laborMinutes = 0;
+  double laborCost = 0;
+  double manualMaterialCost = 0;
+  double additionalCost = 0;
+  kit::DateTime createdAt;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,223 @@
+// The portal reads on the wire: parameters and their checks, lenient reply shapes, strict rows, the
+// denial exception and the fault matrix.
+#include "src/repositories/customer_portal_read_repository.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
+#include "src/core/kernel_argument_error.h"
+#include "src/repositories/testing/store_fault_matrix.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using testing::FaultOutcome;
+
+Json portalCustomer(const std::string& id) {
+  return Json{{"id", id},
+              {"service_company_id", "org-1"},
+              {"name", "Klient"},
+              {"nip", nullptr},
+              {"email", nullptr},
+              {"phone", nullptr},
+              {"address", nullptr},
+              {"created_at", "2026-01-01T00:00:00Z"},
+              {"updated_at", "2026-01-01T00:00:00Z"}};
+}
+
+Json portalDevice(const std::string& id) {
+  return Json{{"id", id},
+              {"customer_id", "c-1"},
+              {"location_id", nullptr},
+              {"manufacturer", "Atlas"},
+              {"model", "GA"},
+              {"serial_number", "SN"},
+              {"inventory_number", nullptr},
+              {"installation_date", nullptr},
+              {"warranty_until", nullptr},
+              {"status", "unheard-of"},
+              {"notes", nullptr},
+              {"created_at", "2026-01-01T00:00:00Z"},
+              {"updated_at", "2026-01-01T00:00:00Z"}};
+}
+
+Json portalHistory(const std::string& type) {
+  return Json{{"id", "h-1"},
+              {"event_type", type},
+              {"title", "T"},
+              {"description", "D"},
+              {"performed_by", "Jan"},
+              {"work_order_report_id", nullptr},
+              {"event_at", "2026-01-01T00:00:00Z"},
+              {"created_at", "2026-01-01T00:00:00Z"}};
+}
+
+template <class T>
+std::string portalFailureOf(const kit::Future<T>& future) {
+  if (!future.hasError()) return "";
+  try {
+    std::rethrow_exception(future.error());
+  } catch (const KernelArgumentError& e) {
+    return e.argumentName() + ": " + e.message();
+  } catch (const CustomerPortalReadDeniedException&) {
+    return "denied";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+struct PortalFixture : ::testing::Test {
+  testing::StoreTestWorld world;
+  CustomerPortalReadRepository portal{world.client};
+  std::map<std::string, Json> replies;
+  std::map<std::string, Json> params;
+
+  void SetUp() override {
+    for (const char* rpc :
+         {"get_customer_portal_customer", "get_customer_portal_devices", "get_customer_portal_device",
+          "get_customer_portal_locations", "get_customer_portal_maintenance_schedule",
+          "get_customer_portal_device_maintenance_schedule", "get_customer_portal_device_service_history"}) {
+      replies[rpc] = Json::array();
+      world.fake->onRpc(rpc, [this, name = std::string(rpc)](const Json& p, const auto&) {
+        params[name] = p;
+        return replies[name];
+      });
+    }
+  }
+  template <class T>
+  T run(kit::Future<T> future) {
+    world.settle(future);
+    EXPECT_EQ(portalFailureOf(future), "");
+    return future.value();
+  }
+};
+
+TEST_F(PortalFixture, SendsTrimmedIdsAndTheDeviceOnlyForDeviceReads) {
+  run(portal.getDevices(" org-1 ", " c-1 "));
+  EXPECT_EQ(params["get_customer_portal_devices"],
+            (Json{{"organization_id_input", "org-1"}, {"customer_id_input", "c-1"}}));
+  run(portal.getDeviceServiceHistory("org-1", "c-1", " d-1 "));
+  EXPECT_EQ(
+      params["get_customer_portal_device_service_history"],
+      (Json{{"organization_id_input", "org-1"}, {"customer_id_input", "c-1"}, {"device_id_input", "d-1"}}));
+  struct Case {
+    const char* name;
+    std::function<kit::Future<void>()> call;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"device first", [&] { return testing::discard(portal.getDevice(" ", " ", " ")); },
+       "deviceId: ID cannot be empty."},
+      {"then organization", [&] { return testing::discard(portal.getDevice(" ", " ", "d-1")); },
+       "organizationId: ID cannot be empty."},
+      {"then customer", [&] { return testing::discard(portal.getLocations("org-1", "")); },
+       "customerId: ID cannot be empty."},
+  };
+  const std::size_t before = world.fake->calls().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto future = c.call();
+    world.settle(future);
+    EXPECT_EQ(portalFailureOf(future), c.error);
+  }
+  EXPECT_EQ(world.fake->calls().size(), before);
+}
+
+TEST_F(PortalFixture, RepliesThatAreNoListReadEmptyAndTheFirstCustomerWins) {
+  replies["get_customer_portal_customer"] = nullptr;
+  EXPECT_FALSE(run(portal.getCustomer("org-1", "c-1")).has_value());
+  replies["get_customer_portal_customer"] = Json::object();
+  EXPECT_FALSE(run(portal.getCustomer("org-1", "c-1")).has_value());
+  replies["get_customer_portal_customer"] = Json::array({portalCustomer("c-1"), portalCustomer("c-2")});
+  EXPECT_EQ(run(portal.getCustomer("org-1", "c-1"))->id, "c-1");
+  replies["get_customer_portal_devices"] = Json{{"devices", Json::array()}};
+  EXPECT_TRUE(run(portal.getDevices("org-1", "c-1")).empty());
+  replies["get_customer_portal_device"] = Json::array({portalDevice("d-1")});
+  EXPECT_EQ(run(portal.getDevice("org-1", "c-1", "d-1"))->status, DeviceStatus::active);
+}
+
+TEST_F(PortalFixture, RowsAreReadStrictly) {
+  Json location{{"id", "l-1"},
+                {"customer_id", "c-1"},
+                {"name", "Hala"},
+                {"address", "Długa 1"},
+                {"address_components", {{"city", "Łódź"}}},
+                {"contact_person", nullptr},
+                {"contact_phone", nullptr},
+                {"notes", nullptr},
+                {"created_at", "2026-01-01T00:00:00Z"},
+                {"updated_at", "2026-01-01T00:00:00Z"}};
+  replies["get_customer_portal_locations"] = Json::array({location});
+  const auto locations = run(portal.getLocations("org-1", "c-1"));
+  EXPECT_FALSE(locations.at(0).addressComponents.has_value());
+  EXPECT_EQ(locations.at(0).address, "Długa 1");
+
+  replies["get_customer_portal_maintenance_schedule"] = Json::array(
+      {{{"device_id", "d-1"}, {"title", "Przegląd"}, {"next_due_date", "2026-05-01"}, {"plan_id", "p-1"}}});
+  EXPECT_EQ(run(portal.getMaintenanceSchedule("org-1", "c-1")).at(0).nextDueDate.date(),
+            kit::Date(2026, 5, 1));
+
+  struct Case {
+    const char* name;
+    std::string rpc;
+    Json reply;
+    std::function<kit::Future<void>()> call;
+    std::string error;
+  };
+  Json historyWithoutCreated = portalHistory("cleaning");
+  historyWithoutCreated = kit::testing::jsonWithout(historyWithoutCreated, {"created_at"});
+  const std::vector<Case> cases = {
+      {"element not an object", "get_customer_portal_devices", Json::array({7}),
+       [&] { return testing::discard(portal.getDevices("org-1", "c-1")); },
+       "get_customer_portal_devices[0] must be an object"},
+      {"unknown history type", "get_customer_portal_device_service_history",
+       Json::array({portalHistory("cleaning")}),
+       [&] { return testing::discard(portal.getDeviceServiceHistory("org-1", "c-1", "d-1")); },
+       "Nieznany typ wpisu historii."},
+      {"created_at checked first", "get_customer_portal_device_service_history",
+       Json::array({historyWithoutCreated}),
+       [&] { return testing::discard(portal.getDeviceServiceHistory("org-1", "c-1", "d-1")); },
+       "get_customer_portal_device_service_history[0]: created_at is required"},
+      {"schedule without plan id", "get_customer_portal_device_maintenance_schedule",
+       Json::array({{{"device_id", "d-1"}, {"title", "P"}, {"next_due_date", "2026-05-01"}}}),
+       [&] { return testing::discard(portal.getDeviceMaintenanceSchedule("org-1", "c-1", "d-1")); },
+       "get_customer_portal_device_maintenance_schedule[0]: plan_id is required"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    replies[c.rpc] = c.reply;
+    auto future = c.call();
+    world.settle(future);
+    EXPECT_EQ(portalFailureOf(future), c.error);
+  }
+}
+
+TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
+  const auto denied =
+      FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) -> ::testing::AssertionResult {
+        try {
+          std::rethrow_exception(error);
+        } catch (const CustomerPortalReadDeniedException&) {
+          return ::testing::AssertionSuccess();
+        } catch (const std::exception& e) {
+          return ::testing::AssertionFailure() << e.what();
+        }
+      });
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_customer_portal_device",
+       .foreignReply = Json::array({portalDevice("d-of-another-customer")}),
+       .call = [&] { return testing::discard(portal.getDevice("org-1", "c-1", "d-1")); }},
+      testing::withOutcomes(
+          testing::passThroughFaults(FaultOutcome::succeeds()),
+          {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}}));
+}
+
+}  // namespace
+}  // namespace talvaris

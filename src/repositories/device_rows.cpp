@@ -1,0 +1,85 @@
+// Device, plan and history rows read strictly.
+#include "src/repositories/device_rows.h"
+
+#include "kit/core/errors.h"
+#include "src/repositories/row_reader.h"
+
+namespace talvaris {
+namespace {
+
+constexpr kit::json::WireName<DeviceStatus> kDeviceStatusWire[] = {{"active", DeviceStatus::active},
+                                                                   {"inactive", DeviceStatus::inactive},
+                                                                   {"service", DeviceStatus::service},
+                                                                   {"broken", DeviceStatus::broken},
+                                                                   {"retired", DeviceStatus::retired}};
+
+constexpr kit::json::WireName<ServiceEventType> kServiceEventTypeWire[] = {
+    {"inspection", ServiceEventType::inspection},
+    {"repair", ServiceEventType::repair},
+    {"failure", ServiceEventType::failure},
+    {"installation", ServiceEventType::installation},
+    {"maintenance", ServiceEventType::maintenance}};
+
+}  // namespace
+
+Device deviceFromRow(const kit::Json& row, std::string_view context) {
+  Device device;
+  device.id = rowText(row, "id", context);
+  device.customerId = rowOptionalText(row, "customer_id", context);
+  device.locationId = rowOptionalText(row, "location_id", context);
+  device.manufacturer = rowText(row, "manufacturer", context);
+  device.model = rowText(row, "model", context);
+  device.serialNumber = rowText(row, "serial_number", context);
+  device.inventoryNumber = rowOptionalText(row, "inventory_number", context);
+  device.installationDate = rowOptionalDay(row, "installation_date", context);
+  device.warrantyUntil = rowOptionalDay(row, "warranty_until", context);
+  device.status = enumByWireOr(row, "status", context, kDeviceStatusWire, DeviceStatus::active);
+  device.notes = rowOptionalText(row, "notes", context);
+  device.createdAt = rowDateTime(row, "created_at", context);
+  device.updatedAt = rowDateTime(row, "updated_at", context);
+  return device;
+}
+
+MaintenancePlan maintenancePlanFromRow(const kit::Json& row, std::string_view context) {
+  MaintenancePlan plan;
+  plan.id = rowText(row, "id", context);
+  plan.deviceId = rowText(row, "device_id", context);
+  plan.title = rowText(row, "title", context);
+  plan.description = rowOptionalText(row, "description", context);
+  plan.instructions = rowOptionalText(row, "instructions", context);
+  plan.intervalDays = rowInt(row, "interval_days", context);
+  plan.nextDueDate = rowDay(row, "next_due_date", context);
+  plan.isActive = rowBoolOr(row, "is_active", context, true);
+  validateOptionalDateTime(row, "last_completed_at", context);
+  validateDateTime(row, "created_at", context);
+  validateDateTime(row, "updated_at", context);
+  return plan;
+}
+
+ServiceHistoryEntry serviceHistoryEntryFromRow(const kit::Json& row, std::string_view context,
+                                               ServiceHistoryRowDialect dialect) {
+  const bool portal = dialect == ServiceHistoryRowDialect::portal;
+  if (portal) validateDateTime(row, "created_at", context);
+  ServiceHistoryEntry entry;
+  entry.id = rowText(row, "id", context);
+  const std::string type = rowText(row, "event_type", context);
+  std::optional<ServiceEventType> known = findWire(kServiceEventTypeWire, type);
+  if (!known) {
+    throw kit::StateError(portal ? std::string("Nieznany typ wpisu historii.")
+                                 : "Nieznany typ wpisu historii: " + type + ".");
+  }
+  entry.eventType = *known;
+  entry.title = rowText(row, "title", context);
+  entry.description = rowText(row, "description", context);
+  entry.performedBy = rowText(row, "performed_by", context);
+  entry.workOrderReportId = rowOptionalText(row, "work_order_report_id", context);
+  entry.eventAt = rowDateTime(row, "event_at", context);
+  if (!portal) {
+    validateText(row, "device_id", context);
+    validateNullableText(row, "work_order_id", context);
+    validateDateTime(row, "created_at", context);
+  }
+  return entry;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,50 @@
+// MaintenancePlanRepository over the table `maintenance_plans`.
+#include "src/repositories/maintenance_plan_repository.h"
+
+#include "kit/backend/client.h"
+#include "src/repositories/device_rows.h"
+#include "src/repositories/row_reader.h"
+
+namespace talvaris {
+namespace {
+
+constexpr const char* kPlansContext = "maintenance_plans";
+
+std::vector<MaintenancePlan> plansOf(const kit::Json& rows) {
+  return rowsOf(rows, kPlansContext, [](const kit::Json& row, const std::string& context) {
+    return maintenancePlanFromRow(row, context);
+  });
+}
+
+}  // namespace
+
+kit::Future<std::vector<MaintenancePlan>> MaintenancePlanRepository::getForDevice(
+    std::string deviceId) const {
+  auto client = client_;
+  kit::backend::QueryResult result = co_await client->from("maintenance_plans")
+                                         .select()
+                                         .eq("device_id", deviceId)
+                                         .order("next_due_date", {.ascending = false, .nullsFirst = false})
+                                         .execute();
+  co_return plansOf(result.data);
+}
+
+kit::Future<std::vector<MaintenancePlan>> MaintenancePlanRepository::getForDevices(
+    std::vector<std::string> deviceIds) const {
+  auto client = client_;
+  std::vector<std::string> trimmed;
+  for (const std::string& id : deviceIds) {
+    std::string t = trimmedText(id);
+    if (!t.empty()) trimmed.push_back(std::move(t));
+  }
+  const std::vector<std::string> ids = distinctIds(trimmed);
+  if (ids.empty()) co_return std::vector<MaintenancePlan>{};
+  kit::backend::QueryResult result = co_await client->from("maintenance_plans")
+                                         .select()
+                                         .in("device_id", jsonTexts(ids))
+                                         .order("next_due_date", {.ascending = false, .nullsFirst = false})
+                                         .execute();
+  co_return plansOf(result.data);
+}
+
+}  // namespace talvaris

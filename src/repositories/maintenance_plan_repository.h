@@ -1,0 +1,34 @@
+// MaintenancePlanRepository: devices' maintenance plans from the table `maintenance_plans`, active and
+// inactive alike, latest due date first.
+//
+//   talvaris::MaintenancePlanRepository plans(client);
+//   auto due = co_await plans.getForDevices({"d-1", " d-2 "});
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "src/models/domain/maintenance_plan.h"
+
+namespace kit::backend {
+class Client;
+}
+
+namespace talvaris {
+
+class MaintenancePlanRepository {
+ public:
+  explicit MaintenancePlanRepository(std::shared_ptr<kit::backend::Client> client)
+      : client_(std::move(client)) {}
+
+  kit::Future<std::vector<MaintenancePlan>> getForDevice(std::string deviceId) const;
+  // Ids trimmed, blanks dropped, duplicates removed; none left: no call and an empty list.
+  kit::Future<std::vector<MaintenancePlan>> getForDevices(std::vector<std::string> deviceIds) const;
+
+ private:
+  std::shared_ptr<kit::backend::Client> client_;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,139 @@
+// The strict row readers every repository reads backend rows with: required, optional and
+// validated-only columns, ISO date-times, date-only columns as local midnight, whole numbers, enumerations
+// with a default, and the organization checks. A reader throws kit::FormatError naming the context and the
+// column at the first broken rule, so one bad row refuses the whole reply.
+//
+//   const std::string context = "customers row";
+//   std::string name = talvaris::rowText(row, "name", context);
+//   kit::DateTime updatedAt = talvaris::rowDateTime(row, "updated_at", context);
+//   talvaris::validateDateTime(row, "created_at", context);  // must be there, not kept
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/json/json.h"
+#include "kit/json/readers.h"
+#include "kit/time/date_time.h"
+
+namespace kit::backend {
+class FilterBuilder;
+}
+
+namespace talvaris {
+
+// --- texts, numbers, truth values ---
+// Required: present, not null, of the kind. Optional: absent or null gives none, another kind fails.
+std::string rowText(const kit::Json& row, std::string_view key, std::string_view context);
+std::optional<std::string> rowOptionalText(const kit::Json& row, std::string_view key,
+                                           std::string_view context);
+std::int64_t rowInt(const kit::Json& row, std::string_view key, std::string_view context);
+// An integer column that may be absent or null, read as `fallback` then.
+std::int64_t rowIntOr(const kit::Json& row, std::string_view key, std::string_view context,
+                      std::int64_t fallback);
+// A numeric column that holds a count: a JSON integer, or a real without fraction (2.0). A fraction
+// (2.5) is refused, never cut off: a quantity read wrong corrupts stock and bills.
+std::int64_t rowWholeNumber(const kit::Json& row, std::string_view key, std::string_view context);
+// Any finite number (integers too) as a real.
+double rowNumber(const kit::Json& row, std::string_view key, std::string_view context);
+double rowNumberOr(const kit::Json& row, std::string_view key, std::string_view context, double fallback);
+std::optional<double> rowOptionalNumber(const kit::Json& row, std::string_view key, std::string_view context);
+bool rowBoolOr(const kit::Json& row, std::string_view key, std::string_view context, bool fallback);
+
+// The member itself (for readers of nested values), nullptr when absent or null.
+const kit::Json* rowValue(const kit::Json& row, std::string_view key, std::string_view context);
+
+// --- date-times and days ---
+// ISO 8601 texts: with "Z" or an offset an instant in UTC, without a zone a local time.
+kit::DateTime rowDateTime(const kit::Json& row, std::string_view key, std::string_view context);
+std::optional<kit::DateTime> rowOptionalDateTime(const kit::Json& row, std::string_view key,
+                                                 std::string_view context);
+// A day column: "YYYY-MM-DD" gives local midnight of that day; a full date-time text is read as above.
+kit::DateTime rowDay(const kit::Json& row, std::string_view key, std::string_view context);
+std::optional<kit::DateTime> rowOptionalDay(const kit::Json& row, std::string_view key,
+                                            std::string_view context);
+// The same rules on a bare text (for reply members that are not rows).
+kit::DateTime dateTimeFromText(const std::string& text, std::string_view key, std::string_view context);
+
+// --- validated-only columns: present and well-formed, value not kept ---
+void validateText(const kit::Json& row, std::string_view key, std::string_view context);
+// Text or null; absent fails too.
+void validateNullableText(const kit::Json& row, std::string_view key, std::string_view context);
+void validateDateTime(const kit::Json& row, std::string_view key, std::string_view context);
+// Absent or null passes; anything else must be a date-time text.
+void validateOptionalDateTime(const kit::Json& row, std::string_view key, std::string_view context);
+
+// --- enumerations ---
+// The value for a wire text, or none.
+template <class Table>
+auto findWire(const Table& table, std::string_view wire)
+    -> std::optional<std::remove_cvref_t<decltype(std::begin(table)->value)>> {
+  for (const auto& entry : table) {
+    if (entry.wire == wire) return entry.value;
+  }
+  return std::nullopt;
+}
+// A required text column; an unknown text reads as `fallback` (the column's rule says so).
+template <class Table, class T>
+T enumByWireOr(const kit::Json& row, std::string_view key, std::string_view context, const Table& table,
+               T fallback) {
+  return findWire(table, rowText(row, key, context)).value_or(fallback);
+}
+template <class Table, class T>
+std::string_view wireOf(const Table& table, T value) {
+  for (const auto& entry : table) {
+    if (entry.value == value) return entry.wire;
+  }
+  return {};
+}
+
+// --- replies ---
+// A reply that must be a list of objects, each read by `readRow(row, context)`; the row context names
+// the element ("parts[3]").
+template <class ReadRow>
+auto rowsOf(const kit::Json& reply, std::string_view context, ReadRow&& readRow) {
+  return kit::json::arrayOf(reply, context, [&](const kit::Json& row, const std::string& rowContext) {
+    kit::json::asObject(row, rowContext);
+    return readRow(row, rowContext);
+  });
+}
+
+// --- organizations ---
+// The organization id of a call, trimmed; a blank one is a KernelArgumentError naming "organizationId",
+// carrying the value and saying "nie może być pusty", before any call.
+std::string requireOrganizationId(const std::string& organizationId);
+// Any id argument checked the same way, with the caller's name and message.
+std::string requireTrimmedId(const std::string& value, const std::string& name, const std::string& message);
+// A row that names its organization must name the requested one; another organization's row refuses the
+// whole reply.
+void requireRowOrganization(const std::string& rowOrganizationId, const std::string& organizationId,
+                            std::string_view context);
+
+// --- writes ---
+// Optional texts on write: trimmed, and an empty result is sent as null.
+kit::Json optionalTextForWrite(const std::optional<std::string>& text);
+std::string trimmedText(const std::string& text);
+// Texts written as the value holds them: the text, or null.
+kit::Json textOrNull(const std::optional<std::string>& text);
+// A timestamp the application writes: the instant in UTC, "...Z".
+std::string timestampForWrite(const kit::DateTime& time);
+kit::Json optionalTimestampForWrite(const std::optional<kit::DateTime>& time);
+// A version stamp compared by equality: the backend's canonical text ("...123456+00:00"), which parsing
+// and writing round-trip exactly.
+std::string versionStamp(const kit::DateTime& time);
+// Now on the event loop's wall clock, for "archived_at".
+std::string archiveTimestampNow();
+
+// --- archive filters ---
+enum class ArchiveFilter { active, archived, any };
+ArchiveFilter archiveFilterFor(bool archived);
+void applyArchiveFilter(kit::backend::FilterBuilder& query, ArchiveFilter filter);
+
+// Distinct values in first-seen order, compared unchanged.
+std::vector<std::string> distinctIds(const std::vector<std::string>& ids);
+std::vector<kit::Json> jsonTexts(const std::vector<std::string>& texts);
+
+}  // namespace talvaris

@@ -1,0 +1,24 @@
+// ServiceHistoryRepository over the table `service_history_entries`.
+#include "src/repositories/service_history_repository.h"
+
+#include "kit/backend/client.h"
+#include "src/repositories/device_rows.h"
+#include "src/repositories/row_reader.h"
+
+namespace talvaris {
+
+kit::Future<std::vector<ServiceHistoryEntry>> ServiceHistoryRepository::getForDevice(
+    std::string deviceId) const {
+  auto client = client_;
+  kit::backend::QueryResult result = co_await client->from("service_history_entries")
+                                         .select()
+                                         .eq("device_id", deviceId)
+                                         .order("event_at", {.ascending = false, .nullsFirst = false})
+                                         .execute();
+  co_return rowsOf(result.data, "service_history_entries",
+                   [](const kit::Json& row, const std::string& context) {
+                     return serviceHistoryEntryFromRow(row, context, ServiceHistoryRowDialect::table);
+                   });
+}
+
+}  // namespace talvaris

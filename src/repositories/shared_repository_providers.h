@@ -1,0 +1,36 @@
+// The repositories reached through one shared instance: one per provider scope, over the application's
+// backend client, so that every provider or screen that uses one gets the same instance.
+//
+//   auto locations = ref.read(talvaris::customerLocationRepositoryProvider);
+//   co_await locations->updateLocation(edited);
+#pragma once
+
+#include <memory>
+
+#include "kit/state/provider.h"
+
+namespace talvaris {
+
+class CustomerLocationRepository;
+class DeviceRepository;
+class MaintenancePlanRepository;
+class ServiceHistoryRepository;
+class WorkOrderRepository;
+class WorkOrderReportRepository;
+class SupplierRepository;
+class ServiceCompanyRepository;
+
+// Each reads backendClientProvider, so without its binding it fails as that port does.
+extern const kit::Provider<std::shared_ptr<const CustomerLocationRepository>>
+    customerLocationRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const DeviceRepository>> deviceRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>>
+    maintenancePlanRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const WorkOrderRepository>> workOrderRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const WorkOrderReportRepository>>
+    workOrderReportRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const SupplierRepository>> supplierRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const ServiceCompanyRepository>> serviceCompanyRepositoryProvider;
+
+}  // namespace talvaris

@@ -1,0 +1,29 @@
+// StockMovementRepository over its RPC.
+#include "src/repositories/stock_movement_repository.h"
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/core/errors.h"
+#include "src/repositories/inventory_rows.h"
+#include "src/repositories/row_reader.h"
+
+namespace talvaris {
+
+kit::Future<std::vector<StockMovement>> StockMovementRepository::getForOrganization(
+    std::string organizationId) const {
+  auto client = client_;
+  const std::string id = requireOrganizationId(organizationId);
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
+  kit::Json reply;
+  try {
+    reply = co_await client->rpc("get_inventory_stock_movements_for_organization", params.build());
+  } catch (const kit::backend::BackendError&) {
+    throw kit::StateError("Nie udało się pobrać ruchów magazynowych. Spróbuj ponownie.");
+  }
+  co_return rowsOf(
+      reply, "get_inventory_stock_movements_for_organization",
+      [](const kit::Json& row, const std::string& context) { return stockMovementFromRow(row, context); });
+}
+
+}  // namespace talvaris

@@ -1,0 +1,161 @@
+// The fault matrix every backend store's tests run: one store operation through a time-out, a 5xx, a
+// malformed JSON reply, a reply with a row of another organization, and the refusals 42501, PGRST301, 40001
+// and 22023, each with the outcome the store must give and nothing stale published.
+//
+//   talvaris::testing::StoreTestWorld world;
+//   talvaris::CustomerRepository customers(world.client);
+//   talvaris::testing::runStoreFaultMatrix(world,
+//       {.method = "GET", .path = "/rest/v1/customers",
+//        .foreignReply = kit::Json::array({customerRow("c-1", "org-2")}),
+//        .call = [&] { return talvaris::testing::discard(customers.getForCompany("org-1")); }},
+//       talvaris::testing::passThroughFaults(talvaris::testing::FaultOutcome::formatError()));
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kit/async/completer.h"
+#include "kit/async/future.h"
+#include "kit/async/manual_event_loop.h"
+#include "kit/json/json.h"
+
+namespace kit::backend {
+class Client;
+namespace testing {
+class FakeBackend;
+}
+}  // namespace kit::backend
+
+namespace talvaris::testing {
+
+enum class StoreFault {
+  timeout,                // no answer within the client's time-out
+  serverError,            // 503 with a gateway's body
+  malformedJson,          // 200 with a body that is not JSON
+  otherOrganizationRow,   // 200 with the call's foreignReply
+  insufficientPrivilege,  // 42501
+  jwtExpired,             // PGRST301
+  serializationFailure,   // 40001
+  invalidParameter,       // 22023
+};
+
+const char* storeFaultName(StoreFault fault);
+
+// The whole matrix, in the order above.
+const std::vector<StoreFault>& allStoreFaults();
+
+// What a store call must do under one fault.
+class FaultOutcome {
+ public:
+  using Check = std::function<::testing::AssertionResult(std::exception_ptr error, StoreFault fault)>;
+
+  // The call succeeds (the store accepts the reply).
+  static FaultOutcome succeeds();
+  // The backend's refusal reaches the caller unchanged: a BackendError with the injected code (for the
+  // 5xx, the status), or the HTTP client's time-out.
+  static FaultOutcome passesUnchanged();
+  // A kit::FormatError (any message).
+  static FaultOutcome formatError();
+  // An exception of type E whose what() is exactly `message`.
+  template <class E>
+  static FaultOutcome throws(std::string message) {
+    return FaultOutcome(false, [message](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
+      try {
+        std::rethrow_exception(error);
+      } catch (const E& e) {
+        if (message == e.what()) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "message \"" << e.what() << "\", expected \"" << message << "\"";
+      } catch (const std::exception& e) {
+        return ::testing::AssertionFailure() << "another error kind: " << e.what();
+      }
+    });
+  }
+  // Any check of the error.
+  static FaultOutcome matches(Check check) { return FaultOutcome(false, std::move(check)); }
+
+  bool expectsSuccess() const { return success_; }
+  ::testing::AssertionResult check(std::exception_ptr error, StoreFault fault) const;
+
+ private:
+  FaultOutcome(bool success, Check check) : success_(success), check_(std::move(check)) {}
+  bool success_ = false;
+  Check check_;
+};
+
+struct StoreFaultCase {
+  StoreFault fault;
+  FaultOutcome outcome;
+};
+
+// The table of a store that passes backend failures on unchanged; `otherOrganization` is what it does
+// with a reply holding another organization's row (formatError for stores that check rows, succeeds for
+// those whose rows carry no organization, or for writes that read no reply).
+std::vector<StoreFaultCase> passThroughFaults(FaultOutcome otherOrganization);
+// The same table with the outcome of some faults replaced.
+std::vector<StoreFaultCase> withOutcomes(std::vector<StoreFaultCase> table,
+                                         std::vector<StoreFaultCase> changes);
+
+// One store operation under test.
+struct StoreCall {
+  std::string method;  // of the request the fault hits: "GET", "POST", "PATCH", "DELETE"
+  std::string path;    // its path: "/rest/v1/customers", "/rest/v1/rpc/get_..."
+  kit::Json foreignReply{};
+  // Starts the operation once; the world's loop settles it.
+  std::function<kit::Future<void>()> call;
+  // What the store's owner shows (optional); a failed call must leave it unchanged.
+  std::function<std::string()> published{};
+};
+
+// A loop, a fake backend and a client with a 10-second time-out.
+struct StoreTestWorld {
+  StoreTestWorld();
+  ~StoreTestWorld();
+  kit::ManualEventLoop loop;
+  std::shared_ptr<kit::backend::testing::FakeBackend> fake;
+  std::shared_ptr<kit::backend::Client> client;
+
+  // Runs the loop (and the virtual clock past any time-out) until the future settles.
+  template <class T>
+  void settle(const kit::Future<T>& future) {
+    loop.runUntilIdle();
+    for (int i = 0; i < 4 && !future.isReady(); ++i) {
+      loop.advance(std::chrono::seconds(11));
+      loop.runUntilIdle();
+    }
+  }
+};
+
+// The error of a settled call as text: "" for none, "<argument>: <message>" for a KernelArgumentError,
+// what() otherwise.
+std::string failureText(std::exception_ptr error);
+template <class T>
+std::string failureText(const kit::Future<T>& future) {
+  return future.hasError() ? failureText(future.error()) : std::string();
+}
+
+// Drops a future's value, for StoreCall::call. (Not a coroutine: clang cannot emit coroutine templates
+// instantiated in several test files under the sanitizers.)
+template <class T>
+kit::Future<void> discard(kit::Future<T> future) {
+  kit::Completer<void> completer;
+  future.onComplete([completer](const kit::Future<T>& done) {
+    if (done.hasError()) {
+      completer.completeError(done.error());
+    } else {
+      completer.complete();
+    }
+  });
+  return completer.future();
+}
+
+// Runs the call once per case and checks its outcome, the request it sent and the published state.
+void runStoreFaultMatrix(StoreTestWorld& world, const StoreCall& call,
+                         const std::vector<StoreFaultCase>& cases);
+
+}  // namespace talvaris::testing

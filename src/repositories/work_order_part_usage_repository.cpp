@@ -1,0 +1,47 @@
+// WorkOrderPartUsageRepository over its RPC.
+#include "src/repositories/work_order_part_usage_repository.h"
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/core/errors.h"
+#include "src/repositories/row_reader.h"
+#include "src/repositories/work_order_rows.h"
+
+namespace talvaris {
+namespace {
+
+constexpr const char* kPartUsageRpc = "get_work_order_part_usages_for_organization";
+
+kit::Future<std::vector<WorkOrderPartUsage>> readPartUsages(
+    std::shared_ptr<kit::backend::Client> client, std::string organizationId,
+    std::optional<std::vector<std::string>> workOrderIds) {
+  const std::string id = requireOrganizationId(organizationId);
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
+  params.set("work_order_ids_input",
+             workOrderIds ? kit::Json::array(jsonTexts(*workOrderIds)) : kit::Json(nullptr));
+  if (workOrderIds && workOrderIds->empty()) params.set("work_order_ids_input", kit::Json::array());
+  kit::Json reply;
+  try {
+    reply = co_await client->rpc(kPartUsageRpc, params.build());
+  } catch (const kit::backend::BackendError&) {
+    throw kit::StateError("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
+  }
+  co_return rowsOf(reply, kPartUsageRpc, [](const kit::Json& row, const std::string& context) {
+    return workOrderPartUsageFromRow(row, context);
+  });
+}
+
+}  // namespace
+
+kit::Future<std::vector<WorkOrderPartUsage>> WorkOrderPartUsageRepository::getForWorkOrdersForOrganization(
+    std::string organizationId, std::vector<std::string> workOrderIds) const {
+  return readPartUsages(client_, std::move(organizationId), distinctIds(workOrderIds));
+}
+
+kit::Future<std::vector<WorkOrderPartUsage>> WorkOrderPartUsageRepository::getForOrganization(
+    std::string organizationId) const {
+  return readPartUsages(client_, std::move(organizationId), std::nullopt);
+}
+
+}  // namespace talvaris

@@ -1,0 +1,38 @@
+// WorkOrderPartUsageRepository: the parts used on an organization's work orders, through the RPC
+// get_work_order_part_usages_for_organization.
+//
+//   talvaris::WorkOrderPartUsageRepository usages(client);
+//   auto used = co_await usages.getForWorkOrdersForOrganization("org-1", {"w-1", "w-2"});
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "src/models/domain/work_order/work_order_part_usage.h"
+
+namespace kit::backend {
+class Client;
+}
+
+namespace talvaris {
+
+// A blank organization id is a KernelArgumentError before any call. A refusal of the RPC becomes the
+// StateError "Nie udało się pobrać zużycia części. Spróbuj ponownie."; a malformed reply fails as read.
+class WorkOrderPartUsageRepository {
+ public:
+  explicit WorkOrderPartUsageRepository(std::shared_ptr<kit::backend::Client> client)
+      : client_(std::move(client)) {}
+
+  // Duplicates removed; an empty list is sent as an empty list.
+  kit::Future<std::vector<WorkOrderPartUsage>> getForWorkOrdersForOrganization(
+      std::string organizationId, std::vector<std::string> workOrderIds) const;
+  // Every work order of the organization.
+  kit::Future<std::vector<WorkOrderPartUsage>> getForOrganization(std::string organizationId) const;
+
+ private:
+  std::shared_ptr<kit::backend::Client> client_;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,287 @@
+// Work orders, reports and part usages on the wire: the readers' defaults, the written records, confirmed
+// updates, whole quantities and the fault matrix.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
+#include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/core/kernel_argument_error.h"
+#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/repositories/work_order_part_usage_repository.h"
+#include "src/repositories/work_order_report_repository.h"
+#include "src/repositories/work_order_repository.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using testing::FaultOutcome;
+
+Json workOrderRow(const std::string& id, const std::string& customer, const std::string& created) {
+  return Json{{"id", id},
+              {"service_request_id", "sr-1"},
+              {"source", "maintenance_plan"},
+              {"maintenance_plan_id", "p-1"},
+              {"customer_id", customer},
+              {"device_id", "d-1"},
+              {"title", "Przegląd"},
+              {"description", "Roczny"},
+              {"priority", "high"},
+              {"status", "waiting_for_parts"},
+              {"planned_start", "2026-03-01T08:00:00+00:00"},
+              {"planned_end", nullptr},
+              {"started_at", nullptr},
+              {"finished_at", nullptr},
+              {"labor_minutes", 90},
+              {"notes", nullptr},
+              {"created_at", created},
+              {"updated_at", "2026-01-02T00:00:00+00:00"}};
+}
+
+Json reportRow(const std::string& id, const std::string& order, const std::string& created) {
+  return Json{{"id", id},
+              {"work_order_id", order},
+              {"summary", "OK"},
+              {"actions_performed", "Filtr"},
+              {"recommendations", nullptr},
+              {"labor_minutes", 45},
+              {"labor_cost", 120},
+              {"manual_material_cost", 10.5},
+              {"additional_cost", nullptr},
+              {"created_at", created}};
+}
+
+Json usageRow(const std::string& id, Json quantity) {
+  return Json{{"id", id},
+              {"work_order_id", "w-1"},
+              {"part_id", "part-1"},
+              {"part_name", "Filtr"},
+              {"quantity", quantity},
+              {"unit_cost", 12},
+              {"notes", nullptr},
+              {"created_at", "2026-01-01T00:00:00Z"}};
+}
+
+struct WorkOrdersFixture : ::testing::Test {
+  testing::StoreTestWorld world;
+  WorkOrderRepository orders{world.client};
+  WorkOrderReportRepository reports{world.client};
+  WorkOrderPartUsageRepository usages{world.client};
+  kit::Json usageReply = Json::array({usageRow("u-1", 2), usageRow("u-2", 3.0)});
+  kit::Json lastUsageParams;
+
+  void SetUp() override {
+    world.fake->setTable("work_orders", Json::array({workOrderRow("w-1", "c-1", "2025-01-01T00:00:00Z"),
+                                                     workOrderRow("w-2", "c-1", "2026-01-01T00:00:00Z")}));
+    world.fake->setTable("work_order_reports",
+                         Json::array({reportRow("r-1", "w-1", "2025-01-01T00:00:00Z"),
+                                      reportRow("r-2", "w-1", "2026-01-01T00:00:00Z")}));
+    world.fake->onRpc("get_work_order_part_usages_for_organization", [this](const Json& params, const auto&) {
+      lastUsageParams = params;
+      return usageReply;
+    });
+  }
+
+  template <class T>
+  T run(kit::Future<T> future) {
+    world.settle(future);
+    EXPECT_EQ(testing::failureText(future), "");
+    return future.value();
+  }
+  void runVoid(kit::Future<void> future) {
+    world.settle(future);
+    EXPECT_EQ(testing::failureText(future), "");
+  }
+};
+
+TEST_F(WorkOrdersFixture, ReadsWorkOrdersWithTheirDefaults) {
+  EXPECT_TRUE(run(orders.getForCustomers({})).empty());
+  EXPECT_TRUE(world.fake->calls().empty());
+  const auto found = run(orders.getForCustomers({"c-1", "c-1"}));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].id, "w-2");
+  EXPECT_EQ(found[0].source, WorkOrderSource::maintenancePlan);
+  EXPECT_EQ(found[0].priority, WorkOrderPriority::high);
+  EXPECT_EQ(found[0].status, WorkOrderStatus::waitingForParts);
+  EXPECT_TRUE(found[0].laborTime == std::chrono::minutes(90));
+  EXPECT_NE(world.fake->calls()[0].url.find("customer_id=in.%28c-1%29&order=created_at.desc.nullslast"),
+            std::string::npos);
+  struct Case {
+    const char* name;
+    const char* column;
+    Json value;
+    std::function<bool(const WorkOrder&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"service_request source", "source", "service_request",
+       [](const WorkOrder& w) { return w.source == WorkOrderSource::serviceRequest; }},
+      {"empty source", "source", "",
+       [](const WorkOrder& w) { return w.source == WorkOrderSource::serviceRequest; }},
+      {"unknown priority", "priority", "urgent",
+       [](const WorkOrder& w) { return w.priority == WorkOrderPriority::normal; }},
+      {"unknown status", "status", "on_hold",
+       [](const WorkOrder& w) { return w.status == WorkOrderStatus::planned; }},
+      {"no labour", "labor_minutes", nullptr, [](const WorkOrder& w) { return !w.laborTime.has_value(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json row = workOrderRow("w-9", "c-9", "2026-01-01T00:00:00Z");
+    row = kit::testing::jsonWith(row, {std::string_view(c.column)}, c.value);
+    world.fake->setTable("work_orders", Json::array({row}));
+    EXPECT_TRUE(c.check(*run(orders.getById("w-9"))));
+  }
+}
+
+TEST_F(WorkOrdersFixture, UpdateWritesTheRecordInUtcWithWholeMinutes) {
+  kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
+  WorkOrder order = *run(orders.getById("w-1"));
+  order.plannedStart = kit::DateTime::local(2026, 3, 1, 9, 30);
+  order.plannedEnd.reset();
+  order.laborTime = std::chrono::minutes(90) + std::chrono::seconds(59);
+  order.status = WorkOrderStatus::inProgress;
+  runVoid(orders.updateWorkOrder(order));
+  const auto patches = world.fake->callsTo("PATCH", "/rest/v1/work_orders");
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_NE(patches[0].url.find("id=eq.w-1"), std::string::npos);
+  EXPECT_EQ(patches[0].headers.get("Prefer"), "return=representation");
+  EXPECT_EQ(Json::parse(patches[0].body), (Json{{"source", "maintenance_plan"},
+                                                {"service_request_id", "sr-1"},
+                                                {"maintenance_plan_id", "p-1"},
+                                                {"customer_id", "c-1"},
+                                                {"device_id", "d-1"},
+                                                {"title", "Przegląd"},
+                                                {"description", "Roczny"},
+                                                {"priority", "high"},
+                                                {"status", "in_progress"},
+                                                {"planned_start", "2026-03-01T08:30:00.000000Z"},
+                                                {"planned_end", nullptr},
+                                                {"started_at", nullptr},
+                                                {"finished_at", nullptr},
+                                                {"labor_minutes", 90},
+                                                {"notes", nullptr}}));
+}
+
+TEST_F(WorkOrdersFixture, UpdatesNeedTheChangedRowBack) {
+  runVoid(orders.updateStatus(WorkOrderStatus::waitingForCustomer, "w-2"));
+  EXPECT_EQ(world.fake->rows("work_orders")[1]["status"], "waiting_for_customer");
+  const auto patches = world.fake->callsTo("PATCH", "/rest/v1/work_orders");
+  EXPECT_EQ(Json::parse(patches.back().body), (Json{{"status", "waiting_for_customer"}}));
+  auto missing = orders.updateStatus(WorkOrderStatus::completed, "w-404");
+  world.settle(missing);
+  EXPECT_EQ(testing::failureText(missing), "Work order update not confirmed");
+  WorkOrder gone = *run(orders.getById("w-1"));
+  gone.id = "w-404";
+  auto update = orders.updateWorkOrder(gone);
+  world.settle(update);
+  EXPECT_EQ(testing::failureText(update), "Work order update not confirmed");
+}
+
+TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
+  EXPECT_TRUE(run(reports.getForWorkOrders({})).empty());
+  const auto found = run(reports.getForWorkOrder("w-1"));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].id, "r-2");
+  EXPECT_EQ(found[0].laborCost, 120.0);
+  EXPECT_EQ(found[0].additionalCost, 0.0);
+  EXPECT_EQ(run(reports.getForWorkOrders({"w-1", "w-1"})).size(), 2u);
+  Json bare = reportRow("r-3", "w-2", "2026-02-01T00:00:00Z");
+  bare = kit::testing::jsonWithout(bare, {"labor_minutes"});
+  bare = kit::testing::jsonWithout(bare, {"labor_cost"});
+  world.fake->setTable("work_order_reports", Json::array({bare}));
+  const WorkOrderReport read = run(reports.getForWorkOrder("w-2")).at(0);
+  EXPECT_EQ(read.laborMinutes, 0);
+  EXPECT_EQ(read.laborCost, 0.0);
+  runVoid(reports.addReport(read));
+  const auto posts = world.fake->callsTo("POST", "/rest/v1/work_order_reports");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(Json::parse(posts[0].body), (Json{{"work_order_id", "w-2"},
+                                              {"summary", "OK"},
+                                              {"actions_performed", "Filtr"},
+                                              {"recommendations", nullptr},
+                                              {"labor_minutes", 0},
+                                              {"labor_cost", 0.0},
+                                              {"manual_material_cost", 10.5},
+                                              {"additional_cost", 0.0}}));
+}
+
+TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractions) {
+  const auto found = run(usages.getForWorkOrdersForOrganization(" org-1 ", {"w-1", "w-2", "w-1"}));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[1].quantity, 3);
+  EXPECT_EQ(found[0].unitCost, 12.0);
+  EXPECT_EQ(lastUsageParams,
+            (Json{{"organization_id_input", "org-1"}, {"work_order_ids_input", {"w-1", "w-2"}}}));
+  run(usages.getForWorkOrdersForOrganization("org-1", {}));
+  EXPECT_EQ(lastUsageParams["work_order_ids_input"], Json::array());
+  run(usages.getForOrganization("org-1"));
+  EXPECT_EQ(lastUsageParams["work_order_ids_input"], Json(nullptr));
+  EXPECT_EQ(world.fake->calls().back().headers.get("Content-Profile"), "public");
+
+  struct Case {
+    const char* name;
+    Json row;
+    std::string error;
+  };
+  Json noCost = usageRow("u-9", 1);
+  noCost = kit::testing::jsonWithout(noCost, {"unit_cost"});
+  const std::vector<Case> cases = {
+      {"fractional quantity", usageRow("u-9", 2.9),
+       "get_work_order_part_usages_for_organization[0]: quantity must be a whole number, got 2.9"},
+      {"no unit cost", noCost, "get_work_order_part_usages_for_organization[0]: unit_cost is required"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    usageReply = Json::array({c.row});
+    auto future = usages.getForOrganization("org-1");
+    world.settle(future);
+    EXPECT_EQ(testing::failureText(future), c.error);
+  }
+  const std::size_t before = world.fake->calls().size();
+  auto blank = usages.getForOrganization("  ");
+  world.settle(blank);
+  EXPECT_EQ(testing::failureText(blank), "organizationId: nie może być pusty");
+  EXPECT_EQ(world.fake->calls().size(), before);
+}
+
+TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
+  const auto passThrough = testing::passThroughFaults(FaultOutcome::succeeds());
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/work_orders",
+       .foreignReply = Json::array({workOrderRow("w-x", "c-of-org-2", "2026-01-01T00:00:00Z")}),
+       .call = [&] { return testing::discard(orders.getForCustomers({"c-1"})); }},
+      passThrough);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "PATCH",
+       .path = "/rest/v1/work_orders",
+       .foreignReply = workOrderRow("w-1", "c-1", "2026-01-01T00:00:00Z"),
+       .call = [&] { return orders.updateStatus(WorkOrderStatus::completed, "w-1"); }},
+      passThrough);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/work_order_reports",
+       .foreignReply = Json::array({reportRow("r-x", "w-x", "2026-01-01T00:00:00Z")}),
+       .call = [&] { return testing::discard(reports.getForWorkOrder("w-1")); }},
+      passThrough);
+  const auto refused =
+      FaultOutcome::throws<kit::StateError>("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_work_order_part_usages_for_organization",
+       .foreignReply = Json::array({usageRow("u-x", 1)}),
+       .call = [&] { return testing::discard(usages.getForOrganization("org-1")); }},
+      testing::withOutcomes(passThrough, {{testing::StoreFault::serverError, refused},
+                                          {testing::StoreFault::insufficientPrivilege, refused},
+                                          {testing::StoreFault::jwtExpired, refused},
+                                          {testing::StoreFault::serializationFailure, refused},
+                                          {testing::StoreFault::invalidParameter, refused}}));
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,36 @@
+// The table's own horizontal scroll area.
+#include "src/shared/controls/app_scrollable_table.h"
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/material/scrolling.h"
+#include "kit/ui/scroll_controller.h"
+#include "kit/ui/scroll_view.h"
+
+namespace talvaris::shared::controls {
+
+namespace {
+
+class AppScrollableTableState final : public kit::ui::State<AppScrollableTable> {
+  void initState() override { controller_ = std::make_shared<kit::ui::ScrollController>(); }
+  void dispose() override { controller_.reset(); }
+
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&) override {
+    return kit::ui::make<kit::ui::material::Scrollbar>(
+        kit::ui::make<kit::ui::SingleChildScrollView>(
+            kit::ui::make<kit::ui::Padding>(kit::ui::EdgeInsets::only(0, 0, 0, 12), widget().table),
+            kit::ui::ScrollOptions{.axis = kit::ui::Axis::horizontal, .controller = controller_}),
+        controller_,
+        kit::ui::material::ScrollbarOptions{
+            .axis = kit::ui::Axis::horizontal, .thumbVisibility = true, .interactive = true});
+  }
+
+  std::shared_ptr<kit::ui::ScrollController> controller_;
+};
+
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> AppScrollableTable::createState() const {
+  return std::make_unique<AppScrollableTableState>();
+}
+
+}  // namespace talvaris::shared::controls

@@ -1,0 +1,509 @@
+// Screen tests of the shared controls, headless on the widget tester.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "kit/http/testing/fake_client.h"
+#include "kit/json/document.h"
+#include "kit/os/testing/fake_process_launcher.h"
+#include "kit/os/testing/fake_temporary_storage.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/element.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/focus.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/form.h"
+#include "kit/ui/material/navigator.h"
+#include "kit/ui/material/scrolling.h"
+#include "kit/ui/media_query.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
+#include "kit/ui/text_editing.h"
+#include "kit/ui/wrap.h"
+#include "src/app/app_theme.h"
+#include "src/l10n/localization_scope.h"
+#include "src/shared/controls/app_button.h"
+#include "src/shared/controls/app_dialog.h"
+#include "src/shared/controls/app_fields.h"
+#include "src/shared/controls/app_logo.h"
+#include "src/shared/controls/app_scrollable_table.h"
+#include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/app_update_action.h"
+#include "src/shared/controls/app_update_notice.h"
+#include "src/shared/controls/shared_navigation.h"
+#include "src/shared/update/app_update_providers.h"
+
+namespace talvaris::shared::controls {
+namespace {
+
+using kit::ui::BuildContext;
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+using kit::ui::WidgetTester;
+namespace find = kit::ui::find;
+namespace material = kit::ui::material;
+
+// The application's light theme around a page whose context the test can use.
+struct ControlsApp {
+  explicit ControlsApp(WidgetTester::Options options = {}) : tester(std::move(options)) {}
+  void pump(std::function<WidgetPtr(BuildContext&)> page) {
+    tester.pumpWidget(make<material::MaterialApp>(material::MaterialAppOptions{
+        .theme = AppTheme::lightTheme(), .home = [this, page](BuildContext&) -> WidgetPtr {
+          return make<kit::ui::Builder>([this, page](BuildContext& inner) -> WidgetPtr {
+            home = &inner;
+            return page(inner);
+          });
+        }}));
+    tester.pumpAndSettle();
+  }
+  WidgetTester tester;
+  BuildContext* home = nullptr;
+};
+
+WidgetPtr topLeft(WidgetPtr child) {
+  return make<kit::ui::Align>(std::move(child), kit::ui::Alignment::topLeft());
+}
+
+TEST(AppButton, EachVariantIsTheRightButtonDisabledWithoutAnActionAndPressedOnce) {
+  struct Row {
+    const char* name;
+    AppButtonVariant variant;
+    material::ButtonKind kind;
+  };
+  for (const Row& row : {Row{"primary", AppButtonVariant::primary, material::ButtonKind::filled},
+                         Row{"secondary", AppButtonVariant::secondary, material::ButtonKind::outlined},
+                         Row{"ghost", AppButtonVariant::ghost, material::ButtonKind::text}}) {
+    SCOPED_TRACE(row.name);
+    ControlsApp app;
+    int presses = 0;
+    app.pump([&](BuildContext&) -> WidgetPtr {
+      return topLeft(make<kit::ui::Column>(
+          WidgetList{
+              kit::ui::keyed<AppButton>(
+                  "on", "Zapisz", AppButtonOptions{.onPressed = [&] { ++presses; }, .variant = row.variant}),
+              kit::ui::keyed<AppButton>("off", "Wyłączony", AppButtonOptions{.variant = row.variant})},
+          kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}));
+    });
+    auto inner = [&](const char* key) {
+      return app.tester.widget<material::ButtonWidget>(
+          find::descendant(find::byKey(key), find::byType<material::ButtonWidget>()));
+    };
+    ASSERT_NE(inner("on"), nullptr);
+    EXPECT_EQ(inner("on")->kind, row.kind);
+    EXPECT_EQ(inner("on")->options.style->borderRadius, kit::ui::BorderRadius::circular(12));
+    EXPECT_TRUE(app.tester.isEnabled(find::byKey("on")));
+    EXPECT_FALSE(app.tester.isEnabled(find::byKey("off")));
+    app.tester.tap(find::text("Zapisz"));
+    app.tester.pump();
+    EXPECT_EQ(presses, 1);
+    EXPECT_NONFATAL_FAILURE(app.tester.tap(find::text("Wyłączony")), "");
+    if (row.variant == AppButtonVariant::secondary) {
+      EXPECT_EQ(inner("on")->options.style->side->color, AppTheme::lightTheme().colorScheme.outline);
+    }
+  }
+}
+
+TEST(AppButton, SizesSetThePaddingAndAnIconGoesBeforeTheLabel) {
+  EXPECT_EQ(appButtonPadding(AppButtonSize::small), kit::ui::EdgeInsets::symmetric(12, 10));
+  EXPECT_EQ(appButtonPadding(AppButtonSize::medium), kit::ui::EdgeInsets::symmetric(16, 12));
+  EXPECT_EQ(appButtonPadding(AppButtonSize::large), kit::ui::EdgeInsets::symmetric(20, 14));
+  ControlsApp app({.surfaceSize = {600, 400}});
+  app.pump([](BuildContext&) -> WidgetPtr {
+    return topLeft(make<kit::ui::Column>(
+        WidgetList{
+            kit::ui::keyed<AppButton>("plain", "Dalej",
+                                      AppButtonOptions{.onPressed = [] {}, .size = AppButtonSize::small}),
+            kit::ui::keyed<AppButton>("iconic", "Dodaj", AppButtonOptions{.onPressed = [] {}, .icon = "add"}),
+            kit::ui::keyed<AppButton>("wide", "Szeroki",
+                                      AppButtonOptions{.onPressed = [] {}, .expand = true})},
+        kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}));
+  });
+  EXPECT_FALSE(app.tester.exists(find::descendant(find::byKey("plain"), find::byType<kit::ui::Icon>())));
+  EXPECT_TRUE(app.tester.exists(find::descendant(find::byKey("iconic"), find::icon("add"))));
+  // Without an icon the label starts right after the small size's padding.
+  kit::ui::Rect plain = app.tester.rectOf(find::byKey("plain"));
+  kit::ui::Rect label = app.tester.rectOf(find::text("Dalej"));
+  EXPECT_NEAR(label.left - plain.left, 12, 0.5);
+  kit::ui::Rect icon = app.tester.rectOf(find::icon("add"));
+  EXPECT_LT(icon.right, app.tester.rectOf(find::text("Dodaj")).left);
+  EXPECT_NEAR(app.tester.rectOf(find::byKey("wide")).width(), 600, 0.5);
+  EXPECT_LT(app.tester.rectOf(find::byKey("iconic")).width(), 300);
+}
+
+TEST(PageHeader, ShowsTheAddButtonAlsoWithoutAnAction) {
+  ControlsApp app;
+  int added = 0;
+  bool withAction = false;
+  auto page = [&](BuildContext&) -> WidgetPtr {
+    return topLeft(
+        make<PageHeader>("Klienci", "Dodaj klienta",
+                         withAction ? std::function<void()>([&] { ++added; }) : std::function<void()>{}));
+  };
+  app.pump(page);
+  ASSERT_TRUE(app.tester.exists(find::text("Dodaj klienta")));
+  EXPECT_FALSE(app.tester.isEnabled(find::byType<material::FilledButton>()));
+  withAction = true;
+  app.pump(page);
+  app.tester.tap(find::text("Dodaj klienta"));
+  EXPECT_EQ(added, 1);
+}
+
+TEST(Surfaces, InfoRowSectionsAndNoticeShowWhatTheyAreGiven) {
+  ControlsApp app;
+  app.pump([](BuildContext&) -> WidgetPtr {
+    return topLeft(make<kit::ui::Column>(
+        WidgetList{
+            kit::ui::keyed<InfoRow>("empty", "NIP", ""), kit::ui::keyed<InfoRow>("full", "Miasto", "Gdańsk"),
+            make<AppSection>(AppSectionOptions{.title = "Dane", .subtitle = "Podstawowe", .icon = "business"},
+                             make<kit::ui::Text>("Treść sekcji")),
+            make<SectionCard>("Urządzenia", "devices", make<kit::ui::Text>("Lista")),
+            make<ReadOnlyNotice>("Tylko do odczytu")},
+        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                             .mainAxisSize = kit::ui::MainAxisSize::min}));
+  });
+  EXPECT_EQ(app.tester.textOf(find::descendant(find::byKey("empty"), find::byType<kit::ui::Expanded>())),
+            "-");
+  EXPECT_TRUE(app.tester.exists(find::text("Gdańsk")));
+  // The value column starts 170 after the label.
+  EXPECT_NEAR(app.tester.rectOf(find::text("Gdańsk")).left - app.tester.rectOf(find::text("Miasto")).left,
+              170, 0.5);
+  for (const char* shown :
+       {"Dane", "Podstawowe", "Treść sekcji", "Urządzenia", "Lista", "Tylko do odczytu"}) {
+    EXPECT_TRUE(app.tester.exists(find::text(shown))) << shown;
+  }
+  EXPECT_TRUE(app.tester.exists(find::icon("visibility")));
+  EXPECT_LT(app.tester.rectOf(find::text("Podstawowe")).top,
+            app.tester.rectOf(find::text("Treść sekcji")).top);
+}
+
+TEST(AppDialog, ShowsActionsOnlyWhenGivenAndStaysWithinTheWindow) {
+  for (bool withActions : {false, true}) {
+    SCOPED_TRACE(withActions ? "actions" : "no actions");
+    ControlsApp app({.surfaceSize = {800, 400}});
+    app.pump([](BuildContext&) -> WidgetPtr { return make<kit::ui::Text>("Strona"); });
+    std::vector<WidgetPtr> actions;
+    if (withActions) actions = {make<AppButton>("Zamknij", AppButtonOptions{.onPressed = [] {}})};
+    material::showDialog<bool>(*app.home, [actions](BuildContext&) -> WidgetPtr {
+      return kit::ui::keyed<AppDialog>(
+          "dialog",
+          AppDialogOptions{.title = "Szczegóły",
+                           .content = make<kit::ui::SizedBox>(300, 2000, make<kit::ui::Text>("Długa treść")),
+                           .actions = actions,
+                           .icon = "info"});
+    });
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(app.tester.exists(find::text("Szczegóły")));
+    EXPECT_EQ(app.tester.exists(find::descendant(find::byKey("dialog"), find::byType<kit::ui::Wrap>())),
+              withActions);
+    EXPECT_LE(app.tester.rectOf(find::byType<material::Dialog>()).height(), 352 + 48 + 0.5);
+    // The frame itself, inside its outer margins.
+    kit::ui::Rect frame = app.tester.rectOf(find::byKey("app-dialog-frame"));
+    EXPECT_LE(frame.height(), 352.5);
+    EXPECT_GT(frame.height(), 300) << "the long content fills the allowed height";
+    EXPECT_LE(frame.width(), 480.5);
+  }
+}
+
+std::optional<std::string> requiredInLanguage(BuildContext* const* context, const std::string& text) {
+  if (!text.empty()) return std::nullopt;
+  std::optional<std::string> language = scopeLanguageCode(**context);
+  return language == std::optional<std::string>("de") ? "Pflichtfeld" : "Pole wymagane";
+}
+
+TEST(AppTextField, EditingCompleteSubmitsOrMovesOnOnlyForSingleLines) {
+  ControlsApp app;
+  auto first = std::make_shared<kit::ui::TextEditingController>();
+  auto second = std::make_shared<kit::ui::TextEditingController>();
+  auto notes = std::make_shared<kit::ui::TextEditingController>();
+  std::vector<std::string> submitted;
+  app.pump([&](BuildContext&) -> WidgetPtr {
+    return topLeft(make<kit::ui::SizedBox>(
+        400, -1,
+        make<kit::ui::Column>(
+            WidgetList{
+                kit::ui::keyed<AppTextField>("first",
+                                             AppTextFieldOptions{.controller = first, .label = "Imię"}),
+                kit::ui::keyed<AppTextField>(
+                    "second", AppTextFieldOptions{.controller = second,
+                                                  .label = "Nazwisko",
+                                                  .onSubmitted =
+                                                      [&](const std::string& t) { submitted.push_back(t); }}),
+                kit::ui::keyed<AppTextField>(
+                    "notes", AppTextFieldOptions{.controller = notes,
+                                                 .label = "Uwagi",
+                                                 .maxLines = 3,
+                                                 .onSubmitted =
+                                                     [&](const std::string& t) { submitted.push_back(t); }})},
+            kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min})));
+  });
+  auto focused = [&] {
+    kit::ui::FocusManager* m = kit::ui::FocusManager::find(*app.tester.root().rootElement());
+    return m ? m->primaryFocus() : nullptr;
+  };
+  app.tester.tap(find::byKey("first"));
+  app.tester.enterText(find::byKey("first"), "Anna");
+  kit::ui::FocusNode* before = focused();
+  ASSERT_NE(before, nullptr);
+  app.tester.submitText(find::byKey("first"));
+  app.tester.pump();
+  EXPECT_NE(focused(), before) << "moved on to the next field";
+  EXPECT_NE(focused(), nullptr);
+
+  app.tester.tap(find::byKey("second"));
+  app.tester.enterText(find::byKey("second"), "Nowak");
+  kit::ui::FocusNode* onSecond = focused();
+  app.tester.submitText(find::byKey("second"));
+  app.tester.pump();
+  EXPECT_EQ(submitted, std::vector<std::string>{"Nowak"});
+  EXPECT_EQ(focused(), onSecond) << "a submit action replaces the move";
+
+  app.tester.tap(find::byKey("notes"));
+  app.tester.enterText(find::byKey("notes"), "a");
+  kit::ui::FocusNode* onNotes = focused();
+  app.tester.submitText(find::byKey("notes"));
+  app.tester.pump();
+  EXPECT_EQ(submitted.size(), 1u);
+  EXPECT_EQ(focused(), onNotes);
+}
+
+TEST(AppTextField, AnErrorShownIsRebuiltInTheNewLanguageAndAValidFieldIsNotValidated) {
+  WidgetTester tester;
+  BuildContext* fieldContext = nullptr;
+  auto form = std::make_shared<material::FormController>();
+  int validations = 0;
+  auto screen = [&](const std::string& language) {
+    return make<kit::ui::LocaleScope>(
+        language,
+        make<material::MaterialApp>(material::MaterialAppOptions{
+            .theme = AppTheme::lightTheme(), .home = [&](BuildContext&) -> WidgetPtr {
+              return make<kit::ui::Builder>([&](BuildContext& c) -> WidgetPtr {
+                fieldContext = &c;
+                return make<material::Form>(
+                    topLeft(make<kit::ui::SizedBox>(
+                        400, -1,
+                        make<kit::ui::Column>(
+                            WidgetList{
+                                kit::ui::keyed<AppTextField>(
+                                    "name", AppTextFieldOptions{.label = "Nazwa",
+                                                                .validator =
+                                                                    [&](const std::string& t) {
+                                                                      ++validations;
+                                                                      return requiredInLanguage(&fieldContext,
+                                                                                                t);
+                                                                    }}),
+                                kit::ui::keyed<AppTextField>("city", AppTextFieldOptions{.label = "Miasto"})},
+                            kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}))),
+                    material::FormOptions{.controller = form});
+              });
+            }}));
+  };
+  tester.pumpWidget(screen("pl"));
+  tester.pumpAndSettle();
+  EXPECT_FALSE(form->validate());
+  tester.pump();
+  EXPECT_TRUE(tester.exists(find::text("Pole wymagane")));
+  tester.pumpWidget(screen("de"));
+  tester.pumpAndSettle();
+  EXPECT_TRUE(tester.exists(find::text("Pflichtfeld")));
+  EXPECT_FALSE(tester.exists(find::text("Pole wymagane")));
+
+  tester.enterText(find::byKey("name"), "Firma");
+  EXPECT_TRUE(form->validate());
+  tester.pump();
+  int before = validations;
+  tester.pumpWidget(screen("pl"));
+  tester.pumpAndSettle();
+  EXPECT_EQ(validations, before) << "no error shown, no validation";
+}
+
+TEST(AppSearchField, ReportsEveryChangeAtOnceAndIs400Wide) {
+  ControlsApp app;
+  std::vector<std::string> seen;
+  app.pump([&](BuildContext&) -> WidgetPtr {
+    return topLeft(make<AppSearchField>("Szukaj", [&](const std::string& q) { seen.push_back(q); }));
+  });
+  app.tester.enterText(find::byType<material::TextField>(), "a");
+  app.tester.enterText(find::byType<material::TextField>(), "ab");
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "ab"}));
+  EXPECT_NEAR(app.tester.rectOf(find::byType<AppSearchField>()).width(), 400, 0.5);
+  EXPECT_TRUE(app.tester.exists(find::icon("search")));
+}
+
+TEST(AppDropdown, StartsAtTheInitialValueAndReportsTheChoice) {
+  ControlsApp app;
+  std::vector<int> chosen;
+  app.pump([&](BuildContext&) -> WidgetPtr {
+    return topLeft(make<kit::ui::SizedBox>(300, -1,
+                                           make<AppDropdown<int>>(AppDropdownOptions<int>{
+                                               .label = "Priorytet",
+                                               .items = {{1, "Niski"}, {2, "Wysoki"}},
+                                               .initialValue = 1,
+                                               .onChanged = [&](const int& v) { chosen.push_back(v); }})));
+  });
+  EXPECT_TRUE(app.tester.exists(find::text("Niski")));
+  app.tester.tap(find::text("Niski"));
+  app.tester.pumpAndSettle();
+  app.tester.tap(find::text("Wysoki"));
+  app.tester.pumpAndSettle();
+  EXPECT_EQ(chosen, std::vector<int>{2});
+}
+
+TEST(AppBackButton, GoesBackThenRunsTheBackActionThenUsesTheFallback) {
+  std::vector<std::string> routed;
+  WidgetTester::Options options{.locale = "de"};
+  options.overrides.push_back(appNavigateToLocationProvider.overrideWithValue(
+      [&routed](const std::string& location) { routed.push_back(location); }));
+  ControlsApp app(std::move(options));
+  int backActions = 0;
+  bool withAction = false;
+  auto page = [&](BuildContext&) -> WidgetPtr {
+    return topLeft(make<AppBackButton>(AppBackButtonOptions{
+        .fallbackLocation = "/customers",
+        .onBack = withAction ? std::function<void()>([&] { ++backActions; }) : std::function<void()>{}}));
+  };
+  app.pump(page);
+  EXPECT_TRUE(app.tester.exists(find::text("Zurück")));
+  app.tester.tap(find::text("Zurück"));
+  EXPECT_EQ(routed, std::vector<std::string>{"/customers"});
+  withAction = true;
+  app.pump(page);
+  app.tester.tap(find::text("Zurück"));
+  EXPECT_EQ(backActions, 1);
+
+  material::Navigator::of(*app.home).push(material::pageRoute([](BuildContext&) -> WidgetPtr {
+    return topLeft(make<AppBackButton>(AppBackButtonOptions{.fallbackLocation = "/", .label = "Wróć"}));
+  }));
+  app.tester.pumpAndSettle();
+  app.tester.tap(find::text("Wróć"));
+  app.tester.pumpAndSettle();
+  EXPECT_FALSE(app.tester.exists(find::text("Wróć")));
+  EXPECT_EQ(backActions, 1);
+  EXPECT_EQ(routed.size(), 1u);
+}
+
+TEST(AppScrollableTable, GivesAWideTableItsOwnScrollAreaWithAVisibleBar) {
+  ControlsApp app({.surfaceSize = {400, 300}});
+  app.pump([](BuildContext&) -> WidgetPtr {
+    return topLeft(
+        make<AppScrollableTable>(make<kit::ui::SizedBox>(1200, 100, make<kit::ui::Text>("Tabela"))));
+  });
+  const auto* bar = app.tester.widget<material::Scrollbar>(find::byType<material::Scrollbar>());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->options.axis, kit::ui::Axis::horizontal);
+  EXPECT_TRUE(bar->options.thumbVisibility);
+  EXPECT_TRUE(bar->options.interactive);
+  EXPECT_NEAR(app.tester.rectOf(find::byType<AppScrollableTable>()).width(), 400, 0.5);
+  EXPECT_NEAR(app.tester.rectOf(find::text("Tabela")).width(), 1200, 0.5);
+}
+
+TEST(AppLogo, TheMarkIsAsWideAsItsSizeAndTheNameFollowsInTheColour) {
+  ControlsApp app;
+  app.pump([](BuildContext&) -> WidgetPtr {
+    return topLeft(make<kit::ui::Column>(
+        WidgetList{
+            kit::ui::keyed<AppLogo>("named", AppLogoOptions{.size = 48}),
+            kit::ui::keyed<AppLogo>(
+                "mark", AppLogoOptions{.size = 22, .showName = false, .color = kit::ui::Color::white()})},
+        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
+                             .mainAxisSize = kit::ui::MainAxisSize::min}));
+  });
+  kit::ui::Rect mark = app.tester.rectOf(find::byKey("mark"));
+  EXPECT_NEAR(mark.width(), 22, 0.01);
+  EXPECT_NEAR(mark.height(), 22 * 0.78, 0.01);
+  EXPECT_EQ(app.tester.count(find::descendant(find::byKey("mark"), find::icon("settings"))), 3u);
+  EXPECT_FALSE(app.tester.exists(find::descendant(find::byKey("mark"), find::text("Talvaris"))));
+  ASSERT_TRUE(app.tester.exists(find::descendant(find::byKey("named"), find::text("Talvaris"))));
+  EXPECT_NEAR(app.tester.rectOf(find::text("Talvaris")).left - app.tester.rectOf(find::byKey("named")).left,
+              48 + 0.18 * 48, 0.5);
+  std::vector<kit::ui::Element*> gears =
+      app.tester.findAll(find::descendant(find::byKey("mark"), find::icon("settings")));
+  ASSERT_EQ(gears.size(), 3u);
+  std::vector<std::uint8_t> alphas;
+  for (kit::ui::Element* gear : gears) {
+    const auto& icon = static_cast<const kit::ui::Icon&>(gear->widget());
+    EXPECT_EQ(icon.options.color->argb & 0x00FFFFFFu, 0x00FFFFFFu);
+    alphas.push_back(icon.options.color->alpha());
+  }
+  EXPECT_EQ(alphas, (std::vector<std::uint8_t>{255, 224, 184}));
+}
+
+// The update notice over a fake web host: the manifest offers 1.2.0, the download is held by the test.
+std::string offeredManifest() {
+  return R"({"version":"1.2.0","releasedAt":"2026-03-01T10:00:00Z","releaseNotes":"",)"
+         R"("downloads":{"windows":"https://host.test/downloads/Talvaris-Setup-1.2.0.exe","android":null},)"
+         R"("updates":{"windows":{"version":"1.2.0","buildNumber":7,"sha256":")" +
+         std::string(64, 'a') + R"(","sizeBytes":10}}})";
+}
+
+AppUpdateArtifact offeredUpdate() {
+  return *AppReleaseInfo::updateForCurrentPlatform(*AppReleaseManifest::tryParse(
+      kit::json::parseStrict(offeredManifest(), "test manifest"), "https://host.test"));
+}
+
+struct UpdateNoticeWorld {
+  UpdateNoticeWorld() {
+    http->on("GET", "/releases/latest.json",
+             kit::http::testing::FakeHttpClient::json(200, offeredManifest()));
+  }
+  WidgetTester::Options options() {
+    WidgetTester::Options o{.locale = "en"};
+    o.overrides.push_back(appWebHostProvider.overrideWithValue(std::string("https://host.test")));
+    o.overrides.push_back(appReleaseHttpClientProvider.overrideWithValue(http));
+    o.overrides.push_back(appUpdateTemporaryStorageProvider.overrideWithValue(storage));
+    o.overrides.push_back(appUpdateProcessLauncherProvider.overrideWithValue(processes));
+    return o;
+  }
+  std::shared_ptr<kit::http::testing::FakeHttpClient> http =
+      std::make_shared<kit::http::testing::FakeHttpClient>();
+  std::shared_ptr<kit::testing::FakeTemporaryStorage> storage =
+      std::make_shared<kit::testing::FakeTemporaryStorage>();
+  std::shared_ptr<kit::testing::FakeProcessLauncher> processes =
+      std::make_shared<kit::testing::FakeProcessLauncher>();
+};
+
+TEST(AppUpdateNotice, ShowsOnlyTheScreenWithoutANewerRelease) {
+  UpdateNoticeWorld world;
+  world.http->on("GET", "/releases/latest.json", kit::http::testing::FakeHttpClient::json(500, "{}"));
+  ControlsApp app(world.options());
+  app.pump([](BuildContext&) -> WidgetPtr { return make<AppUpdateNotice>(make<kit::ui::Text>("Ekran")); });
+  EXPECT_TRUE(app.tester.exists(find::text("Ekran")));
+  EXPECT_FALSE(app.tester.exists(find::semanticsId("app-update-notice")));
+}
+
+TEST(AppUpdateNotice, OffersTheUpdateAndEveryButtonWaitsForTheRunningAttempt) {
+  UpdateNoticeWorld world;
+  kit::Completer<kit::http::Response> download =
+      world.http->hold("GET", "/downloads/Talvaris-Setup-1.2.0.exe");
+  ControlsApp app(world.options());
+  app.pump([](BuildContext&) -> WidgetPtr {
+    return make<AppUpdateNotice>(make<kit::ui::Column>(WidgetList{
+        make<kit::ui::Text>("Ekran"), kit::ui::keyed<AppUpdateAction>("second", offeredUpdate())}));
+  });
+  EXPECT_TRUE(app.tester.exists(find::semanticsId("app-update-notice")));
+  EXPECT_TRUE(app.tester.exists(find::text("Update 1.2.0 available")));
+  EXPECT_EQ(app.tester.count(find::text("Install version 1.2.0")), 2u);
+  app.tester.tap(
+      find::descendant(find::semanticsId("app-update-notice"), find::text("Install version 1.2.0")));
+  app.tester.pump();
+  EXPECT_EQ(app.tester.count(find::text("Downloading update…")), 2u);
+  EXPECT_FALSE(app.tester.isEnabled(find::byKey("second")));
+  EXPECT_NONFATAL_FAILURE(
+      app.tester.tap(find::descendant(find::byKey("second"), find::text("Downloading update…"))), "");
+  download.complete(kit::http::Response{.status = 404});
+  app.tester.pumpAndSettle();
+  EXPECT_EQ(world.http->requestsTo("GET", "/downloads/Talvaris-Setup-1.2.0.exe").size(), 1u);
+  EXPECT_TRUE(
+      app.tester.exists(find::text("The update could not be downloaded, verified, or started. Try again.")));
+  EXPECT_EQ(app.tester.count(find::text("Install version 1.2.0")), 2u);
+  EXPECT_TRUE(world.processes->requests().empty());
+  EXPECT_EQ(world.storage->liveCount(), 0u);
+}
+
+}  // namespace
+}  // namespace talvaris::shared::controls

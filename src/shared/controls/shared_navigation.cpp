@@ -1,0 +1,14 @@
+// The router hook's default.
+#include "src/shared/controls/shared_navigation.h"
+
+#include "kit/core/errors.h"
+
+namespace talvaris {
+
+const kit::Provider<std::function<void(const std::string&)>> appNavigateToLocationProvider =
+    kit::Provider<std::function<void(const std::string&)>>([](kit::Ref&)
+                                                               -> std::function<void(const std::string&)> {
+      throw kit::StateError("AppNavigateToLocation requires a product composition override.");
+    }).named("appNavigateToLocationProvider");
+
+}  // namespace talvaris
