@@ -22,3 +22,7 @@ set(TALVARIS_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND TALVARIS_WARNINGS -Wno-restrict)
 endif()
+
+# Qt's `emit`, `signals`, `slots` and `foreach` macros would rewrite kit's own names (such as a member
+# `emit`) in every file compiled after a Qt header, which unity builds make common; Qt code spells Q_EMIT.
+add_compile_definitions(QT_NO_KEYWORDS)

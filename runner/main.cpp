@@ -1,9 +1,98 @@
-// The Talvaris executable. Until the first screen exists it reports what this build holds.
-#include <cstdio>
+// The Talvaris executable: the main window "Talvaris" (1280x720 logical pixels at 10,10) running the
+// application. It reads no command-line option (Qt takes its own). The environment file is read from
+// "assets/.env" beside the executable. TALVARIS_SCREENSHOT=<file.png> writes the window to that file once
+// start-up has settled (TALVARIS_SCREENSHOT_DELAY_MS later than the first frame, 1500 by default) and exits.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QString>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
 
-int main() {
-  std::puts("Talvaris 0.1.0");
-  std::puts("This build holds the foundation (kit) and the first parts of the application library.");
-  std::puts("The main window comes with the application shell; run scripts/test to exercise what is built.");
-  return 0;
+#include "kit/async/timer.h"
+#include "kit/qt/qt_event_loop.h"
+#include "kit/qt/qt_host_application.h"
+#include "kit/qt/qt_http_client.h"
+#include "kit/qt/qt_preferences.h"
+#include "kit/qt/qt_url_launcher.h"
+#include "kit/time/clock.h"
+#include "runner/fallback_secret_store.h"
+#include "src/app/cmms_app.h"
+#include "src/main/global_error_notice.h"
+#include "src/main/supabase_configuration.h"
+#include "src/main/talvaris_main.h"
+
+namespace {
+
+std::optional<std::string> readEnvironmentFileBesideExecutable() {
+  QFile file(QDir(QCoreApplication::applicationDirPath()).filePath("assets/.env"));
+  if (!file.exists()) return std::nullopt;
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw std::runtime_error("The environment file cannot be read: " + file.errorString().toStdString());
+  }
+  QByteArray bytes = file.readAll();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qtApplication(argc, argv);
+  QCoreApplication::setOrganizationName("Talvaris");
+  QCoreApplication::setApplicationName("Talvaris");
+
+  talvaris::TalvarisEntryOptions options;
+  options.settings = talvaris::builtInSettings();
+  options.readEnvironmentFile = readEnvironmentFileBesideExecutable;
+  options.entryPath = talvaris::desktopEntryPath();
+  options.ports.http = std::make_shared<kit::qt::QtHttpClient>();
+  options.ports.preferences = std::make_shared<kit::qt::QtPreferences>();
+  options.ports.secrets = talvaris::runner::makeSessionSecretStore("Talvaris", std::cerr);
+  options.ports.clock = std::make_shared<kit::SystemClock>();
+  options.ports.urlLauncher = std::make_shared<kit::qt::QtUrlLauncher>();
+
+  talvaris::TalvarisLaunch launch;
+  try {
+    launch = talvaris::prepareTalvarisLaunch(std::move(options), std::cerr);
+  } catch (...) {
+    // A broken composition: nothing can be shown.
+    talvaris::reportApplicationError(std::cerr, std::current_exception());
+    return 1;
+  }
+
+  kit::qt::QtHostApplication app(argc, argv,
+                                 {.title = "Talvaris",
+                                  .logicalSize = {1280, 720},
+                                  .logicalPosition = kit::ui::Offset{10, 10},
+                                  .overrides = launch.overrides});
+  talvaris::installGlobalErrorHandling(app.loop(), std::cerr);
+
+  kit::Future<kit::ui::WidgetPtr> first = talvaris::finishTalvarisLaunch(std::move(launch), std::cerr);
+  first.onComplete([&app](const kit::Future<kit::ui::WidgetPtr>& screen) {
+    if (screen.hasError()) {
+      app.loop().reportError(screen.error());
+      return;
+    }
+    app.setRootWidget(screen.value());
+  });
+
+  kit::Timer screenshotTimer;
+  if (const char* screenshot = std::getenv("TALVARIS_SCREENSHOT"); screenshot != nullptr && *screenshot) {
+    const char* delayText = std::getenv("TALVARIS_SCREENSHOT_DELAY_MS");
+    const int delayMs = delayText != nullptr ? std::atoi(delayText) : 1500;
+    app.onFirstPaintedFrame([&app, &screenshotTimer, path = std::string(screenshot), delayMs] {
+      screenshotTimer = kit::Timer::oneShot(std::chrono::milliseconds(delayMs), [&app, path] {
+        const bool saved = app.grabSurface().save(QString::fromStdString(path), "PNG");
+        if (!saved) std::cerr << "talvaris: cannot write " << path << "\n";
+        app.quit(saved ? 0 : 1);
+      });
+    });
+  }
+  return app.run();
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kRecoverySuffix = "/PASSWORD_RECOVERY";
 constexpr std::int64_t kMinRefreshWaitSeconds = 5;
 
-bool isSuccess(int status) {
+bool isAuthSuccess(int status) {
   return status >= 200 && status < 300;
 }
 
@@ -41,7 +41,7 @@ const char* scopeName(SignOutScope scope) {
   return "global";
 }
 
-std::string textOf(const Json& object, const char* key) {
+std::string authTextOf(const Json& object, const char* key) {
   const Json* it = object.find(key);
   return (it != nullptr && it->isString()) ? std::string(it->asString()) : std::string();
 }
@@ -106,12 +106,12 @@ Future<Json> AuthClient::call(http::Request request) {
   // Tokens may travel in the body; the secrets of this request are redacted from any error it brings back.
   std::string sentBody = request.body;
   http::Response response = co_await owner_.http_->send(std::move(request));
-  if (!isSuccess(response.status)) {
+  if (!isAuthSuccess(response.status)) {
     std::string body = redact(response.body);
     Json sent = json::tryParse(sentBody).value_or(Json());
     if (sent.isObject()) {
       for (const char* key : {"refresh_token", "password", "code_verifier", "auth_code"}) {
-        std::string secret = textOf(sent, key);
+        std::string secret = authTextOf(sent, key);
         body = redactSecrets(std::move(body), {&secret});
       }
     }
@@ -512,13 +512,13 @@ Future<MfaEnrollment> AuthClient::mfaEnroll(std::string friendlyName, std::optio
   if (issuer) body.set("issuer", *issuer);
   Json reply = co_await call(request("POST", authUrl("/factors"), body.build(), &token));
   MfaEnrollment enrollment;
-  enrollment.id = textOf(reply, "id");
-  enrollment.type = textOf(reply, "type");
-  enrollment.friendlyName = textOf(reply, "friendly_name");
+  enrollment.id = authTextOf(reply, "id");
+  enrollment.type = authTextOf(reply, "type");
+  enrollment.friendlyName = authTextOf(reply, "friendly_name");
   if (const Json* totp = reply.find("totp"); totp != nullptr && totp->isObject()) {
-    enrollment.secret = textOf(*totp, "secret");
-    enrollment.uri = textOf(*totp, "uri");
-    enrollment.qrCode = textOf(*totp, "qr_code");
+    enrollment.secret = authTextOf(*totp, "secret");
+    enrollment.uri = authTextOf(*totp, "uri");
+    enrollment.qrCode = authTextOf(*totp, "qr_code");
   }
   if (enrollment.id.empty()) throw FormatError("MFA enrolment reply: missing id");
   co_return enrollment;
@@ -530,7 +530,7 @@ Future<MfaChallenge> AuthClient::mfaChallenge(std::string factorId) {
   std::string token = session_->accessToken;
   Json reply = co_await call(
       request("POST", authUrl("/factors/" + percentEncode(factorId) + "/challenge"), Json::object(), &token));
-  MfaChallenge challenge{textOf(reply, "id"), textOf(reply, "type"), 0};
+  MfaChallenge challenge{authTextOf(reply, "id"), authTextOf(reply, "type"), 0};
   if (const Json* it = reply.find("expires_at"); it != nullptr && it->isInteger()) {
     challenge.expiresAt = it->asInt();
   }

@@ -9,7 +9,7 @@
 namespace kit::backend {
 namespace {
 
-bool isSuccess(int status) {
+bool isClientSuccess(int status) {
   return status >= 200 && status < 300;
 }
 
@@ -32,7 +32,7 @@ Json parseReply(const std::string& body, const char* what) {
   return std::move(*value);
 }
 
-std::string lowerAscii(std::string text) {
+std::string clientLowerAscii(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -102,7 +102,7 @@ Future<QueryResult> Client::executeQuery(http::Request request, bool maybeSingle
   auto self = shared_from_this();
   const bool read = request.method == "GET" || request.method == "HEAD";
   http::Response response = co_await sendAuthorized(std::move(request));
-  if (!isSuccess(response.status)) {
+  if (!isClientSuccess(response.status)) {
     BackendError error = parseBackendError(response.status, redact(response.body));
     if (maybeSingle && !read && error.code() == "PGRST116" && error.details() &&
         error.details()->find("0 rows") != std::string::npos) {
@@ -136,7 +136,7 @@ Future<Json> Client::rpc(std::string name, Json params) {
   request.headers.set("Accept", "application/json");
   request.body = kit::json::compact(params);
   http::Response response = co_await sendAuthorized(std::move(request));
-  if (!isSuccess(response.status)) throw parseBackendError(response.status, redact(response.body));
+  if (!isClientSuccess(response.status)) throw parseBackendError(response.status, redact(response.body));
   co_return parseReply(response.body, "RPC reply");
 }
 
@@ -155,7 +155,7 @@ Future<FunctionResponse> Client::invoke(std::string name, FunctionInvokeOptions 
   if (options.timeout) request.options.totalTimeout = *options.timeout;
   http::Response response = co_await sendAuthorized(std::move(request));
 
-  std::string type = lowerAscii(response.headers.get("Content-Type").value_or(""));
+  std::string type = clientLowerAscii(response.headers.get("Content-Type").value_or(""));
   type = type.substr(0, type.find(';'));
   while (!type.empty() && type.back() == ' ') type.pop_back();
   FunctionResponse reply;
@@ -172,7 +172,7 @@ Future<FunctionResponse> Client::invoke(std::string name, FunctionInvokeOptions 
   } else if (type == "application/octet-stream") {
     reply.kind = FunctionBodyKind::bytes;
   }
-  if (!isSuccess(reply.status)) {
+  if (!isClientSuccess(reply.status)) {
     std::string body = redact(reply.body);
     // Error bodies often come without a content type: JSON is read whatever the header says.
     std::optional<Json> parsed = body.empty() ? std::optional<Json>(Json()) : json::tryParse(body);
@@ -189,7 +189,7 @@ Future<std::string> Client::download(std::string bucket, std::string path) {
   http::Request request = baseRequest("GET", config_.url + "/storage/v1/object/authenticated/" +
                                                  percentEncode(bucket) + "/" + percentEncodePath(path));
   http::Response response = co_await sendAuthorized(std::move(request));
-  if (!isSuccess(response.status)) throw parseStorageError(response.status, redact(response.body));
+  if (!isClientSuccess(response.status)) throw parseStorageError(response.status, redact(response.body));
   co_return std::move(response.body);
 }
 

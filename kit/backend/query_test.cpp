@@ -21,11 +21,11 @@ using kit::http::testing::FakeHttpClient;
 
 constexpr const char* kBase = "https://abc.supabase.co/rest/v1";
 
-struct Wire {
+struct QueryWire {
   kit::ManualEventLoop loop;
   std::shared_ptr<FakeHttpClient> http = std::make_shared<FakeHttpClient>();
   std::shared_ptr<kit::backend::Client> client;
-  Wire() {
+  QueryWire() {
     kit::backend::Config config;
     config.url = "https://abc.supabase.co/";
     config.publishableKey = "sb_publishable_k";
@@ -44,7 +44,7 @@ struct WireCase {
 };
 
 TEST(QueryBuilder, WritesEachCallAsPostgrestReadsIt) {
-  Wire wire;
+  QueryWire wire;
   const std::string json = "application/json";
   const std::string object = "application/vnd.pgrst.object+json";
   const std::vector<WireCase> cases = {
@@ -166,7 +166,7 @@ TEST(QueryBuilder, WritesEachCallAsPostgrestReadsIt) {
 }
 
 TEST(QueryBuilder, TableNamesAreEncodedAndInvalidArgumentsRefused) {
-  Wire wire;
+  QueryWire wire;
   EXPECT_EQ(wire.client->from("odd name").select("id").request().url,
             std::string(kBase) + "/odd%20name?select=id");
   EXPECT_THROW(wire.client->from("t").select().range(5, 4), kit::ArgumentError);
@@ -176,7 +176,7 @@ TEST(QueryBuilder, TableNamesAreEncodedAndInvalidArgumentsRefused) {
 }
 
 TEST(QueryBuilder, ExecuteSendsTheBuiltRequestAndReadsTheCount) {
-  Wire wire;
+  QueryWire wire;
   wire.http->on("GET", "/rest/v1/devices",
                 FakeHttpClient::json(200, R"([{"id":1},{"id":2}])", {{"Content-Range", "0-1/42"}}));
   auto result = wire.client->from("devices").select("id", {.count = Count::exact}).limit(2).execute();
@@ -197,7 +197,7 @@ TEST(QueryBuilder, MaybeSingleTakesNoneOrOneRowAndRefusesMore) {
        {Case{"no row", "[]", Json(nullptr)}, Case{"one row", R"([{"id":1}])", Json{{"id", 1}}},
         Case{"two rows", R"([{"id":1},{"id":2}])", std::nullopt}}) {
     SCOPED_TRACE(c.name);
-    Wire wire;
+    QueryWire wire;
     wire.http->on("GET", "/rest/v1/profiles", FakeHttpClient::json(200, c.body));
     auto result = wire.client->from("profiles").select("id").eq("id", 1).maybeSingle().execute();
     wire.loop.runUntilIdle();
@@ -217,7 +217,7 @@ TEST(QueryBuilder, MaybeSingleTakesNoneOrOneRowAndRefusesMore) {
 }
 
 TEST(QueryBuilder, RefusalsBecomeBackendErrorsAndLostConnectionsStayHttpErrors) {
-  Wire wire;
+  QueryWire wire;
   wire.http->enqueue("GET", "/rest/v1/devices",
                      FakeHttpClient::json(403, R"({"code":"42501","details":null,"hint":null,)"
                                                R"("message":"permission denied for table devices"})"));

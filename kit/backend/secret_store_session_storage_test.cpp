@@ -20,13 +20,13 @@ using kit::backend::SessionStorageFailure;
 using kit::testing::FakeSecretStore;
 using Operation = SessionStorageFailure::Operation;
 
-constexpr const char* kEmail = "ala@example.com";
-constexpr const char* kPassword = "correct-horse-battery";
-constexpr const char* kSessionKey = "supabase.auth.token";
-constexpr const char* kVerifierKey = "supabase.auth.token-code-verifier";
+constexpr const char* kStorageEmail = "ala@example.com";
+constexpr const char* kStoragePassword = "correct-horse-battery";
+constexpr const char* kStoredSessionKey = "supabase.auth.token";
+constexpr const char* kStoredVerifierKey = "supabase.auth.token-code-verifier";
 
 // One credential store shared by the runs of the application; each run has its own storage and client.
-struct Env {
+struct StorageEnv {
   kit::ManualEventLoop loop;
   std::shared_ptr<kit::backend::testing::FakeBackend> backend =
       std::make_shared<kit::backend::testing::FakeBackend>();
@@ -37,8 +37,8 @@ struct Env {
   std::vector<AuthState> events;
   kit::Subscription subscription;
 
-  Env() {
-    backend->addUser(kEmail, kPassword);
+  StorageEnv() {
+    backend->addUser(kStorageEmail, kStoragePassword);
     startRun();
   }
   void startRun() {
@@ -60,15 +60,15 @@ struct Env {
     loop.runUntilIdle();
     future.value();
   }
-  void signIn() { await(client->auth().signInWithPassword(kEmail, kPassword)); }
+  void signIn() { await(client->auth().signInWithPassword(kStorageEmail, kStoragePassword)); }
   std::string storedRefreshToken() const {
-    auto stored = secrets->peek(kSessionKey);
+    auto stored = secrets->peek(kStoredSessionKey);
     return stored ? std::string(Json::parse(*stored).at("refresh_token").asString()) : std::string();
   }
 };
 
 TEST(SecretStoreSessionStorage, KeepsTheSessionInTheCredentialStoreForTheNextRun) {
-  Env env;
+  StorageEnv env;
   env.signIn();
   const kit::backend::Session session = *env.client->auth().currentSession();
   EXPECT_EQ(env.storedRefreshToken(), session.refreshToken);
@@ -83,13 +83,13 @@ TEST(SecretStoreSessionStorage, KeepsTheSessionInTheCredentialStoreForTheNextRun
 }
 
 TEST(SecretStoreSessionStorage, SignOutRemovesTheSessionAndTheVerifierFromTheStore) {
-  Env env;
+  StorageEnv env;
   env.await(env.client->auth().getOAuthSignInUrl("google"));
-  EXPECT_TRUE(env.secrets->peek(kVerifierKey));
+  EXPECT_TRUE(env.secrets->peek(kStoredVerifierKey));
   env.signIn();
   env.await(env.client->auth().signOut());
-  EXPECT_FALSE(env.secrets->peek(kSessionKey));
-  EXPECT_FALSE(env.secrets->peek(kVerifierKey));
+  EXPECT_FALSE(env.secrets->peek(kStoredSessionKey));
+  EXPECT_FALSE(env.secrets->peek(kStoredVerifierKey));
 
   env.startRun();
   env.await(env.client->auth().initialize());
@@ -98,24 +98,24 @@ TEST(SecretStoreSessionStorage, SignOutRemovesTheSessionAndTheVerifierFromTheSto
 }
 
 TEST(SecretStoreSessionStorage, FailingStoreKeepsTheSessionInUseAndReportsWithoutSecrets) {
-  Env env;
+  StorageEnv env;
   env.secrets->failOperations(true);
-  auto response = env.await(env.client->auth().signInWithPassword(kEmail, kPassword));
+  auto response = env.await(env.client->auth().signInWithPassword(kStorageEmail, kStoragePassword));
   ASSERT_TRUE(response.session);
   ASSERT_TRUE(env.client->auth().currentSession());
-  auto read = env.await(env.storage->read(kSessionKey));
+  auto read = env.await(env.storage->read(kStoredSessionKey));
   ASSERT_TRUE(read);
   EXPECT_NE(read->find(response.session->refreshToken), std::string::npos);
 
   ASSERT_FALSE(env.failures.empty());
   EXPECT_EQ(env.failures[0].operation, Operation::write);
-  EXPECT_EQ(env.failures[0].key, kSessionKey);
+  EXPECT_EQ(env.failures[0].key, kStoredSessionKey);
   for (const SessionStorageFailure& failure : env.failures) {
     SCOPED_TRACE(failure.message);
     EXPECT_NE(failure.message.find(failure.key), std::string::npos);
     EXPECT_NE(failure.message.find("the secret store failed"), std::string::npos);
     for (const std::string& secret :
-         {response.session->accessToken, response.session->refreshToken, std::string(kPassword)}) {
+         {response.session->accessToken, response.session->refreshToken, std::string(kStoragePassword)}) {
       EXPECT_EQ(failure.message.find(secret), std::string::npos);
     }
   }
@@ -129,7 +129,7 @@ TEST(SecretStoreSessionStorage, FailingStoreKeepsTheSessionInUseAndReportsWithou
 }
 
 TEST(SecretStoreSessionStorage, UnreadableStoreStartsSignedOutAndSaysWhy) {
-  Env env;
+  StorageEnv env;
   env.signIn();
   env.startRun();
   env.secrets->failOperations(true);
@@ -138,7 +138,7 @@ TEST(SecretStoreSessionStorage, UnreadableStoreStartsSignedOutAndSaysWhy) {
   EXPECT_FALSE(env.events[0].session);
   ASSERT_EQ(env.failures.size(), 1u);
   EXPECT_EQ(env.failures[0].operation, Operation::read);
-  EXPECT_EQ(env.failures[0].key, kSessionKey);
+  EXPECT_EQ(env.failures[0].key, kStoredSessionKey);
   // Nothing was lost: once the store answers again, the session is there.
   env.secrets->failOperations(false);
   env.startRun();
@@ -147,16 +147,16 @@ TEST(SecretStoreSessionStorage, UnreadableStoreStartsSignedOutAndSaysWhy) {
 }
 
 TEST(SecretStoreSessionStorage, RemovalTheStoreRefusedIsReportedAndForgottenForThisRun) {
-  Env env;
+  StorageEnv env;
   env.signIn();
   env.secrets->failOperations(true);
   env.await(env.client->auth().signOut());
   EXPECT_FALSE(env.client->auth().currentSession());
-  EXPECT_FALSE(env.await(env.storage->read(kSessionKey)));
+  EXPECT_FALSE(env.await(env.storage->read(kStoredSessionKey)));
   ASSERT_FALSE(env.failures.empty());
   EXPECT_EQ(env.failures[0].operation, Operation::remove);
-  EXPECT_EQ(env.failures[0].key, kSessionKey);
-  EXPECT_TRUE(env.secrets->peek(kSessionKey));  // still in the store: hence the report
+  EXPECT_EQ(env.failures[0].key, kStoredSessionKey);
+  EXPECT_TRUE(env.secrets->peek(kStoredSessionKey));  // still in the store: hence the report
 }
 
 TEST(SecretStoreSessionStorage, WriteDuringAReadWinsOverTheStoresOlderAnswer) {

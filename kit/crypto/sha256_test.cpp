@@ -10,14 +10,14 @@
 
 namespace {
 
-struct Vector {
+struct Sha256Vector {
   const char* name;
   std::string message;
   const char* digest;
 };
 
-const std::vector<Vector>& vectors() {
-  static const std::vector<Vector> all = {
+const std::vector<Sha256Vector>& vectors() {
+  static const std::vector<Sha256Vector> all = {
       {"empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
       {"abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
       {"448 bits", "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
@@ -34,7 +34,7 @@ const std::vector<Vector>& vectors() {
 }
 
 TEST(Sha256, MatchesTheTestVectorsWhole) {
-  for (const Vector& v : vectors()) {
+  for (const Sha256Vector& v : vectors()) {
     SCOPED_TRACE(v.name);
     EXPECT_EQ(kit::sha256Hex(v.message), v.digest);
     EXPECT_EQ(kit::hexLower(kit::sha256(v.message)), v.digest);
@@ -44,7 +44,7 @@ TEST(Sha256, MatchesTheTestVectorsWhole) {
 }
 
 TEST(Sha256, MatchesTheTestVectorsAtEverySplitPoint) {
-  for (const Vector& v : vectors()) {
+  for (const Sha256Vector& v : vectors()) {
     for (std::size_t split = 0; split <= v.message.size(); ++split) {
       SCOPED_TRACE(std::string(v.name) + " split at " + std::to_string(split));
       kit::Sha256 hash;

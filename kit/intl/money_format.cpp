@@ -44,7 +44,7 @@ const LocalizedNumberFormatter& moneyFormatter(std::string_view code, std::strin
   });
 }
 
-std::string toUtf8(const icu::number::FormattedNumber& formatted) {
+std::string moneyToUtf8(const icu::number::FormattedNumber& formatted) {
   UErrorCode status = U_ZERO_ERROR;
   std::string out;
   formatted.toString(status).toUTF8String(out);
@@ -97,7 +97,7 @@ std::string formatMoney(std::string_view decimalText, std::string_view currencyC
     throw ArgumentError("not a decimal text: \"" + std::string(decimalText.substr(0, 64)) + "\"");
   }
   UErrorCode status = U_ZERO_ERROR;
-  return toUtf8(
+  return moneyToUtf8(
       moneyFormatter(currencyCode, language, style)
           .formatDecimal(icu::StringPiece(decimalText.data(), static_cast<int32_t>(decimalText.size())),
                          status));
@@ -107,7 +107,7 @@ std::string formatMoney(double amount, std::string_view currencyCode, std::strin
                         MoneyStyle style) {
   if (!std::isfinite(amount)) throw ArgumentError("amount must be finite: " + std::to_string(amount));
   UErrorCode status = U_ZERO_ERROR;
-  return toUtf8(moneyFormatter(currencyCode, language, style).formatDouble(amount, status));
+  return moneyToUtf8(moneyFormatter(currencyCode, language, style).formatDouble(amount, status));
 }
 
 }  // namespace kit::intl

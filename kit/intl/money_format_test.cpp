@@ -15,7 +15,7 @@ namespace {
 using namespace kit::intl;
 
 // U+00A0, which ICU puts between amount and symbol or code.
-const std::string nbsp = "\xC2\xA0";
+const std::string kMoneyNbsp = "\xC2\xA0";
 
 TEST(MoneyFormat, FormatsPlnPerLanguage) {
   struct Case {
@@ -25,10 +25,10 @@ TEST(MoneyFormat, FormatsPlnPerLanguage) {
   };
   const std::vector<Case> cases = {
       // Polish does not group four-digit amounts.
-      {"pl", "1234,50" + nbsp + "zł", "1234,50" + nbsp + "PLN"},
-      {"en", "PLN" + nbsp + "1,234.50", "PLN" + nbsp + "1,234.50"},
+      {"pl", "1234,50" + kMoneyNbsp + "zł", "1234,50" + kMoneyNbsp + "PLN"},
+      {"en", "PLN" + kMoneyNbsp + "1,234.50", "PLN" + kMoneyNbsp + "1,234.50"},
       // German CLDR data has no short symbol for the zloty and shows the code.
-      {"de", "1.234,50" + nbsp + "PLN", "1.234,50" + nbsp + "PLN"},
+      {"de", "1.234,50" + kMoneyNbsp + "PLN", "1.234,50" + kMoneyNbsp + "PLN"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
@@ -37,8 +37,8 @@ TEST(MoneyFormat, FormatsPlnPerLanguage) {
     EXPECT_EQ(formatMoney(1234.5, "PLN", c.language), c.symbol);
     EXPECT_EQ(formatMoney("1234.5", "PLN", c.language, MoneyStyle::code), c.code);
   }
-  EXPECT_EQ(formatMoney("12345.5", "PLN", "pl"), "12" + nbsp + "345,50" + nbsp + "zł");
-  EXPECT_EQ(formatMoney("1234.5", "EUR", "de"), "1.234,50" + nbsp + "€");
+  EXPECT_EQ(formatMoney("12345.5", "PLN", "pl"), "12" + kMoneyNbsp + "345,50" + kMoneyNbsp + "zł");
+  EXPECT_EQ(formatMoney("1234.5", "EUR", "de"), "1.234,50" + kMoneyNbsp + "€");
   EXPECT_EQ(formatMoney("1234.5", "EUR", "en"), "€1,234.50");
 }
 
@@ -55,24 +55,24 @@ TEST(MoneyFormat, UsesEachCurrencysFractionDigits) {
   };
   const std::vector<Case> cases = {
       {"yen has no minor unit", 1234, "JPY", "¥1,234"},
-      {"dinar has three digits", 1234500, "KWD", "KWD" + nbsp + "1,234.500"},
-      {"small amount", 5, "PLN", "PLN" + nbsp + "0.05"},
-      {"negative", -123450, "PLN", "-PLN" + nbsp + "1,234.50"},
+      {"dinar has three digits", 1234500, "KWD", "KWD" + kMoneyNbsp + "1,234.500"},
+      {"small amount", 5, "PLN", "PLN" + kMoneyNbsp + "0.05"},
+      {"negative", -123450, "PLN", "-PLN" + kMoneyNbsp + "1,234.50"},
       {"smallest int64 stays exact", std::numeric_limits<std::int64_t>::min(), "PLN",
-       "-PLN" + nbsp + "92,233,720,368,547,758.08"},
+       "-PLN" + kMoneyNbsp + "92,233,720,368,547,758.08"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(formatMoneyMinor(c.minor, c.currency, "en"), c.expected);
   }
-  EXPECT_EQ(formatMoney("1234.5", "JPY", "pl", MoneyStyle::code), "1235" + nbsp + "JPY");
-  EXPECT_EQ(formatMoney("0.5", "KWD", "de"), "0,500" + nbsp + "KWD");
+  EXPECT_EQ(formatMoney("1234.5", "JPY", "pl", MoneyStyle::code), "1235" + kMoneyNbsp + "JPY");
+  EXPECT_EQ(formatMoney("0.5", "KWD", "de"), "0,500" + kMoneyNbsp + "KWD");
 }
 
 TEST(MoneyFormat, RoundsExtraDigitsHalfAwayFromZero) {
-  EXPECT_EQ(formatMoney("1234.565", "PLN", "en"), "PLN" + nbsp + "1,234.57");
-  EXPECT_EQ(formatMoney("-0.005", "PLN", "en"), "-PLN" + nbsp + "0.01");
-  EXPECT_EQ(formatMoney(1.005, "PLN", "en"), "PLN" + nbsp + "1.01");
+  EXPECT_EQ(formatMoney("1234.565", "PLN", "en"), "PLN" + kMoneyNbsp + "1,234.57");
+  EXPECT_EQ(formatMoney("-0.005", "PLN", "en"), "-PLN" + kMoneyNbsp + "0.01");
+  EXPECT_EQ(formatMoney(1.005, "PLN", "en"), "PLN" + kMoneyNbsp + "1.01");
   EXPECT_EQ(formatMoney("99999999999999999999.995", "EUR", "en"), "€100,000,000,000,000,000,000.00");
 }
 

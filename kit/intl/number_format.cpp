@@ -15,7 +15,7 @@ namespace {
 
 using icu::number::LocalizedNumberFormatter;
 
-std::string toUtf8(const icu::number::FormattedNumber& formatted) {
+std::string numberToUtf8(const icu::number::FormattedNumber& formatted) {
   UErrorCode status = U_ZERO_ERROR;
   std::string out;
   formatted.toString(status).toUTF8String(out);
@@ -76,7 +76,7 @@ bool isDecimalText(std::string_view text) {
 std::string formatDecimal(double value, std::string_view language, const DecimalOptions& options) {
   checkFinite(value);
   UErrorCode status = U_ZERO_ERROR;
-  return toUtf8(decimalFormatter(language, options).formatDouble(value, status));
+  return numberToUtf8(decimalFormatter(language, options).formatDouble(value, status));
 }
 
 std::string formatDecimal(std::string_view decimalText, std::string_view language,
@@ -85,7 +85,7 @@ std::string formatDecimal(std::string_view decimalText, std::string_view languag
     throw ArgumentError("not a decimal text: \"" + std::string(decimalText.substr(0, 64)) + "\"");
   }
   UErrorCode status = U_ZERO_ERROR;
-  return toUtf8(
+  return numberToUtf8(
       decimalFormatter(language, options)
           .formatDecimal(icu::StringPiece(decimalText.data(), static_cast<int32_t>(decimalText.size())),
                          status));
@@ -93,7 +93,7 @@ std::string formatDecimal(std::string_view decimalText, std::string_view languag
 
 std::string formatInteger(std::int64_t value, std::string_view language, bool grouping) {
   UErrorCode status = U_ZERO_ERROR;
-  return toUtf8(decimalFormatter(language, {0, 0, grouping}).formatInt(value, status));
+  return numberToUtf8(decimalFormatter(language, {0, 0, grouping}).formatInt(value, status));
 }
 
 std::string formatPercent(double fraction, std::string_view language, int maxFractionDigits) {
@@ -112,7 +112,7 @@ std::string formatPercent(double fraction, std::string_view language, int maxFra
             .roundingMode(UNUM_ROUND_HALFUP));
   });
   UErrorCode status = U_ZERO_ERROR;
-  return toUtf8(formatter.formatDouble(fraction, status));
+  return numberToUtf8(formatter.formatDouble(fraction, status));
 }
 
 }  // namespace kit::intl

@@ -13,7 +13,7 @@ namespace {
 
 using namespace kit::intl;
 
-const std::string nbsp = "\xC2\xA0";
+const std::string kNumberNbsp = "\xC2\xA0";
 
 TEST(NumberFormat, GroupsByEachLanguagesRules) {
   struct Case {
@@ -23,7 +23,7 @@ TEST(NumberFormat, GroupsByEachLanguagesRules) {
     std::string million;
   };
   const std::vector<Case> cases = {
-      {"pl", "1234,5", "12" + nbsp + "345,5", "-1" + nbsp + "234" + nbsp + "567"},
+      {"pl", "1234,5", "12" + kNumberNbsp + "345,5", "-1" + kNumberNbsp + "234" + kNumberNbsp + "567"},
       {"en", "1,234.5", "12,345.5", "-1,234,567"},
       {"de", "1.234,5", "12.345,5", "-1.234.567"},
   };
@@ -49,7 +49,7 @@ TEST(NumberFormat, KeepsFractionDigitsBetweenMinAndMax) {
 
 TEST(NumberFormat, FormatsPercent) {
   EXPECT_EQ(formatPercent(0.25, "pl"), "25%");
-  EXPECT_EQ(formatPercent(0.25, "de"), "25" + nbsp + "%");
+  EXPECT_EQ(formatPercent(0.25, "de"), "25" + kNumberNbsp + "%");
   EXPECT_EQ(formatPercent(0.255, "en", 1), "25.5%");
   EXPECT_EQ(formatPercent(0.255, "pl", 1), "25,5%");
   EXPECT_EQ(formatPercent(-0.005, "en"), "-1%");

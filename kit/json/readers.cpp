@@ -105,7 +105,7 @@ std::int64_t intOf(const Json& value, std::string_view key, std::string_view con
   return n;
 }
 
-bool isDigit(char c) {
+bool isReaderDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
@@ -225,7 +225,7 @@ std::optional<CivilDate> optionalDate(const Json& object, std::string_view key, 
 std::optional<CivilDate> parseIsoDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!isDigit(text[i])) return std::nullopt;
+    if (!isReaderDigit(text[i])) return std::nullopt;
   }
   CivilDate date{digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2)};
   if (date.year < 1 || date.month < 1 || date.month > 12) return std::nullopt;

@@ -23,7 +23,8 @@
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 
-namespace kit::qt {
+// A namespace of its own keeps the using-directives below out of the other files of a unity batch.
+namespace kit::qt::host_application_test {
 namespace {
 
 using namespace kit::ui;
@@ -31,7 +32,7 @@ using testing::renderScreenshot;
 using testing::ScreenshotOptions;
 
 constexpr Color kWhite{0xFFFFFFFF};
-constexpr Color kRed{0xFFD01020};
+constexpr Color kHostRed{0xFFD01020};
 
 WidgetPtr box(Color color, WidgetPtr child = nullptr) {
   BoxDecoration decoration;
@@ -67,7 +68,7 @@ class QtHostApplicationTest : public ::testing::Test {
 };
 
 TEST_F(QtHostApplicationTest, ColouredBoxShowsItsColourExactlyWhereTheLayoutPutIt) {
-  QImage image = renderScreenshot(page(make<SizedBox>(50, 30, box(kRed)), 20, 10), {.size = {200, 100}});
+  QImage image = renderScreenshot(page(make<SizedBox>(50, 30, box(kHostRed)), 20, 10), {.size = {200, 100}});
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width() / image.devicePixelRatio(), 200);
   EXPECT_EQ(image.height() / image.devicePixelRatio(), 100);
@@ -76,8 +77,8 @@ TEST_F(QtHostApplicationTest, ColouredBoxShowsItsColourExactlyWhereTheLayoutPutI
     Color expected;
   };
   const Probe probes[] = {
-      {20, 10, kRed},  {69, 39, kRed},   {45, 25, kRed},   {19, 10, kWhite},
-      {20, 9, kWhite}, {70, 39, kWhite}, {69, 40, kWhite}, {199, 99, kWhite},
+      {20, 10, kHostRed}, {69, 39, kHostRed}, {45, 25, kHostRed}, {19, 10, kWhite},
+      {20, 9, kWhite},    {70, 39, kWhite},   {69, 40, kWhite},   {199, 99, kWhite},
   };
   for (const Probe& p : probes) {
     SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y));
@@ -138,9 +139,9 @@ TEST_F(QtHostApplicationTest, MountsTheTreeUnderTheRootContainerWithItsOverrides
   auto coloured = make<Consumer>(
       [](BuildContext&, WidgetRef& ref) -> WidgetPtr { return box(Color{ref.watch(pageColourProvider)}); });
   QImage image = renderScreenshot(
-      coloured, {.size = {40, 40}, .overrides = {pageColourProvider.overrideWithValue(kRed.argb)}});
+      coloured, {.size = {40, 40}, .overrides = {pageColourProvider.overrideWithValue(kHostRed.argb)}});
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(pixelAt(image, 20, 20), kRed.argb);
+  EXPECT_EQ(pixelAt(image, 20, 20), kHostRed.argb);
 }
 
 TEST_F(QtHostApplicationTest, WindowHasItsTitleAndSizeAndTheSurfaceFollowsIt) {
@@ -149,7 +150,7 @@ TEST_F(QtHostApplicationTest, WindowHasItsTitleAndSizeAndTheSurfaceFollowsIt) {
   char* argv[] = {name, nullptr};
   QtHostApplication app(argc, argv, {.title = "Zlecenia — Talvaris", .logicalSize = {320, 200}});
   EXPECT_EQ(app.window().windowTitle().toStdString(), "Zlecenia — Talvaris");
-  app.setRootWidget(box(kRed));
+  app.setRootWidget(box(kHostRed));
   int painted = 0;
   app.onFirstPaintedFrame([&] { ++painted; });
   app.show();
@@ -190,7 +191,7 @@ TEST_F(QtHostApplicationTest, RunEndsWithTheExitCodeOrWhenTheWindowCloses) {
     char name[] = "test";
     char* argv[] = {name, nullptr};
     QtHostApplication app(argc, argv, {.title = "run", .logicalSize = {100, 80}});
-    app.setRootWidget(box(kRed));
+    app.setRootWidget(box(kHostRed));
     app.onFirstPaintedFrame([&] { c.end(app); });
     QTimer::singleShot(std::chrono::seconds(10), [&] { app.quit(99); });  // a stuck run fails, not hangs
     EXPECT_EQ(app.run(), c.expected);
@@ -199,4 +200,4 @@ TEST_F(QtHostApplicationTest, RunEndsWithTheExitCodeOrWhenTheWindowCloses) {
 }
 
 }  // namespace
-}  // namespace kit::qt
+}  // namespace kit::qt::host_application_test

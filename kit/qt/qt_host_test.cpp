@@ -46,7 +46,8 @@
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 
-namespace kit::qt {
+// A namespace of its own keeps the using-directives below out of the other files of a unity batch.
+namespace kit::qt::host_test {
 namespace {
 
 using namespace kit::ui;
@@ -903,4 +904,4 @@ TEST_F(QtHostTest, TheLayoutFollowsTheSurfacesSize) {
 }
 
 }  // namespace
-}  // namespace kit::qt
+}  // namespace kit::qt::host_test

@@ -9,8 +9,8 @@
 namespace kit::qt {
 namespace {
 
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kClear = 0x00000000;
+constexpr QRgb kCanvasRed = 0xFFFF0000;
+constexpr QRgb kCanvasClear = 0x00000000;
 
 ui::Paint redFill() {
   ui::Paint p;
@@ -40,9 +40,9 @@ TEST_F(QPainterCanvasTest, TransformsAndClipsApplyInOrder) {
     c.clipRect(ui::Rect::fromLTWH(0, 0, 5, 5));
     c.drawRect(ui::Rect::fromLTWH(0, 0, 20, 20), redFill());
   });
-  EXPECT_EQ(at(12, 12), kRed);
-  EXPECT_EQ(at(9, 9), kClear);
-  EXPECT_EQ(at(17, 17), kClear) << "clipped";
+  EXPECT_EQ(at(12, 12), kCanvasRed);
+  EXPECT_EQ(at(9, 9), kCanvasClear);
+  EXPECT_EQ(at(17, 17), kCanvasClear) << "clipped";
 }
 
 TEST_F(QPainterCanvasTest, RestoreUndoesTheTransformAndExtraRestoresAreHarmless) {
@@ -55,8 +55,8 @@ TEST_F(QPainterCanvasTest, RestoreUndoesTheTransformAndExtraRestoresAreHarmless)
     c.translate(30, 30);  // left unrestored: the canvas undoes it when it goes
     c.drawRect(ui::Rect::fromLTWH(0, 0, 4, 4), redFill());
   });
-  EXPECT_EQ(at(31, 31), kRed);
-  EXPECT_EQ(at(5, 5), kClear);
+  EXPECT_EQ(at(31, 31), kCanvasRed);
+  EXPECT_EQ(at(5, 5), kCanvasClear);
   QPainter painter(&image_);
   EXPECT_TRUE(painter.transform().isIdentity());
 }
@@ -69,8 +69,8 @@ TEST_F(QPainterCanvasTest, EvenOddPathsLeaveTheirHoles) {
     p.setFillType(ui::FillType::evenOdd);
     c.drawPath(p, redFill());
   });
-  EXPECT_EQ(at(5, 5), kRed);
-  EXPECT_EQ(at(15, 15), kClear);
+  EXPECT_EQ(at(5, 5), kCanvasRed);
+  EXPECT_EQ(at(15, 15), kCanvasClear);
 }
 
 TEST_F(QPainterCanvasTest, VerticesTakeTheirTriangleColoursAndSkipBadIndices) {
@@ -82,7 +82,7 @@ TEST_F(QPainterCanvasTest, VerticesTakeTheirTriangleColoursAndSkipBadIndices) {
     v.colors = {ui::Color::fromRgb(255, 0, 0), ui::Color::fromRgb(0, 0, 255), ui::Color::fromRgb(0, 255, 0)};
     c.drawVertices(v, redFill());
   });
-  EXPECT_EQ(at(5, 5), kRed);
+  EXPECT_EQ(at(5, 5), kCanvasRed);
   EXPECT_EQ(at(35, 35), 0xFF0000FFu);
 }
 

@@ -42,11 +42,11 @@ TEST(QtPlatformState, ReportsLeavingAndResumingOnce) {
   std::vector<AppLifecycleState> seen;
   Subscription sub = platform.lifecycleChanges().listen([&](AppLifecycleState s) { seen.push_back(s); });
   // As the platform plugin would announce them.
-  emit qApp->applicationStateChanged(Qt::ApplicationHidden);
-  emit qApp->applicationStateChanged(Qt::ApplicationSuspended);  // hidden still: no second event
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationHidden);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationSuspended);  // hidden still: no second event
   EXPECT_EQ(platform.lifecycleState(), AppLifecycleState::hidden);
-  emit qApp->applicationStateChanged(Qt::ApplicationInactive);
-  emit qApp->applicationStateChanged(Qt::ApplicationActive);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+  Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
   EXPECT_TRUE(testing::runUntil([&] { return seen.size() >= 3; }));
   EXPECT_EQ(seen, (std::vector<AppLifecycleState>{AppLifecycleState::hidden, AppLifecycleState::inactive,
                                                   AppLifecycleState::resumed}));

@@ -32,7 +32,7 @@ int toKitOffset(const QString& text, int position) {
       text.left(std::clamp<int>(position, 0, static_cast<int>(text.size()))).toUtf8().size());
 }
 
-QColor toQColor(ui::Color c) {
+QColor textInputQColor(ui::Color c) {
   return QColor(c.red(), c.green(), c.blue(), c.alpha());
 }
 
@@ -117,7 +117,7 @@ void QtTextInput::apply(const ui::RenderEditableText& box) {
   QFont font = toQFont(o.style);
   if (w->font() != font) w->setFont(font);
   QPalette palette = w->palette();
-  QColor text = toQColor(o.style.color);
+  QColor text = textInputQColor(o.style.color);
   if (palette.color(QPalette::Text) != text || palette.color(QPalette::Base) != QColor(Qt::transparent)) {
     palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::Base, Qt::transparent);

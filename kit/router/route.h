@@ -67,7 +67,25 @@ using ShellBuilder =
 // Returns the location to go to instead, or nothing to stay; returning the current location also stays.
 using Redirect = std::function<std::optional<std::string>(const RouteState& state)>;
 
-class RouteEntry;
+struct Route;
+struct ShellRoute;
+
+// One node of the route tree: a path route or a shell. Complete before the two route kinds, so that their
+// lists of children can have default initialisers.
+class RouteEntry {
+ public:
+  // Implicit, so that route lists read as plain lists of routes and shells.
+  RouteEntry(Route route);
+  RouteEntry(ShellRoute shell);
+
+  // Exactly one of the two is non-null; both stay valid as long as any copy of this entry lives.
+  const Route* route() const;
+  const ShellRoute* shell() const;
+
+ private:
+  using Node = std::variant<Route, ShellRoute>;
+  std::shared_ptr<const Node> node_;
+};
 
 // A route with a path pattern. It needs a builder, a redirect or both.
 struct Route {
@@ -77,29 +95,22 @@ struct Route {
   PageBuilder builder{};
   // Asked before the route is shown, with the state of this route.
   Redirect redirect{};
-  std::vector<RouteEntry> routes;
+  std::vector<RouteEntry> routes{};
 };
 
 // A frame around whichever of its routes matched (a sidebar and app bar around the page).
 struct ShellRoute {
   ShellBuilder builder{};
-  std::vector<RouteEntry> routes;
+  std::vector<RouteEntry> routes{};
 };
 
-// One node of the route tree: a path route or a shell.
-class RouteEntry {
- public:
-  // Implicit, so that route lists read as plain lists of routes and shells.
-  RouteEntry(Route route) : node_(std::make_shared<const Node>(std::move(route))) {}
-  RouteEntry(ShellRoute shell) : node_(std::make_shared<const Node>(std::move(shell))) {}
-
-  // Exactly one of the two is non-null; both stay valid as long as any copy of this entry lives.
-  const Route* route() const { return std::get_if<Route>(node_.get()); }
-  const ShellRoute* shell() const { return std::get_if<ShellRoute>(node_.get()); }
-
- private:
-  using Node = std::variant<Route, ShellRoute>;
-  std::shared_ptr<const Node> node_;
-};
+inline RouteEntry::RouteEntry(Route route) : node_(std::make_shared<const Node>(std::move(route))) {}
+inline RouteEntry::RouteEntry(ShellRoute shell) : node_(std::make_shared<const Node>(std::move(shell))) {}
+inline const Route* RouteEntry::route() const {
+  return std::get_if<Route>(node_.get());
+}
+inline const ShellRoute* RouteEntry::shell() const {
+  return std::get_if<ShellRoute>(node_.get());
+}
 
 }  // namespace kit::router

@@ -1,6 +1,8 @@
 // Future and stream providers: state AsyncValue<T>, and `.future()` for awaiting the value.
 //
-//   inline const auto customerProvider = kit::FutureProvider<Customer>::family<std::string>(
+//   const kit::FutureProvider<Customer>::Family<std::string> customerProvider =   // declared extern in a
+//   header
+//       kit::FutureProvider<Customer>::family<std::string>(
 //       [](kit::Ref ref, const std::string& id) -> kit::Future<Customer> {
 //         auto store = ref.watch(customerStoreProvider);
 //         Customer c = co_await store->read(id);

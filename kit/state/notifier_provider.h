@@ -6,7 +6,8 @@
 //     Cart build() override { return Cart{}; }
 //     void add(Item item) { Cart next = state(); next.items.push_back(item); setState(next); }
 //   };
-//   inline const auto cartProvider = kit::NotifierProvider<CartController>().named("cartProvider");
+//   const kit::NotifierProvider<CartController> cartProvider =   // declared extern in a header
+//       kit::NotifierProvider<CartController>().named("cartProvider");
 //   container.read(cartProvider.notifier())->add(item);
 //
 // A factory may build the notifier from watched providers (`NotifierProvider<C>([](kit::Ref& ref) {

@@ -1,12 +1,18 @@
 // Plain providers (a value computed from a Ref), projections of a provider, provider families and port
-// providers.
+// providers. A header declares them, one .cpp file defines them:
 //
-//   inline const auto taxRateProvider = kit::Provider<double>([](kit::Ref&) { return 0.23;
-//   }).named("taxRateProvider"); inline const auto lineTotalProvider =
-//   kit::Provider<double>::family<LineId>([](kit::Ref& ref, const LineId& id) {
-//     return ref.watch(lineProvider(id)).net * (1 + ref.watch(taxRateProvider));
-//   }).named("lineTotalProvider").autoDispose();
-//   inline const auto storeProvider = kit::portProvider<CustomerStore>("CustomerStore");
+//   extern const kit::Provider<double> taxRateProvider;                      // in the header
+//   extern const kit::Provider<double>::Family<LineId> lineTotalProvider;
+//   extern const kit::Provider<std::shared_ptr<CustomerStore>> storeProvider;
+//
+//   const kit::Provider<double> taxRateProvider =                             // in the .cpp file
+//       kit::Provider<double>([](kit::Ref&) { return 0.23; }).named("taxRateProvider");
+//   const kit::Provider<double>::Family<LineId> lineTotalProvider =
+//       kit::Provider<double>::family<LineId>([](kit::Ref& ref, const LineId& id) {
+//         return ref.watch(lineProvider(id)).net * (1 + ref.watch(taxRateProvider));
+//       }).named("lineTotalProvider").autoDispose();
+//   const kit::Provider<std::shared_ptr<CustomerStore>> storeProvider =
+//       kit::portProvider<CustomerStore>("CustomerStore");
 //
 // A provider is a global descriptor; its state lives in a ProviderContainer. `.named()` gives the name used
 // in error messages, `.autoDispose()` disposes the state when nothing listens any more. A state whose type
@@ -78,6 +84,10 @@ template <class Self, class Def>
 class ProviderHandle {
  public:
   using Definition = Def;
+  // The type of `Self::family<Key, Hash>(...)`, for declaring a family in a header.
+  template <class Key, class Hash = std::hash<Key>>
+  using Family = ProviderFamily<Self, Key, Hash>;
+
   const std::shared_ptr<const ProviderDefBase>& def() const { return def_; }
   const std::string& name() const { return def_->name; }
 

@@ -1,7 +1,7 @@
 // Ref: what a provider's build uses to read other providers, and the pieces it hands out (listen options,
 // keepAlive links, subscriptions, overrides).
 //
-//   inline const auto totalProvider = kit::Provider<int>([](kit::Ref& ref) {
+//   const kit::Provider<int> totalProvider = kit::Provider<int>([](kit::Ref& ref) {
 //     return ref.watch(priceProvider) * ref.watch(quantityProvider);   // recomputed when either changes
 //   }).named("totalProvider");
 //

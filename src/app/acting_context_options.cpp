@@ -91,4 +91,8 @@ ActingContextOptionsView buildCurrentActingContextOptionsView(kit::Ref& ref) {
   return projectActingContextOptionsView(ref.watch(currentActiveOrganizationSelectorOptionsProvider), state);
 }
 
+const kit::Provider<ActingContextOptionsView> currentActingContextOptionsViewProvider =
+    kit::Provider<ActingContextOptionsView>(buildCurrentActingContextOptionsView)
+        .named("currentActingContextOptionsViewProvider");
+
 }  // namespace talvaris

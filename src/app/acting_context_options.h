@@ -61,8 +61,6 @@ std::optional<ActingContextOption> currentActingContextOption(const std::vector<
 
 ActingContextOptionsView buildCurrentActingContextOptionsView(kit::Ref& ref);
 
-inline const auto currentActingContextOptionsViewProvider =
-    kit::Provider<ActingContextOptionsView>(buildCurrentActingContextOptionsView)
-        .named("currentActingContextOptionsViewProvider");
+extern const kit::Provider<ActingContextOptionsView> currentActingContextOptionsViewProvider;
 
 }  // namespace talvaris

@@ -96,4 +96,8 @@ AuthenticatedAppSurface buildAuthenticatedAppSurface(kit::Ref& ref) {
   return projectAuthenticatedAppSurface(state, selection);
 }
 
+const kit::Provider<AuthenticatedAppSurface> authenticatedAppSurfaceProvider =
+    kit::Provider<AuthenticatedAppSurface>(buildAuthenticatedAppSurface)
+        .named("authenticatedAppSurfaceProvider");
+
 }  // namespace talvaris

@@ -74,8 +74,6 @@ AuthenticatedAppSurface projectAuthenticatedAppSurface(
 
 AuthenticatedAppSurface buildAuthenticatedAppSurface(kit::Ref& ref);
 
-inline const auto authenticatedAppSurfaceProvider =
-    kit::Provider<AuthenticatedAppSurface>(buildAuthenticatedAppSurface)
-        .named("authenticatedAppSurfaceProvider");
+extern const kit::Provider<AuthenticatedAppSurface> authenticatedAppSurfaceProvider;
 
 }  // namespace talvaris

@@ -25,4 +25,8 @@ void PlatformAdministrationLandingController::clear(const std::string& profileId
   if (state() && state()->profileId() == id) setState(std::nullopt);
 }
 
+const kit::NotifierProvider<PlatformAdministrationLandingController> platformAdministrationLandingProvider =
+    kit::NotifierProvider<PlatformAdministrationLandingController>().named(
+        "platformAdministrationLandingProvider");
+
 }  // namespace talvaris

@@ -41,8 +41,7 @@ class PlatformAdministrationLandingController final
 };
 
 // Lives for the whole run.
-inline const auto platformAdministrationLandingProvider =
-    kit::NotifierProvider<PlatformAdministrationLandingController>().named(
-        "platformAdministrationLandingProvider");
+extern const kit::NotifierProvider<PlatformAdministrationLandingController>
+    platformAdministrationLandingProvider;
 
 }  // namespace talvaris

@@ -23,4 +23,7 @@ void PlatformSurfaceSelectionController::clear(const std::string& profileId) {
   if (state() && state()->profileId() == id) setState(std::nullopt);
 }
 
+const kit::NotifierProvider<PlatformSurfaceSelectionController> platformSurfaceSelectionProvider =
+    kit::NotifierProvider<PlatformSurfaceSelectionController>().named("platformSurfaceSelectionProvider");
+
 }  // namespace talvaris

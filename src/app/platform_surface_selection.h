@@ -40,7 +40,6 @@ class PlatformSurfaceSelectionController final
 };
 
 // Lives for the whole run.
-inline const auto platformSurfaceSelectionProvider =
-    kit::NotifierProvider<PlatformSurfaceSelectionController>().named("platformSurfaceSelectionProvider");
+extern const kit::NotifierProvider<PlatformSurfaceSelectionController> platformSurfaceSelectionProvider;
 
 }  // namespace talvaris

@@ -13,6 +13,6 @@ class Client;
 namespace talvaris {
 
 // Read without a binding it fails with "BackendClient requires a product composition override.".
-inline const auto backendClientProvider = kit::portProvider<kit::backend::Client>("BackendClient");
+extern const kit::Provider<std::shared_ptr<kit::backend::Client>> backendClientProvider;
 
 }  // namespace talvaris

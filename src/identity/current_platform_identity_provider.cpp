@@ -28,4 +28,14 @@ kit::Future<std::optional<PlatformIdentity>> buildCurrentPlatformIdentity(kit::R
                              filterSupportedPlatformSystemRoles({roles.begin(), roles.end()})};
 }
 
+const kit::Provider<std::shared_ptr<PlatformIdentityRequestClock>> platformIdentityRequestClockProvider =
+    kit::Provider<std::shared_ptr<PlatformIdentityRequestClock>>([](kit::Ref&) {
+      return std::make_shared<PlatformIdentityRequestClock>();
+    }).named("platformIdentityRequestClockProvider");
+
+const kit::FutureProvider<std::optional<PlatformIdentity>> currentPlatformIdentityProvider =
+    kit::FutureProvider<std::optional<PlatformIdentity>>(buildCurrentPlatformIdentity)
+        .named("currentPlatformIdentityProvider")
+        .autoDispose();
+
 }  // namespace talvaris

@@ -17,16 +17,11 @@ namespace talvaris {
 // A read is current while no later read started and the session still has the profile it was made for.
 using PlatformIdentityRequestClock = kit::RequestClock<ProfileId>;
 
-inline const auto platformIdentityRequestClockProvider =
-    kit::Provider<std::shared_ptr<PlatformIdentityRequestClock>>([](kit::Ref&) {
-      return std::make_shared<PlatformIdentityRequestClock>();
-    }).named("platformIdentityRequestClockProvider");
+extern const kit::Provider<std::shared_ptr<PlatformIdentityRequestClock>>
+    platformIdentityRequestClockProvider;
 
 kit::Future<std::optional<PlatformIdentity>> buildCurrentPlatformIdentity(kit::Ref ref);
 
-inline const auto currentPlatformIdentityProvider =
-    kit::FutureProvider<std::optional<PlatformIdentity>>(buildCurrentPlatformIdentity)
-        .named("currentPlatformIdentityProvider")
-        .autoDispose();
+extern const kit::FutureProvider<std::optional<PlatformIdentity>> currentPlatformIdentityProvider;
 
 }  // namespace talvaris

@@ -36,7 +36,7 @@ Json profileRow(const std::string& id) {
               {"updated_at", "2026-01-02T10:00:00+00:00"}};
 }
 
-struct Env {
+struct SessionControllerEnv {
   kit::ManualEventLoop loop;
   std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
   std::shared_ptr<kit::backend::MemorySessionStorage> storage =
@@ -45,7 +45,7 @@ struct Env {
   std::shared_ptr<kit::backend::Client> client;
   std::unique_ptr<kit::ProviderContainer> container;
 
-  Env() { backend->setTable("profiles", Json::array({profileRow(userId)})); }
+  SessionControllerEnv() { backend->setTable("profiles", Json::array({profileRow(userId)})); }
 
   // Start-up: the client restores what the storage holds, then the root scope is made.
   void start() {
@@ -75,7 +75,7 @@ struct Env {
 };
 
 TEST(SessionController, PasswordSignInPublishesTheProfile) {
-  Env env;
+  SessionControllerEnv env;
   env.start();
   EXPECT_TRUE(env.container->read(sessionInitializedProvider));
   EXPECT_EQ(env.user(), std::nullopt);
@@ -87,7 +87,7 @@ TEST(SessionController, PasswordSignInPublishesTheProfile) {
 }
 
 TEST(SessionController, PasswordSignInFailuresAreSentences) {
-  Env env;
+  SessionControllerEnv env;
   env.start();
   EXPECT_EQ(env.signIn(kEmail, "wrong"), std::optional<std::string>("Nieprawidłowy e-mail lub hasło."));
   env.backend->inject("POST", "/auth/v1/token", InjectedFailure::network());
@@ -97,7 +97,7 @@ TEST(SessionController, PasswordSignInFailuresAreSentences) {
 }
 
 TEST(SessionController, RestoresAStoredSessionWithoutRaisingTheEpoch) {
-  Env env;
+  SessionControllerEnv env;
   env.start();
   ASSERT_EQ(env.signIn(), std::nullopt);
   env.container.reset();
@@ -107,7 +107,7 @@ TEST(SessionController, RestoresAStoredSessionWithoutRaisingTheEpoch) {
 }
 
 TEST(SessionController, TokenRefreshLoadsNothing) {
-  Env env;
+  SessionControllerEnv env;
   env.backend->setAccessTokenLifetime(600s);
   env.start();
   ASSERT_EQ(env.signIn(), std::nullopt);
@@ -119,7 +119,7 @@ TEST(SessionController, TokenRefreshLoadsNothing) {
 }
 
 TEST(SessionController, SignOutRevokesAndRaisesTheEpochOnce) {
-  Env env;
+  SessionControllerEnv env;
   env.start();
   ASSERT_EQ(env.signIn(), std::nullopt);
   kit::Future<void> done = env.controller()->logout();
@@ -132,7 +132,7 @@ TEST(SessionController, SignOutRevokesAndRaisesTheEpochOnce) {
 }
 
 TEST(SessionController, LogoutWhileOfflineStillSignsOut) {
-  Env env;
+  SessionControllerEnv env;
   env.start();
   ASSERT_EQ(env.signIn(), std::nullopt);
   env.backend->inject("*", "/", InjectedFailure::network(), 5);
@@ -173,7 +173,7 @@ TEST(SessionController, ProfileRowContract) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Env env;
+    SessionControllerEnv env;
     if (c.change) {
       kit::JsonObjectBuilder row(profileRow(env.userId));
       c.change(row);
@@ -189,7 +189,7 @@ TEST(SessionController, ProfileRowContract) {
 }
 
 TEST(SessionController, RetryAfterAFailedProfileReadSignsIn) {
-  Env env;
+  SessionControllerEnv env;
   env.start();
   env.backend->inject("GET", "/rest/v1/profiles", InjectedFailure::network(), 2);
   ASSERT_EQ(env.signIn(), std::nullopt);
@@ -201,7 +201,7 @@ TEST(SessionController, RetryAfterAFailedProfileReadSignsIn) {
 }
 
 TEST(SessionController, SessionIdentityProjection) {
-  Env env;
+  SessionControllerEnv env;
   env.start();
   EXPECT_THROW((void)env.container->read(currentSessionIdentityProvider), kit::StateError);
   ASSERT_EQ(env.signIn(), std::nullopt);

@@ -29,4 +29,17 @@ std::optional<PlatformIdentity> projectCurrentSessionIdentity(kit::Ref& ref) {
   return PlatformIdentity{user->id, user->firstName, user->lastName, user->email, {}};
 }
 
+const kit::NotifierProvider<SessionController> sessionControllerProvider =
+    kit::NotifierProvider<SessionController>(makeSessionController).named("sessionControllerProvider");
+
+const kit::Provider<std::optional<AppUser>> currentUserProvider =
+    kit::Provider<std::optional<AppUser>>([](kit::Ref& ref) {
+      return ref.watch(sessionControllerProvider);
+    }).named("currentUserProvider");
+
+const kit::Provider<std::optional<PlatformIdentity>> currentSessionIdentityProvider =
+    kit::Provider<std::optional<PlatformIdentity>>([](kit::Ref&) -> std::optional<PlatformIdentity> {
+      throw kit::StateError("identity.session_source_unconfigured");
+    }).named("currentSessionIdentityProvider");
+
 }  // namespace talvaris

@@ -22,19 +22,13 @@ extern const kit::Provider<std::shared_ptr<const SessionAuthGateway>> sessionAut
 
 std::shared_ptr<SessionController> makeSessionController(kit::Ref& ref);
 
-inline const auto sessionControllerProvider =
-    kit::NotifierProvider<SessionController>(makeSessionController).named("sessionControllerProvider");
+extern const kit::NotifierProvider<SessionController> sessionControllerProvider;
 
 // The signed-in person; null while signed out, before the first settle or while an access issue stands.
-inline const auto currentUserProvider = kit::Provider<std::optional<AppUser>>([](kit::Ref& ref) {
-                                          return ref.watch(sessionControllerProvider);
-                                        }).named("currentUserProvider");
+extern const kit::Provider<std::optional<AppUser>> currentUserProvider;
 
 // The composition root binds it to projectCurrentSessionIdentity.
-inline const auto currentSessionIdentityProvider =
-    kit::Provider<std::optional<PlatformIdentity>>([](kit::Ref&) -> std::optional<PlatformIdentity> {
-      throw kit::StateError("identity.session_source_unconfigured");
-    }).named("currentSessionIdentityProvider");
+extern const kit::Provider<std::optional<PlatformIdentity>> currentSessionIdentityProvider;
 
 // The signed-in user as a platform identity (active, without system roles); watches currentUserProvider.
 std::optional<PlatformIdentity> projectCurrentSessionIdentity(kit::Ref& ref);

@@ -12,17 +12,12 @@
 namespace talvaris {
 
 // Rises by one whenever the bound session changes hands; never falls.
-inline const auto sessionAuthEpochProvider =
-    kit::StateProvider<int>([](kit::Ref&) { return 0; }).named("sessionAuthEpochProvider");
+extern const kit::StateProvider<int> sessionAuthEpochProvider;
 
 // True once the session has settled for the first time; never set back.
-inline const auto sessionInitializedProvider =
-    kit::StateProvider<bool>([](kit::Ref&) { return false; }).named("sessionInitializedProvider");
+extern const kit::StateProvider<bool> sessionInitializedProvider;
 
-inline const auto sessionAccessIssueProvider =
-    kit::StateProvider<std::optional<SessionAccessIssue>>([](kit::Ref&) {
-      return std::optional<SessionAccessIssue>();
-    }).named("sessionAccessIssueProvider");
+extern const kit::StateProvider<std::optional<SessionAccessIssue>> sessionAccessIssueProvider;
 
 // Raises the session auth epoch by one.
 void rotateSessionAuthEpoch(const kit::Ref& ref);

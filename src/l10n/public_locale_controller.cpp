@@ -57,4 +57,7 @@ const kit::NotifierProvider<PublicLocaleController> publicLocaleProvider =
       return controller;
     }).named("publicLocaleProvider");
 
+const kit::Provider<std::shared_ptr<kit::Preferences>> localPreferencesProvider =
+    kit::portProvider<kit::Preferences>("Preferences");
+
 }  // namespace talvaris

@@ -44,7 +44,7 @@ class PublicLocaleController : public kit::Notifier<SupportedAppLocale> {
 };
 
 // The platform's local preferences; the product composition overrides it.
-inline const auto localPreferencesProvider = kit::portProvider<kit::Preferences>("Preferences");
+extern const kit::Provider<std::shared_ptr<kit::Preferences>> localPreferencesProvider;
 // The platform locale's language tag, such as "pl-PL"; tests override it.
 extern const kit::Provider<std::string> platformLanguageTagProvider;
 // Kept alive for the life of the container.

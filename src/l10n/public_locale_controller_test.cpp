@@ -15,12 +15,12 @@ namespace {
 using Prefs = kit::testing::InMemoryPreferences;
 const std::string kKey(kUiLanguagePreferenceKey);
 
-struct Fixture {
+struct LocaleControllerFixture {
   kit::ManualEventLoop loop;
   std::shared_ptr<Prefs> prefs;
   std::unique_ptr<kit::ProviderContainer> container;
 
-  explicit Fixture(std::map<std::string, std::string> stored, std::string system = "en-US")
+  explicit LocaleControllerFixture(std::map<std::string, std::string> stored, std::string system = "en-US")
       : prefs(std::make_shared<Prefs>(std::move(stored))) {
     container = std::make_unique<kit::ProviderContainer>(
         std::vector<kit::Override>{localPreferencesProvider.overrideWithValue(prefs),
@@ -33,14 +33,14 @@ struct Fixture {
 };
 
 TEST(PublicLocaleProvider, MirrorsTheStoredPreference) {
-  Fixture f({{kKey, "choice:pl"}});
+  LocaleControllerFixture f({{kKey, "choice:pl"}});
   auto subscription = f.container->listen(publicLocaleProvider, [](const SupportedAppLocale&) {});
   f.loop.runUntilIdle();
   EXPECT_EQ(f.locale(), SupportedAppLocale::polish);
 }
 
 TEST(PublicLocaleProvider, SelectingStoresAnExplicitChoiceAndTheStateFollowsTheNotification) {
-  Fixture f({}, "pl-PL");
+  LocaleControllerFixture f({}, "pl-PL");
   std::vector<SupportedAppLocale> seen;
   auto subscription =
       f.container->listen(publicLocaleProvider, [&](const SupportedAppLocale& l) { seen.push_back(l); });
@@ -54,7 +54,7 @@ TEST(PublicLocaleProvider, SelectingStoresAnExplicitChoiceAndTheStateFollowsTheN
 }
 
 TEST(PublicLocaleProvider, AdoptsTheAccountLanguageUnlessTheUserChose) {
-  Fixture f({}, "en-US");
+  LocaleControllerFixture f({}, "en-US");
   auto subscription = f.container->listen(publicLocaleProvider, [](const SupportedAppLocale&) {});
   f.loop.runUntilIdle();
   f.controller()->adoptAccountLanguage(SupportedAppLocale::german);
@@ -68,7 +68,7 @@ TEST(PublicLocaleProvider, AdoptsTheAccountLanguageUnlessTheUserChose) {
 }
 
 TEST(PublicLocaleController, AClosedControllerRefusesAChoiceAndKeepsItsState) {
-  Fixture f({{kKey, "choice:de"}});
+  LocaleControllerFixture f({{kKey, "choice:de"}});
   auto controller = f.controller();
   f.loop.runUntilIdle();
   controller->close();
@@ -77,7 +77,7 @@ TEST(PublicLocaleController, AClosedControllerRefusesAChoiceAndKeepsItsState) {
 }
 
 TEST(PublicLocaleProvider, DisposingTheContainerClosesThePreference) {
-  Fixture f({});
+  LocaleControllerFixture f({});
   auto controller = f.controller();
   f.loop.runUntilIdle();
   f.container.reset();

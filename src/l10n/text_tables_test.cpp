@@ -140,7 +140,7 @@ TEST(B5Strings, AMissingKeyIsAnArgumentErrorNamingIt) {
     B5Strings("pl").text("noSuchKey");
     FAIL();
   } catch (const kit::ArgumentError& error) {
-    EXPECT_THAT(error.what(), testing::HasSubstr("noSuchKey"));
+    EXPECT_THAT(error.what(), ::testing::HasSubstr("noSuchKey"));
   }
 }
 

@@ -125,4 +125,9 @@ ModuleKey workspaceScreenModuleKeyForRequiredModule(const ModuleKey& moduleKey) 
   return moduleKey;
 }
 
+const kit::Provider<std::vector<TalvarisNavigationGroup>> talvarisNavigationGroupsProvider =
+    kit::Provider<std::vector<TalvarisNavigationGroup>>([](kit::Ref&) {
+      return std::vector<TalvarisNavigationGroup>{};
+    }).named("talvarisNavigationGroupsProvider");
+
 }  // namespace talvaris

@@ -45,10 +45,7 @@ struct TalvarisNavigationGroup {
 };
 
 // The product's groups replace the empty default.
-inline const auto talvarisNavigationGroupsProvider =
-    kit::Provider<std::vector<TalvarisNavigationGroup>>([](kit::Ref&) {
-      return std::vector<TalvarisNavigationGroup>{};
-    }).named("talvarisNavigationGroupsProvider");
+extern const kit::Provider<std::vector<TalvarisNavigationGroup>> talvarisNavigationGroupsProvider;
 
 class TalvarisNavigationPresentationResolver {
  public:

@@ -100,4 +100,11 @@ const kit::Provider<std::function<void()>> invalidateTalvarisModuleAccessSources
       });
     }).named("invalidateTalvarisModuleAccessSourcesProvider");
 
+const kit::FutureProvider<std::vector<TalvarisNavigationDestination>>
+    currentTalvarisNavigationDestinationsProvider =
+        kit::FutureProvider<std::vector<TalvarisNavigationDestination>>(
+            buildCurrentTalvarisNavigationDestinations)
+            .named("currentTalvarisNavigationDestinationsProvider")
+            .autoDispose();
+
 }  // namespace talvaris

@@ -26,11 +26,8 @@ kit::Future<std::vector<TalvarisNavigationDestination>> buildCurrentTalvarisNavi
 
 // Empty without an active organization or while the module resolution belongs to an earlier context; fails
 // on a capability denial, or on a failed capability read with no keys to fall back on.
-inline const auto currentTalvarisNavigationDestinationsProvider =
-    kit::FutureProvider<std::vector<TalvarisNavigationDestination>>(
-        buildCurrentTalvarisNavigationDestinations)
-        .named("currentTalvarisNavigationDestinationsProvider")
-        .autoDispose();
+extern const kit::FutureProvider<std::vector<TalvarisNavigationDestination>>
+    currentTalvarisNavigationDestinationsProvider;
 
 // Invalidates, in this order, the module resolution, the member's capability keys, the destinations and
 // every module access decision.

@@ -16,7 +16,7 @@ namespace {
 using testing::OrganizationContextTestWorld;
 using Destinations = std::vector<TalvarisNavigationDestination>;
 
-struct World : OrganizationContextTestWorld {
+struct NavigationProvidersWorld : OrganizationContextTestWorld {
   using OrganizationContextTestWorld::OrganizationContextTestWorld;
   std::optional<
       kit::ProviderSubscription<std::decay_t<decltype(currentTalvarisNavigationDestinationsProvider)>>>
@@ -70,18 +70,18 @@ TEST(CurrentTalvarisNavigationDestinations, ShowWhatTheRoleAndTheConfigurationAl
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    World world;
+    NavigationProvidersWorld world;
     world.configureAll(c.customersOn);
     world.capabilityKeys["org-1"] = c.granted;
-    if (c.role) world.setContext(World::context("org-1", *c.role));
+    if (c.role) world.setContext(NavigationProvidersWorld::context("org-1", *c.role));
     EXPECT_EQ(world.locations(), c.locations);
   }
 }
 
 TEST(CurrentTalvarisNavigationDestinations, CarryTheItemAndItsPresentation) {
-  World world;
+  NavigationProvidersWorld world;
   world.configureAll();
-  world.setContext(World::context("org-1", "owner"));
+  world.setContext(NavigationProvidersWorld::context("org-1", "owner"));
   const Destinations* list = world.destinations().valueOrNull();
   ASSERT_TRUE(list && list->size() == 3u);
   const TalvarisNavigationDestination& rentals = (*list)[1];
@@ -94,9 +94,9 @@ TEST(CurrentTalvarisNavigationDestinations, CarryTheItemAndItsPresentation) {
 }
 
 TEST(CurrentTalvarisNavigationDestinations, AreEmptyForAResolutionOfAnotherContext) {
-  World reference;
+  NavigationProvidersWorld reference;
   reference.configureAll();
-  reference.configure("org-2", {World::module("rentals", {"commercially_entitled"})});
+  reference.configure("org-2", {NavigationProvidersWorld::module("rentals", {"commercially_entitled"})});
   for (const auto& [organizationId, epoch] :
        std::vector<std::pair<std::string, std::int64_t>>{{"org-1", 1}, {"org-2", 0}}) {
     SCOPED_TRACE(organizationId + " at epoch " + std::to_string(epoch));
@@ -104,33 +104,34 @@ TEST(CurrentTalvarisNavigationDestinations, AreEmptyForAResolutionOfAnotherConte
         OrganizationModuleResolutionSnapshot::fromJson(reference.configurations.at(organizationId));
     CurrentOrganizationModuleResolutionRead read{
         epoch, snapshot,
-        OrganizationModuleEffectiveResolver(World::composition()->moduleRegistry()).resolve({}, snapshot)};
-    World world({currentOrganizationModuleResolutionProvider.overrideWithValue(
+        OrganizationModuleEffectiveResolver(NavigationProvidersWorld::composition()->moduleRegistry())
+            .resolve({}, snapshot)};
+    NavigationProvidersWorld world({currentOrganizationModuleResolutionProvider.overrideWithValue(
         std::optional<CurrentOrganizationModuleResolutionRead>(read))});
-    world.setContext(World::context("org-1", "owner"));
+    world.setContext(NavigationProvidersWorld::context("org-1", "owner"));
     EXPECT_TRUE(world.destinations().hasValue());
     EXPECT_TRUE(world.locations().empty());
   }
 }
 
 TEST(CurrentTalvarisNavigationDestinations, FailOnACapabilityDenial) {
-  World world;
+  NavigationProvidersWorld world;
   world.configureAll();
-  world.backend->onRpc(World::capabilitiesRpc, [](const kit::Json&, const auto&) {
+  world.backend->onRpc(NavigationProvidersWorld::capabilitiesRpc, [](const kit::Json&, const auto&) {
     return kit::Json{{"outcome", "forbidden"}};
   });
-  world.setContext(World::context("org-1", "member"));
+  world.setContext(NavigationProvidersWorld::context("org-1", "member"));
   EXPECT_EQ(world.failure(), "OrganizationMemberCapabilitiesDeniedException");
 }
 
 TEST(CurrentTalvarisNavigationDestinations, FallBackOnConfirmedKeysWhenARereadFails) {
-  World world;
+  NavigationProvidersWorld world;
   world.configureAll();
   world.capabilityKeys["org-1"] = {"devices.view"};
-  world.setContext(World::context("org-1", "member"));
+  world.setContext(NavigationProvidersWorld::context("org-1", "member"));
   EXPECT_EQ(world.locations(), (std::vector<std::string>{"/devices"}));
 
-  world.backend->inject("POST", std::string("/rest/v1/rpc/") + World::capabilitiesRpc,
+  world.backend->inject("POST", std::string("/rest/v1/rpc/") + NavigationProvidersWorld::capabilitiesRpc,
                         kit::backend::testing::InjectedFailure::network());
   world.container.invalidate(currentOrganizationMemberCapabilityKeysProvider);
   world.container.invalidate(currentTalvarisNavigationDestinationsProvider);
@@ -139,26 +140,26 @@ TEST(CurrentTalvarisNavigationDestinations, FallBackOnConfirmedKeysWhenARereadFa
 }
 
 TEST(CurrentTalvarisNavigationDestinations, FailWhenTheFirstCapabilityReadFails) {
-  World world;
+  NavigationProvidersWorld world;
   world.configureAll();
-  world.backend->inject("POST", std::string("/rest/v1/rpc/") + World::capabilitiesRpc,
+  world.backend->inject("POST", std::string("/rest/v1/rpc/") + NavigationProvidersWorld::capabilitiesRpc,
                         kit::backend::testing::InjectedFailure::network());
-  world.setContext(World::context("org-1", "member"));
+  world.setContext(NavigationProvidersWorld::context("org-1", "member"));
   EXPECT_EQ(world.failure(), "OrganizationMemberCapabilitiesReadFailure");
 }
 
 TEST(InvalidateTalvarisModuleAccessSources, WorksEverythingOutAgain) {
-  World world({currentTalvarisModuleAccessOverride()});
+  NavigationProvidersWorld world({currentTalvarisModuleAccessOverride()});
   world.configureAll();
   world.capabilityKeys["org-1"] = {"rentals.view"};
-  world.setContext(World::context("org-1", "member"));
+  world.setContext(NavigationProvidersWorld::context("org-1", "member"));
   auto access = world.container.listen(currentModuleAccessProvider(ModuleKey("rentals")), [] {});
   EXPECT_EQ(world.locations(), (std::vector<std::string>{"/rentals"}));
   EXPECT_TRUE(
       world.container.read(currentModuleAccessProvider(ModuleKey("rentals"))).valueOrNull()->isAllowed());
   const std::size_t reads = world.configurationReads();
 
-  world.configure("org-1", {World::module("rentals", {"commercially_entitled"}, false)});
+  world.configure("org-1", {NavigationProvidersWorld::module("rentals", {"commercially_entitled"}, false)});
   world.capabilityKeys["org-1"] = {"rentals.view", "customers.view"};
   world.container.read(invalidateTalvarisModuleAccessSourcesProvider)();
   world.loop.runUntilIdle();

@@ -12,12 +12,12 @@ namespace {
 
 using kit::Json;
 
-struct World {
+struct NavigationWorld {
   std::shared_ptr<const ModuleRegistry> modules;
   std::shared_ptr<const ModuleNavigationRegistry> navigation;
   OrganizationModuleEffectiveResolution resolution{"org-1", OrganizationModuleAssignmentKind::none, {}};
 
-  World() {
+  NavigationWorld() {
     auto def = [](const std::string& key) -> std::shared_ptr<const TalvarisModule> {
       return std::make_shared<const TalvarisModuleDefinition>("moduleName", ModuleKey(key));
     };
@@ -60,7 +60,7 @@ struct World {
 };
 
 TEST(TalvarisNavigationProjection, FollowsRoleAndGrantedKeys) {
-  World world;
+  NavigationWorld world;
   EXPECT_EQ(world.visible("owner", {}), (std::vector<std::string>{"/customers", "/rentals", "/devices"}));
   EXPECT_EQ(world.visible("member", {"devices.view", "rentals.manage"}),
             (std::vector<std::string>{"/devices"}));
@@ -92,7 +92,7 @@ TEST(TalvarisNavigationPresentationResolver, RefusesUnmappedKeys) {
 }
 
 TEST(TalvarisNavigationGroup, ShowsOnlyWhenItsTestHolds) {
-  World world;
+  NavigationWorld world;
   PlatformContext context({"p1", "A", "N", "a@example.com", {}}, {{"org-1", "owner", true, std::nullopt}},
                           "org-1");
   TalvarisNavigationProjection projection(

@@ -18,4 +18,9 @@ ActiveOrganizationContextSnapshot ActiveOrganizationContextSnapshotTracker::buil
       ActiveOrganizationContextFingerprint::tryFrom(initial ? &*initial : nullptr), 0};
 }
 
+const kit::NotifierProvider<ActiveOrganizationContextSnapshotTracker>
+    activeOrganizationContextSnapshotProvider =
+        kit::NotifierProvider<ActiveOrganizationContextSnapshotTracker>().named(
+            "activeOrganizationContextSnapshotProvider");
+
 }  // namespace talvaris

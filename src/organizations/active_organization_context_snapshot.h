@@ -43,8 +43,7 @@ class ActiveOrganizationContextSnapshotTracker final
 };
 
 // One tracker per root container, never disposed automatically.
-inline const auto activeOrganizationContextSnapshotProvider =
-    kit::NotifierProvider<ActiveOrganizationContextSnapshotTracker>().named(
-        "activeOrganizationContextSnapshotProvider");
+extern const kit::NotifierProvider<ActiveOrganizationContextSnapshotTracker>
+    activeOrganizationContextSnapshotProvider;
 
 }  // namespace talvaris

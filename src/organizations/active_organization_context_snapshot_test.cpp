@@ -22,7 +22,7 @@ std::optional<PlatformContext> contextIn(const std::string& org, const std::stri
                          org);
 }
 
-struct Env {
+struct SnapshotEnv {
   kit::ManualEventLoop loop;
   kit::StateProvider<std::optional<PlatformContext>> source{
       [](kit::Ref&) { return std::optional<PlatformContext>(); }};
@@ -46,7 +46,7 @@ struct Env {
 };
 
 TEST(ActiveOrganizationContextSnapshot, EpochRisesOnEveryFingerprintChange) {
-  Env env;
+  SnapshotEnv env;
   EXPECT_EQ(env.snapshot(), (ActiveOrganizationContextSnapshot{std::nullopt, 0}));
   env.set(contextIn("A"));
   const ActiveOrganizationContextSnapshot firstStay = env.snapshot();
@@ -68,7 +68,7 @@ TEST(ActiveOrganizationContextSnapshot, EpochRisesOnEveryFingerprintChange) {
 }
 
 TEST(ActiveOrganizationContextSnapshot, RequireCurrentNamesTheChange) {
-  Env env;
+  SnapshotEnv env;
   env.set(contextIn("A"));
   const ActiveOrganizationContextSnapshot captured = env.tracker()->capture();
   EXPECT_NO_THROW(env.tracker()->requireCurrent(captured));
@@ -82,7 +82,7 @@ TEST(ActiveOrganizationContextSnapshot, RequireCurrentNamesTheChange) {
 }
 
 TEST(ActiveOrganizationContextSnapshot, DropsResultAfterOrganizationChange) {
-  Env env;
+  SnapshotEnv env;
   env.set(contextIn("A"));
   kit::Completer<std::string> reply;
   std::optional<std::string> published;

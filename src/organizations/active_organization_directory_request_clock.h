@@ -16,9 +16,7 @@ namespace talvaris {
 using ActiveOrganizationDirectoryRequestClock = kit::RequestClock<>;
 
 // Lives as long as the container.
-inline const auto activeOrganizationDirectoryRequestClockProvider =
-    kit::Provider<std::shared_ptr<ActiveOrganizationDirectoryRequestClock>>([](kit::Ref&) {
-      return std::make_shared<ActiveOrganizationDirectoryRequestClock>();
-    }).named("activeOrganizationDirectoryRequestClockProvider");
+extern const kit::Provider<std::shared_ptr<ActiveOrganizationDirectoryRequestClock>>
+    activeOrganizationDirectoryRequestClockProvider;
 
 }  // namespace talvaris

@@ -22,47 +22,47 @@ constexpr const char* kRpc = "get_my_active_organization_directory_v2";
 constexpr std::array<std::string_view, 5> kColumns = {
     "organization_id", "organization_name", "organization_access_state", "logo_asset_id", "logo_version"};
 
-const kit::Json* member(const kit::Json& row, const char* key) {
+const kit::Json* directoryMember(const kit::Json& row, const char* key) {
   auto it = row.find(key);
   return it == nullptr ? nullptr : &*it;
 }
 
-[[noreturn]] void fail(const std::string& message) {
+[[noreturn]] void failDirectoryRow(const std::string& message) {
   throw kit::FormatError(std::string(kRpc) + message);
 }
 
 std::string requiredTrimmedText(const kit::Json& row, const char* column, const char* blankMessage) {
-  const kit::Json* value = member(row, column);
+  const kit::Json* value = directoryMember(row, column);
   if (!value || !value->isString()) {
-    fail(std::string(".") + column + " musi być String, otrzymano: " + jsonTypeName(value));
+    failDirectoryRow(std::string(".") + column + " musi być String, otrzymano: " + jsonTypeName(value));
   }
   std::string trimmed(kit::text::trim(value->asString()));
-  if (trimmed.empty()) fail(std::string(".") + column + blankMessage);
+  if (trimmed.empty()) failDirectoryRow(std::string(".") + column + blankMessage);
   return trimmed;
 }
 
 }  // namespace
 
 OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit::Json& row) {
-  if (!row.isObject()) fail(" musi zwrócić listę obiektów, otrzymano: " + jsonTypeName(&row));
+  if (!row.isObject()) failDirectoryRow(" musi zwrócić listę obiektów, otrzymano: " + jsonTypeName(&row));
   std::string unexpected;
   for (const kit::JsonMember& column : row.members()) {
     if (std::find(kColumns.begin(), kColumns.end(), column.key) != kColumns.end()) continue;
     unexpected += (unexpected.empty() ? "" : ", ") + std::string(column.key);
   }
-  if (!unexpected.empty()) fail(" zwróciło nieoczekiwane kolumny: " + unexpected);
+  if (!unexpected.empty()) failDirectoryRow(" zwróciło nieoczekiwane kolumny: " + unexpected);
 
   OrganizationPublicIdentity identity;
   identity.organizationId = requiredTrimmedText(row, "organization_id", " nie może być pusty");
   identity.organizationName = requiredTrimmedText(row, "organization_name", " nie może być pusta");
-  const kit::Json* access = member(row, "organization_access_state");
+  const kit::Json* access = directoryMember(row, "organization_access_state");
   if (access && *access == "available") {
     identity.isAvailable = true;
   } else if (!access || *access != "unavailable") {
     throw kit::FormatError("Invalid organization access state");
   }
-  const kit::Json* asset = member(row, "logo_asset_id");
-  const kit::Json* version = member(row, "logo_version");
+  const kit::Json* asset = directoryMember(row, "logo_asset_id");
+  const kit::Json* version = directoryMember(row, "logo_version");
   const bool validAsset =
       asset && (asset->isNull() || (asset->isString() && kit::isUuid(std::string(asset->asString()))));
   const bool validVersion = version && version->kind() == kit::Json::Kind::integer && version->asInt() >= 0;
@@ -76,7 +76,7 @@ OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit:
 }
 
 std::vector<OrganizationPublicIdentity> parseActiveOrganizationDirectory(const kit::Json& reply) {
-  if (!reply.isArray()) fail(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
+  if (!reply.isArray()) failDirectoryRow(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
   std::vector<OrganizationPublicIdentity> rows;
   rows.reserve(reply.size());
   for (const kit::Json& row : reply.elements())

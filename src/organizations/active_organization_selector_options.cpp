@@ -108,4 +108,10 @@ const kit::Provider<std::function<void()>> invalidateActiveOrganizationContextSo
       };
     }).named("invalidateActiveOrganizationContextSourcesProvider");
 
+const kit::FutureProvider<std::vector<ActiveOrganizationSelectorOption>>
+    currentActiveOrganizationSelectorOptionsProvider =
+        kit::FutureProvider<std::vector<ActiveOrganizationSelectorOption>>(
+            buildCurrentActiveOrganizationSelectorOptions)
+            .named("currentActiveOrganizationSelectorOptionsProvider");
+
 }  // namespace talvaris

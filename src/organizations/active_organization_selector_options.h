@@ -41,10 +41,8 @@ kit::Future<std::vector<ActiveOrganizationSelectorOption>> buildCurrentActiveOrg
 // Empty without a user or without an active membership (no directory call then). Kept while the
 // container lives. An answer dropped only because a context switch moved the request clock is
 // requested again rather than left as a failure.
-inline const auto currentActiveOrganizationSelectorOptionsProvider =
-    kit::FutureProvider<std::vector<ActiveOrganizationSelectorOption>>(
-        buildCurrentActiveOrganizationSelectorOptions)
-        .named("currentActiveOrganizationSelectorOptionsProvider");
+extern const kit::FutureProvider<std::vector<ActiveOrganizationSelectorOption>>
+    currentActiveOrganizationSelectorOptionsProvider;
 
 // Invalidates the resolved platform context and the selector options, so that both load again.
 extern const kit::Provider<std::function<void()>> invalidateActiveOrganizationContextSourcesProvider;

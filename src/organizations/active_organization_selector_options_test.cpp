@@ -89,7 +89,7 @@ TEST(ActiveOrganizationDirectoryRow, IsReadStrictly) {
       organizationPublicIdentityFromDirectoryRow(directoryRow("o1", "A", "unavailable")).isAvailable);
 }
 
-OrganizationPublicIdentity entry(std::string id, std::string name, bool available = true) {
+OrganizationPublicIdentity selectorEntry(std::string id, std::string name, bool available = true) {
   return {std::move(id), std::move(name), std::nullopt, 0, available};
 }
 OrganizationMembership membership(std::string org, bool active = true, std::string role = "member") {
@@ -98,7 +98,7 @@ OrganizationMembership membership(std::string org, bool active = true, std::stri
 
 TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNameThenId) {
   const auto options = projectActiveOrganizationSelectorOptions(
-      {entry("o3", "alpha"), entry("o2", "Beta"), entry("o1", "Beta")},
+      {selectorEntry("o3", "alpha"), selectorEntry("o2", "Beta"), selectorEntry("o1", "Beta")},
       {membership("o1"), membership("o2", true, "owner"), membership("o3"), membership("o4")});
   std::vector<std::string> ids;
   for (const auto& o : options) ids.push_back(o.organization.organizationId);
@@ -113,15 +113,15 @@ TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNam
   };
   const std::vector<Case> cases = {
       {"duplicate directory id",
-       {entry("o1", "A"), entry("o1", "B")},
+       {selectorEntry("o1", "A"), selectorEntry("o1", "B")},
        {membership("o1")},
        "katalog organizacji zawiera zduplikowany organizationId: o1"},
       {"two active memberships of one organization",
-       {entry("o1", "A")},
+       {selectorEntry("o1", "A")},
        {membership("o1"), membership("o1")},
        "aktywne członkostwa zawierają zduplikowany organizationId: o1"},
       {"only an inactive membership",
-       {entry("o1", "A")},
+       {selectorEntry("o1", "A")},
        {membership("o1", false)},
        "katalog organizacji zawiera organizationId bez aktywnego członkostwa: o1"},
   };
@@ -139,8 +139,8 @@ TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNam
 }
 
 TEST(ConfirmedActiveOrganizationDirectory, KeepsAvailableIdsAndAStableKey) {
-  const std::vector<ActiveOrganizationSelectorOption> options = {{entry("o1", "A"), membership("o1")},
-                                                                 {entry("o2", "B", false), membership("o2")}};
+  const std::vector<ActiveOrganizationSelectorOption> options = {
+      {selectorEntry("o1", "A"), membership("o1")}, {selectorEntry("o2", "B", false), membership("o2")}};
   const auto directory = confirmActiveOrganizationDirectory("p1", 2, options);
   EXPECT_EQ(directory.selectableOrganizationIds, std::set<std::string>{"o1"});
   EXPECT_EQ(directory, confirmActiveOrganizationDirectory("p1", 2, {options[0]}));

@@ -53,4 +53,10 @@ std::optional<ConfirmedActiveOrganizationDirectory> buildConfirmedActiveOrganiza
   return confirmActiveOrganizationDirectory(profileId, ref.watch(sessionAuthEpochProvider), current);
 }
 
+const kit::Provider<std::optional<ConfirmedActiveOrganizationDirectory>>
+    confirmedActiveOrganizationDirectoryProvider =
+        kit::Provider<std::optional<ConfirmedActiveOrganizationDirectory>>(
+            buildConfirmedActiveOrganizationDirectory)
+            .named("confirmedActiveOrganizationDirectoryProvider");
+
 }  // namespace talvaris

@@ -37,9 +37,7 @@ std::optional<ConfirmedActiveOrganizationDirectory> buildConfirmedActiveOrganiza
 
 // None while the options have no value or hold an error, or while no platform context is resolved;
 // during a reload, the previous options.
-inline const auto confirmedActiveOrganizationDirectoryProvider =
-    kit::Provider<std::optional<ConfirmedActiveOrganizationDirectory>>(
-        buildConfirmedActiveOrganizationDirectory)
-        .named("confirmedActiveOrganizationDirectoryProvider");
+extern const kit::Provider<std::optional<ConfirmedActiveOrganizationDirectory>>
+    confirmedActiveOrganizationDirectoryProvider;
 
 }  // namespace talvaris

@@ -57,4 +57,18 @@ kit::Future<std::optional<OrganizationModuleEntitlements>> buildCurrentOrganizat
                                            read->resolution.organizationId());
 }
 
+const kit::FutureProvider<std::optional<CurrentOrganizationModuleResolutionRead>>
+    currentOrganizationModuleResolutionProvider =
+        kit::FutureProvider<std::optional<CurrentOrganizationModuleResolutionRead>>(
+            buildCurrentOrganizationModuleResolution)
+            .named("currentOrganizationModuleResolutionProvider")
+            .autoDispose();
+
+const kit::FutureProvider<std::optional<OrganizationModuleEntitlements>>
+    currentOrganizationModuleEntitlementsProvider =
+        kit::FutureProvider<std::optional<OrganizationModuleEntitlements>>(
+            buildCurrentOrganizationModuleEntitlements)
+            .named("currentOrganizationModuleEntitlementsProvider")
+            .autoDispose();
+
 }  // namespace talvaris

@@ -29,17 +29,11 @@ kit::Future<std::optional<OrganizationModuleEntitlements>> buildCurrentOrganizat
 
 // None without an active organization, or when the context moved during the read; the source's and the
 // snapshot format's errors are the provider's error.
-inline const auto currentOrganizationModuleResolutionProvider =
-    kit::FutureProvider<std::optional<CurrentOrganizationModuleResolutionRead>>(
-        buildCurrentOrganizationModuleResolution)
-        .named("currentOrganizationModuleResolutionProvider")
-        .autoDispose();
+extern const kit::FutureProvider<std::optional<CurrentOrganizationModuleResolutionRead>>
+    currentOrganizationModuleResolutionProvider;
 
 // The modules whose decision is effective, in the resolution's order; none without a resolution.
-inline const auto currentOrganizationModuleEntitlementsProvider =
-    kit::FutureProvider<std::optional<OrganizationModuleEntitlements>>(
-        buildCurrentOrganizationModuleEntitlements)
-        .named("currentOrganizationModuleEntitlementsProvider")
-        .autoDispose();
+extern const kit::FutureProvider<std::optional<OrganizationModuleEntitlements>>
+    currentOrganizationModuleEntitlementsProvider;
 
 }  // namespace talvaris

@@ -14,7 +14,7 @@ namespace {
 using testing::OrganizationContextTestWorld;
 using Read = std::optional<CurrentOrganizationModuleResolutionRead>;
 
-struct World : OrganizationContextTestWorld {
+struct ModuleResolutionWorld : OrganizationContextTestWorld {
   std::vector<std::string> published;  // organization id of every published read, "none" for none
   std::optional<
       kit::ProviderSubscription<std::decay_t<decltype(currentOrganizationModuleResolutionProvider)>>>
@@ -39,10 +39,10 @@ struct World : OrganizationContextTestWorld {
 };
 
 TEST(CurrentOrganizationModuleResolution, ResolvesTheConfigurationOfTheActiveOrganization) {
-  World world;
-  world.configure("org-1", {World::module("customers", {"commercially_entitled"}),
-                            World::module("devices", {"commercially_entitled"})});
-  world.setContext(World::context("org-1", "owner"));
+  ModuleResolutionWorld world;
+  world.configure("org-1", {ModuleResolutionWorld::module("customers", {"commercially_entitled"}),
+                            ModuleResolutionWorld::module("devices", {"commercially_entitled"})});
+  world.setContext(ModuleResolutionWorld::context("org-1", "owner"));
   world.watch();
   const Read* read = world.value().valueOrNull();
   ASSERT_TRUE(read && *read);
@@ -61,7 +61,7 @@ TEST(CurrentOrganizationModuleResolution, ResolvesTheConfigurationOfTheActiveOrg
 }
 
 TEST(CurrentOrganizationModuleResolution, IsNoneWithoutAnActiveOrganization) {
-  World world;
+  ModuleResolutionWorld world;
   world.watch();
   EXPECT_EQ(world.published, (std::vector<std::string>{"none"}));
   EXPECT_EQ(world.configurationReads(), 0u);
@@ -70,22 +70,22 @@ TEST(CurrentOrganizationModuleResolution, IsNoneWithoutAnActiveOrganization) {
 TEST(CurrentOrganizationModuleResolution, InternalModulesNeedPlatformInternalFullAccess) {
   for (bool platformOwner : {false, true}) {
     SCOPED_TRACE(platformOwner ? "platform owner" : "plain member");
-    World world;
-    world.configure("org-1", {World::module("customers", {"is_configured"})}, "internal");
-    world.setContext(World::context("org-1", "member", true, platformOwner));
+    ModuleResolutionWorld world;
+    world.configure("org-1", {ModuleResolutionWorld::module("customers", {"is_configured"})}, "internal");
+    world.setContext(ModuleResolutionWorld::context("org-1", "member", true, platformOwner));
     world.watch();
     EXPECT_EQ(world.effective("customers"), platformOwner);
   }
 }
 
 TEST(CurrentOrganizationModuleResolution, DropsAReadAfterTheOrganizationChanged) {
-  World world;
-  world.configure("org-1", {World::module("customers", {"commercially_entitled"})});
-  world.configure("org-2", {World::module("rentals", {"commercially_entitled"})});
-  world.setContext(World::context("org-1", "owner"));
+  ModuleResolutionWorld world;
+  world.configure("org-1", {ModuleResolutionWorld::module("customers", {"commercially_entitled"})});
+  world.configure("org-2", {ModuleResolutionWorld::module("rentals", {"commercially_entitled"})});
+  world.setContext(ModuleResolutionWorld::context("org-1", "owner"));
   world.holdConfigurationReads();
   world.watch();
-  world.setContext(World::context("org-2", "owner"));  // while org-1's read hangs
+  world.setContext(ModuleResolutionWorld::context("org-2", "owner"));  // while org-1's read hangs
   world.backend->releasePending();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.configurationReads(), 2u);
@@ -95,9 +95,9 @@ TEST(CurrentOrganizationModuleResolution, DropsAReadAfterTheOrganizationChanged)
 }
 
 TEST(CurrentOrganizationModuleResolution, DropsAReadAfterItWasDisposed) {
-  World world;
-  world.configure("org-1", {World::module("customers", {"commercially_entitled"})});
-  world.setContext(World::context("org-1", "owner"));
+  ModuleResolutionWorld world;
+  world.configure("org-1", {ModuleResolutionWorld::module("customers", {"commercially_entitled"})});
+  world.setContext(ModuleResolutionWorld::context("org-1", "owner"));
   world.holdConfigurationReads();
   world.watch();
   world.sub.reset();
@@ -111,10 +111,10 @@ TEST(CurrentOrganizationModuleResolution, DropsAReadAfterItWasDisposed) {
 }
 
 TEST(CurrentOrganizationModuleResolution, FailsWithTheSourcesError) {
-  World world;
+  ModuleResolutionWorld world;
   world.configurations["org-1"] =
       kit::Json{{"organizationId", "org-9"}, {"assignmentKind", "none"}, {"modules", kit::Json::array()}};
-  world.setContext(World::context("org-1", "owner"));
+  world.setContext(ModuleResolutionWorld::context("org-1", "owner"));
   world.watch();
   ASSERT_TRUE(world.value().hasError());
   try {

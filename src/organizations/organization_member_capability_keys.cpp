@@ -137,4 +137,8 @@ kit::Future<bool> awaitCurrentPersonCanPerformOrganizationCapability(kit::Ref re
   co_return personCanPerformOrganizationCapability(key, keys, role);
 }
 
+const kit::FutureProvider<std::set<std::string>> currentOrganizationMemberCapabilityKeysProvider =
+    kit::FutureProvider<std::set<std::string>>(buildCurrentOrganizationMemberCapabilityKeys)
+        .named("currentOrganizationMemberCapabilityKeysProvider");
+
 }  // namespace talvaris

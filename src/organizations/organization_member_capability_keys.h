@@ -35,9 +35,7 @@ class OrganizationMemberCapabilitiesReadFailure : public kit::StateError {
 kit::Future<std::set<std::string>> buildCurrentOrganizationMemberCapabilityKeys(kit::Ref ref);
 
 // Empty for non-members; re-read on every auth epoch, refresh tick and context snapshot change.
-inline const auto currentOrganizationMemberCapabilityKeysProvider =
-    kit::FutureProvider<std::set<std::string>>(buildCurrentOrganizationMemberCapabilityKeys)
-        .named("currentOrganizationMemberCapabilityKeysProvider");
+extern const kit::FutureProvider<std::set<std::string>> currentOrganizationMemberCapabilityKeysProvider;
 
 // The keys a screen may use now: the confirmed keys of the same context while a read runs or failed,
 // nothing after a denial; none when nothing is confirmed.

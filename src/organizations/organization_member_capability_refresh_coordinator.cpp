@@ -205,4 +205,9 @@ void reportThrownOrganizationOperationAuthorizationDenied(const kit::Ref& ref,
     reportOrganizationOperationAuthorizationDenied(ref, denial);
 }
 
+const kit::StateProvider<int> organizationMemberCapabilityRefreshTickProvider =
+    kit::StateProvider<int>([](kit::Ref&) {
+      return 0;
+    }).named("organizationMemberCapabilityRefreshTickProvider");
+
 }  // namespace talvaris

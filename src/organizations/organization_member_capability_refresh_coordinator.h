@@ -24,10 +24,7 @@ namespace talvaris {
 class OrganizationMemberCapabilitySession;
 
 // Every increment forces a new read of the keys.
-inline const auto organizationMemberCapabilityRefreshTickProvider =
-    kit::StateProvider<int>([](kit::Ref&) {
-      return 0;
-    }).named("organizationMemberCapabilityRefreshTickProvider");
+extern const kit::StateProvider<int> organizationMemberCapabilityRefreshTickProvider;
 
 class OrganizationOperationAuthorizationDeniedException : public kit::StateError {
  public:

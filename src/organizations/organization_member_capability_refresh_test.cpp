@@ -25,7 +25,7 @@ using kit::Json;
 using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
 
-constexpr const char* kRpc = "list_my_organization_capabilities_for_current_identity";
+constexpr const char* kCapabilityRefreshRpc = "list_my_organization_capabilities_for_current_identity";
 
 struct CapabilityRefreshWorld : talvaris::testing::TestWorld {
   Json reply{{"outcome", "ready"}, {"organization_id", "o1"}, {"capability_keys", {"devices.manage"}}};
@@ -35,11 +35,11 @@ struct CapabilityRefreshWorld : talvaris::testing::TestWorld {
 
   explicit CapabilityRefreshWorld(const std::string& role = "member") {
     addMembership("p1", "o1", role);
-    backend->onRpc(kRpc, [this](const Json&, const auto&) { return reply; });
+    backend->onRpc(kCapabilityRefreshRpc, [this](const Json&, const auto&) { return reply; });
     sub.emplace(container.listen(resolvedKeys, [] {}));
     signIn("p1");
   }
-  std::size_t reads() { return rpcCalls(kRpc); }
+  std::size_t reads() { return rpcCalls(kCapabilityRefreshRpc); }
   std::set<std::string> keys() { return container.read(resolvedKeys); }
   std::shared_ptr<OrganizationMemberCapabilityRefreshCoordinator> coordinator() {
     return container.read(organizationMemberCapabilityRefreshCoordinatorProvider);
@@ -75,7 +75,7 @@ TEST(OrganizationMemberCapabilityKeys, MembersReadTheirGrantedKeys) {
   CapabilityRefreshWorld env;
   EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});
   EXPECT_EQ(env.reads(), 1u);
-  const auto& calls = env.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kRpc);
+  const auto& calls = env.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc);
   EXPECT_EQ(Json::parse(calls[0].body), (Json{{"organization_id_input", "o1"}}));
 }
 
@@ -89,7 +89,8 @@ TEST(OrganizationMemberCapabilityKeys, OwnersNeverRead) {
 
 TEST(OrganizationMemberCapabilityKeys, KeepsConfirmedKeysDuringAReReadAndDropsThemOnADenial) {
   CapabilityRefreshWorld env;
-  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout());
+  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc,
+                      InjectedFailure::timeout());
   env.coordinator()->onScheduledTick();
   env.loop.runUntilIdle();
   EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});  // while the re-read hangs
@@ -101,7 +102,8 @@ TEST(OrganizationMemberCapabilityKeys, KeepsConfirmedKeysDuringAReReadAndDropsTh
 
 TEST(OrganizationMemberCapabilityKeys, FailedReReadKeepsTheKeys) {
   CapabilityRefreshWorld env;
-  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::network());
+  env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc,
+                      InjectedFailure::network());
   env.coordinator()->onScheduledTick();
   env.loop.runUntilIdle();
   EXPECT_EQ(env.keys(), std::set<std::string>{"devices.manage"});
@@ -125,7 +127,8 @@ TEST(OrganizationMemberCapabilityRefreshCoordinator, DenialSequences) {
     SCOPED_TRACE(c.name);
     CapabilityRefreshWorld env;
     const auto denial = env.capture();
-    env.backend->inject("POST", std::string("/rest/v1/rpc/") + kRpc, InjectedFailure::timeout(), 2);
+    env.backend->inject("POST", std::string("/rest/v1/rpc/") + kCapabilityRefreshRpc,
+                        InjectedFailure::timeout(), 2);
     env.coordinator()->onScheduledTick();  // a normal re-read that hangs
     env.loop.runUntilIdle();
     for (int i = 0; i < c.denials; ++i) env.reportDenial(denial);

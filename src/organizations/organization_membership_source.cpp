@@ -16,12 +16,12 @@ namespace {
 
 constexpr const char* kPrefix = "organization_memberships.";
 
-const kit::Json* member(const kit::Json& row, const char* key) {
+const kit::Json* membershipMember(const kit::Json& row, const char* key) {
   auto it = row.find(key);
   return it == nullptr ? nullptr : &*it;
 }
 
-[[noreturn]] void fail(const std::string& message) {
+[[noreturn]] void failMembershipRow(const std::string& message) {
   throw kit::FormatError(kPrefix + message);
 }
 
@@ -30,30 +30,32 @@ const kit::Json* member(const kit::Json& row, const char* key) {
 OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
   if (!row.isObject())
     throw kit::FormatError("organization_memberships row musi być Map, otrzymano: " + jsonTypeName(&row));
-  const kit::Json* company = member(row, "service_company_id");
+  const kit::Json* company = membershipMember(row, "service_company_id");
   if (!company || !company->isString())
-    fail("service_company_id musi być String, otrzymano: " + jsonTypeName(company));
-  if (kit::text::trim(company->asString()).empty()) fail("service_company_id nie może być pusty");
-  const kit::Json* roleValue = member(row, "membership_role");
+    failMembershipRow("service_company_id musi być String, otrzymano: " + jsonTypeName(company));
+  if (kit::text::trim(company->asString()).empty())
+    failMembershipRow("service_company_id nie może być pusty");
+  const kit::Json* roleValue = membershipMember(row, "membership_role");
   if (!roleValue || !roleValue->isString())
-    fail("membership_role musi być String, otrzymano: " + jsonTypeName(roleValue));
+    failMembershipRow("membership_role musi być String, otrzymano: " + jsonTypeName(roleValue));
   const std::string role(kit::text::trim(roleValue->asString()));
-  if (role.empty()) fail("membership_role nie może być pusty");
+  if (role.empty()) failMembershipRow("membership_role nie może być pusty");
   if (role != "owner" && role != "member" && role != "customer") {
-    fail("membership_role ma nieobsługiwaną wartość: " + role);
+    failMembershipRow("membership_role ma nieobsługiwaną wartość: " + role);
   }
-  const kit::Json* active = member(row, "is_active");
-  if (!active || !active->isBool()) fail("is_active musi być bool, otrzymano: " + jsonTypeName(active));
-  const kit::Json* customer = member(row, "customer_id");
+  const kit::Json* active = membershipMember(row, "is_active");
+  if (!active || !active->isBool())
+    failMembershipRow("is_active musi być bool, otrzymano: " + jsonTypeName(active));
+  const kit::Json* customer = membershipMember(row, "customer_id");
   std::optional<std::string> customerId;
   if (customer && !customer->isNull()) {
     if (!customer->isString())
-      fail("customer_id musi być String albo null, otrzymano: " + jsonTypeName(customer));
+      failMembershipRow("customer_id musi być String albo null, otrzymano: " + jsonTypeName(customer));
     customerId = std::string(kit::text::trim(customer->asString()));
-    if (customerId->empty()) fail("customer_id nie może być pusty");
+    if (customerId->empty()) failMembershipRow("customer_id nie może być pusty");
   }
-  if (role == "customer" && !customerId) fail("customer_id jest wymagany dla roli customer");
-  if (role != "customer" && customerId) fail("customer_id musi być null dla roli " + role);
+  if (role == "customer" && !customerId) failMembershipRow("customer_id jest wymagany dla roli customer");
+  if (role != "customer" && customerId) failMembershipRow("customer_id musi być null dla roli " + role);
   OrganizationMembership membership{std::string(company->asString()), role, active->asBool(), std::nullopt};
   if (customerId) membership.accessScope = OrganizationAccessScope(*customerId);
   return membership;

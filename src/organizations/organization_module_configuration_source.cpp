@@ -9,7 +9,7 @@ namespace talvaris {
 
 namespace {
 
-constexpr const char* kRpc = "get_my_organization_module_configuration_snapshot";
+constexpr const char* kModuleConfigurationRpc = "get_my_organization_module_configuration_snapshot";
 
 }  // namespace
 
@@ -26,8 +26,9 @@ SupabaseOrganizationModuleConfigurationSource::fetchForOrganization(const Organi
   auto client = client_;
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);
-  const kit::Json reply = co_await client->rpc(kRpc, params.build());
-  if (!reply.isObject()) throw kit::FormatError(std::string(kRpc) + " must return an object.");
+  const kit::Json reply = co_await client->rpc(kModuleConfigurationRpc, params.build());
+  if (!reply.isObject())
+    throw kit::FormatError(std::string(kModuleConfigurationRpc) + " must return an object.");
   OrganizationModuleResolutionSnapshot snapshot = OrganizationModuleResolutionSnapshot::fromJson(reply);
   if (snapshot.organizationId() != id)
     throw kit::FormatError("Organization module configuration response mismatch.");

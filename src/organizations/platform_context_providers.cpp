@@ -78,4 +78,34 @@ std::optional<PlatformContext> activeOrganizationPlatformContextFrom(
   return context;
 }
 
+const kit::FutureProvider<std::vector<OrganizationMembership>> currentOrganizationMembershipsProvider =
+    kit::FutureProvider<std::vector<OrganizationMembership>>(buildCurrentOrganizationMemberships)
+        .named("currentOrganizationMembershipsProvider")
+        .autoDispose();
+
+const kit::NotifierProvider<ActiveOrganizationSelectionController> activeOrganizationSelectionProvider =
+    kit::NotifierProvider<ActiveOrganizationSelectionController>().named(
+        "activeOrganizationSelectionProvider");
+
+const kit::FutureProvider<std::optional<PlatformContext>> resolvedPlatformContextProvider =
+    kit::FutureProvider<std::optional<PlatformContext>>(buildResolvedPlatformContext)
+        .named("resolvedPlatformContextProvider")
+        .autoDispose();
+
+const kit::Provider<ResolvedPlatformContextState> platformContextResolutionStateProvider =
+    kit::Provider<ResolvedPlatformContextState>(buildPlatformContextResolutionState)
+        .named("platformContextResolutionStateProvider");
+
+const kit::Provider<std::optional<PlatformContext>> activeOrganizationPlatformContextProvider =
+    kit::Provider<std::optional<PlatformContext>>([](kit::Ref& ref) {
+      return activeOrganizationPlatformContextFrom(ref.watch(platformContextResolutionStateProvider));
+    }).named("activeOrganizationPlatformContextProvider");
+
+const kit::Provider<std::optional<PlatformContext>> resolvedGlobalPlatformContextProvider =
+    kit::Provider<std::optional<PlatformContext>>([](kit::Ref& ref) -> std::optional<PlatformContext> {
+      const ResolvedPlatformContextState& state = ref.watch(platformContextResolutionStateProvider);
+      if (const auto* resolved = std::get_if<PlatformContextResolved>(&state)) return resolved->context;
+      return std::nullopt;
+    }).named("resolvedGlobalPlatformContextProvider");
+
 }  // namespace talvaris

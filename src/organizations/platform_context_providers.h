@@ -21,41 +21,23 @@ kit::Future<std::vector<OrganizationMembership>> buildCurrentOrganizationMembers
 kit::Future<std::optional<PlatformContext>> buildResolvedPlatformContext(kit::Ref ref);
 
 // Empty without a signed-in user; a late answer for an earlier user is dropped (empty).
-inline const auto currentOrganizationMembershipsProvider =
-    kit::FutureProvider<std::vector<OrganizationMembership>>(buildCurrentOrganizationMemberships)
-        .named("currentOrganizationMembershipsProvider")
-        .autoDispose();
+extern const kit::FutureProvider<std::vector<OrganizationMembership>> currentOrganizationMembershipsProvider;
 
-inline const auto activeOrganizationSelectionProvider =
-    kit::NotifierProvider<ActiveOrganizationSelectionController>().named(
-        "activeOrganizationSelectionProvider");
+extern const kit::NotifierProvider<ActiveOrganizationSelectionController> activeOrganizationSelectionProvider;
 
-inline const auto resolvedPlatformContextProvider =
-    kit::FutureProvider<std::optional<PlatformContext>>(buildResolvedPlatformContext)
-        .named("resolvedPlatformContextProvider")
-        .autoDispose();
+extern const kit::FutureProvider<std::optional<PlatformContext>> resolvedPlatformContextProvider;
 
 ResolvedPlatformContextState buildPlatformContextResolutionState(kit::Ref& ref);
 
-inline const auto platformContextResolutionStateProvider =
-    kit::Provider<ResolvedPlatformContextState>(buildPlatformContextResolutionState)
-        .named("platformContextResolutionStateProvider");
+extern const kit::Provider<ResolvedPlatformContextState> platformContextResolutionStateProvider;
 
 // The state's context only while an organization is active and consistent.
 std::optional<PlatformContext> activeOrganizationPlatformContextFrom(
     const ResolvedPlatformContextState& state);
 
-inline const auto activeOrganizationPlatformContextProvider =
-    kit::Provider<std::optional<PlatformContext>>([](kit::Ref& ref) {
-      return activeOrganizationPlatformContextFrom(ref.watch(platformContextResolutionStateProvider));
-    }).named("activeOrganizationPlatformContextProvider");
+extern const kit::Provider<std::optional<PlatformContext>> activeOrganizationPlatformContextProvider;
 
 // The context of any resolved state, whatever its availability.
-inline const auto resolvedGlobalPlatformContextProvider =
-    kit::Provider<std::optional<PlatformContext>>([](kit::Ref& ref) -> std::optional<PlatformContext> {
-      const ResolvedPlatformContextState& state = ref.watch(platformContextResolutionStateProvider);
-      if (const auto* resolved = std::get_if<PlatformContextResolved>(&state)) return resolved->context;
-      return std::nullopt;
-    }).named("resolvedGlobalPlatformContextProvider");
+extern const kit::Provider<std::optional<PlatformContext>> resolvedGlobalPlatformContextProvider;
 
 }  // namespace talvaris

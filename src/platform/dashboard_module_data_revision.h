@@ -27,11 +27,9 @@ struct DashboardModuleDataRevisionKeyHash {
 };
 
 // Starts at 0; disposed when nothing watches it.
-inline const auto dashboardModuleDataRevisionProvider =
-    kit::StateProvider<int>::family<DashboardModuleDataRevisionKey, DashboardModuleDataRevisionKeyHash>(
-        [](kit::Ref&, const DashboardModuleDataRevisionKey&) { return 0; })
-        .named("dashboardModuleDataRevisionProvider")
-        .autoDispose();
+extern const kit::StateProvider<int>::Family<DashboardModuleDataRevisionKey,
+                                             DashboardModuleDataRevisionKeyHash>
+    dashboardModuleDataRevisionProvider;
 
 // Adds one to the revision of that module in that organization; `ref` is a kit::Ref, a widget's ref or a
 // container.

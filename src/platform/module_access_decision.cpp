@@ -52,4 +52,12 @@ std::vector<ModuleNavigationItem> ModuleNavigationResolver::resolveVisible(
   return visible;
 }
 
+const kit::FutureProvider<ModuleAccessDecision>::Family<ModuleKey> currentModuleAccessProvider =
+    kit::FutureProvider<ModuleAccessDecision>::family<ModuleKey>([](kit::Ref&, const ModuleKey&) {
+      return kit::Future<ModuleAccessDecision>::ready(
+          ModuleAccessDecision::denied(ModuleAccessDenialReason::inactiveMembership));
+    })
+        .named("currentModuleAccessProvider")
+        .autoDispose();
+
 }  // namespace talvaris

@@ -91,12 +91,6 @@ class ModuleNavigationResolver {
 };
 
 // Unbound, every module is denied inactiveMembership; the composition root binds the real evaluation.
-inline const auto currentModuleAccessProvider =
-    kit::FutureProvider<ModuleAccessDecision>::family<ModuleKey>([](kit::Ref&, const ModuleKey&) {
-      return kit::Future<ModuleAccessDecision>::ready(
-          ModuleAccessDecision::denied(ModuleAccessDenialReason::inactiveMembership));
-    })
-        .named("currentModuleAccessProvider")
-        .autoDispose();
+extern const kit::FutureProvider<ModuleAccessDecision>::Family<ModuleKey> currentModuleAccessProvider;
 
 }  // namespace talvaris

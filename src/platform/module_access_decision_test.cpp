@@ -11,7 +11,7 @@ namespace talvaris {
 namespace {
 
 using kit::Json;
-using Reason = OrganizationModuleAvailabilityReason;
+using AvailabilityReason = OrganizationModuleAvailabilityReason;
 
 std::shared_ptr<const ModuleRegistry> registry() {
   auto def = [](const std::string& key,
@@ -88,39 +88,39 @@ TEST(OrganizationModuleEffectiveResolver, DecidesEachModule) {
     bool fullAccess;
     bool effective;
     bool readOnly;
-    Reason reason;
+    AvailabilityReason reason;
   };
   const char* const pref = "preference_enabled";
   const std::vector<Case> cases = {
       {"commercial, entitled, not configured",
        snapshotJson("commercial", Json::array({state("customers", {"commercially_entitled", pref})})), false,
-       true, false, Reason::available},
+       true, false, AvailabilityReason::available},
       {"same, versioned",
        snapshotJson("commercial", Json::array({state("customers", {"commercially_entitled", pref})}),
                     {{"moduleConfigurationVersion", 1}}),
-       false, false, false, Reason::commercialBlock},
+       false, false, false, AvailabilityReason::commercialBlock},
       {"internal without full access",
        snapshotJson("internal", Json::array({state("customers", {"is_configured", pref})})), false, false,
-       false, Reason::commercialBlock},
+       false, AvailabilityReason::commercialBlock},
       {"internal with full access",
        snapshotJson("internal", Json::array({state("customers", {"is_configured", pref})})), true, true,
-       false, Reason::available},
+       false, AvailabilityReason::available},
       {"owner access under kind none",
        snapshotJson("none", Json::array({state("customers", {"owner_entitled", "is_configured", pref})}),
                     {{"ownerAccessActive", true}}),
-       false, true, false, Reason::available},
+       false, true, false, AvailabilityReason::available},
       {"owner access, not configured",
        snapshotJson("none", Json::array({state("customers", {"owner_entitled", pref})}),
                     {{"ownerAccessActive", true}}),
-       false, false, false, Reason::notInConfiguration},
+       false, false, false, AvailabilityReason::notInConfiguration},
       {"read-only entitled",
        snapshotJson("commercial", Json::array({state("customers", {"read_only_entitled", pref})})), false,
-       true, true, Reason::available},
+       true, true, AvailabilityReason::available},
       {"preference off",
        snapshotJson("commercial", Json::array({state("customers", {"commercially_entitled"})})), false, false,
-       false, Reason::preferenceOff},
+       false, AvailabilityReason::preferenceOff},
       {"not listed, kind none", snapshotJson("none", Json::array()), false, false, false,
-       Reason::notInConfiguration},
+       AvailabilityReason::notInConfiguration},
   };
   OrganizationModuleEffectiveResolver resolver(registry());
   for (const Case& c : cases) {

@@ -10,7 +10,7 @@
 namespace talvaris {
 namespace {
 
-std::shared_ptr<const ModuleRegistry> registry() {
+std::shared_ptr<const ModuleRegistry> catalogRegistry() {
   auto def = [](const std::string& key,
                 std::vector<ModuleKey> deps = {}) -> std::shared_ptr<const TalvarisModule> {
     return std::make_shared<const TalvarisModuleDefinition>(
@@ -68,7 +68,7 @@ TEST(ModuleOfferDependencyValidator, SplitsUnofferedFromUnselectedDependencies) 
        {},
        {"customers"}},
   };
-  ModuleOfferDependencyValidator validator{ModuleDependencyContract(registry())};
+  ModuleOfferDependencyValidator validator{ModuleDependencyContract(catalogRegistry())};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OfferModuleDependencyValidation result = validator.validate(c.items, c.selected);
@@ -82,7 +82,7 @@ TEST(ModuleOfferDependencyValidator, SplitsUnofferedFromUnselectedDependencies) 
 }
 
 TEST(ModuleCatalogProjection, StatusFollowsTheModuleAndItsDependencies) {
-  auto modules = registry();
+  auto modules = catalogRegistry();
   auto presets = std::make_shared<const ModulePresetRegistry>(
       modules,
       std::vector<ModulePreset>{
@@ -110,8 +110,8 @@ TEST(ModuleCatalogProjection, StatusFollowsTheModuleAndItsDependencies) {
 }
 
 TEST(ModuleCatalogProjection, NeedsPresetsOfTheSameRegistryInstance) {
-  auto presets = std::make_shared<const ModulePresetRegistry>(registry(), std::vector<ModulePreset>{});
-  EXPECT_EQ(refusal([&] { ModuleCatalogProjection(registry(), presets); }),
+  auto presets = std::make_shared<const ModulePresetRegistry>(catalogRegistry(), std::vector<ModulePreset>{});
+  EXPECT_EQ(refusal([&] { ModuleCatalogProjection(catalogRegistry(), presets); }),
             "presetRegistry|ModulePresetRegistry|ModulePresetRegistry musi korzystać z tej samej instancji "
             "ModuleRegistry");
 }

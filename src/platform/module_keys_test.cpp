@@ -68,7 +68,7 @@ TEST(TalvarisModuleDefinition, KeepsDependencyOrderAndDefaults) {
        .optionalIntegrationKeys = {ModuleKey("calendar")},
        .preferenceWritable = true});
   EXPECT_THAT(full.dependencies().items(),
-              testing::ElementsAre(ModuleKey("devices"), ModuleKey("customers")));
+              ::testing::ElementsAre(ModuleKey("devices"), ModuleKey("customers")));
   EXPECT_TRUE(full.optionalIntegrationKeys().contains(ModuleKey("calendar")));
   EXPECT_TRUE(full.preferenceWritable());
 }

@@ -14,17 +14,10 @@
 namespace talvaris {
 
 // Unbound it fails with "PlatformComposition requires a product composition override.".
-inline const auto talvarisPlatformCompositionProvider =
-    kit::portProvider<const PlatformComposition>("PlatformComposition");
+extern const kit::Provider<std::shared_ptr<const PlatformComposition>> talvarisPlatformCompositionProvider;
 
-inline const auto talvarisModuleRegistryProvider =
-    kit::Provider<std::shared_ptr<const ModuleRegistry>>([](kit::Ref& ref) {
-      return ref.watch(talvarisPlatformCompositionProvider)->moduleRegistry();
-    }).named("talvarisModuleRegistryProvider");
+extern const kit::Provider<std::shared_ptr<const ModuleRegistry>> talvarisModuleRegistryProvider;
 
-inline const auto talvarisModuleAccessResolverProvider =
-    kit::Provider<std::shared_ptr<const ModuleAccessResolver>>([](kit::Ref& ref) {
-      return std::make_shared<const ModuleAccessResolver>(ref.watch(talvarisModuleRegistryProvider));
-    }).named("talvarisModuleAccessResolverProvider");
+extern const kit::Provider<std::shared_ptr<const ModuleAccessResolver>> talvarisModuleAccessResolverProvider;
 
 }  // namespace talvaris

@@ -29,7 +29,7 @@ std::vector<std::string> keysOf(const std::vector<std::shared_ptr<const Talvaris
   return keys;
 }
 
-std::string refusal(const std::function<void()>& build) {
+std::string compositionRefusal(const std::function<void()>& build) {
   try {
     build();
   } catch (const KernelArgumentError& e) {
@@ -101,10 +101,10 @@ TEST(ModuleRegistry, RefusesBrokenModuleLists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(refusal([&] { ModuleRegistry r(c.modules); }), c.refusal);
+    EXPECT_EQ(compositionRefusal([&] { ModuleRegistry r(c.modules); }), c.refusal);
   }
   ModuleRegistry r({mod("a")});
-  EXPECT_EQ(refusal([&] { r.require(ModuleKey("x")); }), "key|x|moduł nie istnieje w rejestrze");
+  EXPECT_EQ(compositionRefusal([&] { r.require(ModuleKey("x")); }), "key|x|moduł nie istnieje w rejestrze");
 }
 
 TEST(ModulePresetRegistry, NeedsTheFullDependencyClosure) {
@@ -115,18 +115,18 @@ TEST(ModulePresetRegistry, NeedsTheFullDependencyClosure) {
     for (const auto& key : keys) k.emplace_back(key);
     return ModulePreset{ModulePresetKey("cmms"), "presetName", OrderedKeySet<ModuleKey>(k)};
   };
-  EXPECT_EQ(refusal([&] {
+  EXPECT_EQ(compositionRefusal([&] {
               ModulePresetRegistry(registry, {preset({"service_history", "customers"})});
             }),
             "moduleKeys|devices|preset cmms musi zawierać pełne domknięcie obowiązkowych dependencies modułu "
             "devices");
-  EXPECT_EQ(refusal([&] {
+  EXPECT_EQ(compositionRefusal([&] {
               ModulePresetRegistry(registry, {preset({"service_history", "devices", "customers"})});
             }),
             "accepted");
-  EXPECT_EQ(refusal([&] { ModulePresetRegistry(registry, {preset({"pumps"})}); }),
+  EXPECT_EQ(compositionRefusal([&] { ModulePresetRegistry(registry, {preset({"pumps"})}); }),
             "moduleKeys|pumps|moduł pumps z presetu cmms nie istnieje w ModuleRegistry");
-  EXPECT_EQ(refusal([&] {
+  EXPECT_EQ(compositionRefusal([&] {
               ModulePresetRegistry(registry, {preset({"customers"}), preset({"customers"})});
             }),
             "presets|cmms|powtórzony ModulePresetKey w rejestrze");
@@ -143,15 +143,15 @@ TEST(ExtensionRegistry, BreaksTiesByKeyText) {
   std::vector<std::string> order;
   for (const auto& e : registry.initializationOrder()) order.push_back(e->key().value());
   EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "aa"}));
-  EXPECT_EQ(refusal([&] {
+  EXPECT_EQ(compositionRefusal([&] {
               ExtensionRegistry({ext("a", {"b"}), ext("b", {"a"})});
             }),
             "||wykryto cykl w zależnościach rozszerzeń");
-  EXPECT_EQ(refusal([&] { ExtensionRegistry({ext("a", {"a"})}); }),
+  EXPECT_EQ(compositionRefusal([&] { ExtensionRegistry({ext("a", {"a"})}); }),
             "dependencies|a|rozszerzenie nie może zależeć od samego siebie");
-  EXPECT_EQ(refusal([&] { ExtensionRegistry({ext("a", {"x"})}); }),
+  EXPECT_EQ(compositionRefusal([&] { ExtensionRegistry({ext("a", {"x"})}); }),
             "dependencies|x|zależność rozszerzenia a wskazuje nieobecne rozszerzenie");
-  EXPECT_EQ(refusal([&] {
+  EXPECT_EQ(compositionRefusal([&] {
               ExtensionRegistry({ext("a"), ext("a")});
             }),
             "extensions|a|powtórzony ExtensionKey w rejestrze");
@@ -215,7 +215,7 @@ TEST(PlatformComposition, RefusesBrokenBindings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(refusal([&] { PlatformComposition::fromExtensions(c.extensions); }), c.refusal);
+    EXPECT_EQ(compositionRefusal([&] { PlatformComposition::fromExtensions(c.extensions); }), c.refusal);
   }
 }
 

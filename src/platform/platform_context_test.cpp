@@ -13,15 +13,15 @@
 namespace talvaris {
 namespace {
 
-const PlatformIdentity kIdentity{"p1", "Ala", "Nowak", "ala@example.com", {}};
+const PlatformIdentity kContextIdentity{"p1", "Ala", "Nowak", "ala@example.com", {}};
 
-OrganizationMembership membership(std::string org, bool active, std::string role = "member") {
+OrganizationMembership contextMembership(std::string org, bool active, std::string role = "member") {
   return {std::move(org), std::move(role), active, std::nullopt};
 }
 
 TEST(PlatformContext, RejectsDuplicatesAndUnknownActiveOrganization) {
   try {
-    PlatformContext(kIdentity, {membership("o1", true), membership("o1", false)});
+    PlatformContext(kContextIdentity, {contextMembership("o1", true), contextMembership("o1", false)});
     FAIL();
   } catch (const KernelArgumentError& e) {
     EXPECT_EQ(e.argumentName(), "memberships");
@@ -30,13 +30,13 @@ TEST(PlatformContext, RejectsDuplicatesAndUnknownActiveOrganization) {
               "lista nie może zawierać więcej niż jednego członkostwa dla tej samej organizacji");
   }
   try {
-    PlatformContext(kIdentity, {membership("o1", true)}, "o2");
+    PlatformContext(kContextIdentity, {contextMembership("o1", true)}, "o2");
     FAIL();
   } catch (const KernelArgumentError& e) {
     EXPECT_EQ(e.argumentName(), "activeOrganizationId");
     EXPECT_EQ(e.message(), "musi wskazywać organizację obecną na liście członkostw");
   }
-  PlatformContext inactiveActive(kIdentity, {membership("o1", false)}, "o1");
+  PlatformContext inactiveActive(kContextIdentity, {contextMembership("o1", false)}, "o1");
   EXPECT_EQ(inactiveActive.activeMembership()->serviceCompanyId, "o1");
 }
 
@@ -51,25 +51,29 @@ TEST(ActiveOrganizationResolver, PicksTheActiveOrganization) {
   const std::vector<Case> cases = {
       {"one of two active, no preference",
        false,
-       {membership("o1", true), membership("o2", false)},
+       {contextMembership("o1", true), contextMembership("o2", false)},
        std::nullopt,
        "o1"},
       {"two active, no preference",
        false,
-       {membership("o1", true), membership("o2", true)},
+       {contextMembership("o1", true), contextMembership("o2", true)},
        std::nullopt,
        std::nullopt},
       {"explicit none", false, {}, std::nullopt, std::nullopt},
-      {"explicit none with one active", true, {membership("o1", true)}, std::nullopt, std::nullopt},
-      {"preferred active", false, {membership("o1", true), membership("o2", true)}, "o2", "o2"},
-      {"preferred inactive", false, {membership("o1", true), membership("o2", false)}, "o2", std::nullopt},
-      {"preferred unknown", false, {membership("o1", true)}, "o9", std::nullopt},
-      {"preferred blank", false, {membership("o1", true)}, "  ", std::nullopt},
+      {"explicit none with one active", true, {contextMembership("o1", true)}, std::nullopt, std::nullopt},
+      {"preferred active", false, {contextMembership("o1", true), contextMembership("o2", true)}, "o2", "o2"},
+      {"preferred inactive",
+       false,
+       {contextMembership("o1", true), contextMembership("o2", false)},
+       "o2",
+       std::nullopt},
+      {"preferred unknown", false, {contextMembership("o1", true)}, "o9", std::nullopt},
+      {"preferred blank", false, {contextMembership("o1", true)}, "  ", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlatformContext context =
-        ActiveOrganizationResolver::resolve(c.explicitNone, kIdentity, c.memberships, c.preferred);
+        ActiveOrganizationResolver::resolve(c.explicitNone, kContextIdentity, c.memberships, c.preferred);
     EXPECT_EQ(context.activeOrganizationId(), c.active);
   }
 }
@@ -113,12 +117,12 @@ TEST(ActiveOrganizationContextFingerprint, NeedsAConsistentActiveMembership) {
     bool fingerprint;
   };
   const std::vector<Case> cases = {
-      {"consistent", kIdentity, {membership("o1", true, "owner")}, "o1", true},
-      {"role with a leading blank", kIdentity, {membership("o1", true, " owner")}, "o1", false},
-      {"empty role", kIdentity, {membership("o1", true, "")}, "o1", false},
-      {"no active organization", kIdentity, {membership("o1", true)}, std::nullopt, false},
-      {"inactive membership", kIdentity, {membership("o1", false)}, "o1", false},
-      {"blank identity", PlatformIdentity{" ", "", "", "", {}}, {membership("o1", true)}, "o1", false},
+      {"consistent", kContextIdentity, {contextMembership("o1", true, "owner")}, "o1", true},
+      {"role with a leading blank", kContextIdentity, {contextMembership("o1", true, " owner")}, "o1", false},
+      {"empty role", kContextIdentity, {contextMembership("o1", true, "")}, "o1", false},
+      {"no active organization", kContextIdentity, {contextMembership("o1", true)}, std::nullopt, false},
+      {"inactive membership", kContextIdentity, {contextMembership("o1", false)}, "o1", false},
+      {"blank identity", PlatformIdentity{" ", "", "", "", {}}, {contextMembership("o1", true)}, "o1", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,9 +132,9 @@ TEST(ActiveOrganizationContextFingerprint, NeedsAConsistentActiveMembership) {
   EXPECT_EQ(ActiveOrganizationContextFingerprint::tryFrom(nullptr), std::nullopt);
 
   auto customer = [](const std::string& customerId) {
-    OrganizationMembership m = membership("o1", true, "customer");
+    OrganizationMembership m = contextMembership("o1", true, "customer");
     m.accessScope = OrganizationAccessScope(customerId);
-    return PlatformContext(kIdentity, {m}, "o1");
+    return PlatformContext(kContextIdentity, {m}, "o1");
   };
   const PlatformContext c1 = customer("c1");
   const PlatformContext c2 = customer("c2");
@@ -141,17 +145,18 @@ TEST(ActiveOrganizationContextFingerprint, NeedsAConsistentActiveMembership) {
 }
 
 TEST(ResolvedPlatformContextState, ProjectsLoadingFailureAndAvailability) {
-  const PlatformContext none(kIdentity, {});
-  const PlatformContext inactiveOnly(kIdentity, {membership("o1", false)});
-  const PlatformContext selectionRequired(kIdentity, {membership("o1", true), membership("o2", true)});
-  const PlatformContext active(kIdentity, {membership("o1", true)}, "o1");
+  const PlatformContext none(kContextIdentity, {});
+  const PlatformContext inactiveOnly(kContextIdentity, {contextMembership("o1", false)});
+  const PlatformContext selectionRequired(kContextIdentity,
+                                          {contextMembership("o1", true), contextMembership("o2", true)});
+  const PlatformContext active(kContextIdentity, {contextMembership("o1", true)}, "o1");
   EXPECT_EQ(organizationAvailabilityFor(none), OrganizationAvailability(OrganizationAvailabilityNone{}));
   EXPECT_EQ(organizationAvailabilityFor(inactiveOnly),
             OrganizationAvailability(OrganizationAvailabilityInactiveOnly{}));
   EXPECT_EQ(organizationAvailabilityFor(selectionRequired),
             OrganizationAvailability(OrganizationAvailabilitySelectionRequired{}));
   EXPECT_EQ(organizationAvailabilityFor(active),
-            OrganizationAvailability(OrganizationAvailabilityActive{membership("o1", true)}));
+            OrganizationAvailability(OrganizationAvailabilityActive{contextMembership("o1", true)}));
 
   const auto error = std::make_exception_ptr(kit::StateError("x"));
   EXPECT_TRUE(std::holds_alternative<PlatformContextSignedOut>(

@@ -42,4 +42,11 @@ kit::Future<std::set<std::string>> SupabasePlatformSystemRoleSource::fetchForPro
   co_return filterSupportedPlatformSystemRoles(keys);
 }
 
+const kit::Provider<std::shared_ptr<PlatformSystemRoleSource>> platformSystemRoleSourceProvider =
+    kit::Provider<std::shared_ptr<PlatformSystemRoleSource>>(
+        [](kit::Ref&) -> std::shared_ptr<PlatformSystemRoleSource> {
+          return std::make_shared<UnconfiguredPlatformSystemRoleSource>();
+        })
+        .named("platformSystemRoleSourceProvider");
+
 }  // namespace talvaris

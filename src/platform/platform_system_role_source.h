@@ -44,11 +44,6 @@ class SupabasePlatformSystemRoleSource final : public PlatformSystemRoleSource {
 // The keys trimmed, keeping "platform_owner" only.
 std::set<std::string> filterSupportedPlatformSystemRoles(const std::vector<std::string>& keys);
 
-inline const auto platformSystemRoleSourceProvider =
-    kit::Provider<std::shared_ptr<PlatformSystemRoleSource>>(
-        [](kit::Ref&) -> std::shared_ptr<PlatformSystemRoleSource> {
-          return std::make_shared<UnconfiguredPlatformSystemRoleSource>();
-        })
-        .named("platformSystemRoleSourceProvider");
+extern const kit::Provider<std::shared_ptr<PlatformSystemRoleSource>> platformSystemRoleSourceProvider;
 
 }  // namespace talvaris

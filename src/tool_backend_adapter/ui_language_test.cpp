@@ -14,7 +14,7 @@ namespace talvaris {
 namespace {
 
 using Prefs = kit::testing::InMemoryPreferences;
-const std::string kKey(kUiLanguagePreferenceKey);
+const std::string kUiLanguageKey(kUiLanguagePreferenceKey);
 
 TEST(UiLanguage, NormalizesToTheThreeLanguages) {
   EXPECT_EQ(normalizeUiLanguage("PL-pl"), "pl");
@@ -74,21 +74,21 @@ TEST(UiLanguagePreference, FirstStartFollowsTheSystemLocale) {
 }
 
 TEST(UiLanguagePreference, AStoredChoiceBeatsTheAccountLanguage) {
-  Harness h({{kKey, "choice:pl"}}, "en-US");
+  Harness h({{kUiLanguageKey, "choice:pl"}}, "en-US");
   EXPECT_EQ(h.preference->language(), "pl");
   h.preference->adoptAccountLanguage("de");
   h.loop.runUntilIdle();
   EXPECT_EQ(h.preference->language(), "pl");
-  EXPECT_EQ(h.prefs->peek(kKey), "choice:pl");
+  EXPECT_EQ(h.prefs->peek(kUiLanguageKey), "choice:pl");
 }
 
 TEST(UiLanguagePreference, AnAdoptedAccountLanguageReplacesAStoredAccountValue) {
-  Harness h({{kKey, "account:de"}}, "en-US");
+  Harness h({{kUiLanguageKey, "account:de"}}, "en-US");
   EXPECT_EQ(h.preference->language(), "de");
   h.preference->adoptAccountLanguage("pl");
   h.loop.runUntilIdle();
   EXPECT_EQ(h.preference->language(), "pl");
-  EXPECT_EQ(h.prefs->peek(kKey), "account:pl");
+  EXPECT_EQ(h.prefs->peek(kUiLanguageKey), "account:pl");
 }
 
 TEST(UiLanguagePreference, AnUnsupportedAccountLanguageCountsAsEnglishAndIsStored) {
@@ -96,13 +96,13 @@ TEST(UiLanguagePreference, AnUnsupportedAccountLanguageCountsAsEnglishAndIsStore
   h.preference->adoptAccountLanguage("fr");
   h.loop.runUntilIdle();
   EXPECT_EQ(h.preference->language(), "en");
-  EXPECT_EQ(h.prefs->peek(kKey), "account:en");
+  EXPECT_EQ(h.prefs->peek(kUiLanguageKey), "account:en");
 }
 
 TEST(UiLanguagePreference, MalformedStoredValuesAreIgnored) {
   for (const std::string value : {"choice:pl:de", "remembered:de", "choice:fr", "de", ""}) {
     SCOPED_TRACE(value);
-    Harness h({{kKey, value}}, "de-DE");
+    Harness h({{kUiLanguageKey, value}}, "de-DE");
     EXPECT_EQ(h.preference->language(), "de");
     EXPECT_FALSE(h.store->read().explicitChoice);
     EXPECT_EQ(h.store->read().language, std::nullopt);
@@ -115,13 +115,13 @@ TEST(UiLanguagePreference, ChooseStoresANormalizedChoiceAndRefusesUnsupportedCod
   auto stop = h.preference->addListener([&] { heard.push_back(h.preference->language()); });
   h.preference->choose("EN-us");
   h.loop.runUntilIdle();
-  EXPECT_EQ(h.prefs->peek(kKey), "choice:en");
+  EXPECT_EQ(h.prefs->peek(kUiLanguageKey), "choice:en");
   EXPECT_EQ(h.preference->choiceCounter(), 1);
   EXPECT_THROW(h.preference->choose("fr"), kit::ArgumentError);
   EXPECT_EQ(h.preference->choiceCounter(), 1);
   EXPECT_EQ(h.preference->language(), "en");
   h.preference->choose("en");  // no change, no notification
-  EXPECT_THAT(heard, testing::ElementsAre("en"));
+  EXPECT_THAT(heard, ::testing::ElementsAre("en"));
   h.preference->dispose();
   try {
     h.preference->choose("de");
@@ -138,34 +138,34 @@ TEST(UiLanguagePreference, AfterSignOutTheLastAccountLanguageStays) {
   h.preference->adoptAccountLanguage(std::nullopt);
   h.loop.runUntilIdle();
   EXPECT_EQ(h.preference->language(), "de");
-  EXPECT_EQ(h.prefs->peek(kKey), "account:de");
+  EXPECT_EQ(h.prefs->peek(kUiLanguageKey), "account:de");
 }
 
 TEST(UiLanguageStore, AnAccountLanguageAdoptedBeforeHydrationWinsAndIsWrittenAfterIt) {
-  Harness h({{kKey, "account:de"}}, "en-US", /*holdHydration=*/true);
+  Harness h({{kUiLanguageKey, "account:de"}}, "en-US", /*holdHydration=*/true);
   ASSERT_FALSE(h.store->hydrated());
   h.preference->adoptAccountLanguage("pl");
   EXPECT_EQ(h.preference->language(), "pl");
   h.release();
   EXPECT_TRUE(h.store->hydrated());
   EXPECT_EQ(h.preference->language(), "pl");
-  EXPECT_THAT(h.writtenValues(), testing::ElementsAre("account:pl"));
+  EXPECT_THAT(h.writtenValues(), ::testing::ElementsAre("account:pl"));
 }
 
 TEST(UiLanguageStore, AStoredChoiceWinsOverAnAccountLanguageAdoptedBeforeHydration) {
-  Harness h({{kKey, "choice:de"}}, "en-US", /*holdHydration=*/true);
+  Harness h({{kUiLanguageKey, "choice:de"}}, "en-US", /*holdHydration=*/true);
   h.preference->adoptAccountLanguage("pl");
   h.release();
   EXPECT_EQ(h.preference->language(), "de");
-  EXPECT_EQ(h.prefs->peek(kKey), "choice:de");
+  EXPECT_EQ(h.prefs->peek(kUiLanguageKey), "choice:de");
 }
 
 TEST(UiLanguageStore, AChoiceMadeWhileHydrationReadsWinsOverTheOlderValue) {
-  Harness h({{kKey, "choice:de"}}, "en-US", /*holdHydration=*/true);
+  Harness h({{kUiLanguageKey, "choice:de"}}, "en-US", /*holdHydration=*/true);
   h.preference->choose("pl");
   h.release();
   EXPECT_EQ(h.preference->language(), "pl");
-  EXPECT_EQ(h.prefs->peek(kKey), "choice:pl");
+  EXPECT_EQ(h.prefs->peek(kUiLanguageKey), "choice:pl");
 }
 
 TEST(UiLanguageStore, WritesRunOneAfterAnotherInCallOrder) {
@@ -178,8 +178,8 @@ TEST(UiLanguageStore, WritesRunOneAfterAnotherInCallOrder) {
   // The chain issues one write at a time.
   EXPECT_EQ(h.prefs->pendingOperations(), 1u);
   h.release();
-  EXPECT_THAT(h.writtenValues(), testing::ElementsAre("choice:de", "choice:pl", "choice:en"));
-  EXPECT_EQ(h.prefs->peek(kKey), "choice:en");
+  EXPECT_THAT(h.writtenValues(), ::testing::ElementsAre("choice:de", "choice:pl", "choice:en"));
+  EXPECT_EQ(h.prefs->peek(kUiLanguageKey), "choice:en");
 }
 
 TEST(UiLanguageStore, AFailedWriteIsIgnoredAndTheChainGoesOn) {
@@ -190,13 +190,13 @@ TEST(UiLanguageStore, AFailedWriteIsIgnoredAndTheChainGoesOn) {
   h.prefs->failWrites(false);
   h.preference->choose("pl");
   h.loop.runUntilIdle();
-  EXPECT_EQ(h.prefs->peek(kKey), "choice:pl");
+  EXPECT_EQ(h.prefs->peek(kUiLanguageKey), "choice:pl");
   EXPECT_EQ(h.preference->language(), "pl");
 }
 
 TEST(UiLanguageStore, AFailedReadCountsAsNoValue) {
   kit::ManualEventLoop loop;
-  auto prefs = std::make_shared<Prefs>(std::map<std::string, std::string>{{kKey, "choice:de"}});
+  auto prefs = std::make_shared<Prefs>(std::map<std::string, std::string>{{kUiLanguageKey, "choice:de"}});
   prefs->failReads(true);
   auto store = createUiLanguageStore(prefs, "pl-PL");
   loop.runUntilIdle();
@@ -206,7 +206,7 @@ TEST(UiLanguageStore, AFailedReadCountsAsNoValue) {
 }
 
 TEST(UiLanguageStore, NothingIsReadOrNotifiedAfterDisposal) {
-  Harness h({{kKey, "choice:de"}}, "en-US", /*holdHydration=*/true);
+  Harness h({{kUiLanguageKey, "choice:de"}}, "en-US", /*holdHydration=*/true);
   int heard = 0;
   auto stop = h.preference->addListener([&] { ++heard; });
   h.preference->dispose();
@@ -231,7 +231,7 @@ TEST(UiLanguageStore, QueuedWritesFinishAfterTheStoreIsGone) {
   prefs->holdOperations(false);
   prefs->releaseAll();
   loop.runUntilIdle();
-  EXPECT_EQ(prefs->peek(kKey), "choice:en");
+  EXPECT_EQ(prefs->peek(kUiLanguageKey), "choice:en");
 }
 
 }  // namespace

@@ -100,10 +100,10 @@ TEST(ToolManifest, DistributionFormHasTwelveSortedKeysWithoutNames) {
   const Json form = manifest.toDistributionJson();
   std::vector<std::string> keys;
   for (const auto& [key, value] : form.members()) keys.emplace_back(key);
-  EXPECT_THAT(keys, testing::ElementsAre("key", "productVersion", "contractVersion", "inputSchemaId",
-                                         "inputSchemaVersion", "outputSchemaId", "outputSchemaVersion",
-                                         "maxInputBytes", "maxOutputBytes", "accessModes",
-                                         "requiredServiceKeys", "optionalIntegrationKeys"));
+  EXPECT_THAT(keys, ::testing::ElementsAre("key", "productVersion", "contractVersion", "inputSchemaId",
+                                           "inputSchemaVersion", "outputSchemaId", "outputSchemaVersion",
+                                           "maxInputBytes", "maxOutputBytes", "accessModes",
+                                           "requiredServiceKeys", "optionalIntegrationKeys"));
   EXPECT_EQ(form["accessModes"], Json::array({"anonymous", "signedIn"}));
   EXPECT_EQ(form["requiredServiceKeys"], Json::array({"drawing_engine", "session"}));
   EXPECT_EQ(form["contractVersion"], 1);
@@ -119,7 +119,7 @@ TEST(ToolExecutionPolicy, IsStricterThanTheManifestAboutServiceKeys) {
 
   const auto policy = ToolExecutionPolicy::fromManifest(ToolManifest(manifestFields()));
   EXPECT_EQ(policy.accessMode(), ToolAccessMode::anonymous);
-  EXPECT_THAT(policy.requiredServiceKeys(), testing::ElementsAre("session", "drawing_engine"));
+  EXPECT_THAT(policy.requiredServiceKeys(), ::testing::ElementsAre("session", "drawing_engine"));
   auto signedInOnly = manifestFields();
   signedInOnly.accessModes = {ToolAccessMode::signedIn};
   EXPECT_EQ(ToolExecutionPolicy::fromManifest(ToolManifest(signedInOnly)).accessMode(),

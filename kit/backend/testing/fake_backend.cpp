@@ -38,13 +38,13 @@ std::string queryParam(const std::string& url, const std::string& name) {
   return {};
 }
 
-std::string textOf(const Json& object, const char* key) {
+std::string fakeTextOf(const Json& object, const char* key) {
   if (!object.isObject()) return {};
   const Json* it = object.find(key);
   return (it != nullptr && it->isString()) ? std::string(it->asString()) : std::string();
 }
 
-std::string lowerAscii(std::string text) {
+std::string fakeLowerAscii(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -143,7 +143,7 @@ std::string FakeBackend::addUser(const std::string& email, const std::string& pa
                                  bool confirmed) {
   std::string id = nextId();
   users_[id] =
-      UserRecord{id, lowerAscii(email), password, confirmed, std::move(userMetadata), std::nullopt, {}};
+      UserRecord{id, fakeLowerAscii(email), password, confirmed, std::move(userMetadata), std::nullopt, {}};
   return id;
 }
 
@@ -180,7 +180,7 @@ std::size_t FakeBackend::liveSessions(const std::string& userId) const {
 
 std::optional<std::string> FakeBackend::userIdByEmail(const std::string& email) const {
   for (const auto& [id, user] : users_) {
-    if (user.email == lowerAscii(email)) return id;
+    if (user.email == fakeLowerAscii(email)) return id;
   }
   return std::nullopt;
 }
@@ -450,15 +450,15 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
   if (method == "POST" && path == "/token") {
     std::string grant = queryParam(request.url, "grant_type");
     if (grant == "password") {
-      auto id = userIdByEmail(textOf(body, "email"));
-      if (!id || users_.at(*id).password != textOf(body, "password")) {
+      auto id = userIdByEmail(fakeTextOf(body, "email"));
+      if (!id || users_.at(*id).password != fakeTextOf(body, "password")) {
         return authError(400, "invalid_credentials", "Invalid login credentials");
       }
       if (!users_.at(*id).confirmed) return authError(400, "email_not_confirmed", "Email not confirmed");
       return issueSession(*id, newSession(*id, "password"));
     }
     if (grant == "refresh_token") {
-      auto it = refreshTokens_.find(textOf(body, "refresh_token"));
+      auto it = refreshTokens_.find(fakeTextOf(body, "refresh_token"));
       if (it == refreshTokens_.end() || sessions_.at(it->second.sessionId).revoked) {
         return authError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
       }
@@ -469,13 +469,13 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
       return issueSession(sessions_.at(sessionId).userId, sessionId);
     }
     if (grant == "pkce") {
-      auto it = authCodes_.find(textOf(body, "auth_code"));
+      auto it = authCodes_.find(fakeTextOf(body, "auth_code"));
       if (it == authCodes_.end()) {
         return authError(404, "flow_state_not_found", "invalid flow state, no valid flow state found");
       }
       AuthCode code = it->second;
       authCodes_.erase(it);
-      if (pkceChallenge(textOf(body, "code_verifier")) != code.challenge) {
+      if (pkceChallenge(fakeTextOf(body, "code_verifier")) != code.challenge) {
         return authError(400, "bad_code_verifier",
                          "code challenge does not match previously saved code verifier");
       }
@@ -485,26 +485,26 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
   }
 
   if (method == "POST" && path == "/signup") {
-    std::string email = lowerAscii(textOf(body, "email"));
+    std::string email = fakeLowerAscii(fakeTextOf(body, "email"));
     if (email.empty()) return authError(400, "validation_failed", "Signup requires a valid email");
-    if (textOf(body, "password").size() < 6) {
+    if (fakeTextOf(body, "password").size() < 6) {
       return authError(422, "weak_password", "Password should be at least 6 characters.");
     }
     if (userIdByEmail(email)) return authError(422, "user_already_exists", "User already registered");
     Json data = body.contains("data") && body["data"].isObject() ? body["data"] : Json::object();
-    std::string id = addUser(email, textOf(body, "password"), data, autoConfirm_);
+    std::string id = addUser(email, fakeTextOf(body, "password"), data, autoConfirm_);
     if (autoConfirm_) return issueSession(id, newSession(id, "password"));
-    mails_.push_back(
-        SentMail{"signup", email, queryParam(request.url, "redirect_to"), textOf(body, "code_challenge")});
+    mails_.push_back(SentMail{"signup", email, queryParam(request.url, "redirect_to"),
+                              fakeTextOf(body, "code_challenge")});
     return jsonResponse(
         200, JsonObjectBuilder(userJson(id)).set("confirmation_sent_at", "2026-01-01T00:00:00Z").build());
   }
 
   if (method == "POST" && path == "/recover") {
-    std::string email = lowerAscii(textOf(body, "email"));
+    std::string email = fakeLowerAscii(fakeTextOf(body, "email"));
     if (userIdByEmail(email)) {
       mails_.push_back(SentMail{"recovery", email, queryParam(request.url, "redirect_to"),
-                                textOf(body, "code_challenge")});
+                                fakeTextOf(body, "code_challenge")});
     }
     return jsonResponse(200, Json::object());
   }
@@ -531,30 +531,30 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
   if (method == "GET" && path == "/user") return jsonResponse(200, userJson(user.id));
 
   if (method == "PUT" && path == "/user") {
-    if (body.contains("password")) user.password = textOf(body, "password");
+    if (body.contains("password")) user.password = fakeTextOf(body, "password");
     if (body.contains("data") && body["data"].isObject()) {
       JsonObjectBuilder metadata(user.userMetadata);
       for (const JsonMember& member : body["data"].members()) metadata.set(member.key, member.value);
       user.userMetadata = metadata.build();
     }
     if (body.contains("email")) {
-      std::string email = lowerAscii(textOf(body, "email"));
+      std::string email = fakeLowerAscii(fakeTextOf(body, "email"));
       if (email != user.email) {
         if (userIdByEmail(email))
           return authError(422, "email_exists", "A user with this email address has already been registered");
         user.newEmail = email;
         mails_.push_back(SentMail{"email_change", email, queryParam(request.url, "redirect_to"),
-                                  textOf(body, "code_challenge")});
+                                  fakeTextOf(body, "code_challenge")});
       }
     }
     return jsonResponse(200, userJson(user.id));
   }
 
   if (method == "POST" && path == "/factors") {
-    std::string id = addFactor(user.id, textOf(body, "friendly_name"), false);
+    std::string id = addFactor(user.id, fakeTextOf(body, "friendly_name"), false);
     return jsonResponse(200, Json{{"id", id},
                                   {"type", "totp"},
-                                  {"friendly_name", textOf(body, "friendly_name")},
+                                  {"friendly_name", fakeTextOf(body, "friendly_name")},
                                   {"totp",
                                    {{"qr_code", "data:image/svg+xml;utf-8,<svg/>"},
                                     {"secret", "FAKESECRET" + std::to_string(counter_)},
@@ -575,11 +575,11 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
       return jsonResponse(200, Json{{"id", id}, {"type", "totp"}, {"expires_at", nowSeconds() + 300}});
     }
     if (action == "verify") {
-      auto challenge = challenges_.find(textOf(body, "challenge_id"));
+      auto challenge = challenges_.find(fakeTextOf(body, "challenge_id"));
       if (challenge == challenges_.end() || challenge->second != factorId) {
         return authError(404, "mfa_challenge_expired", "Challenge not found");
       }
-      if (textOf(body, "code") != totpCode_) {
+      if (fakeTextOf(body, "code") != totpCode_) {
         return authError(422, "mfa_verification_failed", "Invalid TOTP code entered");
       }
       challenges_.erase(challenge);

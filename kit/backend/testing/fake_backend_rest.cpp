@@ -27,7 +27,7 @@ http::Response errorResponse(const RestError& e) {
   return FakeBackend::jsonResponse(e.status, body);
 }
 
-std::string lowerAscii(std::string text) {
+std::string restLowerAscii(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
@@ -93,7 +93,7 @@ std::optional<int> compareCell(const Json& cell, const std::string& text) {
     return have < want ? -1 : (have > want ? 1 : 0);
   }
   if (cell.isBool()) {
-    std::string t = lowerAscii(text);
+    std::string t = restLowerAscii(text);
     if (t != "true" && t != "false") {
       throw RestError{400, "22P02", "invalid input syntax for type boolean: \"" + text + "\"", std::nullopt};
     }
@@ -210,9 +210,9 @@ bool evaluate(const Json& row, const std::string& column, std::string op, const 
   } else if (op == "like" || op == "ilike") {
     if (cell.isNull()) return false;
     std::string have = cell.isString() ? std::string(cell.asString()) : kit::json::compact(cell);
-    result = op == "like" ? likeMatch(have, value) : likeMatch(lowerAscii(have), lowerAscii(value));
+    result = op == "like" ? likeMatch(have, value) : likeMatch(restLowerAscii(have), restLowerAscii(value));
   } else if (op == "is") {
-    std::string v = lowerAscii(value);
+    std::string v = restLowerAscii(value);
     if (v == "null") {
       result = cell.isNull();
     } else if (v == "true" || v == "false") {

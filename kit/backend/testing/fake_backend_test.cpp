@@ -18,11 +18,11 @@ using kit::backend::QueryBuilder;
 using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
 
-struct Env {
+struct FakeBackendEnv {
   kit::ManualEventLoop loop;
   std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
   std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
-  Env() {
+  FakeBackendEnv() {
     backend->setTable("devices", Json::parse(R"json([
       {"id": 1, "name": "Pump A", "city": "Łódź", "status": "active", "hours": 120, "retired_at": null},
       {"id": 2, "name": "pump b", "city": "Kraków", "status": "paused", "hours": 40, "retired_at": null},
@@ -44,7 +44,7 @@ struct Env {
 };
 
 TEST(FakeBackend, FiltersOrdersAndPagesLikePostgrest) {
-  Env env;
+  FakeBackendEnv env;
   struct Case {
     const char* name;
     std::function<FilterBuilder(QueryBuilder)> build;
@@ -93,7 +93,7 @@ TEST(FakeBackend, FiltersOrdersAndPagesLikePostgrest) {
 }
 
 TEST(FakeBackend, ProjectsColumnsAndCounts) {
-  Env env;
+  FakeBackendEnv env;
   auto result = env.run(
       env.client->from("devices").select("id, name", {.count = Count::exact}).eq("city", "Łódź").limit(1));
   EXPECT_EQ(result.data, Json::parse(R"([{"id":1,"name":"Pump A"}])"));
@@ -112,7 +112,7 @@ TEST(FakeBackend, ProjectsColumnsAndCounts) {
 }
 
 TEST(FakeBackend, SingleNeedsExactlyOneRow) {
-  Env env;
+  FakeBackendEnv env;
   EXPECT_EQ(env.run(env.client->from("devices").select("name").eq("id", 2).single()).data,
             Json({{"name", "pump b"}}));
   auto none = env.client->from("devices").select("name").eq("id", 99).single().execute();
@@ -129,7 +129,7 @@ TEST(FakeBackend, SingleNeedsExactlyOneRow) {
 }
 
 TEST(FakeBackend, WritesReturnTheRowsAsked) {
-  Env env;
+  FakeBackendEnv env;
   auto inserted =
       env.run(env.client->from("devices").insert(Json{{"id", 5}, {"name", "New"}}).select("id,name"));
   EXPECT_EQ(inserted.status, 201);
@@ -165,7 +165,7 @@ TEST(FakeBackend, WritesReturnTheRowsAsked) {
 }
 
 TEST(FakeBackend, UpsertMergesOrIgnoresByTheConflictColumns) {
-  Env env;
+  FakeBackendEnv env;
   env.backend->setTable("user_preferences",
                         Json::parse(R"([{"profile_id":"p1","theme_mode":"light","language_code":"pl"}])"),
                         {"profile_id"});
@@ -180,7 +180,7 @@ TEST(FakeBackend, UpsertMergesOrIgnoresByTheConflictColumns) {
 }
 
 TEST(FakeBackend, RpcAndFunctionHandlersSeeTheCaller) {
-  Env env;
+  FakeBackendEnv env;
   std::string user = env.backend->addUser("ala@example.com", "password-1");
   env.backend->onRpc(
       "get_my_customer_card", [](const Json& params, const kit::backend::testing::CallContext& c) {
@@ -217,7 +217,7 @@ TEST(FakeBackend, InjectsFailuresByCodeStatusAndTimeOut) {
   for (const Case& c : {Case{"42501", 403}, Case{"40001", 500}, Case{"22023", 400}, Case{"PGRST301", 401},
                         Case{"PGRST205", 404}}) {
     SCOPED_TRACE(c.code);
-    Env env;
+    FakeBackendEnv env;
     env.backend->inject("*", "/rest/v1/", InjectedFailure::postgres(c.code));
     auto failed = env.client->from("devices").select().execute();
     auto next = env.client->from("devices").select("id").eq("id", 1).execute();
@@ -232,7 +232,7 @@ TEST(FakeBackend, InjectsFailuresByCodeStatusAndTimeOut) {
     EXPECT_TRUE(next.hasValue());  // one injection, one call
   }
 
-  Env env;
+  FakeBackendEnv env;
   env.backend->inject("POST", "/functions/v1/finance-provider",
                       InjectedFailure::httpStatus(502, "<html>bad gateway</html>"));
   env.backend->inject("POST", "/functions/v1/finance-provider", InjectedFailure::timeout());
@@ -263,7 +263,7 @@ TEST(FakeBackend, InjectsFailuresByCodeStatusAndTimeOut) {
 }
 
 TEST(FakeBackend, ChecksTheKeyAndTheTokenExpiry) {
-  Env env;
+  FakeBackendEnv env;
   kit::http::Request bare;
   bare.url = env.backend->url() + "/rest/v1/devices";
   auto refused = env.backend->handle(bare);
@@ -295,7 +295,7 @@ TEST(FakeBackend, ChecksTheKeyAndTheTokenExpiry) {
 }
 
 TEST(FakeBackend, ServesStorageObjectsToSignedInUsers) {
-  Env env;
+  FakeBackendEnv env;
   env.backend->putObject("organization-logos", "org-1/logo.png", "PNGDATA");
   auto anonymous = env.client->download("organization-logos", "org-1/logo.png");
   env.loop.runUntilIdle();

@@ -30,9 +30,9 @@ std::string joined(const std::vector<std::string>& items) {
   return out;
 }
 
-void walk(Element& e, const std::function<void(Element&)>& f) {
+void walkTesterElements(Element& e, const std::function<void(Element&)>& f) {
   f(e);
-  e.visitChildren([&](Element& c) { walk(c, f); });
+  e.visitChildren([&](Element& c) { walkTesterElements(c, f); });
 }
 
 // The name a failure shows for a box: its widget's type, and the nearest keyed widget around it.
@@ -53,7 +53,7 @@ std::string describe(const RenderBox* box) {
 
 RenderBox* editableIn(Element* e) {
   RenderBox* found = nullptr;
-  walk(*e, [&](Element& c) {
+  walkTesterElements(*e, [&](Element& c) {
     if (found) return;
     if (auto* r = c.asRenderElement()) {
       if (dynamic_cast<RenderEditableText*>(&r->renderBox())) found = &r->renderBox();
@@ -189,12 +189,12 @@ Element* WidgetTester::element(const Finder& finder) {
 const RenderBox* WidgetTester::firstRenderBoxUnder(Element& element,
                                                    const std::function<bool(const RenderBox&)>& accept) {
   const RenderBox* found = nullptr;
-  std::function<void(Element&)> walk = [&](Element& e) {
+  std::function<void(Element&)> walkTesterElements = [&](Element& e) {
     if (found) return;
     if (auto* r = e.asRenderElement(); r && accept(r->renderBox())) found = &r->renderBox();
-    if (!found) e.visitChildren(walk);
+    if (!found) e.visitChildren(walkTesterElements);
   };
-  walk(element);
+  walkTesterElements(element);
   return found;
 }
 
@@ -207,7 +207,7 @@ Rect WidgetTester::rectOf(const Finder& finder) {
 std::vector<std::string> WidgetTester::texts() {
   std::vector<std::string> out;
   if (Element* r = root_->rootElement()) {
-    walk(*r, [&](Element& e) {
+    walkTesterElements(*r, [&](Element& e) {
       if (auto* t = dynamic_cast<const Text*>(&e.widget())) out.push_back(t->text);
       if (auto* t = dynamic_cast<const EditableText*>(&e.widget())) out.push_back(t->controller->text());
     });
@@ -219,7 +219,7 @@ std::string WidgetTester::textOf(const Finder& finder) {
   Element* e = element(finder);
   if (!e) return {};
   std::string out;
-  walk(*e, [&](Element& c) {
+  walkTesterElements(*e, [&](Element& c) {
     if (auto* t = dynamic_cast<const Text*>(&c.widget())) out += (out.empty() ? "" : " ") + t->text;
     if (auto* t = dynamic_cast<const EditableText*>(&c.widget()))
       out += (out.empty() ? "" : " ") + t->controller->text();

@@ -20,6 +20,9 @@ struct CustomerLocation {
   std::optional<std::string> notes;
   kit::DateTime createdAt;
   kit::DateTime updatedAt;
+
+  // The one line shown for the site: the formatted components when there are any, else `address`.
+  std::optional<std::string> displayAddress() const;
 };
 
 }  // namespace talvaris

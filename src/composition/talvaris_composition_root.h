@@ -1,0 +1,64 @@
+// TalvarisCompositionRoot: the product assembled once at start-up: the platform composition from the
+// product's extension list and the platform's ports, turned into the root scope's provider overrides.
+//
+//   auto root = talvaris::TalvarisCompositionRoot::create(ports);
+//   kit::ProviderContainer container(talvaris::talvarisProductProviderOverrides(*root));
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "kit/state/provider_container.h"
+#include "src/core/app_settings_providers.h"
+
+namespace kit {
+class Clock;
+class Preferences;
+class SecretStore;
+class UrlLauncher;
+}  // namespace kit
+namespace kit::backend {
+class Client;
+}
+namespace kit::http {
+class Client;
+}
+
+namespace talvaris {
+
+class PlatformComposition;
+class TalvarisExtension;
+
+// What the executable brings: the platform's ports and the initialised backend client.
+struct TalvarisPlatformPorts {
+  std::shared_ptr<kit::http::Client> http{};
+  std::shared_ptr<kit::Preferences> preferences{};
+  std::shared_ptr<kit::SecretStore> secrets{};
+  std::shared_ptr<kit::Clock> clock{};
+  std::shared_ptr<kit::UrlLauncher> urlLauncher{};
+  std::shared_ptr<kit::backend::Client> backend{};
+  AppSettings settings{};
+};
+
+class TalvarisCompositionRoot {
+ public:
+  // Builds the platform composition; a kernel rule broken by an extension throws (start-up stops).
+  static std::shared_ptr<const TalvarisCompositionRoot> create(TalvarisPlatformPorts ports);
+
+  const TalvarisPlatformPorts& ports() const { return ports_; }
+  const std::shared_ptr<const PlatformComposition>& platform() const { return platform_; }
+
+ private:
+  TalvarisCompositionRoot(TalvarisPlatformPorts ports, std::shared_ptr<const PlatformComposition> platform)
+      : ports_(std::move(ports)), platform_(std::move(platform)) {}
+  TalvarisPlatformPorts ports_;
+  std::shared_ptr<const PlatformComposition> platform_;
+};
+
+// The product's extensions, in registration order.
+std::vector<std::shared_ptr<const TalvarisExtension>> talvarisProductExtensions();
+
+// Every binding of the root scope: ports, the backend client, the platform composition and the product's
+// provider bindings.
+std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompositionRoot& root);
+
+}  // namespace talvaris

@@ -1,0 +1,24 @@
+// The settings of this run: the build's web addresses and the environment file's APP_WEB_URL, bound by
+// the composition root (empty until then).
+//
+//   std::string base = ref.read(talvaris::appWebUrlProvider);   // "" when none is configured
+#pragma once
+#include <string>
+
+#include "kit/state/provider.h"
+
+namespace talvaris {
+
+struct AppSettings {
+  std::string webAppHost{};     // host of the web application: sign-in, activation and legal addresses
+  std::string publicSiteUrl{};  // the maker's public web site
+  std::string appWebUrl{};      // the environment file's APP_WEB_URL, trimmed (links in account mails)
+  friend bool operator==(const AppSettings&, const AppSettings&) = default;
+};
+
+extern const kit::Provider<AppSettings> appSettingsProvider;
+extern const kit::Provider<std::string> appWebUrlProvider;
+extern const kit::Provider<std::string> webAppHostProvider;
+extern const kit::Provider<std::string> publicSiteUrlProvider;
+
+}  // namespace talvaris

@@ -1,0 +1,26 @@
+// The platform's ports that the composition root binds for the whole application: the HTTP client, the
+// credential store and the wall clock (local preferences: localPreferencesProvider in l10n).
+//
+//   std::shared_ptr<kit::Clock> clock = ref.read(talvaris::appClockProvider);
+#pragma once
+#include <memory>
+
+#include "kit/state/provider.h"
+
+namespace kit {
+class Clock;
+class SecretStore;
+class UrlLauncher;
+}  // namespace kit
+namespace kit::http {
+class Client;
+}
+
+namespace talvaris {
+
+inline const auto appHttpClientProvider = kit::portProvider<kit::http::Client>("HttpClient");
+inline const auto appSecretStoreProvider = kit::portProvider<kit::SecretStore>("SecretStore");
+inline const auto appUrlLauncherProvider = kit::portProvider<kit::UrlLauncher>("UrlLauncher");
+inline const auto appClockProvider = kit::portProvider<kit::Clock>("Clock");
+
+}  // namespace talvaris

@@ -1,0 +1,47 @@
+// Screenshots of the start-up error screens in Polish, English and German, drawn by the Qt host
+// (offscreen), written to the build's screenshots folder for review.
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "kit/qt/testing/qt_gui_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "src/main/startup_error_app.h"
+
+namespace talvaris {
+namespace {
+
+class ScopedScreenshotLocale {
+ public:
+  explicit ScopedScreenshotLocale(const char* name) : saved_(icu::Locale::getDefault()) {
+    set(icu::Locale(name));
+  }
+  ~ScopedScreenshotLocale() { set(saved_); }
+
+ private:
+  static void set(const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(locale, status);
+  }
+  icu::Locale saved_;
+};
+
+TEST(StartupScreensScreenshot, ErrorScreensInEveryLanguage) {
+  kit::qt::testing::ensureGuiApplication();
+  std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+  for (const char* language : {"pl", "en", "de"}) {
+    for (bool missing : {true, false}) {
+      SCOPED_TRACE(std::string(language) + (missing ? " missing" : " unavailable"));
+      ScopedScreenshotLocale locale(language);
+      const std::string path = std::string(TALVARIS_SCREENSHOT_DIR) + "/startup-error-" +
+                               (missing ? "configuration-" : "sign-in-") + language + ".png";
+      EXPECT_TRUE(kit::qt::testing::saveScreenshot(kit::ui::make<StartupErrorApp>(missing), path,
+                                                   {.size = {1280, 720}}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,243 @@
+// The root view started through the entry over the fake backend: the splash until the session settles,
+// the sign-in page, signing in and out, refused sign-ins and the session-access-issue page.
+#include "src/app/cmms_app.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "kit/async/helpers.h"
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/os/testing/fake_secret_store.h"
+#include "kit/os/testing/in_memory_preferences.h"
+#include "kit/ui/testing/finders.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/features/auth/password_reset_dialog.h"
+#include "src/l10n/b4_strings.h"
+#include "src/l10n/public_locale_controller.h"
+#include "src/main/talvaris_main.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::FakeBackend;
+using kit::backend::testing::InjectedFailure;
+namespace find = kit::ui::find;
+
+constexpr const char* kRootEmail = "ala@example.com";
+constexpr const char* kRootPassword = "correct-horse-battery";
+
+Json rootProfileRow(const std::string& id) {
+  return Json{{"id", id},
+              {"first_name", "Ala"},
+              {"last_name", "Nowak"},
+              {"role", "member"},
+              {"service_company_id", nullptr},
+              {"customer_id", nullptr},
+              {"is_active", true},
+              {"created_at", "2026-01-01T10:00:00+00:00"},
+              {"updated_at", "2026-01-01T10:00:00+00:00"}};
+}
+
+// One backend and one credential store; each start() is a new run of the application over them.
+struct RootViewWorld {
+  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
+  std::shared_ptr<kit::testing::FakeSecretStore> secrets = std::make_shared<kit::testing::FakeSecretStore>();
+  std::string userId = backend->addUser(kRootEmail, kRootPassword);
+  std::ostringstream console;
+  std::optional<std::string> environmentFile;
+  std::unique_ptr<kit::ui::WidgetTester> tester;
+
+  RootViewWorld() { backend->setTable("profiles", Json::array({rootProfileRow(userId)})); }
+
+  kit::ui::WidgetTester& start(std::string languageTag = "en-US") {
+    tester.reset();
+    TalvarisEntryOptions options;
+    options.settings = {.supabaseUrl = backend->url(), .supabasePublishableKey = backend->publishableKey()};
+    options.readEnvironmentFile = [file = environmentFile] { return file; };
+    options.ports.http = backend;
+    options.ports.preferences = std::make_shared<kit::testing::InMemoryPreferences>();
+    options.ports.secrets = secrets;
+    options.entryPath = "/home/ala";
+    TalvarisLaunch launch = prepareTalvarisLaunch(std::move(options), console);
+    std::vector<kit::Override> overrides = launch.overrides;
+    overrides.push_back(platformLanguageTagProvider.overrideWithValue(languageTag));
+    tester = std::make_unique<kit::ui::WidgetTester>(
+        kit::ui::WidgetTester::Options{.surfaceSize = {1280, 720}, .overrides = overrides});
+    kit::Future<kit::ui::WidgetPtr> first = finishTalvarisLaunch(std::move(launch), console);
+    tester->loop().runUntilIdle();
+    tester->pumpWidget(first.value());
+    return *tester;
+  }
+
+  void signInThroughThePage(kit::ui::WidgetTester& t, const std::string& password = kRootPassword) {
+    ASSERT_TRUE(t.enterText(find::byKey("login-email"), kRootEmail));
+    ASSERT_TRUE(t.enterText(find::byKey("login-password"), password));
+    ASSERT_TRUE(t.tap(find::byKey("login-submit")));
+    t.pumpAndSettle();
+  }
+};
+
+TEST(CmmsApp, ShowsTheSplashUntilTheStoredSessionSettles) {
+  RootViewWorld world;
+  {
+    kit::ui::WidgetTester& first = world.start();
+    world.signInThroughThePage(first);
+    ASSERT_TRUE(first.exists(find::text("Ala Nowak")));
+  }
+  world.backend->inject("GET", "/rest/v1/profiles", InjectedFailure::timeout());
+  kit::ui::WidgetTester& t = world.start();  // a new run restores the stored session
+  t.pump();
+  EXPECT_TRUE(t.exists(find::byKey("splash-page")));
+  EXPECT_FALSE(t.exists(find::byKey("login-page")));
+  world.backend->releasePending();
+  t.pumpAndSettle();
+  EXPECT_FALSE(t.exists(find::byKey("splash-page")));
+  EXPECT_TRUE(t.exists(find::text("Ala Nowak")));
+}
+
+TEST(CmmsApp, SignsInAndOutThroughTheLoginPage) {
+  RootViewWorld world;
+  kit::ui::WidgetTester& t = world.start();
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.exists(find::byKey("login-page")));
+  world.signInThroughThePage(t);
+  EXPECT_FALSE(t.exists(find::byKey("login-page")));
+  EXPECT_TRUE(t.exists(find::text("Ala Nowak")));
+  ASSERT_TRUE(t.tap(find::byKey("pending-home-logout")));
+  t.pumpAndSettle();
+  EXPECT_TRUE(t.exists(find::byKey("login-page")));
+  EXPECT_EQ(world.backend->liveSessions(world.userId), 0u);
+}
+
+TEST(CmmsApp, ARefusedSignInShowsTheMessageAndKeepsTheFields) {
+  RootViewWorld world;
+  kit::ui::WidgetTester& t = world.start("pl-PL");
+  t.pumpAndSettle();
+  world.signInThroughThePage(t, "wrong");
+  EXPECT_TRUE(t.exists(find::text("Nieprawidłowy e-mail lub hasło.")));
+  EXPECT_TRUE(t.exists(find::byKey("login-page")));
+  EXPECT_NE(t.textOf(find::byKey("login-email")).find(kRootEmail), std::string::npos);
+}
+
+TEST(CmmsApp, LoginFormValidatesBeforeAskingTheSession) {
+  struct Case {
+    const char* name;
+    const char* email;
+    const char* password;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"blank e-mail", "   ", "x", "Email is required."},
+      {"no at sign", "ala.example.com", "x", "Enter a valid email address."},
+      {"empty password", kRootEmail, "", "Password is required."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RootViewWorld world;
+    kit::ui::WidgetTester& t = world.start();
+    t.pumpAndSettle();
+    ASSERT_TRUE(t.enterText(find::byKey("login-email"), c.email));
+    ASSERT_TRUE(t.enterText(find::byKey("login-password"), c.password));
+    ASSERT_TRUE(t.tap(find::byKey("login-submit")));
+    t.pumpAndSettle();
+    EXPECT_TRUE(t.exists(find::textContaining(c.message))) << ::testing::PrintToString(t.texts());
+    EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/token").empty());
+  }
+}
+
+TEST(CmmsApp, AMissingProfileShowsTheAccessIssuePage) {
+  RootViewWorld world;
+  world.backend->setTable("profiles", Json::array());
+  kit::ui::WidgetTester& t = world.start();
+  t.pumpAndSettle();
+  world.signInThroughThePage(t);
+  EXPECT_TRUE(t.exists(find::byKey("session-access-issue-page")));
+  EXPECT_TRUE(t.exists(find::text(std::string(B4Strings("en").text("sessionMissingProfileTitle")))));
+  EXPECT_FALSE(t.exists(find::byKey("session-access-issue-retry")));
+  ASSERT_TRUE(t.tap(find::byKey("session-access-issue-logout")));
+  t.pumpAndSettle();
+  EXPECT_TRUE(t.exists(find::byKey("login-page")));
+}
+
+TEST(CmmsApp, PasswordResetFromTheLoginPageSendsOneMailToTheWebAddress) {
+  RootViewWorld world;
+  world.environmentFile = "APP_WEB_URL=https://app.talvaris.test/any?x=1\n";
+  kit::ui::WidgetTester& t = world.start();
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.enterText(find::byKey("login-email"), kRootEmail));
+  ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
+  t.pumpAndSettle();
+  EXPECT_NE(t.textOf(find::byKey("password-reset-email")).find(kRootEmail), std::string::npos);
+  world.backend->inject("POST", "/auth/v1/recover", InjectedFailure::timeout());
+  ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
+  t.pump();
+  EXPECT_FALSE(t.isEnabled(find::byKey("password-reset-send")));  // a second press sends nothing
+  EXPECT_FALSE(t.isEnabled(find::byKey("password-reset-cancel")));
+  world.backend->releasePending();
+  t.pumpAndSettle();
+  ASSERT_EQ(world.backend->mails().size(), 1u);
+  EXPECT_EQ(world.backend->mails()[0].kind, "recovery");
+  EXPECT_EQ(world.backend->mails()[0].redirectTo, "https://app.talvaris.test/reset-password");
+  EXPECT_FALSE(t.exists(find::semanticsId("password-reset-dialog")));
+  EXPECT_TRUE(t.exists(find::text(std::string(B4Strings("en").text("resetConfirmation")))));
+}
+
+TEST(CmmsApp, PasswordResetAnswersNeutrallyForAnUnknownAddress) {
+  RootViewWorld world;
+  world.environmentFile = "APP_WEB_URL=https://app.talvaris.test\n";
+  kit::ui::WidgetTester& t = world.start();
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.enterText(find::byKey("password-reset-email"), "nobody@example.com"));
+  ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
+  t.pumpAndSettle();
+  EXPECT_TRUE(world.backend->mails().empty());
+  EXPECT_TRUE(t.exists(find::text(std::string(B4Strings("en").text("resetConfirmation")))));
+}
+
+TEST(CmmsApp, PasswordResetSaysItIsUnavailableWithoutAWebAddress) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+  };
+  const Case cases[] = {{"no environment file", std::nullopt},
+                        {"no APP_WEB_URL", std::string("OTHER=1\n")},
+                        {"an address without authority", std::string("APP_WEB_URL=talvaris\n")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RootViewWorld world;
+    world.environmentFile = c.file;
+    kit::ui::WidgetTester& t = world.start("de-DE");
+    t.pumpAndSettle();
+    ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
+    t.pumpAndSettle();
+    ASSERT_TRUE(t.enterText(find::byKey("password-reset-email"), kRootEmail));
+    ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
+    t.pumpAndSettle();
+    EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/recover").empty());
+    EXPECT_TRUE(t.exists(find::text(passwordResetUnavailableText("de"))));
+    EXPECT_FALSE(t.exists(find::text(std::string(B4Strings("de").text("resetConfirmation")))));
+  }
+}
+
+TEST(CmmsApp, PasswordResetRefusesAnAddressWithoutAtSign) {
+  RootViewWorld world;
+  world.environmentFile = "APP_WEB_URL=https://app.talvaris.test\n";
+  kit::ui::WidgetTester& t = world.start();
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.tap(find::byKey("login-forgot-password")));
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.enterText(find::byKey("password-reset-email"), "ala.example.com"));
+  ASSERT_TRUE(t.tap(find::byKey("password-reset-send")));
+  t.pumpAndSettle();
+  EXPECT_TRUE(t.exists(find::textContaining("Enter a valid email address.")));
+  EXPECT_TRUE(t.exists(find::semanticsId("password-reset-dialog")));
+  EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/recover").empty());
+}
+
+}  // namespace
+}  // namespace talvaris

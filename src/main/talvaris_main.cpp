@@ -1,0 +1,76 @@
+// The application's entry steps.
+#include "src/main/talvaris_main.h"
+
+#include <ostream>
+
+#include "kit/backend/client.h"
+#include "kit/backend/secret_store_session_storage.h"
+#include "src/app/cmms_app.h"
+#include "src/main/startup_error_app.h"
+
+namespace talvaris {
+
+namespace {
+
+kit::backend::Config backendConfigurationFor(const SupabaseConfiguration& configuration,
+                                             const TalvarisPlatformPorts& ports,
+                                             std::chrono::milliseconds timeout, std::ostream& console) {
+  kit::backend::Config config{.url = configuration.url, .publishableKey = configuration.publishableKey};
+  config.httpOptions.totalTimeout = timeout;
+  config.auth.flow = kit::backend::AuthFlow::pkce;
+  config.auth.autoRefreshToken = true;
+  config.auth.detectSessionInUrl = true;
+  config.auth.persistSession = true;
+  if (ports.secrets) {
+    // The store's failures name the operation and the key, never the value.
+    config.auth.storage = std::make_shared<kit::backend::SecretStoreSessionStorage>(
+        ports.secrets, [&console](const kit::backend::SessionStorageFailure& failure) {
+          reportApplicationError(console, failure.message);
+        });
+  }
+  return config;
+}
+
+}  // namespace
+
+TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream& console) {
+  TalvarisLaunch launch;
+  launch.entryPath = options.entryPath;
+  LoadedConfiguration loaded =
+      loadSupabaseConfiguration(options.settings, options.readEnvironmentFile, console);
+  if (!loaded.supabase) {
+    launch.errorScreen = kit::ui::make<StartupErrorApp>(true);
+    return launch;
+  }
+  try {
+    launch.client = kit::backend::Client::create(
+        backendConfigurationFor(*loaded.supabase, options.ports, options.backendTimeout, console),
+        options.ports.http);
+  } catch (...) {
+    reportApplicationError(console, std::current_exception());
+    launch.errorScreen = kit::ui::make<StartupErrorApp>(false);
+    return launch;
+  }
+  TalvarisPlatformPorts ports = options.ports;
+  ports.backend = launch.client;
+  ports.settings =
+      AppSettings{.webAppHost = options.settings.webAppHost,
+                  .publicSiteUrl = options.settings.publicSiteUrl,
+                  .appWebUrl = loaded.environment ? loaded.environment->value("APP_WEB_URL") : ""};
+  launch.root = TalvarisCompositionRoot::create(std::move(ports));
+  launch.overrides = talvarisProductProviderOverrides(*launch.root);
+  return launch;
+}
+
+kit::Future<kit::ui::WidgetPtr> finishTalvarisLaunch(TalvarisLaunch launch, std::ostream& console) {
+  if (launch.errorScreen) co_return launch.errorScreen;
+  try {
+    co_await launch.client->auth().initialize();
+  } catch (...) {
+    reportApplicationError(console, std::current_exception());
+    co_return kit::ui::make<StartupErrorApp>(false);
+  }
+  co_return kit::ui::make<CmmsApp>(launch.entryPath);
+}
+
+}  // namespace talvaris

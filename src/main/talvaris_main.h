@@ -1,0 +1,52 @@
+// The application's entry: loads the configuration, initialises the backend client over the platform's
+// ports, builds the product composition and gives the first screen: the root view, or a start-up error
+// screen when the configuration is missing or the sign-in service cannot be initialised.
+//
+//   talvaris::TalvarisLaunch launch = talvaris::prepareTalvarisLaunch(options);   // before the window
+//   kit::qt::QtHostApplication app(argc, argv, {.overrides = launch.overrides});
+//   kit::ui::WidgetPtr first = co_await talvaris::finishTalvarisLaunch(launch, std::cerr);
+#pragma once
+
+#include <chrono>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/state/provider_container.h"
+#include "kit/ui/widget.h"
+#include "src/composition/talvaris_composition_root.h"
+#include "src/main/supabase_configuration.h"
+
+namespace talvaris {
+
+struct TalvarisEntryOptions {
+  BuiltInSettings settings{};
+  EnvironmentFileReader readEnvironmentFile{};
+  // The platform's ports; the backend client is made here over `ports.http`.
+  TalvarisPlatformPorts ports{};
+  std::string entryPath = "/";
+  // For every backend call that sets none of its own: a call that never answers fails instead of
+  // leaving its screen waiting.
+  std::chrono::milliseconds backendTimeout = std::chrono::seconds(30);
+};
+
+struct TalvarisLaunch {
+  // The root scope's bindings (empty when start-up stopped at an error screen).
+  std::vector<kit::Override> overrides{};
+  std::shared_ptr<kit::backend::Client> client{};
+  // Set when start-up stops here: the missing-configuration or sign-in-unavailable screen.
+  kit::ui::WidgetPtr errorScreen{};
+  std::shared_ptr<const TalvarisCompositionRoot> root{};
+  std::string entryPath{};
+};
+
+// Steps before the event loop runs: the configuration, the backend client, the composition (whose kernel
+// errors are not caught: start-up stops with them).
+TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream& console);
+
+// Initialises the client (restoring the stored session) and gives the first screen: the root view, or the
+// sign-in-unavailable screen when initialisation fails.
+kit::Future<kit::ui::WidgetPtr> finishTalvarisLaunch(TalvarisLaunch launch, std::ostream& console);
+
+}  // namespace talvaris
