@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/crypto/sha256.h"
+#include "kit/json/document.h"
 #include "kit/json/json.h"
 #include "src/json_canonicalizer/json_canonicalizer.h"
 #include "src/tools_sdk/tool_input_hash.h"
@@ -14,31 +15,32 @@ namespace {
 // A geometry-like document: rows of mixed members (texts with non-ASCII, integers, reals, nested lists),
 // member names in non-sorted order, grown until its standard encoding reaches `targetBytes`.
 kit::Json makeDocument(std::size_t targetBytes) {
-  kit::Json rows = kit::Json::array();
+  kit::JsonArrayBuilder rows;
   std::size_t size = 0;
   for (int i = 0; size < targetBytes; ++i) {
-    kit::Json row = kit::Json::object();
-    row["zIndex"] = i;
+    kit::JsonObjectBuilder row;
+    row.set("zIndex", i);
     std::string label = "Część nr ";
     label.append(std::to_string(i)).append(" — blacha ø").append(std::to_string(i % 97));
-    row["label"] = std::move(label);
-    row["x"] = i * 0.125 + 1.0 / 3.0;
-    row["y"] = -i * 1e-7;
-    row["big"] = static_cast<double>(i) * 1e21;
+    row.set("label", std::move(label));
+    row.set("x", i * 0.125 + 1.0 / 3.0);
+    row.set("y", -i * 1e-7);
+    row.set("big", static_cast<double>(i) * 1e21);
     std::string point = "p";
     point.append(std::to_string(i));
-    row["points"] = kit::Json::array({i, i + 1.5, i * 2.25, std::move(point)});
-    row["flags"] = kit::Json{{"visible", i % 2 == 0}, {"locked", nullptr}, {"Alpha", "A"}, {"alpha", "a"}};
-    size += row.dump().size() + 1;
-    rows.push_back(std::move(row));
+    row.set("points", kit::Json::array({i, i + 1.5, i * 2.25, std::move(point)}));
+    row.set("flags", kit::Json{{"visible", i % 2 == 0}, {"locked", nullptr}, {"Alpha", "A"}, {"alpha", "a"}});
+    kit::Json built = row.build();
+    size += kit::json::compact(built).size() + 1;
+    rows.push(std::move(built));
   }
-  return kit::Json{{"schemaVersion", 1}, {"rows", std::move(rows)}};
+  return kit::Json{{"schemaVersion", 1}, {"rows", std::move(rows).build()}};
 }
 
 void canonicalEncodingAndHash(benchmark::State& state) {
   const std::size_t target = static_cast<std::size_t>(state.range(0)) << 20;
   const kit::Json document = makeDocument(target);
-  const std::size_t standardBytes = document.dump().size();
+  const std::size_t standardBytes = kit::json::compact(document).size();
   for (auto _ : state) {
     benchmark::DoNotOptimize(talvaris::toolInputHash(document));
   }
@@ -50,7 +52,7 @@ BENCHMARK(canonicalEncodingAndHash)->Arg(1)->Arg(16)->Unit(benchmark::kMilliseco
 void canonicalEncodingOnly(benchmark::State& state) {
   const std::size_t target = static_cast<std::size_t>(state.range(0)) << 20;
   const kit::Json document = makeDocument(target);
-  const std::size_t standardBytes = document.dump().size();
+  const std::size_t standardBytes = kit::json::compact(document).size();
   for (auto _ : state) {
     benchmark::DoNotOptimize(talvaris::canonicalize(document));
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "kit/json/document.h"
 #include "kit/json/readers.h"
 
@@ -90,14 +92,14 @@ void ParseReply(benchmark::State& state) {
 }
 BENCHMARK(ParseReply)->Unit(benchmark::kMillisecond);
 
-// The same text through nlohmann directly, to show what parseStrict's depth check costs.
-void ParseReplyUnchecked(benchmark::State& state) {
+// The same text through nlohmann-json, the library parseStrict used before, for comparison.
+void ParseReplyWithFormerLibrary(benchmark::State& state) {
   const std::string& text = replyText();
-  for (auto _ : state) benchmark::DoNotOptimize(Json::parse(text));
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
   state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(ParseReplyUnchecked)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseReplyWithFormerLibrary)->Unit(benchmark::kMillisecond);
 
 void StrictReadReply(benchmark::State& state) {
   const Json reply = kj::parseStrict(replyText(), "customer reply");

@@ -1,10 +1,11 @@
-# talvaris_area(<target> DIR <dir> [EXTRA_DIRS <dirs...>] [DEPS <targets...>] [TEST_DEPS <targets...>])
+# talvaris_area(<target> DIR <dir> [EXTRA_DIRS <dirs...>] [DEPS <targets...>] [PRIVATE_DEPS <targets...>]
+#                [TEST_DEPS <targets...>])
 #
 # One static library from the non-test sources of <dir> (and of EXTRA_DIRS, not recursive), and one
 # test executable <target>_tests from their *_test.cpp files, registered with CTest. Sources are
 # globbed so that adding a file needs no edit here.
 function(talvaris_area target)
-  cmake_parse_arguments(ARG "" "DIR" "EXTRA_DIRS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "EXTRA_DIRS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -29,6 +30,10 @@ function(talvaris_area target)
     target_compile_options(${target} PRIVATE ${TALVARIS_WARNINGS})
   endif()
   target_link_libraries(${target} ${scope} ${ARG_DEPS})
+  if(sources AND ARG_PRIVATE_DEPS)
+    # Libraries the area's sources use that its headers do not show.
+    target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
   if(tests)
     add_executable(${target}_tests ${tests})
     target_compile_options(${target}_tests PRIVATE ${TALVARIS_WARNINGS})

@@ -10,6 +10,7 @@
 #include "kit/backend/session_storage.h"
 #include "kit/backend/url_encoding.h"
 #include "kit/crypto/random.h"
+#include "kit/json/document.h"
 
 namespace kit::backend {
 namespace {
@@ -41,8 +42,8 @@ const char* scopeName(SignOutScope scope) {
 }
 
 std::string authTextOf(const Json& object, const char* key) {
-  auto it = object.find(key);
-  return (it != object.end() && it->is_string()) ? it->get<std::string>() : std::string();
+  const Json* it = object.find(key);
+  return (it != nullptr && it->isString()) ? std::string(it->asString()) : std::string();
 }
 
 AuthError missingSession() {
@@ -52,13 +53,13 @@ AuthError missingSession() {
 }  // namespace
 
 Json UserAttributes::toJson() const {
-  Json out = Json::object();
-  if (email) out["email"] = *email;
-  if (password) out["password"] = *password;
-  if (phone) out["phone"] = *phone;
-  if (nonce) out["nonce"] = *nonce;
-  if (data) out["data"] = *data;
-  return out;
+  JsonObjectBuilder out;
+  if (email) out.set("email", *email);
+  if (password) out.set("password", *password);
+  if (phone) out.set("phone", *phone);
+  if (nonce) out.set("nonce", *nonce);
+  if (data) out.set("data", *data);
+  return out.build();
 }
 
 AuthClient::AuthClient(Client& owner)
@@ -95,7 +96,7 @@ http::Request AuthClient::request(std::string method, std::string url, const std
   r.headers.set("X-Supabase-Api-Version", "2024-01-01");
   if (body) {
     r.headers.set("Content-Type", "application/json");
-    r.body = body->dump();
+    r.body = kit::json::compact(*body);
   }
   return r;
 }
@@ -107,8 +108,8 @@ Future<Json> AuthClient::call(http::Request request) {
   http::Response response = co_await owner_.http_->send(std::move(request));
   if (!isAuthSuccess(response.status)) {
     std::string body = redact(response.body);
-    Json sent = Json::parse(sentBody, nullptr, false);
-    if (sent.is_object()) {
+    Json sent = json::tryParse(sentBody).value_or(Json());
+    if (sent.isObject()) {
       for (const char* key : {"refresh_token", "password", "code_verifier", "auth_code"}) {
         std::string secret = authTextOf(sent, key);
         body = redactSecrets(std::move(body), {&secret});
@@ -117,9 +118,9 @@ Future<Json> AuthClient::call(http::Request request) {
     throw parseAuthError(response.status, body);
   }
   if (response.body.empty()) co_return Json(nullptr);
-  Json value = Json::parse(response.body, nullptr, false);
-  if (value.is_discarded()) throw FormatError("auth reply: not JSON");
-  co_return value;
+  std::optional<Json> value = json::tryParse(response.body);
+  if (!value) throw FormatError("auth reply: not JSON");
+  co_return std::move(*value);
 }
 
 void AuthClient::emit(AuthEvent event) {
@@ -133,7 +134,7 @@ Future<void> AuthClient::installSession(Session session, AuthEvent event) {
   emit(event);
   scheduleRefresh();
   if (owner_.config().auth.persistSession) {
-    co_await owner_.config().auth.storage->write(storageKey(), session_->toJson().dump());
+    co_await owner_.config().auth.storage->write(storageKey(), kit::json::compact(session_->toJson()));
   }
 }
 
@@ -245,10 +246,10 @@ Future<void> AuthClient::initialize() {
 
 Future<AuthResponse> AuthClient::signInWithPassword(std::string email, std::string password) {
   auto self = owner_.shared_from_this();
-  Json body = Json::object();
-  body["email"] = std::move(email);
-  body["password"] = std::move(password);
-  Json reply = co_await call(request("POST", authUrl("/token?grant_type=password"), body, nullptr));
+  JsonObjectBuilder body;
+  body.set("email", std::move(email));
+  body.set("password", std::move(password));
+  Json reply = co_await call(request("POST", authUrl("/token?grant_type=password"), body.build(), nullptr));
   Session session = Session::fromJson(reply, nowSeconds());
   co_await installSession(session, AuthEvent::signedIn);
   co_return AuthResponse{session, session.user};
@@ -256,24 +257,24 @@ Future<AuthResponse> AuthClient::signInWithPassword(std::string email, std::stri
 
 Future<AuthResponse> AuthClient::signUp(std::string email, std::string password, SignUpOptions options) {
   auto self = owner_.shared_from_this();
-  Json body = Json::object();
-  body["email"] = std::move(email);
-  body["password"] = std::move(password);
-  body["data"] = options.data;
+  JsonObjectBuilder body;
+  body.set("email", std::move(email));
+  body.set("password", std::move(password));
+  body.set("data", options.data);
   if (owner_.config().auth.flow == AuthFlow::pkce) {
-    body["code_challenge"] = co_await storeNewVerifier(std::string());
-    body["code_challenge_method"] = "s256";
+    body.set("code_challenge", co_await storeNewVerifier(std::string()));
+    body.set("code_challenge_method", "s256");
   }
   std::string url = authUrl("/signup");
   if (options.emailRedirectTo) url += "?redirect_to=" + percentEncode(*options.emailRedirectTo);
-  Json reply = co_await call(request("POST", url, body, nullptr));
-  if (reply.is_object() && reply.contains("access_token")) {
+  Json reply = co_await call(request("POST", url, body.build(), nullptr));
+  if (reply.isObject() && reply.contains("access_token")) {
     Session session = Session::fromJson(reply, nowSeconds());
     co_await installSession(session, AuthEvent::signedIn);
     co_return AuthResponse{session, session.user};
   }
   const Json& user =
-      (reply.is_object() && !reply.contains("id") && reply.contains("user")) ? reply["user"] : reply;
+      (reply.isObject() && !reply.contains("id") && reply.contains("user")) ? reply["user"] : reply;
   co_return AuthResponse{std::nullopt, User::fromJson(user)};
 }
 
@@ -331,10 +332,10 @@ Future<AuthResponse> AuthClient::exchangeCodeForSession(std::string authCode) {
   std::exception_ptr failure;
   Json reply;
   try {
-    Json body = Json::object();
-    body["auth_code"] = std::move(authCode);
-    body["code_verifier"] = verifier;
-    reply = co_await call(request("POST", authUrl("/token?grant_type=pkce"), body, nullptr));
+    JsonObjectBuilder body;
+    body.set("auth_code", std::move(authCode));
+    body.set("code_verifier", verifier);
+    reply = co_await call(request("POST", authUrl("/token?grant_type=pkce"), body.build(), nullptr));
   } catch (...) {
     failure = std::current_exception();
   }
@@ -400,15 +401,15 @@ Future<AuthResponse> AuthClient::getSessionFromUrl(std::string url) {
 
 Future<void> AuthClient::resetPasswordForEmail(std::string email, std::optional<std::string> redirectTo) {
   auto self = owner_.shared_from_this();
-  Json body = Json::object();
-  body["email"] = std::move(email);
+  JsonObjectBuilder body;
+  body.set("email", std::move(email));
   if (owner_.config().auth.flow == AuthFlow::pkce) {
-    body["code_challenge"] = co_await storeNewVerifier(std::string(kRecoverySuffix));
-    body["code_challenge_method"] = "s256";
+    body.set("code_challenge", co_await storeNewVerifier(std::string(kRecoverySuffix)));
+    body.set("code_challenge_method", "s256");
   }
   std::string url = authUrl("/recover");
   if (redirectTo) url += "?redirect_to=" + percentEncode(*redirectTo);
-  co_await call(request("POST", url, body, nullptr));
+  co_await call(request("POST", url, body.build(), nullptr));
 }
 
 Future<User> AuthClient::getUser() {
@@ -427,14 +428,14 @@ Future<User> AuthClient::updateUser(UserAttributes attributes, std::optional<std
   if (session_->isExpiredAt(nowSeconds())) co_await refreshSession();
   if (!session_) throw missingSession();
   std::string token = session_->accessToken;
-  Json body = attributes.toJson();
+  JsonObjectBuilder body(attributes.toJson());
   if (attributes.email && owner_.config().auth.flow == AuthFlow::pkce) {
-    body["code_challenge"] = co_await storeNewVerifier(std::string());
-    body["code_challenge_method"] = "s256";
+    body.set("code_challenge", co_await storeNewVerifier(std::string()));
+    body.set("code_challenge_method", "s256");
   }
   std::string url = authUrl("/user");
   if (emailRedirectTo) url += "?redirect_to=" + percentEncode(*emailRedirectTo);
-  Json reply = co_await call(request("PUT", url, body, &token));
+  Json reply = co_await call(request("PUT", url, body.build(), &token));
   User user = User::fromJson(reply);
   // Only the session that asked takes the new user; one that changed meanwhile keeps its own.
   if (session_ && session_->accessToken == token && session_->user.id == user.id) {
@@ -462,9 +463,9 @@ Future<AuthResponse> AuthClient::doRefresh(std::string refreshToken, bool held) 
   bool refused = false;
   Json reply;
   try {
-    Json body = Json::object();
-    body["refresh_token"] = refreshToken;
-    reply = co_await call(request("POST", authUrl("/token?grant_type=refresh_token"), body, nullptr));
+    JsonObjectBuilder body;
+    body.set("refresh_token", refreshToken);
+    reply = co_await call(request("POST", authUrl("/token?grant_type=refresh_token"), body.build(), nullptr));
   } catch (const AuthError& error) {
     refused = isFinalRefusal(error);
     failure = std::current_exception();
@@ -493,9 +494,9 @@ Future<AuthResponse> AuthClient::setSession(std::string refreshToken) {
 
 Future<AuthResponse> AuthClient::recoverSession(std::string sessionJson) {
   auto self = owner_.shared_from_this();
-  Json json = Json::parse(sessionJson, nullptr, false);
-  if (json.is_discarded()) throw FormatError("auth session: not JSON");
-  Session session = Session::fromJson(json, nowSeconds());
+  std::optional<Json> json = json::tryParse(sessionJson);
+  if (!json) throw FormatError("auth session: not JSON");
+  Session session = Session::fromJson(*json, nowSeconds());
   if (session.isExpiredAt(nowSeconds())) co_return co_await refreshSession(session.refreshToken);
   co_await installSession(session, AuthEvent::signedIn);
   co_return AuthResponse{session, session.user};
@@ -505,16 +506,16 @@ Future<MfaEnrollment> AuthClient::mfaEnroll(std::string friendlyName, std::optio
   auto self = owner_.shared_from_this();
   if (!session_) throw missingSession();
   std::string token = session_->accessToken;
-  Json body = Json::object();
-  body["factor_type"] = "totp";
-  body["friendly_name"] = std::move(friendlyName);
-  if (issuer) body["issuer"] = *issuer;
-  Json reply = co_await call(request("POST", authUrl("/factors"), body, &token));
+  JsonObjectBuilder body;
+  body.set("factor_type", "totp");
+  body.set("friendly_name", std::move(friendlyName));
+  if (issuer) body.set("issuer", *issuer);
+  Json reply = co_await call(request("POST", authUrl("/factors"), body.build(), &token));
   MfaEnrollment enrollment;
   enrollment.id = authTextOf(reply, "id");
   enrollment.type = authTextOf(reply, "type");
   enrollment.friendlyName = authTextOf(reply, "friendly_name");
-  if (auto totp = reply.find("totp"); totp != reply.end() && totp->is_object()) {
+  if (const Json* totp = reply.find("totp"); totp != nullptr && totp->isObject()) {
     enrollment.secret = authTextOf(*totp, "secret");
     enrollment.uri = authTextOf(*totp, "uri");
     enrollment.qrCode = authTextOf(*totp, "qr_code");
@@ -530,8 +531,8 @@ Future<MfaChallenge> AuthClient::mfaChallenge(std::string factorId) {
   Json reply = co_await call(
       request("POST", authUrl("/factors/" + percentEncode(factorId) + "/challenge"), Json::object(), &token));
   MfaChallenge challenge{authTextOf(reply, "id"), authTextOf(reply, "type"), 0};
-  if (auto it = reply.find("expires_at"); it != reply.end() && it->is_number_integer()) {
-    challenge.expiresAt = it->get<std::int64_t>();
+  if (const Json* it = reply.find("expires_at"); it != nullptr && it->isInteger()) {
+    challenge.expiresAt = it->asInt();
   }
   if (challenge.id.empty()) throw FormatError("MFA challenge reply: missing id");
   co_return challenge;
@@ -541,20 +542,20 @@ Future<AuthResponse> AuthClient::mfaVerify(std::string factorId, std::string cha
   auto self = owner_.shared_from_this();
   if (!session_) throw missingSession();
   std::string token = session_->accessToken;
-  Json body = Json::object();
-  body["challenge_id"] = std::move(challengeId);
-  body["code"] = std::move(code);
+  JsonObjectBuilder body;
+  body.set("challenge_id", std::move(challengeId));
+  body.set("code", std::move(code));
   const std::string userId = session_->user.id;
   const std::optional<Json> claims = jwtPayload(token);
-  const Json sessionId = claims ? claims->value("session_id", Json(nullptr)) : Json(nullptr);
+  const Json sessionId = claims ? (*claims)["session_id"] : Json();
   Json reply = co_await call(
-      request("POST", authUrl("/factors/" + percentEncode(factorId) + "/verify"), body, &token));
+      request("POST", authUrl("/factors/" + percentEncode(factorId) + "/verify"), body.build(), &token));
   Session session = Session::fromJson(reply, nowSeconds());
   // The stepped-up session replaces only the session that asked for it (a token refresh meanwhile keeps the
   // same session id).
   auto heldClaims = session_ ? jwtPayload(session_->accessToken) : std::nullopt;
   if (!session_ || session_->user.id != userId || session.user.id != userId ||
-      (heldClaims ? heldClaims->value("session_id", Json(nullptr)) : Json(nullptr)) != sessionId) {
+      (heldClaims ? (*heldClaims)["session_id"] : Json()) != sessionId) {
     throw AuthError("the session changed during the MFA verification", std::nullopt, "session_changed");
   }
   co_await installSession(session, AuthEvent::mfaChallengeVerified);

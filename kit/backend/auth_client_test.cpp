@@ -10,6 +10,7 @@
 #include "kit/backend/session_storage.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/testing/fake_random.h"
+#include "kit/json/document.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ struct Env {
   std::size_t tokenCalls() const { return backend->callsTo("POST", "/auth/v1/token").size(); }
   std::string storedRefreshToken() const {
     auto stored = storage->get(kSessionKey);
-    return stored ? Json::parse(*stored).at("refresh_token").get<std::string>() : std::string();
+    return stored ? std::string(Json::parse(*stored).at("refresh_token").asString()) : std::string();
   }
 };
 
@@ -505,7 +506,7 @@ TEST(AuthSession, RecoversAndSetsSessionsFromTheirForms) {
   auto issued = env.await(other->auth().signInWithPassword(kEmail, kPassword));
   env.events.clear();
 
-  env.await(env.client->auth().recoverSession(issued.session->toJson().dump()));
+  env.await(env.client->auth().recoverSession(kit::json::compact(issued.session->toJson())));
   EXPECT_EQ(env.client->auth().currentSession()->accessToken, issued.session->accessToken);
   EXPECT_EQ(env.eventKinds(), std::vector<AuthEvent>{AuthEvent::signedIn});
 

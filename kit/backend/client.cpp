@@ -4,6 +4,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/session_storage.h"
 #include "kit/backend/url_encoding.h"
+#include "kit/json/document.h"
 
 namespace kit::backend {
 namespace {
@@ -26,9 +27,9 @@ std::optional<std::int64_t> countFromContentRange(const std::optional<std::strin
 
 Json parseReply(const std::string& body, const char* what) {
   if (body.empty()) return nullptr;
-  Json value = Json::parse(body, nullptr, false);
-  if (value.is_discarded()) throw FormatError(std::string(what) + ": the reply is not JSON");
-  return value;
+  std::optional<Json> value = json::tryParse(body);
+  if (!value) throw FormatError(std::string(what) + ": the reply is not JSON");
+  return std::move(*value);
 }
 
 std::string clientLowerAscii(std::string text) {
@@ -114,7 +115,7 @@ Future<QueryResult> Client::executeQuery(http::Request request, bool maybeSingle
   result.count = countFromContentRange(response.headers.get("Content-Range"));
   result.data = parseReply(response.body, "REST reply");
   if (maybeSingle && read) {
-    if (!result.data.is_array()) throw FormatError("REST reply: expected an array of rows");
+    if (!result.data.isArray()) throw FormatError("REST reply: expected an array of rows");
     if (result.data.size() > 1) {
       throw BackendError(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
                          "Results contain " + std::to_string(result.data.size()) + " rows, application/" +
@@ -128,12 +129,12 @@ Future<QueryResult> Client::executeQuery(http::Request request, bool maybeSingle
 Future<Json> Client::rpc(std::string name, Json params) {
   auto self = shared_from_this();
   if (name.empty()) throw ArgumentError("RPC name must not be empty");
-  if (params.is_null()) params = Json::object();
-  if (!params.is_object()) throw ArgumentError("RPC parameters must be a JSON object: " + name);
+  if (params.isNull()) params = Json::object();
+  if (!params.isObject()) throw ArgumentError("RPC parameters must be a JSON object: " + name);
   http::Request request = restRequest("POST", restUrl() + "/rpc/" + percentEncode(name));
   request.headers.set("Content-Type", "application/json");
   request.headers.set("Accept", "application/json");
-  request.body = params.dump();
+  request.body = kit::json::compact(params);
   http::Response response = co_await sendAuthorized(std::move(request));
   if (!isClientSuccess(response.status)) throw parseBackendError(response.status, redact(response.body));
   co_return parseReply(response.body, "RPC reply");
@@ -145,7 +146,7 @@ Future<FunctionResponse> Client::invoke(std::string name, FunctionInvokeOptions 
   http::Request request = baseRequest(options.method, config_.url + "/functions/v1/" + percentEncode(name));
   if (const Json* json = std::get_if<Json>(&options.body)) {
     request.headers.set("Content-Type", "application/json");
-    request.body = json->dump();
+    request.body = kit::json::compact(*json);
   } else if (const FunctionBytes* bytes = std::get_if<FunctionBytes>(&options.body)) {
     request.headers.set("Content-Type", bytes->contentType);
     request.body = bytes->bytes;
@@ -162,10 +163,11 @@ Future<FunctionResponse> Client::invoke(std::string name, FunctionInvokeOptions 
   reply.headers = response.headers;
   reply.body = std::move(response.body);
   if (type == "application/json") {
-    Json parsed = reply.body.empty() ? Json(nullptr) : Json::parse(reply.body, nullptr, false);
-    if (!parsed.is_discarded()) {
+    std::optional<Json> parsed =
+        reply.body.empty() ? std::optional<Json>(Json()) : json::tryParse(reply.body);
+    if (parsed) {
       reply.kind = FunctionBodyKind::json;
-      reply.json = std::move(parsed);
+      reply.json = std::move(*parsed);
     }
   } else if (type == "application/octet-stream") {
     reply.kind = FunctionBodyKind::bytes;
@@ -173,8 +175,8 @@ Future<FunctionResponse> Client::invoke(std::string name, FunctionInvokeOptions 
   if (!isClientSuccess(reply.status)) {
     std::string body = redact(reply.body);
     // Error bodies often come without a content type: JSON is read whatever the header says.
-    Json details = body.empty() ? Json(nullptr) : Json::parse(body, nullptr, false);
-    if (details.is_discarded()) details = Json(body);
+    std::optional<Json> parsed = body.empty() ? std::optional<Json>(Json()) : json::tryParse(body);
+    Json details = parsed ? std::move(*parsed) : Json(body);
     throw FunctionError(name, reply.status, std::move(body), std::move(details));
   }
   co_return reply;

@@ -6,6 +6,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/errors.h"
 #include "kit/http/testing/fake_client.h"
+#include "kit/json/document.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Wire {
                  {"expires_in", 3600},
                  {"expires_at", loop.wallClockMicros() / 1000000 + 3600},
                  {"user", {{"id", "u1"}, {"email", "ala@example.com"}}}};
-    auto done = client->auth().recoverSession(session.dump());
+    auto done = client->auth().recoverSession(kit::json::compact(session));
     loop.runUntilIdle();
     ASSERT_TRUE(done.hasValue());
   }
@@ -62,7 +63,7 @@ TEST(BackendClient, RpcPostsItsParametersAsOneJsonObject) {
   wire.loop.runUntilIdle();
 
   EXPECT_EQ(result.value(), Json({{"ok", true}}));
-  EXPECT_TRUE(empty.value().is_null());
+  EXPECT_TRUE(empty.value().isNull());
   EXPECT_THROW(std::rethrow_exception(errorOf(invalid)), kit::ArgumentError);
   const kit::http::Request& sent = wire.http->requests().at(0);
   EXPECT_EQ(sent.method, "POST");
@@ -227,7 +228,7 @@ TEST(BackendClient, TokensNeverReachErrorMessages) {
     std::rethrow_exception(errorOf(function));
   } catch (const FunctionError& e) {
     EXPECT_EQ(e.body().find(kToken), std::string::npos);
-    EXPECT_EQ(e.details().dump().find(kToken), std::string::npos);
+    EXPECT_EQ(kit::json::compact(e.details()).find(kToken), std::string::npos);
   }
 }
 

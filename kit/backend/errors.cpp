@@ -4,21 +4,22 @@
 #include <utility>
 
 #include "kit/http/status.h"
+#include "kit/json/document.h"
 
 namespace kit::backend {
 namespace {
 
 std::optional<Json> parseObject(const std::string& body) {
-  Json value = Json::parse(body, nullptr, false);
-  if (value.is_discarded() || !value.is_object()) return std::nullopt;
+  std::optional<Json> value = json::tryParse(body);
+  if (!value || !value->isObject()) return std::nullopt;
   return value;
 }
 
 std::optional<std::string> textMember(const Json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return std::nullopt;
-  if (it->is_string()) return it->get<std::string>();
-  return it->dump();
+  const Json* it = object.find(key);
+  if (it == nullptr || it->isNull()) return std::nullopt;
+  if (it->isString()) return std::string(it->asString());
+  return kit::json::compact(*it);
 }
 
 // A short, printable excerpt of a body that is not JSON (HTML error pages, proxies).
@@ -78,8 +79,8 @@ AuthError parseAuthError(int status, const std::string& body) {
   std::string code;
   if (auto errorCode = textMember(*object, "error_code")) {
     code = *errorCode;
-  } else if (auto it = object->find("code"); it != object->end() && it->is_string()) {
-    code = it->get<std::string>();  // newer replies put the HTTP status under "code" as a number
+  } else if (const Json* it = object->find("code"); it != nullptr && it->isString()) {
+    code = std::string(it->asString());  // newer replies put the HTTP status under "code" as a number
   } else if (auto error = textMember(*object, "error")) {
     code = *error;
   }

@@ -6,6 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/url_encoding.h"
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
 
 namespace kit::backend {
 namespace {
@@ -38,8 +39,8 @@ std::string listText(const std::vector<Json>& values) {
   std::string out = "(";
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i) out += ',';
-    out +=
-        values[i].is_string() ? postgrestListValue(values[i].get<std::string>()) : filterValueText(values[i]);
+    out += values[i].isString() ? postgrestListValue(std::string(values[i].asString()))
+                                : filterValueText(values[i]);
   }
   return out + ")";
 }
@@ -51,16 +52,16 @@ void requireColumn(const std::string& column) {
 }  // namespace
 
 std::string filterValueText(const Json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_null()) return "null";
-  if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-  return value.dump();
+  if (value.isString()) return std::string(value.asString());
+  if (value.isNull()) return "null";
+  if (value.isBool()) return value.asBool() ? "true" : "false";
+  return kit::json::compact(value);
 }
 
 Filter Filter::op(std::string column, const char* name, const Json& value) {
   requireColumn(column);
   std::string text =
-      value.is_string() ? postgrestListValue(value.get<std::string>()) : filterValueText(value);
+      value.isString() ? postgrestListValue(std::string(value.asString())) : filterValueText(value);
   return Filter(column + "." + name + "." + text);
 }
 
@@ -209,13 +210,13 @@ namespace {
 
 // For an array of rows, PostgREST needs the union of their columns to fill the gaps.
 std::optional<std::string> columnsOf(const Json& values) {
-  if (!values.is_array()) return std::nullopt;
+  if (!values.isArray()) return std::nullopt;
   std::vector<std::string> columns;
   std::set<std::string> seen;
-  for (const Json& row : values) {
-    if (!row.is_object()) throw ArgumentError("rows to write must be JSON objects");
-    for (auto it = row.begin(); it != row.end(); ++it) {
-      if (seen.insert(it.key()).second) columns.push_back(it.key());
+  for (const Json& row : values.elements()) {
+    if (!row.isObject()) throw ArgumentError("rows to write must be JSON objects");
+    for (const JsonMember& member : row.members()) {
+      if (seen.emplace(member.key).second) columns.emplace_back(member.key);
     }
   }
   std::string out;
@@ -224,7 +225,7 @@ std::optional<std::string> columnsOf(const Json& values) {
 }
 
 void requireRows(const Json& values) {
-  if (!values.is_object() && !values.is_array())
+  if (!values.isObject() && !values.isArray())
     throw ArgumentError("rows to write must be an object or an array");
 }
 
@@ -233,7 +234,7 @@ void requireRows(const Json& values) {
 FilterBuilder QueryBuilder::insert(const Json& values, WriteOptions options) const {
   requireRows(values);
   FilterBuilder builder(client_, "POST", table_);
-  builder.body_ = values.dump();
+  builder.body_ = kit::json::compact(values);
   if (auto columns = columnsOf(values)) builder.setParam("columns", *columns);
   builder.addPrefer("return=minimal");
   if (options.count) builder.addPrefer(std::string("count=") + countName(*options.count));
@@ -244,7 +245,7 @@ FilterBuilder QueryBuilder::insert(const Json& values, WriteOptions options) con
 FilterBuilder QueryBuilder::upsert(const Json& values, UpsertOptions options) const {
   requireRows(values);
   FilterBuilder builder(client_, "POST", table_);
-  builder.body_ = values.dump();
+  builder.body_ = kit::json::compact(values);
   if (!options.onConflict.empty()) builder.setParam("on_conflict", cleanColumns(options.onConflict));
   if (auto columns = columnsOf(values)) builder.setParam("columns", *columns);
   builder.addPrefer(options.ignoreDuplicates ? "resolution=ignore-duplicates"
@@ -256,9 +257,9 @@ FilterBuilder QueryBuilder::upsert(const Json& values, UpsertOptions options) co
 }
 
 FilterBuilder QueryBuilder::update(const Json& values, std::optional<Count> count) const {
-  if (!values.is_object()) throw ArgumentError("update values must be a JSON object");
+  if (!values.isObject()) throw ArgumentError("update values must be a JSON object");
   FilterBuilder builder(client_, "PATCH", table_);
-  builder.body_ = values.dump();
+  builder.body_ = kit::json::compact(values);
   builder.addPrefer("return=minimal");
   if (count) builder.addPrefer(std::string("count=") + countName(*count));
   return builder;

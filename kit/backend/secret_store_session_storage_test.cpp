@@ -63,7 +63,7 @@ struct StorageEnv {
   void signIn() { await(client->auth().signInWithPassword(kStorageEmail, kStoragePassword)); }
   std::string storedRefreshToken() const {
     auto stored = secrets->peek(kStoredSessionKey);
-    return stored ? Json::parse(*stored).at("refresh_token").get<std::string>() : std::string();
+    return stored ? std::string(Json::parse(*stored).at("refresh_token").asString()) : std::string();
   }
 };
 

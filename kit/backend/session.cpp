@@ -9,33 +9,33 @@ namespace kit::backend {
 namespace {
 
 std::string textOr(const Json& object, const char* key, std::string fallback = {}) {
-  auto it = object.find(key);
-  return (it != object.end() && it->is_string()) ? it->get<std::string>() : fallback;
+  const Json* it = object.find(key);
+  return (it != nullptr && it->isString()) ? std::string(it->asString()) : fallback;
 }
 
 std::optional<std::int64_t> intMember(const Json& object, const char* key) {
-  auto it = object.find(key);
-  if (it == object.end()) return std::nullopt;
-  if (it->is_number_integer()) return it->get<std::int64_t>();
-  if (it->is_number_float()) return static_cast<std::int64_t>(it->get<double>());
+  const Json* it = object.find(key);
+  if (it == nullptr) return std::nullopt;
+  if (it->isInteger()) return it->asInt();
+  if (it->isReal()) return static_cast<std::int64_t>(it->asDouble());
   return std::nullopt;
 }
 
 }  // namespace
 
 User User::fromJson(const Json& json) {
-  if (!json.is_object()) throw FormatError("auth user: not an object");
+  if (!json.isObject()) throw FormatError("auth user: not an object");
   User user;
   user.id = textOr(json, "id");
   if (user.id.empty()) throw FormatError("auth user: missing id");
   user.email = textOr(json, "email");
   user.phone = textOr(json, "phone");
   user.role = textOr(json, "role");
-  if (auto it = json.find("app_metadata"); it != json.end() && it->is_object()) user.appMetadata = *it;
-  if (auto it = json.find("user_metadata"); it != json.end() && it->is_object()) user.userMetadata = *it;
-  if (auto it = json.find("factors"); it != json.end() && it->is_array()) {
-    for (const Json& f : *it) {
-      if (!f.is_object()) continue;
+  if (const Json* it = json.find("app_metadata"); it != nullptr && it->isObject()) user.appMetadata = *it;
+  if (const Json* it = json.find("user_metadata"); it != nullptr && it->isObject()) user.userMetadata = *it;
+  if (const Json* it = json.find("factors"); it != nullptr && it->isArray()) {
+    for (const Json& f : it->elements()) {
+      if (!f.isObject()) continue;
       user.factors.push_back(
           Factor{textOr(f, "id"), textOr(f, "friendly_name"), textOr(f, "factor_type"), textOr(f, "status")});
     }
@@ -45,18 +45,15 @@ User User::fromJson(const Json& json) {
 }
 
 Json User::toJson() const {
-  Json json = raw.is_object() ? raw : Json::object();
-  json["id"] = id;
-  json["email"] = email;
-  json["phone"] = phone;
-  if (!role.empty()) json["role"] = role;
-  json["app_metadata"] = appMetadata;
-  json["user_metadata"] = userMetadata;
-  return json;
+  JsonObjectBuilder json(raw);
+  json.set("id", id).set("email", email).set("phone", phone);
+  if (!role.empty()) json.set("role", role);
+  json.set("app_metadata", appMetadata).set("user_metadata", userMetadata);
+  return json.build();
 }
 
 Session Session::fromJson(const Json& json, std::int64_t nowSeconds) {
-  if (!json.is_object()) throw FormatError("auth session: not an object");
+  if (!json.isObject()) throw FormatError("auth session: not an object");
   Session session;
   session.accessToken = textOr(json, "access_token");
   session.refreshToken = textOr(json, "refresh_token");
@@ -65,8 +62,8 @@ Session Session::fromJson(const Json& json, std::int64_t nowSeconds) {
   session.tokenType = textOr(json, "token_type", "bearer");
   session.expiresIn = intMember(json, "expires_in").value_or(0);
   session.expiresAt = intMember(json, "expires_at").value_or(nowSeconds + session.expiresIn);
-  auto user = json.find("user");
-  if (user == json.end()) throw FormatError("auth session: missing user");
+  const Json* user = json.find("user");
+  if (user == nullptr) throw FormatError("auth session: missing user");
   session.user = User::fromJson(*user);
   return session;
 }
@@ -88,7 +85,7 @@ std::optional<Json> jwtPayload(const std::string& token) {
       token.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
   try {
     Json payload = Json::parse(base64UrlDecode(part));
-    if (!payload.is_object()) return std::nullopt;
+    if (!payload.isObject()) return std::nullopt;
     return payload;
   } catch (const std::exception&) {
     return std::nullopt;

@@ -1,55 +1,77 @@
-// Whole JSON documents: nlohmann's parser and writer behind kit's error kinds.
+// Whole JSON documents: simdjson's parser into kit::Json (the careful parser names the faults), and the
+// writer straight into one buffer.
 #include "kit/json/document.h"
 
+#include <simdjson.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <system_error>
+
 #include "kit/core/errors.h"
+#include "kit/json/careful_parser.h"
+#include "kit/json/json_nodes.h"
 
 namespace kit::json {
 namespace {
 
-// Tokens quoted from the input in nlohmann's messages are cut to this many bytes.
-constexpr std::size_t kTokenLimit = 16;
+namespace dom = simdjson::dom;
 
-std::string prefix(std::string_view context) {
-  return context.empty() ? std::string() : std::string(context) + ": ";
+// The parser's first buffers; they grow with the largest text parsed.
+constexpr std::size_t kSmallestCapacity = std::size_t{64} << 10;
+
+// simdjson counts the document itself as a level; anything deeper than kMaxDepth is also refused below.
+constexpr std::size_t kFastParserDepth = kMaxDepth + 2;
+
+struct TooDeep {};
+
+Json build(dom::element element, std::size_t depth) {
+  switch (element.type()) {
+    case dom::element_type::ARRAY: {
+      if (depth >= kMaxDepth) throw TooDeep{};
+      dom::array array = element.get_array().value_unsafe();
+      std::size_t count = array.size();
+      if (count == 0xFFFFFF) {
+        count = 0;
+        for ([[maybe_unused]] dom::element child : array) ++count;
+      }
+      JsonAccess::ArrayMaker maker(count);
+      for (dom::element child : array) maker.add(build(child, depth + 1));
+      return maker.finish();
+    }
+    case dom::element_type::OBJECT: {
+      if (depth >= kMaxDepth) throw TooDeep{};
+      dom::object object = element.get_object().value_unsafe();
+      std::size_t count = 0;
+      std::size_t keyBytes = 0;
+      for (dom::key_value_pair member : object) {
+        ++count;
+        keyBytes += member.key.size();
+      }
+      JsonAccess::ObjectMaker maker(count, keyBytes);
+      for (dom::key_value_pair member : object) maker.add(member.key, build(member.value, depth + 1));
+      return maker.finish(false);
+    }
+    case dom::element_type::STRING:
+      return JsonAccess::text(element.get_string().value_unsafe());
+    case dom::element_type::INT64:
+      return Json(element.get_int64().value_unsafe());
+    case dom::element_type::UINT64:
+      return JsonAccess::unsignedInteger(element.get_uint64().value_unsafe());
+    case dom::element_type::DOUBLE:
+      return Json(element.get_double().value_unsafe());
+    case dom::element_type::BOOL:
+      return Json(element.get_bool().value_unsafe());
+    case dom::element_type::NULL_VALUE:
+      return Json();
+  }
+  return Json();
 }
 
-// The token between [start, end) shortened and made printable ASCII.
-void shortenToken(std::string& reason, std::size_t start, std::size_t end) {
-  std::string token = reason.substr(start, end - start);
-  bool cut = token.size() > kTokenLimit;
-  if (cut) token.resize(kTokenLimit);
-  for (char& c : token) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7F) c = '?';
-  }
-  if (cut) token += "...";
-  reason.replace(start, end - start, token);
-}
-
-// nlohmann's message without its tag and line/column prefix, with quoted input cut short.
-std::string reasonOf(const std::exception& error) {
-  std::string reason = error.what();
-  if (reason.starts_with("[json.exception.")) {
-    std::size_t close = reason.find("] ");
-    if (close != std::string::npos) reason.erase(0, close + 2);
-  }
-  if (reason.starts_with("parse error")) {
-    std::size_t colon = reason.find(": ");
-    if (colon != std::string::npos) reason.erase(0, colon + 2);
-  }
-  for (std::string_view marker : {std::string_view("last read: '"), std::string_view("parsing '")}) {
-    std::size_t at = reason.find(marker);
-    if (at == std::string::npos) continue;
-    std::size_t start = at + marker.size();
-    std::size_t end = reason.rfind("'; expected ");
-    if (end == std::string::npos || end < start) end = reason.size() - 1;
-    if (end >= start && reason[end] == '\'') shortenToken(reason, start, end);
-    break;
-  }
-  return reason;
-}
-
-// Refuses nesting beyond kMaxDepth before the parser builds it. Brackets inside strings do not count.
+// Refuses nesting beyond kMaxDepth by the first bracket too deep, before any other fault is looked for.
+// Brackets inside strings do not count.
 void checkDepth(std::string_view text, std::string_view context) {
   std::size_t depth = 0;
   bool inString = false;
@@ -70,7 +92,7 @@ void checkDepth(std::string_view text, std::string_view context) {
       case '[':
       case '{':
         if (++depth > kMaxDepth) {
-          throw FormatError(prefix(context) + "invalid JSON at byte " + std::to_string(i + 1) +
+          throw FormatError(detail::contextPrefix(context) + "invalid JSON at byte " + std::to_string(i + 1) +
                             ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
         }
         break;
@@ -84,35 +106,342 @@ void checkDepth(std::string_view text, std::string_view context) {
   }
 }
 
-std::string write(const Json& value, int indent) {
-  try {
-    return value.dump(indent, ' ', false, Json::error_handler_t::strict);
-  } catch (const Json::type_error&) {
-    throw FormatError("JSON value holds text that is not valid UTF-8");
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Whether an integer literal is beyond both 64-bit ranges.
+bool beyond64Bits(std::string_view literal) {
+  const char* first = literal.data();
+  const char* last = first + literal.size();
+  if (literal.front() == '-') {
+    std::int64_t value;
+    return std::from_chars(first, last, value).ec != std::errc();
   }
+  std::uint64_t value;
+  return std::from_chars(first, last, value).ec != std::errc();
+}
+
+// simdjson refuses integers beyond the 64-bit ranges, which JSON allows and which are read as reals
+// (as JavaScript writes large numbers: 188949885827745513472). The same text with ".0" after each such
+// integer reads to the same values. Returns false when there is none. `out` is the caller's buffer, kept
+// from call to call (fresh memory is dear).
+bool withLargeIntegersAsReals(std::string_view text, std::string& out) {
+  out.clear();
+  std::size_t copied = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+      continue;
+    }
+    if (c != '-' && !isDigit(c)) continue;
+    const std::size_t start = i;
+    if (c == '-') ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    const bool integral = i >= text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E');
+    if (integral && i - digits > 18 && beyond64Bits(text.substr(start, i - start))) {
+      if (out.empty()) out.reserve(text.size() + text.size() / 8 + 64);
+      out.append(text.substr(copied, i - copied));
+      out += ".0";
+      copied = i;
+    }
+    while (i < text.size() && (isDigit(text[i]) || text[i] == '.' || text[i] == 'e' || text[i] == 'E' ||
+                               text[i] == '+' || text[i] == '-')) {
+      ++i;
+    }
+    --i;
+  }
+  if (copied == 0) return false;
+  out.append(text.substr(copied));
+  return true;
+}
+
+// The fast road; any error sends the text to the careful parser. One parser per thread is kept and only
+// grows: fresh memory costs more to touch than parsing does, so its buffers (about twice the largest
+// text) are reused.
+simdjson::error_code parseFast(std::string_view text, Json& out) {
+  thread_local dom::parser parser;
+  simdjson::error_code error = simdjson::SUCCESS;
+  if (text.size() > parser.capacity() || parser.max_depth() != kFastParserDepth) {
+    error = parser.allocate(std::max(text.size(), kSmallestCapacity), kFastParserDepth);
+  }
+  dom::element root;
+  if (error == simdjson::SUCCESS) error = parser.parse(text.data(), text.size()).get(root);
+  if (error != simdjson::SUCCESS) return error;
+  try {
+    out = build(root, 0);
+  } catch (const TooDeep&) {
+    return simdjson::DEPTH_ERROR;
+  }
+  return simdjson::SUCCESS;
+}
+
+// --- writing ---
+
+enum class InvalidUtf8 { refuse, replace };
+
+class Writer {
+ public:
+  Writer(std::string& out, int indent, InvalidUtf8 invalid) : out_(out), indent_(indent), invalid_(invalid) {}
+
+  void value(const Json& v, int depth) {
+    switch (v.kind()) {
+      case Json::Kind::null:
+        out_ += "null";
+        return;
+      case Json::Kind::boolean:
+        out_ += v.asBool() ? "true" : "false";
+        return;
+      case Json::Kind::integer: {
+        char buffer[24];
+        out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.asInt()).ptr);
+        return;
+      }
+      case Json::Kind::unsignedInteger: {
+        char buffer[24];
+        out_.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.asUint()).ptr);
+        return;
+      }
+      case Json::Kind::real:
+        real(v.asDouble());
+        return;
+      case Json::Kind::string:
+        string(v.asString());
+        return;
+      case Json::Kind::array: {
+        auto elements = v.elements();
+        if (elements.empty()) {
+          out_ += "[]";
+          return;
+        }
+        out_ += '[';
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+          if (i > 0) out_ += ',';
+          newline(depth + 1);
+          value(elements[i], depth + 1);
+        }
+        newline(depth);
+        out_ += ']';
+        return;
+      }
+      case Json::Kind::object: {
+        auto members = v.members();
+        if (members.empty()) {
+          out_ += "{}";
+          return;
+        }
+        out_ += '{';
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          if (i > 0) out_ += ',';
+          newline(depth + 1);
+          string(members[i].key);
+          out_ += indent_ >= 0 ? ": " : ":";
+          value(members[i].value, depth + 1);
+        }
+        newline(depth);
+        out_ += '}';
+        return;
+      }
+    }
+  }
+
+ private:
+  void newline(int depth) {
+    if (indent_ < 0) return;
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(depth) * static_cast<std::size_t>(indent_), ' ');
+  }
+
+  // Shortest round-trip digits laid out as the JSON writers of this system always have: a plain decimal
+  // with ".0" for whole numbers below 1e15, an exponent of at least two digits beyond (1e+16, 1e-05).
+  void real(double d) {
+    if (!std::isfinite(d)) {
+      out_ += "null";
+      return;
+    }
+    char buffer[40];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::scientific).ptr;
+    const char* p = buffer;
+    if (*p == '-') {
+      out_ += '-';
+      ++p;
+    }
+    char digits[20];
+    int k = 0;
+    for (; p < end && *p != 'e'; ++p) {
+      if (*p != '.') digits[k++] = *p;
+    }
+    int exponent = 0;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    const int n = exponent + 1;
+    if (k <= n && n <= 15) {
+      out_.append(digits, static_cast<std::size_t>(k));
+      out_.append(static_cast<std::size_t>(n - k), '0');
+      out_ += ".0";
+    } else if (0 < n && n <= 15) {
+      out_.append(digits, static_cast<std::size_t>(n));
+      out_ += '.';
+      out_.append(digits + n, static_cast<std::size_t>(k - n));
+    } else if (-4 < n && n <= 0) {
+      out_ += "0.";
+      out_.append(static_cast<std::size_t>(-n), '0');
+      out_.append(digits, static_cast<std::size_t>(k));
+    } else {
+      out_ += digits[0];
+      if (k > 1) {
+        out_ += '.';
+        out_.append(digits + 1, static_cast<std::size_t>(k - 1));
+      }
+      int e = n - 1;
+      out_ += e < 0 ? "e-" : "e+";
+      e = std::abs(e);
+      if (e < 10) out_ += '0';
+      char exp[8];
+      out_.append(exp, std::to_chars(exp, exp + sizeof exp, e).ptr);
+    }
+  }
+
+  // Length of the well-formed UTF-8 sequence at text[i], or 0.
+  static std::size_t sequenceLength(std::string_view text, std::size_t i) {
+    auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t length;
+    unsigned low = 0x80, high = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+      length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      length = 3;
+      if (b0 == 0xE0) low = 0xA0;
+      if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      length = 4;
+      if (b0 == 0xF0) low = 0x90;
+      if (b0 == 0xF4) high = 0x8F;
+    } else {
+      return 0;
+    }
+    if (i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+      auto b = static_cast<unsigned char>(text[i + k]);
+      if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
+    }
+    return length;
+  }
+
+  void string(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out_ += '"';
+    std::size_t run = 0;  // start of the bytes copied as they are
+    std::size_t i = 0;
+    while (i < text.size()) {
+      auto byte = static_cast<unsigned char>(text[i]);
+      if (byte >= 0x20 && byte != '"' && byte != '\\' && byte < 0x80) {
+        ++i;
+        continue;
+      }
+      if (byte >= 0x80) {
+        std::size_t length = sequenceLength(text, i);
+        if (length > 0) {
+          i += length;
+          continue;
+        }
+        if (invalid_ == InvalidUtf8::refuse)
+          throw FormatError("JSON value holds text that is not valid UTF-8");
+        out_.append(text.substr(run, i - run));
+        out_ += "\xEF\xBF\xBD";
+        run = ++i;
+        continue;
+      }
+      out_.append(text.substr(run, i - run));
+      switch (byte) {
+        case '"':
+          out_ += "\\\"";
+          break;
+        case '\\':
+          out_ += "\\\\";
+          break;
+        case '\b':
+          out_ += "\\b";
+          break;
+        case '\f':
+          out_ += "\\f";
+          break;
+        case '\n':
+          out_ += "\\n";
+          break;
+        case '\r':
+          out_ += "\\r";
+          break;
+        case '\t':
+          out_ += "\\t";
+          break;
+        default:
+          out_ += "\\u00";
+          out_ += kHex[byte >> 4];
+          out_ += kHex[byte & 0xF];
+      }
+      run = ++i;
+    }
+    out_.append(text.substr(run));
+    out_ += '"';
+  }
+
+  std::string& out_;
+  int indent_;
+  InvalidUtf8 invalid_;
+};
+
+std::string write(const Json& value, int indent, InvalidUtf8 invalid) {
+  std::string out;
+  Writer(out, indent, invalid).value(value, 0);
+  return out;
 }
 
 }  // namespace
 
 Json parseStrict(std::string_view text, std::string_view context) {
+  Json out;
+  simdjson::error_code error = parseFast(text, out);
+  if (error == simdjson::SUCCESS) return out;
+  if (error == simdjson::NUMBER_ERROR) {
+    thread_local std::string widened;
+    bool found = withLargeIntegersAsReals(text, widened);
+    error = found ? parseFast(widened, out) : error;
+    if (found && error == simdjson::SUCCESS) return out;
+  }
   checkDepth(text, context);
+  return detail::parseCarefully(text, context);
+}
+
+std::optional<Json> tryParse(std::string_view text) {
   try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    throw FormatError(prefix(context) + "invalid JSON at byte " + std::to_string(e.byte) + ": " +
-                      reasonOf(e));
-  } catch (const Json::exception& e) {
-    throw FormatError(prefix(context) + "invalid JSON: " + reasonOf(e));
+    return parseStrict(text, {});
+  } catch (const FormatError&) {
+    return std::nullopt;
   }
 }
 
 std::string pretty(const Json& value, int indent) {
   if (indent < 0) throw ArgumentError("indent must not be negative: " + std::to_string(indent));
-  return write(value, indent);
+  return write(value, indent, InvalidUtf8::refuse);
 }
 
 std::string compact(const Json& value) {
-  return write(value, -1);
+  return write(value, -1, InvalidUtf8::refuse);
+}
+
+std::string compactReplacingInvalidUtf8(const Json& value) {
+  return write(value, -1, InvalidUtf8::replace);
 }
 
 Json deepCopy(const Json& value) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,16 +19,21 @@ inline constexpr std::size_t kMaxDepth = 512;
 
 // Parses one JSON text (RFC 8259: no comments, no trailing content, valid UTF-8). Any failure is
 // a kit::FormatError "<context>: invalid JSON at byte <n>: <reason>" (n counts from 1); the message never
-// carries more than a few bytes of the text.
+// carries more than a few bytes of the text. A name repeated in an object keeps its first place and
+// takes the last value. Integers beyond the 64-bit ranges are read as reals.
 Json parseStrict(std::string_view text, std::string_view context);
+// The same rules without an error: nullopt for a text that is no JSON.
+std::optional<Json> tryParse(std::string_view text);
 
 // JSON text with members in their order and UTF-8 kept as is. A text that is not valid UTF-8
 // is refused with kit::FormatError rather than written out altered. indent < 0 is an ArgumentError.
 std::string pretty(const Json& value, int indent = 2);
 std::string compact(const Json& value);
+// The compact text with each ill-formed UTF-8 byte written as U+FFFD (for measures and logs).
+std::string compactReplacingInvalidUtf8(const Json& value);
 
-// An independent copy of the whole tree. Json is a value type, so this is a plain copy; the name
-// says at the call site that the copy is meant (a snapshot that later edits must not touch).
+// An independent copy of the whole tree. Json is immutable, so this is a plain (shared) copy; the name
+// says at the call site that a snapshot is meant.
 Json deepCopy(const Json& value);
 
 }  // namespace kit::json

@@ -26,9 +26,9 @@ TEST(JsonDocument, KeepsMemberOrderNumberKindsAndExactIntegers) {
   const std::string text = R"({"zeta":12,"alpha":12.0,"big":18446744073709551615,"neg":-9223372036854775808,)"
                            R"("name":"Łódź ✓"})";
   Json value = parseStrict(text, "reply");
-  EXPECT_TRUE(value["zeta"].is_number_integer());
-  EXPECT_TRUE(value["alpha"].is_number_float());
-  EXPECT_EQ(value["big"].get<std::uint64_t>(), 18446744073709551615u);
+  EXPECT_EQ(value["zeta"].kind(), Json::Kind::integer);
+  EXPECT_TRUE(value["alpha"].isReal());
+  EXPECT_EQ(value["big"].asUint(), 18446744073709551615u);
   EXPECT_EQ(compact(value), text);
 }
 
@@ -76,7 +76,7 @@ TEST(JsonDocument, RefusesNestingBeyondTheLimit) {
 
   // Brackets inside strings, escaped quotes included, are text.
   std::string inText = "[\"\\\"" + std::string(2000, '[') + "\"]";
-  EXPECT_EQ(parseStrict(inText, "reply")[0].get<std::string>().size(), 2001u);
+  EXPECT_EQ(parseStrict(inText, "reply")[0].asString().size(), 2001u);
 }
 
 TEST(JsonDocument, WritesPrettyAndCompactText) {
@@ -106,8 +106,11 @@ TEST(JsonDocument, WritingRefusesInvalidUtf8InsteadOfAlteringIt) {
 TEST(JsonDocument, DeepCopyIsIndependentOfTheOriginal) {
   Json original = Json::parse(R"({"address": {"lines": ["a", "b"]}})");
   Json copy = deepCopy(original);
-  copy["address"]["lines"][0] = "changed";
-  copy["address"]["zip"] = "00-001";
+  // Values are immutable: a changed copy is built from the old one and leaves it as it was.
+  Json lines = kit::JsonArrayBuilder().push("changed").push(copy["address"]["lines"][1]).build();
+  Json address = kit::JsonObjectBuilder(copy["address"]).set("lines", lines).set("zip", "00-001").build();
+  copy = kit::JsonObjectBuilder(copy).set("address", address).build();
+  EXPECT_EQ(compact(copy), R"({"address":{"lines":["changed","b"],"zip":"00-001"}})");
   EXPECT_EQ(compact(original), R"({"address":{"lines":["a","b"]}})");
 }
 

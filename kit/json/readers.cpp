@@ -50,7 +50,7 @@ std::string shownText(std::string_view text) {
 }
 
 const Json& objectOf(const Json& value, std::string_view context) {
-  if (!value.is_object()) {
+  if (!value.isObject()) {
     std::string message(context.empty() ? std::string_view("value") : context);
     throw FormatError(message + " must be an object");
   }
@@ -59,10 +59,9 @@ const Json& objectOf(const Json& value, std::string_view context) {
 
 // The member, or nullptr when it is absent or null.
 const Json* member(const Json& object, std::string_view key, std::string_view context) {
-  const Json& checked = objectOf(object, context);
-  auto it = checked.find(key);
-  if (it == checked.end() || it->is_null()) return nullptr;
-  return &*it;
+  const Json* value = objectOf(object, context).find(key);
+  if (value == nullptr || value->isNull()) return nullptr;
+  return value;
 }
 
 const Json& present(const Json& object, std::string_view key, std::string_view context) {
@@ -71,14 +70,14 @@ const Json& present(const Json& object, std::string_view key, std::string_view c
   return *value;
 }
 
-const std::string& textOf(const Json& value, std::string_view key, std::string_view context) {
-  if (!value.is_string()) fail(context, key, "must be text");
-  return value.get_ref<const std::string&>();
+std::string_view textOf(const Json& value, std::string_view key, std::string_view context) {
+  if (!value.isString()) fail(context, key, "must be text");
+  return value.asString();
 }
 
 bool boolOf(const Json& value, std::string_view key, std::string_view context) {
-  if (!value.is_boolean()) fail(context, key, "must be true or false");
-  return value.get<bool>();
+  if (!value.isBool()) fail(context, key, "must be true or false");
+  return value.asBool();
 }
 
 [[noreturn]] void failRange(std::string_view context, std::string_view key, std::int64_t min,
@@ -98,21 +97,15 @@ void checkRange(std::string_view key, std::int64_t min, std::int64_t max) {
 
 std::int64_t intOf(const Json& value, std::string_view key, std::string_view context, std::int64_t min,
                    std::int64_t max) {
-  std::int64_t n = 0;
-  if (value.is_number_unsigned()) {
-    auto u = value.get<std::uint64_t>();
-    if (u > static_cast<std::uint64_t>(kIntMax)) failRange(context, key, min, max);
-    n = static_cast<std::int64_t>(u);
-  } else if (value.is_number_integer()) {
-    n = value.get<std::int64_t>();
-  } else {
-    fail(context, key, "must be an integer");
-  }
+  // Integers above the int64 range are the only unsigned ones.
+  if (value.kind() == Json::Kind::unsignedInteger) failRange(context, key, min, max);
+  if (value.kind() != Json::Kind::integer) fail(context, key, "must be an integer");
+  std::int64_t n = value.asInt();
   if (n < min || n > max) failRange(context, key, min, max);
   return n;
 }
 
-bool isDigit(char c) {
+bool isReaderDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
@@ -132,14 +125,14 @@ int daysInMonth(int year, int month) {
 }
 
 CivilDate dateOf(const Json& value, std::string_view key, std::string_view context) {
-  const std::string& text = textOf(value, key, context);
+  std::string_view text = textOf(value, key, context);
   std::optional<CivilDate> date = parseIsoDate(text);
   if (!date) fail(context, key, "must be a calendar day as yyyy-MM-dd, got " + shownText(text));
   return *date;
 }
 
 std::string uuidOf(const Json& value, std::string_view key, std::string_view context) {
-  std::string text = textOf(value, key, context);
+  std::string text(textOf(value, key, context));
   if (!isUuid(text)) fail(context, key, "must be a UUID, got " + shownText(text));
   for (char& c : text) {
     if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
@@ -154,7 +147,7 @@ const Json& asObject(const Json& value, std::string_view context) {
 }
 
 const Json& asArray(const Json& value, std::string_view context) {
-  if (!value.is_array()) {
+  if (!value.isArray()) {
     std::string message(context.empty() ? std::string_view("value") : context);
     throw FormatError(message + " must be an array");
   }
@@ -163,7 +156,7 @@ const Json& asArray(const Json& value, std::string_view context) {
 
 const Json& requiredObject(const Json& object, std::string_view key, std::string_view context) {
   const Json& value = present(object, key, context);
-  if (!value.is_object()) fail(context, key, "must be an object");
+  if (!value.isObject()) fail(context, key, "must be an object");
   return value;
 }
 
@@ -172,19 +165,19 @@ std::string memberContext(std::string_view context, std::string_view key) {
 }
 
 std::string requiredText(const Json& object, std::string_view key, std::string_view context) {
-  return textOf(present(object, key, context), key, context);
+  return std::string(textOf(present(object, key, context), key, context));
 }
 
 std::optional<std::string> optionalText(const Json& object, std::string_view key, std::string_view context) {
   const Json* value = member(object, key, context);
   if (value == nullptr) return std::nullopt;
-  return textOf(*value, key, context);
+  return std::string(textOf(*value, key, context));
 }
 
 std::string requiredNonEmptyText(const Json& object, std::string_view key, std::string_view context) {
-  const std::string& text = textOf(present(object, key, context), key, context);
+  std::string_view text = textOf(present(object, key, context), key, context);
   if (text.empty()) fail(context, key, "must not be empty");
-  return text;
+  return std::string(text);
 }
 
 bool requiredBool(const Json& object, std::string_view key, std::string_view context) {
@@ -213,8 +206,8 @@ std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key
 
 double requiredNumber(const Json& object, std::string_view key, std::string_view context) {
   const Json& value = present(object, key, context);
-  if (!value.is_number()) fail(context, key, "must be a number");
-  auto n = value.get<double>();
+  if (!value.isNumber()) fail(context, key, "must be a number");
+  double n = value.asDouble();
   if (!std::isfinite(n)) fail(context, key, "must be a finite number");
   return n;
 }
@@ -232,7 +225,7 @@ std::optional<CivilDate> optionalDate(const Json& object, std::string_view key, 
 std::optional<CivilDate> parseIsoDate(std::string_view text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-    if (!isDigit(text[i])) return std::nullopt;
+    if (!isReaderDigit(text[i])) return std::nullopt;
   }
   CivilDate date{digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2)};
   if (date.year < 1 || date.month < 1 || date.month > 12) return std::nullopt;
@@ -252,17 +245,17 @@ std::optional<std::string> optionalUuid(const Json& object, std::string_view key
 
 namespace detail {
 
-const std::string& wireText(const Json& object, std::string_view key, std::string_view context) {
+std::string_view wireText(const Json& object, std::string_view key, std::string_view context) {
   return textOf(present(object, key, context), key, context);
 }
 
-void throwUnknownWire(std::string_view key, const std::string& wire, std::string_view context) {
+void throwUnknownWire(std::string_view key, std::string_view wire, std::string_view context) {
   fail(context, key, "has an unknown value " + shownText(wire));
 }
 
 const Json& arrayMember(const Json& object, std::string_view key, std::string_view context) {
   const Json& value = present(object, key, context);
-  if (!value.is_array()) fail(context, key, "must be an array");
+  if (!value.isArray()) fail(context, key, "must be an array");
   return value;
 }
 

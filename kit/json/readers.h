@@ -83,8 +83,8 @@ std::string requiredUuid(const Json& object, std::string_view key, std::string_v
 std::optional<std::string> optionalUuid(const Json& object, std::string_view key, std::string_view context);
 
 namespace detail {
-const std::string& wireText(const Json& object, std::string_view key, std::string_view context);
-[[noreturn]] void throwUnknownWire(std::string_view key, const std::string& wire, std::string_view context);
+std::string_view wireText(const Json& object, std::string_view key, std::string_view context);
+[[noreturn]] void throwUnknownWire(std::string_view key, std::string_view wire, std::string_view context);
 const Json& arrayMember(const Json& object, std::string_view key, std::string_view context);
 std::string elementContext(std::string_view context, std::string_view key, std::size_t index);
 }  // namespace detail
@@ -93,7 +93,7 @@ std::string elementContext(std::string_view context, std::string_view key, std::
 template <class Table>
 auto enumByWire(const Json& object, std::string_view key, std::string_view context, const Table& table)
     -> std::remove_cvref_t<decltype(std::begin(table)->value)> {
-  const std::string& wire = detail::wireText(object, key, context);
+  std::string_view wire = detail::wireText(object, key, context);
   for (const auto& entry : table) {
     if (entry.wire == wire) return entry.value;
   }
@@ -110,7 +110,7 @@ auto requiredArray(const Json& object, std::string_view key, std::string_view co
   std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> out;
   out.reserve(array.size());
   std::size_t index = 0;
-  for (const Json& element : array) {
+  for (const Json& element : array.elements()) {
     out.push_back(readElement(element, detail::elementContext(context, key, index)));
     ++index;
   }
@@ -125,7 +125,7 @@ auto arrayOf(const Json& value, std::string_view context, ReadElement&& readElem
   std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> out;
   out.reserve(array.size());
   std::size_t index = 0;
-  for (const Json& element : array) {
+  for (const Json& element : array.elements()) {
     out.push_back(readElement(element, detail::elementContext(context, {}, index)));
     ++index;
   }

@@ -172,15 +172,15 @@ TEST(DirectoryReconciliationBinder, FollowsTheBackendDirectory) {
   backend->setTable("organization_memberships", Json::array({row("o1"), row("o2")}));
   std::vector<std::string> listed = {"o1", "o2"};
   backend->onRpc("get_my_active_organization_directory_v2", [&listed](const Json&, const auto&) {
-    Json rows = Json::array();
+    kit::JsonArrayBuilder rows;
     for (const std::string& id : listed) {
-      rows.push_back(Json{{"organization_id", id},
-                          {"organization_name", "Firma " + id},
-                          {"organization_access_state", "available"},
-                          {"logo_asset_id", nullptr},
-                          {"logo_version", 0}});
+      rows.push(Json{{"organization_id", id},
+                     {"organization_name", "Firma " + id},
+                     {"organization_access_state", "available"},
+                     {"logo_asset_id", nullptr},
+                     {"logo_version", 0}});
     }
-    return rows;
+    return rows.build();
   });
   auto surface = container.listen(authenticatedAppSurfaceProvider, [] {});
   auto view = container.listen(currentActingContextOptionsViewProvider, [] {});

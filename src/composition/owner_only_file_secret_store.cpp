@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
 #include "kit/json/json.h"
 
 namespace talvaris {
@@ -21,18 +22,18 @@ std::map<std::string, std::string> OwnerOnlyFileSecretStore::readAll() const {
   if (!in) return secrets;
   std::stringstream text;
   text << in.rdbuf();
-  kit::Json json = kit::Json::parse(text.str(), nullptr, false);
-  if (!json.is_object()) return secrets;  // an unreadable file holds nothing usable
-  for (auto it = json.begin(); it != json.end(); ++it) {
-    if (it.value().is_string()) secrets[it.key()] = it.value().get<std::string>();
+  const kit::Json json = kit::json::tryParse(text.str()).value_or(kit::Json());
+  if (!json.isObject()) return secrets;  // an unreadable file holds nothing usable
+  for (const kit::JsonMember& entry : json.members()) {
+    if (entry.value.isString()) secrets[std::string(entry.key)] = std::string(entry.value.asString());
   }
   return secrets;
 }
 
 void OwnerOnlyFileSecretStore::writeAll(const std::map<std::string, std::string>& secrets) const {
-  kit::Json json = kit::Json::object();
-  for (const auto& [key, value] : secrets) json[key] = value;
-  const std::string text = json.dump();
+  kit::JsonObjectBuilder json;
+  for (const auto& [key, value] : secrets) json.set(key, value);
+  const std::string text = kit::json::compact(json.build());
   std::error_code ignored;
   std::filesystem::create_directories(file_.parent_path(), ignored);
   const std::filesystem::path temporary = file_.string() + ".tmp";

@@ -4,12 +4,12 @@
 namespace talvaris {
 
 std::string jsonTypeName(const kit::Json* value) {
-  if (!value || value->is_null()) return "Null";
-  if (value->is_string()) return "String";
-  if (value->is_boolean()) return "bool";
-  if (value->is_number_integer()) return "int";
-  if (value->is_number()) return "double";
-  if (value->is_array()) return "List";
+  if (!value || value->isNull()) return "Null";
+  if (value->isString()) return "String";
+  if (value->isBool()) return "bool";
+  if (value->isInteger()) return "int";
+  if (value->isNumber()) return "double";
+  if (value->isArray()) return "List";
   return "Map";
 }
 

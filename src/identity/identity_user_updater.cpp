@@ -9,6 +9,7 @@
 #include "kit/crypto/random.h"
 #include "kit/crypto/sha256.h"
 #include "kit/http/client.h"
+#include "kit/json/document.h"
 #include "src/identity/supabase_identity_session_gateway.h"
 
 namespace talvaris {
@@ -50,7 +51,7 @@ kit::Future<void> IdentityUserUpdater::update(kit::backend::UserAttributes attri
   const std::optional<kit::backend::Session> session = client->auth().currentSession();
   if (!session) throw kit::backend::AuthError("Authentication required");
   const Binding binding{session->user.id, supabaseSessionId(session)};
-  kit::Json body = attributes.toJson();
+  kit::JsonObjectBuilder body(attributes.toJson());
   if (attributes.email) {
     std::string verifier = kit::base64UrlEncode(random_.bytes(32));
     std::erase(verifier, '=');
@@ -58,8 +59,8 @@ kit::Future<void> IdentityUserUpdater::update(kit::backend::UserAttributes attri
     std::string challenge = kit::base64UrlEncode(std::span<const std::uint8_t>(digest.data(), digest.size()));
     std::erase(challenge, '=');
     co_await preferences_->write(client->auth().verifierKey(), verifier);
-    body["code_challenge"] = challenge;
-    body["code_challenge_method"] = "s256";
+    body.set("code_challenge", challenge);
+    body.set("code_challenge_method", "s256");
   }
   if (!stillBound(*client, binding)) throw kit::StateError("Identity session changed");
   std::shared_ptr<kit::http::Client> http = http_();
@@ -71,7 +72,7 @@ kit::Future<void> IdentityUserUpdater::update(kit::backend::UserAttributes attri
   request.headers.set("Authorization", "Bearer " + session->accessToken);
   request.headers.set("Content-Type", "application/json");
   request.headers.set("x-supabase-api-version", "2024-01-01");
-  request.body = body.dump();
+  request.body = kit::json::compact(body.build());
   kit::http::Response response = co_await http->send(std::move(request));
   http.reset();
   if (response.status < 200 || response.status > 299) {

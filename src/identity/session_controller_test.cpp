@@ -147,7 +147,7 @@ TEST(SessionController, LogoutWhileOfflineStillSignsOut) {
 TEST(SessionController, ProfileRowContract) {
   struct Case {
     const char* name;
-    std::function<void(Json&)> change;  // null: no row at all
+    std::function<void(kit::JsonObjectBuilder&)> change;  // null: no row at all
     std::optional<SessionAccessIssue> issue;
     bool signedIn;
   };
@@ -156,26 +156,28 @@ TEST(SessionController, ProfileRowContract) {
   const SessionAccessIssue unconfirmed{SessionAccessIssueKind::confirmationUnavailable, true};
   const std::vector<Case> cases = {
       {"no row", nullptr, missing, false},
-      {"inactive", [](Json& r) { r["is_active"] = false; }, inactive, false},
-      {"is_active null", [](Json& r) { r["is_active"] = nullptr; }, inactive, false},
-      {"created_at unparseable", [](Json& r) { r["created_at"] = "yesterday"; }, unconfirmed, false},
-      {"role is a number", [](Json& r) { r["role"] = 3; }, unconfirmed, false},
-      {"role platform_owner", [](Json& r) { r["role"] = "platform_owner"; }, std::nullopt, true},
+      {"inactive", [](kit::JsonObjectBuilder& r) { r.set("is_active", false); }, inactive, false},
+      {"is_active null", [](kit::JsonObjectBuilder& r) { r.set("is_active", nullptr); }, inactive, false},
+      {"created_at unparseable", [](kit::JsonObjectBuilder& r) { r.set("created_at", "yesterday"); },
+       unconfirmed, false},
+      {"role is a number", [](kit::JsonObjectBuilder& r) { r.set("role", 3); }, unconfirmed, false},
+      {"role platform_owner", [](kit::JsonObjectBuilder& r) { r.set("role", "platform_owner"); },
+       std::nullopt, true},
       {"names null",
-       [](Json& r) {
-         r["first_name"] = nullptr;
-         r["last_name"] = nullptr;
+       [](kit::JsonObjectBuilder& r) {
+         r.set("first_name", nullptr);
+         r.set("last_name", nullptr);
        },
        std::nullopt, true},
-      {"first name a number", [](Json& r) { r["first_name"] = 7; }, unconfirmed, false},
+      {"first name a number", [](kit::JsonObjectBuilder& r) { r.set("first_name", 7); }, unconfirmed, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SessionControllerEnv env;
     if (c.change) {
-      Json row = profileRow(env.userId);
+      kit::JsonObjectBuilder row(profileRow(env.userId));
       c.change(row);
-      env.backend->setTable("profiles", Json::array({row}));
+      env.backend->setTable("profiles", Json::array({row.build()}));
     } else {
       env.backend->setTable("profiles", Json::array());
     }

@@ -17,26 +17,26 @@ constexpr const char* kProfileColumns =
 
 const kit::Json* member(const kit::Json& row, const char* key) {
   auto it = row.find(key);
-  return it == row.end() ? nullptr : &*it;
+  return it == nullptr ? nullptr : &*it;
 }
 
 std::string requiredText(const kit::Json& row, const char* key) {
   const kit::Json* value = member(row, key);
-  if (!value || !value->is_string())
+  if (!value || !value->isString())
     throw kit::FormatError(std::string("profiles.") + key + " must be a string");
-  return value->get<std::string>();
+  return std::string(value->asString());
 }
 
 // A name column: text, or null read as the empty text.
 std::string nameText(const kit::Json& row, const char* key) {
   const kit::Json* value = member(row, key);
-  if (value && value->is_null()) return {};
+  if (value && value->isNull()) return {};
   return requiredText(row, key);
 }
 
 void requireTextOrNull(const kit::Json& row, const char* key) {
   const kit::Json* value = member(row, key);
-  if (value && !value->is_null() && !value->is_string()) {
+  if (value && !value->isNull() && !value->isString()) {
     throw kit::FormatError(std::string("profiles.") + key + " must be a string or null");
   }
 }
@@ -63,10 +63,10 @@ IdentityAuthChangeEvent identityEventOf(kit::backend::AuthEvent event) {
 std::optional<std::string> supabaseSessionId(const std::optional<kit::backend::Session>& session) {
   if (!session) return std::nullopt;
   std::optional<kit::Json> payload = kit::backend::jwtPayload(session->accessToken);
-  if (!payload || !payload->is_object()) return std::nullopt;
+  if (!payload || !payload->isObject()) return std::nullopt;
   auto it = payload->find("session_id");
-  if (it == payload->end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
+  if (it == nullptr || !it->isString()) return std::nullopt;
+  return std::string(it->asString());
 }
 
 std::optional<IdentityAuthPrincipal> identityPrincipalFrom(const std::optional<kit::backend::User>& user) {
@@ -81,7 +81,7 @@ std::optional<IdentityAuthSession> identitySessionFrom(const std::optional<kit::
 }
 
 AppUser compatibilityAppUserFromActiveProfile(const std::string& principalEmail, const kit::Json& row) {
-  if (!row.is_object()) throw kit::FormatError("profiles row must be an object");
+  if (!row.isObject()) throw kit::FormatError("profiles row must be an object");
   requireTextOrNull(row, "role");
   requireTextOrNull(row, "service_company_id");
   requireTextOrNull(row, "customer_id");
@@ -136,13 +136,13 @@ kit::Future<IdentityProfileRead<AppUser>> SupabaseIdentitySessionGateway::readPr
                                          .eq("id", principal.id)
                                          .maybeSingle()
                                          .execute();
-  if (result.data.is_null()) {
+  if (result.data.isNull()) {
     co_return IdentityProfileRead<AppUser>::ofIssue({IdentitySessionIssueKind::missingProfile, false});
   }
   const kit::Json& row = result.data;
-  if (!row.is_object()) throw kit::FormatError("profiles row must be an object");
+  if (!row.isObject()) throw kit::FormatError("profiles row must be an object");
   const kit::Json* active = member(row, "is_active");
-  if (!active || !active->is_boolean() || !active->get<bool>()) {
+  if (!active || !active->isBool() || !active->asBool()) {
     co_return IdentityProfileRead<AppUser>::ofIssue({IdentitySessionIssueKind::inactiveProfile, false});
   }
   co_return IdentityProfileRead<AppUser>::ofUser(compatibilityAppUserFromActiveProfile(principal.email, row));

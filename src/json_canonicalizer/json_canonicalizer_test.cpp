@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "kit/crypto/sha256.h"
+#include "kit/json/document.h"
 #include "src/tools_sdk/tool_input_hash.h"
 
 namespace talvaris {
@@ -46,31 +47,24 @@ TEST(Canonicalize, SortsMembersByUtf16CodeUnits) {
   })");
   std::vector<std::string> order;
   const Json back = Json::parse(canonicalize(input));
-  for (const auto& [key, value] : back.items()) order.push_back(value.get<std::string>());
+  for (const kit::JsonMember& member : back.members()) order.push_back(std::string(member.value.asString()));
   EXPECT_EQ(order, (std::vector<std::string>{"Carriage Return", "One", "Control", "Latin Small Letter O",
                                              "Euro Sign", "Emoji: Grinning Face",
                                              "Hebrew Letter Dalet With Dagesh"}));
 
-  Json keys = Json::object();
-  keys["a"] = 1;
-  keys["Z"] = 2;
-  keys["\xE2\x82\xAC"] = 3;
+  const Json keys = kit::JsonObjectBuilder().set("a", 1).set("Z", 2).set("\xE2\x82\xAC", 3).build();
   EXPECT_EQ(canonicalize(keys), "{\"Z\":2,\"a\":1,\"\xE2\x82\xAC\":3}");
 }
 
 TEST(Canonicalize, OrdersAndCompactsNestedValues) {
-  Json input = Json::object();
-  input["b"] = 1;
-  input["a"] = Json::array({true, nullptr});
+  const Json input = kit::JsonObjectBuilder().set("b", 1).set("a", Json::array({true, nullptr})).build();
   EXPECT_EQ(canonicalize(input), R"({"a":[true,null],"b":1})");
   EXPECT_EQ(canonicalize(Json::object()), "{}");
   EXPECT_EQ(canonicalize(Json::array()), "[]");
   EXPECT_EQ(canonicalize(Json::parse(R"([[],{},[{}],{"x":[]}])")), R"([[],{},[{}],{"x":[]}])");
 
   const Json shared = Json::array({1, 2});
-  Json twice = Json::object();
-  twice["p"] = shared;
-  twice["q"] = shared;
+  const Json twice = kit::JsonObjectBuilder().set("p", shared).set("q", shared).build();
   EXPECT_EQ(canonicalize(twice), R"({"p":[1,2],"q":[1,2]})");
 }
 
@@ -88,15 +82,11 @@ TEST(Canonicalize, RefusesLoneSurrogatesWithTheirPath) {
   // Surrogates encoded on their own (WTF-8), as text from outside may carry them.
   const std::string loneHigh = "ab\xED\xA0\xBD";
   const std::string loneLow = "\xED\xB8\x80x";
-  Json value = Json::object();
-  value["list"] = Json::array({"ok", loneHigh});
+  const Json value = Json{{"list", Json::array({"ok", loneHigh})}};
   expectFailure(value, "string contains a lone UTF-16 surrogate", "/list/1");
-  Json key = Json::object();
-  key[loneLow] = 1;
+  const Json key = Json{{loneLow, 1}};
   expectFailure(key, "string contains a lone UTF-16 surrogate", "/" + loneLow);
-  Json laterKey = Json::object();
-  laterKey["a"] = 1;
-  laterKey["b\xFF"] = 2;
+  const Json laterKey = Json{{"a", 1}, {"b\xFF", 2}};
   expectFailure(laterKey, "string is not valid UTF-8", "/b\xFF");
   // A pair written as two surrogates is one character.
   EXPECT_EQ(canonicalize(Json("\xED\xA0\xBD\xED\xB8\x80")), "\"\xF0\x9F\x98\x80\"");
@@ -166,19 +156,18 @@ TEST(Canonicalize, RefusesIntegersADoubleCannotHoldAndNonFiniteNumbers) {
   expectFailure(Json(std::numeric_limits<std::int64_t>::max()), representability, "");
   expectFailure(Json(std::numeric_limits<std::uint64_t>::max()), representability, "");
   expectFailure(Json::array({1, Json(-std::int64_t{9007199254740993})}), representability, "/1");
-  Json nonFinite = Json::object();
-  nonFinite["a~b/c"] = Json::array({std::nan("")});
+  const Json nonFinite = Json{{"a~b/c", Json::array({std::nan("")})}};
   expectFailure(nonFinite, "NaN and infinity are not JSON numbers", "/a~0b~1c/0");
   expectFailure(Json(std::numeric_limits<double>::infinity()), "NaN and infinity are not JSON numbers", "");
 }
 
-TEST(Canonicalize, RefusesBinaryValuesAndPrintsAnEmptyPointerAsRoot) {
-  const std::string what = expectFailure(Json::binary({1, 2}), "unsupported type binary", "");
-  EXPECT_EQ(what, "JsonCanonicalizationException: unsupported type binary at <root>");
-  Json nested = Json::object();
-  nested["x"] = Json::array({Json::binary({1})});
-  EXPECT_EQ(expectFailure(nested, "unsupported type binary", "/x/0"),
-            "JsonCanonicalizationException: unsupported type binary at /x/0");
+TEST(Canonicalize, PrintsAnEmptyPointerAsRoot) {
+  const char* nonFinite = "NaN and infinity are not JSON numbers";
+  const std::string what = expectFailure(Json(std::nan("")), nonFinite, "");
+  EXPECT_EQ(what, "JsonCanonicalizationException: NaN and infinity are not JSON numbers at <root>");
+  const Json nested = Json{{"x", Json::array({std::nan("")})}};
+  EXPECT_EQ(expectFailure(nested, nonFinite, "/x/0"),
+            "JsonCanonicalizationException: NaN and infinity are not JSON numbers at /x/0");
 }
 
 TEST(Canonicalize, HandlesDeepNestingWithoutRecursion) {
@@ -187,17 +176,14 @@ TEST(Canonicalize, HandlesDeepNestingWithoutRecursion) {
   const std::string text = canonicalize(value);
   EXPECT_EQ(text.size(), 40001u);
   EXPECT_EQ(text.substr(19998, 5), "[[1]]");
-  // Dismantle iteratively: the library's own destructor recurses.
-  while (value.is_array()) {
-    Json inner = std::move(value[0]);
-    value = std::move(inner);
-  }
+  // Freeing the value does not recurse either.
 }
 
 TEST(CanonicalizeInPieces, HandsOverTheSameTextInOrder) {
-  Json big = Json::array();
+  kit::JsonArrayBuilder rows;
   for (int i = 0; i < 20000; ++i)
-    big.push_back(Json{{"z", i}, {"a", "zażółć " + std::to_string(i)}, {"m", i * 0.5}});
+    rows.push(Json{{"z", i}, {"a", "zażółć " + std::to_string(i)}, {"m", i * 0.5}});
+  const Json big = rows.build();
   std::string joined;
   int pieces = 0;
   canonicalizeInPieces(big, [&](std::string_view piece) {
@@ -207,26 +193,24 @@ TEST(CanonicalizeInPieces, HandsOverTheSameTextInOrder) {
   EXPECT_GT(pieces, 3);
   EXPECT_EQ(joined, canonicalize(big));
   EXPECT_EQ(toolInputHash(big), kit::sha256Hex(canonicalize(big)));
-  big.push_back(std::nan(""));
-  EXPECT_THROW(toolInputHash(big), JsonCanonicalizationException);
+  rows.push(std::nan(""));
+  EXPECT_THROW(toolInputHash(rows.build()), JsonCanonicalizationException);
 }
 
 TEST(ToolInputHash, IsTheSha256OfTheCanonicalBytes) {
   EXPECT_EQ(toolInputHash(Json::object()),
             "44136fa355b3678a1146ad16f7e8649e94fb4fc21fe77e8310c060f61caaff8a");
-  Json ab = Json::object();
-  ab["b"] = 1;
-  ab["a"] = Json::array({true, nullptr});
+  const Json ab = Json{{"b", 1}, {"a", Json::array({true, nullptr})}};
   EXPECT_EQ(toolInputHash(ab), "51705a2c9eb3e7e410a58f696a770c3ac3885a0cf43eb7fc88f5e47c11d4d30d");
 }
 
 TEST(ToolInputHash, KeyOrderDoesNotMatterAndTwelveEqualsTwelvePointZero) {
   const Json one = Json::parse(R"({"mode":"deliver","size":{"w":12,"h":3.5}})");
   const Json other = Json::parse(R"({"size":{"h":3.5,"w":12.0},"mode":"deliver"})");
-  ASSERT_TRUE(one["size"]["w"].is_number_integer());
-  ASSERT_TRUE(other["size"]["w"].is_number_float());
+  ASSERT_EQ(one["size"]["w"].kind(), Json::Kind::integer);
+  ASSERT_TRUE(other["size"]["w"].isReal());
   // Distinct values in kit::Json, one canonical number: the hash treats them as the same input.
-  EXPECT_NE(one.dump(), other.dump());
+  EXPECT_NE(kit::json::compact(one), kit::json::compact(other));
   EXPECT_EQ(toolInputHash(one), toolInputHash(other));
   EXPECT_NE(toolInputHash(one),
             toolInputHash(Json::parse(R"({"mode":"deliver","size":{"w":12.5,"h":3.5}})")));

@@ -37,14 +37,15 @@ struct NavigationWorld {
                                           item("customers", "customers.list", 10),
                                           item("rentals", "rentals.list", 20)},
         modules);
-    Json modulesJson = Json::array();
+    kit::JsonArrayBuilder modulesJson;
     for (const char* key : {"customers", "rentals", "devices"}) {
-      modulesJson.push_back(
+      modulesJson.push(
           Json{{"module_key", key}, {"commercially_entitled", true}, {"preference_enabled", true}});
     }
     resolution = OrganizationModuleEffectiveResolver(modules).resolve(
-        {}, OrganizationModuleResolutionSnapshot::fromJson(Json{
-                {"organizationId", "org-1"}, {"assignmentKind", "commercial"}, {"modules", modulesJson}}));
+        {}, OrganizationModuleResolutionSnapshot::fromJson(Json{{"organizationId", "org-1"},
+                                                                {"assignmentKind", "commercial"},
+                                                                {"modules", modulesJson.build()}}));
   }
   std::vector<std::string> visible(const std::string& role, const std::set<std::string>& keys) const {
     PlatformContext context({"p1", "A", "N", "a@example.com", {}}, {{"org-1", role, true, std::nullopt}},

@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 5> kColumns = {
 
 const kit::Json* directoryMember(const kit::Json& row, const char* key) {
   auto it = row.find(key);
-  return it == row.end() ? nullptr : &*it;
+  return it == nullptr ? nullptr : &*it;
 }
 
 [[noreturn]] void failDirectoryRow(const std::string& message) {
@@ -33,10 +33,10 @@ const kit::Json* directoryMember(const kit::Json& row, const char* key) {
 
 std::string requiredTrimmedText(const kit::Json& row, const char* column, const char* blankMessage) {
   const kit::Json* value = directoryMember(row, column);
-  if (!value || !value->is_string()) {
+  if (!value || !value->isString()) {
     failDirectoryRow(std::string(".") + column + " musi być String, otrzymano: " + jsonTypeName(value));
   }
-  std::string trimmed(kit::text::trim(value->get<std::string>()));
+  std::string trimmed(kit::text::trim(value->asString()));
   if (trimmed.empty()) failDirectoryRow(std::string(".") + column + blankMessage);
   return trimmed;
 }
@@ -44,11 +44,11 @@ std::string requiredTrimmedText(const kit::Json& row, const char* column, const 
 }  // namespace
 
 OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit::Json& row) {
-  if (!row.is_object()) failDirectoryRow(" musi zwrócić listę obiektów, otrzymano: " + jsonTypeName(&row));
+  if (!row.isObject()) failDirectoryRow(" musi zwrócić listę obiektów, otrzymano: " + jsonTypeName(&row));
   std::string unexpected;
-  for (auto it = row.begin(); it != row.end(); ++it) {
-    if (std::find(kColumns.begin(), kColumns.end(), it.key()) != kColumns.end()) continue;
-    unexpected += (unexpected.empty() ? "" : ", ") + it.key();
+  for (const kit::JsonMember& column : row.members()) {
+    if (std::find(kColumns.begin(), kColumns.end(), column.key) != kColumns.end()) continue;
+    unexpected += (unexpected.empty() ? "" : ", ") + std::string(column.key);
   }
   if (!unexpected.empty()) failDirectoryRow(" zwróciło nieoczekiwane kolumny: " + unexpected);
 
@@ -64,26 +64,23 @@ OrganizationPublicIdentity organizationPublicIdentityFromDirectoryRow(const kit:
   const kit::Json* asset = directoryMember(row, "logo_asset_id");
   const kit::Json* version = directoryMember(row, "logo_version");
   const bool validAsset =
-      asset && (asset->is_null() || (asset->is_string() && kit::isUuid(asset->get<std::string>())));
-  const bool validVersion =
-      version && version->is_number_integer() &&
-      (version->is_number_unsigned()
-           ? version->get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max())
-           : version->get<std::int64_t>() >= 0);
+      asset && (asset->isNull() || (asset->isString() && kit::isUuid(std::string(asset->asString()))));
+  const bool validVersion = version && version->kind() == kit::Json::Kind::integer && version->asInt() >= 0;
   if (!validAsset || !validVersion) throw kit::FormatError("Invalid organization logo reference");
-  identity.logoVersion = version->get<std::int64_t>();
-  if (!asset->is_null()) {
+  identity.logoVersion = version->asInt();
+  if (!asset->isNull()) {
     if (identity.logoVersion < 1) throw kit::FormatError("Invalid organization logo reference");
-    identity.logo = OrganizationLogoReference{asset->get<std::string>(), identity.logoVersion};
+    identity.logo = OrganizationLogoReference{std::string(asset->asString()), identity.logoVersion};
   }
   return identity;
 }
 
 std::vector<OrganizationPublicIdentity> parseActiveOrganizationDirectory(const kit::Json& reply) {
-  if (!reply.is_array()) failDirectoryRow(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
+  if (!reply.isArray()) failDirectoryRow(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
   std::vector<OrganizationPublicIdentity> rows;
   rows.reserve(reply.size());
-  for (const kit::Json& row : reply) rows.push_back(organizationPublicIdentityFromDirectoryRow(row));
+  for (const kit::Json& row : reply.elements())
+    rows.push_back(organizationPublicIdentityFromDirectoryRow(row));
   return rows;
 }
 

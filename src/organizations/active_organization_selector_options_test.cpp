@@ -34,15 +34,17 @@ Json directoryRow(std::string id, std::string name, std::string access = "availa
               {"logo_version", 0}};
 }
 
-Json with(Json row, const std::string& key, Json value) {
-  row[key] = std::move(value);
-  return row;
+Json with(const Json& row, const std::string& key, Json value) {
+  return kit::JsonObjectBuilder(row).set(key, std::move(value)).build();
+}
+
+Json without(const Json& row, const std::string& key) {
+  return kit::JsonObjectBuilder(row).remove(key).build();
 }
 
 TEST(ActiveOrganizationDirectoryRow, IsReadStrictly) {
   const Json good = directoryRow(" o1 ", " Alfa ");
-  Json missingLogo = good;
-  missingLogo.erase("logo_asset_id");
+  const Json missingLogo = without(good, "logo_asset_id");
   struct Case {
     const char* name;
     Json row;
@@ -57,12 +59,7 @@ TEST(ActiveOrganizationDirectoryRow, IsReadStrictly) {
        "get_my_active_organization_directory_v2.organization_id musi być String, otrzymano: int"},
       {"id blank", with(good, "organization_id", "  "),
        "get_my_active_organization_directory_v2.organization_id nie może być pusty"},
-      {"name missing",
-       [&] {
-         Json r = good;
-         r.erase("organization_name");
-         return r;
-       }(),
+      {"name missing", without(good, "organization_name"),
        "get_my_active_organization_directory_v2.organization_name musi być String, otrzymano: Null"},
       {"name blank", with(good, "organization_name", ""),
        "get_my_active_organization_directory_v2.organization_name nie może być pusta"},

@@ -12,14 +12,14 @@ namespace talvaris {
 
 OrderedTextSet parseOrganizationModuleKeys(const std::string& rpcName, const kit::Json& reply) {
   auto fail = [&rpcName](const std::string& message) { throw kit::FormatError(rpcName + message); };
-  if (!reply.is_array()) fail(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
+  if (!reply.isArray()) fail(" musi zwrócić listę, otrzymano: " + jsonTypeName(&reply));
   OrderedTextSet keys;
   for (std::size_t i = 0; i < reply.size(); ++i) {
     const kit::Json& item = reply[i];
-    if (!item.is_string()) {
+    if (!item.isString()) {
       fail("[" + std::to_string(i) + "] musi być String, otrzymano: " + jsonTypeName(&item));
     }
-    const std::string key = item.get<std::string>();
+    const std::string key = std::string(item.asString());
     const std::string_view trimmed = kit::text::trim(key);
     if (trimmed.empty()) fail(" nie może zawierać pustego klucza");
     if (trimmed.size() != key.size()) fail(" zawiera nieznormalizowany klucz: " + key);
@@ -36,9 +36,9 @@ kit::Future<OrderedTextSet> SupabaseOrganizationEnabledModuleKeysSource::fetchFo
     throw KernelArgumentError("organizationId", organizationId, "organizationId nie może być pusty");
   auto client = client_;
   const std::string rpc = rpcName_;
-  kit::Json params = kit::Json::object();
-  params["organization_id_input"] = id;
-  const kit::Json reply = co_await client->rpc(rpc, params);
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
+  const kit::Json reply = co_await client->rpc(rpc, params.build());
   co_return parseOrganizationModuleKeys(rpc, reply);
 }
 

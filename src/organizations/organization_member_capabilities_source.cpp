@@ -13,24 +13,24 @@ OrganizationMemberCapabilitiesReadResult parseOrganizationMemberCapabilitiesRead
   using Outcome = OrganizationMemberCapabilitiesReadOutcome;
   const std::string asked(kit::text::trim(organizationId));
   if (asked.empty()) return {Outcome::invalid};
-  if (!body.is_object()) return {Outcome::failure};
+  if (!body.isObject()) return {Outcome::failure};
   auto outcome = body.find("outcome");
-  const std::string word = outcome != body.end() && outcome->is_string() ? outcome->get<std::string>() : "";
+  const std::string word = outcome != nullptr && outcome->isString() ? std::string(outcome->asString()) : "";
   if (word == "forbidden") return {Outcome::forbidden};
   if (word == "needs_login") return {Outcome::needsLogin};
   if (word == "invalid") return {Outcome::invalid};
   if (word != "ready") return {Outcome::failure};
   auto org = body.find("organization_id");
-  if (org == body.end() || !org->is_string()) return {Outcome::failure};
-  const std::string replied(kit::text::trim(org->get<std::string>()));
+  if (org == nullptr || !org->isString()) return {Outcome::failure};
+  const std::string replied(kit::text::trim(org->asString()));
   if (replied.empty() || replied != asked) return {Outcome::failure};
   auto keys = body.find("capability_keys");
-  if (keys == body.end() || !(keys->is_null() || keys->is_array())) return {Outcome::failure};
+  if (keys == nullptr || !(keys->isNull() || keys->isArray())) return {Outcome::failure};
   std::vector<std::string> texts;
-  if (keys->is_array()) {
-    for (const kit::Json& k : *keys) {
-      if (!k.is_string()) continue;
-      const std::string trimmed(kit::text::trim(k.get<std::string>()));
+  if (keys->isArray()) {
+    for (const kit::Json& k : keys->elements()) {
+      if (!k.isString()) continue;
+      const std::string trimmed(kit::text::trim(k.asString()));
       if (!trimmed.empty()) texts.push_back(trimmed);
     }
   }
@@ -46,10 +46,11 @@ SupabaseOrganizationMemberCapabilitiesSource::readForOrganization(std::string or
     co_return result;
   }
   auto client = client_;
-  kit::Json params = kit::Json::object();
-  params["organization_id_input"] = id;  // built outside the await: g++ 12 rejects braced JSON there
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);  // built outside the await: g++ 12 rejects braced JSON there
   try {
-    kit::Json reply = co_await client->rpc("list_my_organization_capabilities_for_current_identity", params);
+    kit::Json reply =
+        co_await client->rpc("list_my_organization_capabilities_for_current_identity", params.build());
     result = parseOrganizationMemberCapabilitiesRead(reply, id);
   } catch (...) {
     result.outcome = OrganizationMemberCapabilitiesReadOutcome::failure;

@@ -45,9 +45,12 @@ struct CapabilityRefreshWorld : talvaris::testing::TestWorld {
     return container.read(organizationMemberCapabilityRefreshCoordinatorProvider);
   }
   void setRole(const std::string& role) {
-    Json rows = backend->rows("organization_memberships");
-    rows[0]["membership_role"] = role;
-    backend->setTable("organization_memberships", rows);
+    const Json all = backend->rows("organization_memberships");
+    kit::JsonArrayBuilder changed;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      changed.push(i == 0 ? kit::JsonObjectBuilder(all[i]).set("membership_role", role).build() : all[i]);
+    }
+    backend->setTable("organization_memberships", std::move(changed).build());
     container.invalidate(resolvedPlatformContextProvider);
     container.invalidate(currentOrganizationMembershipsProvider);
     loop.runUntilIdle();

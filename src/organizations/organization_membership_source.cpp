@@ -18,7 +18,7 @@ constexpr const char* kPrefix = "organization_memberships.";
 
 const kit::Json* membershipMember(const kit::Json& row, const char* key) {
   auto it = row.find(key);
-  return it == row.end() ? nullptr : &*it;
+  return it == nullptr ? nullptr : &*it;
 }
 
 [[noreturn]] void failMembershipRow(const std::string& message) {
@@ -28,35 +28,35 @@ const kit::Json* membershipMember(const kit::Json& row, const char* key) {
 }  // namespace
 
 OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
-  if (!row.is_object())
+  if (!row.isObject())
     throw kit::FormatError("organization_memberships row musi być Map, otrzymano: " + jsonTypeName(&row));
   const kit::Json* company = membershipMember(row, "service_company_id");
-  if (!company || !company->is_string())
+  if (!company || !company->isString())
     failMembershipRow("service_company_id musi być String, otrzymano: " + jsonTypeName(company));
-  if (kit::text::trim(company->get<std::string>()).empty())
+  if (kit::text::trim(company->asString()).empty())
     failMembershipRow("service_company_id nie może być pusty");
   const kit::Json* roleValue = membershipMember(row, "membership_role");
-  if (!roleValue || !roleValue->is_string())
+  if (!roleValue || !roleValue->isString())
     failMembershipRow("membership_role musi być String, otrzymano: " + jsonTypeName(roleValue));
-  const std::string role(kit::text::trim(roleValue->get<std::string>()));
+  const std::string role(kit::text::trim(roleValue->asString()));
   if (role.empty()) failMembershipRow("membership_role nie może być pusty");
   if (role != "owner" && role != "member" && role != "customer") {
     failMembershipRow("membership_role ma nieobsługiwaną wartość: " + role);
   }
   const kit::Json* active = membershipMember(row, "is_active");
-  if (!active || !active->is_boolean())
+  if (!active || !active->isBool())
     failMembershipRow("is_active musi być bool, otrzymano: " + jsonTypeName(active));
   const kit::Json* customer = membershipMember(row, "customer_id");
   std::optional<std::string> customerId;
-  if (customer && !customer->is_null()) {
-    if (!customer->is_string())
+  if (customer && !customer->isNull()) {
+    if (!customer->isString())
       failMembershipRow("customer_id musi być String albo null, otrzymano: " + jsonTypeName(customer));
-    customerId = std::string(kit::text::trim(customer->get<std::string>()));
+    customerId = std::string(kit::text::trim(customer->asString()));
     if (customerId->empty()) failMembershipRow("customer_id nie może być pusty");
   }
   if (role == "customer" && !customerId) failMembershipRow("customer_id jest wymagany dla roli customer");
   if (role != "customer" && customerId) failMembershipRow("customer_id musi być null dla roli " + role);
-  OrganizationMembership membership{company->get<std::string>(), role, active->get<bool>(), std::nullopt};
+  OrganizationMembership membership{std::string(company->asString()), role, active->asBool(), std::nullopt};
   if (customerId) membership.accessScope = OrganizationAccessScope(*customerId);
   return membership;
 }
@@ -76,9 +76,10 @@ kit::Future<std::vector<OrganizationMembership>> SupabaseOrganizationMembershipS
                                          .eq("profile_id", profileId)
                                          .order("service_company_id")
                                          .execute();
-  if (!result.data.is_array()) throw kit::FormatError("organization_memberships musi zwrócić listę");
+  if (!result.data.isArray()) throw kit::FormatError("organization_memberships musi zwrócić listę");
   std::vector<OrganizationMembership> memberships;
-  for (const kit::Json& row : result.data) memberships.push_back(organizationMembershipFromRow(row));
+  for (const kit::Json& row : result.data.elements())
+    memberships.push_back(organizationMembershipFromRow(row));
   co_return memberships;
 }
 

@@ -24,10 +24,10 @@ kit::Future<OrganizationModuleResolutionSnapshot>
 SupabaseOrganizationModuleConfigurationSource::fetchForOrganization(const OrganizationId& organizationId) {
   const std::string id = organizationId.value();  // copied: the caller's id need not outlive the first await
   auto client = client_;
-  kit::Json params = kit::Json::object();
-  params["organization_id_input"] = id;
-  const kit::Json reply = co_await client->rpc(kModuleConfigurationRpc, params);
-  if (!reply.is_object())
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
+  const kit::Json reply = co_await client->rpc(kModuleConfigurationRpc, params.build());
+  if (!reply.isObject())
     throw kit::FormatError(std::string(kModuleConfigurationRpc) + " must return an object.");
   OrganizationModuleResolutionSnapshot snapshot = OrganizationModuleResolutionSnapshot::fromJson(reply);
   if (snapshot.organizationId() != id)

@@ -46,11 +46,7 @@ TEST(OrganizationMembershipRow, IsReadStrictly) {
       {"blank organization", row("p", " ", "member", true),
        "organization_memberships.service_company_id nie może być pusty"},
       {"organization null",
-       [] {
-         Json r = row("p", "o1", "member", true);
-         r["service_company_id"] = nullptr;
-         return r;
-       }(),
+       kit::JsonObjectBuilder(row("p", "o1", "member", true)).set("service_company_id", nullptr).build(),
        "organization_memberships.service_company_id musi być String, otrzymano: Null"},
       {"owner with a customer", row("p", "o1", "owner", true, "c1"),
        "organization_memberships.customer_id musi być null dla roli owner"},

@@ -104,13 +104,13 @@ DashboardMetricPeriod::DashboardMetricPeriod(kit::DateTime start, kit::DateTime 
 
 DashboardMetricPeriod DashboardMetricPeriod::fromJson(const kit::Json& json) {
   try {
-    if (!json.is_object() || json.size() != 3 || !json.contains("start") || !json.contains("end") ||
-        !json.contains("timeZone") || !json["timeZone"].is_string()) {
+    if (!json.isObject() || json.size() != 3 || !json.contains("start") || !json.contains("end") ||
+        !json.contains("timeZone") || !json["timeZone"].isString()) {
       throw kit::FormatError("Invalid dashboard metric period");
     }
     return DashboardMetricPeriod(parseDashboardMetricTimestamp(json["start"]),
                                  parseDashboardMetricTimestamp(json["end"]),
-                                 json["timeZone"].get<std::string>());
+                                 std::string(json["timeZone"].asString()));
   } catch (const std::exception&) {
     throw kit::FormatError("Invalid dashboard metric period");
   }
@@ -151,8 +151,8 @@ DashboardMetricResult::DashboardMetricResult(kit::DateTime asOf, DashboardMetric
 }
 
 kit::DateTime parseDashboardMetricTimestamp(const kit::Json& value) {
-  if (!value.is_string()) throw kit::FormatError("Invalid metric timestamp");
-  const std::string text = value.get<std::string>();
+  if (!value.isString()) throw kit::FormatError("Invalid metric timestamp");
+  const std::string text = std::string(value.asString());
   const std::optional<std::size_t> offsetAt = timestampShape(text);
   if (!offsetAt) throw kit::FormatError("Metric timestamp needs an explicit offset");
   const int year = std::stoi(text.substr(0, 4));
@@ -175,13 +175,13 @@ DashboardMetricResult DashboardMetricResult::fromJson(const kit::Json& json,
   static const char* const keys[] = {
       "schemaVersion", "metricId", "definitionVersion", "organizationId", "unit", "scope", "period", "asOf",
       "status",        "count"};
-  if (!json.is_object() || json.size() != 10) throw kit::FormatError("Invalid dashboard metric response");
+  if (!json.isObject() || json.size() != 10) throw kit::FormatError("Invalid dashboard metric response");
   for (const char* key : keys) {
     if (!json.contains(key)) throw kit::FormatError("Invalid dashboard metric response");
   }
-  auto isOne = [](const kit::Json& v) { return v.is_number_integer() && v.get<std::int64_t>() == 1; };
+  auto isOne = [](const kit::Json& v) { return v.isInteger() && v.asInt() == 1; };
   auto isText = [](const kit::Json& v, const std::string& text) {
-    return v.is_string() && v.get<std::string>() == text;
+    return v.isString() && std::string(v.asString()) == text;
   };
   if (!isOne(json["schemaVersion"]) || !isText(json["metricId"], request.definition().metricId()) ||
       !isOne(json["definitionVersion"]) || !isText(json["organizationId"], request.organizationId()) ||
@@ -189,20 +189,20 @@ DashboardMetricResult DashboardMetricResult::fromJson(const kit::Json& json,
     throw kit::FormatError("Unsupported or mismatched dashboard metric response");
   }
   std::optional<DashboardMetricPeriod> period;
-  if (!json["period"].is_null()) period = DashboardMetricPeriod::fromJson(json["period"]);
+  if (!json["period"].isNull()) period = DashboardMetricPeriod::fromJson(json["period"]);
   const kit::Json& status = json["status"];
   const kit::Json& count = json["count"];
-  const bool ready = isText(status, "ready") && count.is_number_integer();
-  const bool noData = isText(status, "no_data") && count.is_null();
+  const bool ready = isText(status, "ready") && count.isInteger();
+  const bool noData = isText(status, "no_data") && count.isNull();
   if (period != request.period() || !(ready || noData)) {
     throw kit::FormatError("Invalid dashboard metric value or period");
   }
   const kit::DateTime asOf = parseDashboardMetricTimestamp(json["asOf"]);
   DashboardMetricValue value = DashboardMetricValue::noData();
   if (ready) {
-    const bool unsignedBig =
-        count.is_number_unsigned() && count.get<std::uint64_t>() > static_cast<std::uint64_t>(kMaxCount);
-    const std::int64_t n = unsignedBig ? -1 : count.get<std::int64_t>();
+    // Integers beyond the int64 range are the only unsigned ones.
+    const bool unsignedBig = count.kind() == kit::Json::Kind::unsignedInteger;
+    const std::int64_t n = unsignedBig ? -1 : count.asInt();
     if (n < 0 || n > kMaxCount) throw kit::FormatError("Invalid dashboard metric value");
     value = DashboardMetricValue::count(n);
   }

@@ -65,47 +65,51 @@ TEST(DashboardMetricTimestamp, IsStrict) {
 TEST(DashboardMetricResult, ReadsTheTenKeysStrictly) {
   struct Case {
     const char* name;
-    std::function<void(Json&)> change;
+    std::function<void(kit::JsonObjectBuilder&)> change;
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"valid", [](Json&) {}, ""},
-      {"eleventh key", [](Json& j) { j["extra"] = 1; }, "Invalid dashboard metric response"},
-      {"missing key", [](Json& j) { j.erase("count"); }, "Invalid dashboard metric response"},
-      {"another organization", [](Json& j) { j["organizationId"] = "org-2"; },
+      {"valid", [](kit::JsonObjectBuilder&) {}, ""},
+      {"eleventh key", [](kit::JsonObjectBuilder& j) { j.set("extra", 1); },
+       "Invalid dashboard metric response"},
+      {"missing key", [](kit::JsonObjectBuilder& j) { j.remove("count"); },
+       "Invalid dashboard metric response"},
+      {"another organization", [](kit::JsonObjectBuilder& j) { j.set("organizationId", "org-2"); },
        "Unsupported or mismatched dashboard metric response"},
-      {"schema 2", [](Json& j) { j["schemaVersion"] = 2; },
+      {"schema 2", [](kit::JsonObjectBuilder& j) { j.set("schemaVersion", 2); },
        "Unsupported or mismatched dashboard metric response"},
       {"count with no_data",
-       [](Json& j) {
-         j["status"] = "no_data";
-         j["count"] = 3;
+       [](kit::JsonObjectBuilder& j) {
+         j.set("status", "no_data");
+         j.set("count", 3);
        },
        "Invalid dashboard metric value or period"},
-      {"ready without count", [](Json& j) { j["count"] = nullptr; },
+      {"ready without count", [](kit::JsonObjectBuilder& j) { j.set("count", nullptr); },
        "Invalid dashboard metric value or period"},
-      {"negative count", [](Json& j) { j["count"] = -1; }, "Invalid dashboard metric value"},
-      {"count above 2^53-1", [](Json& j) { j["count"] = 9007199254740992; },
+      {"negative count", [](kit::JsonObjectBuilder& j) { j.set("count", -1); },
+       "Invalid dashboard metric value"},
+      {"count above 2^53-1", [](kit::JsonObjectBuilder& j) { j.set("count", 9007199254740992); },
        "Invalid dashboard metric value"},
       {"period not asked for",
-       [](Json& j) {
-         j["period"] = Json{{"start", "2026-01-01T00:00:00Z"},
-                            {"end", "2026-02-01T00:00:00Z"},
-                            {"timeZone", "Europe/Warsaw"}};
+       [](kit::JsonObjectBuilder& j) {
+         j.set("period", Json{{"start", "2026-01-01T00:00:00Z"},
+                              {"end", "2026-02-01T00:00:00Z"},
+                              {"timeZone", "Europe/Warsaw"}});
        },
        "Invalid dashboard metric value or period"},
       {"malformed period",
-       [](Json& j) {
-         j["period"] = Json{{"start", "x"}};
+       [](kit::JsonObjectBuilder& j) {
+         j.set("period", Json{{"start", "x"}});
        },
        "Invalid dashboard metric period"},
-      {"asOf without offset", [](Json& j) { j["asOf"] = "2026-03-01T10:00:00"; },
+      {"asOf without offset", [](kit::JsonObjectBuilder& j) { j.set("asOf", "2026-03-01T10:00:00"); },
        "Metric timestamp needs an explicit offset"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Json json = resultJson();
-    c.change(json);
+    kit::JsonObjectBuilder changed(resultJson());
+    c.change(changed);
+    const Json json = changed.build();
     EXPECT_EQ(errorOf([&] { DashboardMetricResult::fromJson(json, kRequest); }), c.error);
   }
 }
@@ -116,7 +120,7 @@ TEST(DashboardMetricResult, WritesWhatItReads) {
                                  value);
     Json json = result.toJson();
     std::vector<std::string> keys;
-    for (const auto& [key, _] : json.items()) keys.push_back(key);
+    for (const auto& [key, _] : json.members()) keys.emplace_back(key);
     EXPECT_EQ(keys,
               (std::vector<std::string>{"schemaVersion", "metricId", "definitionVersion", "organizationId",
                                         "unit", "scope", "period", "asOf", "status", "count"}));

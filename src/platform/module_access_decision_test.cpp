@@ -25,15 +25,16 @@ std::shared_ptr<const ModuleRegistry> registry() {
 }
 
 Json snapshotJson(const std::string& kind, Json modules, Json extra = Json::object()) {
-  Json json{{"organizationId", "org-1"}, {"assignmentKind", kind}, {"modules", std::move(modules)}};
-  json.update(extra);
-  return json;
+  kit::JsonObjectBuilder json(
+      Json{{"organizationId", "org-1"}, {"assignmentKind", kind}, {"modules", std::move(modules)}});
+  for (const kit::JsonMember& member : extra.members()) json.set(member.key, member.value);
+  return json.build();
 }
 
 Json state(const std::string& key, std::initializer_list<const char*> trueFlags) {
-  Json s{{"module_key", key}};
-  for (const char* f : trueFlags) s[f] = true;
-  return s;
+  kit::JsonObjectBuilder s(Json{{"module_key", key}});
+  for (const char* f : trueFlags) s.set(f, true);
+  return s.build();
 }
 
 TEST(OrganizationModuleResolutionSnapshot, IsReadStrictly) {
@@ -185,8 +186,8 @@ TEST(ModuleAccessResolver, ChecksTheContextFirst) {
   PlatformContext noOrganization(contextWith(true).identity(), {});
   EXPECT_EQ(access.evaluate(noOrganization, ModuleKey("devices"), resolution).reason(),
             ModuleAccessDenialReason::noActiveOrganization);
-  Json other = snapshotJson("none", Json::array());
-  other["organizationId"] = "org-2";
+  const Json other =
+      kit::JsonObjectBuilder(snapshotJson("none", Json::array())).set("organizationId", "org-2").build();
   auto elsewhere = resolver.resolve({}, OrganizationModuleResolutionSnapshot::fromJson(other));
   EXPECT_EQ(access.evaluate(contextWith(true), ModuleKey("devices"), elsewhere).reason(),
             ModuleAccessDenialReason::entitlementOrganizationMismatch);

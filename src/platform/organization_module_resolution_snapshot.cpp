@@ -4,6 +4,7 @@
 #include <set>
 
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
 #include "kit/text/trim.h"
 
 namespace talvaris {
@@ -12,7 +13,7 @@ namespace {
 
 bool flag(const kit::Json& json, const char* key) {
   auto it = json.find(key);
-  return it != json.end() && it->is_boolean() && it->get<bool>();
+  return it != nullptr && it->isBool() && it->asBool();
 }
 
 const char* kindName(OrganizationModuleAssignmentKind kind) {
@@ -31,11 +32,11 @@ const char* kindName(OrganizationModuleAssignmentKind kind) {
 
 OrganizationEnvironmentModuleState OrganizationEnvironmentModuleState::fromJson(const kit::Json& json) {
   auto key = json.find("module_key");
-  if (key == json.end() || !key->is_string() || kit::text::trim(key->get<std::string>()).empty()) {
+  if (key == nullptr || !key->isString() || kit::text::trim(key->asString()).empty()) {
     throw kit::FormatError("get_organization_environment_module_states wymaga niepustego module_key");
   }
   OrganizationEnvironmentModuleState state;
-  state.moduleKey = key->get<std::string>();
+  state.moduleKey = std::string(key->asString());
   state.commerciallyEntitled = flag(json, "commercially_entitled");
   state.ownerEntitled = flag(json, "owner_entitled");
   state.configurationEntitled = flag(json, "configuration_entitled");
@@ -53,16 +54,17 @@ OrganizationEnvironmentModuleState OrganizationEnvironmentModuleState::defaultFo
 }
 
 OrganizationModuleResolutionSnapshot OrganizationModuleResolutionSnapshot::fromJson(const kit::Json& json) {
-  if (!json.is_object()) throw kit::FormatError("Module resolution snapshot requires organizationId.");
+  if (!json.isObject()) throw kit::FormatError("Module resolution snapshot requires organizationId.");
   OrganizationModuleResolutionSnapshot snapshot;
   auto org = json.find("organizationId");
-  if (org == json.end() || !org->is_string() || kit::text::trim(org->get<std::string>()).empty()) {
+  if (org == nullptr || !org->isString() || kit::text::trim(org->asString()).empty()) {
     throw kit::FormatError("Module resolution snapshot requires organizationId.");
   }
-  snapshot.organizationId_ = org->get<std::string>();
+  snapshot.organizationId_ = std::string(org->asString());
   auto kind = json.find("assignmentKind");
   const std::string kindText =
-      kind == json.end() ? "null" : (kind->is_string() ? kind->get<std::string>() : kind->dump());
+      kind == nullptr ? "null"
+                      : (kind->isString() ? std::string(kind->asString()) : kit::json::compact(*kind));
   if (kindText == "none") {
     snapshot.assignmentKind_ = OrganizationModuleAssignmentKind::none;
   } else if (kindText == "commercial") {
@@ -72,27 +74,27 @@ OrganizationModuleResolutionSnapshot OrganizationModuleResolutionSnapshot::fromJ
   } else {
     throw kit::FormatError("Unsupported assignmentKind: " + kindText);
   }
-  if (auto version = json.find("moduleConfigurationVersion"); version != json.end() && !version->is_null()) {
-    if (!version->is_number() || version->get<double>() != 1.0) {
+  if (auto version = json.find("moduleConfigurationVersion"); version != nullptr && !version->isNull()) {
+    if (!version->isNumber() || version->asDouble() != 1.0) {
       throw kit::FormatError("Unsupported module configuration version.");
     }
     snapshot.configurationVersioned_ = true;
   }
   snapshot.ownerAccessActive_ = flag(json, "ownerAccessActive");
-  if (auto source = json.find("configurationSource"); source != json.end() && !source->is_null()) {
+  if (auto source = json.find("configurationSource"); source != nullptr && !source->isNull()) {
     const std::string expected =
         snapshot.ownerAccessActive_ ? "owner_access" : kindName(snapshot.assignmentKind_);
-    if (!source->is_string() || source->get<std::string>() != expected) {
+    if (!source->isString() || std::string(source->asString()) != expected) {
       throw kit::FormatError("Inconsistent organization configuration source.");
     }
   }
   auto modules = json.find("modules");
-  if (modules == json.end() || !modules->is_array()) {
+  if (modules == nullptr || !modules->isArray()) {
     throw kit::FormatError("Module resolution snapshot requires a modules list.");
   }
   std::set<std::string> seen;
-  for (const kit::Json& item : *modules) {
-    if (!item.is_object()) throw kit::FormatError("Module resolution item must be an object.");
+  for (const kit::Json& item : modules->elements()) {
+    if (!item.isObject()) throw kit::FormatError("Module resolution item must be an object.");
     OrganizationEnvironmentModuleState state = OrganizationEnvironmentModuleState::fromJson(item);
     if (!seen.insert(state.moduleKey).second) {
       throw kit::FormatError("Duplicate module resolution key: " + state.moduleKey);

@@ -33,11 +33,10 @@ kit::Future<std::set<std::string>> SupabasePlatformSystemRoleSource::fetchForPro
                                          .eq("profile_id", id)
                                          .execute();
   std::vector<std::string> keys;
-  if (result.data.is_array()) {
-    for (const kit::Json& row : result.data) {
-      auto it = row.is_object() ? row.find("role_key") : row.end();
-      keys.push_back(it != row.end() && it->is_string() ? std::string(kit::text::trim(it->get<std::string>()))
-                                                        : "");
+  if (result.data.isArray()) {
+    for (const kit::Json& row : result.data.elements()) {
+      const kit::Json* it = row.find("role_key");
+      keys.push_back(it != nullptr && it->isString() ? std::string(kit::text::trim(it->asString())) : "");
     }
   }
   co_return filterSupportedPlatformSystemRoles(keys);

@@ -44,7 +44,7 @@ kit::Future<kit::Json> preferenceColumn(std::shared_ptr<kit::backend::Client> cl
                                          .eq("profile_id", profileId)
                                          .maybeSingle()
                                          .execute();
-  if (result.data.is_null()) co_return kit::Json(nullptr);
+  if (result.data.isNull()) co_return kit::Json(nullptr);
   const kit::Json* value = rowValue(result.data, column, kPreferencesTable);
   co_return value == nullptr ? kit::Json(nullptr) : *value;
 }
@@ -92,35 +92,35 @@ kit::Future<AccountThemeMode> AccountSettingsRepository::getThemeMode(std::strin
 
 kit::Future<void> AccountSettingsRepository::saveThemeMode(std::string profileId,
                                                            AccountThemeMode mode) const {
-  kit::Json row = kit::Json::object();
-  row["profile_id"] = profileId;
-  row["theme_mode"] = std::string(themeModeWire(mode));
-  return upsertPreference(client_, std::move(row));
+  kit::JsonObjectBuilder row;
+  row.set("profile_id", profileId);
+  row.set("theme_mode", std::string(themeModeWire(mode)));
+  return upsertPreference(client_, row.build());
 }
 
 kit::Future<SupportedAppLocale> AccountSettingsRepository::getLocale(std::string profileId) const {
   const kit::Json value = co_await preferenceColumn(client_, "language_code", profileId);
-  if (value.is_null()) co_return SupportedAppLocale(SupportedAppLocale::english);
+  if (value.isNull()) co_return SupportedAppLocale(SupportedAppLocale::english);
   const std::string code = rowText(kit::Json{{"language_code", value}}, "language_code", kPreferencesTable);
   co_return SupportedAppLocale::fromLanguageCode(code);
 }
 
 kit::Future<void> AccountSettingsRepository::saveLocale(std::string profileId,
                                                         SupportedAppLocale locale) const {
-  kit::Json row = kit::Json::object();
-  row["profile_id"] = profileId;
-  row["language_code"] = std::string(locale.languageCode());
-  return upsertPreference(client_, std::move(row));
+  kit::JsonObjectBuilder row;
+  row.set("profile_id", profileId);
+  row.set("language_code", std::string(locale.languageCode()));
+  return upsertPreference(client_, row.build());
 }
 
 kit::Future<void> AccountSettingsRepository::updateCurrentUserName(std::string firstName,
                                                                    std::string lastName) const {
   auto client = client_;
   if (!hasSignedInUser(*client)) throw kit::StateError(kNoSession);
-  kit::Json params = kit::Json::object();
-  params["first_name_input"] = trimmedText(firstName);
-  params["last_name_input"] = trimmedText(lastName);
-  co_await client->rpc("update_my_profile_name", params);
+  kit::JsonObjectBuilder params;
+  params.set("first_name_input", trimmedText(firstName));
+  params.set("last_name_input", trimmedText(lastName));
+  co_await client->rpc("update_my_profile_name", params.build());
 }
 
 kit::Future<void> AccountSettingsRepository::requestLoginEmailChange(std::string newEmail) const {

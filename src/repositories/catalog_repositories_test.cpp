@@ -5,6 +5,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/repositories/global_inventory_part_repository.h"
 #include "src/repositories/supplier_repository.h"
@@ -89,7 +90,7 @@ TEST_F(CatalogFixture, GlobalPartsForTheOperatorAndTheOrganization) {
   world.settle(blank);
   EXPECT_EQ(testing::failureText(blank), "organizationId: nie może być pusty");
   Json noNumber = globalPartRow("g-3", "X");
-  noNumber.erase("catalog_number");
+  noNumber = kit::testing::jsonWithout(noNumber, {"catalog_number"});
   world.fake->setTable("global_inventory_parts", Json::array({noNumber}));
   auto bad = globalParts.getAllForPlatformOwner();
   world.settle(bad);
@@ -115,7 +116,7 @@ TEST_F(CatalogFixture, GlobalPartWritesTrimAndNeedTheRowBack) {
   EXPECT_EQ(failure(globalParts.update(part)), "Global part update not confirmed");
   EXPECT_EQ(failure(globalParts.archive("g-404")), "Global part archive not confirmed");
   EXPECT_EQ(failure(globalParts.archive("g-1")), "");
-  EXPECT_TRUE(world.fake->rows("global_inventory_parts")[0]["archived_at"].is_string());
+  EXPECT_TRUE(world.fake->rows("global_inventory_parts")[0]["archived_at"].isString());
 }
 
 TEST_F(CatalogFixture, SuppliersForTheOrganizationAndById) {
@@ -150,7 +151,7 @@ TEST_F(CatalogFixture, SupplierUpdateIsOptimisticAndDeleteArchives) {
                                            {"address_components", nullptr},
                                            {"notes", nullptr}}));
   Json rows = world.fake->rows("global_inventory_suppliers");
-  rows[0]["updated_at"] = "2026-01-04T00:00:00.000000+00:00";
+  rows = kit::testing::jsonWith(rows, {0, "updated_at"}, "2026-01-04T00:00:00.000000+00:00");
   world.fake->setTable("global_inventory_suppliers", rows);
   supplier.name = "stale";
   EXPECT_EQ(failure(suppliers.updateSupplier(supplier)), "Supplier update not confirmed");

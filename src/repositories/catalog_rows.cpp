@@ -24,15 +24,15 @@ GlobalInventoryPart globalInventoryPartFromRow(const kit::Json& row, std::string
 }
 
 kit::Json globalInventoryPartRecord(const GlobalInventoryPart& part) {
-  kit::Json record = kit::Json::object();
-  record["supplier_id"] = textOrNull(part.supplierId);
-  record["catalog_number"] = trimmedText(part.catalogNumber);
-  record["name"] = trimmedText(part.name);
-  record["manufacturer"] = optionalTextForWrite(part.manufacturer);
-  record["description"] = optionalTextForWrite(part.description);
-  record["category"] = optionalTextForWrite(part.category);
-  record["unit"] = trimmedText(part.unit);
-  return record;
+  kit::JsonObjectBuilder record;
+  record.set("supplier_id", textOrNull(part.supplierId));
+  record.set("catalog_number", trimmedText(part.catalogNumber));
+  record.set("name", trimmedText(part.name));
+  record.set("manufacturer", optionalTextForWrite(part.manufacturer));
+  record.set("description", optionalTextForWrite(part.description));
+  record.set("category", optionalTextForWrite(part.category));
+  record.set("unit", trimmedText(part.unit));
+  return record.build();
 }
 
 Supplier supplierFromRow(const kit::Json& row, std::string_view context) {
@@ -53,17 +53,17 @@ Supplier supplierFromRow(const kit::Json& row, std::string_view context) {
 }
 
 kit::Json supplierRecord(const Supplier& supplier) {
-  kit::Json record = kit::Json::object();
-  record["name"] = trimmedText(supplier.name);
-  record["tax_number"] = optionalTextForWrite(supplier.taxNumber);
-  record["contact_person"] = optionalTextForWrite(supplier.contactPerson);
-  record["email"] = optionalTextForWrite(supplier.email);
-  record["phone"] = optionalTextForWrite(supplier.phone);
-  record["address"] = optionalTextForWrite(supplier.address);
-  record["address_components"] =
-      supplier.addressComponents ? supplier.addressComponents->toJson() : kit::Json(nullptr);
-  record["notes"] = optionalTextForWrite(supplier.notes);
-  return record;
+  kit::JsonObjectBuilder record;
+  record.set("name", trimmedText(supplier.name));
+  record.set("tax_number", optionalTextForWrite(supplier.taxNumber));
+  record.set("contact_person", optionalTextForWrite(supplier.contactPerson));
+  record.set("email", optionalTextForWrite(supplier.email));
+  record.set("phone", optionalTextForWrite(supplier.phone));
+  record.set("address", optionalTextForWrite(supplier.address));
+  record.set("address_components",
+             supplier.addressComponents ? supplier.addressComponents->toJson() : kit::Json(nullptr));
+  record.set("notes", optionalTextForWrite(supplier.notes));
+  return record.build();
 }
 
 }  // namespace talvaris

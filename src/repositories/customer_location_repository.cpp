@@ -33,7 +33,7 @@ kit::Future<std::optional<CustomerLocation>> CustomerLocationRepository::getById
   auto client = client_;
   kit::backend::QueryResult result =
       co_await client->from("customer_locations").select().eq("id", locationId).maybeSingle().execute();
-  if (result.data.is_null()) co_return std::nullopt;
+  if (result.data.isNull()) co_return std::nullopt;
   co_return customerLocationFromRow(result.data, kLocationsContext);
 }
 
@@ -51,7 +51,7 @@ kit::Future<void> CustomerLocationRepository::updateLocation(CustomerLocation lo
                                          .select()
                                          .maybeSingle()
                                          .execute();
-  if (result.data.is_null()) throw kit::StateError("Location update not confirmed");
+  if (result.data.isNull()) throw kit::StateError("Location update not confirmed");
 }
 
 kit::Future<void> CustomerLocationRepository::deleteLocation(std::string locationId) const {

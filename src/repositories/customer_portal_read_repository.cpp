@@ -20,18 +20,18 @@ kit::Future<kit::Json> portalRows(std::shared_ptr<kit::backend::Client> client, 
                                   std::optional<std::string> deviceId) {
   std::optional<std::string> device;
   if (deviceId) device = requirePortalId(*deviceId, "deviceId");
-  kit::Json params = kit::Json::object();
-  params["organization_id_input"] = requirePortalId(organizationId, "organizationId");
-  params["customer_id_input"] = requirePortalId(customerId, "customerId");
-  if (device) params["device_id_input"] = *device;
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", requirePortalId(organizationId, "organizationId"));
+  params.set("customer_id_input", requirePortalId(customerId, "customerId"));
+  if (device) params.set("device_id_input", *device);
   kit::Json reply;
   try {
-    reply = co_await client->rpc(rpc, params);
+    reply = co_await client->rpc(rpc, params.build());
   } catch (const kit::backend::BackendError& error) {
     if (error.code() == "42501" || error.code() == "PGRST301") throw CustomerPortalReadDeniedException();
     throw;
   }
-  if (!reply.is_array()) co_return kit::Json::array();
+  if (!reply.isArray()) co_return kit::Json::array();
   for (std::size_t i = 0; i < reply.size(); ++i)
     kit::json::asObject(reply[i], rpc + "[" + std::to_string(i) + "]");
   co_return reply;

@@ -8,6 +8,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
@@ -169,7 +170,7 @@ TEST_F(PortalFixture, RowsAreReadStrictly) {
     std::string error;
   };
   Json historyWithoutCreated = portalHistory("cleaning");
-  historyWithoutCreated.erase("created_at");
+  historyWithoutCreated = kit::testing::jsonWithout(historyWithoutCreated, {"created_at"});
   const std::vector<Case> cases = {
       {"element not an object", "get_customer_portal_devices", Json::array({7}),
        [&] { return testing::discard(portal.getDevices("org-1", "c-1")); },

@@ -5,6 +5,8 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "kit/json/testing/json_edit.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/repositories/customer_location_repository.h"
 #include "src/repositories/customer_repository.h"
@@ -132,11 +134,13 @@ TEST_F(CustomersFixture, AMalformedRowRefusesTheWholeList) {
     std::function<void(Json&)> breakRow;
   };
   const std::vector<Case> cases = {
-      {"no created_at", [](Json& r) { r.erase("created_at"); }},
-      {"created_at not a date-time", [](Json& r) { r["created_at"] = "yesterday"; }},
-      {"null name", [](Json& r) { r["name"] = nullptr; }},
-      {"numeric email", [](Json& r) { r["email"] = 5; }},
-      {"another organization", [](Json& r) { r["service_company_id"] = "org-2"; }},
+      {"no created_at", [](Json& r) { r = kit::testing::jsonWithout(r, {"created_at"}); }},
+      {"created_at not a date-time",
+       [](Json& r) { r = kit::testing::jsonWith(r, {"created_at"}, "yesterday"); }},
+      {"null name", [](Json& r) { r = kit::testing::jsonWith(r, {"name"}, nullptr); }},
+      {"numeric email", [](Json& r) { r = kit::testing::jsonWith(r, {"email"}, 5); }},
+      {"another organization",
+       [](Json& r) { r = kit::testing::jsonWith(r, {"service_company_id"}, "org-2"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,7 +149,8 @@ TEST_F(CustomersFixture, AMalformedRowRefusesTheWholeList) {
     world.fake->inject(
         "GET", "/rest/v1/customers",
         kit::backend::testing::InjectedFailure::httpStatus(
-            200, Json::array({customerRow("c-ok", "org-1", "2026-01-01T00:00:00Z"), bad}).dump()));
+            200,
+            kit::json::compact(Json::array({customerRow("c-ok", "org-1", "2026-01-01T00:00:00Z"), bad}))));
     auto future = customers.getForCompany("org-1");
     world.settle(future);
     ASSERT_TRUE(future.hasError());
@@ -204,7 +209,7 @@ TEST_F(CustomersFixture, StructuredAddressesAreReadStrictly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Json row = locationRow("l-9", "c-new", "2026-01-01T00:00:00Z");
-    row["address_components"] = c.components;
+    row = kit::testing::jsonWith(row, {"address_components"}, c.components);
     world.fake->setTable("customer_locations", Json::array({row}));
     auto future = locations.getById("l-9");
     world.settle(future);
@@ -250,7 +255,7 @@ TEST_F(CustomersFixture, UpdateMatchesTheExactVersionTextAndNeedsTheRowBack) {
 
   // Someone else changed the row since it was read.
   Json rows = world.fake->rows("customer_locations");
-  rows[0]["updated_at"] = "2026-01-06T09:00:00.000001+00:00";
+  rows = kit::testing::jsonWith(rows, {0, "updated_at"}, "2026-01-06T09:00:00.000001+00:00");
   world.fake->setTable("customer_locations", rows);
   location.notes = "stale edit";
   auto stale = locations.updateLocation(location);

@@ -55,7 +55,7 @@ kit::Future<std::optional<Customer>> CustomerRepository::getByIdForOrganization(
   if (!includeArchived) applyArchiveFilter(query, ArchiveFilter::active);
   query.maybeSingle();
   kit::backend::QueryResult result = co_await query.execute();
-  if (result.data.is_null()) co_return std::nullopt;
+  if (result.data.isNull()) co_return std::nullopt;
   Customer customer = customerFromRow(result.data, kCustomersContext);
   requireRowOrganization(customer.serviceCompanyId, id, kCustomersContext);
   co_return customer;

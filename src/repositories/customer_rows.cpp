@@ -40,16 +40,16 @@ CustomerLocation customerLocationFromRow(const kit::Json& row, std::string_view 
 }
 
 kit::Json customerLocationRecord(const CustomerLocation& location) {
-  kit::Json record = kit::Json::object();
-  record["customer_id"] = location.customerId;
-  record["name"] = location.name;
-  record["address"] = textOrNull(location.address);
-  record["address_components"] =
-      location.addressComponents ? location.addressComponents->toJson() : kit::Json(nullptr);
-  record["contact_person"] = textOrNull(location.contactPerson);
-  record["contact_phone"] = textOrNull(location.contactPhone);
-  record["notes"] = textOrNull(location.notes);
-  return record;
+  kit::JsonObjectBuilder record;
+  record.set("customer_id", location.customerId);
+  record.set("name", location.name);
+  record.set("address", textOrNull(location.address));
+  record.set("address_components",
+             location.addressComponents ? location.addressComponents->toJson() : kit::Json(nullptr));
+  record.set("contact_person", textOrNull(location.contactPerson));
+  record.set("contact_phone", textOrNull(location.contactPhone));
+  record.set("notes", textOrNull(location.notes));
+  return record.build();
 }
 
 }  // namespace talvaris

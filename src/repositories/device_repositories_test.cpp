@@ -5,6 +5,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/repositories/device_repository.h"
 #include "src/repositories/maintenance_plan_repository.h"
@@ -122,7 +123,7 @@ TEST_F(DevicesFixture, AnyUnknownDeviceStatusReadsActive) {
   for (const char* status : {"active", "exploded", "", "Service"}) {
     SCOPED_TRACE(status);
     Json row = deviceRow("d-9", "c-9", nullptr);
-    row["status"] = status;
+    row = kit::testing::jsonWith(row, {"status"}, status);
     world.fake->setTable("devices", Json::array({row}));
     EXPECT_EQ(run(devices.getById("d-9"))->status, DeviceStatus::active);
   }
@@ -157,13 +158,14 @@ TEST_F(DevicesFixture, PlanRowsAreReadStrictly) {
     bool active = true;
   };
   const std::vector<Case> cases = {
-      {"no is_active", [](Json& r) { r.erase("is_active"); }, ""},
-      {"inactive", [](Json& r) { r["is_active"] = false; }, "", false},
-      {"last_completed_at not text", [](Json& r) { r["last_completed_at"] = 12; },
+      {"no is_active", [](Json& r) { r = kit::testing::jsonWithout(r, {"is_active"}); }, ""},
+      {"inactive", [](Json& r) { r = kit::testing::jsonWith(r, {"is_active"}, false); }, "", false},
+      {"last_completed_at not text",
+       [](Json& r) { r = kit::testing::jsonWith(r, {"last_completed_at"}, 12); },
        "maintenance_plans[0]: last_completed_at must be text"},
-      {"no updated_at", [](Json& r) { r.erase("updated_at"); },
+      {"no updated_at", [](Json& r) { r = kit::testing::jsonWithout(r, {"updated_at"}); },
        "maintenance_plans[0]: updated_at is required"},
-      {"interval as real", [](Json& r) { r["interval_days"] = 7.5; },
+      {"interval as real", [](Json& r) { r = kit::testing::jsonWith(r, {"interval_days"}, 7.5); },
        "maintenance_plans[0]: interval_days must be an integer"},
   };
   for (const Case& c : cases) {
@@ -192,13 +194,13 @@ TEST_F(DevicesFixture, HistoryNewestFirstAndUnknownTypesRefuseTheList) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"unknown type", [](Json& r) { r["event_type"] = "cleaning"; },
+      {"unknown type", [](Json& r) { r = kit::testing::jsonWith(r, {"event_type"}, "cleaning"); },
        "Nieznany typ wpisu historii: cleaning."},
-      {"null description", [](Json& r) { r["description"] = nullptr; },
+      {"null description", [](Json& r) { r = kit::testing::jsonWith(r, {"description"}, nullptr); },
        "service_history_entries[1]: description is required"},
-      {"null performer", [](Json& r) { r["performed_by"] = nullptr; },
+      {"null performer", [](Json& r) { r = kit::testing::jsonWith(r, {"performed_by"}, nullptr); },
        "service_history_entries[1]: performed_by is required"},
-      {"no work_order_id", [](Json& r) { r.erase("work_order_id"); },
+      {"no work_order_id", [](Json& r) { r = kit::testing::jsonWithout(r, {"work_order_id"}); },
        "service_history_entries[1]: work_order_id is required"},
   };
   for (const Case& c : cases) {

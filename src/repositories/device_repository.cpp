@@ -46,7 +46,7 @@ kit::Future<std::optional<Device>> DeviceRepository::getById(std::string deviceI
   kit::backend::FilterBuilder query = client->from("devices").select().eq("id", deviceId);
   applyArchiveFilter(query, ArchiveFilter::active);
   kit::backend::QueryResult result = co_await query.maybeSingle().execute();
-  if (result.data.is_null()) co_return std::nullopt;
+  if (result.data.isNull()) co_return std::nullopt;
   co_return deviceFromRow(result.data, kDevicesContext);
 }
 

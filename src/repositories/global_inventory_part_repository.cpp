@@ -25,7 +25,7 @@ kit::Future<void> updateConfirmedGlobalPart(std::shared_ptr<kit::backend::Client
                                          .select()
                                          .maybeSingle()
                                          .execute();
-  if (result.data.is_null()) throw kit::StateError(refusal);
+  if (result.data.isNull()) throw kit::StateError(refusal);
 }
 
 }  // namespace
@@ -43,10 +43,10 @@ kit::Future<std::vector<GlobalInventoryPart>> GlobalInventoryPartRepository::get
     std::string organizationId) const {
   auto client = client_;
   const std::string id = requireOrganizationId(organizationId);
-  kit::Json params = kit::Json::object();
-  params["organization_id_input"] = id;
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
   const std::string rpc = "get_active_global_inventory_parts_for_organization";
-  const kit::Json reply = co_await client->rpc(rpc, params);
+  const kit::Json reply = co_await client->rpc(rpc, params.build());
   co_return globalPartsOf(reply, rpc);
 }
 
@@ -61,9 +61,9 @@ kit::Future<void> GlobalInventoryPartRepository::update(GlobalInventoryPart part
 }
 
 kit::Future<void> GlobalInventoryPartRepository::archive(std::string partId) const {
-  kit::Json values = kit::Json::object();
-  values["archived_at"] = archiveTimestampNow();
-  return updateConfirmedGlobalPart(client_, std::move(values), std::move(partId),
+  kit::JsonObjectBuilder values;
+  values.set("archived_at", archiveTimestampNow());
+  return updateConfirmedGlobalPart(client_, values.build(), std::move(partId),
                                    "Global part archive not confirmed");
 }
 

@@ -28,7 +28,7 @@ kit::Future<void> updateConfirmedCategory(std::shared_ptr<kit::backend::Client> 
                                          .select()
                                          .maybeSingle()
                                          .execute();
-  if (result.data.is_null()) throw kit::StateError(refusal);
+  if (result.data.isNull()) throw kit::StateError(refusal);
 }
 
 }  // namespace
@@ -57,35 +57,34 @@ kit::Future<std::optional<InventoryCategory>> InventoryCategoryRepository::getBy
                                          .eq("service_company_id", id)
                                          .maybeSingle()
                                          .execute();
-  if (result.data.is_null()) co_return std::nullopt;
+  if (result.data.isNull()) co_return std::nullopt;
   co_return categoryOfOrganization(result.data, kCategoriesContext, id);
 }
 
 kit::Future<void> InventoryCategoryRepository::addCategory(InventoryCategory category) const {
   auto client = client_;
   const std::string id = requireOrganizationId(category.serviceCompanyId);
-  kit::Json record = kit::Json::object();
-  record["service_company_id"] = id;
-  record["name"] = trimmedText(category.name);
-  record["description"] = optionalTextForWrite(category.description);
-  co_await client->from("inventory_categories").insert(record).execute();
+  kit::JsonObjectBuilder record;
+  record.set("service_company_id", id);
+  record.set("name", trimmedText(category.name));
+  record.set("description", optionalTextForWrite(category.description));
+  co_await client->from("inventory_categories").insert(record.build()).execute();
 }
 
 kit::Future<void> InventoryCategoryRepository::updateCategory(InventoryCategory category) const {
   const std::string id = requireOrganizationId(category.serviceCompanyId);
-  kit::Json record = kit::Json::object();
-  record["name"] = trimmedText(category.name);
-  record["description"] = optionalTextForWrite(category.description);
-  return updateConfirmedCategory(client_, std::move(record), category.id, id,
-                                 "Category update not confirmed");
+  kit::JsonObjectBuilder record;
+  record.set("name", trimmedText(category.name));
+  record.set("description", optionalTextForWrite(category.description));
+  return updateConfirmedCategory(client_, record.build(), category.id, id, "Category update not confirmed");
 }
 
 kit::Future<void> InventoryCategoryRepository::archiveCategory(std::string categoryId,
                                                                std::string organizationId) const {
   const std::string id = requireOrganizationId(organizationId);
-  kit::Json values = kit::Json::object();
-  values["archived_at"] = archiveTimestampNow();
-  return updateConfirmedCategory(client_, std::move(values), std::move(categoryId), id,
+  kit::JsonObjectBuilder values;
+  values.set("archived_at", archiveTimestampNow());
+  return updateConfirmedCategory(client_, values.build(), std::move(categoryId), id,
                                  "Category archive not confirmed");
 }
 

@@ -6,6 +6,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/repositories/inventory_category_repository.h"
@@ -128,10 +129,10 @@ TEST_F(InventoryFixture, ReadsTheOrganizationsPartsByNameDescending) {
   EXPECT_FALSE(run(parts.getByGlobalPartIdForOrganization("g-p-3", "org-1")).has_value());
   EXPECT_FALSE(run(parts.getByIdForOrganization("p-4", "org-1")).has_value());
   Json bare = partRow("p-9", "org-1", "X");
-  bare.erase("current_stock");
+  bare = kit::testing::jsonWithout(bare, {"current_stock"});
   world.fake->setTable("parts", Json::array({bare}));
   EXPECT_EQ(run(parts.getForOrganization("org-1")).at(0).currentStock, 0);
-  bare["sku"] = nullptr;
+  bare = kit::testing::jsonWith(bare, {"sku"}, nullptr);
   world.fake->setTable("parts", Json::array({bare}));
   auto nullSku = parts.getForOrganization("org-1");
   world.settle(nullSku);
@@ -208,8 +209,8 @@ TEST_F(InventoryFixture, UpdatesAndArchivesNeedTheChangedRowOfTheOrganization) {
   world.loop.advance(std::chrono::hours(1));
   EXPECT_EQ(failure(parts.archivePart("p-2", "org-1")), "");
   const Json archived = world.fake->rows("parts")[1]["archived_at"];
-  ASSERT_TRUE(archived.is_string());
-  EXPECT_EQ(archived.get<std::string>().back(), 'Z');
+  ASSERT_TRUE(archived.isString());
+  EXPECT_EQ(archived.asString().back(), 'Z');
   EXPECT_EQ(failure(parts.archivePart("p-4", "org-1")), "Part archive not confirmed");
   EXPECT_EQ(failure(parts.archivePart("p-1", " ")), "organizationId: nie może być pusty");
 }
@@ -248,7 +249,7 @@ TEST_F(InventoryFixture, StockMovementsInReplyOrderWithWholeQuantities) {
     std::string error;
   };
   Json noSupplierColumn = movementRow("m-9", "receipt", 1);
-  noSupplierColumn.erase("supplier_id");
+  noSupplierColumn = kit::testing::jsonWithout(noSupplierColumn, {"supplier_id"});
   const std::vector<Case> cases = {
       {"fraction", movementRow("m-9", "receipt", 2.5),
        "get_inventory_stock_movements_for_organization[0]: quantity_change must be a whole number, got 2.5"},

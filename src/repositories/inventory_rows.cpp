@@ -13,23 +13,23 @@ constexpr kit::json::WireName<StockMovementType> kStockMovementTypeWire[] = {
     {"issue", StockMovementType::issue},
     {"adjustment", StockMovementType::adjustment}};
 
-void writePartFields(kit::Json& record, const Part& part) {
-  record["global_part_id"] = textOrNull(part.globalPartId);
-  record["global_supplier_id"] = textOrNull(part.globalSupplierId);
-  record["category_id"] = textOrNull(part.categoryId);
-  record["supplier_id"] = textOrNull(part.supplierId);
-  record["catalog_category_snapshot"] = optionalTextForWrite(part.catalogCategorySnapshot);
-  record["name"] = trimmedText(part.name);
-  record["sku"] = trimmedText(part.sku);
-  record["manufacturer"] = trimmedText(part.manufacturer);
-  record["unit"] = trimmedText(part.unit);
-  record["minimum_stock"] = part.minimumStock;
-  record["purchase_price"] = part.purchasePrice;
-  record["selling_price"] = part.sellingPrice;
-  record["storage_location"] = optionalTextForWrite(part.storageLocation);
-  record["barcode"] = optionalTextForWrite(part.barcode);
-  record["qr_code"] = optionalTextForWrite(part.qrCode);
-  record["description"] = optionalTextForWrite(part.description);
+void writePartFields(kit::JsonObjectBuilder& record, const Part& part) {
+  record.set("global_part_id", textOrNull(part.globalPartId));
+  record.set("global_supplier_id", textOrNull(part.globalSupplierId));
+  record.set("category_id", textOrNull(part.categoryId));
+  record.set("supplier_id", textOrNull(part.supplierId));
+  record.set("catalog_category_snapshot", optionalTextForWrite(part.catalogCategorySnapshot));
+  record.set("name", trimmedText(part.name));
+  record.set("sku", trimmedText(part.sku));
+  record.set("manufacturer", trimmedText(part.manufacturer));
+  record.set("unit", trimmedText(part.unit));
+  record.set("minimum_stock", part.minimumStock);
+  record.set("purchase_price", part.purchasePrice);
+  record.set("selling_price", part.sellingPrice);
+  record.set("storage_location", optionalTextForWrite(part.storageLocation));
+  record.set("barcode", optionalTextForWrite(part.barcode));
+  record.set("qr_code", optionalTextForWrite(part.qrCode));
+  record.set("description", optionalTextForWrite(part.description));
 }
 
 }  // namespace
@@ -61,17 +61,17 @@ Part partFromRow(const kit::Json& row, std::string_view context) {
 }
 
 kit::Json partInsertRecord(const Part& part, const std::string& organizationId) {
-  kit::Json record = kit::Json::object();
-  record["service_company_id"] = organizationId;
+  kit::JsonObjectBuilder record;
+  record.set("service_company_id", organizationId);
   writePartFields(record, part);
-  record["current_stock"] = 0;
-  return record;
+  record.set("current_stock", 0);
+  return record.build();
 }
 
 kit::Json partUpdateRecord(const Part& part) {
-  kit::Json record = kit::Json::object();
+  kit::JsonObjectBuilder record;
   writePartFields(record, part);
-  return record;
+  return record.build();
 }
 
 InventoryCategory inventoryCategoryFromRow(const kit::Json& row, std::string_view context) {

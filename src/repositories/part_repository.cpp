@@ -27,7 +27,7 @@ kit::Future<std::optional<Part>> readOnePart(std::shared_ptr<kit::backend::Clien
       client->from("parts").select().eq(column, value).eq("service_company_id", id);
   applyArchiveFilter(query, archive);
   kit::backend::QueryResult result = co_await query.maybeSingle().execute();
-  if (result.data.is_null()) co_return std::nullopt;
+  if (result.data.isNull()) co_return std::nullopt;
   co_return partOfOrganization(result.data, kPartsContext, id);
 }
 
@@ -102,22 +102,22 @@ kit::Future<void> PartRepository::updatePart(Part part) const {
   } catch (const kit::backend::BackendError& error) {
     throwPartWriteFailure(error, "Nie udało się zapisać części.");
   }
-  if (result.data.is_null()) throw kit::StateError("Part update not confirmed");
+  if (result.data.isNull()) throw kit::StateError("Part update not confirmed");
 }
 
 kit::Future<void> PartRepository::archivePart(std::string partId, std::string organizationId) const {
   auto client = client_;
   const std::string id = requireOrganizationId(organizationId);
-  kit::Json values = kit::Json::object();
-  values["archived_at"] = archiveTimestampNow();
+  kit::JsonObjectBuilder values;
+  values.set("archived_at", archiveTimestampNow());
   kit::backend::QueryResult result = co_await client->from("parts")
-                                         .update(values)
+                                         .update(values.build())
                                          .eq("id", partId)
                                          .eq("service_company_id", id)
                                          .select()
                                          .maybeSingle()
                                          .execute();
-  if (result.data.is_null()) throw kit::StateError("Part archive not confirmed");
+  if (result.data.isNull()) throw kit::StateError("Part archive not confirmed");
 }
 
 }  // namespace talvaris

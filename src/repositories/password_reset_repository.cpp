@@ -88,9 +88,11 @@ bool isRecoverySession(const std::optional<kit::backend::Session>& session) {
   }
   try {
     kit::Json claims = kit::Json::parse(kit::base64UrlDecode(token.substr(first + 1, second - first - 1)));
-    if (!claims.is_object() || !claims.contains("amr") || !claims["amr"].is_array()) return false;
-    for (const kit::Json& entry : claims["amr"]) {
-      if (entry.is_object() && entry.contains("method") && entry["method"] == "recovery") return true;
+    if (!claims.isObject() || !claims.contains("amr") || !claims["amr"].isArray()) return false;
+    const kit::Json& methods = claims["amr"];
+    for (const kit::Json& entry : methods.elements()) {
+      if (entry.isObject() && entry.contains("method") && entry["method"] == kit::Json("recovery"))
+        return true;
     }
   } catch (...) {
     return false;

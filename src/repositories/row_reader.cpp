@@ -7,6 +7,7 @@
 #include "kit/async/event_loop.h"
 #include "kit/backend/query.h"
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
 #include "src/core/kernel_argument_error.h"
@@ -26,9 +27,9 @@ namespace {
 // The member, or nullptr when absent or null; a row that is not an object fails.
 const kit::Json* rowMember(const kit::Json& row, std::string_view key, std::string_view context) {
   kit::json::asObject(row, context);
-  auto it = row.find(key);
-  if (it == row.end() || it->is_null()) return nullptr;
-  return &*it;
+  const kit::Json* found = row.find(key);
+  if (found == nullptr || found->isNull()) return nullptr;
+  return found;
 }
 
 bool isDayText(std::string_view text) {
@@ -71,11 +72,11 @@ std::int64_t rowIntOr(const kit::Json& row, std::string_view key, std::string_vi
 std::int64_t rowWholeNumber(const kit::Json& row, std::string_view key, std::string_view context) {
   const double value = kit::json::requiredNumber(row, key, context);
   const kit::Json* member = rowMember(row, key, context);
-  if (member->is_number_integer()) return kit::json::requiredInt(row, key, context);
+  if (member->isInteger()) return kit::json::requiredInt(row, key, context);
   // Reals: whole and inside the range where a double still counts exactly.
   constexpr double kExactLimit = 9007199254740992.0;  // 2^53
   if (std::trunc(value) != value || std::fabs(value) > kExactLimit) {
-    failRowColumn(context, key, "must be a whole number, got " + member->dump());
+    failRowColumn(context, key, "must be a whole number, got " + kit::json::compact(*member));
   }
   return static_cast<std::int64_t>(value);
 }

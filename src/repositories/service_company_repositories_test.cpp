@@ -5,6 +5,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/repositories/service_company_billing_profile_repository.h"
 #include "src/repositories/service_company_repository.h"
@@ -100,7 +101,7 @@ TEST_F(CompaniesFixture, ListsByArchiveStateNewestFirstWithLenientStatus) {
   EXPECT_EQ(run(companies.getCompanies(true)).at(0).id, "sc-4");
   EXPECT_FALSE(run(companies.getById("sc-4")).has_value());
   Json odd = companyRow("sc-9", "ACTIVE", "2026-01-01T00:00:00Z");
-  odd.erase("updated_at");
+  odd = kit::testing::jsonWithout(odd, {"updated_at"});
   world.fake->setTable("service_companies", Json::array({odd}));
   auto missing = companies.getCompanies();
   world.settle(missing);
@@ -192,10 +193,10 @@ TEST_F(CompaniesFixture, ApplicationRowsMapTheirStatus) {
   const auto application = recruitmentApplicationFromRow(row, "applications[0]");
   EXPECT_EQ(application.status, RecruitmentApplicationStatus::needsInformation);
   EXPECT_EQ(recruitmentApplicationStatusDatabaseValue(application.status), "needs_information");
-  row["status"] = "archived";
+  row = kit::testing::jsonWith(row, {"status"}, "archived");
   EXPECT_EQ(recruitmentApplicationFromRow(row, "applications[0]").status,
             RecruitmentApplicationStatus::pending);
-  row["assigned_program_id"] = 4;
+  row = kit::testing::jsonWith(row, {"assigned_program_id"}, 4);
   EXPECT_THROW(recruitmentApplicationFromRow(row, "applications[0]"), kit::FormatError);
   EXPECT_EQ(userRoleFromDatabase(std::string("service_company_owner")), UserRole::serviceCompanyOwner);
   EXPECT_EQ(userRoleFromDatabase(std::nullopt), UserRole::unassigned);
@@ -227,7 +228,7 @@ TEST_F(CompaniesFixture, BillingProfileOfTheRequestedOrganizationOnly) {
             "Billing profile organization does not match the requested organization.");
 
   Json noUpdated = profileRow("org-1");
-  noUpdated.erase("updated_at");
+  noUpdated = kit::testing::jsonWithout(noUpdated, {"updated_at"});
   profileReply = Json::array({noUpdated});
   auto strict = profiles.getForOrganization("org-1");
   world.settle(strict);

@@ -19,24 +19,24 @@ kit::Future<void> companyRpc(std::shared_ptr<kit::backend::Client> client, std::
 }
 
 kit::Json companyIdParams(const std::string& companyId) {
-  kit::Json params = kit::Json::object();
-  params["company_id"] = companyId;
-  return params;
+  kit::JsonObjectBuilder params;
+  params.set("company_id", companyId);
+  return params.build();
 }
 
 std::string seedReplyMessage(int status, const kit::Json& data) {
-  if (status < 400 && data.is_object()) {
+  if (status < 400 && data.isObject()) {
     if (const kit::Json* error = rowValue(data, "error", "seed-demo-company-data");
-        error != nullptr && error->is_string()) {
-      throw kit::StateError(error->get<std::string>());
+        error != nullptr && error->isString()) {
+      throw kit::StateError(std::string(error->asString()));
     }
     return rowOptionalText(data, "message", "seed-demo-company-data")
         .value_or("Dane demonstracyjne zostały utworzone.");
   }
-  if (data.is_object()) {
+  if (data.isObject()) {
     if (const kit::Json* error = rowValue(data, "error", "seed-demo-company-data");
-        error != nullptr && error->is_string()) {
-      throw kit::StateError(error->get<std::string>());
+        error != nullptr && error->isString()) {
+      throw kit::StateError(std::string(error->asString()));
     }
   }
   throw kit::StateError(kSeedFailed);
@@ -60,33 +60,33 @@ kit::Future<std::optional<ServiceCompany>> ServiceCompanyRepository::getById(std
   kit::backend::FilterBuilder query = client->from(kCompaniesTable).select().eq("id", companyId);
   applyArchiveFilter(query, ArchiveFilter::active);
   kit::backend::QueryResult result = co_await query.maybeSingle().execute();
-  if (result.data.is_null()) co_return std::nullopt;
+  if (result.data.isNull()) co_return std::nullopt;
   co_return serviceCompanyFromRow(result.data, kCompaniesTable);
 }
 
 kit::Future<void> ServiceCompanyRepository::addCompany(std::string email, bool demo, std::string name,
                                                        std::string phone, std::string taxNumber) const {
-  kit::Json params = kit::Json::object();
-  params["company_name"] = name;
-  params["tax_number"] = taxNumber;
-  params["company_email"] = email;
-  params["company_phone"] = phone;
-  params["plan"] = "sandbox";
-  params["demo"] = demo;
-  return companyRpc(client_, "create_service_company_as_platform_owner", std::move(params));
+  kit::JsonObjectBuilder params;
+  params.set("company_name", name);
+  params.set("tax_number", taxNumber);
+  params.set("company_email", email);
+  params.set("company_phone", phone);
+  params.set("plan", "sandbox");
+  params.set("demo", demo);
+  return companyRpc(client_, "create_service_company_as_platform_owner", params.build());
 }
 
 kit::Future<void> ServiceCompanyRepository::updateCompany(std::string companyId, std::string email, bool demo,
                                                           std::string name, std::string phone,
                                                           std::string taxNumber) const {
-  kit::Json params = kit::Json::object();
-  params["company_id"] = companyId;
-  params["company_name"] = name;
-  params["tax_number"] = taxNumber;
-  params["company_email"] = email;
-  params["company_phone"] = phone;
-  params["demo"] = demo;
-  return companyRpc(client_, "update_service_company_as_platform_owner", std::move(params));
+  kit::JsonObjectBuilder params;
+  params.set("company_id", companyId);
+  params.set("company_name", name);
+  params.set("tax_number", taxNumber);
+  params.set("company_email", email);
+  params.set("company_phone", phone);
+  params.set("demo", demo);
+  return companyRpc(client_, "update_service_company_as_platform_owner", params.build());
 }
 
 kit::Future<void> ServiceCompanyRepository::archiveCompany(std::string companyId) const {
@@ -117,12 +117,13 @@ kit::Future<void> ServiceCompanyRepository::updateStatus(std::string companyId,
 
 kit::Future<std::string> ServiceCompanyRepository::seedDemoData(std::string companyId) const {
   auto client = client_;
-  kit::Json body = kit::Json::object();
-  body["companyId"] = companyId;
+  kit::JsonObjectBuilder body;
+  body.set("companyId", companyId);
   int status = 0;
   kit::Json data;
   try {
-    kit::backend::FunctionResponse reply = co_await client->invoke("seed-demo-company-data", {.body = body});
+    kit::backend::FunctionResponse reply =
+        co_await client->invoke("seed-demo-company-data", {.body = body.build()});
     status = reply.status;
     data = reply.json;
   } catch (const kit::backend::FunctionError& error) {

@@ -13,11 +13,11 @@ kit::Future<std::vector<StockMovement>> StockMovementRepository::getForOrganizat
     std::string organizationId) const {
   auto client = client_;
   const std::string id = requireOrganizationId(organizationId);
-  kit::Json params = kit::Json::object();
-  params["organization_id_input"] = id;
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
   kit::Json reply;
   try {
-    reply = co_await client->rpc("get_inventory_stock_movements_for_organization", params);
+    reply = co_await client->rpc("get_inventory_stock_movements_for_organization", params.build());
   } catch (const kit::backend::BackendError&) {
     throw kit::StateError("Nie udało się pobrać ruchów magazynowych. Spróbuj ponownie.");
   }

@@ -22,10 +22,10 @@ kit::Future<std::vector<Supplier>> activeSuppliers(std::shared_ptr<kit::backend:
                                                    std::string organizationId,
                                                    std::optional<std::string> supplierId) {
   const std::string id = requireOrganizationId(organizationId);
-  kit::Json params = kit::Json::object();
-  params["organization_id_input"] = id;
-  params["supplier_id_input"] = textOrNull(supplierId);
-  const kit::Json reply = co_await client->rpc(kActiveSuppliersRpc, params);
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
+  params.set("supplier_id_input", textOrNull(supplierId));
+  const kit::Json reply = co_await client->rpc(kActiveSuppliersRpc, params.build());
   co_return suppliersOf(reply, kActiveSuppliersRpc);
 }
 
@@ -67,20 +67,20 @@ kit::Future<void> SupplierRepository::updateSupplier(Supplier supplier) const {
                                          .select()
                                          .maybeSingle()
                                          .execute();
-  if (result.data.is_null()) throw kit::StateError("Supplier update not confirmed");
+  if (result.data.isNull()) throw kit::StateError("Supplier update not confirmed");
 }
 
 kit::Future<void> SupplierRepository::deleteSupplier(std::string supplierId) const {
   auto client = client_;
-  kit::Json values = kit::Json::object();
-  values["archived_at"] = archiveTimestampNow();
+  kit::JsonObjectBuilder values;
+  values.set("archived_at", archiveTimestampNow());
   kit::backend::QueryResult result = co_await client->from(kSuppliersTable)
-                                         .update(values)
+                                         .update(values.build())
                                          .eq("id", supplierId)
                                          .select()
                                          .maybeSingle()
                                          .execute();
-  if (result.data.is_null()) throw kit::StateError("Supplier archive not confirmed");
+  if (result.data.isNull()) throw kit::StateError("Supplier archive not confirmed");
 }
 
 }  // namespace talvaris

@@ -16,13 +16,14 @@ kit::Future<std::vector<WorkOrderPartUsage>> readPartUsages(
     std::shared_ptr<kit::backend::Client> client, std::string organizationId,
     std::optional<std::vector<std::string>> workOrderIds) {
   const std::string id = requireOrganizationId(organizationId);
-  kit::Json params = kit::Json::object();
-  params["organization_id_input"] = id;
-  params["work_order_ids_input"] = workOrderIds ? kit::Json(jsonTexts(*workOrderIds)) : kit::Json(nullptr);
-  if (workOrderIds && workOrderIds->empty()) params["work_order_ids_input"] = kit::Json::array();
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
+  params.set("work_order_ids_input",
+             workOrderIds ? kit::Json::array(jsonTexts(*workOrderIds)) : kit::Json(nullptr));
+  if (workOrderIds && workOrderIds->empty()) params.set("work_order_ids_input", kit::Json::array());
   kit::Json reply;
   try {
-    reply = co_await client->rpc(kPartUsageRpc, params);
+    reply = co_await client->rpc(kPartUsageRpc, params.build());
   } catch (const kit::backend::BackendError&) {
     throw kit::StateError("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
   }

@@ -5,6 +5,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/repositories/testing/store_fault_matrix.h"
@@ -127,7 +128,7 @@ TEST_F(WorkOrdersFixture, ReadsWorkOrdersWithTheirDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Json row = workOrderRow("w-9", "c-9", "2026-01-01T00:00:00Z");
-    row[c.column] = c.value;
+    row = kit::testing::jsonWith(row, {std::string_view(c.column)}, c.value);
     world.fake->setTable("work_orders", Json::array({row}));
     EXPECT_TRUE(c.check(*run(orders.getById("w-9"))));
   }
@@ -186,8 +187,8 @@ TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
   EXPECT_EQ(found[0].additionalCost, 0.0);
   EXPECT_EQ(run(reports.getForWorkOrders({"w-1", "w-1"})).size(), 2u);
   Json bare = reportRow("r-3", "w-2", "2026-02-01T00:00:00Z");
-  bare.erase("labor_minutes");
-  bare.erase("labor_cost");
+  bare = kit::testing::jsonWithout(bare, {"labor_minutes"});
+  bare = kit::testing::jsonWithout(bare, {"labor_cost"});
   world.fake->setTable("work_order_reports", Json::array({bare}));
   const WorkOrderReport read = run(reports.getForWorkOrder("w-2")).at(0);
   EXPECT_EQ(read.laborMinutes, 0);
@@ -224,7 +225,7 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractions) {
     std::string error;
   };
   Json noCost = usageRow("u-9", 1);
-  noCost.erase("unit_cost");
+  noCost = kit::testing::jsonWithout(noCost, {"unit_cost"});
   const std::vector<Case> cases = {
       {"fractional quantity", usageRow("u-9", 2.9),
        "get_work_order_part_usages_for_organization[0]: quantity must be a whole number, got 2.9"},

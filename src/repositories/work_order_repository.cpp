@@ -19,7 +19,7 @@ kit::Future<void> updateConfirmedWorkOrder(std::shared_ptr<kit::backend::Client>
                                          .select()
                                          .maybeSingle()
                                          .execute();
-  if (result.data.is_null()) throw kit::StateError("Work order update not confirmed");
+  if (result.data.isNull()) throw kit::StateError("Work order update not confirmed");
 }
 
 }  // namespace
@@ -43,14 +43,14 @@ kit::Future<std::optional<WorkOrder>> WorkOrderRepository::getById(std::string w
   auto client = client_;
   kit::backend::QueryResult result =
       co_await client->from("work_orders").select().eq("id", workOrderId).maybeSingle().execute();
-  if (result.data.is_null()) co_return std::nullopt;
+  if (result.data.isNull()) co_return std::nullopt;
   co_return workOrderFromRow(result.data, kWorkOrdersContext);
 }
 
 kit::Future<void> WorkOrderRepository::updateStatus(WorkOrderStatus status, std::string workOrderId) const {
-  kit::Json values = kit::Json::object();
-  values["status"] = std::string(workOrderStatusWire(status));
-  return updateConfirmedWorkOrder(client_, std::move(values), std::move(workOrderId));
+  kit::JsonObjectBuilder values;
+  values.set("status", std::string(workOrderStatusWire(status)));
+  return updateConfirmedWorkOrder(client_, values.build(), std::move(workOrderId));
 }
 
 kit::Future<void> WorkOrderRepository::updateWorkOrder(WorkOrder workOrder) const {

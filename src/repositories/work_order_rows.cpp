@@ -68,25 +68,26 @@ WorkOrder workOrderFromRow(const kit::Json& row, std::string_view context) {
 }
 
 kit::Json workOrderRecord(const WorkOrder& order) {
-  kit::Json record = kit::Json::object();
-  record["source"] = std::string(wireOf(kWorkOrderSourceWire, order.source));
-  record["service_request_id"] = textOrNull(order.serviceRequestId);
-  record["maintenance_plan_id"] = textOrNull(order.maintenancePlanId);
-  record["customer_id"] = order.customerId;
-  record["device_id"] = order.deviceId;
-  record["title"] = order.title;
-  record["description"] = order.description;
-  record["priority"] = std::string(wireOf(kWorkOrderPriorityWire, order.priority));
-  record["status"] = std::string(workOrderStatusWire(order.status));
-  record["planned_start"] = optionalTimestampForWrite(order.plannedStart);
-  record["planned_end"] = optionalTimestampForWrite(order.plannedEnd);
-  record["started_at"] = optionalTimestampForWrite(order.startedAt);
-  record["finished_at"] = optionalTimestampForWrite(order.finishedAt);
-  record["labor_minutes"] =
-      order.laborTime ? kit::Json(std::chrono::duration_cast<std::chrono::minutes>(*order.laborTime).count())
-                      : kit::Json(nullptr);
-  record["notes"] = textOrNull(order.notes);
-  return record;
+  kit::JsonObjectBuilder record;
+  record.set("source", std::string(wireOf(kWorkOrderSourceWire, order.source)));
+  record.set("service_request_id", textOrNull(order.serviceRequestId));
+  record.set("maintenance_plan_id", textOrNull(order.maintenancePlanId));
+  record.set("customer_id", order.customerId);
+  record.set("device_id", order.deviceId);
+  record.set("title", order.title);
+  record.set("description", order.description);
+  record.set("priority", std::string(wireOf(kWorkOrderPriorityWire, order.priority)));
+  record.set("status", std::string(workOrderStatusWire(order.status)));
+  record.set("planned_start", optionalTimestampForWrite(order.plannedStart));
+  record.set("planned_end", optionalTimestampForWrite(order.plannedEnd));
+  record.set("started_at", optionalTimestampForWrite(order.startedAt));
+  record.set("finished_at", optionalTimestampForWrite(order.finishedAt));
+  record.set("labor_minutes",
+             order.laborTime
+                 ? kit::Json(std::chrono::duration_cast<std::chrono::minutes>(*order.laborTime).count())
+                 : kit::Json(nullptr));
+  record.set("notes", textOrNull(order.notes));
+  return record.build();
 }
 
 WorkOrderReport workOrderReportFromRow(const kit::Json& row, std::string_view context) {
@@ -105,16 +106,16 @@ WorkOrderReport workOrderReportFromRow(const kit::Json& row, std::string_view co
 }
 
 kit::Json workOrderReportRecord(const WorkOrderReport& report) {
-  kit::Json record = kit::Json::object();
-  record["work_order_id"] = report.workOrderId;
-  record["summary"] = report.summary;
-  record["actions_performed"] = report.actionsPerformed;
-  record["recommendations"] = textOrNull(report.recommendations);
-  record["labor_minutes"] = report.laborMinutes;
-  record["labor_cost"] = report.laborCost;
-  record["manual_material_cost"] = report.manualMaterialCost;
-  record["additional_cost"] = report.additionalCost;
-  return record;
+  kit::JsonObjectBuilder record;
+  record.set("work_order_id", report.workOrderId);
+  record.set("summary", report.summary);
+  record.set("actions_performed", report.actionsPerformed);
+  record.set("recommendations", textOrNull(report.recommendations));
+  record.set("labor_minutes", report.laborMinutes);
+  record.set("labor_cost", report.laborCost);
+  record.set("manual_material_cost", report.manualMaterialCost);
+  record.set("additional_cost", report.additionalCost);
+  return record.build();
 }
 
 WorkOrderPartUsage workOrderPartUsageFromRow(const kit::Json& row, std::string_view context) {

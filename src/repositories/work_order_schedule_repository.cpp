@@ -54,25 +54,25 @@ kit::Future<WorkOrderCalendarSchedule> WorkOrderScheduleRepository::getForRange(
   auto client = client_;
   const std::string id = requireOrganizationId(organizationId);
   if (!(rangeEnd > rangeStart)) throw kit::ArgumentError("rangeEnd musi być późniejszy niż rangeStart");
-  kit::Json params = kit::Json::object();
-  params["organization_id_input"] = id;
-  params["from_input"] = rangeStart.date().toIsoString();
-  params["until_input"] = rangeEnd.date().toIsoString();
-  const kit::Json reply = co_await client->rpc(kScheduleRpc, params);
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
+  params.set("from_input", rangeStart.date().toIsoString());
+  params.set("until_input", rangeEnd.date().toIsoString());
+  const kit::Json reply = co_await client->rpc(kScheduleRpc, params.build());
   kit::json::asObject(reply, kScheduleRpc);
 
   WorkOrderCalendarSchedule schedule;
   const kit::Json* timeZone = rowValue(reply, "timeZone", kScheduleRpc);
   if (timeZone == nullptr && reply.contains("timeZone")) {
-    kit::Json older = kit::Json::object();
-    older["organization_id_input"] = id;
-    older["range_start"] = timestampForWrite(rangeStart);
-    older["range_end"] = timestampForWrite(rangeEnd);
-    const kit::Json rows = co_await client->rpc(kOlderScheduleRpc, older);
+    kit::JsonObjectBuilder older;
+    older.set("organization_id_input", id);
+    older.set("range_start", timestampForWrite(rangeStart));
+    older.set("range_end", timestampForWrite(rangeEnd));
+    const kit::Json rows = co_await client->rpc(kOlderScheduleRpc, older.build());
     schedule.entries = entriesOf(rows, kOlderScheduleRpc);
     co_return schedule;
   }
-  if (timeZone == nullptr || !timeZone->is_string()) throw kit::FormatError("Invalid Calendar time zone");
+  if (timeZone == nullptr || !timeZone->isString()) throw kit::FormatError("Invalid Calendar time zone");
   schedule.timeZone = rowText(reply, "timeZone", kScheduleRpc);
 
   const std::string daysContext = kit::json::memberContext(kScheduleRpc, "days");

@@ -7,6 +7,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/repositories/testing/store_fault_matrix.h"
@@ -117,19 +118,25 @@ TEST_F(ScheduleFixture, RefusesBadRangesAndMalformedReplies) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"no time zone", [](Json& r) { r.erase("timeZone"); }, "Invalid Calendar time zone"},
-      {"numeric time zone", [](Json& r) { r["timeZone"] = 1; }, "Invalid Calendar time zone"},
-      {"duplicate day", [](Json& r) { r["days"].push_back(calendarDay("2026-03-02")); },
+      {"no time zone", [](Json& r) { r = kit::testing::jsonWithout(r, {"timeZone"}); },
+       "Invalid Calendar time zone"},
+      {"numeric time zone", [](Json& r) { r = kit::testing::jsonWith(r, {"timeZone"}, 1); },
+       "Invalid Calendar time zone"},
+      {"duplicate day",
+       [](Json& r) { r = kit::testing::jsonAppended(r, {"days"}, calendarDay("2026-03-02")); },
        "Duplicate Calendar day"},
       {"days before entries",
        [](Json& r) {
-         r["days"][1].erase("workEnd");
-         r["entries"] = 5;
+         r = kit::testing::jsonWithout(r, {"days", 1, "workEnd"});
+         r = kit::testing::jsonWith(r, {"entries"}, 5);
        },
        "get_my_calendar_service_schedule_v1: days[1]: workEnd is required"},
-      {"entries not a list", [](Json& r) { r["entries"] = Json::object(); },
+      {"entries not a list", [](Json& r) { r = kit::testing::jsonWith(r, {"entries"}, Json::object()); },
        "get_my_calendar_service_schedule_v1: entries must be an array"},
-      {"entry without serial", [](Json& r) { r["entries"][0].erase("serial_number"); },
+      {"entry without serial",
+       [](Json& r) {
+         r = kit::testing::jsonWithout(r, {"entries", 0, "serial_number"});
+       },
        "get_my_calendar_service_schedule_v1: entries[0]: serial_number is required"},
       {"reply not an object", [](Json& r) { r = Json::array(); },
        "get_my_calendar_service_schedule_v1 must be an object"},

@@ -35,13 +35,13 @@ class OrganizationContextTestWorld : private SettableActiveContext, public TestW
   explicit OrganizationContextTestWorld(std::vector<kit::Override> extra = {})
       : TestWorld(overrides(context_, std::move(extra))) {
     backend->onRpc(configurationRpc, [this](const kit::Json& params, const auto&) {
-      return configurations.at(params.at("organization_id_input").get<std::string>());
+      return configurations.at(std::string(params.at("organization_id_input").asString()));
     });
     backend->onRpc(capabilitiesRpc, [this](const kit::Json& params, const auto&) {
-      const std::string org = params.at("organization_id_input").get<std::string>();
-      kit::Json keys = kit::Json::array();
-      for (const std::string& key : capabilityKeys[org]) keys.push_back(key);
-      return kit::Json{{"outcome", "ready"}, {"organization_id", org}, {"capability_keys", keys}};
+      const std::string org = std::string(params.at("organization_id_input").asString());
+      kit::JsonArrayBuilder keys;
+      for (const std::string& key : capabilityKeys[org]) keys.push(key);
+      return kit::Json{{"outcome", "ready"}, {"organization_id", org}, {"capability_keys", keys.build()}};
     });
   }
 
@@ -59,17 +59,18 @@ class OrganizationContextTestWorld : private SettableActiveContext, public TestW
 
   static kit::Json module(const std::string& key, std::vector<std::string> trueFlags,
                           bool preferenceEnabled = true) {
-    kit::Json state{{"module_key", key}, {"preference_enabled", preferenceEnabled}};
-    for (const std::string& flag : trueFlags) state[flag] = true;
-    return state;
+    kit::JsonObjectBuilder state(kit::Json{{"module_key", key}, {"preference_enabled", preferenceEnabled}});
+    for (const std::string& flag : trueFlags) state.set(flag, true);
+    return state.build();
   }
   // The snapshot the backend answers for the organization.
   void configure(const std::string& organizationId, std::vector<kit::Json> modules,
                  const std::string& assignmentKind = "commercial") {
-    kit::Json list = kit::Json::array();
-    for (kit::Json& m : modules) list.push_back(std::move(m));
-    configurations[organizationId] =
-        kit::Json{{"organizationId", organizationId}, {"assignmentKind", assignmentKind}, {"modules", list}};
+    kit::JsonArrayBuilder list;
+    for (kit::Json& m : modules) list.push(std::move(m));
+    configurations[organizationId] = kit::Json{{"organizationId", organizationId},
+                                               {"assignmentKind", assignmentKind},
+                                               {"modules", std::move(list).build()}};
   }
   std::size_t configurationReads() const {
     return backend->callsTo("POST", std::string("/rest/v1/rpc/") + configurationRpc).size();

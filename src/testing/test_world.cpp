@@ -53,19 +53,19 @@ std::string TestWorld::signedInUserId() {
 
 void TestWorld::addMembership(const std::string& profileId, const std::string& organizationId,
                               const std::string& role, bool active, std::optional<std::string> customerId) {
-  kit::Json rows = kit::Json::array();
+  kit::JsonArrayBuilder rows;
   try {
-    rows = backend->rows("organization_memberships");
+    rows = kit::JsonArrayBuilder(backend->rows("organization_memberships"));
   } catch (const kit::ArgumentError&) {
     // no table yet
   }
-  rows.push_back(kit::Json{{"id", nextMembershipRowId_++},
-                           {"profile_id", profileId},
-                           {"service_company_id", organizationId},
-                           {"membership_role", role},
-                           {"is_active", active},
-                           {"customer_id", customerId ? kit::Json(*customerId) : kit::Json(nullptr)}});
-  backend->setTable("organization_memberships", std::move(rows));
+  rows.push(kit::Json{{"id", nextMembershipRowId_++},
+                      {"profile_id", profileId},
+                      {"service_company_id", organizationId},
+                      {"membership_role", role},
+                      {"is_active", active},
+                      {"customer_id", customerId ? kit::Json(*customerId) : kit::Json(nullptr)}});
+  backend->setTable("organization_memberships", std::move(rows).build());
 }
 
 void TestWorld::signInWithOrganization(const std::string& profileId, const std::string& organizationId,

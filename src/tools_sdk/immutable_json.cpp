@@ -5,19 +5,19 @@
 #include <string>
 
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
 
 namespace talvaris {
 
 namespace {
 void check(const kit::Json& value, std::string& path) {
-  switch (value.type()) {
-    case kit::Json::value_t::number_float:
-      if (!std::isfinite(value.get<double>()))
-        throw kit::FormatError("Non-finite JSON number at " + path + ".");
+  switch (value.kind()) {
+    case kit::Json::Kind::real:
+      if (!std::isfinite(value.asDouble())) throw kit::FormatError("Non-finite JSON number at " + path + ".");
       return;
-    case kit::Json::value_t::array: {
+    case kit::Json::Kind::array: {
       std::size_t i = 0;
-      for (const auto& element : value) {
+      for (const auto& element : value.elements()) {
         const std::size_t mark = path.size();
         path += "[" + std::to_string(i++) + "]";
         check(element, path);
@@ -25,17 +25,15 @@ void check(const kit::Json& value, std::string& path) {
       }
       return;
     }
-    case kit::Json::value_t::object:
-      for (const auto& [key, member] : value.items()) {
+    case kit::Json::Kind::object:
+      for (const auto& [key, member] : value.members()) {
         const std::size_t mark = path.size();
-        path += "." + key;
+        path += ".";
+        path += key;
         check(member, path);
         path.resize(mark);
       }
       return;
-    case kit::Json::value_t::binary:
-    case kit::Json::value_t::discarded:
-      throw kit::FormatError("Unsupported JSON value at " + path + ".");
     default:
       return;
   }
@@ -49,8 +47,7 @@ kit::Json immutableJsonObject(const kit::Json& value) {
 }
 
 std::int64_t encodedJsonBytes(const kit::Json& value) {
-  return static_cast<std::int64_t>(
-      immutableJsonObject(value).dump(-1, ' ', false, kit::Json::error_handler_t::replace).size());
+  return static_cast<std::int64_t>(kit::json::compactReplacingInvalidUtf8(immutableJsonObject(value)).size());
 }
 
 }  // namespace talvaris

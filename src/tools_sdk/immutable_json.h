@@ -10,8 +10,8 @@
 
 namespace talvaris {
 
-// A deep copy; fails with kit::FormatError "Non-finite JSON number at $.a[3].b." or
-// "Unsupported JSON value at $[0]." (binary and discarded values). Keys are always texts in kit::Json.
+// A copy (values are immutable, so it shares the tree); fails with kit::FormatError "Non-finite JSON number
+// at $.a[3].b.". Keys are always texts in kit::Json.
 kit::Json immutableJsonObject(const kit::Json& value);
 
 // Bytes of the standard (not canonical) UTF-8 encoding of the guarded copy.

@@ -9,6 +9,7 @@
 
 #include "kit/async/future.h"
 #include "kit/async/manual_event_loop.h"
+#include "kit/json/document.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/semantics.h"
@@ -75,7 +76,8 @@ class ReferencePresentation final : public ToolPresentationAdapter {
   }
   WidgetPtr buildResult(const ToolResultBinding& binding, const std::string&) const override {
     kit::ui::WidgetList children;
-    children.push_back(make<kit::ui::Text>(binding.result->payload().at("words").dump() + " words"));
+    children.push_back(
+        make<kit::ui::Text>(kit::json::compact(binding.result->payload().at("words")) + " words"));
     if (binding.canExport()) {
       children.push_back(button("reference-export", "Export", true, binding.exportResult));
       children.push_back(button("reference-export-csv", "CSV", true,

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kit/json/document.h"
 #include "src/tools_sdk/immutable_json.h"
 #include "src/tools_sdk/talvaris_tool.h"
 #include "src/tools_sdk/tool_argument_error.h"
@@ -98,7 +99,7 @@ TEST(ToolManifest, DistributionFormHasTwelveSortedKeysWithoutNames) {
   const ToolManifest manifest(manifestFields());
   const Json form = manifest.toDistributionJson();
   std::vector<std::string> keys;
-  for (const auto& [key, value] : form.items()) keys.push_back(key);
+  for (const auto& [key, value] : form.members()) keys.emplace_back(key);
   EXPECT_THAT(keys, ::testing::ElementsAre("key", "productVersion", "contractVersion", "inputSchemaId",
                                            "inputSchemaVersion", "outputSchemaId", "outputSchemaVersion",
                                            "maxInputBytes", "maxOutputBytes", "accessModes",
@@ -106,7 +107,7 @@ TEST(ToolManifest, DistributionFormHasTwelveSortedKeysWithoutNames) {
   EXPECT_EQ(form["accessModes"], Json::array({"anonymous", "signedIn"}));
   EXPECT_EQ(form["requiredServiceKeys"], Json::array({"drawing_engine", "session"}));
   EXPECT_EQ(form["contractVersion"], 1);
-  EXPECT_EQ(form.dump().find("reference.name"), std::string::npos);
+  EXPECT_EQ(kit::json::compact(form).find("reference.name"), std::string::npos);
 }
 
 TEST(ToolExecutionPolicy, IsStricterThanTheManifestAboutServiceKeys) {
@@ -159,25 +160,18 @@ TEST(ToolFiles, ExportNamesAndArtifactDescriptorsAreChecked) {
             "Invalid artifact descriptor.");
   const Json form = descriptor("part.step", 10, sha, "model/step+zip").toJson();
   EXPECT_EQ(
-      form.dump(),
+      kit::json::compact(form),
       R"({"artifactId":"artifact-1","safeFileName":"part.step","mimeType":"model/step+zip","sha256":")" +
           sha + R"(","byteLength":10})");
 }
 
 TEST(ImmutableJson, NamesThePathOfTheFirstBadValue) {
-  Json value = Json::object();
-  value["a"] = Json::array({1, 2, 3, Json::object({{"ok", 1.5}, {"b", std::nan("")}})});
+  const Json value{{"a", Json::array({1, 2, 3, Json::object({{"ok", 1.5}, {"b", std::nan("")}})})}};
   try {
     immutableJsonObject(value);
     FAIL();
   } catch (const kit::FormatError& error) {
     EXPECT_STREQ(error.what(), "Non-finite JSON number at $.a[3].b.");
-  }
-  try {
-    immutableJsonObject(Json::array({Json::binary({1})}));
-    FAIL();
-  } catch (const kit::FormatError& error) {
-    EXPECT_STREQ(error.what(), "Unsupported JSON value at $[0].");
   }
   const Json fine = Json::parse(R"({"x":[1,"é",null,12.0]})");
   EXPECT_EQ(immutableJsonObject(fine), fine);
@@ -191,7 +185,7 @@ TEST(ToolRunResult, JsonAndExportForms) {
   const auto result =
       ToolRunResult::fromManifest(manifest, toolRunId(key, 1700000000000000, 3), Json{{"words", 2}});
   EXPECT_EQ(result.runId(), "reference_text_statistics-1700000000000000-3");
-  EXPECT_EQ(result.toJson().dump(),
+  EXPECT_EQ(kit::json::compact(result.toJson()),
             R"({"toolKey":"reference_text_statistics","productVersion":"1.0.0","contractVersion":1,)"
             R"("inputSchema":{"id":"reference_text_statistics.input","version":1},)"
             R"("outputSchema":{"id":"reference_text_statistics.output","version":2},)"

@@ -60,13 +60,13 @@ ToolArtifactDescriptor::ToolArtifactDescriptor(Fields fields) : fields_(std::mov
 }
 
 kit::Json ToolArtifactDescriptor::toJson() const {
-  kit::Json out = kit::Json::object();
-  out["artifactId"] = fields_.artifactId;
-  out["safeFileName"] = fields_.safeFileName;
-  out["mimeType"] = fields_.mimeType;
-  out["sha256"] = fields_.sha256;
-  out["byteLength"] = fields_.byteLength;
-  return out;
+  kit::JsonObjectBuilder out;
+  out.set("artifactId", fields_.artifactId);
+  out.set("safeFileName", fields_.safeFileName);
+  out.set("mimeType", fields_.mimeType);
+  out.set("sha256", fields_.sha256);
+  out.set("byteLength", fields_.byteLength);
+  return out.build();
 }
 
 }  // namespace talvaris

@@ -7,7 +7,10 @@
 namespace talvaris {
 
 std::string toolInputHash(const kit::Json& value) {
-  return kit::sha256Hex(canonicalize(value));
+  // The canonical text is hashed as it is written, so a large input never exists as one text.
+  kit::Sha256 hash;
+  canonicalizeInPieces(value, [&hash](std::string_view piece) { hash.update(piece); });
+  return hash.finishHex();
 }
 
 }  // namespace talvaris

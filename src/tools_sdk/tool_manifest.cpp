@@ -67,9 +67,10 @@ bool codeUnitLess(const std::string& a, const std::string& b) {
 
 kit::Json sortedArray(std::vector<std::string> values) {
   std::sort(values.begin(), values.end(), codeUnitLess);
-  kit::Json out = kit::Json::array();
-  for (auto& v : values) out.push_back(std::move(v));
-  return out;
+  kit::JsonArrayBuilder out;
+  out.reserve(values.size());
+  for (auto& v : values) out.push(std::move(v));
+  return std::move(out).build();
 }
 
 }  // namespace
@@ -106,20 +107,20 @@ bool ToolManifest::allows(ToolAccessMode mode) const {
 kit::Json ToolManifest::toDistributionJson() const {
   std::vector<std::string> modes;
   for (ToolAccessMode mode : fields_.accessModes) modes.emplace_back(memberName(mode));
-  kit::Json out = kit::Json::object();
-  out["key"] = fields_.key.value();
-  out["productVersion"] = fields_.productVersion;
-  out["contractVersion"] = contractVersion;
-  out["inputSchemaId"] = fields_.inputSchemaId;
-  out["inputSchemaVersion"] = fields_.inputSchemaVersion;
-  out["outputSchemaId"] = fields_.outputSchemaId;
-  out["outputSchemaVersion"] = fields_.outputSchemaVersion;
-  out["maxInputBytes"] = fields_.maxInputBytes;
-  out["maxOutputBytes"] = fields_.maxOutputBytes;
-  out["accessModes"] = sortedArray(std::move(modes));
-  out["requiredServiceKeys"] = sortedArray(fields_.requiredServiceKeys);
-  out["optionalIntegrationKeys"] = sortedArray(fields_.optionalIntegrationKeys);
-  return out;
+  kit::JsonObjectBuilder out;
+  out.set("key", fields_.key.value());
+  out.set("productVersion", fields_.productVersion);
+  out.set("contractVersion", contractVersion);
+  out.set("inputSchemaId", fields_.inputSchemaId);
+  out.set("inputSchemaVersion", fields_.inputSchemaVersion);
+  out.set("outputSchemaId", fields_.outputSchemaId);
+  out.set("outputSchemaVersion", fields_.outputSchemaVersion);
+  out.set("maxInputBytes", fields_.maxInputBytes);
+  out.set("maxOutputBytes", fields_.maxOutputBytes);
+  out.set("accessModes", sortedArray(std::move(modes)));
+  out.set("requiredServiceKeys", sortedArray(fields_.requiredServiceKeys));
+  out.set("optionalIntegrationKeys", sortedArray(fields_.optionalIntegrationKeys));
+  return out.build();
 }
 
 bool operator==(const ToolManifest& a, const ToolManifest& b) {

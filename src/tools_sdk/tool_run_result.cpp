@@ -1,6 +1,7 @@
 // The run result's JSON and export forms.
 #include "src/tools_sdk/tool_run_result.h"
 
+#include "kit/json/document.h"
 #include "src/tools_sdk/immutable_json.h"
 #include "src/tools_sdk/tool_manifest.h"
 
@@ -18,19 +19,20 @@ ToolRunResult ToolRunResult::fromManifest(const ToolManifest& manifest, std::str
 }
 
 kit::Json ToolRunResult::toJson() const {
-  kit::Json out = kit::Json::object();
-  out["toolKey"] = fields_.toolKey.value();
-  out["productVersion"] = fields_.productVersion;
-  out["contractVersion"] = 1;
-  out["inputSchema"] = kit::Json{{"id", fields_.inputSchemaId}, {"version", fields_.inputSchemaVersion}};
-  out["outputSchema"] = kit::Json{{"id", fields_.outputSchemaId}, {"version", fields_.outputSchemaVersion}};
-  out["runId"] = fields_.runId;
-  out["payload"] = fields_.payload;
-  return out;
+  kit::JsonObjectBuilder out;
+  out.set("toolKey", fields_.toolKey.value());
+  out.set("productVersion", fields_.productVersion);
+  out.set("contractVersion", 1);
+  out.set("inputSchema", kit::Json{{"id", fields_.inputSchemaId}, {"version", fields_.inputSchemaVersion}});
+  out.set("outputSchema",
+          kit::Json{{"id", fields_.outputSchemaId}, {"version", fields_.outputSchemaVersion}});
+  out.set("runId", fields_.runId);
+  out.set("payload", fields_.payload);
+  return out.build();
 }
 
 ToolExportFile ToolRunResult::toExportFile() const {
-  std::string text = toJson().dump(-1, ' ', false, kit::Json::error_handler_t::replace);
+  std::string text = kit::json::compactReplacingInvalidUtf8(toJson());
   text += '\n';
   return ToolExportFile(std::vector<std::uint8_t>(text.begin(), text.end()), "application/json",
                         fields_.toolKey.value() + "-" + fields_.runId + ".json");

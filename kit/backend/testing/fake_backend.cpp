@@ -8,6 +8,7 @@
 #include "kit/backend/pkce.h"
 #include "kit/backend/url_encoding.h"
 #include "kit/crypto/base64.h"
+#include "kit/json/document.h"
 
 namespace kit::backend::testing {
 namespace {
@@ -38,9 +39,9 @@ std::string queryParam(const std::string& url, const std::string& name) {
 }
 
 std::string fakeTextOf(const Json& object, const char* key) {
-  if (!object.is_object()) return {};
-  auto it = object.find(key);
-  return (it != object.end() && it->is_string()) ? it->get<std::string>() : std::string();
+  if (!object.isObject()) return {};
+  const Json* it = object.find(key);
+  return (it != nullptr && it->isString()) ? std::string(it->asString()) : std::string();
 }
 
 std::string fakeLowerAscii(std::string text) {
@@ -96,7 +97,7 @@ http::Response FakeBackend::jsonResponse(int status, const Json& body) {
   http::Response response;
   response.status = status;
   response.headers.add("Content-Type", "application/json");
-  response.body = body.dump();
+  response.body = kit::json::compact(body);
   return response;
 }
 
@@ -114,7 +115,7 @@ std::string FakeBackend::nextId() {
 // --- tables, handlers, objects ---
 
 void FakeBackend::setTable(const std::string& table, Json rows, std::vector<std::string> primaryKey) {
-  if (!rows.is_array()) throw ArgumentError("FakeBackend: rows of " + table + " must be an array");
+  if (!rows.isArray()) throw ArgumentError("FakeBackend: rows of " + table + " must be an array");
   tables_[table] = Table{std::move(rows), std::move(primaryKey)};
 }
 
@@ -186,18 +187,19 @@ std::optional<std::string> FakeBackend::userIdByEmail(const std::string& email) 
 
 Json FakeBackend::userJson(const std::string& userId) const {
   const UserRecord& user = users_.at(userId);
-  Json json{{"id", user.id},
-            {"aud", "authenticated"},
-            {"role", "authenticated"},
-            {"email", user.email},
-            {"phone", ""},
-            {"app_metadata", {{"provider", "email"}, {"providers", Json::array({"email"})}}},
-            {"user_metadata", user.userMetadata},
-            {"created_at", "2026-01-01T00:00:00Z"}};
-  if (user.confirmed) json["email_confirmed_at"] = "2026-01-01T00:00:00Z";
-  if (user.newEmail) json["new_email"] = *user.newEmail;
-  if (!user.factors.empty()) json["factors"] = user.factors;
-  return json;
+  JsonObjectBuilder json(
+      Json{{"id", user.id},
+           {"aud", "authenticated"},
+           {"role", "authenticated"},
+           {"email", user.email},
+           {"phone", ""},
+           {"app_metadata", {{"provider", "email"}, {"providers", Json::array({"email"})}}},
+           {"user_metadata", user.userMetadata},
+           {"created_at", "2026-01-01T00:00:00Z"}});
+  if (user.confirmed) json.set("email_confirmed_at", "2026-01-01T00:00:00Z");
+  if (user.newEmail) json.set("new_email", *user.newEmail);
+  if (!user.factors.empty()) json.set("factors", Json::array(std::vector<Json>(user.factors)));
+  return json.build();
 }
 
 std::string FakeBackend::newSession(const std::string& userId, const std::string& method) {
@@ -221,8 +223,9 @@ http::Response FakeBackend::issueSession(const std::string& userId, const std::s
                {"iat", now},
                {"exp", expiresAt},
                {"jti", counter_}};
-  std::string access = base64UrlEncode(header.dump()) + "." + base64UrlEncode(payload.dump()) +
-                       ".fake-signature-" + std::to_string(counter_);
+  std::string access = base64UrlEncode(kit::json::compact(header)) + "." +
+                       base64UrlEncode(kit::json::compact(payload)) + ".fake-signature-" +
+                       std::to_string(counter_);
   std::string refresh =
       "fake-refresh-" + std::to_string(counter_) + "-" + sessionId.substr(sessionId.size() - 6);
   accessTokens_[access] = AccessRecord{sessionId, expiresAt};
@@ -432,8 +435,10 @@ http::Response FakeBackend::handleStorage(const http::Request& request, const st
 // --- auth (GoTrue) ---
 
 http::Response FakeBackend::handleAuth(const http::Request& request, const std::string& path) {
-  Json body = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
-  if (body.is_discarded()) return authError(400, "bad_json", "Could not parse request body as JSON");
+  std::optional<Json> parsed =
+      request.body.empty() ? std::optional<Json>(Json::object()) : json::tryParse(request.body);
+  if (!parsed) return authError(400, "bad_json", "Could not parse request body as JSON");
+  const Json body = std::move(*parsed);
   const std::string& method = request.method;
 
   if (method == "GET" && path == "/settings") {
@@ -486,14 +491,13 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
       return authError(422, "weak_password", "Password should be at least 6 characters.");
     }
     if (userIdByEmail(email)) return authError(422, "user_already_exists", "User already registered");
-    Json data = body.contains("data") && body["data"].is_object() ? body["data"] : Json::object();
+    Json data = body.contains("data") && body["data"].isObject() ? body["data"] : Json::object();
     std::string id = addUser(email, fakeTextOf(body, "password"), data, autoConfirm_);
     if (autoConfirm_) return issueSession(id, newSession(id, "password"));
     mails_.push_back(SentMail{"signup", email, queryParam(request.url, "redirect_to"),
                               fakeTextOf(body, "code_challenge")});
-    Json user = userJson(id);
-    user["confirmation_sent_at"] = "2026-01-01T00:00:00Z";
-    return jsonResponse(200, user);
+    return jsonResponse(
+        200, JsonObjectBuilder(userJson(id)).set("confirmation_sent_at", "2026-01-01T00:00:00Z").build());
   }
 
   if (method == "POST" && path == "/recover") {
@@ -528,7 +532,11 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
 
   if (method == "PUT" && path == "/user") {
     if (body.contains("password")) user.password = fakeTextOf(body, "password");
-    if (body.contains("data") && body["data"].is_object()) user.userMetadata.update(body["data"]);
+    if (body.contains("data") && body["data"].isObject()) {
+      JsonObjectBuilder metadata(user.userMetadata);
+      for (const JsonMember& member : body["data"].members()) metadata.set(member.key, member.value);
+      user.userMetadata = metadata.build();
+    }
     if (body.contains("email")) {
       std::string email = fakeLowerAscii(fakeTextOf(body, "email"));
       if (email != user.email) {
@@ -575,7 +583,7 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
         return authError(422, "mfa_verification_failed", "Invalid TOTP code entered");
       }
       challenges_.erase(challenge);
-      (*factor)["status"] = "verified";
+      *factor = JsonObjectBuilder(*factor).set("status", "verified").build();
       SessionRecord& session = sessions_.at(*caller.sessionId);
       session.aal = "aal2";
       session.method = "totp";

@@ -6,6 +6,7 @@
 #include "kit/backend/query.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/backend/url_encoding.h"
+#include "kit/json/document.h"
 
 namespace kit::backend::testing {
 namespace {
@@ -78,8 +79,8 @@ std::vector<std::string> splitTopLevel(const std::string& text) {
 
 // Compares a cell with a filter's text the way the column's type would; nullopt for SQL null.
 std::optional<int> compareCell(const Json& cell, const std::string& text) {
-  if (cell.is_null()) return std::nullopt;
-  if (cell.is_number()) {
+  if (cell.isNull()) return std::nullopt;
+  if (cell.isNumber()) {
     double want = 0;
     try {
       std::size_t used = 0;
@@ -88,19 +89,19 @@ std::optional<int> compareCell(const Json& cell, const std::string& text) {
     } catch (const std::exception&) {
       throw RestError{400, "22P02", "invalid input syntax for type numeric: \"" + text + "\"", std::nullopt};
     }
-    double have = cell.get<double>();
+    double have = cell.asDouble();
     return have < want ? -1 : (have > want ? 1 : 0);
   }
-  if (cell.is_boolean()) {
+  if (cell.isBool()) {
     std::string t = restLowerAscii(text);
     if (t != "true" && t != "false") {
       throw RestError{400, "22P02", "invalid input syntax for type boolean: \"" + text + "\"", std::nullopt};
     }
     bool want = t == "true";
-    bool have = cell.get<bool>();
+    bool have = cell.asBool();
     return have == want ? 0 : (have ? 1 : -1);
   }
-  std::string have = cell.is_string() ? cell.get<std::string>() : cell.dump();
+  std::string have = cell.isString() ? std::string(cell.asString()) : kit::json::compact(cell);
   int c = have.compare(text);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
@@ -124,12 +125,27 @@ bool likeMatch(const std::string& text, const std::string& pattern, std::size_t 
 }
 
 const Json& cellOf(const Json& row, const std::string& column) {
-  static const Json null = nullptr;
-  auto it = row.find(column);
-  return it == row.end() ? null : *it;
+  return row[column];
 }
 
 bool evaluate(const Json& row, const std::string& column, std::string op, const std::string& value);
+
+// Order of two non-null cells for ORDER BY: numbers by value (12 and 12.0 alike), texts by bytes,
+// false before true, and values of different kinds by kind.
+int compareSortCells(const Json& x, const Json& y) {
+  if (x.isNumber() && y.isNumber()) {
+    double a = x.asDouble();
+    double b = y.asDouble();
+    return a < b ? -1 : (a > b ? 1 : 0);
+  }
+  if (x.kind() != y.kind()) return x.kind() < y.kind() ? -1 : 1;
+  if (x.isString()) {
+    int c = x.asString().compare(y.asString());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  if (x.isBool()) return static_cast<int>(x.asBool()) - static_cast<int>(y.asBool());
+  return x == y ? 0 : (kit::json::compact(x) < kit::json::compact(y) ? -1 : 1);
+}
 
 // One condition of a logic tree: "col.op.value", "and(...)", "or(...)", "not.and(...)".
 bool evaluateItem(const Json& row, const std::string& item);
@@ -192,17 +208,17 @@ bool evaluate(const Json& row, const std::string& column, std::string op, const 
              : op == "lt"  ? *c < 0
                            : *c <= 0;
   } else if (op == "like" || op == "ilike") {
-    if (cell.is_null()) return false;
-    std::string have = cell.is_string() ? cell.get<std::string>() : cell.dump();
+    if (cell.isNull()) return false;
+    std::string have = cell.isString() ? std::string(cell.asString()) : kit::json::compact(cell);
     result = op == "like" ? likeMatch(have, value) : likeMatch(restLowerAscii(have), restLowerAscii(value));
   } else if (op == "is") {
     std::string v = restLowerAscii(value);
     if (v == "null") {
-      result = cell.is_null();
+      result = cell.isNull();
     } else if (v == "true" || v == "false") {
-      result = cell.is_boolean() && cell.get<bool>() == (v == "true");
+      result = cell.isBool() && cell.asBool() == (v == "true");
     } else if (v == "unknown") {
-      result = cell.is_null();
+      result = cell.isNull();
     } else {
       throw RestError{400, "PGRST100", "failed to parse filter (is." + value + ")", std::nullopt};
     }
@@ -210,7 +226,7 @@ bool evaluate(const Json& row, const std::string& column, std::string op, const 
     if (value.size() < 2 || value.front() != '(' || value.back() != ')') {
       throw RestError{400, "PGRST100", "failed to parse filter (in." + value + ")", std::nullopt};
     }
-    if (cell.is_null()) return false;
+    if (cell.isNull()) return false;
     for (const std::string& item : splitTopLevel(value.substr(1, value.size() - 2))) {
       std::optional<int> c = compareCell(cell, unquote(item));
       if (c && *c == 0) {
@@ -320,12 +336,13 @@ void sortRows(std::vector<Json>& rows, const std::string& order) {
     for (const Key& key : keys) {
       const Json& x = cellOf(a, key.column);
       const Json& y = cellOf(b, key.column);
-      if (x.is_null() || y.is_null()) {
-        if (x.is_null() && y.is_null()) continue;
-        return x.is_null() == key.nullsFirst;
+      if (x.isNull() || y.isNull()) {
+        if (x.isNull() && y.isNull()) continue;
+        return x.isNull() == key.nullsFirst;
       }
-      if (x == y) continue;
-      bool less = x < y;
+      int order = compareSortCells(x, y);
+      if (order == 0) continue;
+      bool less = order < 0;
       return key.ascending ? less : !less;
     }
     return false;
@@ -334,10 +351,10 @@ void sortRows(std::vector<Json>& rows, const std::string& order) {
 
 Json project(const Json& row, const std::optional<std::string>& select) {
   if (!select || *select == "*" || select->empty()) return row;
-  Json out = Json::object();
+  JsonObjectBuilder out;
   for (const std::string& raw : splitTopLevel(*select)) {
     if (raw == "*") {
-      for (auto it = row.begin(); it != row.end(); ++it) out[it.key()] = it.value();
+      for (const JsonMember& member : row.members()) out.set(member.key, member.value);
       continue;
     }
     if (raw.find('(') != std::string::npos) {
@@ -351,9 +368,9 @@ Json project(const Json& row, const std::optional<std::string>& select) {
     }
     if (std::size_t cast = column.find("::"); cast != std::string::npos) column.erase(cast);
     if (alias == raw) alias = column;
-    out[alias] = cellOf(row, column);
+    out.set(alias, cellOf(row, column));
   }
-  return out;
+  return out.build();
 }
 
 void requireColumns(const Json& rows, const std::optional<std::string>& select, const std::string& table) {
@@ -363,7 +380,8 @@ void requireColumns(const Json& rows, const std::optional<std::string>& select, 
     std::string column = raw.substr(
         raw.find(':') == std::string::npos || raw.find("::") != std::string::npos ? 0 : raw.find(':') + 1);
     if (std::size_t cast = column.find("::"); cast != std::string::npos) column.erase(cast);
-    bool known = std::any_of(rows.begin(), rows.end(), [&](const Json& r) { return r.contains(column); });
+    auto all = rows.elements();
+    bool known = std::any_of(all.begin(), all.end(), [&](const Json& r) { return r.contains(column); });
     if (!known)
       throw RestError{400, "42703", "column " + table + "." + column + " does not exist", std::nullopt};
   }
@@ -434,13 +452,15 @@ http::Response FakeBackend::handleRpc(const http::Request& request, const std::s
                               " without parameters in the schema cache",
                           std::nullopt});
   }
-  Json params = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
-  if (params.is_discarded() || !params.is_object()) {
+  std::optional<Json> parsed =
+      request.body.empty() ? std::optional<Json>(Json::object()) : json::tryParse(request.body);
+  Json params = parsed ? std::move(*parsed) : Json();
+  if (!params.isObject()) {
     return errorResponse({400, "PGRST102", "Empty or invalid json", std::nullopt});
   }
   try {
     Json result = it->second(params, CallContext{caller.userId, &request});
-    if (result.is_null()) return http::Response{204, {}, {}};
+    if (result.isNull()) return http::Response{204, {}, {}};
     return jsonResponse(200, result);
   } catch (const BackendError& e) {
     return errorResponse({e.status(), e.code(), e.message(), e.details()});
@@ -476,17 +496,18 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
       if (request.method != "POST") response.status = 204;
       return response;
     }
-    Json body = Json::array();
-    for (const Json& row : rows) body.push_back(project(row, query.select));
+    JsonArrayBuilder body;
+    for (const Json& row : rows) body.push(project(row, query.select));
+    Json projected = std::move(body).build();
     response.headers.add("Content-Type", "application/json; charset=utf-8");
-    response.body = object ? body.at(0).dump() : body.dump();
+    response.body = object ? kit::json::compact(projected.at(0)) : kit::json::compact(projected);
     return response;
   };
 
   if (request.method == "GET" || request.method == "HEAD") {
     requireColumns(table.rows, query.select, name);
     std::vector<Json> matched;
-    for (const Json& row : table.rows) {
+    for (const Json& row : table.rows.elements()) {
       if (matchesAll(row, query)) matched.push_back(row);
     }
     if (query.order) sortRows(matched, *query.order);
@@ -499,28 +520,35 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
     return finish(200, page, countExact ? std::optional<std::size_t>(total) : std::nullopt, query.offset);
   }
 
-  Json body = request.body.empty() ? Json(nullptr) : Json::parse(request.body, nullptr, false);
-  Json next = table.rows;  // written back only when the whole statement succeeds
+  // A body that is no JSON reads as null, which every write refuses.
+  Json body = request.body.empty() ? Json() : json::tryParse(request.body).value_or(Json());
+  auto current = table.rows.elements();
+  std::vector<Json> next(current.begin(),
+                         current.end());  // written back only when the whole statement succeeds
   std::vector<Json> affected;
 
   if (request.method == "POST") {
-    if (!body.is_object() && !body.is_array())
+    if (!body.isObject() && !body.isArray())
       throw RestError{400, "PGRST102", "Empty or invalid json", std::nullopt};
-    std::vector<Json> incoming = body.is_array() ? body.get<std::vector<Json>>() : std::vector<Json>{body};
+    std::vector<Json> incoming = body.isArray()
+                                     ? std::vector<Json>(body.elements().begin(), body.elements().end())
+                                     : std::vector<Json>{body};
     const bool merge = prefers(request, "resolution=merge-duplicates");
     const bool ignore = prefers(request, "resolution=ignore-duplicates");
     const bool missingDefault = prefers(request, "missing=default");
     std::vector<std::string> conflict = query.onConflict ? columnList(*query.onConflict) : table.primaryKey;
     for (Json row : incoming) {
-      if (!row.is_object()) throw RestError{400, "PGRST102", "All object keys must match", std::nullopt};
+      if (!row.isObject()) throw RestError{400, "PGRST102", "All object keys must match", std::nullopt};
       if (query.columns && !missingDefault) {
+        JsonObjectBuilder filled(row);
         for (const std::string& column : columnList(*query.columns)) {
-          if (!row.contains(column)) row[column] = nullptr;
+          if (!filled.contains(column)) filled.set(column, nullptr);
         }
+        row = filled.build();
       }
       bool hasKey = !conflict.empty() &&
                     std::all_of(conflict.begin(), conflict.end(),
-                                [&](const std::string& c) { return row.contains(c) && !row[c].is_null(); });
+                                [&](const std::string& c) { return row.contains(c) && !row[c].isNull(); });
       auto existing = next.end();
       if (hasKey) {
         existing = std::find_if(next.begin(), next.end(), [&](const Json& r) {
@@ -541,7 +569,9 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
                           "duplicate key value violates unique constraint \"" + name + "_pkey\"",
                           "Key (" + key + ")=(" + values + ") already exists."};
         }
-        for (auto it = row.begin(); it != row.end(); ++it) (*existing)[it.key()] = it.value();
+        JsonObjectBuilder merged(*existing);
+        for (const JsonMember& member : row.members()) merged.set(member.key, member.value);
+        *existing = merged.build();
         affected.push_back(*existing);
         continue;
       }
@@ -549,14 +579,16 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
       affected.push_back(row);
     }
   } else if (request.method == "PATCH") {
-    if (!body.is_object()) throw RestError{400, "PGRST102", "Empty or invalid json", std::nullopt};
+    if (!body.isObject()) throw RestError{400, "PGRST102", "Empty or invalid json", std::nullopt};
     for (Json& row : next) {
       if (!matchesAll(row, query)) continue;
-      for (auto it = body.begin(); it != body.end(); ++it) row[it.key()] = it.value();
+      JsonObjectBuilder changed(row);
+      for (const JsonMember& member : body.members()) changed.set(member.key, member.value);
+      row = changed.build();
       affected.push_back(row);
     }
   } else if (request.method == "DELETE") {
-    Json kept = Json::array();
+    std::vector<Json> kept;
     for (const Json& row : next) {
       if (matchesAll(row, query)) {
         affected.push_back(row);
@@ -573,7 +605,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
     return errorResponse({406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
                           "The result contains " + std::to_string(affected.size()) + " rows"});
   }
-  table.rows = std::move(next);
+  table.rows = Json::array(std::move(next));
   return finish(request.method == "POST" ? 201 : 200, affected,
                 countExact ? std::optional<std::size_t>(affected.size()) : std::nullopt, 0);
 }

@@ -37,7 +37,8 @@ struct FakeBackendEnv {
   }
   std::vector<int> ids(const FilterBuilder& query) {
     std::vector<int> out;
-    for (const Json& row : run(query).data) out.push_back(row.at("id").get<int>());
+    const Json rows = run(query).data;
+    for (const Json& row : rows.elements()) out.push_back(static_cast<int>(row.at("id").asInt()));
     return out;
   }
 };
@@ -98,7 +99,7 @@ TEST(FakeBackend, ProjectsColumnsAndCounts) {
   EXPECT_EQ(result.data, Json::parse(R"([{"id":1,"name":"Pump A"}])"));
   EXPECT_EQ(result.count, 2);
   auto head = env.run(env.client->from("devices").select("*", {.count = Count::exact, .head = true}));
-  EXPECT_TRUE(head.data.is_null());
+  EXPECT_TRUE(head.data.isNull());
   EXPECT_EQ(head.count, 4);
   auto unknown = env.client->from("devices").select("nope").execute();
   env.loop.runUntilIdle();
@@ -124,7 +125,7 @@ TEST(FakeBackend, SingleNeedsExactlyOneRow) {
     EXPECT_EQ(e.status(), 406);
     EXPECT_EQ(e.details(), "The result contains 0 rows");
   }
-  EXPECT_TRUE(env.run(env.client->from("devices").select("name").eq("id", 99).maybeSingle()).data.is_null());
+  EXPECT_TRUE(env.run(env.client->from("devices").select("name").eq("id", 99).maybeSingle()).data.isNull());
 }
 
 TEST(FakeBackend, WritesReturnTheRowsAsked) {
@@ -149,11 +150,11 @@ TEST(FakeBackend, WritesReturnTheRowsAsked) {
   EXPECT_EQ(updated.data, Json::parse(R"([{"id":1},{"id":3}])"));
   auto minimal = env.run(env.client->from("devices").update(Json{{"status", "x"}}).eq("id", 99));
   EXPECT_EQ(minimal.status, 204);
-  EXPECT_TRUE(minimal.data.is_null());
+  EXPECT_TRUE(minimal.data.isNull());
 
   auto none =
       env.run(env.client->from("devices").update(Json{{"status", "x"}}).eq("id", 99).select().maybeSingle());
-  EXPECT_TRUE(none.data.is_null());
+  EXPECT_TRUE(none.data.isNull());
   auto one = env.run(
       env.client->from("devices").update(Json{{"hours", 1}}).eq("id", 2).select("hours").maybeSingle());
   EXPECT_EQ(one.data, Json({{"hours", 1}}));

@@ -17,6 +17,7 @@
 #include "kit/backend/session_storage.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/backend/url_encoding.h"
+#include "kit/json/document.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/testing/qt_test_support.h"
@@ -151,9 +152,9 @@ TEST_F(LoopbackFakeBackendTest, PasswordSignInIsPersistedAndRestoredByTheNextCli
 TEST_F(LoopbackFakeBackendTest, ExpiredStoredSessionIsRefreshedAtStart) {
   signIn();
   Json stored = storedSession();
-  std::string oldRefresh = stored.at("refresh_token");
-  stored["expires_at"] = stored.at("expires_at").get<std::int64_t>() - 7200;
-  storage_->set(kSessionKey, stored.dump());
+  std::string oldRefresh(stored.at("refresh_token").asString());
+  stored = JsonObjectBuilder(stored).set("expires_at", stored.at("expires_at").asInt() - 7200).build();
+  storage_->set(kSessionKey, json::compact(stored));
   events_.clear();
 
   auto restarted = makeClient();
@@ -225,7 +226,7 @@ TEST_F(LoopbackFakeBackendTest, SelectFiltersArriveAsBuiltWithTheirValues) {
     std::string built = query.request().url;
     auto result = await(query.execute());
     std::vector<int> ids;
-    for (const Json& row : result.data) ids.push_back(row.at("id").get<int>());
+    for (const Json& row : result.data.elements()) ids.push_back(static_cast<int>(row.at("id").asInt()));
     EXPECT_EQ(ids, c.ids);
 
     // The target on the wire is the one the builder made, byte for byte (nothing re-encoded on the way).
@@ -300,9 +301,7 @@ TEST_F(LoopbackFakeBackendTest, PostgrestRefusalsSurfaceAsBackendErrors) {
        }},
       {"rpc", "POST", "/rest/v1/rpc/close_work_order",
        [](std::shared_ptr<backend::Client> client) -> Future<void> {
-         Json params = Json::object();
-         params["id"] = 5;
-         co_await client->rpc("close_work_order", params);
+         co_await client->rpc("close_work_order", JsonObjectBuilder().set("id", 5).build());
        }},
   };
   for (const Case& c : cases) {

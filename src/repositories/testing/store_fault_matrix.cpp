@@ -8,6 +8,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/http/client.h"
+#include "kit/json/document.h"
 #include "src/core/kernel_argument_error.h"
 
 namespace talvaris::testing {
@@ -39,7 +40,7 @@ InjectedFailure injectionFor(StoreFault fault, const StoreCall& call) {
     case StoreFault::malformedJson:
       return InjectedFailure::httpStatus(200, "[{\"id\": \"row-1\", ");
     case StoreFault::otherOrganizationRow:
-      return InjectedFailure::httpStatus(200, call.foreignReply.dump());
+      return InjectedFailure::httpStatus(200, kit::json::compact(call.foreignReply));
     default:
       return InjectedFailure::postgres(injectedCode(fault), "refused by the fault matrix");
   }
@@ -187,7 +188,7 @@ void runStoreFaultMatrix(StoreTestWorld& world, const StoreCall& call,
   ASSERT_TRUE(call.call) << "the store call is missing";
   for (const StoreFaultCase& c : cases) {
     SCOPED_TRACE(std::string("fault: ") + storeFaultName(c.fault));
-    if (c.fault == StoreFault::otherOrganizationRow && call.foreignReply.is_null()) {
+    if (c.fault == StoreFault::otherOrganizationRow && call.foreignReply.isNull()) {
       ADD_FAILURE() << "the call gives no foreignReply for this case";
       continue;
     }

@@ -46,14 +46,14 @@ bool isLowerHexDigest(std::string_view text) {
 }
 
 std::optional<std::int64_t> integerIn(const kit::Json& value, std::int64_t low, std::int64_t high) {
-  if (!value.is_number_integer()) return std::nullopt;
+  if (!value.isInteger()) return std::nullopt;
   std::int64_t n = 0;
-  if (value.is_number_unsigned()) {
-    auto u = value.get<std::uint64_t>();
+  if (value.kind() == kit::Json::Kind::unsignedInteger) {
+    auto u = value.asUint();
     if (u > static_cast<std::uint64_t>(high)) return std::nullopt;
     n = static_cast<std::int64_t>(u);
   } else {
-    n = value.get<std::int64_t>();
+    n = value.asInt();
   }
   if (n < low || n > high) return std::nullopt;
   return n;
@@ -143,25 +143,22 @@ std::optional<AppUpdateArtifact> AppUpdateArtifact::parse(const kit::Json& value
                                                           const std::optional<std::string>& downloadUrl,
                                                           AppUpdatePlatform platform,
                                                           std::string_view webHost) {
-  if (!value.is_object() || !downloadUrl) return std::nullopt;
-  auto field = [&](const char* key) -> const kit::Json* {
-    auto it = value.find(key);
-    return it == value.end() ? nullptr : &*it;
-  };
+  if (!value.isObject() || !downloadUrl) return std::nullopt;
+  auto field = [&](const char* key) -> const kit::Json* { return value.find(key); };
   const kit::Json* version = field("version");
   const kit::Json* build = field("buildNumber");
   const kit::Json* digest = field("sha256");
   const kit::Json* size = field("sizeBytes");
-  if (!version || !version->is_string() || !isArtifactVersion(version->get_ref<const std::string&>())) {
+  if (!version || !version->isString() || !isArtifactVersion(version->asString())) {
     return std::nullopt;
   }
-  if (!digest || !digest->is_string() || !isLowerHexDigest(digest->get_ref<const std::string&>())) {
+  if (!digest || !digest->isString() || !isLowerHexDigest(digest->asString())) {
     return std::nullopt;
   }
   std::optional<std::int64_t> buildNumber = build ? integerIn(*build, 1, kMaxBuildNumber) : std::nullopt;
   std::optional<std::int64_t> sizeBytes = size ? integerIn(*size, 1, kMaxArtifactBytes) : std::nullopt;
   if (!buildNumber || !sizeBytes) return std::nullopt;
-  const std::string& v = version->get_ref<const std::string&>();
+  const std::string v(version->asString());
   std::string expected = platform == AppUpdatePlatform::windows
                              ? "Talvaris-Setup-" + v + ".exe"
                              : "Talvaris-Android-" + v + "-" + std::to_string(*buildNumber) + ".apk";
@@ -171,13 +168,13 @@ std::optional<AppUpdateArtifact> AppUpdateArtifact::parse(const kit::Json& value
                            .version = v,
                            .buildNumber = *buildNumber,
                            .url = *downloadUrl,
-                           .sha256 = digest->get<std::string>(),
+                           .sha256 = std::string(digest->asString()),
                            .sizeBytes = *sizeBytes};
 }
 
 std::optional<std::string> AppReleaseManifest::safeUrl(const kit::Json& value) {
-  if (!value.is_string()) return std::nullopt;
-  std::string_view text = kit::text::trim(value.get_ref<const std::string&>());
+  if (!value.isString()) return std::nullopt;
+  std::string_view text = kit::text::trim(value.asString());
   if (text.empty()) return std::nullopt;
   for (char c : text) {
     auto u = static_cast<unsigned char>(c);
@@ -204,31 +201,27 @@ std::optional<std::string> AppReleaseManifest::safeUrl(const kit::Json& value) {
 
 std::optional<AppReleaseManifest> AppReleaseManifest::tryParse(const kit::Json& value,
                                                                std::string_view webHost) {
-  if (!value.is_object()) return std::nullopt;
-  auto field = [&](const kit::Json& object, const char* key) -> const kit::Json* {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-  };
+  if (!value.isObject()) return std::nullopt;
+  auto field = [&](const kit::Json& object, const char* key) -> const kit::Json* { return object.find(key); };
   const kit::Json* version = field(value, "version");
-  if (!version || !version->is_string() || kit::text::isBlank(version->get_ref<const std::string&>()))
-    return std::nullopt;
+  if (!version || !version->isString() || kit::text::isBlank(version->asString())) return std::nullopt;
   const kit::Json* releasedAt = field(value, "releasedAt");
   const kit::Json* notes = field(value, "releaseNotes");
-  if (!releasedAt || !releasedAt->is_string() || !notes || !notes->is_string()) return std::nullopt;
+  if (!releasedAt || !releasedAt->isString() || !notes || !notes->isString()) return std::nullopt;
   const kit::Json* downloads = field(value, "downloads");
-  if (!downloads || !downloads->is_object() || !downloads->contains("windows") ||
+  if (!downloads || !downloads->isObject() || !downloads->contains("windows") ||
       !downloads->contains("android")) {
     return std::nullopt;
   }
   AppReleaseManifest manifest;
   try {
-    manifest.releasedAt = kit::parseIso8601(kit::text::trim(releasedAt->get_ref<const std::string&>()));
+    manifest.releasedAt = kit::parseIso8601(kit::text::trim(releasedAt->asString()));
   } catch (const kit::Error&) {
     return std::nullopt;
   }
   auto download = [&](const char* key, std::optional<std::string>& out) {
     const kit::Json& entry = downloads->at(key);
-    if (entry.is_null()) return true;
+    if (entry.isNull()) return true;
     out = safeUrl(entry);
     return out.has_value();
   };
@@ -236,9 +229,9 @@ std::optional<AppReleaseManifest> AppReleaseManifest::tryParse(const kit::Json& 
       !download("android", manifest.androidDownloadUrl)) {
     return std::nullopt;
   }
-  manifest.version = std::string(kit::text::trim(version->get_ref<const std::string&>()));
-  manifest.releaseNotes = std::string(kit::text::trim(notes->get_ref<const std::string&>()));
-  if (const kit::Json* updates = field(value, "updates"); updates && updates->is_object()) {
+  manifest.version = std::string(kit::text::trim(version->asString()));
+  manifest.releaseNotes = std::string(kit::text::trim(notes->asString()));
+  if (const kit::Json* updates = field(value, "updates"); updates && updates->isObject()) {
     if (const kit::Json* w = field(*updates, "windows")) {
       manifest.windowsUpdate =
           AppUpdateArtifact::parse(*w, manifest.windowsDownloadUrl, AppUpdatePlatform::windows, webHost);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/json/document.h"
+#include "kit/json/testing/json_edit.h"
 
 namespace talvaris {
 namespace {
@@ -46,18 +47,35 @@ TEST(AppReleaseManifest, RejectsTheWholeManifestOnBrokenRequiredParts) {
   };
   const std::vector<Row> rows = {
       {"not an object", [](kit::Json& j) { j = kit::Json::array(); }},
-      {"blank version", [](kit::Json& j) { j["version"] = "  "; }},
-      {"numeric version", [](kit::Json& j) { j["version"] = 12; }},
-      {"missing notes", [](kit::Json& j) { j.erase("releaseNotes"); }},
-      {"unreadable date", [](kit::Json& j) { j["releasedAt"] = "yesterday"; }},
-      {"downloads lacks android", [](kit::Json& j) { j["downloads"].erase("android"); }},
-      {"downloads not an object", [](kit::Json& j) { j["downloads"] = "x"; }},
-      {"http download", [](kit::Json& j) { j["downloads"]["android"] = "http://host.test/a.apk"; }},
-      {"relative download", [](kit::Json& j) { j["downloads"]["windows"] = "/downloads/x.exe"; }},
-      {"blank download", [](kit::Json& j) { j["downloads"]["windows"] = " "; }},
+      {"blank version", [](kit::Json& j) { j = kit::testing::jsonWith(j, {"version"}, "  "); }},
+      {"numeric version", [](kit::Json& j) { j = kit::testing::jsonWith(j, {"version"}, 12); }},
+      {"missing notes", [](kit::Json& j) { j = kit::testing::jsonWithout(j, {"releaseNotes"}); }},
+      {"unreadable date", [](kit::Json& j) { j = kit::testing::jsonWith(j, {"releasedAt"}, "yesterday"); }},
+      {"downloads lacks android",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWithout(j, {"downloads", "android"});
+       }},
+      {"downloads not an object", [](kit::Json& j) { j = kit::testing::jsonWith(j, {"downloads"}, "x"); }},
+      {"http download",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"downloads", "android"}, "http://host.test/a.apk");
+       }},
+      {"relative download",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"downloads", "windows"}, "/downloads/x.exe");
+       }},
+      {"blank download",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"downloads", "windows"}, " ");
+       }},
       {"download with credentials",
-       [](kit::Json& j) { j["downloads"]["windows"] = "https://u:p@host.test/x"; }},
-      {"numeric download", [](kit::Json& j) { j["downloads"]["windows"] = 3; }},
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"downloads", "windows"}, "https://u:p@host.test/x");
+       }},
+      {"numeric download",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"downloads", "windows"}, 3);
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -73,28 +91,69 @@ TEST(AppReleaseManifest, ABrokenArtifactIsAbsentWhileTheManifestStays) {
     std::function<void(kit::Json&)> change;
   };
   const std::vector<Row> rows = {
-      {"leading zero", [](kit::Json& j) { j["updates"]["windows"]["version"] = "1.02.0"; }},
-      {"two parts", [](kit::Json& j) { j["updates"]["windows"]["version"] = "1.2"; }},
-      {"ten digits", [](kit::Json& j) { j["updates"]["windows"]["version"] = "1.2.1234567890"; }},
-      {"build 0", [](kit::Json& j) { j["updates"]["windows"]["buildNumber"] = 0; }},
-      {"build too big", [](kit::Json& j) { j["updates"]["windows"]["buildNumber"] = 2100000001; }},
-      {"build as real", [](kit::Json& j) { j["updates"]["windows"]["buildNumber"] = 42.0; }},
-      {"upper-case digest", [](kit::Json& j) { j["updates"]["windows"]["sha256"] = std::string(64, 'A'); }},
-      {"short digest", [](kit::Json& j) { j["updates"]["windows"]["sha256"] = std::string(63, 'a'); }},
-      {"size 0", [](kit::Json& j) { j["updates"]["windows"]["sizeBytes"] = 0; }},
-      {"size over 512 MiB", [](kit::Json& j) { j["updates"]["windows"]["sizeBytes"] = 536870913; }},
+      {"leading zero",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows", "version"}, "1.02.0");
+       }},
+      {"two parts",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows", "version"}, "1.2");
+       }},
+      {"ten digits",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows", "version"}, "1.2.1234567890");
+       }},
+      {"build 0",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows", "buildNumber"}, 0);
+       }},
+      {"build too big",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows", "buildNumber"}, 2100000001);
+       }},
+      {"build as real",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows", "buildNumber"}, 42.0);
+       }},
+      {"upper-case digest",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows", "sha256"}, std::string(64, 'A'));
+       }},
+      {"short digest",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows", "sha256"}, std::string(63, 'a'));
+       }},
+      {"size 0",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows", "sizeBytes"}, 0);
+       }},
+      {"size over 512 MiB",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows", "sizeBytes"}, 536870913);
+       }},
       {"other file name",
        [](kit::Json& j) {
-         j["downloads"]["windows"] = "https://host.test/downloads/Talvaris-Setup-1.2.1.exe";
+         j = kit::testing::jsonWith(j, {"downloads", "windows"},
+                                    "https://host.test/downloads/Talvaris-Setup-1.2.1.exe");
        }},
       {"other host",
        [](kit::Json& j) {
-         j["downloads"]["windows"] = "https://evil.test/downloads/Talvaris-Setup-1.2.0.exe";
+         j = kit::testing::jsonWith(j, {"downloads", "windows"},
+                                    "https://evil.test/downloads/Talvaris-Setup-1.2.0.exe");
        }},
       {"other folder",
-       [](kit::Json& j) { j["downloads"]["windows"] = "https://host.test/files/Talvaris-Setup-1.2.0.exe"; }},
-      {"no download entry", [](kit::Json& j) { j["downloads"]["windows"] = nullptr; }},
-      {"artifact not an object", [](kit::Json& j) { j["updates"]["windows"] = "1.2.0"; }},
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"downloads", "windows"},
+                                    "https://host.test/files/Talvaris-Setup-1.2.0.exe");
+       }},
+      {"no download entry",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"downloads", "windows"}, nullptr);
+       }},
+      {"artifact not an object",
+       [](kit::Json& j) {
+         j = kit::testing::jsonWith(j, {"updates", "windows"}, "1.2.0");
+       }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -105,15 +164,16 @@ TEST(AppReleaseManifest, ABrokenArtifactIsAbsentWhileTheManifestStays) {
     EXPECT_FALSE(m->windowsUpdate);
   }
   kit::Json notObject = validManifest();
-  notObject["updates"] = 5;
+  notObject = kit::testing::jsonWith(notObject, {"updates"}, 5);
   ASSERT_TRUE(AppReleaseManifest::tryParse(notObject, kWebHost));
   EXPECT_FALSE(AppReleaseManifest::tryParse(notObject, kWebHost)->windowsUpdate);
 }
 
 TEST(AppReleaseManifest, AndroidArtifactNameCarriesTheBuildNumber) {
   kit::Json j = validManifest();
-  j["downloads"]["android"] = "https://host.test/downloads/Talvaris-Android-1.2.0-42.apk";
-  j["updates"]["android"] = j["updates"]["windows"];
+  j = kit::testing::jsonWith(j, {"downloads", "android"},
+                             "https://host.test/downloads/Talvaris-Android-1.2.0-42.apk");
+  j = kit::testing::jsonWith(j, {"updates", "android"}, j["updates"]["windows"]);
   std::optional<AppReleaseManifest> m = AppReleaseManifest::tryParse(j, kWebHost);
   ASSERT_TRUE(m && m->androidUpdate);
   EXPECT_EQ(m->androidUpdate->platform, AppUpdatePlatform::android);

@@ -20,9 +20,9 @@ std::string_view amountBasisWire(AmountBasis basis) {
 }
 
 AmountBasis amountBasisFromJsonValue(const kit::Json& value) {
-  if (value.is_null()) return AmountBasis::unspecified;
-  if (value.is_string()) {
-    const std::string& word = value.get_ref<const std::string&>();
+  if (value.isNull()) return AmountBasis::unspecified;
+  if (value.isString()) {
+    std::string_view word = value.asString();
     for (AmountBasis b :
          {AmountBasis::unspecified, AmountBasis::net, AmountBasis::gross, AmountBasis::notApplicable}) {
       if (word == amountBasisWire(b)) return b;
@@ -32,10 +32,10 @@ AmountBasis amountBasisFromJsonValue(const kit::Json& value) {
 }
 
 AmountBasis amountBasisFromJson(const kit::Json& object, std::string_view key) {
-  if (!object.is_object()) throw kit::FormatError("Unknown amount basis");
-  auto it = object.find(key);
-  if (it == object.end()) return AmountBasis::unspecified;
-  return amountBasisFromJsonValue(*it);
+  if (!object.isObject()) throw kit::FormatError("Unknown amount basis");
+  const kit::Json* found = object.find(key);
+  if (found == nullptr) return AmountBasis::unspecified;
+  return amountBasisFromJsonValue(*found);
 }
 
 }  // namespace talvaris

@@ -36,14 +36,14 @@ std::optional<PostalAddress> PostalAddress::fromJson(const std::optional<kit::Js
 }
 
 std::optional<PostalAddress> PostalAddress::fromJson(const kit::Json& value) {
-  if (value.is_null()) return std::nullopt;
-  if (!value.is_object()) throw kit::FormatError("Invalid postal address");
+  if (value.isNull()) return std::nullopt;
+  if (!value.isObject()) throw kit::FormatError("Invalid postal address");
   std::vector<std::pair<std::string, std::string>> texts;
   for (const PostalAddressComponent& c : postalAddressComponents()) {
-    auto it = value.find(c.key);
-    if (it == value.end() || it->is_null()) continue;
-    if (!it->is_string()) throw kit::FormatError("Invalid postal address field");
-    texts.emplace_back(std::string(c.key), it->get<std::string>());
+    const kit::Json* found = value.find(c.key);
+    if (found == nullptr || found->isNull()) continue;
+    if (!found->isString()) throw kit::FormatError("Invalid postal address field");
+    texts.emplace_back(std::string(c.key), std::string(found->asString()));
   }
   return fromComponents(texts);
 }
@@ -96,9 +96,9 @@ std::string PostalAddress::format(const std::optional<std::string>& legacyStreet
 }
 
 kit::Json PostalAddress::toJson() const {
-  kit::Json out = kit::Json::object();
-  for (const auto& [k, v] : components_) out[k] = v;
-  return out;
+  kit::JsonObjectBuilder out;
+  for (const auto& [k, v] : components_) out.set(k, v);
+  return out.build();
 }
 
 }  // namespace talvaris

@@ -1,0 +1,502 @@
+// kit::Json's nodes, accessors, comparison and builders.
+#include "kit/json/json.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+
+#include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "kit/json/json_nodes.h"
+
+namespace kit {
+namespace {
+
+using Node = detail::JsonNode;
+
+// Objects with at least this many members carry a sorted index of their names for lookups.
+constexpr std::size_t kIndexedFrom = 17;
+
+Json* arraySlots(const Node* node) {
+  return reinterpret_cast<Json*>(const_cast<Node*>(node) + 1);
+}
+JsonMember* objectMembers(const Node* node) {
+  return reinterpret_cast<JsonMember*>(const_cast<Node*>(node) + 1);
+}
+
+Node* allocateNode(Json::Kind kind, std::size_t bytes) {
+  void* memory = std::malloc(bytes);
+  if (memory == nullptr) throw std::bad_alloc();
+  return new (memory) Node{1, static_cast<std::uint32_t>(kind), 0, nullptr};
+}
+
+const Json& nullJson() {
+  static const Json null;
+  return null;
+}
+
+[[noreturn]] void failKind(const Json& value, const char* wanted) {
+  throw FormatError(std::string("JSON value is ") + Json::kindName(value.kind()) + ", not " + wanted);
+}
+
+std::uint32_t keyHash(std::string_view key) {
+  std::uint32_t h = 2166136261u;
+  for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+bool equalValues(const Json& a, const Json& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case Json::Kind::null:
+      return true;
+    case Json::Kind::boolean:
+      return a.asBool() == b.asBool();
+    case Json::Kind::integer:
+      return a.asInt() == b.asInt();
+    case Json::Kind::unsignedInteger:
+      return a.asUint() == b.asUint();
+    case Json::Kind::real:
+      return a.asDouble() == b.asDouble();
+    case Json::Kind::string:
+      return a.asString() == b.asString();
+    case Json::Kind::array: {
+      auto x = a.elements();
+      auto y = b.elements();
+      if (x.size() != y.size()) return false;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        if (!equalValues(x[i], y[i])) return false;
+      }
+      return true;
+    }
+    case Json::Kind::object: {
+      auto x = a.members();
+      auto y = b.members();
+      if (x.size() != y.size()) return false;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        if (x[i].key != y[i].key || !equalValues(x[i].value, y[i].value)) return false;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// Merges repeated names of a small object in place: the first place, the last value. Returns the count.
+std::size_t mergeRepeatedSmall(JsonMember* members, std::size_t count) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t same = kept;
+    for (std::size_t j = 0; j < kept; ++j) {
+      if (members[j].key == members[i].key) {
+        same = j;
+        break;
+      }
+    }
+    if (same < kept) {
+      members[same].value = std::move(members[i].value);
+    } else {
+      if (kept != i) members[kept] = std::move(members[i]);
+      ++kept;
+    }
+  }
+  for (std::size_t i = kept; i < count; ++i) members[i].~JsonMember();
+  return kept;
+}
+
+void sortIndex(std::uint32_t* index, const JsonMember* members, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) index[i] = static_cast<std::uint32_t>(i);
+  std::sort(index, index + count, [members](std::uint32_t a, std::uint32_t b) {
+    int order = members[a].key.compare(members[b].key);
+    return order < 0 || (order == 0 && a < b);
+  });
+}
+
+// The same for a large object through its sorted index (which is rebuilt when names repeat).
+std::size_t mergeRepeatedLarge(JsonMember* members, std::size_t count, std::uint32_t* index) {
+  sortIndex(index, members, count);
+  bool repeated = false;
+  for (std::size_t i = 1; i < count && !repeated; ++i) {
+    repeated = members[index[i]].key == members[index[i - 1]].key;
+  }
+  if (!repeated) return count;
+  constexpr std::uint32_t kFirst = UINT32_MAX;
+  std::vector<std::uint32_t> firstOf(count, kFirst);
+  for (std::size_t i = 1; i < count; ++i) {
+    if (members[index[i]].key == members[index[i - 1]].key) {
+      std::uint32_t prior = index[i - 1];
+      firstOf[index[i]] = firstOf[prior] == kFirst ? prior : firstOf[prior];
+    }
+  }
+  std::vector<std::uint32_t> placeOf(count, 0);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (firstOf[i] == kFirst) {
+      placeOf[i] = static_cast<std::uint32_t>(kept);
+      if (kept != i) members[kept] = std::move(members[i]);
+      ++kept;
+    } else {
+      members[placeOf[firstOf[i]]].value = std::move(members[i].value);
+    }
+  }
+  for (std::size_t i = kept; i < count; ++i) members[i].~JsonMember();
+  sortIndex(index, members, kept);
+  return kept;
+}
+
+}  // namespace
+
+// Frees a node and, without recursion, every node only it held: deep trees cannot overflow the stack.
+void detail::releaseJsonNode(JsonNode* node) noexcept {
+  std::vector<JsonNode*> pending;
+  auto releaseChild = [&pending](Json& child) {
+    Json::Kind kind = child.kind();
+    if (kind != Json::Kind::array && kind != Json::Kind::object) return;  // texts go with ~Json
+    JsonNode* n = nullptr;
+    std::memcpy(&n, &child, sizeof n);
+    if (n == nullptr || n->refs != 1) return;
+    // Take the last reference over, so ~Json below does not free it recursively.
+    new (&child) Json();
+    pending.push_back(n);
+  };
+  auto freeNode = [&](JsonNode* n) {
+    auto kind = static_cast<Json::Kind>(n->kind);
+    if (kind == Json::Kind::array) {
+      Json* slots = arraySlots(n);
+      for (std::size_t i = 0; i < n->size; ++i) {
+        releaseChild(slots[i]);
+        slots[i].~Json();
+      }
+    } else if (kind == Json::Kind::object) {
+      JsonMember* members = objectMembers(n);
+      for (std::size_t i = 0; i < n->size; ++i) {
+        releaseChild(members[i].value);
+        members[i].~JsonMember();
+      }
+    }
+    std::free(n);
+  };
+  freeNode(node);
+  while (!pending.empty()) {
+    JsonNode* n = pending.back();
+    pending.pop_back();
+    freeNode(n);
+  }
+}
+
+Json JsonAccess::text(std::string_view text) {
+  Json out;
+  if (text.size() <= Json::kShortTextMax) {
+    out.setKind(Json::Kind::string);
+    if (!text.empty()) std::memcpy(out.raw_, text.data(), text.size());
+    out.raw_[Json::kLengthAt] = static_cast<unsigned char>(text.size());
+    return out;
+  }
+  Node* node = allocateNode(Json::Kind::string, sizeof(Node) + text.size());
+  node->size = text.size();
+  std::memcpy(node + 1, text.data(), text.size());
+  out.setNode(Json::Kind::string, node);
+  return out;
+}
+
+JsonAccess::ArrayMaker::ArrayMaker(std::size_t count) {
+  if (count == 0) return;
+  node_ = allocateNode(Json::Kind::array, sizeof(Node) + count * sizeof(Json));
+  slots_ = arraySlots(node_);
+}
+
+JsonAccess::ArrayMaker::~ArrayMaker() {
+  if (node_ == nullptr) return;
+  node_->size = added_;
+  detail::releaseJsonNode(node_);
+}
+
+Json JsonAccess::ArrayMaker::finish() noexcept {
+  if (node_ == nullptr) return fromNode(Json::Kind::array, nullptr);
+  node_->size = added_;
+  return fromNode(Json::Kind::array, std::exchange(node_, nullptr));
+}
+
+JsonAccess::ObjectMaker::ObjectMaker(std::size_t count, std::size_t keyBytes) {
+  if (count == 0) return;
+  std::size_t indexBytes = count >= kIndexedFrom ? count * sizeof(std::uint32_t) : 0;
+  node_ = allocateNode(Json::Kind::object, sizeof(Node) + count * sizeof(JsonMember) + indexBytes + keyBytes);
+  members_ = objectMembers(node_);
+  if (indexBytes > 0) node_->index = reinterpret_cast<std::uint32_t*>(members_ + count);
+  keys_ = reinterpret_cast<char*>(members_ + count) + indexBytes;
+}
+
+JsonAccess::ObjectMaker::~ObjectMaker() {
+  if (node_ == nullptr) return;
+  node_->size = added_;
+  detail::releaseJsonNode(node_);
+}
+
+Json JsonAccess::ObjectMaker::finish(bool unique) noexcept {
+  if (node_ == nullptr) return fromNode(Json::Kind::object, nullptr);
+  std::size_t count = added_;
+  auto* index = const_cast<std::uint32_t*>(node_->index);
+  if (index != nullptr) {
+    count = unique ? (sortIndex(index, members_, count), count) : mergeRepeatedLarge(members_, count, index);
+  } else if (!unique) {
+    count = mergeRepeatedSmall(members_, count);
+  }
+  if (count < kIndexedFrom) node_->index = nullptr;
+  node_->size = count;
+  return fromNode(Json::Kind::object, std::exchange(node_, nullptr));
+}
+
+Json::Json(std::string_view text) : Json(JsonAccess::text(text)) {}
+
+Json Json::array(std::initializer_list<Json> elements) {
+  JsonAccess::ArrayMaker maker(elements.size());
+  for (const Json& element : elements) maker.add(Json(element));
+  return maker.finish();
+}
+
+Json Json::array(std::vector<Json>&& elements) {
+  JsonAccess::ArrayMaker maker(elements.size());
+  for (Json& element : elements) maker.add(std::move(element));
+  elements.clear();
+  return maker.finish();
+}
+
+Json Json::object(std::initializer_list<std::pair<std::string_view, Json>> members) {
+  std::size_t keyBytes = 0;
+  for (const auto& member : members) keyBytes += member.first.size();
+  JsonAccess::ObjectMaker maker(members.size(), keyBytes);
+  for (const auto& member : members) maker.add(member.first, Json(member.second));
+  return maker.finish(false);
+}
+
+Json::Json(std::initializer_list<Json> values) {
+  bool members = values.size() > 0;
+  std::size_t keyBytes = 0;
+  for (const Json& value : values) {
+    auto pair = value.elements();
+    if (pair.size() != 2 || !pair[0].isString()) {
+      members = false;
+      break;
+    }
+    keyBytes += pair[0].asString().size();
+  }
+  Json made;
+  if (members) {
+    JsonAccess::ObjectMaker maker(values.size(), keyBytes);
+    for (const Json& value : values) maker.add(value.elements()[0].asString(), Json(value.elements()[1]));
+    made = maker.finish(false);
+  } else {
+    made = array(values);
+  }
+  std::memcpy(raw_, made.raw_, sizeof raw_);
+  made.setKind(Kind::null);
+}
+
+Json Json::parse(std::string_view text) {
+  return json::parseStrict(text, {});
+}
+
+bool Json::asBool() const {
+  if (kind() != Kind::boolean) failKind(*this, "bool");
+  return raw_[0] != 0;
+}
+
+std::int64_t Json::asInt() const {
+  if (kind() != Kind::integer) failKind(*this, "a 64-bit integer");
+  std::int64_t value;
+  std::memcpy(&value, raw_, sizeof value);
+  return value;
+}
+
+std::uint64_t Json::asUint() const {
+  if (kind() == Kind::unsignedInteger) {
+    std::uint64_t value;
+    std::memcpy(&value, raw_, sizeof value);
+    return value;
+  }
+  if (kind() == Kind::integer && asInt() >= 0) return static_cast<std::uint64_t>(asInt());
+  failKind(*this, "an unsigned integer");
+}
+
+double Json::asDouble() const {
+  switch (kind()) {
+    case Kind::real: {
+      double value;
+      std::memcpy(&value, raw_, sizeof value);
+      return value;
+    }
+    case Kind::integer:
+      return static_cast<double>(asInt());
+    case Kind::unsignedInteger:
+      return static_cast<double>(asUint());
+    default:
+      failKind(*this, "a number");
+  }
+}
+
+std::string_view Json::asString() const {
+  if (kind() != Kind::string) failKind(*this, "a string");
+  if (raw_[kLengthAt] == kLongText) {
+    const JsonNode* n = node();
+    return {reinterpret_cast<const char*>(n + 1), n->size};
+  }
+  return {reinterpret_cast<const char*>(raw_), raw_[kLengthAt]};
+}
+
+std::size_t Json::size() const noexcept {
+  if (kind() != Kind::array && kind() != Kind::object) return 0;
+  const JsonNode* n = node();
+  return n == nullptr ? 0 : n->size;
+}
+
+std::span<const Json> Json::elements() const noexcept {
+  if (kind() != Kind::array || node() == nullptr) return {};
+  return {arraySlots(node()), node()->size};
+}
+
+std::span<const JsonMember> Json::members() const noexcept {
+  if (kind() != Kind::object || node() == nullptr) return {};
+  return {objectMembers(node()), node()->size};
+}
+
+const Json* Json::find(std::string_view key) const noexcept {
+  if (kind() != Kind::object || node() == nullptr) return nullptr;
+  const JsonNode* n = node();
+  const JsonMember* members = objectMembers(n);
+  if (n->index == nullptr) {
+    for (std::size_t i = 0; i < n->size; ++i) {
+      if (members[i].key == key) return &members[i].value;
+    }
+    return nullptr;
+  }
+  const std::uint32_t* end = n->index + n->size;
+  const std::uint32_t* at = std::lower_bound(
+      n->index, end, key, [members](std::uint32_t i, std::string_view k) { return members[i].key < k; });
+  if (at == end || members[*at].key != key) return nullptr;
+  return &members[*at].value;
+}
+
+const Json& Json::operator[](std::string_view key) const noexcept {
+  const Json* value = find(key);
+  return value == nullptr ? nullJson() : *value;
+}
+
+const Json& Json::element(std::size_t index) const noexcept {
+  auto all = elements();
+  return index < all.size() ? all[index] : nullJson();
+}
+
+const Json& Json::nullElement() noexcept {
+  return nullJson();
+}
+
+const Json& Json::at(std::string_view key) const {
+  if (!isObject()) failKind(*this, "an object");
+  const Json* value = find(key);
+  if (value == nullptr) throw FormatError("JSON object has no member \"" + std::string(key) + "\"");
+  return *value;
+}
+
+const Json& Json::at(std::size_t index) const {
+  if (!isArray()) failKind(*this, "an array");
+  auto all = elements();
+  if (index >= all.size()) {
+    throw FormatError("JSON array of " + std::to_string(all.size()) + " elements has no element " +
+                      std::to_string(index));
+  }
+  return all[index];
+}
+
+bool operator==(const Json& a, const Json& b) noexcept {
+  return equalValues(a, b);
+}
+
+const char* Json::kindName(Kind kind) noexcept {
+  switch (kind) {
+    case Kind::null:
+      return "null";
+    case Kind::boolean:
+      return "bool";
+    case Kind::integer:
+    case Kind::unsignedInteger:
+      return "integer";
+    case Kind::real:
+      return "real";
+    case Kind::string:
+      return "string";
+    case Kind::array:
+      return "array";
+    case Kind::object:
+      return "object";
+  }
+  return "unknown";
+}
+
+std::ostream& operator<<(std::ostream& out, const Json& value) {
+  try {
+    return out << json::compact(value);
+  } catch (const FormatError&) {
+    return out << json::compactReplacingInvalidUtf8(value);
+  }
+}
+
+JsonObjectBuilder::JsonObjectBuilder(const Json& object) {
+  members_.reserve(object.size());
+  for (const JsonMember& member : object.members()) {
+    members_.push_back(Entry{keyHash(member.key), std::string(member.key), member.value});
+  }
+}
+
+std::size_t JsonObjectBuilder::indexOf(std::string_view key, std::uint32_t hash) const noexcept {
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (members_[i].hash == hash && members_[i].key == key) return i;
+  }
+  return members_.size();
+}
+
+JsonObjectBuilder& JsonObjectBuilder::set(std::string_view key, Json value) & {
+  std::uint32_t hash = keyHash(key);
+  std::size_t at = indexOf(key, hash);
+  if (at < members_.size()) {
+    members_[at].value = std::move(value);
+  } else {
+    members_.push_back(Entry{hash, std::string(key), std::move(value)});
+  }
+  return *this;
+}
+
+JsonObjectBuilder& JsonObjectBuilder::remove(std::string_view key) & {
+  std::size_t at = indexOf(key, keyHash(key));
+  if (at < members_.size()) members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(at));
+  return *this;
+}
+
+const Json* JsonObjectBuilder::find(std::string_view key) const noexcept {
+  std::size_t at = indexOf(key, keyHash(key));
+  return at < members_.size() ? &members_[at].value : nullptr;
+}
+
+Json JsonObjectBuilder::build() const {
+  std::size_t keyBytes = 0;
+  for (const Entry& entry : members_) keyBytes += entry.key.size();
+  JsonAccess::ObjectMaker maker(members_.size(), keyBytes);
+  for (const Entry& entry : members_) maker.add(entry.key, Json(entry.value));
+  return maker.finish(true);
+}
+
+JsonArrayBuilder::JsonArrayBuilder(const Json& array) {
+  auto all = array.elements();
+  elements_.assign(all.begin(), all.end());
+}
+
+Json JsonArrayBuilder::build() const& {
+  JsonAccess::ArrayMaker maker(elements_.size());
+  for (const Json& element : elements_) maker.add(Json(element));
+  return maker.finish();
+}
+
+Json JsonArrayBuilder::build() && {
+  return Json::array(std::move(elements_));
+}
+
+}  // namespace kit

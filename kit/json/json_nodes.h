@@ -1,0 +1,67 @@
+// kit/json's own access to the shared nodes of kit::Json: making texts, arrays and objects in one
+// allocation each. Used by the value type, the builders and the parsers; not for code outside kit/json.
+#pragma once
+
+#include <new>
+
+#include "kit/json/json.h"
+
+namespace kit {
+
+struct JsonAccess {
+  using Node = detail::JsonNode;
+
+  static Json text(std::string_view text);
+
+  // An array of `count` elements, filled in order with add(). The array is finished when every
+  // element was added.
+  class ArrayMaker {
+   public:
+    explicit ArrayMaker(std::size_t count);
+    ArrayMaker(const ArrayMaker&) = delete;
+    ArrayMaker& operator=(const ArrayMaker&) = delete;
+    ~ArrayMaker();
+    void add(Json&& value) noexcept { new (slots_ + added_++) Json(std::move(value)); }
+    Json finish() noexcept;
+
+   private:
+    Node* node_ = nullptr;
+    Json* slots_ = nullptr;
+    std::size_t added_ = 0;
+  };
+
+  // An object of at most `count` members whose names take `keyBytes` together. With `unique` false a
+  // repeated name keeps its first position and takes the last value.
+  class ObjectMaker {
+   public:
+    ObjectMaker(std::size_t count, std::size_t keyBytes);
+    ObjectMaker(const ObjectMaker&) = delete;
+    ObjectMaker& operator=(const ObjectMaker&) = delete;
+    ~ObjectMaker();
+    void add(std::string_view key, Json&& value) noexcept {
+      if (!key.empty()) std::memcpy(keys_, key.data(), key.size());
+      new (members_ + added_++) JsonMember{std::string_view(keys_, key.size()), std::move(value)};
+      keys_ += key.size();
+    }
+    Json finish(bool unique) noexcept;
+
+   private:
+    Node* node_ = nullptr;
+    JsonMember* members_ = nullptr;
+    char* keys_ = nullptr;
+    std::size_t added_ = 0;
+  };
+
+  static Json fromNode(Json::Kind kind, Node* node) noexcept {
+    Json value;
+    value.setNode(kind, node);
+    return value;
+  }
+  static Json unsignedInteger(std::uint64_t value) noexcept {
+    Json out;
+    out.setUnsigned(value);
+    return out;
+  }
+};
+
+}  // namespace kit
