@@ -1,6 +1,8 @@
 // DeviceRepository over the table `devices`.
 #include "src/repositories/device_repository.h"
 
+#include <utility>
+
 #include "kit/backend/client.h"
 #include "src/repositories/device_rows.h"
 #include "src/repositories/row_reader.h"
@@ -52,7 +54,9 @@ kit::Future<std::optional<Device>> DeviceRepository::getById(std::string deviceI
 
 kit::Future<bool> DeviceRepository::hasActiveDeviceAtLocation(std::string customerId,
                                                               std::string locationId) const {
-  const std::vector<Device> devices = co_await getForCustomers({customerId});
+  // g++ 12 cannot keep a braced list alive across a coroutine's suspension: name the vector first.
+  std::vector<std::string> customerIds{std::move(customerId)};
+  const std::vector<Device> devices = co_await getForCustomers(std::move(customerIds));
   for (const Device& device : devices) {
     if (device.locationId == locationId) co_return true;
   }

@@ -71,7 +71,8 @@ WidgetPtr AuthScreenScaffold::build(BuildContext& context, WidgetRef& ref) const
               BoxDecoration{.gradient = LinearGradient{.begin = Alignment::topLeft(),
                                                        .end = Alignment::bottomRight(),
                                                        .colors = {theme.scaffoldBackgroundColor,
-                                                                  theme.colorScheme.primary.withAlpha(20)}}}},
+                                                                  theme.colorScheme.primary.withAlpha(20)},
+                                                       .stops = {}}}},
       make<Column>(WidgetList{topRow, make<Expanded>(make<Center>(make<SingleChildScrollView>(
                                           make<Padding>(EdgeInsets::all(24), make<Center>(child)))))},
                    FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch}));
