@@ -10,6 +10,23 @@
 
 namespace talvaris {
 
+namespace {
+
+// The coordinator is where the screens' texts enter; the selections take checked ids.
+ProfileId profileIdArgument(const std::string& text) {
+  return ProfileId::require(text, "profileId", "profileId nie może być pusty");
+}
+
+OrganizationId organizationIdArgument(const std::string& text) {
+  return OrganizationId::require(text, "organizationId", "organizationId nie może być pusty");
+}
+
+std::optional<std::string> organizationText(const std::optional<OrganizationId>& id) {
+  return id ? std::optional<std::string>(id->value()) : std::nullopt;
+}
+
+}  // namespace
+
 void ActingContextCoordinator::bumpRevision() {
   ++revision_;
   ref_.read(activeOrganizationDirectoryRequestClockProvider)->invalidate();
@@ -18,7 +35,7 @@ void ActingContextCoordinator::bumpRevision() {
 void ActingContextCoordinator::selectPersonalAccount(const std::string& profileId) {
   bumpRevision();
   ref_.read(platformSurfaceSelectionProvider.notifier())
-      ->select(PlatformSurfaceKind::personalAccount, profileId);
+      ->select(PlatformSurfaceKind::personalAccount, profileIdArgument(profileId));
 }
 
 bool ActingContextCoordinator::selectOrganization(const std::string& organizationId,
@@ -26,9 +43,10 @@ bool ActingContextCoordinator::selectOrganization(const std::string& organizatio
                                                   const std::set<std::string>& selectableOrganizationIds) {
   if (!selectableOrganizationIds.contains(organizationId)) return false;
   bumpRevision();
-  ref_.read(activeOrganizationSelectionProvider.notifier())->select(organizationId, profileId);
-  ref_.read(platformSurfaceSelectionProvider.notifier())
-      ->select(PlatformSurfaceKind::organization, profileId);
+  const ProfileId profile = profileIdArgument(profileId);
+  ref_.read(activeOrganizationSelectionProvider.notifier())
+      ->select(organizationIdArgument(organizationId), profile);
+  ref_.read(platformSurfaceSelectionProvider.notifier())->select(PlatformSurfaceKind::organization, profile);
   return true;
 }
 
@@ -37,9 +55,10 @@ void ActingContextCoordinator::selectPlatformAdministration(bool isPlatformOwner
                                                             PlatformAdministrationSection section) {
   if (!isPlatformOwner) return;
   bumpRevision();
-  ref_.read(platformAdministrationLandingProvider.notifier())->select(profileId, section);
+  const ProfileId profile = profileIdArgument(profileId);
+  ref_.read(platformAdministrationLandingProvider.notifier())->select(profile, section);
   ref_.read(platformSurfaceSelectionProvider.notifier())
-      ->select(PlatformSurfaceKind::platformAdministration, profileId);
+      ->select(PlatformSurfaceKind::platformAdministration, profile);
 }
 
 void ActingContextCoordinator::selectOption(bool isPlatformOwner, const ActingContextOption& option,
@@ -66,16 +85,18 @@ bool ActingContextCoordinator::reconcileActiveOrganizationWithSelectableDirector
       directory && directory->key != directoryKey) {
     return false;
   }
-  if (const auto& user = ref_.read(currentUserProvider); !user || user->id != profileId) return false;
+  const std::optional<AppUser>& user = ref_.read(currentUserProvider);
+  if (!user || user->id != profileId) return false;
+  const ProfileId profile = user->id;
 
   const std::optional<ActiveOrganizationSelection> selection = ref_.read(activeOrganizationSelectionProvider);
-  if (selection && selection->isExplicitNoOrganizationFor(profileId)) return false;
+  if (selection && selection->isExplicitNoOrganizationFor(profile)) return false;
   const std::optional<std::string> preferred =
-      selection ? selection->preferredOrganizationIdFor(profileId) : std::nullopt;
+      selection ? organizationText(selection->preferredOrganizationIdFor(profile)) : std::nullopt;
   std::optional<std::string> contextOrganization;
   if (const auto* resolved =
           std::get_if<PlatformContextResolved>(&ref_.read(platformContextResolutionStateProvider)))
-    contextOrganization = resolved->context.activeOrganizationId();
+    contextOrganization = organizationText(resolved->context.activeOrganizationId());
   const AuthenticatedAppSurface surface = ref_.read(authenticatedAppSurfaceProvider);
   const std::optional<std::string> surfaceOrganization = organizationIdOfSurface(surface);
 
@@ -85,14 +106,14 @@ bool ActingContextCoordinator::reconcileActiveOrganizationWithSelectableDirector
   const bool stale = missing(preferred) || missing(contextOrganization) || missing(surfaceOrganization);
   auto forgetOrganization = [&] {
     bumpRevision();
-    ref_.read(activeOrganizationSelectionProvider.notifier())->selectNone(profileId);
+    ref_.read(activeOrganizationSelectionProvider.notifier())->selectNone(profile);
   };
 
   if (surfaceOrganization) {
     if (!missing(surfaceOrganization)) return false;
     forgetOrganization();
     ref_.read(platformSurfaceSelectionProvider.notifier())
-        ->select(PlatformSurfaceKind::personalAccount, profileId);
+        ->select(PlatformSurfaceKind::personalAccount, profile);
     return true;
   }
   if (std::holds_alternative<AuthenticatedAppSurfacePlatformAdministration>(surface)) {

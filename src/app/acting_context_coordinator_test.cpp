@@ -13,6 +13,8 @@ namespace {
 
 using testing::ActingContextEnv;
 using testing::membershipOf;
+using testing::testOrganization;
+using testing::testProfile;
 using Kind = PlatformSurfaceKind;
 
 template <class F>
@@ -33,18 +35,20 @@ TEST(ActingContextCoordinator, SwitchesWriteSelectionsBoundToTheProfile) {
   EXPECT_EQ(coordinator->revision(), 0);
 
   EXPECT_TRUE(coordinator->selectOrganization("o1", "p1", {"o1", "o2"}));
-  EXPECT_EQ(env.selection(), ActiveOrganizationSelection("o1", "p1"));
-  EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection("p1", Kind::organization));
+  EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o1"), testProfile("p1")));
+  EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection(testProfile("p1"), Kind::organization));
   EXPECT_EQ(coordinator->revision(), 1);
   EXPECT_EQ(clock->generation(), 1);  // requests in flight are void
 
   coordinator->selectPlatformAdministration(true, "p1", PlatformAdministrationSection::offer);
-  EXPECT_EQ(env.landing(), PlatformAdministrationLanding("p1", PlatformAdministrationSection::offer));
-  EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection("p1", Kind::platformAdministration));
-  EXPECT_EQ(env.selection(), ActiveOrganizationSelection("o1", "p1"));  // kept
+  EXPECT_EQ(env.landing(),
+            PlatformAdministrationLanding(testProfile("p1"), PlatformAdministrationSection::offer));
+  EXPECT_EQ(env.surfaceSelection(),
+            PlatformSurfaceSelection(testProfile("p1"), Kind::platformAdministration));
+  EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o1"), testProfile("p1")));  // kept
 
   coordinator->selectPersonalAccount("p1");
-  EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection("p1", Kind::personalAccount));
+  EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection(testProfile("p1"), Kind::personalAccount));
   EXPECT_EQ(coordinator->revision(), 3);
   EXPECT_EQ(clock->generation(), 3);
 }
@@ -78,8 +82,6 @@ TEST(ActingContextCoordinator, BlankIdsAreRefusedAfterTheRevisionRose) {
   EXPECT_FALSE(env.selection());
   EXPECT_FALSE(env.surfaceSelection());
   EXPECT_FALSE(env.landing());
-  expectRefused([&] { env.container.read(platformAdministrationLandingProvider.notifier())->clear(" "); },
-                "profileId");
 }
 
 TEST(ActingContextCoordinator, SelectOptionDispatchesOnTheKind) {
@@ -87,11 +89,12 @@ TEST(ActingContextCoordinator, SelectOptionDispatchesOnTheKind) {
   auto coordinator = env.coordinator();
   const ActingContextOption organization{ActingContextKind::organization, "o2", "Beta", std::nullopt};
   coordinator->selectOption(false, organization, "p1", {"o2"});
-  EXPECT_EQ(env.selection(), ActiveOrganizationSelection("o2", "p1"));
+  EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o2"), testProfile("p1")));
   coordinator->selectOption(false, ActingContextOption::platformAdministration(), "p1", {"o2"});
   EXPECT_EQ(env.surfaceSelection()->kind(), Kind::organization);  // not a platform owner
   coordinator->selectOption(true, ActingContextOption::platformAdministration(), "p1", {"o2"});
-  EXPECT_EQ(env.landing(), PlatformAdministrationLanding("p1", PlatformAdministrationSection::organizations));
+  EXPECT_EQ(env.landing(),
+            PlatformAdministrationLanding(testProfile("p1"), PlatformAdministrationSection::organizations));
   EXPECT_EQ(env.surfaceSelection()->kind(), Kind::platformAdministration);
   coordinator->selectOption(true, ActingContextOption::personalAccount(), "p1", {"o2"});
   EXPECT_EQ(env.surfaceSelection()->kind(), Kind::personalAccount);
@@ -184,7 +187,7 @@ TEST(ActingContextCoordinator, ReconcilesWithTheSelectableDirectory) {
     env.resolve({membershipOf("o1"), membershipOf("o2", "owner"), membershipOf("o3", "customer")}, c.active,
                 c.platformOwner);
     if (c.chosen == "-") {
-      env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone("p1");
+      env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone(testProfile("p1"));
     } else if (c.chosen) {
       env.chooseOrganization(*c.chosen, "p1");
     }
@@ -197,8 +200,8 @@ TEST(ActingContextCoordinator, ReconcilesWithTheSelectableDirectory) {
               c.changed);
     EXPECT_EQ(coordinator->revision(), c.changed ? 1 : 0);
     EXPECT_EQ(env.selection(),
-              c.changed ? ActiveOrganizationSelection::noOrganization("p1") : selectionBefore);
-    EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection("p1", c.surfaceAfter));
+              c.changed ? ActiveOrganizationSelection::noOrganization(testProfile("p1")) : selectionBefore);
+    EXPECT_EQ(env.surfaceSelection(), PlatformSurfaceSelection(testProfile("p1"), c.surfaceAfter));
   }
 }
 

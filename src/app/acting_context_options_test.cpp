@@ -12,11 +12,12 @@ ActiveOrganizationSelectorOption entry(std::string id, std::string name, std::st
                                        bool active = true, bool available = true) {
   OrganizationPublicIdentity organization{id, std::move(name), std::nullopt, 0, available};
   if (id == "o-logo") organization.logo = OrganizationLogoReference{"asset", 2};
-  return {organization, OrganizationMembership{id, std::move(role), active, std::nullopt}};
+  return {organization,
+          OrganizationMembership{OrganizationId::require(id), std::move(role), active, std::nullopt}};
 }
 
 ResolvedPlatformContextState resolved(bool owner = false) {
-  PlatformIdentity identity{"p1", "Ala", "Nowak", "", {}};
+  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "", {}};
   if (owner) identity.systemRoleKeys.insert("platform_owner");
   PlatformContext context(identity, {}, std::nullopt);
   return PlatformContextResolved{context, organizationAvailabilityFor(context)};

@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "kit/async/event_loop.h"
-#include "kit/text/trim.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/app/platform_administration_landing.h"
 #include "src/app/platform_surface_selection.h"
@@ -18,12 +17,12 @@ namespace talvaris {
 
 namespace {
 
-std::string profileIdOf(const std::optional<AppUser>* user) {
-  return user && *user ? std::string(kit::text::trim((*user)->id)) : std::string();
+std::optional<ProfileId> profileIdOf(const std::optional<AppUser>& user) {
+  return user ? std::optional<ProfileId>(user->id) : std::nullopt;
 }
 
 struct SessionBinderState {
-  std::string profileId;  // of the last user seen; empty for none
+  std::optional<ProfileId> profileId;  // of the last user seen
 };
 
 struct ReconciliationBinderState {
@@ -50,24 +49,22 @@ void reconcileDeferred(const kit::Ref& ref, const std::shared_ptr<Reconciliation
 
 }  // namespace
 
-void applyAuthenticatedUiSelectionSessionBoundary(const std::function<void(const std::string&)>& boundaryHook,
-                                                  const std::function<void(const std::string&)>& clear,
-                                                  const std::string& nextProfileId,
-                                                  const std::string& previousProfileId) {
-  const std::string next(kit::text::trim(nextProfileId));
-  const std::string previous(kit::text::trim(previousProfileId));
-  if (!previous.empty() && previous == next) return;
-  if (!previous.empty()) {
-    clear(previous);
-    boundaryHook(previous);
+void applyAuthenticatedUiSelectionSessionBoundary(const std::function<void(const ProfileId&)>& boundaryHook,
+                                                  const std::function<void(const ProfileId&)>& clear,
+                                                  const std::optional<ProfileId>& nextProfileId,
+                                                  const std::optional<ProfileId>& previousProfileId) {
+  if (previousProfileId && previousProfileId == nextProfileId) return;
+  if (previousProfileId) {
+    clear(*previousProfileId);
+    boundaryHook(*previousProfileId);
   }
-  if (!next.empty()) {
-    clear(next);
-    boundaryHook(next);
+  if (nextProfileId) {
+    clear(*nextProfileId);
+    boundaryHook(*nextProfileId);
   }
 }
 
-void clearAuthenticatedUiSelectionsFor(const kit::Ref& ref, const std::string& profileId) {
+void clearAuthenticatedUiSelectionsFor(const kit::Ref& ref, const ProfileId& profileId) {
   ref.read(platformSurfaceSelectionProvider.notifier())->clear(profileId);
   ref.read(platformAdministrationLandingProvider.notifier())->clear(profileId);
   ref.read(activeOrganizationSelectionProvider.notifier())->clear(profileId);
@@ -77,12 +74,12 @@ const kit::Provider<std::monostate> authenticatedUiSelectionSessionBinderProvide
     kit::Provider<std::monostate>([](kit::Ref& ref) {
       auto state = std::make_shared<SessionBinderState>();
       const std::optional<AppUser> user = ref.read(currentUserProvider);
-      state->profileId = profileIdOf(&user);
+      state->profileId = profileIdOf(user);
       ref.listen(currentUserProvider, [ref, state](const std::optional<AppUser>& next) {
-        const std::string previous = std::exchange(state->profileId, profileIdOf(&next));
+        const std::optional<ProfileId> previous = std::exchange(state->profileId, profileIdOf(next));
         applyAuthenticatedUiSelectionSessionBoundary(
-            [](const std::string&) {},
-            [&ref](const std::string& id) { clearAuthenticatedUiSelectionsFor(ref, id); }, state->profileId,
+            [](const ProfileId&) {},
+            [&ref](const ProfileId& id) { clearAuthenticatedUiSelectionsFor(ref, id); }, state->profileId,
             previous);
       });
       return std::monostate{};

@@ -6,23 +6,24 @@
 //   (void)ref.watch(talvaris::authenticatedDirectoryReconciliationBinderProvider);
 #pragma once
 #include <functional>
-#include <string>
+#include <optional>
 #include <variant>
 
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
-// The same non-empty id again changes nothing; otherwise the previous id is cleared (then the hook runs
-// with it), then the next id. Ids are trimmed; an empty id stands for no user.
-void applyAuthenticatedUiSelectionSessionBoundary(const std::function<void(const std::string&)>& boundaryHook,
-                                                  const std::function<void(const std::string&)>& clear,
-                                                  const std::string& nextProfileId,
-                                                  const std::string& previousProfileId);
+// The same id again changes nothing; otherwise the previous id is cleared (then the hook runs with it),
+// then the next id. No id stands for no user.
+void applyAuthenticatedUiSelectionSessionBoundary(const std::function<void(const ProfileId&)>& boundaryHook,
+                                                  const std::function<void(const ProfileId&)>& clear,
+                                                  const std::optional<ProfileId>& nextProfileId,
+                                                  const std::optional<ProfileId>& previousProfileId);
 
 // Clears, in this order, the surface selection, the administration landing and the active-organization
 // selection, each only when it is bound to this profile.
-void clearAuthenticatedUiSelectionsFor(const kit::Ref& ref, const std::string& profileId);
+void clearAuthenticatedUiSelectionsFor(const kit::Ref& ref, const ProfileId& profileId);
 
 extern const kit::Provider<std::monostate> authenticatedUiSelectionSessionBinderProvider;
 extern const kit::Provider<std::monostate> authenticatedDirectoryReconciliationBinderProvider;

@@ -14,12 +14,15 @@ namespace {
 
 using testing::ActingContextEnv;
 using testing::membershipOf;
+using testing::testOrganization;
+using testing::testProfile;
+using testing::TestWorld;
 using Kind = PlatformSurfaceKind;
 
 TEST(AuthenticatedUiSelectionSessionBoundary, ClearsThePreviousThenTheNextProfile) {
   struct Case {
     const char* name;
-    std::string previous;
+    std::string previous;  // texts as they entered; a blank one is no user
     std::string next;
     std::vector<std::string> calls;
   };
@@ -34,8 +37,9 @@ TEST(AuthenticatedUiSelectionSessionBoundary, ClearsThePreviousThenTheNextProfil
     SCOPED_TRACE(c.name);
     std::vector<std::string> calls;
     applyAuthenticatedUiSelectionSessionBoundary(
-        [&](const std::string& id) { calls.push_back("hook " + id); },
-        [&](const std::string& id) { calls.push_back("clear " + id); }, c.next, c.previous);
+        [&](const ProfileId& id) { calls.push_back("hook " + id.value()); },
+        [&](const ProfileId& id) { calls.push_back("clear " + id.value()); }, ProfileId::from(c.next),
+        ProfileId::from(c.previous));
     EXPECT_EQ(calls, c.calls);
   }
 }
@@ -94,8 +98,8 @@ struct ShownWorkspace : ActingContextEnv {
     container.flush();
   }
   bool fellBack() {
-    return selection() == ActiveOrganizationSelection::noOrganization("p1") &&
-           surfaceSelection() == PlatformSurfaceSelection("p1", Kind::personalAccount);
+    return selection() == ActiveOrganizationSelection::noOrganization(testProfile("p1")) &&
+           surfaceSelection() == PlatformSurfaceSelection(testProfile("p1"), Kind::personalAccount);
   }
 };
 
@@ -104,7 +108,8 @@ TEST(DirectoryReconciliationBinder, ShownOrganizationLeavingTheDirectoryFallsBac
   EXPECT_EQ(env.surface(), AuthenticatedAppSurface(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"}));
   EXPECT_EQ(env.coordinator()->revision(), 0);  // o1 was selectable: nothing to do
   env.directoryBecomes({"o2"});
-  EXPECT_EQ(env.selection(), ActiveOrganizationSelection("o1", "p1"));  // deferred to a microtask
+  EXPECT_EQ(env.selection(), ActiveOrganizationSelection(testOrganization("o1"),
+                                                         testProfile("p1")));  // deferred to a microtask
   env.loop.runUntilIdle();
   EXPECT_TRUE(env.fellBack());
   EXPECT_EQ(env.coordinator()->revision(), 1);
@@ -119,28 +124,38 @@ TEST(DirectoryReconciliationBinder, LeavesAloneWhatChangedBeforeItsMicrotask) {
   const std::vector<Case> cases = {
       {"the person switched",
        [](ShownWorkspace& env) { env.coordinator()->selectOrganization("o2", "p1", {"o2"}); },
-       [](ShownWorkspace& env) { return env.selection() == ActiveOrganizationSelection("o2", "p1"); }},
+       [](ShownWorkspace& env) {
+         return env.selection() == ActiveOrganizationSelection(testOrganization("o2"), testProfile("p1"));
+       }},
       {"a newer directory supersedes", [](ShownWorkspace& env) { env.directoryBecomes({"o1"}); },
        [](ShownWorkspace& env) {
-         return env.selection() == ActiveOrganizationSelection("o1", "p1") &&
+         return env.selection() == ActiveOrganizationSelection(testOrganization("o1"), testProfile("p1")) &&
                 env.coordinator()->revision() == 0;
        }},
       {"the directory went away", [](ShownWorkspace& env) { env.setDirectory(std::nullopt); },
-       [](ShownWorkspace& env) { return env.selection() == ActiveOrganizationSelection("o1", "p1"); }},
+       [](ShownWorkspace& env) {
+         return env.selection() == ActiveOrganizationSelection(testOrganization("o1"), testProfile("p1"));
+       }},
       {"the session changed",
        [](ShownWorkspace& env) { env.container.read(sessionAuthEpochProvider.notifier())->setState(1); },
-       [](ShownWorkspace& env) { return env.selection() == ActiveOrganizationSelection("o1", "p1"); }},
+       [](ShownWorkspace& env) {
+         return env.selection() == ActiveOrganizationSelection(testOrganization("o1"), testProfile("p1"));
+       }},
       {"another user signed in",
        [](ShownWorkspace& env) {
-         env.setSignedInUser(AppUser{"p2", "Ola", "Nowak", "", true});
+         env.setSignedInUser(AppUser{testProfile("p2"), "Ola", "Nowak", "", true});
        },
-       [](ShownWorkspace& env) { return env.selection() == ActiveOrganizationSelection("o1", "p1"); }},
+       [](ShownWorkspace& env) {
+         return env.selection() == ActiveOrganizationSelection(testOrganization("o1"), testProfile("p1"));
+       }},
       {"the binder was disposed",
        [](ShownWorkspace& env) {
          env.binder.close();
          env.container.invalidate(authenticatedDirectoryReconciliationBinderProvider);
        },
-       [](ShownWorkspace& env) { return env.selection() == ActiveOrganizationSelection("o1", "p1"); }},
+       [](ShownWorkspace& env) {
+         return env.selection() == ActiveOrganizationSelection(testOrganization("o1"), testProfile("p1"));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,22 +171,11 @@ TEST(DirectoryReconciliationBinder, LeavesAloneWhatChangedBeforeItsMicrotask) {
 // The whole chain over the fake backend: memberships, directory, platform context and surface.
 TEST(DirectoryReconciliationBinder, FollowsTheBackendDirectory) {
   using kit::Json;
-  kit::ManualEventLoop loop;
-  auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
-  auto client = kit::backend::Client::create(backend->config(), backend);
-  kit::StateProvider<std::optional<AppUser>> signedIn{[](kit::Ref&) { return std::optional<AppUser>(); }};
-  kit::ProviderContainer container{{
-      backendClientProvider.overrideWithValue(client),
-      currentUserProvider.overrideWith([&signedIn](kit::Ref& ref) { return ref.watch(signedIn); }),
-      currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity),
-  }};
-  auto row = [](const char* org) {
-    return Json{{"id", std::string("p1-") + org}, {"profile_id", "p1"}, {"service_company_id", org},
-                {"membership_role", "member"},    {"is_active", true},  {"customer_id", nullptr}};
-  };
-  backend->setTable("organization_memberships", Json::array({row("o1"), row("o2")}));
+  TestWorld world;
+  world.addMembership("p1", "o1");
+  world.addMembership("p1", "o2");
   std::vector<std::string> listed = {"o1", "o2"};
-  backend->onRpc("get_my_active_organization_directory_v2", [&listed](const Json&, const auto&) {
+  world.backend->onRpc("get_my_active_organization_directory_v2", [&listed](const Json&, const auto&) {
     kit::JsonArrayBuilder rows;
     for (const std::string& id : listed) {
       rows.push(Json{{"organization_id", id},
@@ -182,12 +186,12 @@ TEST(DirectoryReconciliationBinder, FollowsTheBackendDirectory) {
     }
     return rows.build();
   });
+  kit::ProviderContainer& container = world.container;
   auto surface = container.listen(authenticatedAppSurfaceProvider, [] {});
   auto view = container.listen(currentActingContextOptionsViewProvider, [] {});
   auto sessionBinder = container.listen(authenticatedUiSelectionSessionBinderProvider, [] {});
   auto directoryBinder = container.listen(authenticatedDirectoryReconciliationBinderProvider, [] {});
-  container.read(signedIn.notifier())->setState(AppUser{"p1", "Ala", "Nowak", "", true});
-  loop.runUntilIdle();
+  world.signIn("p1");
   EXPECT_EQ(surface.read(), AuthenticatedAppSurface(AuthenticatedAppSurfacePersonalAccount{}));
   ASSERT_EQ(view.read().options.size(), 3u);
 
@@ -195,19 +199,18 @@ TEST(DirectoryReconciliationBinder, FollowsTheBackendDirectory) {
   ASSERT_TRUE(directory);
   EXPECT_TRUE(container.read(actingContextCoordinatorProvider)
                   ->selectOrganization("o1", "p1", directory->selectableOrganizationIds));
-  loop.runUntilIdle();
+  world.loop.runUntilIdle();
   EXPECT_EQ(surface.read(), AuthenticatedAppSurface(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"}));
 
   listed = {"o2"};
   container.read(invalidateActiveOrganizationContextSourcesProvider)();
-  loop.runUntilIdle();
+  world.loop.runUntilIdle();
   EXPECT_EQ(surface.read(), AuthenticatedAppSurface(AuthenticatedAppSurfacePersonalAccount{}));
   EXPECT_EQ(container.read(activeOrganizationSelectionProvider),
-            ActiveOrganizationSelection::noOrganization("p1"));
+            ActiveOrganizationSelection::noOrganization(testProfile("p1")));
   EXPECT_EQ(view.read().options.size(), 2u);
 
-  container.read(signedIn.notifier())->setState(std::nullopt);
-  loop.runUntilIdle();
+  world.signOut();
   EXPECT_FALSE(container.read(activeOrganizationSelectionProvider));
   EXPECT_FALSE(container.read(platformSurfaceSelectionProvider));
 }

@@ -19,8 +19,16 @@
 
 namespace talvaris::testing {
 
+inline ProfileId testProfile(std::string_view id) {
+  return ProfileId::require(id, "profileId");
+}
+
+inline OrganizationId testOrganization(std::string_view id) {
+  return OrganizationId::require(id, "organizationId");
+}
+
 inline OrganizationMembership membershipOf(std::string org, std::string role = "member", bool active = true) {
-  OrganizationMembership m{org, std::move(role), active, std::nullopt};
+  OrganizationMembership m{OrganizationId::require(org), std::move(role), active, std::nullopt};
   if (m.role == "customer") m.accessScope = OrganizationAccessScope("c-" + org);
   return m;
 }
@@ -44,9 +52,11 @@ struct ActingContextEnv : ActingContextSources, TestWorld {
   // A resolved context of the signed-in user.
   void resolve(std::vector<OrganizationMembership> memberships, std::optional<std::string> active,
                bool platformOwner = false) {
-    PlatformIdentity identity{userId(), "Ala", "Nowak", "", {}};
+    PlatformIdentity identity{ProfileId::require(userId()), "Ala", "Nowak", "", {}};
     if (platformOwner) identity.systemRoleKeys.insert("platform_owner");
-    PlatformContext context(identity, std::move(memberships), std::move(active));
+    std::optional<OrganizationId> activeId;
+    if (active) activeId = OrganizationId::require(*active);
+    PlatformContext context(identity, std::move(memberships), std::move(activeId));
     container.read(contextState.notifier())
         ->setState(PlatformContextResolved{context, organizationAvailabilityFor(context)});
   }
@@ -79,14 +89,15 @@ struct ActingContextEnv : ActingContextSources, TestWorld {
   AuthenticatedAppSurface surface() { return container.read(authenticatedAppSurfaceProvider); }
 
   void chooseOrganization(const std::string& org, const std::string& profile) {
-    container.read(activeOrganizationSelectionProvider.notifier())->select(org, profile);
+    container.read(activeOrganizationSelectionProvider.notifier())
+        ->select(OrganizationId::require(org), ProfileId::require(profile));
   }
   void chooseSurface(PlatformSurfaceKind kind, const std::string& profile) {
-    container.read(platformSurfaceSelectionProvider.notifier())->select(kind, profile);
+    container.read(platformSurfaceSelectionProvider.notifier())->select(kind, ProfileId::require(profile));
   }
   void chooseLanding(const std::string& profile) {
     container.read(platformAdministrationLandingProvider.notifier())
-        ->select(profile, PlatformAdministrationSection::operations);
+        ->select(ProfileId::require(profile), PlatformAdministrationSection::operations);
   }
 };
 

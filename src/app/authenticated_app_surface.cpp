@@ -18,10 +18,10 @@ std::optional<std::string> organizationIdOfSurface(const AuthenticatedAppSurface
 AuthenticatedAppSurface surfaceOfActiveMembership(const OrganizationMembership& membership) {
   if (!membership.isActive) return AuthenticatedAppSurfaceForbidden{};
   if (membership.role == "owner" || membership.role == "member")
-    return AuthenticatedAppSurfaceOrganizationWorkspace{membership.serviceCompanyId};
+    return AuthenticatedAppSurfaceOrganizationWorkspace{membership.serviceCompanyId.value()};
   if (membership.role == "customer" && membership.accessScope &&
       !kit::text::trim(membership.accessScope->customerId()).empty()) {
-    return AuthenticatedAppSurfaceCustomerPortal{membership.serviceCompanyId};
+    return AuthenticatedAppSurfaceCustomerPortal{membership.serviceCompanyId.value()};
   }
   return AuthenticatedAppSurfaceForbidden{};  // also "platform_owner" and unknown roles
 }

@@ -12,21 +12,23 @@ using Kind = PlatformSurfaceKind;
 
 OrganizationMembership membership(std::string org, std::string role, bool active = true,
                                   std::optional<std::string> customer = std::nullopt) {
-  OrganizationMembership m{std::move(org), std::move(role), active, std::nullopt};
+  OrganizationMembership m{OrganizationId::require(org), std::move(role), active, std::nullopt};
   if (customer) m.accessScope = OrganizationAccessScope(*customer);
   return m;
 }
 
 ResolvedPlatformContextState resolved(std::vector<OrganizationMembership> memberships,
                                       std::optional<std::string> active = std::nullopt, bool owner = false) {
-  PlatformIdentity identity{"p1", "Ala", "Nowak", "ala@example.com", {}};
+  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
   if (owner) identity.systemRoleKeys.insert("platform_owner");
-  PlatformContext context(identity, std::move(memberships), std::move(active));
+  std::optional<OrganizationId> activeId;
+  if (active) activeId = OrganizationId::require(*active);
+  PlatformContext context(identity, std::move(memberships), std::move(activeId));
   return PlatformContextResolved{context, organizationAvailabilityFor(context)};
 }
 
 std::optional<PlatformSurfaceSelection> chose(Kind kind, std::string profile = "p1") {
-  return PlatformSurfaceSelection(profile, kind);
+  return PlatformSurfaceSelection(ProfileId::require(profile), kind);
 }
 
 TEST(AuthenticatedAppSurface, ProjectsStateAndChoice) {
@@ -83,27 +85,17 @@ TEST(AuthenticatedAppSurface, ProjectsStateAndChoice) {
   }
 }
 
-TEST(PlatformSurfaceSelection, IsBoundToATrimmedProfile) {
+TEST(PlatformSurfaceSelection, IsBoundToOneProfile) {
   PlatformSurfaceSelectionController controller;
-  controller.select(Kind::organization, " p1 ");
+  controller.select(Kind::organization, ProfileId::require(" p1 "));  // trimmed where the text entered
   ASSERT_TRUE(controller.state());
-  EXPECT_EQ(controller.state()->profileId(), "p1");
-  EXPECT_TRUE(controller.state()->appliesTo("p1 "));
-  EXPECT_FALSE(controller.state()->appliesTo(" "));
-  controller.clear("p2");
+  EXPECT_EQ(controller.state()->profileId(), ProfileId::require("p1"));
+  EXPECT_TRUE(controller.state()->appliesTo(ProfileId::require("p1")));
+  EXPECT_FALSE(controller.state()->appliesTo(ProfileId::require("P1")));
+  controller.clear(ProfileId::require("p2"));
   EXPECT_TRUE(controller.state());
-  controller.clear(" p1");
+  controller.clear(ProfileId::require("p1"));
   EXPECT_FALSE(controller.state());
-  for (auto call : {+[](PlatformSurfaceSelectionController& c) { c.select(Kind::personalAccount, "  "); },
-                    +[](PlatformSurfaceSelectionController& c) { c.clear(""); }}) {
-    try {
-      call(controller);
-      FAIL();
-    } catch (const KernelArgumentError& e) {
-      EXPECT_EQ(e.argumentName(), "profileId");
-      EXPECT_EQ(e.message(), "profileId nie może być pusty");
-    }
-  }
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 //       ->select(profileId, talvaris::PlatformAdministrationSection::offer);
 #pragma once
 #include <optional>
-#include <string>
 
 #include "kit/state/notifier_provider.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -15,18 +15,17 @@ enum class PlatformAdministrationSection { organizations, offer, operations };
 
 class PlatformAdministrationLanding {
  public:
-  // A KernelArgumentError "profileId nie może być pusty" for a blank profile id.
-  PlatformAdministrationLanding(const std::string& profileId, PlatformAdministrationSection section);
+  PlatformAdministrationLanding(const ProfileId& profileId, PlatformAdministrationSection section);
 
-  const std::string& profileId() const { return profileId_; }
+  const ProfileId& profileId() const { return profileId_; }
   PlatformAdministrationSection section() const { return section_; }
-  bool appliesTo(const std::string& profileId) const;
+  bool appliesTo(const ProfileId& profileId) const;
 
   friend bool operator==(const PlatformAdministrationLanding&,
                          const PlatformAdministrationLanding&) = default;
 
  private:
-  std::string profileId_;  // trimmed, not empty
+  ProfileId profileId_;
   PlatformAdministrationSection section_;
 };
 
@@ -35,9 +34,9 @@ class PlatformAdministrationLandingController final
  public:
   PlatformAdministrationLandingController() { setState(std::nullopt); }
   using kit::Notifier<std::optional<PlatformAdministrationLanding>>::state;
-  void select(const std::string& profileId, PlatformAdministrationSection section);
+  void select(const ProfileId& profileId, PlatformAdministrationSection section);
   // Empties the state only when the stored landing belongs to this profile.
-  void clear(const std::string& profileId);
+  void clear(const ProfileId& profileId);
 };
 
 // Lives for the whole run.

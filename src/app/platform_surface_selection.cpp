@@ -1,26 +1,21 @@
 // The surface choice and its controller.
 #include "src/app/platform_surface_selection.h"
 
-#include "kit/text/trim.h"
-#include "src/platform/active_organization_selection.h"
-
 namespace talvaris {
 
-PlatformSurfaceSelection::PlatformSurfaceSelection(const std::string& profileId, PlatformSurfaceKind kind)
-    : profileId_(normalizeBoundId(profileId, "profileId")), kind_(kind) {}
+PlatformSurfaceSelection::PlatformSurfaceSelection(const ProfileId& profileId, PlatformSurfaceKind kind)
+    : profileId_(profileId), kind_(kind) {}
 
-bool PlatformSurfaceSelection::appliesTo(const std::string& profileId) const {
-  const std::string_view trimmed = kit::text::trim(profileId);
-  return !trimmed.empty() && trimmed == profileId_;
+bool PlatformSurfaceSelection::appliesTo(const ProfileId& profileId) const {
+  return profileId == profileId_;
 }
 
-void PlatformSurfaceSelectionController::select(PlatformSurfaceKind kind, const std::string& profileId) {
+void PlatformSurfaceSelectionController::select(PlatformSurfaceKind kind, const ProfileId& profileId) {
   setState(PlatformSurfaceSelection(profileId, kind));
 }
 
-void PlatformSurfaceSelectionController::clear(const std::string& profileId) {
-  const std::string id = normalizeBoundId(profileId, "profileId");
-  if (state() && state()->profileId() == id) setState(std::nullopt);
+void PlatformSurfaceSelectionController::clear(const ProfileId& profileId) {
+  if (state() && state()->profileId() == profileId) setState(std::nullopt);
 }
 
 const kit::NotifierProvider<PlatformSurfaceSelectionController> platformSurfaceSelectionProvider =

@@ -5,9 +5,9 @@
 //       ->select(talvaris::PlatformSurfaceKind::organization, profileId);
 #pragma once
 #include <optional>
-#include <string>
 
 #include "kit/state/notifier_provider.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
@@ -15,17 +15,16 @@ enum class PlatformSurfaceKind { personalAccount, organization, platformAdminist
 
 class PlatformSurfaceSelection {
  public:
-  // A KernelArgumentError "profileId nie może być pusty" for a blank profile id.
-  PlatformSurfaceSelection(const std::string& profileId, PlatformSurfaceKind kind);
+  PlatformSurfaceSelection(const ProfileId& profileId, PlatformSurfaceKind kind);
 
-  const std::string& profileId() const { return profileId_; }
+  const ProfileId& profileId() const { return profileId_; }
   PlatformSurfaceKind kind() const { return kind_; }
-  bool appliesTo(const std::string& profileId) const;
+  bool appliesTo(const ProfileId& profileId) const;
 
   friend bool operator==(const PlatformSurfaceSelection&, const PlatformSurfaceSelection&) = default;
 
  private:
-  std::string profileId_;  // trimmed, not empty
+  ProfileId profileId_;
   PlatformSurfaceKind kind_;
 };
 
@@ -34,9 +33,9 @@ class PlatformSurfaceSelectionController final
  public:
   PlatformSurfaceSelectionController() { setState(std::nullopt); }
   using kit::Notifier<std::optional<PlatformSurfaceSelection>>::state;
-  void select(PlatformSurfaceKind kind, const std::string& profileId);
+  void select(PlatformSurfaceKind kind, const ProfileId& profileId);
   // Empties the state only when the stored selection belongs to this profile.
-  void clear(const std::string& profileId);
+  void clear(const ProfileId& profileId);
 };
 
 // Lives for the whole run.

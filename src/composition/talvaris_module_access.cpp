@@ -1,7 +1,6 @@
 // Module access from the active context, its snapshot and the organization's module resolution.
 #include "src/composition/talvaris_module_access.h"
 
-#include "kit/text/trim.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
@@ -14,10 +13,8 @@ kit::Future<ModuleAccessDecision> buildCurrentTalvarisModuleAccess(kit::Ref ref,
   const std::optional<PlatformContext> context = ref.watch(activeOrganizationPlatformContextProvider);
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   if (!snapshot.fingerprint) {
-    if (!context || kit::text::trim(context->identity().id).empty()) {
-      co_return ModuleAccessDecision::denied(Reason::inactiveIdentity);
-    }
-    if (!context->activeOrganizationId() || kit::text::trim(*context->activeOrganizationId()).empty()) {
+    if (!context) co_return ModuleAccessDecision::denied(Reason::inactiveIdentity);
+    if (!context->activeOrganizationId()) {
       co_return ModuleAccessDecision::denied(Reason::noActiveOrganization);
     }
     co_return ModuleAccessDecision::denied(Reason::inactiveMembership);

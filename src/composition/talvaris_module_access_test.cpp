@@ -31,7 +31,8 @@ struct World : OrganizationContextTestWorld {
 };
 
 PlatformContext withoutOrganization(const std::string& identityId) {
-  return PlatformContext({identityId, "Ala", "Nowak", "ala@example.com", {}}, {}, std::nullopt);
+  return PlatformContext({ProfileId::require(identityId), "Ala", "Nowak", "ala@example.com", {}}, {},
+                         std::nullopt);
 }
 
 TEST(TalvarisModuleAccess, DeniesWithoutAUsableContext) {
@@ -42,7 +43,6 @@ TEST(TalvarisModuleAccess, DeniesWithoutAUsableContext) {
   };
   const std::vector<Case> cases = {
       {"no context", std::nullopt, Reason::inactiveIdentity},
-      {"blank identity", withoutOrganization("  "), Reason::inactiveIdentity},
       {"no active organization", withoutOrganization("p1"), Reason::noActiveOrganization},
       {"inactive membership", World::context("org-1", "owner", false), Reason::inactiveMembership},
   };

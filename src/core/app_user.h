@@ -3,10 +3,12 @@
 #pragma once
 #include <string>
 
+#include "src/core/ids.h"
+
 namespace talvaris {
 
 struct AppUser {
-  std::string id;
+  ProfileId id;
   std::string firstName;
   std::string lastName;
   std::string email;  // may be empty

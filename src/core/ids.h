@@ -41,7 +41,8 @@ class TypedId {
     return TypedId(std::move(*checked));
   }
   // The id, or a KernelArgumentError(argumentName, text, message) for a blank text.
-  static TypedId require(std::string_view text, std::string_view argumentName, std::string_view message) {
+  static TypedId require(std::string_view text, std::string_view argumentName = "id",
+                         std::string_view message = "nie może być pusty") {
     std::optional<TypedId> id = from(text);
     if (!id) ids_detail::throwInvalidId(argumentName, text, message);
     return std::move(*id);

@@ -50,6 +50,13 @@ TEST(TypedId, RequireNamesTheArgumentAndTheRejectedText) {
     EXPECT_EQ(e.invalidValue(), " ");
     EXPECT_EQ(e.message(), "profileId nie może być pusty");
   }
+  try {
+    OrganizationId::require("\t");
+    FAIL() << "a blank id was accepted";
+  } catch (const KernelArgumentError& e) {
+    EXPECT_EQ(e.argumentName(), "id");
+    EXPECT_EQ(e.message(), "nie może być pusty");
+  }
 }
 
 TEST(TypedId, ComparesByTextAndHashes) {

@@ -13,17 +13,13 @@ kit::Future<std::optional<PlatformIdentity>> buildCurrentPlatformIdentity(kit::R
     clock->invalidate();
     co_return std::nullopt;
   }
-  std::optional<ProfileId> profileId = ProfileId::from(session->id);
-  if (!profileId) {
-    clock->invalidate();
-    throw kit::StateError("SessionIdentity.profileId nie może być pusty przy odczycie tożsamości platformy.");
-  }
-  const PlatformIdentityRequestClock::Ticket ticket = clock->begin(*profileId);
+  const ProfileId profileId = session->id;
+  const PlatformIdentityRequestClock::Ticket ticket = clock->begin(profileId);
   std::shared_ptr<PlatformSystemRoleSource> source = ref.watch(platformSystemRoleSourceProvider);
-  std::set<std::string> roles = co_await source->fetchForProfile(*profileId);
+  std::set<std::string> roles = co_await source->fetchForProfile(profileId);
   if (!ref.mounted()) co_return std::nullopt;
   const std::optional<PlatformIdentity> again = ref.read(currentSessionIdentityProvider);
-  if (!again || !clock->isLatest(ticket) || !(*profileId == again->id)) co_return std::nullopt;
+  if (!again || !clock->isLatest(ticket) || profileId != again->id) co_return std::nullopt;
   co_return PlatformIdentity{again->id, again->firstName, again->lastName, again->email,
                              filterSupportedPlatformSystemRoles({roles.begin(), roles.end()})};
 }

@@ -98,7 +98,8 @@ kit::Future<void> IdentitySessionController::restoreSession() {
   std::optional<IdentityAuthPrincipal> current = gateway_->readUser();
   const std::optional<AppUser>& published = state();
   const std::optional<std::string> currentId = current ? std::optional(current->id) : std::nullopt;
-  const std::optional<std::string> publishedId = published ? std::optional(published->id) : std::nullopt;
+  const std::optional<std::string> publishedId =
+      published ? std::optional(published->id.value()) : std::nullopt;
   if (currentId != publishedId) kit::spawn(loadUser(current));
 }
 

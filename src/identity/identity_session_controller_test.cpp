@@ -27,7 +27,7 @@ IdentityAuthSession sessionOf(const std::string& userId, std::optional<std::stri
 }
 
 AppUser userOf(const std::string& id) {
-  return {id, "Ala", "Nowak", id + "@example.com", true};
+  return {ProfileId::require(id), "Ala", "Nowak", id + "@example.com", true};
 }
 
 // A gateway whose client state, refresh and profile answers the test sets.

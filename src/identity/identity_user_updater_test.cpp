@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/session_storage.h"
@@ -12,6 +11,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/crypto/testing/fake_random.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris {
 namespace {
@@ -20,25 +20,19 @@ using kit::Json;
 using kit::backend::testing::FakeBackend;
 using kit::backend::testing::InjectedFailure;
 
-struct Env {
-  kit::ManualEventLoop loop;
-  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
-  std::shared_ptr<kit::backend::MemorySessionStorage> storage =
-      std::make_shared<kit::backend::MemorySessionStorage>();
+// Two auth users; the updater sends over the fake backend and keeps PKCE material in the session storage.
+struct UserUpdaterWorld : testing::TestWorld {
+  std::shared_ptr<kit::backend::MemorySessionStorage> storage = sessionStorage;
   kit::testing::FakeRandomSource random = kit::testing::FakeRandomSource::counting();
-  std::shared_ptr<kit::backend::Client> client;
   std::unique_ptr<IdentityUserUpdater> updater;
 
-  Env() {
+  UserUpdaterWorld() : TestWorld(testing::TestSession::backend) {
     backend->addUser("ala@example.com", "first-password");
     backend->addUser("ola@example.com", "other-password");
-    kit::backend::Config config = backend->config();
-    config.auth.storage = storage;
-    client = kit::backend::Client::create(config, backend);
     updater = std::make_unique<IdentityUserUpdater>(
         client, [this] { return backend; }, storage, random);
   }
-  void signIn(const std::string& email, const std::string& password) {
+  void signInWithPassword(const std::string& email, const std::string& password) {
     auto f = client->auth().signInWithPassword(email, password);
     loop.runUntilIdle();
     (void)f.value();
@@ -63,8 +57,8 @@ struct Env {
 };
 
 TEST(IdentityUserUpdater, PasswordChangeSendsNoChallenge) {
-  Env env;
-  env.signIn("ala@example.com", "first-password");
+  UserUpdaterWorld env;
+  env.signInWithPassword("ala@example.com", "first-password");
   EXPECT_EQ(env.run({.password = "second-password"}), "ok");
   ASSERT_EQ(env.updates().size(), 1u);
   Json body = Json::parse(env.updates()[0].body);
@@ -74,8 +68,8 @@ TEST(IdentityUserUpdater, PasswordChangeSendsNoChallenge) {
 }
 
 TEST(IdentityUserUpdater, EmailChangeStoresTheVerifierAndSendsItsChallenge) {
-  Env env;
-  env.signIn("ala@example.com", "first-password");
+  UserUpdaterWorld env;
+  env.signInWithPassword("ala@example.com", "first-password");
   EXPECT_EQ(env.run({.email = "ala.nowak@example.com"}, "https://app.example/email-change-confirmed"), "ok");
   ASSERT_EQ(env.updates().size(), 1u);
   const kit::http::Request request = env.updates()[0];
@@ -93,25 +87,25 @@ TEST(IdentityUserUpdater, EmailChangeStoresTheVerifierAndSendsItsChallenge) {
 
 TEST(IdentityUserUpdater, ReportsEveryFailure) {
   {
-    Env env;
+    UserUpdaterWorld env;
     EXPECT_EQ(env.run({.password = "x-password"}), "auth:Authentication required:");
   }
   {
-    Env env;
-    env.signIn("ala@example.com", "first-password");
+    UserUpdaterWorld env;
+    env.signInWithPassword("ala@example.com", "first-password");
     env.backend->inject("PUT", "/auth/v1/user", InjectedFailure::httpStatus(400, "{}"));
     EXPECT_EQ(env.run({.password = "x-password"}), "auth:Identity update refused:400");
   }
   {
-    Env env;
-    env.signIn("ala@example.com", "first-password");
+    UserUpdaterWorld env;
+    env.signInWithPassword("ala@example.com", "first-password");
     env.backend->inject("PUT", "/auth/v1/user", InjectedFailure::timeout());
     kit::Future<void> f = env.updater->update({.password = "second-password"});
     env.loop.runUntilIdle();
-    env.signIn("ola@example.com", "other-password");  // somebody else signs in meanwhile
+    env.signInWithPassword("ola@example.com", "other-password");  // somebody else signs in meanwhile
     env.backend->releasePending();
     env.loop.runUntilIdle();
-    EXPECT_EQ(Env::outcome(f), "error:Identity session changed after update");
+    EXPECT_EQ(UserUpdaterWorld::outcome(f), "error:Identity session changed after update");
   }
 }
 

@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "kit/async/helpers.h"
-#include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
-#include "kit/backend/session_storage.h"
 #include "kit/backend/testing/fake_backend.h"
-#include "kit/state/provider_container.h"
-#include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
+#include "src/identity/supabase_identity_session_gateway.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris {
 namespace {
@@ -36,81 +34,67 @@ Json profileRow(const std::string& id) {
               {"updated_at", "2026-01-02T10:00:00+00:00"}};
 }
 
-struct SessionControllerEnv {
-  kit::ManualEventLoop loop;
-  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
-  std::shared_ptr<kit::backend::MemorySessionStorage> storage =
-      std::make_shared<kit::backend::MemorySessionStorage>();
+// The real session over the fake backend: one auth user with a `profiles` row.
+struct SessionControllerWorld : testing::TestWorld {
   std::string userId = backend->addUser(kEmail, kPassword);
-  std::shared_ptr<kit::backend::Client> client;
-  std::unique_ptr<kit::ProviderContainer> container;
 
-  SessionControllerEnv() { backend->setTable("profiles", Json::array({profileRow(userId)})); }
-
-  // Start-up: the client restores what the storage holds, then the root scope is made.
-  void start() {
-    kit::backend::Config config = backend->config();
-    config.auth.storage = storage;
-    client = kit::backend::Client::create(config, backend);
-    kit::spawn(client->auth().initialize());
-    loop.runUntilIdle();
-    container = std::make_unique<kit::ProviderContainer>(
-        std::vector<kit::Override>{backendClientProvider.overrideWithValue(client)});
-    (void)container->read(currentUserProvider);
-    loop.runUntilIdle();
+  SessionControllerWorld() : TestWorld(testing::TestSession::backend) {
+    backend->setTable("profiles", Json::array({profileRow(userId)}));
   }
+
+  void start() { startApplication(); }
   std::shared_ptr<SessionController> controller() {
-    return container->read(sessionControllerProvider.notifier());
+    return container.read(sessionControllerProvider.notifier());
   }
-  std::optional<std::string> signIn(const std::string& email = kEmail,
-                                    const std::string& password = kPassword) {
+  std::optional<std::string> signInWithPassword(const std::string& email = kEmail,
+                                                const std::string& password = kPassword) {
     kit::Future<std::optional<std::string>> answer = controller()->signInWithPassword(email, password);
     loop.runUntilIdle();
     return answer.value();
   }
-  std::optional<AppUser> user() { return container->read(currentUserProvider); }
-  std::optional<SessionAccessIssue> issue() { return container->read(sessionAccessIssueProvider); }
-  int epoch() { return container->read(sessionAuthEpochProvider); }
+  std::optional<AppUser> user() { return container.read(currentUserProvider); }
+  std::optional<SessionAccessIssue> issue() { return container.read(sessionAccessIssueProvider); }
+  int epoch() { return container.read(sessionAuthEpochProvider); }
   std::size_t profileReads() { return backend->callsTo("GET", "/rest/v1/profiles").size(); }
 };
 
 TEST(SessionController, PasswordSignInPublishesTheProfile) {
-  SessionControllerEnv env;
+  SessionControllerWorld env;
   env.start();
-  EXPECT_TRUE(env.container->read(sessionInitializedProvider));
+  EXPECT_TRUE(env.container.read(sessionInitializedProvider));
   EXPECT_EQ(env.user(), std::nullopt);
 
-  EXPECT_EQ(env.signIn("  ala@example.com ", kPassword), std::nullopt);
-  EXPECT_EQ(env.user(), (AppUser{env.userId, "Ala", "Nowak", kEmail, true}));
+  EXPECT_EQ(env.signInWithPassword("  ala@example.com ", kPassword), std::nullopt);
+  EXPECT_EQ(env.user(), (AppUser{ProfileId::require(env.userId), "Ala", "Nowak", kEmail, true}));
   EXPECT_EQ(env.issue(), std::nullopt);
   EXPECT_EQ(env.epoch(), 0);
 }
 
 TEST(SessionController, PasswordSignInFailuresAreSentences) {
-  SessionControllerEnv env;
+  SessionControllerWorld env;
   env.start();
-  EXPECT_EQ(env.signIn(kEmail, "wrong"), std::optional<std::string>("Nieprawidłowy e-mail lub hasło."));
+  EXPECT_EQ(env.signInWithPassword(kEmail, "wrong"),
+            std::optional<std::string>("Nieprawidłowy e-mail lub hasło."));
   env.backend->inject("POST", "/auth/v1/token", InjectedFailure::network());
-  EXPECT_EQ(env.signIn(),
+  EXPECT_EQ(env.signInWithPassword(),
             std::optional<std::string>("Nie udało się zalogować. Sprawdź dane i spróbuj ponownie."));
   EXPECT_EQ(env.user(), std::nullopt);
 }
 
 TEST(SessionController, RestoresAStoredSessionWithoutRaisingTheEpoch) {
-  SessionControllerEnv env;
+  SessionControllerWorld env;
   env.start();
-  ASSERT_EQ(env.signIn(), std::nullopt);
-  env.container.reset();
+  ASSERT_EQ(env.signInWithPassword(), std::nullopt);
   env.start();  // a new application start with the same stored session
   EXPECT_EQ(env.user()->id, env.userId);
   EXPECT_EQ(env.epoch(), 0);
 }
 
 TEST(SessionController, TokenRefreshLoadsNothing) {
-  SessionControllerEnv env;
+  SessionControllerWorld env;
   env.backend->setAccessTokenLifetime(600s);
   env.start();
-  ASSERT_EQ(env.signIn(), std::nullopt);
+  ASSERT_EQ(env.signInWithPassword(), std::nullopt);
   const std::size_t reads = env.profileReads();
   env.loop.advance(590s);  // the client refreshes ahead of the expiry
   EXPECT_EQ(env.profileReads(), reads);
@@ -119,9 +103,9 @@ TEST(SessionController, TokenRefreshLoadsNothing) {
 }
 
 TEST(SessionController, SignOutRevokesAndRaisesTheEpochOnce) {
-  SessionControllerEnv env;
+  SessionControllerWorld env;
   env.start();
-  ASSERT_EQ(env.signIn(), std::nullopt);
+  ASSERT_EQ(env.signInWithPassword(), std::nullopt);
   kit::Future<void> done = env.controller()->logout();
   EXPECT_EQ(env.user(), std::nullopt);
   env.loop.runUntilIdle();
@@ -132,9 +116,9 @@ TEST(SessionController, SignOutRevokesAndRaisesTheEpochOnce) {
 }
 
 TEST(SessionController, LogoutWhileOfflineStillSignsOut) {
-  SessionControllerEnv env;
+  SessionControllerWorld env;
   env.start();
-  ASSERT_EQ(env.signIn(), std::nullopt);
+  ASSERT_EQ(env.signInWithPassword(), std::nullopt);
   env.backend->inject("*", "/", InjectedFailure::network(), 5);
   kit::Future<void> done = env.controller()->logout();
   env.loop.runUntilIdle();
@@ -173,7 +157,7 @@ TEST(SessionController, ProfileRowContract) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SessionControllerEnv env;
+    SessionControllerWorld env;
     if (c.change) {
       kit::JsonObjectBuilder row(profileRow(env.userId));
       c.change(row);
@@ -182,17 +166,41 @@ TEST(SessionController, ProfileRowContract) {
       env.backend->setTable("profiles", Json::array());
     }
     env.start();
-    EXPECT_EQ(env.signIn(), std::nullopt);  // the page then shows the access issue
+    EXPECT_EQ(env.signInWithPassword(), std::nullopt);  // the page then shows the access issue
     EXPECT_EQ(env.issue(), c.issue);
     EXPECT_EQ(env.user().has_value(), c.signedIn);
   }
 }
 
+TEST(SessionController, TheProfileIdIsCheckedWhereTheRowEnters) {
+  struct Case {
+    const char* name;
+    Json id;
+    std::string expected;  // the user's id, or the error
+  };
+  const std::vector<Case> cases = {
+      {"plain", "u-1", "u-1"},
+      {"padded", " u-1\t", "u-1"},
+      {"blank", "  ", "profiles.id must not be blank"},
+      {"a number", 7, "profiles.id must be a string"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::JsonObjectBuilder row(profileRow("u-1"));
+    row.set("id", c.id);
+    try {
+      EXPECT_EQ(compatibilityAppUserFromActiveProfile(kEmail, row.build()).id.value(), c.expected);
+    } catch (const kit::FormatError& e) {
+      EXPECT_EQ(e.what(), c.expected);
+    }
+  }
+}
+
 TEST(SessionController, RetryAfterAFailedProfileReadSignsIn) {
-  SessionControllerEnv env;
+  SessionControllerWorld env;
   env.start();
   env.backend->inject("GET", "/rest/v1/profiles", InjectedFailure::network(), 2);
-  ASSERT_EQ(env.signIn(), std::nullopt);
+  ASSERT_EQ(env.signInWithPassword(), std::nullopt);
   ASSERT_EQ(env.issue(), (SessionAccessIssue{SessionAccessIssueKind::confirmationUnavailable, true}));
   kit::spawn(env.controller()->retryRestoreSession());
   env.loop.runUntilIdle();
@@ -201,14 +209,14 @@ TEST(SessionController, RetryAfterAFailedProfileReadSignsIn) {
 }
 
 TEST(SessionController, SessionIdentityProjection) {
-  SessionControllerEnv env;
+  SessionControllerWorld env;
   env.start();
-  EXPECT_THROW((void)env.container->read(currentSessionIdentityProvider), kit::StateError);
-  ASSERT_EQ(env.signIn(), std::nullopt);
-  kit::ProviderContainer bound(*env.container,
+  EXPECT_THROW((void)env.container.read(currentSessionIdentityProvider), kit::StateError);
+  ASSERT_EQ(env.signInWithPassword(), std::nullopt);
+  kit::ProviderContainer bound(env.container,
                                {currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity)});
   EXPECT_EQ(bound.read(currentSessionIdentityProvider),
-            (PlatformIdentity{env.userId, "Ala", "Nowak", kEmail, {}}));
+            (PlatformIdentity{ProfileId::require(env.userId), "Ala", "Nowak", kEmail, {}}));
 }
 
 }  // namespace

@@ -85,14 +85,16 @@ AppUser compatibilityAppUserFromActiveProfile(const std::string& principalEmail,
   requireTextOrNull(row, "role");
   requireTextOrNull(row, "service_company_id");
   requireTextOrNull(row, "customer_id");
-  AppUser user;
-  user.id = requiredText(row, "id");
-  user.firstName = nameText(row, "first_name");
-  user.lastName = nameText(row, "last_name");
+  const std::string idText = requiredText(row, "id");
+  std::optional<ProfileId> id = ProfileId::from(idText);
+  if (!id) throw kit::FormatError("profiles.id must not be blank");
+  AppUser user{.id = std::move(*id),
+               .firstName = nameText(row, "first_name"),
+               .lastName = nameText(row, "last_name"),
+               .email = principalEmail,
+               .isActive = true};
   requireTimestamp(row, "created_at");
   requireTimestamp(row, "updated_at");
-  user.email = principalEmail;
-  user.isActive = true;
   return user;
 }
 

@@ -48,8 +48,9 @@ struct NavigationWorld {
                                                                 {"modules", modulesJson.build()}}));
   }
   std::vector<std::string> visible(const std::string& role, const std::set<std::string>& keys) const {
-    PlatformContext context({"p1", "A", "N", "a@example.com", {}}, {{"org-1", role, true, std::nullopt}},
-                            "org-1");
+    PlatformContext context({ProfileId::require("p1"), "A", "N", "a@example.com", {}},
+                            {{OrganizationId::require("org-1"), role, true, std::nullopt}},
+                            OrganizationId::require("org-1"));
     TalvarisNavigationProjection projection(
         ModuleNavigationResolver(navigation, ModuleAccessResolver(modules)));
     std::vector<std::string> locations;
@@ -93,8 +94,9 @@ TEST(TalvarisNavigationPresentationResolver, RefusesUnmappedKeys) {
 
 TEST(TalvarisNavigationGroup, ShowsOnlyWhenItsTestHolds) {
   NavigationWorld world;
-  PlatformContext context({"p1", "A", "N", "a@example.com", {}}, {{"org-1", "owner", true, std::nullopt}},
-                          "org-1");
+  PlatformContext context({ProfileId::require("p1"), "A", "N", "a@example.com", {}},
+                          {{OrganizationId::require("org-1"), "owner", true, std::nullopt}},
+                          OrganizationId::require("org-1"));
   TalvarisNavigationProjection projection(
       ModuleNavigationResolver(world.navigation, ModuleAccessResolver(world.modules)));
   const auto visible = projection.resolveVisible(context, {}, world.resolution);
@@ -112,8 +114,9 @@ TEST(TalvarisNavigationGroup, ShowsOnlyWhenItsTestHolds) {
   EXPECT_TRUE(group.isVisible(visible));
   ASSERT_EQ(group.membersOf(visible).size(), 2u);
   EXPECT_EQ(group.membersOf(visible)[0].location, "/rentals");
-  PlatformContext member({"p1", "A", "N", "a@example.com", {}}, {{"org-1", "member", true, std::nullopt}},
-                         "org-1");
+  PlatformContext member({ProfileId::require("p1"), "A", "N", "a@example.com", {}},
+                         {{OrganizationId::require("org-1"), "member", true, std::nullopt}},
+                         OrganizationId::require("org-1"));
   EXPECT_FALSE(group.isVisible(projection.resolveVisible(member, {"customers.view"}, world.resolution)));
 }
 

@@ -5,29 +5,36 @@
 #include <gtest/gtest.h>
 
 #include "kit/async/completer.h"
-#include "kit/async/manual_event_loop.h"
-#include "kit/state/provider_container.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris {
 namespace {
 
-const PlatformIdentity kIdentity{"p1", "Ala", "Nowak", "ala@example.com", {}};
+const PlatformIdentity kIdentity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
 
 std::optional<PlatformContext> contextIn(const std::string& org, const std::string& role = "member",
                                          const std::string& firstName = "Ala") {
   PlatformIdentity identity = kIdentity;
   identity.firstName = firstName;
-  return PlatformContext(identity, {{org, role, true, std::nullopt}, {"other", "member", true, std::nullopt}},
-                         org);
+  const OrganizationId organization = OrganizationId::require(org);
+  return PlatformContext(identity,
+                         {{organization, role, true, std::nullopt},
+                          {OrganizationId::require("other"), "member", true, std::nullopt}},
+                         organization);
 }
 
-struct SnapshotEnv {
-  kit::ManualEventLoop loop;
+// The hand-set context, a base of its own so that it exists before the world's container.
+struct SnapshotContextSource {
   kit::StateProvider<std::optional<PlatformContext>> source{
       [](kit::Ref&) { return std::optional<PlatformContext>(); }};
-  kit::ProviderContainer container{{activeOrganizationPlatformContextProvider.overrideWith(
-      [this](kit::Ref& ref) { return ref.watch(source); })}};
+};
+
+struct SnapshotWorld : SnapshotContextSource, testing::TestWorld {
+  SnapshotWorld()
+      : TestWorld({activeOrganizationPlatformContextProvider.overrideWith(
+            [this](kit::Ref& ref) { return ref.watch(source); })}) {}
+
   std::vector<std::int64_t> notified;
   kit::ProviderSubscription<kit::NotifierProvider<ActiveOrganizationContextSnapshotTracker>> sub =
       container.listen(activeOrganizationContextSnapshotProvider,
@@ -46,7 +53,7 @@ struct SnapshotEnv {
 };
 
 TEST(ActiveOrganizationContextSnapshot, EpochRisesOnEveryFingerprintChange) {
-  SnapshotEnv env;
+  SnapshotWorld env;
   EXPECT_EQ(env.snapshot(), (ActiveOrganizationContextSnapshot{std::nullopt, 0}));
   env.set(contextIn("A"));
   const ActiveOrganizationContextSnapshot firstStay = env.snapshot();
@@ -68,7 +75,7 @@ TEST(ActiveOrganizationContextSnapshot, EpochRisesOnEveryFingerprintChange) {
 }
 
 TEST(ActiveOrganizationContextSnapshot, RequireCurrentNamesTheChange) {
-  SnapshotEnv env;
+  SnapshotWorld env;
   env.set(contextIn("A"));
   const ActiveOrganizationContextSnapshot captured = env.tracker()->capture();
   EXPECT_NO_THROW(env.tracker()->requireCurrent(captured));
@@ -82,7 +89,7 @@ TEST(ActiveOrganizationContextSnapshot, RequireCurrentNamesTheChange) {
 }
 
 TEST(ActiveOrganizationContextSnapshot, DropsResultAfterOrganizationChange) {
-  SnapshotEnv env;
+  SnapshotWorld env;
   env.set(contextIn("A"));
   kit::Completer<std::string> reply;
   std::optional<std::string> published;

@@ -5,7 +5,6 @@
 #include <map>
 
 #include "kit/core/errors.h"
-#include "kit/text/trim.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_directory_request_clock.h"
 #include "src/organizations/active_organization_directory_source.h"
@@ -17,7 +16,7 @@ std::string membershipDirectoryFingerprint(const std::vector<OrganizationMembers
   std::vector<std::string> parts;
   parts.reserve(memberships.size());
   for (const OrganizationMembership& m : memberships) {
-    parts.push_back(m.serviceCompanyId + ":" + m.role + ":" + (m.isActive ? "true" : "false") + ":" +
+    parts.push_back(m.serviceCompanyId.value() + ":" + m.role + ":" + (m.isActive ? "true" : "false") + ":" +
                     (m.accessScope ? m.accessScope->cacheKey() : ""));
   }
   std::sort(parts.begin(), parts.end());
@@ -39,9 +38,9 @@ std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorO
   std::map<std::string, const OrganizationMembership*> active;
   for (const OrganizationMembership& m : memberships) {
     if (!m.isActive) continue;
-    if (!active.emplace(m.serviceCompanyId, &m).second) {
+    if (!active.emplace(m.serviceCompanyId.value(), &m).second) {
       throw kit::FormatError("aktywne członkostwa zawierają zduplikowany organizationId: " +
-                             m.serviceCompanyId);
+                             m.serviceCompanyId.value());
     }
   }
   std::vector<ActiveOrganizationSelectorOption> options;
@@ -65,8 +64,8 @@ std::vector<ActiveOrganizationSelectorOption> projectActiveOrganizationSelectorO
 kit::Future<std::vector<ActiveOrganizationSelectorOption>> buildCurrentActiveOrganizationSelectorOptions(
     kit::Ref ref) {
   const std::optional<AppUser> user = ref.watch(currentUserProvider);
-  const std::string userId = user ? std::string(kit::text::trim(user->id)) : std::string();
-  if (userId.empty()) co_return std::vector<ActiveOrganizationSelectorOption>{};
+  if (!user) co_return std::vector<ActiveOrganizationSelectorOption>{};
+  const ProfileId userId = user->id;
   kit::Future<std::vector<OrganizationMembership>> membershipsFuture =
       ref.watch(currentOrganizationMembershipsProvider.future());
   const std::vector<OrganizationMembership> memberships = co_await membershipsFuture;
@@ -87,7 +86,7 @@ kit::Future<std::vector<ActiveOrganizationSelectorOption>> buildCurrentActiveOrg
   const kit::AsyncValue<std::vector<OrganizationMembership>>& currentMemberships =
       ref.read(currentOrganizationMembershipsProvider);
   const std::vector<OrganizationMembership>* latest = currentMemberships.valueOrNull();
-  if (!current || kit::text::trim(current->id) != userId || !latest ||
+  if (!current || current->id != userId || !latest ||
       membershipDirectoryFingerprint(*latest) != fingerprint || ref.read(sessionAuthEpochProvider) != epoch) {
     throw kit::StateError(kDirectoryRequestSuperseded);
   }

@@ -93,7 +93,7 @@ OrganizationPublicIdentity selectorEntry(std::string id, std::string name, bool 
   return {std::move(id), std::move(name), std::nullopt, 0, available};
 }
 OrganizationMembership membership(std::string org, bool active = true, std::string role = "member") {
-  return {std::move(org), std::move(role), active, std::nullopt};
+  return {OrganizationId::require(org), std::move(role), active, std::nullopt};
 }
 
 TEST(ActiveOrganizationSelectorOptions, PairsDirectoryWithActiveMembershipsByNameThenId) {

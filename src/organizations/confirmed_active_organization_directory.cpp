@@ -49,7 +49,7 @@ std::optional<ConfirmedActiveOrganizationDirectory> buildConfirmedActiveOrganiza
   const std::vector<ActiveOrganizationSelectorOption> current = *options.valueOrNull();
   const std::optional<PlatformContext>& context = ref.watch(resolvedGlobalPlatformContextProvider);
   if (!context) return std::nullopt;
-  const std::string profileId = context->identity().id;
+  const std::string profileId = context->identity().id.value();
   return confirmActiveOrganizationDirectory(profileId, ref.watch(sessionAuthEpochProvider), current);
 }
 

@@ -148,9 +148,10 @@ TEST(OrganizationMemberCapabilityRefreshCoordinator, IgnoresOwnersAndStaleContex
 
   CapabilityRefreshWorld env;
   const auto before = env.capture();
-  env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone("p1");
+  env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone(ProfileId::require("p1"));
   env.loop.runUntilIdle();
-  env.container.read(activeOrganizationSelectionProvider.notifier())->select("o1", "p1");
+  env.container.read(activeOrganizationSelectionProvider.notifier())
+      ->select(OrganizationId::require("o1"), ProfileId::require("p1"));
   env.loop.runUntilIdle();
   const std::size_t reads = env.reads();
   env.reportDenial(before);  // captured before the switch

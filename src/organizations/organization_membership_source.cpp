@@ -33,8 +33,8 @@ OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
   const kit::Json* company = membershipMember(row, "service_company_id");
   if (!company || !company->isString())
     failMembershipRow("service_company_id musi być String, otrzymano: " + jsonTypeName(company));
-  if (kit::text::trim(company->asString()).empty())
-    failMembershipRow("service_company_id nie może być pusty");
+  std::optional<OrganizationId> organizationId = OrganizationId::from(company->asString());
+  if (!organizationId) failMembershipRow("service_company_id nie może być pusty");
   const kit::Json* roleValue = membershipMember(row, "membership_role");
   if (!roleValue || !roleValue->isString())
     failMembershipRow("membership_role musi być String, otrzymano: " + jsonTypeName(roleValue));
@@ -56,7 +56,7 @@ OrganizationMembership organizationMembershipFromRow(const kit::Json& row) {
   }
   if (role == "customer" && !customerId) failMembershipRow("customer_id jest wymagany dla roli customer");
   if (role != "customer" && customerId) failMembershipRow("customer_id musi być null dla roli " + role);
-  OrganizationMembership membership{std::string(company->asString()), role, active->asBool(), std::nullopt};
+  OrganizationMembership membership{std::move(*organizationId), role, active->asBool(), std::nullopt};
   if (customerId) membership.accessScope = OrganizationAccessScope(*customerId);
   return membership;
 }
@@ -66,14 +66,11 @@ SupabaseOrganizationMembershipSource::SupabaseOrganizationMembershipSource(
     : client_(std::move(client)) {}
 
 kit::Future<std::vector<OrganizationMembership>> SupabaseOrganizationMembershipSource::fetchForProfile(
-    std::string profileId) {
-  if (kit::text::trim(profileId).empty()) {
-    throw KernelArgumentError("profileId", profileId, "profileId nie może być pusty");
-  }
+    ProfileId profileId) {
   auto client = client_;
   kit::backend::QueryResult result = co_await client->from("organization_memberships")
                                          .select("service_company_id,membership_role,is_active,customer_id")
-                                         .eq("profile_id", profileId)
+                                         .eq("profile_id", profileId.value())
                                          .order("service_company_id")
                                          .execute();
   if (!result.data.isArray()) throw kit::FormatError("organization_memberships musi zwrócić listę");

@@ -21,13 +21,13 @@ namespace talvaris {
 class OrganizationMembershipSource {
  public:
   virtual ~OrganizationMembershipSource() = default;
-  virtual kit::Future<std::vector<OrganizationMembership>> fetchForProfile(std::string profileId) = 0;
+  virtual kit::Future<std::vector<OrganizationMembership>> fetchForProfile(ProfileId profileId) = 0;
 };
 
 class SupabaseOrganizationMembershipSource final : public OrganizationMembershipSource {
  public:
   explicit SupabaseOrganizationMembershipSource(std::shared_ptr<kit::backend::Client> client);
-  kit::Future<std::vector<OrganizationMembership>> fetchForProfile(std::string profileId) override;
+  kit::Future<std::vector<OrganizationMembership>> fetchForProfile(ProfileId profileId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

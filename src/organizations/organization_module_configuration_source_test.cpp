@@ -4,27 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/organizations/organization_enabled_module_keys_source.h"
+#include "src/testing/test_world.h"
 
 namespace talvaris {
 namespace {
 
 using kit::Json;
-using kit::backend::testing::FakeBackend;
 
-struct Backend {
-  kit::ManualEventLoop loop;
-  std::shared_ptr<FakeBackend> fake = std::make_shared<FakeBackend>();
-  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(fake->config(), fake);
+// The world's backend answering one RPC with `reply`.
+struct ModuleSourceWorld : testing::TestWorld {
   Json reply;
 
-  explicit Backend(const std::string& rpc) {
-    fake->onRpc(rpc, [this](const Json&, const auto&) { return reply; });
+  explicit ModuleSourceWorld(const std::string& rpc) {
+    backend->onRpc(rpc, [this](const Json&, const auto&) { return reply; });
   }
 
   // The error message of the settled future ("" when it succeeded), with the argument name of a
@@ -51,14 +48,14 @@ Json snapshot(const std::string& organizationId) {
 }
 
 TEST(SupabaseOrganizationModuleConfigurationSource, ReadsTheSnapshotOfTheTrimmedOrganization) {
-  Backend backend("get_my_organization_module_configuration_snapshot");
-  backend.reply = snapshot("org-1");
-  SupabaseOrganizationModuleConfigurationSource source(backend.client);
+  ModuleSourceWorld world("get_my_organization_module_configuration_snapshot");
+  world.reply = snapshot("org-1");
+  SupabaseOrganizationModuleConfigurationSource source(world.client);
   auto future = source.fetchForOrganization("  org-1 ");
-  EXPECT_EQ(backend.outcome(future), "");
+  EXPECT_EQ(world.outcome(future), "");
   EXPECT_EQ(future.value().organizationId(), "org-1");
   const auto calls =
-      backend.fake->callsTo("POST", "/rest/v1/rpc/get_my_organization_module_configuration_snapshot");
+      world.backend->callsTo("POST", "/rest/v1/rpc/get_my_organization_module_configuration_snapshot");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(Json::parse(calls[0].body), (Json{{"organization_id_input", "org-1"}}));
 }
@@ -85,23 +82,23 @@ TEST(SupabaseOrganizationModuleConfigurationSource, RefusesWhatBreaksTheContract
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Backend backend("get_my_organization_module_configuration_snapshot");
-    backend.reply = c.reply;
-    SupabaseOrganizationModuleConfigurationSource source(backend.client);
-    EXPECT_EQ(backend.outcome(source.fetchForOrganization(c.organizationId)), c.error);
+    ModuleSourceWorld world("get_my_organization_module_configuration_snapshot");
+    world.reply = c.reply;
+    SupabaseOrganizationModuleConfigurationSource source(world.client);
+    EXPECT_EQ(world.outcome(source.fetchForOrganization(c.organizationId)), c.error);
   }
 }
 
 TEST(SupabaseOrganizationEnabledModuleKeysSource, ReadsKeysInReplyOrder) {
-  Backend backend("get_my_enabled_module_keys_for_organization");
-  backend.reply = Json::array({"devices", "customers", "service_history"});
-  SupabaseOrganizationEnabledModuleKeysSource source(backend.client,
+  ModuleSourceWorld world("get_my_enabled_module_keys_for_organization");
+  world.reply = Json::array({"devices", "customers", "service_history"});
+  SupabaseOrganizationEnabledModuleKeysSource source(world.client,
                                                      "get_my_enabled_module_keys_for_organization");
   auto future = source.fetchForOrganization(" org-1 ");
-  EXPECT_EQ(backend.outcome(future), "");
+  EXPECT_EQ(world.outcome(future), "");
   EXPECT_EQ(future.value().items(), (std::vector<std::string>{"devices", "customers", "service_history"}));
   const auto calls =
-      backend.fake->callsTo("POST", "/rest/v1/rpc/get_my_enabled_module_keys_for_organization");
+      world.backend->callsTo("POST", "/rest/v1/rpc/get_my_enabled_module_keys_for_organization");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(Json::parse(calls[0].body), (Json{{"organization_id_input", "org-1"}}));
 }
@@ -129,16 +126,16 @@ TEST(SupabaseOrganizationEnabledModuleKeysSource, RefusesTheFirstBadKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Backend backend(rpc);
-    backend.reply = c.reply;
-    SupabaseOrganizationEnabledModuleKeysSource source(backend.client, rpc);
-    EXPECT_EQ(backend.outcome(source.fetchForOrganization("org-1")), c.error);
+    ModuleSourceWorld world(rpc);
+    world.reply = c.reply;
+    SupabaseOrganizationEnabledModuleKeysSource source(world.client, rpc);
+    EXPECT_EQ(world.outcome(source.fetchForOrganization("org-1")), c.error);
   }
-  Backend backend(rpc);
-  SupabaseOrganizationEnabledModuleKeysSource source(backend.client, rpc);
-  EXPECT_EQ(backend.outcome(source.fetchForOrganization(" ")),
+  ModuleSourceWorld world(rpc);
+  SupabaseOrganizationEnabledModuleKeysSource source(world.client, rpc);
+  EXPECT_EQ(world.outcome(source.fetchForOrganization(" ")),
             "organizationId: organizationId nie może być pusty");
-  EXPECT_TRUE(backend.fake->callsTo("POST", "/rest/v1/rpc/").empty());
+  EXPECT_TRUE(world.backend->callsTo("POST", "/rest/v1/rpc/").empty());
 }
 
 }  // namespace

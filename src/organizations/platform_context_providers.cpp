@@ -1,8 +1,6 @@
 // Memberships and platform context resolution; each await is followed by the same-user check.
 #include "src/organizations/platform_context_providers.h"
 
-#include "kit/core/errors.h"
-#include "kit/text/trim.h"
 #include "src/identity/current_platform_identity_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/organization_membership_source.h"
@@ -12,7 +10,7 @@ namespace talvaris {
 
 namespace {
 
-bool sameUser(const kit::Ref& ref, const std::string& userId) {
+bool sameUser(const kit::Ref& ref, const ProfileId& userId) {
   if (!ref.mounted()) return false;
   const std::optional<AppUser>& user = ref.read(currentUserProvider);
   return user && user->id == userId;
@@ -23,9 +21,6 @@ bool sameUser(const kit::Ref& ref, const std::string& userId) {
 kit::Future<std::vector<OrganizationMembership>> buildCurrentOrganizationMemberships(kit::Ref ref) {
   const std::optional<AppUser> user = ref.watch(currentUserProvider);
   if (!user) co_return std::vector<OrganizationMembership>{};
-  if (kit::text::trim(user->id).empty()) {
-    throw kit::StateError("AppUser.id nie może być pusty przy odczycie członkostw organizacji.");
-  }
   std::shared_ptr<OrganizationMembershipSource> source = ref.read(organizationMembershipSourceProvider);
   std::vector<OrganizationMembership> memberships = co_await source->fetchForProfile(user->id);
   if (!sameUser(ref, user->id)) co_return std::vector<OrganizationMembership>{};
@@ -35,7 +30,7 @@ kit::Future<std::vector<OrganizationMembership>> buildCurrentOrganizationMembers
 kit::Future<std::optional<PlatformContext>> buildResolvedPlatformContext(kit::Ref ref) {
   const std::optional<AppUser> user = ref.watch(currentUserProvider);
   if (!user) co_return std::nullopt;
-  const std::string userId = user->id;
+  const ProfileId userId = user->id;
   (void)ref.watch(activeOrganizationSelectionProvider);
   (void)ref.watch(platformSystemRoleSourceProvider);
   kit::Future<std::optional<PlatformIdentity>> identityFuture =
@@ -48,7 +43,7 @@ kit::Future<std::optional<PlatformContext>> buildResolvedPlatformContext(kit::Re
   if (!sameUser(ref, userId)) co_return std::nullopt;
   const std::optional<ActiveOrganizationSelection>& selection = ref.read(activeOrganizationSelectionProvider);
   const bool explicitNone = selection && selection->isExplicitNoOrganizationFor(userId);
-  const std::optional<std::string> preferred =
+  const std::optional<OrganizationId> preferred =
       selection ? selection->preferredOrganizationIdFor(userId) : std::nullopt;
   co_return ActiveOrganizationResolver::resolve(explicitNone, *identity, std::move(memberships), preferred);
 }

@@ -116,14 +116,16 @@ TEST(PlatformContextProviders, SelectionDecidesAmongActiveMemberships) {
   EXPECT_FALSE(env.active());
   EXPECT_TRUE(env.global());
 
-  env.container.read(activeOrganizationSelectionProvider.notifier())->select("o2", "p1");
+  env.container.read(activeOrganizationSelectionProvider.notifier())
+      ->select(OrganizationId::require("o2"), ProfileId::require("p1"));
   EXPECT_TRUE(std::holds_alternative<PlatformContextLoading>(env.state()));  // while it reloads
   EXPECT_FALSE(env.active());
   env.loop.runUntilIdle();
   ASSERT_TRUE(env.active());
   EXPECT_EQ(env.active()->activeOrganizationId(), "o2");
 
-  env.container.read(activeOrganizationSelectionProvider.notifier())->select("o1", "someone-else");
+  env.container.read(activeOrganizationSelectionProvider.notifier())
+      ->select(OrganizationId::require("o1"), ProfileId::require("someone-else"));
   env.loop.runUntilIdle();
   EXPECT_FALSE(env.active());  // a selection of another profile counts as none
 }
@@ -131,7 +133,7 @@ TEST(PlatformContextProviders, SelectionDecidesAmongActiveMemberships) {
 TEST(PlatformContextProviders, SelectNoneWinsOverTheOnlyActiveMembership) {
   PlatformContextWorld env;
   env.backend->setTable("organization_memberships", Json::array({row("p1", "o1", "member", true)}));
-  env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone("p1");
+  env.container.read(activeOrganizationSelectionProvider.notifier())->selectNone(ProfileId::require("p1"));
   env.signIn("p1");
   EXPECT_FALSE(env.active());
   ASSERT_TRUE(env.global());

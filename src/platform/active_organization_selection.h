@@ -1,38 +1,35 @@
 // ActiveOrganizationSelection: the person's explicit choice of an organization, or of no organization,
 // bound to one profile; a choice made for another profile counts as none. The controller holds it.
 //
-//   talvaris::ActiveOrganizationSelection s("org-1", "profile-1");
-//   s.preferredOrganizationIdFor("profile-1");  // "org-1"
+//   talvaris::ActiveOrganizationSelection s(organizationId, profileId);
+//   s.preferredOrganizationIdFor(profileId);  // organizationId
 #pragma once
 #include <optional>
-#include <string>
 
 #include "kit/state/notifier_provider.h"
+#include "src/core/ids.h"
 
 namespace talvaris {
 
-// The trimmed value; a KernelArgumentError "<name> nie może być pusty" when it is blank.
-std::string normalizeBoundId(const std::string& value, const std::string& name);
-
 class ActiveOrganizationSelection {
  public:
-  ActiveOrganizationSelection(const std::string& organizationId, const std::string& profileId);
-  static ActiveOrganizationSelection noOrganization(const std::string& profileId);
+  ActiveOrganizationSelection(OrganizationId organizationId, ProfileId profileId);
+  static ActiveOrganizationSelection noOrganization(ProfileId profileId);
 
-  const std::string& profileId() const { return profileId_; }
-  const std::optional<std::string>& organizationId() const { return organizationId_; }
+  const ProfileId& profileId() const { return profileId_; }
+  const std::optional<OrganizationId>& organizationId() const { return organizationId_; }
   bool isExplicitNoOrganization() const { return explicitNoOrganization_; }
 
-  bool appliesTo(const std::string& profileId) const;
-  bool isExplicitNoOrganizationFor(const std::string& profileId) const;
-  std::optional<std::string> preferredOrganizationIdFor(const std::string& profileId) const;
+  bool appliesTo(const ProfileId& profileId) const;
+  bool isExplicitNoOrganizationFor(const ProfileId& profileId) const;
+  std::optional<OrganizationId> preferredOrganizationIdFor(const ProfileId& profileId) const;
 
   friend bool operator==(const ActiveOrganizationSelection&, const ActiveOrganizationSelection&) = default;
 
  private:
-  ActiveOrganizationSelection() = default;
-  std::string profileId_;
-  std::optional<std::string> organizationId_;
+  explicit ActiveOrganizationSelection(ProfileId profileId) : profileId_(std::move(profileId)) {}
+  ProfileId profileId_;
+  std::optional<OrganizationId> organizationId_;
   bool explicitNoOrganization_ = false;
 };
 
@@ -41,10 +38,10 @@ class ActiveOrganizationSelectionController final
  public:
   ActiveOrganizationSelectionController() { setState(std::nullopt); }
   using kit::Notifier<std::optional<ActiveOrganizationSelection>>::state;
-  void select(const std::string& organizationId, const std::string& profileId);
-  void selectNone(const std::string& profileId);
+  void select(const OrganizationId& organizationId, const ProfileId& profileId);
+  void selectNone(const ProfileId& profileId);
   // Clears only a selection bound to this profile.
-  void clear(const std::string& profileId);
+  void clear(const ProfileId& profileId);
 };
 
 }  // namespace talvaris

@@ -136,9 +136,10 @@ TEST(OrganizationModuleEffectiveResolver, DecidesEachModule) {
 }
 
 PlatformContext contextWith(bool membershipActive, bool owner = false) {
-  PlatformIdentity identity{"p1", "Ala", "Nowak", "a@example.com", {}};
+  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "a@example.com", {}};
   if (owner) identity.systemRoleKeys = {"platform_owner"};
-  return PlatformContext(identity, {{"org-1", "member", membershipActive, std::nullopt}}, "org-1");
+  const OrganizationId organization = OrganizationId::require("org-1");
+  return PlatformContext(identity, {{organization, "member", membershipActive, std::nullopt}}, organization);
 }
 
 TEST(ModuleAccessResolver, DeniesMissingOrDisabledDependencies) {

@@ -4,12 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "src/core/ids.h"
+
 #include "src/platform/organization_access_scope.h"
 
 namespace talvaris {
 
 struct OrganizationMembership {
-  std::string serviceCompanyId;  // the organization id
+  OrganizationId serviceCompanyId;
   std::string role;
   bool isActive = false;
   std::optional<OrganizationAccessScope> accessScope{};

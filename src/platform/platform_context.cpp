@@ -4,26 +4,25 @@
 #include <set>
 #include <utility>
 
-#include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
 
 PlatformContext::PlatformContext(PlatformIdentity identity, std::vector<OrganizationMembership> memberships,
-                                 std::optional<std::string> activeOrganizationId)
+                                 std::optional<OrganizationId> activeOrganizationId)
     : identity_(std::move(identity)),
       memberships_(std::move(memberships)),
       activeOrganizationId_(std::move(activeOrganizationId)) {
-  std::set<std::string> seen;
+  std::set<OrganizationId> seen;
   for (const OrganizationMembership& m : memberships_) {
     if (!seen.insert(m.serviceCompanyId).second) {
       throw KernelArgumentError(
-          "memberships", m.serviceCompanyId,
+          "memberships", m.serviceCompanyId.value(),
           "lista nie może zawierać więcej niż jednego członkostwa dla tej samej organizacji");
     }
   }
   if (activeOrganizationId_ && !seen.contains(*activeOrganizationId_)) {
-    throw KernelArgumentError("activeOrganizationId", *activeOrganizationId_,
+    throw KernelArgumentError("activeOrganizationId", activeOrganizationId_->value(),
                               "musi wskazywać organizację obecną na liście członkostw");
   }
 }
@@ -42,8 +41,8 @@ bool PlatformContext::isPlatformOwner() const {
 
 PlatformContext ActiveOrganizationResolver::resolve(bool explicitNoOrganization, PlatformIdentity identity,
                                                     std::vector<OrganizationMembership> memberships,
-                                                    std::optional<std::string> preferredOrganizationId) {
-  std::optional<std::string> active;
+                                                    std::optional<OrganizationId> preferredOrganizationId) {
+  std::optional<OrganizationId> active;
   if (explicitNoOrganization) {
     // the person chose no organization
   } else if (!preferredOrganizationId) {
@@ -56,7 +55,7 @@ PlatformContext ActiveOrganizationResolver::resolve(bool explicitNoOrganization,
       }
     }
     if (activeCount == 1) active = only->serviceCompanyId;
-  } else if (!kit::text::trim(*preferredOrganizationId).empty()) {
+  } else {
     for (const OrganizationMembership& m : memberships) {
       if (m.serviceCompanyId == *preferredOrganizationId) {
         if (m.isActive) active = m.serviceCompanyId;

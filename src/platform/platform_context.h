@@ -1,8 +1,8 @@
 // PlatformContext: who acts (the platform identity), with which memberships, in which active
 // organization; and ActiveOrganizationResolver, the rule that picks the active organization.
 //
-//   auto context = talvaris::ActiveOrganizationResolver::resolve(false, identity, memberships, "org-1");
-//   if (const auto* m = context.activeMembership()) use(m->role);
+//   auto context = talvaris::ActiveOrganizationResolver::resolve(false, identity, memberships,
+//   organizationId); if (const auto* m = context.activeMembership()) use(m->role);
 #pragma once
 #include <optional>
 #include <string>
@@ -18,11 +18,11 @@ class PlatformContext {
   // A KernelArgumentError for two memberships of one organization, or an active organization id
   // without a membership.
   PlatformContext(PlatformIdentity identity, std::vector<OrganizationMembership> memberships,
-                  std::optional<std::string> activeOrganizationId = std::nullopt);
+                  std::optional<OrganizationId> activeOrganizationId = std::nullopt);
 
   const PlatformIdentity& identity() const { return identity_; }
   const std::vector<OrganizationMembership>& memberships() const { return memberships_; }
-  const std::optional<std::string>& activeOrganizationId() const { return activeOrganizationId_; }
+  const std::optional<OrganizationId>& activeOrganizationId() const { return activeOrganizationId_; }
   // The membership of the active organization (it need not be active); null without one.
   const OrganizationMembership* activeMembership() const;
   bool isPlatformOwner() const;
@@ -32,14 +32,14 @@ class PlatformContext {
  private:
   PlatformIdentity identity_;
   std::vector<OrganizationMembership> memberships_;
-  std::optional<std::string> activeOrganizationId_;
+  std::optional<OrganizationId> activeOrganizationId_;
 };
 
 class ActiveOrganizationResolver {
  public:
   static PlatformContext resolve(bool explicitNoOrganization, PlatformIdentity identity,
                                  std::vector<OrganizationMembership> memberships,
-                                 std::optional<std::string> preferredOrganizationId);
+                                 std::optional<OrganizationId> preferredOrganizationId);
 };
 
 }  // namespace talvaris

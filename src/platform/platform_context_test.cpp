@@ -13,10 +13,18 @@
 namespace talvaris {
 namespace {
 
-const PlatformIdentity kContextIdentity{"p1", "Ala", "Nowak", "ala@example.com", {}};
+const PlatformIdentity kContextIdentity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
+
+OrganizationId contextOrganization(std::string_view id) {
+  return OrganizationId::require(id);
+}
+
+ProfileId contextProfile(std::string_view id) {
+  return ProfileId::require(id);
+}
 
 OrganizationMembership contextMembership(std::string org, bool active, std::string role = "member") {
-  return {std::move(org), std::move(role), active, std::nullopt};
+  return {contextOrganization(org), std::move(role), active, std::nullopt};
 }
 
 TEST(PlatformContext, RejectsDuplicatesAndUnknownActiveOrganization) {
@@ -30,13 +38,14 @@ TEST(PlatformContext, RejectsDuplicatesAndUnknownActiveOrganization) {
               "lista nie może zawierać więcej niż jednego członkostwa dla tej samej organizacji");
   }
   try {
-    PlatformContext(kContextIdentity, {contextMembership("o1", true)}, "o2");
+    PlatformContext(kContextIdentity, {contextMembership("o1", true)}, contextOrganization("o2"));
     FAIL();
   } catch (const KernelArgumentError& e) {
     EXPECT_EQ(e.argumentName(), "activeOrganizationId");
     EXPECT_EQ(e.message(), "musi wskazywać organizację obecną na liście członkostw");
   }
-  PlatformContext inactiveActive(kContextIdentity, {contextMembership("o1", false)}, "o1");
+  PlatformContext inactiveActive(kContextIdentity, {contextMembership("o1", false)},
+                                 contextOrganization("o1"));
   EXPECT_EQ(inactiveActive.activeMembership()->serviceCompanyId, "o1");
 }
 
@@ -45,7 +54,7 @@ TEST(ActiveOrganizationResolver, PicksTheActiveOrganization) {
     const char* name;
     bool explicitNone;
     std::vector<OrganizationMembership> memberships;
-    std::optional<std::string> preferred;
+    std::optional<std::string> preferred;  // the text the person chose
     std::optional<std::string> active;
   };
   const std::vector<Case> cases = {
@@ -68,43 +77,36 @@ TEST(ActiveOrganizationResolver, PicksTheActiveOrganization) {
        "o2",
        std::nullopt},
       {"preferred unknown", false, {contextMembership("o1", true)}, "o9", std::nullopt},
-      {"preferred blank", false, {contextMembership("o1", true)}, "  ", std::nullopt},
+      {"preferred blank: no preference", false, {contextMembership("o1", true)}, "  ", "o1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const std::optional<OrganizationId> preferred =
+        c.preferred ? OrganizationId::from(*c.preferred) : std::nullopt;
     PlatformContext context =
-        ActiveOrganizationResolver::resolve(c.explicitNone, kContextIdentity, c.memberships, c.preferred);
-    EXPECT_EQ(context.activeOrganizationId(), c.active);
+        ActiveOrganizationResolver::resolve(c.explicitNone, kContextIdentity, c.memberships, preferred);
+    const std::optional<OrganizationId> expected =
+        c.active ? std::optional(contextOrganization(*c.active)) : std::nullopt;
+    EXPECT_EQ(context.activeOrganizationId(), expected);
   }
 }
 
 TEST(ActiveOrganizationSelection, IsBoundToOneProfile) {
-  ActiveOrganizationSelection a(" o1 ", " pA ");
-  EXPECT_EQ(a.preferredOrganizationIdFor("pA"), "o1");
-  EXPECT_EQ(a.preferredOrganizationIdFor("pB"), std::nullopt);
-  EXPECT_FALSE(a.isExplicitNoOrganizationFor("pB"));
-  EXPECT_FALSE(a.appliesTo("  "));
-  try {
-    ActiveOrganizationSelection("o1", " ");
-    FAIL();
-  } catch (const KernelArgumentError& e) {
-    EXPECT_EQ(e.message(), "profileId nie może być pusty");
-    EXPECT_EQ(e.invalidValue(), " ");
-  }
-  try {
-    ActiveOrganizationSelection("", "");
-    FAIL();
-  } catch (const KernelArgumentError& e) {
-    EXPECT_EQ(e.argumentName(), "profileId");  // the profile id is checked first
-  }
+  // Ids checked where their text entered: " pA " and "pA" are one profile.
+  ActiveOrganizationSelection a(contextOrganization(" o1 "), contextProfile(" pA "));
+  EXPECT_EQ(a.preferredOrganizationIdFor(contextProfile("pA")), contextOrganization("o1"));
+  EXPECT_EQ(a.preferredOrganizationIdFor(contextProfile("pB")), std::nullopt);
+  EXPECT_FALSE(a.isExplicitNoOrganizationFor(contextProfile("pB")));
+  EXPECT_FALSE(a.appliesTo(contextProfile("pa")));
 
   ActiveOrganizationSelectionController controller;
-  controller.select("o1", "pA");
-  controller.clear("pB");
+  controller.select(contextOrganization("o1"), contextProfile("pA"));
+  controller.clear(contextProfile("pB"));
   EXPECT_TRUE(controller.state().has_value());
-  controller.selectNone("pA");
-  EXPECT_TRUE(controller.state()->isExplicitNoOrganizationFor("pA"));
-  controller.clear("pA");
+  controller.selectNone(contextProfile("pA"));
+  EXPECT_TRUE(controller.state()->isExplicitNoOrganizationFor(contextProfile("pA")));
+  EXPECT_EQ(controller.state()->preferredOrganizationIdFor(contextProfile("pA")), std::nullopt);
+  controller.clear(contextProfile("pA"));
   EXPECT_FALSE(controller.state().has_value());
 }
 
@@ -122,11 +124,11 @@ TEST(ActiveOrganizationContextFingerprint, NeedsAConsistentActiveMembership) {
       {"empty role", kContextIdentity, {contextMembership("o1", true, "")}, "o1", false},
       {"no active organization", kContextIdentity, {contextMembership("o1", true)}, std::nullopt, false},
       {"inactive membership", kContextIdentity, {contextMembership("o1", false)}, "o1", false},
-      {"blank identity", PlatformIdentity{" ", "", "", "", {}}, {contextMembership("o1", true)}, "o1", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PlatformContext context(c.identity, c.memberships, c.active);
+    PlatformContext context(c.identity, c.memberships,
+                            c.active ? std::optional(contextOrganization(*c.active)) : std::nullopt);
     EXPECT_EQ(ActiveOrganizationContextFingerprint::tryFrom(&context).has_value(), c.fingerprint);
   }
   EXPECT_EQ(ActiveOrganizationContextFingerprint::tryFrom(nullptr), std::nullopt);
@@ -134,7 +136,7 @@ TEST(ActiveOrganizationContextFingerprint, NeedsAConsistentActiveMembership) {
   auto customer = [](const std::string& customerId) {
     OrganizationMembership m = contextMembership("o1", true, "customer");
     m.accessScope = OrganizationAccessScope(customerId);
-    return PlatformContext(kContextIdentity, {m}, "o1");
+    return PlatformContext(kContextIdentity, {m}, contextOrganization("o1"));
   };
   const PlatformContext c1 = customer("c1");
   const PlatformContext c2 = customer("c2");
@@ -149,7 +151,7 @@ TEST(ResolvedPlatformContextState, ProjectsLoadingFailureAndAvailability) {
   const PlatformContext inactiveOnly(kContextIdentity, {contextMembership("o1", false)});
   const PlatformContext selectionRequired(kContextIdentity,
                                           {contextMembership("o1", true), contextMembership("o2", true)});
-  const PlatformContext active(kContextIdentity, {contextMembership("o1", true)}, "o1");
+  const PlatformContext active(kContextIdentity, {contextMembership("o1", true)}, contextOrganization("o1"));
   EXPECT_EQ(organizationAvailabilityFor(none), OrganizationAvailability(OrganizationAvailabilityNone{}));
   EXPECT_EQ(organizationAvailabilityFor(inactiveOnly),
             OrganizationAvailability(OrganizationAvailabilityInactiveOnly{}));
@@ -162,14 +164,14 @@ TEST(ResolvedPlatformContextState, ProjectsLoadingFailureAndAvailability) {
   EXPECT_TRUE(std::holds_alternative<PlatformContextSignedOut>(
       projectResolvedPlatformContextState(active, std::nullopt, nullptr, false)));
   EXPECT_TRUE(std::holds_alternative<PlatformContextLoading>(
-      projectResolvedPlatformContextState(active, "p1", nullptr, true)));
+      projectResolvedPlatformContextState(active, contextProfile("p1"), nullptr, true)));
   EXPECT_TRUE(std::holds_alternative<PlatformContextFailure>(
-      projectResolvedPlatformContextState(std::nullopt, "p1", error, false)));
+      projectResolvedPlatformContextState(std::nullopt, contextProfile("p1"), error, false)));
   // The context of the previous user is never shown.
   EXPECT_TRUE(std::holds_alternative<PlatformContextLoading>(
-      projectResolvedPlatformContextState(active, "p2", nullptr, false)));
+      projectResolvedPlatformContextState(active, contextProfile("p2"), nullptr, false)));
   EXPECT_TRUE(std::holds_alternative<PlatformContextResolved>(
-      projectResolvedPlatformContextState(active, "p1", nullptr, false)));
+      projectResolvedPlatformContextState(active, contextProfile("p1"), nullptr, false)));
 }
 
 TEST(PlatformSystemRoles, KeepsPlatformOwnerOnly) {

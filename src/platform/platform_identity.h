@@ -4,10 +4,12 @@
 #include <set>
 #include <string>
 
+#include "src/core/ids.h"
+
 namespace talvaris {
 
 struct PlatformIdentity {
-  std::string id;  // the profile id
+  ProfileId id;
   std::string firstName;
   std::string lastName;
   std::string email;

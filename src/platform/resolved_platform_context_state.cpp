@@ -17,7 +17,7 @@ OrganizationAvailability organizationAvailabilityFor(const PlatformContext& cont
 }
 
 ResolvedPlatformContextState projectResolvedPlatformContextState(
-    const std::optional<PlatformContext>& context, const std::optional<std::string>& signedInUserId,
+    const std::optional<PlatformContext>& context, const std::optional<ProfileId>& signedInUserId,
     std::exception_ptr loadingError, bool isLoading) {
   if (!signedInUserId) return PlatformContextSignedOut{};
   if (isLoading) return PlatformContextLoading{};

@@ -54,7 +54,7 @@ OrganizationAvailability organizationAvailabilityFor(const PlatformContext& cont
 
 // A context of another identity than the signed-in user projects to loading.
 ResolvedPlatformContextState projectResolvedPlatformContextState(
-    const std::optional<PlatformContext>& context, const std::optional<std::string>& signedInUserId,
+    const std::optional<PlatformContext>& context, const std::optional<ProfileId>& signedInUserId,
     std::exception_ptr loadingError, bool isLoading);
 
 }  // namespace talvaris

@@ -38,10 +38,10 @@ std::string_view themeModeWire(AccountThemeMode mode) {
 }
 
 kit::Future<kit::Json> preferenceColumn(std::shared_ptr<kit::backend::Client> client, std::string column,
-                                        std::string profileId) {
+                                        ProfileId profileId) {
   kit::backend::QueryResult result = co_await client->from(kPreferencesTable)
                                          .select(column)
-                                         .eq("profile_id", profileId)
+                                         .eq("profile_id", profileId.value())
                                          .maybeSingle()
                                          .execute();
   if (result.data.isNull()) co_return kit::Json(nullptr);
@@ -83,32 +83,31 @@ AccountSettingsRepository::AccountSettingsRepository(std::shared_ptr<kit::backen
                                                      std::optional<std::string> appWebUrl)
     : client_(std::move(client)), updateUser_(std::move(updateUser)), appWebUrl_(std::move(appWebUrl)) {}
 
-kit::Future<AccountThemeMode> AccountSettingsRepository::getThemeMode(std::string profileId) const {
+kit::Future<AccountThemeMode> AccountSettingsRepository::getThemeMode(ProfileId profileId) const {
   const kit::Json value = co_await preferenceColumn(client_, "theme_mode", profileId);
   if (value == "light") co_return AccountThemeMode::light;
   if (value == "dark") co_return AccountThemeMode::dark;
   co_return AccountThemeMode::system;
 }
 
-kit::Future<void> AccountSettingsRepository::saveThemeMode(std::string profileId,
-                                                           AccountThemeMode mode) const {
+kit::Future<void> AccountSettingsRepository::saveThemeMode(ProfileId profileId, AccountThemeMode mode) const {
   kit::JsonObjectBuilder row;
-  row.set("profile_id", profileId);
+  row.set("profile_id", profileId.value());
   row.set("theme_mode", std::string(themeModeWire(mode)));
   return upsertPreference(client_, row.build());
 }
 
-kit::Future<SupportedAppLocale> AccountSettingsRepository::getLocale(std::string profileId) const {
+kit::Future<SupportedAppLocale> AccountSettingsRepository::getLocale(ProfileId profileId) const {
   const kit::Json value = co_await preferenceColumn(client_, "language_code", profileId);
   if (value.isNull()) co_return SupportedAppLocale(SupportedAppLocale::english);
   const std::string code = rowText(kit::Json{{"language_code", value}}, "language_code", kPreferencesTable);
   co_return SupportedAppLocale::fromLanguageCode(code);
 }
 
-kit::Future<void> AccountSettingsRepository::saveLocale(std::string profileId,
+kit::Future<void> AccountSettingsRepository::saveLocale(ProfileId profileId,
                                                         SupportedAppLocale locale) const {
   kit::JsonObjectBuilder row;
-  row.set("profile_id", profileId);
+  row.set("profile_id", profileId.value());
   row.set("language_code", std::string(locale.languageCode()));
   return upsertPreference(client_, row.build());
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/l10n/supported_app_locale.h"
 
 namespace kit::backend {
@@ -34,12 +35,12 @@ class AccountSettingsRepository {
                             std::optional<std::string> appWebUrl);
 
   // "light" and "dark" as stored; no row, null or anything else is system.
-  kit::Future<AccountThemeMode> getThemeMode(std::string profileId) const;
+  kit::Future<AccountThemeMode> getThemeMode(ProfileId profileId) const;
   // Upserts only "theme_mode" beside "profile_id".
-  kit::Future<void> saveThemeMode(std::string profileId, AccountThemeMode mode) const;
+  kit::Future<void> saveThemeMode(ProfileId profileId, AccountThemeMode mode) const;
   // No row or a null code is english.
-  kit::Future<SupportedAppLocale> getLocale(std::string profileId) const;
-  kit::Future<void> saveLocale(std::string profileId, SupportedAppLocale locale) const;
+  kit::Future<SupportedAppLocale> getLocale(ProfileId profileId) const;
+  kit::Future<void> saveLocale(ProfileId profileId, SupportedAppLocale locale) const;
   // Both trimmed; without a signed-in session a StateError "Brak aktywnej sesji. Zaloguj się ponownie.".
   kit::Future<void> updateCurrentUserName(std::string firstName, std::string lastName) const;
   // The session first, then an http(s) APP_WEB_URL; the address trimmed and lower-cased; authentication

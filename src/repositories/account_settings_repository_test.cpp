@@ -66,19 +66,22 @@ struct AccountFixture : ::testing::Test {
 
 TEST_F(AccountFixture, ReadsThemeAndLanguageWithTheirDefaults) {
   AccountSettingsRepository settings = repository();
-  EXPECT_EQ(run(settings.getThemeMode("u-1")), AccountThemeMode::dark);
-  EXPECT_EQ(run(settings.getThemeMode("u-2")), AccountThemeMode::system);
-  EXPECT_EQ(run(settings.getThemeMode("u-404")), AccountThemeMode::system);
-  EXPECT_EQ(run(settings.getLocale("u-1")), SupportedAppLocale(SupportedAppLocale::german));
-  EXPECT_EQ(run(settings.getLocale("u-2")), SupportedAppLocale(SupportedAppLocale::english));
-  EXPECT_EQ(run(settings.getLocale("u-404")), SupportedAppLocale(SupportedAppLocale::english));
+  EXPECT_EQ(run(settings.getThemeMode(ProfileId::require("u-1"))), AccountThemeMode::dark);
+  EXPECT_EQ(run(settings.getThemeMode(ProfileId::require("u-2"))), AccountThemeMode::system);
+  EXPECT_EQ(run(settings.getThemeMode(ProfileId::require("u-404"))), AccountThemeMode::system);
+  EXPECT_EQ(run(settings.getLocale(ProfileId::require("u-1"))),
+            SupportedAppLocale(SupportedAppLocale::german));
+  EXPECT_EQ(run(settings.getLocale(ProfileId::require("u-2"))),
+            SupportedAppLocale(SupportedAppLocale::english));
+  EXPECT_EQ(run(settings.getLocale(ProfileId::require("u-404"))),
+            SupportedAppLocale(SupportedAppLocale::english));
   EXPECT_NE(world.fake->calls()[0].url.find("select=theme_mode&profile_id=eq.u-1"), std::string::npos);
 }
 
 TEST_F(AccountFixture, SavesOnlyTheirOwnColumn) {
   AccountSettingsRepository settings = repository();
-  EXPECT_EQ(failure(settings.saveThemeMode("u-1", AccountThemeMode::light)), "");
-  EXPECT_EQ(failure(settings.saveLocale("u-3", SupportedAppLocale::polish)), "");
+  EXPECT_EQ(failure(settings.saveThemeMode(ProfileId::require("u-1"), AccountThemeMode::light)), "");
+  EXPECT_EQ(failure(settings.saveLocale(ProfileId::require("u-3"), SupportedAppLocale::polish)), "");
   const auto posts = world.fake->callsTo("POST", "/rest/v1/user_preferences");
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(Json::parse(posts[0].body), (Json{{"profile_id", "u-1"}, {"theme_mode", "light"}}));
@@ -161,14 +164,14 @@ TEST_F(AccountFixture, CallsRunTheFaultMatrix) {
       {.method = "GET",
        .path = "/rest/v1/user_preferences",
        .foreignReply = Json::array({{{"profile_id", "u-9"}, {"theme_mode", "dark"}}}),
-       .call = [&] { return testing::discard(settings.getThemeMode("u-1")); }},
+       .call = [&] { return testing::discard(settings.getThemeMode(ProfileId::require("u-1"))); }},
       passThrough);
   testing::runStoreFaultMatrix(
       world,
       {.method = "POST",
        .path = "/rest/v1/user_preferences",
        .foreignReply = Json::array(),
-       .call = [&] { return settings.saveThemeMode("u-1", AccountThemeMode::dark); }},
+       .call = [&] { return settings.saveThemeMode(ProfileId::require("u-1"), AccountThemeMode::dark); }},
       passThrough);
 }
 

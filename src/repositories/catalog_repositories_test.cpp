@@ -85,10 +85,7 @@ TEST_F(CatalogFixture, GlobalPartsForTheOperatorAndTheOrganization) {
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].name, "Zawór");
   EXPECT_EQ(all[0].archivedAt->toIso8601WithOffset(), "2026-02-01T00:00:00.000000+00:00");
-  EXPECT_EQ(run(globalParts.getActivePartsForOrganization(" org-1 ")).size(), 1u);
-  auto blank = globalParts.getActivePartsForOrganization("");
-  world.settle(blank);
-  EXPECT_EQ(testing::failureText(blank), "organizationId: nie może być pusty");
+  EXPECT_EQ(run(globalParts.getActivePartsForOrganization(OrganizationId::require(" org-1 "))).size(), 1u);
   Json noNumber = globalPartRow("g-3", "X");
   noNumber = kit::testing::jsonWithout(noNumber, {"catalog_number"});
   world.fake->setTable("global_inventory_parts", Json::array({noNumber}));
@@ -120,14 +117,14 @@ TEST_F(CatalogFixture, GlobalPartWritesTrimAndNeedTheRowBack) {
 }
 
 TEST_F(CatalogFixture, SuppliersForTheOrganizationAndById) {
-  EXPECT_EQ(run(suppliers.getActiveSuppliersForOrganization(" org-1 ")).size(), 1u);
+  EXPECT_EQ(run(suppliers.getActiveSuppliersForOrganization(OrganizationId::require(" org-1 "))).size(), 1u);
   EXPECT_EQ(supplierParams, (Json{{"organization_id_input", "org-1"}, {"supplier_id_input", nullptr}}));
-  EXPECT_EQ(run(suppliers.getByIdForCompany("s-1", "org-1"))->name, "Hurt");
+  EXPECT_EQ(run(suppliers.getByIdForCompany("s-1", OrganizationId::require("org-1")))->name, "Hurt");
   EXPECT_EQ(supplierParams["supplier_id_input"], "s-1");
   activeSuppliers = Json::array();
-  EXPECT_FALSE(run(suppliers.getByIdForCompany("s-9", "org-1")).has_value());
+  EXPECT_FALSE(run(suppliers.getByIdForCompany("s-9", OrganizationId::require("org-1"))).has_value());
   activeSuppliers = Json::array({supplierRow("s-1", "A"), supplierRow("s-1", "B")});
-  auto twice = suppliers.getByIdForCompany("s-1", "org-1");
+  auto twice = suppliers.getByIdForCompany("s-1", OrganizationId::require("org-1"));
   world.settle(twice);
   EXPECT_EQ(testing::failureText(twice), "Supplier lookup returned more than one supplier");
 }
@@ -165,13 +162,16 @@ TEST_F(CatalogFixture, SupplierUpdateIsOptimisticAndDeleteArchives) {
 
 TEST_F(CatalogFixture, CallsRunTheFaultMatrix) {
   const auto passThrough = testing::passThroughFaults(FaultOutcome::succeeds());
-  testing::runStoreFaultMatrix(
-      world,
-      {.method = "POST",
-       .path = "/rest/v1/rpc/get_active_global_inventory_suppliers_for_organization",
-       .foreignReply = Json::array({supplierRow("s-x", "X")}),
-       .call = [&] { return testing::discard(suppliers.getActiveSuppliersForOrganization("org-1")); }},
-      passThrough);
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/get_active_global_inventory_suppliers_for_organization",
+                                .foreignReply = Json::array({supplierRow("s-x", "X")}),
+                                .call =
+                                    [&] {
+                                      return testing::discard(suppliers.getActiveSuppliersForOrganization(
+                                          OrganizationId::require("org-1")));
+                                    }},
+                               passThrough);
   testing::runStoreFaultMatrix(
       world,
       {.method = "GET",

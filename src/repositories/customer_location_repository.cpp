@@ -29,10 +29,13 @@ kit::Future<std::vector<CustomerLocation>> CustomerLocationRepository::getForCus
 }
 
 kit::Future<std::optional<CustomerLocation>> CustomerLocationRepository::getById(
-    std::string locationId) const {
+    CustomerLocationId locationId) const {
   auto client = client_;
-  kit::backend::QueryResult result =
-      co_await client->from("customer_locations").select().eq("id", locationId).maybeSingle().execute();
+  kit::backend::QueryResult result = co_await client->from("customer_locations")
+                                         .select()
+                                         .eq("id", locationId.value())
+                                         .maybeSingle()
+                                         .execute();
   if (result.data.isNull()) co_return std::nullopt;
   co_return customerLocationFromRow(result.data, kLocationsContext);
 }
@@ -54,9 +57,9 @@ kit::Future<void> CustomerLocationRepository::updateLocation(CustomerLocation lo
   if (result.data.isNull()) throw kit::StateError("Location update not confirmed");
 }
 
-kit::Future<void> CustomerLocationRepository::deleteLocation(std::string locationId) const {
+kit::Future<void> CustomerLocationRepository::deleteLocation(CustomerLocationId locationId) const {
   auto client = client_;
-  co_await client->from("customer_locations").deleteRows().eq("id", locationId).execute();
+  co_await client->from("customer_locations").deleteRows().eq("id", locationId.value()).execute();
 }
 
 }  // namespace talvaris

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/customer_location.h"
 
 namespace kit::backend {
@@ -26,13 +27,13 @@ class CustomerLocationRepository {
 
   // Distinct ids; none: no call and an empty list. Newest first.
   kit::Future<std::vector<CustomerLocation>> getForCustomers(std::vector<std::string> customerIds) const;
-  kit::Future<std::optional<CustomerLocation>> getById(std::string locationId) const;
+  kit::Future<std::optional<CustomerLocation>> getById(CustomerLocationId locationId) const;
   kit::Future<void> addLocation(CustomerLocation location) const;
   // Optimistic on the location's last-seen updatedAt: the changed row must come back, else nothing was
   // written and the update fails with the StateError "Location update not confirmed".
   kit::Future<void> updateLocation(CustomerLocation location) const;
   // A hard delete.
-  kit::Future<void> deleteLocation(std::string locationId) const;
+  kit::Future<void> deleteLocation(CustomerLocationId locationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

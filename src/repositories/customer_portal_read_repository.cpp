@@ -10,20 +10,14 @@
 namespace talvaris {
 namespace {
 
-std::string requirePortalId(const std::string& value, const std::string& name) {
-  return requireTrimmedId(value, name, "ID cannot be empty.");
-}
-
 // The reply's objects; a reply that is not a list is empty.
 kit::Future<kit::Json> portalRows(std::shared_ptr<kit::backend::Client> client, std::string rpc,
-                                  std::string organizationId, std::string customerId,
-                                  std::optional<std::string> deviceId) {
-  std::optional<std::string> device;
-  if (deviceId) device = requirePortalId(*deviceId, "deviceId");
+                                  OrganizationId organizationId, CustomerId customerId,
+                                  std::optional<DeviceId> deviceId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", requirePortalId(organizationId, "organizationId"));
-  params.set("customer_id_input", requirePortalId(customerId, "customerId"));
-  if (device) params.set("device_id_input", *device);
+  params.set("organization_id_input", organizationId.value());
+  params.set("customer_id_input", customerId.value());
+  if (deviceId) params.set("device_id_input", deviceId->value());
   kit::Json reply;
   try {
     reply = co_await client->rpc(rpc, params.build());
@@ -53,16 +47,16 @@ auto readAll(const kit::Json& rows, const std::string& rpc, Read read) {
 
 }  // namespace
 
-kit::Future<std::optional<Customer>> CustomerPortalReadRepository::getCustomer(std::string organizationId,
-                                                                               std::string customerId) const {
+kit::Future<std::optional<Customer>> CustomerPortalReadRepository::getCustomer(OrganizationId organizationId,
+                                                                               CustomerId customerId) const {
   const std::string rpc = "get_customer_portal_customer";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, std::nullopt);
   if (rows.empty()) co_return std::nullopt;
   co_return customerFromRow(rows[0], rpc);
 }
 
-kit::Future<std::vector<Device>> CustomerPortalReadRepository::getDevices(std::string organizationId,
-                                                                          std::string customerId) const {
+kit::Future<std::vector<Device>> CustomerPortalReadRepository::getDevices(OrganizationId organizationId,
+                                                                          CustomerId customerId) const {
   const std::string rpc = "get_customer_portal_devices";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, std::nullopt);
   co_return readAll(rows, rpc, [](const kit::Json& row, const std::string& context) {
@@ -70,9 +64,9 @@ kit::Future<std::vector<Device>> CustomerPortalReadRepository::getDevices(std::s
   });
 }
 
-kit::Future<std::optional<Device>> CustomerPortalReadRepository::getDevice(std::string organizationId,
-                                                                           std::string customerId,
-                                                                           std::string deviceId) const {
+kit::Future<std::optional<Device>> CustomerPortalReadRepository::getDevice(OrganizationId organizationId,
+                                                                           CustomerId customerId,
+                                                                           DeviceId deviceId) const {
   const std::string rpc = "get_customer_portal_device";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, deviceId);
   if (rows.empty()) co_return std::nullopt;
@@ -80,7 +74,7 @@ kit::Future<std::optional<Device>> CustomerPortalReadRepository::getDevice(std::
 }
 
 kit::Future<std::vector<CustomerLocation>> CustomerPortalReadRepository::getLocations(
-    std::string organizationId, std::string customerId) const {
+    OrganizationId organizationId, CustomerId customerId) const {
   const std::string rpc = "get_customer_portal_locations";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, std::nullopt);
   co_return readAll(rows, rpc, [](const kit::Json& row, const std::string& context) {
@@ -89,23 +83,23 @@ kit::Future<std::vector<CustomerLocation>> CustomerPortalReadRepository::getLoca
 }
 
 kit::Future<std::vector<CustomerMaintenanceScheduleItem>>
-CustomerPortalReadRepository::getMaintenanceSchedule(std::string organizationId,
-                                                     std::string customerId) const {
+CustomerPortalReadRepository::getMaintenanceSchedule(OrganizationId organizationId,
+                                                     CustomerId customerId) const {
   const std::string rpc = "get_customer_portal_maintenance_schedule";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, std::nullopt);
   co_return readAll(rows, rpc, scheduleItemFromRow);
 }
 
 kit::Future<std::vector<CustomerMaintenanceScheduleItem>>
-CustomerPortalReadRepository::getDeviceMaintenanceSchedule(std::string organizationId, std::string customerId,
-                                                           std::string deviceId) const {
+CustomerPortalReadRepository::getDeviceMaintenanceSchedule(OrganizationId organizationId,
+                                                           CustomerId customerId, DeviceId deviceId) const {
   const std::string rpc = "get_customer_portal_device_maintenance_schedule";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, deviceId);
   co_return readAll(rows, rpc, scheduleItemFromRow);
 }
 
 kit::Future<std::vector<ServiceHistoryEntry>> CustomerPortalReadRepository::getDeviceServiceHistory(
-    std::string organizationId, std::string customerId, std::string deviceId) const {
+    OrganizationId organizationId, CustomerId customerId, DeviceId deviceId) const {
   const std::string rpc = "get_customer_portal_device_service_history";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, deviceId);
   co_return readAll(rows, rpc, [](const kit::Json& row, const std::string& context) {

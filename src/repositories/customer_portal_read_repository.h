@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/customer.h"
 #include "src/models/domain/customer_location.h"
 #include "src/models/domain/device.h"
@@ -38,20 +39,21 @@ class CustomerPortalReadRepository {
   explicit CustomerPortalReadRepository(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<std::optional<Customer>> getCustomer(std::string organizationId, std::string customerId) const;
-  kit::Future<std::vector<Device>> getDevices(std::string organizationId, std::string customerId) const;
-  kit::Future<std::optional<Device>> getDevice(std::string organizationId, std::string customerId,
-                                               std::string deviceId) const;
+  kit::Future<std::optional<Customer>> getCustomer(OrganizationId organizationId,
+                                                   CustomerId customerId) const;
+  kit::Future<std::vector<Device>> getDevices(OrganizationId organizationId, CustomerId customerId) const;
+  kit::Future<std::optional<Device>> getDevice(OrganizationId organizationId, CustomerId customerId,
+                                               DeviceId deviceId) const;
   // Portal locations never carry a structured address.
-  kit::Future<std::vector<CustomerLocation>> getLocations(std::string organizationId,
-                                                          std::string customerId) const;
+  kit::Future<std::vector<CustomerLocation>> getLocations(OrganizationId organizationId,
+                                                          CustomerId customerId) const;
   kit::Future<std::vector<CustomerMaintenanceScheduleItem>> getMaintenanceSchedule(
-      std::string organizationId, std::string customerId) const;
+      OrganizationId organizationId, CustomerId customerId) const;
   kit::Future<std::vector<CustomerMaintenanceScheduleItem>> getDeviceMaintenanceSchedule(
-      std::string organizationId, std::string customerId, std::string deviceId) const;
-  kit::Future<std::vector<ServiceHistoryEntry>> getDeviceServiceHistory(std::string organizationId,
-                                                                        std::string customerId,
-                                                                        std::string deviceId) const;
+      OrganizationId organizationId, CustomerId customerId, DeviceId deviceId) const;
+  kit::Future<std::vector<ServiceHistoryEntry>> getDeviceServiceHistory(OrganizationId organizationId,
+                                                                        CustomerId customerId,
+                                                                        DeviceId deviceId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

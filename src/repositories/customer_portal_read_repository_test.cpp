@@ -98,47 +98,32 @@ struct PortalFixture : ::testing::Test {
 };
 
 TEST_F(PortalFixture, SendsTrimmedIdsAndTheDeviceOnlyForDeviceReads) {
-  run(portal.getDevices(" org-1 ", " c-1 "));
+  run(portal.getDevices(OrganizationId::require(" org-1 "), CustomerId::require(" c-1 ")));
   EXPECT_EQ(params["get_customer_portal_devices"],
             (Json{{"organization_id_input", "org-1"}, {"customer_id_input", "c-1"}}));
-  run(portal.getDeviceServiceHistory("org-1", "c-1", " d-1 "));
+  run(portal.getDeviceServiceHistory(OrganizationId::require("org-1"), CustomerId::require("c-1"),
+                                     DeviceId::require(" d-1 ")));
   EXPECT_EQ(
       params["get_customer_portal_device_service_history"],
       (Json{{"organization_id_input", "org-1"}, {"customer_id_input", "c-1"}, {"device_id_input", "d-1"}}));
-  struct Case {
-    const char* name;
-    std::function<kit::Future<void>()> call;
-    std::string error;
-  };
-  const std::vector<Case> cases = {
-      {"device first", [&] { return testing::discard(portal.getDevice(" ", " ", " ")); },
-       "deviceId: ID cannot be empty."},
-      {"then organization", [&] { return testing::discard(portal.getDevice(" ", " ", "d-1")); },
-       "organizationId: ID cannot be empty."},
-      {"then customer", [&] { return testing::discard(portal.getLocations("org-1", "")); },
-       "customerId: ID cannot be empty."},
-  };
-  const std::size_t before = world.fake->calls().size();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto future = c.call();
-    world.settle(future);
-    EXPECT_EQ(portalFailureOf(future), c.error);
-  }
-  EXPECT_EQ(world.fake->calls().size(), before);
 }
 
 TEST_F(PortalFixture, RepliesThatAreNoListReadEmptyAndTheFirstCustomerWins) {
   replies["get_customer_portal_customer"] = nullptr;
-  EXPECT_FALSE(run(portal.getCustomer("org-1", "c-1")).has_value());
+  EXPECT_FALSE(
+      run(portal.getCustomer(OrganizationId::require("org-1"), CustomerId::require("c-1"))).has_value());
   replies["get_customer_portal_customer"] = Json::object();
-  EXPECT_FALSE(run(portal.getCustomer("org-1", "c-1")).has_value());
+  EXPECT_FALSE(
+      run(portal.getCustomer(OrganizationId::require("org-1"), CustomerId::require("c-1"))).has_value());
   replies["get_customer_portal_customer"] = Json::array({portalCustomer("c-1"), portalCustomer("c-2")});
-  EXPECT_EQ(run(portal.getCustomer("org-1", "c-1"))->id, "c-1");
+  EXPECT_EQ(run(portal.getCustomer(OrganizationId::require("org-1"), CustomerId::require("c-1")))->id, "c-1");
   replies["get_customer_portal_devices"] = Json{{"devices", Json::array()}};
-  EXPECT_TRUE(run(portal.getDevices("org-1", "c-1")).empty());
+  EXPECT_TRUE(run(portal.getDevices(OrganizationId::require("org-1"), CustomerId::require("c-1"))).empty());
   replies["get_customer_portal_device"] = Json::array({portalDevice("d-1")});
-  EXPECT_EQ(run(portal.getDevice("org-1", "c-1", "d-1"))->status, DeviceStatus::active);
+  EXPECT_EQ(run(portal.getDevice(OrganizationId::require("org-1"), CustomerId::require("c-1"),
+                                 DeviceId::require("d-1")))
+                ->status,
+            DeviceStatus::active);
 }
 
 TEST_F(PortalFixture, RowsAreReadStrictly) {
@@ -153,13 +138,16 @@ TEST_F(PortalFixture, RowsAreReadStrictly) {
                 {"created_at", "2026-01-01T00:00:00Z"},
                 {"updated_at", "2026-01-01T00:00:00Z"}};
   replies["get_customer_portal_locations"] = Json::array({location});
-  const auto locations = run(portal.getLocations("org-1", "c-1"));
+  const auto locations =
+      run(portal.getLocations(OrganizationId::require("org-1"), CustomerId::require("c-1")));
   EXPECT_FALSE(locations.at(0).addressComponents.has_value());
   EXPECT_EQ(locations.at(0).address, "Długa 1");
 
   replies["get_customer_portal_maintenance_schedule"] = Json::array(
       {{{"device_id", "d-1"}, {"title", "Przegląd"}, {"next_due_date", "2026-05-01"}, {"plan_id", "p-1"}}});
-  EXPECT_EQ(run(portal.getMaintenanceSchedule("org-1", "c-1")).at(0).nextDueDate.date(),
+  EXPECT_EQ(run(portal.getMaintenanceSchedule(OrganizationId::require("org-1"), CustomerId::require("c-1")))
+                .at(0)
+                .nextDueDate.date(),
             kit::Date(2026, 5, 1));
 
   struct Case {
@@ -173,19 +161,31 @@ TEST_F(PortalFixture, RowsAreReadStrictly) {
   historyWithoutCreated = kit::testing::jsonWithout(historyWithoutCreated, {"created_at"});
   const std::vector<Case> cases = {
       {"element not an object", "get_customer_portal_devices", Json::array({7}),
-       [&] { return testing::discard(portal.getDevices("org-1", "c-1")); },
+       [&] {
+         return testing::discard(
+             portal.getDevices(OrganizationId::require("org-1"), CustomerId::require("c-1")));
+       },
        "get_customer_portal_devices[0] must be an object"},
       {"unknown history type", "get_customer_portal_device_service_history",
        Json::array({portalHistory("cleaning")}),
-       [&] { return testing::discard(portal.getDeviceServiceHistory("org-1", "c-1", "d-1")); },
+       [&] {
+         return testing::discard(portal.getDeviceServiceHistory(
+             OrganizationId::require("org-1"), CustomerId::require("c-1"), DeviceId::require("d-1")));
+       },
        "Nieznany typ wpisu historii."},
       {"created_at checked first", "get_customer_portal_device_service_history",
        Json::array({historyWithoutCreated}),
-       [&] { return testing::discard(portal.getDeviceServiceHistory("org-1", "c-1", "d-1")); },
+       [&] {
+         return testing::discard(portal.getDeviceServiceHistory(
+             OrganizationId::require("org-1"), CustomerId::require("c-1"), DeviceId::require("d-1")));
+       },
        "get_customer_portal_device_service_history[0]: created_at is required"},
       {"schedule without plan id", "get_customer_portal_device_maintenance_schedule",
        Json::array({{{"device_id", "d-1"}, {"title", "P"}, {"next_due_date", "2026-05-01"}}}),
-       [&] { return testing::discard(portal.getDeviceMaintenanceSchedule("org-1", "c-1", "d-1")); },
+       [&] {
+         return testing::discard(portal.getDeviceMaintenanceSchedule(
+             OrganizationId::require("org-1"), CustomerId::require("c-1"), DeviceId::require("d-1")));
+       },
        "get_customer_portal_device_maintenance_schedule[0]: plan_id is required"},
   };
   for (const Case& c : cases) {
@@ -213,7 +213,11 @@ TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/get_customer_portal_device",
        .foreignReply = Json::array({portalDevice("d-of-another-customer")}),
-       .call = [&] { return testing::discard(portal.getDevice("org-1", "c-1", "d-1")); }},
+       .call =
+           [&] {
+             return testing::discard(portal.getDevice(OrganizationId::require("org-1"),
+                                                      CustomerId::require("c-1"), DeviceId::require("d-1")));
+           }},
       testing::withOutcomes(
           testing::passThroughFaults(FaultOutcome::succeeds()),
           {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}}));

@@ -89,11 +89,11 @@ struct CustomersFixture : ::testing::Test {
 };
 
 TEST_F(CustomersFixture, ReadsTheTrimmedOrganizationsCustomersByArchiveStateNewestFirst) {
-  EXPECT_EQ(customerIds(run(customers.getForCompany("  org-1 "))),
+  EXPECT_EQ(customerIds(run(customers.getForCompany(OrganizationId::require("  org-1 ")))),
             (std::vector<std::string>{"c-new", "c-old"}));
-  EXPECT_EQ(customerIds(run(customers.getForOrganization("org-1", true))),
+  EXPECT_EQ(customerIds(run(customers.getForOrganization(OrganizationId::require("org-1"), true))),
             (std::vector<std::string>{"c-arch"}));
-  EXPECT_EQ(customerIds(run(customers.getForCompanyIncludingArchived("org-1"))),
+  EXPECT_EQ(customerIds(run(customers.getForCompanyIncludingArchived(OrganizationId::require("org-1")))),
             (std::vector<std::string>{"c-new", "c-arch", "c-old"}));
   const auto calls = world.fake->callsTo("GET", "/rest/v1/customers");
   ASSERT_EQ(calls.size(), 3u);
@@ -107,25 +107,26 @@ TEST_F(CustomersFixture, ReadsTheTrimmedOrganizationsCustomersByArchiveStateNewe
 }
 
 TEST_F(CustomersFixture, ReadsOneCustomerOfTheOrganizationOnly) {
-  EXPECT_EQ(run(customers.getByIdForOrganization("c-new", "org-1"))->name, "Customer c-new");
-  EXPECT_FALSE(run(customers.getByIdForOrganization("c-arch", "org-1")).has_value());
-  EXPECT_EQ(run(customers.getByIdForOrganization("c-arch", "org-1", true))->id, "c-arch");
-  EXPECT_FALSE(run(customers.getByIdForOrganization("c-new", "org-2")).has_value());
-  const Customer c = *run(customers.getByIdForOrganization("c-new", "org-1"));
+  EXPECT_EQ(
+      run(customers.getByIdForOrganization(CustomerId::require("c-new"), OrganizationId::require("org-1")))
+          ->name,
+      "Customer c-new");
+  EXPECT_FALSE(
+      run(customers.getByIdForOrganization(CustomerId::require("c-arch"), OrganizationId::require("org-1")))
+          .has_value());
+  EXPECT_EQ(run(customers.getByIdForOrganization(CustomerId::require("c-arch"),
+                                                 OrganizationId::require("org-1"), true))
+                ->id,
+            "c-arch");
+  EXPECT_FALSE(
+      run(customers.getByIdForOrganization(CustomerId::require("c-new"), OrganizationId::require("org-2")))
+          .has_value());
+  const Customer c =
+      *run(customers.getByIdForOrganization(CustomerId::require("c-new"), OrganizationId::require("org-1")));
   EXPECT_EQ(c.serviceCompanyId, "org-1");
   EXPECT_EQ(c.email, "a@b.pl");
   EXPECT_FALSE(c.nip.has_value());
   EXPECT_EQ(c.updatedAt.toIso8601WithOffset(), "2026-01-02T10:00:00.123456+00:00");
-}
-
-TEST_F(CustomersFixture, ABlankOrganizationFailsBeforeAnyCall) {
-  auto future = customers.getForCompany(" \t ");
-  world.settle(future);
-  EXPECT_EQ(customerErrorText(future), "organizationId: nie może być pusty [ \t ]");
-  auto byId = customers.getByIdForOrganization("c-1", "");
-  world.settle(byId);
-  EXPECT_EQ(customerErrorText(byId), "organizationId: nie może być pusty []");
-  EXPECT_TRUE(world.fake->calls().empty());
 }
 
 TEST_F(CustomersFixture, AMalformedRowRefusesTheWholeList) {
@@ -151,7 +152,7 @@ TEST_F(CustomersFixture, AMalformedRowRefusesTheWholeList) {
         kit::backend::testing::InjectedFailure::httpStatus(
             200,
             kit::json::compact(Json::array({customerRow("c-ok", "org-1", "2026-01-01T00:00:00Z"), bad}))));
-    auto future = customers.getForCompany("org-1");
+    auto future = customers.getForCompany(OrganizationId::require("org-1"));
     world.settle(future);
     ASSERT_TRUE(future.hasError());
     EXPECT_THROW(std::rethrow_exception(future.error()), kit::FormatError);
@@ -164,14 +165,18 @@ TEST_F(CustomersFixture, CustomerReadsRunTheFaultMatrix) {
       {.method = "GET",
        .path = "/rest/v1/customers",
        .foreignReply = Json::array({customerRow("c-x", "org-2", "2026-01-01T00:00:00Z")}),
-       .call = [&] { return testing::discard(customers.getForCompany("org-1")); }},
+       .call = [&] { return testing::discard(customers.getForCompany(OrganizationId::require("org-1"))); }},
       testing::passThroughFaults(FaultOutcome::formatError()));
   testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/customers",
        .foreignReply = Json::array({customerRow("c-x", "org-2", "2026-01-01T00:00:00Z")}),
-       .call = [&] { return testing::discard(customers.getByIdForOrganization("c-x", "org-1")); }},
+       .call =
+           [&] {
+             return testing::discard(customers.getByIdForOrganization(CustomerId::require("c-x"),
+                                                                      OrganizationId::require("org-1")));
+           }},
       testing::passThroughFaults(FaultOutcome::formatError()));
 }
 
@@ -211,7 +216,7 @@ TEST_F(CustomersFixture, StructuredAddressesAreReadStrictly) {
     Json row = locationRow("l-9", "c-new", "2026-01-01T00:00:00Z");
     row = kit::testing::jsonWith(row, {"address_components"}, c.components);
     world.fake->setTable("customer_locations", Json::array({row}));
-    auto future = locations.getById("l-9");
+    auto future = locations.getById(CustomerLocationId::require("l-9"));
     world.settle(future);
     EXPECT_EQ(customerErrorText(future), c.error);
     if (c.error.empty()) {
@@ -222,7 +227,7 @@ TEST_F(CustomersFixture, StructuredAddressesAreReadStrictly) {
 }
 
 TEST_F(CustomersFixture, AddAndDeleteSendTheRecordAndTheFilter) {
-  CustomerLocation location = *run(locations.getById("l-1"));
+  CustomerLocation location = *run(locations.getById(CustomerLocationId::require("l-1")));
   location.name = "  Hala  ";
   location.addressComponents.reset();
   run(locations.addLocation(location));
@@ -236,12 +241,12 @@ TEST_F(CustomersFixture, AddAndDeleteSendTheRecordAndTheFilter) {
                                               {"contact_phone", "+48 1"},
                                               {"notes", nullptr}}));
   EXPECT_EQ(posts[0].headers.get("Content-Profile"), "public");
-  run(locations.deleteLocation("l-1"));
-  EXPECT_FALSE(run(locations.getById("l-1")).has_value());
+  run(locations.deleteLocation(CustomerLocationId::require("l-1")));
+  EXPECT_FALSE(run(locations.getById(CustomerLocationId::require("l-1"))).has_value());
 }
 
 TEST_F(CustomersFixture, UpdateMatchesTheExactVersionTextAndNeedsTheRowBack) {
-  CustomerLocation location = *run(locations.getById("l-1"));
+  CustomerLocation location = *run(locations.getById(CustomerLocationId::require("l-1")));
   location.notes = "gate code 12";
   run(locations.updateLocation(location));
   const auto patches = world.fake->callsTo("PATCH", "/rest/v1/customer_locations");
@@ -264,7 +269,7 @@ TEST_F(CustomersFixture, UpdateMatchesTheExactVersionTextAndNeedsTheRowBack) {
   EXPECT_EQ(world.fake->rows("customer_locations")[0]["notes"], "gate code 12");
 
   // After reading again the update goes through.
-  CustomerLocation fresh = *run(locations.getById("l-1"));
+  CustomerLocation fresh = *run(locations.getById(CustomerLocationId::require("l-1")));
   fresh.notes = "fresh edit";
   run(locations.updateLocation(fresh));
   EXPECT_EQ(world.fake->rows("customer_locations")[0]["notes"], "fresh edit");
@@ -279,7 +284,7 @@ TEST_F(CustomersFixture, LocationCallsRunTheFaultMatrix) {
        .foreignReply = foreign,
        .call = [&] { return testing::discard(locations.getForCustomers({"c-new"})); }},
       testing::passThroughFaults(FaultOutcome::succeeds()));
-  CustomerLocation location = *run(locations.getById("l-1"));
+  CustomerLocation location = *run(locations.getById(CustomerLocationId::require("l-1")));
   testing::runStoreFaultMatrix(world,
                                {.method = "PATCH",
                                 .path = "/rest/v1/customer_locations",

@@ -19,8 +19,8 @@ std::vector<Customer> customersOfOrganization(const kit::Json& rows, const std::
 }
 
 kit::Future<std::vector<Customer>> readCustomers(std::shared_ptr<kit::backend::Client> client,
-                                                 std::string organizationId, ArchiveFilter archive) {
-  const std::string id = requireOrganizationId(organizationId);
+                                                 OrganizationId organizationId, ArchiveFilter archive) {
+  const std::string id = organizationId.value();
   kit::backend::FilterBuilder query = client->from("customers").select().eq("service_company_id", id);
   applyArchiveFilter(query, archive);
   query.order("created_at", {.ascending = false, .nullsFirst = false});
@@ -30,28 +30,28 @@ kit::Future<std::vector<Customer>> readCustomers(std::shared_ptr<kit::backend::C
 
 }  // namespace
 
-kit::Future<std::vector<Customer>> CustomerRepository::getForCompany(std::string organizationId,
+kit::Future<std::vector<Customer>> CustomerRepository::getForCompany(OrganizationId organizationId,
                                                                      bool archived) const {
   return readCustomers(client_, std::move(organizationId), archiveFilterFor(archived));
 }
 
-kit::Future<std::vector<Customer>> CustomerRepository::getForOrganization(std::string organizationId,
+kit::Future<std::vector<Customer>> CustomerRepository::getForOrganization(OrganizationId organizationId,
                                                                           bool archived) const {
   return readCustomers(client_, std::move(organizationId), archiveFilterFor(archived));
 }
 
 kit::Future<std::vector<Customer>> CustomerRepository::getForCompanyIncludingArchived(
-    std::string organizationId) const {
+    OrganizationId organizationId) const {
   return readCustomers(client_, std::move(organizationId), ArchiveFilter::any);
 }
 
-kit::Future<std::optional<Customer>> CustomerRepository::getByIdForOrganization(std::string customerId,
-                                                                                std::string organizationId,
+kit::Future<std::optional<Customer>> CustomerRepository::getByIdForOrganization(CustomerId customerId,
+                                                                                OrganizationId organizationId,
                                                                                 bool includeArchived) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   kit::backend::FilterBuilder query =
-      client->from("customers").select().eq("id", customerId).eq("service_company_id", id);
+      client->from("customers").select().eq("id", customerId.value()).eq("service_company_id", id);
   if (!includeArchived) applyArchiveFilter(query, ArchiveFilter::active);
   query.maybeSingle();
   kit::backend::QueryResult result = co_await query.execute();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/customer.h"
 
 namespace kit::backend {
@@ -26,12 +27,13 @@ class CustomerRepository {
   explicit CustomerRepository(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
   // archived false: "archived_at" is null; true: it is set.
-  kit::Future<std::vector<Customer>> getForCompany(std::string organizationId, bool archived = false) const;
-  kit::Future<std::vector<Customer>> getForOrganization(std::string organizationId,
+  kit::Future<std::vector<Customer>> getForCompany(OrganizationId organizationId,
+                                                   bool archived = false) const;
+  kit::Future<std::vector<Customer>> getForOrganization(OrganizationId organizationId,
                                                         bool archived = false) const;
-  kit::Future<std::vector<Customer>> getForCompanyIncludingArchived(std::string organizationId) const;
-  kit::Future<std::optional<Customer>> getByIdForOrganization(std::string customerId,
-                                                              std::string organizationId,
+  kit::Future<std::vector<Customer>> getForCompanyIncludingArchived(OrganizationId organizationId) const;
+  kit::Future<std::optional<Customer>> getByIdForOrganization(CustomerId customerId,
+                                                              OrganizationId organizationId,
                                                               bool includeArchived = false) const;
 
  private:

@@ -111,8 +111,8 @@ TEST_F(DevicesFixture, DevicesOfDistinctCustomersByArchiveState) {
       std::string::npos)
       << calls[0].url;
   EXPECT_EQ(calls[1].url.find("archived_at"), std::string::npos);
-  EXPECT_FALSE(run(devices.getById("d-2")).has_value());
-  const Device d = *run(devices.getById("d-1"));
+  EXPECT_FALSE(run(devices.getById(DeviceId::require("d-2"))).has_value());
+  const Device d = *run(devices.getById(DeviceId::require("d-1")));
   EXPECT_EQ(d.status, DeviceStatus::service);
   EXPECT_EQ(d.installationDate->fields(), (kit::CivilTime{2024, 3, 1, 0, 0, 0, 0}));
   EXPECT_FALSE(d.installationDate->isUtc());
@@ -125,14 +125,17 @@ TEST_F(DevicesFixture, AnyUnknownDeviceStatusReadsActive) {
     Json row = deviceRow("d-9", "c-9", nullptr);
     row = kit::testing::jsonWith(row, {"status"}, status);
     world.fake->setTable("devices", Json::array({row}));
-    EXPECT_EQ(run(devices.getById("d-9"))->status, DeviceStatus::active);
+    EXPECT_EQ(run(devices.getById(DeviceId::require("d-9")))->status, DeviceStatus::active);
   }
 }
 
 TEST_F(DevicesFixture, ALocationCountsOnlyWithAnActiveDevice) {
-  EXPECT_TRUE(run(devices.hasActiveDeviceAtLocation("c-1", "l-1")));
-  EXPECT_FALSE(run(devices.hasActiveDeviceAtLocation("c-1", "l-2")));  // archived device only
-  EXPECT_FALSE(run(devices.hasActiveDeviceAtLocation("c-2", "l-1")));
+  EXPECT_TRUE(
+      run(devices.hasActiveDeviceAtLocation(CustomerId::require("c-1"), CustomerLocationId::require("l-1"))));
+  EXPECT_FALSE(run(devices.hasActiveDeviceAtLocation(
+      CustomerId::require("c-1"), CustomerLocationId::require("l-2"))));  // archived device only
+  EXPECT_FALSE(
+      run(devices.hasActiveDeviceAtLocation(CustomerId::require("c-2"), CustomerLocationId::require("l-1"))));
 }
 
 TEST_F(DevicesFixture, PlansOfTrimmedDistinctDevicesLatestDueFirst) {
@@ -147,7 +150,7 @@ TEST_F(DevicesFixture, PlansOfTrimmedDistinctDevicesLatestDueFirst) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_NE(calls[0].url.find("device_id=in.%28d-1%29&order=next_due_date.desc.nullslast"), std::string::npos)
       << calls[0].url;
-  EXPECT_EQ(idsOf(run(plans.getForDevice("d-2"))), (std::vector<std::string>{"p-3"}));
+  EXPECT_EQ(idsOf(run(plans.getForDevice(DeviceId::require("d-2")))), (std::vector<std::string>{"p-3"}));
 }
 
 TEST_F(DevicesFixture, PlanRowsAreReadStrictly) {
@@ -173,7 +176,7 @@ TEST_F(DevicesFixture, PlanRowsAreReadStrictly) {
     Json row = planRow("p-9", "d-9", "2026-01-01");
     c.change(row);
     world.fake->setTable("maintenance_plans", Json::array({row}));
-    auto future = plans.getForDevice("d-9");
+    auto future = plans.getForDevice(DeviceId::require("d-9"));
     world.settle(future);
     EXPECT_EQ(testing::failureText(future), c.error);
     if (c.error.empty()) EXPECT_EQ(future.value().at(0).isActive, c.active);
@@ -181,7 +184,7 @@ TEST_F(DevicesFixture, PlanRowsAreReadStrictly) {
 }
 
 TEST_F(DevicesFixture, HistoryNewestFirstAndUnknownTypesRefuseTheList) {
-  const auto entries = run(history.getForDevice("d-1"));
+  const auto entries = run(history.getForDevice(DeviceId::require("d-1")));
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].eventType, ServiceEventType::inspection);
   EXPECT_EQ(entries[0].description, "");
@@ -209,7 +212,7 @@ TEST_F(DevicesFixture, HistoryNewestFirstAndUnknownTypesRefuseTheList) {
     c.change(bad);
     world.fake->setTable("service_history_entries",
                          Json::array({historyRow("h-1", "repair", "2026-01-01T10:00:00Z"), bad}));
-    auto future = history.getForDevice("d-1");
+    auto future = history.getForDevice(DeviceId::require("d-1"));
     world.settle(future);
     EXPECT_EQ(testing::failureText(future), c.error);
   }
@@ -224,18 +227,19 @@ TEST_F(DevicesFixture, ReadsRunTheFaultMatrix) {
        .foreignReply = Json::array({deviceRow("d-x", "c-of-org-2", nullptr)}),
        .call = [&] { return testing::discard(devices.getActiveForCustomers({"c-1"})); }},
       faults);
-  testing::runStoreFaultMatrix(world,
-                               {.method = "GET",
-                                .path = "/rest/v1/maintenance_plans",
-                                .foreignReply = Json::array({planRow("p-x", "d-x", "2026-01-01")}),
-                                .call = [&] { return testing::discard(plans.getForDevice("d-1")); }},
-                               faults);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/maintenance_plans",
+       .foreignReply = Json::array({planRow("p-x", "d-x", "2026-01-01")}),
+       .call = [&] { return testing::discard(plans.getForDevice(DeviceId::require("d-1"))); }},
+      faults);
   testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/service_history_entries",
        .foreignReply = Json::array({historyRow("h-x", "repair", "2026-01-01T00:00:00Z")}),
-       .call = [&] { return testing::discard(history.getForDevice("d-1")); }},
+       .call = [&] { return testing::discard(history.getForDevice(DeviceId::require("d-1"))); }},
       faults);
 }
 

@@ -43,19 +43,19 @@ kit::Future<std::vector<Device>> DeviceRepository::getForCustomersIncludingArchi
   return readDevicesOfCustomers(client_, std::move(customerIds), ArchiveFilter::any);
 }
 
-kit::Future<std::optional<Device>> DeviceRepository::getById(std::string deviceId) const {
+kit::Future<std::optional<Device>> DeviceRepository::getById(DeviceId deviceId) const {
   auto client = client_;
-  kit::backend::FilterBuilder query = client->from("devices").select().eq("id", deviceId);
+  kit::backend::FilterBuilder query = client->from("devices").select().eq("id", deviceId.value());
   applyArchiveFilter(query, ArchiveFilter::active);
   kit::backend::QueryResult result = co_await query.maybeSingle().execute();
   if (result.data.isNull()) co_return std::nullopt;
   co_return deviceFromRow(result.data, kDevicesContext);
 }
 
-kit::Future<bool> DeviceRepository::hasActiveDeviceAtLocation(std::string customerId,
-                                                              std::string locationId) const {
+kit::Future<bool> DeviceRepository::hasActiveDeviceAtLocation(CustomerId customerId,
+                                                              CustomerLocationId locationId) const {
   // g++ 12 cannot keep a braced list alive across a coroutine's suspension: name the vector first.
-  std::vector<std::string> customerIds{std::move(customerId)};
+  std::vector<std::string> customerIds{customerId.value()};
   const std::vector<Device> devices = co_await getForCustomers(std::move(customerIds));
   for (const Device& device : devices) {
     if (device.locationId == locationId) co_return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/device.h"
 
 namespace kit::backend {
@@ -29,8 +30,8 @@ class DeviceRepository {
   kit::Future<std::vector<Device>> getForCustomersIncludingArchived(
       std::vector<std::string> customerIds) const;
   // Nothing also for an archived device.
-  kit::Future<std::optional<Device>> getById(std::string deviceId) const;
-  kit::Future<bool> hasActiveDeviceAtLocation(std::string customerId, std::string locationId) const;
+  kit::Future<std::optional<Device>> getById(DeviceId deviceId) const;
+  kit::Future<bool> hasActiveDeviceAtLocation(CustomerId customerId, CustomerLocationId locationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -40,9 +40,9 @@ kit::Future<std::vector<GlobalInventoryPart>> GlobalInventoryPartRepository::get
 }
 
 kit::Future<std::vector<GlobalInventoryPart>> GlobalInventoryPartRepository::getActivePartsForOrganization(
-    std::string organizationId) const {
+    OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);
   const std::string rpc = "get_active_global_inventory_parts_for_organization";

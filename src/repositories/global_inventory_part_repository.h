@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/inventory/global_inventory_part.h"
 
 namespace kit::backend {
@@ -28,7 +29,7 @@ class GlobalInventoryPartRepository {
   // Archived entries too, by name descending.
   kit::Future<std::vector<GlobalInventoryPart>> getAllForPlatformOwner() const;
   kit::Future<std::vector<GlobalInventoryPart>> getActivePartsForOrganization(
-      std::string organizationId) const;
+      OrganizationId organizationId) const;
   kit::Future<void> add(GlobalInventoryPart part) const;
   kit::Future<void> update(GlobalInventoryPart part) const;
   kit::Future<void> archive(std::string partId) const;

@@ -34,9 +34,9 @@ kit::Future<void> updateConfirmedCategory(std::shared_ptr<kit::backend::Client> 
 }  // namespace
 
 kit::Future<std::vector<InventoryCategory>> InventoryCategoryRepository::getForOrganization(
-    std::string organizationId) const {
+    OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   kit::backend::FilterBuilder query =
       client->from("inventory_categories").select().eq("service_company_id", id);
   applyArchiveFilter(query, ArchiveFilter::active);
@@ -48,9 +48,9 @@ kit::Future<std::vector<InventoryCategory>> InventoryCategoryRepository::getForO
 }
 
 kit::Future<std::optional<InventoryCategory>> InventoryCategoryRepository::getByIdForOrganization(
-    std::string categoryId, std::string organizationId) const {
+    std::string categoryId, OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   kit::backend::QueryResult result = co_await client->from("inventory_categories")
                                          .select()
                                          .eq("id", categoryId)
@@ -80,8 +80,8 @@ kit::Future<void> InventoryCategoryRepository::updateCategory(InventoryCategory 
 }
 
 kit::Future<void> InventoryCategoryRepository::archiveCategory(std::string categoryId,
-                                                               std::string organizationId) const {
-  const std::string id = requireOrganizationId(organizationId);
+                                                               OrganizationId organizationId) const {
+  const std::string id = organizationId.value();
   kit::JsonObjectBuilder values;
   values.set("archived_at", archiveTimestampNow());
   return updateConfirmedCategory(client_, values.build(), std::move(categoryId), id,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/inventory/inventory_category.h"
 
 namespace kit::backend {
@@ -25,12 +26,12 @@ class InventoryCategoryRepository {
   explicit InventoryCategoryRepository(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<std::vector<InventoryCategory>> getForOrganization(std::string organizationId) const;
+  kit::Future<std::vector<InventoryCategory>> getForOrganization(OrganizationId organizationId) const;
   kit::Future<std::optional<InventoryCategory>> getByIdForOrganization(std::string categoryId,
-                                                                       std::string organizationId) const;
+                                                                       OrganizationId organizationId) const;
   kit::Future<void> addCategory(InventoryCategory category) const;
   kit::Future<void> updateCategory(InventoryCategory category) const;
-  kit::Future<void> archiveCategory(std::string categoryId, std::string organizationId) const;
+  kit::Future<void> archiveCategory(std::string categoryId, OrganizationId organizationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

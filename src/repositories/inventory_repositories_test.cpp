@@ -118,29 +118,31 @@ struct InventoryFixture : ::testing::Test {
 };
 
 TEST_F(InventoryFixture, ReadsTheOrganizationsPartsByNameDescending) {
-  const auto found = run(parts.getForOrganization(" org-1 "));
+  const auto found = run(parts.getForOrganization(OrganizationId::require(" org-1 ")));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].name, "Zawór");
   EXPECT_EQ(found[1].purchasePrice, 10.0);
   EXPECT_NE(world.fake->calls()[0].url.find(
                 "service_company_id=eq.org-1&archived_at=is.null&order=name.desc.nullslast"),
             std::string::npos);
-  EXPECT_EQ(run(parts.getByIdForOrganization("p-3", "org-1"))->id, "p-3");  // archived still found
-  EXPECT_FALSE(run(parts.getByGlobalPartIdForOrganization("g-p-3", "org-1")).has_value());
-  EXPECT_FALSE(run(parts.getByIdForOrganization("p-4", "org-1")).has_value());
+  EXPECT_EQ(run(parts.getByIdForOrganization("p-3", OrganizationId::require("org-1")))->id,
+            "p-3");  // archived still found
+  EXPECT_FALSE(
+      run(parts.getByGlobalPartIdForOrganization("g-p-3", OrganizationId::require("org-1"))).has_value());
+  EXPECT_FALSE(run(parts.getByIdForOrganization("p-4", OrganizationId::require("org-1"))).has_value());
   Json bare = partRow("p-9", "org-1", "X");
   bare = kit::testing::jsonWithout(bare, {"current_stock"});
   world.fake->setTable("parts", Json::array({bare}));
-  EXPECT_EQ(run(parts.getForOrganization("org-1")).at(0).currentStock, 0);
+  EXPECT_EQ(run(parts.getForOrganization(OrganizationId::require("org-1"))).at(0).currentStock, 0);
   bare = kit::testing::jsonWith(bare, {"sku"}, nullptr);
   world.fake->setTable("parts", Json::array({bare}));
-  auto nullSku = parts.getForOrganization("org-1");
+  auto nullSku = parts.getForOrganization(OrganizationId::require("org-1"));
   world.settle(nullSku);
   EXPECT_EQ(inventoryFailureOf(nullSku), "parts[0]: sku is required");
 }
 
 TEST_F(InventoryFixture, AddsAPartForTheTrimmedOrganizationWithoutStock) {
-  Part part = *run(parts.getByIdForOrganization("p-1", "org-1"));
+  Part part = *run(parts.getByIdForOrganization("p-1", OrganizationId::require("org-1")));
   part.serviceCompanyId = "  org-1 ";
   part.currentStock = 40;
   part.name = " Amortyzator ";
@@ -164,7 +166,7 @@ TEST_F(InventoryFixture, AddsAPartForTheTrimmedOrganizationWithoutStock) {
 }
 
 TEST_F(InventoryFixture, RefusedPartWritesGiveTheApplicationsTexts) {
-  Part part = *run(parts.getByIdForOrganization("p-1", "org-1"));
+  Part part = *run(parts.getByIdForOrganization("p-1", OrganizationId::require("org-1")));
   struct Case {
     const char* name;
     bool update;
@@ -194,7 +196,7 @@ TEST_F(InventoryFixture, RefusedPartWritesGiveTheApplicationsTexts) {
 }
 
 TEST_F(InventoryFixture, UpdatesAndArchivesNeedTheChangedRowOfTheOrganization) {
-  Part part = *run(parts.getByIdForOrganization("p-1", "org-1"));
+  Part part = *run(parts.getByIdForOrganization("p-1", OrganizationId::require("org-1")));
   part.name = "Amortyzator tylny";
   part.currentStock = 99;
   EXPECT_EQ(failure(parts.updatePart(part)), "");
@@ -207,16 +209,16 @@ TEST_F(InventoryFixture, UpdatesAndArchivesNeedTheChangedRowOfTheOrganization) {
   EXPECT_EQ(failure(parts.updatePart(foreign)), "Part update not confirmed");
   EXPECT_EQ(world.fake->rows("parts")[3]["name"], "Pasek");
   world.loop.advance(std::chrono::hours(1));
-  EXPECT_EQ(failure(parts.archivePart("p-2", "org-1")), "");
+  EXPECT_EQ(failure(parts.archivePart("p-2", OrganizationId::require("org-1"))), "");
   const Json archived = world.fake->rows("parts")[1]["archived_at"];
   ASSERT_TRUE(archived.isString());
   EXPECT_EQ(archived.asString().back(), 'Z');
-  EXPECT_EQ(failure(parts.archivePart("p-4", "org-1")), "Part archive not confirmed");
-  EXPECT_EQ(failure(parts.archivePart("p-1", " ")), "organizationId: nie może być pusty");
+  EXPECT_EQ(failure(parts.archivePart("p-4", OrganizationId::require("org-1"))),
+            "Part archive not confirmed");
 }
 
 TEST_F(InventoryFixture, CategoriesByNameDescendingWithConfirmedWrites) {
-  const auto found = run(categories.getForOrganization("org-1"));
+  const auto found = run(categories.getForOrganization(OrganizationId::require("org-1")));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].name, "Zawory");
   InventoryCategory category = found[1];
@@ -227,10 +229,11 @@ TEST_F(InventoryFixture, CategoriesByNameDescendingWithConfirmedWrites) {
             (Json{{"name", "Filtry powietrza"}, {"description", nullptr}}));
   category.id = "k-404";
   EXPECT_EQ(failure(categories.updateCategory(category)), "Category update not confirmed");
-  EXPECT_EQ(failure(categories.archiveCategory("k-404", "org-1")), "Category archive not confirmed");
-  EXPECT_EQ(failure(categories.archiveCategory("k-1", "org-1")), "");
-  EXPECT_EQ(run(categories.getForOrganization("org-1")).size(), 1u);
-  EXPECT_EQ(run(categories.getByIdForOrganization("k-1", "org-1"))->id, "k-1");
+  EXPECT_EQ(failure(categories.archiveCategory("k-404", OrganizationId::require("org-1"))),
+            "Category archive not confirmed");
+  EXPECT_EQ(failure(categories.archiveCategory("k-1", OrganizationId::require("org-1"))), "");
+  EXPECT_EQ(run(categories.getForOrganization(OrganizationId::require("org-1"))).size(), 1u);
+  EXPECT_EQ(run(categories.getByIdForOrganization("k-1", OrganizationId::require("org-1")))->id, "k-1");
   category.serviceCompanyId = " org-1 ";
   EXPECT_EQ(failure(categories.addCategory(category)), "");
   EXPECT_EQ(Json::parse(world.fake->callsTo("POST", "/rest/v1/inventory_categories").back().body),
@@ -238,7 +241,7 @@ TEST_F(InventoryFixture, CategoriesByNameDescendingWithConfirmedWrites) {
 }
 
 TEST_F(InventoryFixture, StockMovementsInReplyOrderWithWholeQuantities) {
-  const auto found = run(movements.getForOrganization(" org-1 "));
+  const auto found = run(movements.getForOrganization(OrganizationId::require(" org-1 ")));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].type, StockMovementType::openingBalance);
   EXPECT_EQ(found[1].quantityChange, -3);
@@ -260,7 +263,7 @@ TEST_F(InventoryFixture, StockMovementsInReplyOrderWithWholeQuantities) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     movementReply = Json::array({c.row});
-    auto future = movements.getForOrganization("org-1");
+    auto future = movements.getForOrganization(OrganizationId::require("org-1"));
     world.settle(future);
     EXPECT_EQ(inventoryFailureOf(future), c.error);
   }
@@ -268,18 +271,20 @@ TEST_F(InventoryFixture, StockMovementsInReplyOrderWithWholeQuantities) {
 
 TEST_F(InventoryFixture, CallsRunTheFaultMatrix) {
   const auto checked = testing::passThroughFaults(FaultOutcome::formatError());
-  testing::runStoreFaultMatrix(world,
-                               {.method = "GET",
-                                .path = "/rest/v1/parts",
-                                .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
-                                .call = [&] { return testing::discard(parts.getForOrganization("org-1")); }},
-                               checked);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/parts",
+       .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
+       .call = [&] { return testing::discard(parts.getForOrganization(OrganizationId::require("org-1"))); }},
+      checked);
   testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/inventory_categories",
        .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
-       .call = [&] { return testing::discard(categories.getForOrganization("org-1")); }},
+       .call =
+           [&] { return testing::discard(categories.getForOrganization(OrganizationId::require("org-1"))); }},
       checked);
   const auto stateError = [](const char* message) { return FaultOutcome::throws<kit::StateError>(message); };
   const auto denied = [](const char* message) {
@@ -308,7 +313,8 @@ TEST_F(InventoryFixture, CallsRunTheFaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/get_inventory_stock_movements_for_organization",
        .foreignReply = Json::array({movementRow("m-x", "receipt", 1)}),
-       .call = [&] { return testing::discard(movements.getForOrganization("org-1")); }},
+       .call =
+           [&] { return testing::discard(movements.getForOrganization(OrganizationId::require("org-1"))); }},
       testing::withOutcomes(testing::passThroughFaults(FaultOutcome::succeeds()),
                             {{testing::StoreFault::serverError, movementsRefused},
                              {testing::StoreFault::insufficientPrivilege, movementsRefused},

@@ -18,12 +18,11 @@ std::vector<MaintenancePlan> plansOf(const kit::Json& rows) {
 
 }  // namespace
 
-kit::Future<std::vector<MaintenancePlan>> MaintenancePlanRepository::getForDevice(
-    std::string deviceId) const {
+kit::Future<std::vector<MaintenancePlan>> MaintenancePlanRepository::getForDevice(DeviceId deviceId) const {
   auto client = client_;
   kit::backend::QueryResult result = co_await client->from("maintenance_plans")
                                          .select()
-                                         .eq("device_id", deviceId)
+                                         .eq("device_id", deviceId.value())
                                          .order("next_due_date", {.ascending = false, .nullsFirst = false})
                                          .execute();
   co_return plansOf(result.data);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/maintenance_plan.h"
 
 namespace kit::backend {
@@ -23,7 +24,7 @@ class MaintenancePlanRepository {
   explicit MaintenancePlanRepository(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<std::vector<MaintenancePlan>> getForDevice(std::string deviceId) const;
+  kit::Future<std::vector<MaintenancePlan>> getForDevice(DeviceId deviceId) const;
   // Ids trimmed, blanks dropped, duplicates removed; none left: no call and an empty list.
   kit::Future<std::vector<MaintenancePlan>> getForDevices(std::vector<std::string> deviceIds) const;
 

@@ -20,9 +20,9 @@ Part partOfOrganization(const kit::Json& row, const std::string& context, const 
 }
 
 kit::Future<std::optional<Part>> readOnePart(std::shared_ptr<kit::backend::Client> client, std::string column,
-                                             std::string value, std::string organizationId,
+                                             std::string value, OrganizationId organizationId,
                                              ArchiveFilter archive) {
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   kit::backend::FilterBuilder query =
       client->from("parts").select().eq(column, value).eq("service_company_id", id);
   applyArchiveFilter(query, archive);
@@ -53,9 +53,9 @@ std::string partWriteMessage(const kit::backend::BackendError& error, const char
 
 }  // namespace
 
-kit::Future<std::vector<Part>> PartRepository::getForOrganization(std::string organizationId) const {
+kit::Future<std::vector<Part>> PartRepository::getForOrganization(OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   kit::backend::FilterBuilder query = client->from("parts").select().eq("service_company_id", id);
   applyArchiveFilter(query, ArchiveFilter::active);
   query.order("name", {.ascending = false, .nullsFirst = false});
@@ -66,12 +66,12 @@ kit::Future<std::vector<Part>> PartRepository::getForOrganization(std::string or
 }
 
 kit::Future<std::optional<Part>> PartRepository::getByIdForOrganization(std::string partId,
-                                                                        std::string organizationId) const {
+                                                                        OrganizationId organizationId) const {
   return readOnePart(client_, "id", std::move(partId), std::move(organizationId), ArchiveFilter::any);
 }
 
 kit::Future<std::optional<Part>> PartRepository::getByGlobalPartIdForOrganization(
-    std::string globalPartId, std::string organizationId) const {
+    std::string globalPartId, OrganizationId organizationId) const {
   return readOnePart(client_, "global_part_id", std::move(globalPartId), std::move(organizationId),
                      ArchiveFilter::active);
 }
@@ -105,9 +105,9 @@ kit::Future<void> PartRepository::updatePart(Part part) const {
   if (result.data.isNull()) throw kit::StateError("Part update not confirmed");
 }
 
-kit::Future<void> PartRepository::archivePart(std::string partId, std::string organizationId) const {
+kit::Future<void> PartRepository::archivePart(std::string partId, OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   kit::JsonObjectBuilder values;
   values.set("archived_at", archiveTimestampNow());
   kit::backend::QueryResult result = co_await client->from("parts")

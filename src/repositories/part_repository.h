@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/inventory/part.h"
 
 namespace kit::backend {
@@ -28,15 +29,15 @@ class PartRepository {
   explicit PartRepository(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
   // Unarchived parts, in descending name order.
-  kit::Future<std::vector<Part>> getForOrganization(std::string organizationId) const;
+  kit::Future<std::vector<Part>> getForOrganization(OrganizationId organizationId) const;
   // Archived parts too.
   kit::Future<std::optional<Part>> getByIdForOrganization(std::string partId,
-                                                          std::string organizationId) const;
+                                                          OrganizationId organizationId) const;
   kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(std::string globalPartId,
-                                                                    std::string organizationId) const;
+                                                                    OrganizationId organizationId) const;
   kit::Future<void> addPart(Part part) const;
   kit::Future<void> updatePart(Part part) const;
-  kit::Future<void> archivePart(std::string partId, std::string organizationId) const;
+  kit::Future<void> archivePart(std::string partId, OrganizationId organizationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -18,6 +18,7 @@
 #include "kit/json/json.h"
 #include "kit/json/readers.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 
 namespace kit::backend {
 class FilterBuilder;
@@ -134,6 +135,13 @@ void applyArchiveFilter(kit::backend::FilterBuilder& query, ArchiveFilter filter
 
 // Distinct values in first-seen order, compared unchanged.
 std::vector<std::string> distinctIds(const std::vector<std::string>& ids);
+template <class Tag>
+std::vector<std::string> distinctIds(const std::vector<TypedId<Tag>>& ids) {
+  std::vector<std::string> texts;
+  texts.reserve(ids.size());
+  for (const TypedId<Tag>& id : ids) texts.push_back(id.value());
+  return distinctIds(texts);
+}
 std::vector<kit::Json> jsonTexts(const std::vector<std::string>& texts);
 
 }  // namespace talvaris

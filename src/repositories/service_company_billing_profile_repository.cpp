@@ -10,10 +10,6 @@
 namespace talvaris {
 namespace {
 
-std::string requireBillingOrganizationId(const std::string& organizationId) {
-  return requireTrimmedId(organizationId, "organizationId", "Organization ID cannot be empty.");
-}
-
 ServiceCompanyBillingProfile billingProfileFromRow(const kit::Json& row, std::string_view context) {
   kit::json::asObject(row, context);
   ServiceCompanyBillingProfile profile;
@@ -46,9 +42,9 @@ ServiceCompanyBillingProfile profileOfOrganization(const kit::Json& reply, const
 }  // namespace
 
 kit::Future<std::optional<ServiceCompanyBillingProfile>>
-ServiceCompanyBillingProfileRepository::getForOrganization(std::string organizationId) const {
+ServiceCompanyBillingProfileRepository::getForOrganization(OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = requireBillingOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   const std::string rpc = "get_organization_billing_profile";
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);
@@ -61,7 +57,7 @@ ServiceCompanyBillingProfileRepository::getForOrganization(std::string organizat
 kit::Future<ServiceCompanyBillingProfile> ServiceCompanyBillingProfileRepository::saveForOrganization(
     BillingProfileSave save) const {
   auto client = client_;
-  const std::string id = requireBillingOrganizationId(save.organizationId);
+  const std::string id = save.organizationId.value();
   const std::string rpc = "upsert_organization_billing_profile_v2";
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);

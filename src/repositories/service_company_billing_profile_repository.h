@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/service_company_billing_profile.h"
 
 namespace kit::backend {
@@ -19,7 +20,7 @@ namespace talvaris {
 
 // The inputs of a save, sent as the caller gives them (the caller trims and validates).
 struct BillingProfileSave {
-  std::string organizationId;
+  OrganizationId organizationId;
   std::string legalName;
   std::optional<std::string> taxNumber;
   std::optional<std::string> billingEmail;
@@ -43,7 +44,7 @@ class ServiceCompanyBillingProfileRepository {
 
   // Nothing when the organization has no profile yet.
   kit::Future<std::optional<ServiceCompanyBillingProfile>> getForOrganization(
-      std::string organizationId) const;
+      OrganizationId organizationId) const;
   // The stored profile; an empty reply is a StateError "Nie udało się zapisać profilu rozliczeniowego.".
   kit::Future<ServiceCompanyBillingProfile> saveForOrganization(BillingProfileSave save) const;
 

@@ -99,7 +99,7 @@ TEST_F(CompaniesFixture, ListsByArchiveStateNewestFirstWithLenientStatus) {
   EXPECT_FALSE(active[0].isDemo);
   EXPECT_EQ(active[1].status, ServiceCompanyStatus::suspended);
   EXPECT_EQ(run(companies.getCompanies(true)).at(0).id, "sc-4");
-  EXPECT_FALSE(run(companies.getById("sc-4")).has_value());
+  EXPECT_FALSE(run(companies.getById(OrganizationId::require("sc-4"))).has_value());
   Json odd = companyRow("sc-9", "ACTIVE", "2026-01-01T00:00:00Z");
   odd = kit::testing::jsonWithout(odd, {"updated_at"});
   world.fake->setTable("service_companies", Json::array({odd}));
@@ -116,7 +116,7 @@ TEST_F(CompaniesFixture, WritesSendBareParameterNames) {
                                           {"company_phone", ""},
                                           {"plan", "sandbox"},
                                           {"demo", true}}));
-  EXPECT_EQ(failure(companies.archiveCompany("sc-1")), "");
+  EXPECT_EQ(failure(companies.archiveCompany(OrganizationId::require("sc-1"))), "");
   EXPECT_EQ(rpcCalls.back(),
             (std::pair<std::string, Json>{"archive_service_company", {{"company_id", "sc-1"}}}));
 }
@@ -136,12 +136,13 @@ TEST_F(CompaniesFixture, StatusChangesChooseTheirRpc) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(failure(companies.updateStatus(c.id, c.status)), "");
+    EXPECT_EQ(failure(companies.updateStatus(OrganizationId::require(c.id), c.status)), "");
     EXPECT_EQ(rpcCalls.back(), (std::pair<std::string, Json>{c.rpc, {{"company_id", c.id}}}));
   }
   const std::size_t before = world.fake->calls().size();
-  EXPECT_EQ(failure(companies.updateStatus("sc-1", ServiceCompanyStatus::pendingApproval)),
-            "Nie można ręcznie przywrócić statusu oczekującego.");
+  EXPECT_EQ(
+      failure(companies.updateStatus(OrganizationId::require("sc-1"), ServiceCompanyStatus::pendingApproval)),
+      "Nie można ręcznie przywrócić statusu oczekującego.");
   EXPECT_EQ(world.fake->calls().size(), before);
 }
 
@@ -168,7 +169,7 @@ TEST_F(CompaniesFixture, DemoDataRepliesGiveTheirMessages) {
       seen = Json::parse(request.body);
       return FakeBackend::jsonResponse(c.status, c.body);
     });
-    auto future = companies.seedDemoData("sc-1");
+    auto future = companies.seedDemoData(OrganizationId::require("sc-1"));
     world.settle(future);
     EXPECT_EQ(testing::failureText(future), c.error);
     if (c.error.empty()) EXPECT_EQ(future.value(), c.result);
@@ -203,26 +204,26 @@ TEST_F(CompaniesFixture, ApplicationRowsMapTheirStatus) {
 }
 
 TEST_F(CompaniesFixture, BillingProfileOfTheRequestedOrganizationOnly) {
-  const auto profile = run(profiles.getForOrganization(" org-1 "));
+  const auto profile = run(profiles.getForOrganization(OrganizationId::require(" org-1 ")));
   ASSERT_TRUE(profile.has_value());
   EXPECT_EQ(profile->countryCode, "PL");
   EXPECT_EQ(rpcCalls.back().second, (Json{{"organization_id_input", "org-1"}}));
   profileReply = Json::array();
-  EXPECT_FALSE(run(profiles.getForOrganization("org-1")).has_value());
-  auto emptySave =
-      profiles.saveForOrganization({.organizationId = "org-1", .legalName = "F", .countryCode = "PL"});
+  EXPECT_FALSE(run(profiles.getForOrganization(OrganizationId::require("org-1"))).has_value());
+  auto emptySave = profiles.saveForOrganization(
+      {.organizationId = OrganizationId::require("org-1"), .legalName = "F", .countryCode = "PL"});
   world.settle(emptySave);
   EXPECT_EQ(testing::failureText(emptySave), "Nie udało się zapisać profilu rozliczeniowego.");
   EXPECT_EQ(rpcCalls.back().second["address_components_input"], Json::object());
   EXPECT_EQ(rpcCalls.back().second["tax_number_input"], nullptr);
 
   profileReply = Json::array({profileRow("org-2")});
-  auto foreignRead = profiles.getForOrganization("org-1");
+  auto foreignRead = profiles.getForOrganization(OrganizationId::require("org-1"));
   world.settle(foreignRead);
   EXPECT_EQ(testing::failureText(foreignRead),
             "Billing profile organization does not match the requested organization.");
-  auto foreignSave =
-      profiles.saveForOrganization({.organizationId = "org-1", .legalName = "F", .countryCode = "PL"});
+  auto foreignSave = profiles.saveForOrganization(
+      {.organizationId = OrganizationId::require("org-1"), .legalName = "F", .countryCode = "PL"});
   world.settle(foreignSave);
   EXPECT_EQ(testing::failureText(foreignSave),
             "Billing profile organization does not match the requested organization.");
@@ -230,19 +231,9 @@ TEST_F(CompaniesFixture, BillingProfileOfTheRequestedOrganizationOnly) {
   Json noUpdated = profileRow("org-1");
   noUpdated = kit::testing::jsonWithout(noUpdated, {"updated_at"});
   profileReply = Json::array({noUpdated});
-  auto strict = profiles.getForOrganization("org-1");
+  auto strict = profiles.getForOrganization(OrganizationId::require("org-1"));
   world.settle(strict);
   EXPECT_EQ(testing::failureText(strict), "get_organization_billing_profile[0]: updated_at is required");
-
-  const std::size_t before = world.fake->calls().size();
-  auto blank = profiles.getForOrganization("  ");
-  world.settle(blank);
-  EXPECT_EQ(testing::failureText(blank), "organizationId: Organization ID cannot be empty.");
-  auto blankSave =
-      profiles.saveForOrganization({.organizationId = " ", .legalName = "F", .countryCode = "PL"});
-  world.settle(blankSave);
-  EXPECT_EQ(testing::failureText(blankSave), "organizationId: Organization ID cannot be empty.");
-  EXPECT_EQ(world.fake->calls().size(), before);
 }
 
 TEST_F(CompaniesFixture, CallsRunTheFaultMatrix) {
@@ -259,7 +250,8 @@ TEST_F(CompaniesFixture, CallsRunTheFaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/get_organization_billing_profile",
        .foreignReply = Json::array({profileRow("org-2")}),
-       .call = [&] { return testing::discard(profiles.getForOrganization("org-1")); }},
+       .call =
+           [&] { return testing::discard(profiles.getForOrganization(OrganizationId::require("org-1"))); }},
       testing::withOutcomes(
           passThrough, {{testing::StoreFault::otherOrganizationRow,
                          FaultOutcome::throws<kit::StateError>(

@@ -18,9 +18,9 @@ kit::Future<void> companyRpc(std::shared_ptr<kit::backend::Client> client, std::
   co_await client->rpc(rpc, params);
 }
 
-kit::Json companyIdParams(const std::string& companyId) {
+kit::Json companyIdParams(const OrganizationId& companyId) {
   kit::JsonObjectBuilder params;
-  params.set("company_id", companyId);
+  params.set("company_id", companyId.value());
   return params.build();
 }
 
@@ -55,9 +55,9 @@ kit::Future<std::vector<ServiceCompany>> ServiceCompanyRepository::getCompanies(
   });
 }
 
-kit::Future<std::optional<ServiceCompany>> ServiceCompanyRepository::getById(std::string companyId) const {
+kit::Future<std::optional<ServiceCompany>> ServiceCompanyRepository::getById(OrganizationId companyId) const {
   auto client = client_;
-  kit::backend::FilterBuilder query = client->from(kCompaniesTable).select().eq("id", companyId);
+  kit::backend::FilterBuilder query = client->from(kCompaniesTable).select().eq("id", companyId.value());
   applyArchiveFilter(query, ArchiveFilter::active);
   kit::backend::QueryResult result = co_await query.maybeSingle().execute();
   if (result.data.isNull()) co_return std::nullopt;
@@ -76,11 +76,11 @@ kit::Future<void> ServiceCompanyRepository::addCompany(std::string email, bool d
   return companyRpc(client_, "create_service_company_as_platform_owner", params.build());
 }
 
-kit::Future<void> ServiceCompanyRepository::updateCompany(std::string companyId, std::string email, bool demo,
-                                                          std::string name, std::string phone,
+kit::Future<void> ServiceCompanyRepository::updateCompany(OrganizationId companyId, std::string email,
+                                                          bool demo, std::string name, std::string phone,
                                                           std::string taxNumber) const {
   kit::JsonObjectBuilder params;
-  params.set("company_id", companyId);
+  params.set("company_id", companyId.value());
   params.set("company_name", name);
   params.set("tax_number", taxNumber);
   params.set("company_email", email);
@@ -89,15 +89,15 @@ kit::Future<void> ServiceCompanyRepository::updateCompany(std::string companyId,
   return companyRpc(client_, "update_service_company_as_platform_owner", params.build());
 }
 
-kit::Future<void> ServiceCompanyRepository::archiveCompany(std::string companyId) const {
+kit::Future<void> ServiceCompanyRepository::archiveCompany(OrganizationId companyId) const {
   return companyRpc(client_, "archive_service_company", companyIdParams(companyId));
 }
 
-kit::Future<void> ServiceCompanyRepository::restoreCompany(std::string companyId) const {
+kit::Future<void> ServiceCompanyRepository::restoreCompany(OrganizationId companyId) const {
   return companyRpc(client_, "reactivate_service_company", companyIdParams(companyId));
 }
 
-kit::Future<void> ServiceCompanyRepository::updateStatus(std::string companyId,
+kit::Future<void> ServiceCompanyRepository::updateStatus(OrganizationId companyId,
                                                          ServiceCompanyStatus status) const {
   auto client = client_;
   switch (status) {
@@ -115,10 +115,10 @@ kit::Future<void> ServiceCompanyRepository::updateStatus(std::string companyId,
                       companyIdParams(companyId));
 }
 
-kit::Future<std::string> ServiceCompanyRepository::seedDemoData(std::string companyId) const {
+kit::Future<std::string> ServiceCompanyRepository::seedDemoData(OrganizationId companyId) const {
   auto client = client_;
   kit::JsonObjectBuilder body;
-  body.set("companyId", companyId);
+  body.set("companyId", companyId.value());
   int status = 0;
   kit::Json data;
   try {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/service_company.h"
 
 namespace kit::backend {
@@ -28,19 +29,19 @@ class ServiceCompanyRepository {
   // archived false: "archived_at" is null; true: set. Newest first.
   kit::Future<std::vector<ServiceCompany>> getCompanies(bool archived = false) const;
   // Nothing also for an archived company.
-  kit::Future<std::optional<ServiceCompany>> getById(std::string companyId) const;
+  kit::Future<std::optional<ServiceCompany>> getById(OrganizationId companyId) const;
   kit::Future<void> addCompany(std::string email, bool demo, std::string name, std::string phone,
                                std::string taxNumber) const;
-  kit::Future<void> updateCompany(std::string companyId, std::string email, bool demo, std::string name,
+  kit::Future<void> updateCompany(OrganizationId companyId, std::string email, bool demo, std::string name,
                                   std::string phone, std::string taxNumber) const;
-  kit::Future<void> archiveCompany(std::string companyId) const;
-  kit::Future<void> restoreCompany(std::string companyId) const;
+  kit::Future<void> archiveCompany(OrganizationId companyId) const;
+  kit::Future<void> restoreCompany(OrganizationId companyId) const;
   // pendingApproval is an ArgumentError "Nie można ręcznie przywrócić statusu oczekującego." without a
   // call; active approves a company pending approval and reactivates any other.
-  kit::Future<void> updateStatus(std::string companyId, ServiceCompanyStatus status) const;
+  kit::Future<void> updateStatus(OrganizationId companyId, ServiceCompanyStatus status) const;
   // The edge function's message, or "Dane demonstracyjne zostały utworzone."; its "error" text, or
   // "Nie udało się utworzyć danych demonstracyjnych.", as a StateError.
-  kit::Future<std::string> seedDemoData(std::string companyId) const;
+  kit::Future<std::string> seedDemoData(OrganizationId companyId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

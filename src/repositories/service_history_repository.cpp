@@ -8,11 +8,11 @@
 namespace talvaris {
 
 kit::Future<std::vector<ServiceHistoryEntry>> ServiceHistoryRepository::getForDevice(
-    std::string deviceId) const {
+    DeviceId deviceId) const {
   auto client = client_;
   kit::backend::QueryResult result = co_await client->from("service_history_entries")
                                          .select()
-                                         .eq("device_id", deviceId)
+                                         .eq("device_id", deviceId.value())
                                          .order("event_at", {.ascending = false, .nullsFirst = false})
                                          .execute();
   co_return rowsOf(result.data, "service_history_entries",

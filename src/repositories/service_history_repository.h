@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/service_history_entry.h"
 
 namespace kit::backend {
@@ -22,7 +23,7 @@ class ServiceHistoryRepository {
   explicit ServiceHistoryRepository(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<std::vector<ServiceHistoryEntry>> getForDevice(std::string deviceId) const;
+  kit::Future<std::vector<ServiceHistoryEntry>> getForDevice(DeviceId deviceId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

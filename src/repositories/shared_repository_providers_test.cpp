@@ -24,7 +24,7 @@ TEST(SharedRepositoryProviders, EveryReaderOfAScopeGetsTheSameInstance) {
   auto first = container.read(deviceRepositoryProvider);
   EXPECT_EQ(container.read(deviceRepositoryProvider), first);
   EXPECT_NE(container.read(workOrderRepositoryProvider), nullptr);
-  auto found = first->getById("d-1");
+  auto found = first->getById(DeviceId::require("d-1"));
   world.settle(found);
   EXPECT_EQ(testing::failureText(found), "");
   EXPECT_EQ(world.fake->callsTo("GET", "/rest/v1/devices").size(), 1u);

@@ -10,9 +10,9 @@
 namespace talvaris {
 
 kit::Future<std::vector<StockMovement>> StockMovementRepository::getForOrganization(
-    std::string organizationId) const {
+    OrganizationId organizationId) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);
   kit::Json reply;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/inventory/stock_movement.h"
 
 namespace kit::backend {
@@ -25,7 +26,7 @@ class StockMovementRepository {
   explicit StockMovementRepository(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<std::vector<StockMovement>> getForOrganization(std::string organizationId) const;
+  kit::Future<std::vector<StockMovement>> getForOrganization(OrganizationId organizationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

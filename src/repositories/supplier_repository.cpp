@@ -19,9 +19,9 @@ std::vector<Supplier> suppliersOf(const kit::Json& rows, const std::string& cont
 }
 
 kit::Future<std::vector<Supplier>> activeSuppliers(std::shared_ptr<kit::backend::Client> client,
-                                                   std::string organizationId,
+                                                   OrganizationId organizationId,
                                                    std::optional<std::string> supplierId) {
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);
   params.set("supplier_id_input", textOrNull(supplierId));
@@ -41,12 +41,12 @@ kit::Future<std::vector<Supplier>> SupplierRepository::getAllForPlatformOwner() 
 }
 
 kit::Future<std::vector<Supplier>> SupplierRepository::getActiveSuppliersForOrganization(
-    std::string organizationId) const {
+    OrganizationId organizationId) const {
   return activeSuppliers(client_, std::move(organizationId), std::nullopt);
 }
 
-kit::Future<std::optional<Supplier>> SupplierRepository::getByIdForCompany(std::string supplierId,
-                                                                           std::string organizationId) const {
+kit::Future<std::optional<Supplier>> SupplierRepository::getByIdForCompany(
+    std::string supplierId, OrganizationId organizationId) const {
   const std::vector<Supplier> found = co_await activeSuppliers(client_, organizationId, supplierId);
   if (found.empty()) co_return std::nullopt;
   if (found.size() > 1) throw kit::StateError("Supplier lookup returned more than one supplier");

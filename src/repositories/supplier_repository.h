@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/inventory/supplier.h"
 
 namespace kit::backend {
@@ -25,10 +26,10 @@ class SupplierRepository {
 
   // Archived entries too, by name descending.
   kit::Future<std::vector<Supplier>> getAllForPlatformOwner() const;
-  kit::Future<std::vector<Supplier>> getActiveSuppliersForOrganization(std::string organizationId) const;
+  kit::Future<std::vector<Supplier>> getActiveSuppliersForOrganization(OrganizationId organizationId) const;
   // Nothing for an empty reply; more than one supplier is a StateError.
   kit::Future<std::optional<Supplier>> getByIdForCompany(std::string supplierId,
-                                                         std::string organizationId) const;
+                                                         OrganizationId organizationId) const;
   kit::Future<void> addSupplier(Supplier supplier) const;
   // Optimistic on the supplier's last-seen updatedAt; no row back: "Supplier update not confirmed".
   kit::Future<void> updateSupplier(Supplier supplier) const;

@@ -13,9 +13,9 @@ namespace {
 constexpr const char* kPartUsageRpc = "get_work_order_part_usages_for_organization";
 
 kit::Future<std::vector<WorkOrderPartUsage>> readPartUsages(
-    std::shared_ptr<kit::backend::Client> client, std::string organizationId,
+    std::shared_ptr<kit::backend::Client> client, OrganizationId organizationId,
     std::optional<std::vector<std::string>> workOrderIds) {
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);
   params.set("work_order_ids_input",
@@ -35,12 +35,12 @@ kit::Future<std::vector<WorkOrderPartUsage>> readPartUsages(
 }  // namespace
 
 kit::Future<std::vector<WorkOrderPartUsage>> WorkOrderPartUsageRepository::getForWorkOrdersForOrganization(
-    std::string organizationId, std::vector<std::string> workOrderIds) const {
+    OrganizationId organizationId, std::vector<WorkOrderId> workOrderIds) const {
   return readPartUsages(client_, std::move(organizationId), distinctIds(workOrderIds));
 }
 
 kit::Future<std::vector<WorkOrderPartUsage>> WorkOrderPartUsageRepository::getForOrganization(
-    std::string organizationId) const {
+    OrganizationId organizationId) const {
   return readPartUsages(client_, std::move(organizationId), std::nullopt);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/work_order/work_order_part_usage.h"
 
 namespace kit::backend {
@@ -27,9 +28,9 @@ class WorkOrderPartUsageRepository {
 
   // Duplicates removed; an empty list is sent as an empty list.
   kit::Future<std::vector<WorkOrderPartUsage>> getForWorkOrdersForOrganization(
-      std::string organizationId, std::vector<std::string> workOrderIds) const;
+      OrganizationId organizationId, std::vector<WorkOrderId> workOrderIds) const;
   // Every work order of the organization.
-  kit::Future<std::vector<WorkOrderPartUsage>> getForOrganization(std::string organizationId) const;
+  kit::Future<std::vector<WorkOrderPartUsage>> getForOrganization(OrganizationId organizationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -17,18 +17,18 @@ std::vector<WorkOrderReport> reportsOf(const kit::Json& rows) {
 }  // namespace
 
 kit::Future<std::vector<WorkOrderReport>> WorkOrderReportRepository::getForWorkOrder(
-    std::string workOrderId) const {
+    WorkOrderId workOrderId) const {
   auto client = client_;
   kit::backend::QueryResult result = co_await client->from("work_order_reports")
                                          .select()
-                                         .eq("work_order_id", workOrderId)
+                                         .eq("work_order_id", workOrderId.value())
                                          .order("created_at", {.ascending = false, .nullsFirst = false})
                                          .execute();
   co_return reportsOf(result.data);
 }
 
 kit::Future<std::vector<WorkOrderReport>> WorkOrderReportRepository::getForWorkOrders(
-    std::vector<std::string> workOrderIds) const {
+    std::vector<WorkOrderId> workOrderIds) const {
   auto client = client_;
   const std::vector<std::string> ids = distinctIds(workOrderIds);
   if (ids.empty()) co_return std::vector<WorkOrderReport>{};

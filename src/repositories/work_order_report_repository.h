@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/work_order/work_order_report.h"
 
 namespace kit::backend {
@@ -22,9 +23,9 @@ class WorkOrderReportRepository {
   explicit WorkOrderReportRepository(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<std::vector<WorkOrderReport>> getForWorkOrder(std::string workOrderId) const;
+  kit::Future<std::vector<WorkOrderReport>> getForWorkOrder(WorkOrderId workOrderId) const;
   // Distinct ids; none: no call and an empty list.
-  kit::Future<std::vector<WorkOrderReport>> getForWorkOrders(std::vector<std::string> workOrderIds) const;
+  kit::Future<std::vector<WorkOrderReport>> getForWorkOrders(std::vector<WorkOrderId> workOrderIds) const;
   kit::Future<void> addReport(WorkOrderReport report) const;
 
  private:

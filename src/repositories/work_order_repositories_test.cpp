@@ -130,13 +130,13 @@ TEST_F(WorkOrdersFixture, ReadsWorkOrdersWithTheirDefaults) {
     Json row = workOrderRow("w-9", "c-9", "2026-01-01T00:00:00Z");
     row = kit::testing::jsonWith(row, {std::string_view(c.column)}, c.value);
     world.fake->setTable("work_orders", Json::array({row}));
-    EXPECT_TRUE(c.check(*run(orders.getById("w-9"))));
+    EXPECT_TRUE(c.check(*run(orders.getById(WorkOrderId::require("w-9")))));
   }
 }
 
 TEST_F(WorkOrdersFixture, UpdateWritesTheRecordInUtcWithWholeMinutes) {
   kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
-  WorkOrder order = *run(orders.getById("w-1"));
+  WorkOrder order = *run(orders.getById(WorkOrderId::require("w-1")));
   order.plannedStart = kit::DateTime::local(2026, 3, 1, 9, 30);
   order.plannedEnd.reset();
   order.laborTime = std::chrono::minutes(90) + std::chrono::seconds(59);
@@ -164,14 +164,14 @@ TEST_F(WorkOrdersFixture, UpdateWritesTheRecordInUtcWithWholeMinutes) {
 }
 
 TEST_F(WorkOrdersFixture, UpdatesNeedTheChangedRowBack) {
-  runVoid(orders.updateStatus(WorkOrderStatus::waitingForCustomer, "w-2"));
+  runVoid(orders.updateStatus(WorkOrderStatus::waitingForCustomer, WorkOrderId::require("w-2")));
   EXPECT_EQ(world.fake->rows("work_orders")[1]["status"], "waiting_for_customer");
   const auto patches = world.fake->callsTo("PATCH", "/rest/v1/work_orders");
   EXPECT_EQ(Json::parse(patches.back().body), (Json{{"status", "waiting_for_customer"}}));
-  auto missing = orders.updateStatus(WorkOrderStatus::completed, "w-404");
+  auto missing = orders.updateStatus(WorkOrderStatus::completed, WorkOrderId::require("w-404"));
   world.settle(missing);
   EXPECT_EQ(testing::failureText(missing), "Work order update not confirmed");
-  WorkOrder gone = *run(orders.getById("w-1"));
+  WorkOrder gone = *run(orders.getById(WorkOrderId::require("w-1")));
   gone.id = "w-404";
   auto update = orders.updateWorkOrder(gone);
   world.settle(update);
@@ -180,17 +180,18 @@ TEST_F(WorkOrdersFixture, UpdatesNeedTheChangedRowBack) {
 
 TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
   EXPECT_TRUE(run(reports.getForWorkOrders({})).empty());
-  const auto found = run(reports.getForWorkOrder("w-1"));
+  const auto found = run(reports.getForWorkOrder(WorkOrderId::require("w-1")));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].id, "r-2");
   EXPECT_EQ(found[0].laborCost, 120.0);
   EXPECT_EQ(found[0].additionalCost, 0.0);
-  EXPECT_EQ(run(reports.getForWorkOrders({"w-1", "w-1"})).size(), 2u);
+  EXPECT_EQ(run(reports.getForWorkOrders({WorkOrderId::require("w-1"), WorkOrderId::require("w-1")})).size(),
+            2u);
   Json bare = reportRow("r-3", "w-2", "2026-02-01T00:00:00Z");
   bare = kit::testing::jsonWithout(bare, {"labor_minutes"});
   bare = kit::testing::jsonWithout(bare, {"labor_cost"});
   world.fake->setTable("work_order_reports", Json::array({bare}));
-  const WorkOrderReport read = run(reports.getForWorkOrder("w-2")).at(0);
+  const WorkOrderReport read = run(reports.getForWorkOrder(WorkOrderId::require("w-2"))).at(0);
   EXPECT_EQ(read.laborMinutes, 0);
   EXPECT_EQ(read.laborCost, 0.0);
   runVoid(reports.addReport(read));
@@ -207,15 +208,17 @@ TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
 }
 
 TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractions) {
-  const auto found = run(usages.getForWorkOrdersForOrganization(" org-1 ", {"w-1", "w-2", "w-1"}));
+  const auto found = run(usages.getForWorkOrdersForOrganization(
+      OrganizationId::require(" org-1 "),
+      {WorkOrderId::require("w-1"), WorkOrderId::require("w-2"), WorkOrderId::require("w-1")}));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[1].quantity, 3);
   EXPECT_EQ(found[0].unitCost, 12.0);
   EXPECT_EQ(lastUsageParams,
             (Json{{"organization_id_input", "org-1"}, {"work_order_ids_input", {"w-1", "w-2"}}}));
-  run(usages.getForWorkOrdersForOrganization("org-1", {}));
+  run(usages.getForWorkOrdersForOrganization(OrganizationId::require("org-1"), {}));
   EXPECT_EQ(lastUsageParams["work_order_ids_input"], Json::array());
-  run(usages.getForOrganization("org-1"));
+  run(usages.getForOrganization(OrganizationId::require("org-1")));
   EXPECT_EQ(lastUsageParams["work_order_ids_input"], Json(nullptr));
   EXPECT_EQ(world.fake->calls().back().headers.get("Content-Profile"), "public");
 
@@ -234,15 +237,10 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     usageReply = Json::array({c.row});
-    auto future = usages.getForOrganization("org-1");
+    auto future = usages.getForOrganization(OrganizationId::require("org-1"));
     world.settle(future);
     EXPECT_EQ(testing::failureText(future), c.error);
   }
-  const std::size_t before = world.fake->calls().size();
-  auto blank = usages.getForOrganization("  ");
-  world.settle(blank);
-  EXPECT_EQ(testing::failureText(blank), "organizationId: nie może być pusty");
-  EXPECT_EQ(world.fake->calls().size(), before);
 }
 
 TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
@@ -259,14 +257,14 @@ TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
       {.method = "PATCH",
        .path = "/rest/v1/work_orders",
        .foreignReply = workOrderRow("w-1", "c-1", "2026-01-01T00:00:00Z"),
-       .call = [&] { return orders.updateStatus(WorkOrderStatus::completed, "w-1"); }},
+       .call = [&] { return orders.updateStatus(WorkOrderStatus::completed, WorkOrderId::require("w-1")); }},
       passThrough);
   testing::runStoreFaultMatrix(
       world,
       {.method = "GET",
        .path = "/rest/v1/work_order_reports",
        .foreignReply = Json::array({reportRow("r-x", "w-x", "2026-01-01T00:00:00Z")}),
-       .call = [&] { return testing::discard(reports.getForWorkOrder("w-1")); }},
+       .call = [&] { return testing::discard(reports.getForWorkOrder(WorkOrderId::require("w-1"))); }},
       passThrough);
   const auto refused =
       FaultOutcome::throws<kit::StateError>("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
@@ -275,7 +273,7 @@ TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
       {.method = "POST",
        .path = "/rest/v1/rpc/get_work_order_part_usages_for_organization",
        .foreignReply = Json::array({usageRow("u-x", 1)}),
-       .call = [&] { return testing::discard(usages.getForOrganization("org-1")); }},
+       .call = [&] { return testing::discard(usages.getForOrganization(OrganizationId::require("org-1"))); }},
       testing::withOutcomes(passThrough, {{testing::StoreFault::serverError, refused},
                                           {testing::StoreFault::insufficientPrivilege, refused},
                                           {testing::StoreFault::jwtExpired, refused},

@@ -39,18 +39,18 @@ kit::Future<std::vector<WorkOrder>> WorkOrderRepository::getForCustomers(
   });
 }
 
-kit::Future<std::optional<WorkOrder>> WorkOrderRepository::getById(std::string workOrderId) const {
+kit::Future<std::optional<WorkOrder>> WorkOrderRepository::getById(WorkOrderId workOrderId) const {
   auto client = client_;
   kit::backend::QueryResult result =
-      co_await client->from("work_orders").select().eq("id", workOrderId).maybeSingle().execute();
+      co_await client->from("work_orders").select().eq("id", workOrderId.value()).maybeSingle().execute();
   if (result.data.isNull()) co_return std::nullopt;
   co_return workOrderFromRow(result.data, kWorkOrdersContext);
 }
 
-kit::Future<void> WorkOrderRepository::updateStatus(WorkOrderStatus status, std::string workOrderId) const {
+kit::Future<void> WorkOrderRepository::updateStatus(WorkOrderStatus status, WorkOrderId workOrderId) const {
   kit::JsonObjectBuilder values;
   values.set("status", std::string(workOrderStatusWire(status)));
-  return updateConfirmedWorkOrder(client_, values.build(), std::move(workOrderId));
+  return updateConfirmedWorkOrder(client_, values.build(), workOrderId.value());
 }
 
 kit::Future<void> WorkOrderRepository::updateWorkOrder(WorkOrder workOrder) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/models/domain/work_order/work_order.h"
 
 namespace kit::backend {
@@ -25,10 +26,10 @@ class WorkOrderRepository {
 
   // Distinct ids; none: no call and an empty list. Newest first.
   kit::Future<std::vector<WorkOrder>> getForCustomers(std::vector<std::string> customerIds) const;
-  kit::Future<std::optional<WorkOrder>> getById(std::string workOrderId) const;
+  kit::Future<std::optional<WorkOrder>> getById(WorkOrderId workOrderId) const;
   // Both writes ask for the changed row back: when none returns (no such row, or one the caller may not
   // change) nothing was written and they fail with the StateError "Work order update not confirmed".
-  kit::Future<void> updateStatus(WorkOrderStatus status, std::string workOrderId) const;
+  kit::Future<void> updateStatus(WorkOrderStatus status, WorkOrderId workOrderId) const;
   // Carries no version: the last update wins.
   kit::Future<void> updateWorkOrder(WorkOrder workOrder) const;
 

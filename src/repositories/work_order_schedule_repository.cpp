@@ -50,9 +50,9 @@ std::vector<ScheduledWorkOrder> entriesOf(const kit::Json& rows, std::string_vie
 }  // namespace
 
 kit::Future<WorkOrderCalendarSchedule> WorkOrderScheduleRepository::getForRange(
-    std::string organizationId, kit::DateTime rangeStart, kit::DateTime rangeEnd) const {
+    OrganizationId organizationId, kit::DateTime rangeStart, kit::DateTime rangeEnd) const {
   auto client = client_;
-  const std::string id = requireOrganizationId(organizationId);
+  const std::string id = organizationId.value();
   if (!(rangeEnd > rangeStart)) throw kit::ArgumentError("rangeEnd musi być późniejszy niż rangeStart");
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", id);

@@ -11,6 +11,7 @@
 
 #include "kit/async/future.h"
 #include "kit/time/date_time.h"
+#include "src/core/ids.h"
 #include "src/models/domain/work_order/work_order_calendar_schedule.h"
 
 namespace kit::backend {
@@ -28,7 +29,7 @@ class WorkOrderScheduleRepository {
   explicit WorkOrderScheduleRepository(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<WorkOrderCalendarSchedule> getForRange(std::string organizationId, kit::DateTime rangeStart,
+  kit::Future<WorkOrderCalendarSchedule> getForRange(OrganizationId organizationId, kit::DateTime rangeStart,
                                                      kit::DateTime rangeEnd) const;
 
  private:

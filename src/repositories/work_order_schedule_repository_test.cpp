@@ -61,7 +61,7 @@ struct ScheduleFixture : ::testing::Test {
                       });
   }
   kit::Future<WorkOrderCalendarSchedule> week() {
-    return schedules.getForRange(" org-1 ", kit::DateTime::local(2026, 3, 1, 23, 30),
+    return schedules.getForRange(OrganizationId::require(" org-1 "), kit::DateTime::local(2026, 3, 1, 23, 30),
                                  kit::DateTime::local(2026, 3, 3, 0, 30));
   }
 };
@@ -104,12 +104,9 @@ TEST_F(ScheduleFixture, ANullTimeZoneFallsBackToTheOlderForm) {
 
 TEST_F(ScheduleFixture, RefusesBadRangesAndMalformedReplies) {
   const kit::DateTime at = kit::DateTime::utc(2026, 3, 1, 10);
-  auto equal = schedules.getForRange("org-1", at, at);
+  auto equal = schedules.getForRange(OrganizationId::require("org-1"), at, at);
   world.settle(equal);
   EXPECT_EQ(testing::failureText(equal), "rangeEnd musi być późniejszy niż rangeStart");
-  auto blank = schedules.getForRange(" ", at, at + std::chrono::hours(1));
-  world.settle(blank);
-  EXPECT_EQ(testing::failureText(blank), "organizationId: nie może być pusty");
   EXPECT_TRUE(world.fake->calls().empty());
 
   struct Case {

@@ -48,9 +48,10 @@ class OrganizationContextTestWorld : private SettableActiveContext, public TestW
   // A context of profile p1 acting in `organizationId` with `role`.
   static PlatformContext context(const std::string& organizationId, const std::string& role,
                                  bool active = true, bool platformOwner = false) {
-    PlatformIdentity identity{"p1", "Ala", "Nowak", "ala@example.com", {}};
+    PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
     if (platformOwner) identity.systemRoleKeys = {"platform_owner"};
-    return PlatformContext(identity, {{organizationId, role, active, std::nullopt}}, organizationId);
+    const OrganizationId organization = OrganizationId::require(organizationId);
+    return PlatformContext(identity, {{organization, role, active, std::nullopt}}, organization);
   }
   void setContext(std::optional<PlatformContext> context) {
     container.read(context_.notifier())->setState(std::move(context));

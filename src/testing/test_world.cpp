@@ -1,7 +1,9 @@
 // The shared test world.
 #include "src/testing/test_world.h"
 
+#include "kit/async/helpers.h"
 #include "kit/backend/client.h"
+#include "kit/backend/session_storage.h"
 #include "kit/core/errors.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
@@ -10,45 +12,80 @@ namespace talvaris::testing {
 
 namespace {
 
-std::unique_ptr<kit::ProviderContainer> makeWorldContainer(
-    std::vector<kit::Override> overrides, const std::shared_ptr<kit::backend::Client>& client,
-    const kit::StateProvider<std::optional<AppUser>>& signedIn) {
-  overrides.push_back(backendClientProvider.overrideWithValue(client));
-  overrides.push_back(
-      currentUserProvider.overrideWith([&signedIn](kit::Ref& ref) { return ref.watch(signedIn); }));
-  overrides.push_back(currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity));
-  return std::make_unique<kit::ProviderContainer>(std::move(overrides));
+std::shared_ptr<kit::backend::Client> makeWorldClient(
+    TestSession session, const std::shared_ptr<kit::backend::testing::FakeBackend>& backend,
+    const std::shared_ptr<kit::backend::MemorySessionStorage>& storage) {
+  kit::backend::Config config = backend->config();
+  if (session == TestSession::backend) config.auth.storage = storage;
+  return kit::backend::Client::create(config, backend);
 }
 
 }  // namespace
 
-TestWorld::TestWorld(std::vector<kit::Override> extra)
+TestWorld::TestWorld(std::vector<kit::Override> extra) : TestWorld(TestSession::handSet, std::move(extra)) {}
+
+TestWorld::TestWorld(TestSession session, std::vector<kit::Override> extra)
     : backend(std::make_shared<kit::backend::testing::FakeBackend>()),
-      client(kit::backend::Client::create(backend->config(), backend)),
+      sessionStorage(std::make_shared<kit::backend::MemorySessionStorage>()),
+      client(makeWorldClient(session, backend, sessionStorage)),
+      session_(session),
+      extra_(std::move(extra)),
       signedIn_([](kit::Ref&) { return std::optional<AppUser>(); }),
-      owned_(makeWorldContainer(std::move(extra), client, signedIn_)),
+      owned_(std::in_place, containerOverrides()),
       container(*owned_) {}
 
 TestWorld::~TestWorld() = default;
 
+std::vector<kit::Override> TestWorld::containerOverrides() const {
+  std::vector<kit::Override> overrides = extra_;
+  overrides.push_back(backendClientProvider.overrideWithValue(client));
+  if (session_ == TestSession::handSet) {
+    overrides.push_back(
+        currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(signedIn_); }));
+    overrides.push_back(currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity));
+  }
+  return overrides;
+}
+
+void TestWorld::requireHandSet() const {
+  if (session_ != TestSession::handSet)
+    throw kit::StateError("TestWorld: the backend session signs in through the session controller");
+}
+
+void TestWorld::startApplication() {
+  if (session_ != TestSession::backend)
+    throw kit::StateError("TestWorld: startApplication needs TestSession::backend");
+  owned_.reset();  // the old application's providers go first, then its client
+  client = makeWorldClient(session_, backend, sessionStorage);
+  kit::spawn(client->auth().initialize());
+  loop.runUntilIdle();
+  owned_.emplace(containerOverrides());
+  (void)container.read(currentUserProvider);
+  loop.runUntilIdle();
+}
+
 void TestWorld::signIn(const std::string& profileId, const std::string& firstName) {
+  requireHandSet();
   container.read(signedIn_.notifier())
-      ->setState(AppUser{profileId, firstName, "Nowak", profileId + "@example.com", true});
+      ->setState(AppUser{ProfileId::require(profileId, "profileId"), firstName, "Nowak",
+                         profileId + "@example.com", true});
   loop.runUntilIdle();
 }
 
 void TestWorld::setSignedInUser(std::optional<AppUser> user) {
+  requireHandSet();
   container.read(signedIn_.notifier())->setState(std::move(user));
 }
 
 void TestWorld::signOut() {
+  requireHandSet();
   container.read(signedIn_.notifier())->setState(std::nullopt);
   loop.runUntilIdle();
 }
 
 std::string TestWorld::signedInUserId() {
-  const std::optional<AppUser>& user = container.read(signedIn_);
-  return user ? user->id : std::string();
+  const std::optional<AppUser>& user = container.read(currentUserProvider);
+  return user ? user->id.value() : std::string();
 }
 
 void TestWorld::addMembership(const std::string& profileId, const std::string& organizationId,

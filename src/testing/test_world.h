@@ -5,6 +5,13 @@
 //   talvaris::testing::TestWorld world;
 //   world.signInWithOrganization();  // user p1, owner of organization o1 (a membership row)
 //   world.container.read(talvaris::resolvedPlatformContextProvider);
+//
+// With `TestSession::backend` the session is the real one: the client keeps its session in
+// `sessionStorage`, signs in against the fake backend's auth users, and the container's session
+// controller publishes the user; `startApplication()` starts the application as its entry does.
+//
+//   talvaris::testing::TestWorld world(talvaris::testing::TestSession::backend);
+//   world.startApplication();
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -20,18 +27,31 @@
 
 namespace kit::backend {
 class Client;
-}
+class MemorySessionStorage;
+}  // namespace kit::backend
 
 namespace talvaris::testing {
+
+enum class TestSession {
+  handSet,  // the test publishes the signed-in user (signIn, setSignedInUser, signOut)
+  backend,  // the session controller signs in against the fake backend
+};
 
 class TestWorld {
  public:
   // `extra` overrides come first, so a test can bind what it needs in place of the world's defaults.
   explicit TestWorld(std::vector<kit::Override> extra = {});
+  explicit TestWorld(TestSession session, std::vector<kit::Override> extra = {});
   virtual ~TestWorld();
   TestWorld(const TestWorld&) = delete;
   TestWorld& operator=(const TestWorld&) = delete;
 
+  // A start of the application (TestSession::backend only): a new client restores what `sessionStorage`
+  // holds, then a new container (the old one and its state are gone) reads the signed-in user; the
+  // loop runs until idle after each step. The world's container and client are the new ones.
+  void startApplication();
+
+  // The hand-set session only (a StateError otherwise):
   // Publishes AppUser{profileId, firstName, "Nowak", profileId + "@example.com", active} and runs the
   // loop until idle.
   void signIn(const std::string& profileId, const std::string& firstName = "Ala");
@@ -54,11 +74,19 @@ class TestWorld {
 
   kit::ManualEventLoop loop;
   std::shared_ptr<kit::backend::testing::FakeBackend> backend;
+  // Where the client keeps its session (used by the client with TestSession::backend).
+  std::shared_ptr<kit::backend::MemorySessionStorage> sessionStorage;
   std::shared_ptr<kit::backend::Client> client;
 
  private:
+  std::vector<kit::Override> containerOverrides() const;
+  void requireHandSet() const;
+
+  TestSession session_;
+  std::vector<kit::Override> extra_;
   kit::StateProvider<std::optional<AppUser>> signedIn_;
-  std::unique_ptr<kit::ProviderContainer> owned_;
+  // Replaced in place by startApplication, so that `container` keeps naming the live one.
+  std::optional<kit::ProviderContainer> owned_;
   int nextMembershipRowId_ = 1;
 
  public:

@@ -64,25 +64,27 @@ PersistentUiLanguageStore::PersistentUiLanguageStore(std::shared_ptr<kit::Prefer
 }
 
 void PersistentUiLanguageStore::startHydration() {
-  const std::uint64_t generation = writeGeneration_;
+  const kit::RequestClock<>::Ticket hydration = hydrationClock_.begin();
   kit::Future<std::optional<std::string>> read;
   try {
     read = preferences_->getString(std::string(kUiLanguagePreferenceKey));
   } catch (...) {
-    finishHydration(generation, std::nullopt);
+    finishHydration(hydration, std::nullopt);
     return;
   }
   std::weak_ptr<PersistentUiLanguageStore> weak = weak_from_this();
-  read.onComplete([weak, generation](const kit::Future<std::optional<std::string>>& done) {
+  read.onComplete([weak, hydration](const kit::Future<std::optional<std::string>>& done) {
     auto self = weak.lock();
     if (!self) return;
     // A failed read counts as no value.
-    self->finishHydration(generation, done.hasValue() ? done.value() : std::nullopt);
+    self->finishHydration(hydration, done.hasValue() ? done.value() : std::nullopt);
   });
 }
 
-void PersistentUiLanguageStore::finishHydration(std::uint64_t generation, std::optional<std::string> value) {
-  if (!disposed_ && writeGeneration_ == generation && value) {
+void PersistentUiLanguageStore::finishHydration(const kit::RequestClock<>::Ticket& hydration,
+                                                std::optional<std::string> value) {
+  // A write made while the read ran is newer than what the read found.
+  if (!disposed_ && hydrationClock_.isLatest(hydration) && value) {
     if (auto parsed = parseStoredValue(*value)) {
       // A stored account value does not displace an account language adopted meanwhile.
       if (parsed->first || !pendingAccountLanguage_) {
@@ -120,7 +122,7 @@ void PersistentUiLanguageStore::notifyListeners() {
 void PersistentUiLanguageStore::save(std::string_view code, bool explicitChoice) {
   auto normalized = normalizeUiLanguage(code);
   if (disposed_ || !normalized) return;
-  ++writeGeneration_;
+  hydrationClock_.invalidate();
   storedLanguage_ = *normalized;
   explicit_ = explicitChoice;
   writes_->append(std::string(explicitChoice ? "choice:" : "account:") + *normalized);
@@ -143,7 +145,7 @@ void PersistentUiLanguageStore::cacheAccountLanguage(std::string_view code) {
 
 void PersistentUiLanguageStore::dispose() {
   disposed_ = true;
-  ++writeGeneration_;
+  hydrationClock_.invalidate();
   listeners_.clear();
 }
 

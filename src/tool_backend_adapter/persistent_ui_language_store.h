@@ -6,12 +6,13 @@
 //   store->writeChoice("de");
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "kit/async/request_clock.h"
 
 namespace kit {
 class Preferences;
@@ -57,7 +58,7 @@ class PersistentUiLanguageStore final : public UiLanguageStore,
  private:
   struct WriteChain;
 
-  void finishHydration(std::uint64_t generation, std::optional<std::string> value);
+  void finishHydration(const kit::RequestClock<>::Ticket& hydration, std::optional<std::string> value);
   void save(std::string_view code, bool explicitChoice);
   void notifyListeners();
 
@@ -68,7 +69,8 @@ class PersistentUiLanguageStore final : public UiLanguageStore,
   bool hydrated_ = false;
   bool disposed_ = false;
   std::optional<std::string> pendingAccountLanguage_;
-  std::uint64_t writeGeneration_ = 0;
+  // The hydration's read takes a ticket; every write and the dispose make it stale.
+  kit::RequestClock<> hydrationClock_;
   std::map<int, std::function<void()>> listeners_;
   int nextListenerId_ = 0;
   // Shared with the writes in flight, so that queued writes finish even after the store is gone.
