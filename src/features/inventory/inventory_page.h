@@ -1,0 +1,20 @@
+// InventoryPage: the inventory hub of the route `/inventory`, five tabs (own parts, the parts catalogue,
+// categories, suppliers, stock movement history). A supplier's "View parts" opens the catalogue tab
+// filtered to that supplier. Built with no arguments inside a ProviderScope.
+//
+//   make<talvaris::InventoryPage>()
+#pragma once
+
+#include <memory>
+
+#include "kit/ui/state.h"
+
+namespace talvaris {
+
+class InventoryPage final : public kit::ui::StatefulWidget {
+ public:
+  InventoryPage() = default;
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+};
+
+}  // namespace talvaris
