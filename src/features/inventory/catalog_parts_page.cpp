@@ -91,14 +91,10 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
 
     std::vector<material::DropdownMenuItem<std::string>> items{{"", text("ui1b6a27b2b204")}};
     for (const Supplier& supplier : allSuppliers) items.push_back({supplier.id, supplier.name});
-    WidgetPtr search = make<controls::AppTextField>(controls::AppTextFieldOptions{
-        .label = text("ui51aa39ae14e0"),
-        .prefixIcon = "search",
-        .onChanged =
-            [this](const std::string& value) {
-              setState([&] { query_ = kit::text::toLower(kit::text::trim(value)); });
-            },
-        .semanticsIdentifier = "catalog-search"});
+    WidgetPtr search =
+        make<controls::AppSearchField>(text("ui51aa39ae14e0"), [this](const std::string& value) {
+          setState([&] { query_ = kit::text::toLower(kit::text::trim(value)); });
+        });
     WidgetPtr dropdown = kit::ui::keyed<controls::AppDropdown<std::string>>(
         kit::ui::Key("catalog-supplier-" + filter.value_or("")),
         controls::AppDropdownOptions<std::string>{
@@ -143,7 +139,7 @@ class CatalogPartsPageState final : public kit::ui::ConsumerState<CatalogPartsPa
                         {std::string(b4.text("adminInventoryCatalogNumber")), 140},
                         {text("partsTableManufacturer"), 130},
                         {text("partsTableCategory"), 130},
-                        {std::string(b4.text("unitKey")), 80},
+                        {std::string(b4.text("adminInventoryUnit")), 80},
                         {text("partsTableSupplier"), 150},
                         {text("ui8e5416de61ef"), 200}},
             .rowCount = static_cast<int>(rows->size()),

@@ -25,7 +25,7 @@ namespace {
 
 class InventoryPageState final : public kit::ui::State<InventoryPage> {
  public:
-  void initState() override { tabs_ = std::make_shared<material::TabController>(5); }
+  void initState() override { tabs_ = std::make_shared<material::TabController>(5, widget().initialTab); }
   void dispose() override { tabs_.reset(); }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {

@@ -13,8 +13,10 @@ namespace talvaris {
 
 class InventoryPage final : public kit::ui::StatefulWidget {
  public:
-  InventoryPage() = default;
+  // `initialTab` 0..4: own parts, catalogue, categories, suppliers, movements.
+  explicit InventoryPage(int initialTab = 0) : initialTab(initialTab) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
+  const int initialTab;
 };
 
 }  // namespace talvaris

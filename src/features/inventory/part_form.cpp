@@ -303,7 +303,7 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
               {.validator = validator(partRequiredRule), .readOnly = catalogue}),
         field("part-form-manufacturer", manufacturer_, text("partsTableManufacturer"),
               {.validator = validator(partRequiredRule), .readOnly = catalogue}),
-        field("part-form-unit", unit_, std::string(b4.text("unitKey")),
+        field("part-form-unit", unit_, std::string(b4.text("adminInventoryUnit")),
               {.hint = text("uib2393247767f"),
                .validator = validator(partRequiredRule),
                .readOnly = catalogue}),
