@@ -16,6 +16,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/features/inventory/inventory_dialog.h"
 #include "src/features/inventory/inventory_table.h"
 #include "src/features/inventory/part_form.h"
 #include "src/l10n/b5_strings.h"
@@ -309,11 +310,10 @@ std::unique_ptr<kit::ui::StateBase> CategoryFormDialog::createState() const {
 kit::Future<void> showCategoryFormDialog(kit::ui::BuildContext& context,
                                          std::optional<InventoryCategory> category,
                                          CategorySaveCallback onSave) {
+  WidgetPtr dialog =
+      inventoryGuardedDialog(context, make<CategoryFormDialog>(std::move(category), std::move(onSave)));
   (void)co_await material::showDialog<bool>(
-      context,
-      [category = std::move(category), onSave = std::move(onSave)](kit::ui::BuildContext&) {
-        return make<CategoryFormDialog>(category, onSave);
-      },
+      context, [dialog](kit::ui::BuildContext&) { return dialog; },
       material::DialogOptions{.barrierDismissible = false});
 }
 

@@ -22,6 +22,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/features/inventory/global_parts_browser.h"
+#include "src/features/inventory/inventory_dialog.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/inventory/inventory_category_controller.h"
@@ -200,8 +201,9 @@ class PartSourceDialogState final : public kit::ui::State<PartSourceDialog> {
   void browse() { kit::spawn(runBrowse()); }
   kit::Future<void> runBrowse() {
     kit::WeakRef<PartSourceDialogState> self = weak_.get();
+    WidgetPtr browser = inventoryGuardedDialog(context(), make<GlobalPartsBrowserDialog>());
     std::optional<GlobalPartSelection> chosen = co_await material::showDialog<GlobalPartSelection>(
-        context(), [](kit::ui::BuildContext&) { return make<GlobalPartsBrowserDialog>(); });
+        context(), [browser](kit::ui::BuildContext&) { return browser; });
     if (self.get() == nullptr || !mounted() || !chosen) co_return;
     material::Navigator::of(context()).pop(PartCreationSource{chosen->globalPart, chosen->localPart});
   }

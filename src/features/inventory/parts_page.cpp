@@ -14,6 +14,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/features/inventory/inventory_dialog.h"
 #include "src/features/inventory/inventory_table.h"
 #include "src/features/inventory/part_form.h"
 #include "src/l10n/b5_strings.h"
@@ -231,8 +232,9 @@ kit::Future<void> addPartFlow(kit::WeakRef<PartsInventoryPageState> page,
                               std::shared_ptr<InventoryController> inventory) {
   kit::ui::BuildContext* context = liveContext(page);
   if (context == nullptr) co_return;
+  WidgetPtr dialog = inventoryGuardedDialog(*context, make<PartSourceDialog>());
   std::optional<PartCreationSource> source = co_await material::showDialog<PartCreationSource>(
-      *context, [](kit::ui::BuildContext&) { return make<PartSourceDialog>(); });
+      *context, [dialog](kit::ui::BuildContext&) { return dialog; });
   context = liveContext(page);
   if (!source || context == nullptr) co_return;
   const bool edit = source->localPart.has_value();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/core/errors.h"
+#include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
 #include "src/modules/inventory/inventory_stores.h"
@@ -168,10 +169,12 @@ inline PlatformContext inventoryTestContext(const std::string& role) {
 }
 
 // The fake stores and a context of p1 in o1 with `role`; a member holds `memberKeys`.
-inline std::vector<kit::Override> inventoryFakeOverrides(std::shared_ptr<InventoryFakeData> data,
-                                                         const std::string& role = "owner",
-                                                         std::set<std::string> memberKeys = {}) {
-  return {
+// With `context` the active context is that provider's (a test changes it), else a fixed one.
+inline std::vector<kit::Override> inventoryFakeOverrides(
+    std::shared_ptr<InventoryFakeData> data, const std::string& role = "owner",
+    std::set<std::string> memberKeys = {},
+    const kit::StateProvider<std::optional<PlatformContext>>* context = nullptr) {
+  std::vector<kit::Override> overrides = {
       partStoreProvider.overrideWithValue(std::shared_ptr<PartStore>(std::make_shared<FakePartStore>(data))),
       inventoryCategoryStoreProvider.overrideWithValue(
           std::shared_ptr<InventoryCategoryStore>(std::make_shared<FakeInventoryCategoryStore>(data))),
@@ -182,11 +185,17 @@ inline std::vector<kit::Override> inventoryFakeOverrides(std::shared_ptr<Invento
               std::make_shared<FakeGlobalInventoryPartCatalogStore>(data))),
       globalSupplierCatalogStoreProvider.overrideWithValue(std::shared_ptr<GlobalSupplierCatalogStore>(
           std::make_shared<FakeGlobalSupplierCatalogStore>(data))),
-      activeOrganizationPlatformContextProvider.overrideWithValue(
-          std::optional<PlatformContext>(inventoryTestContext(role))),
       currentOrganizationMemberCapabilityKeysProvider.overrideWithValue(
           role == "member" ? memberKeys : std::set<std::string>{}),
   };
+  if (context != nullptr) {
+    overrides.push_back(activeOrganizationPlatformContextProvider.overrideWith(
+        [context](kit::Ref& ref) { return ref.watch(*context); }));
+  } else {
+    overrides.push_back(activeOrganizationPlatformContextProvider.overrideWithValue(
+        std::optional<PlatformContext>(inventoryTestContext(role))));
+  }
+  return overrides;
 }
 
 // Demo rows for screens: parts with stock levels of every tone, categories, suppliers, movements, a
