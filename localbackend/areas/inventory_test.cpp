@@ -34,20 +34,20 @@ TEST(InventoryArea, TheDemoOrganizationsInventoryLoadsThroughTheControllers) {
 
   const InventoryListState<Part> partState = world.container.read(inventoryControllerProvider);
   EXPECT_EQ(partState.status, InventoryLoadStatus::ready);
-  EXPECT_EQ(partState.items.size(), 40u);
-  EXPECT_EQ(world.container.read(inventoryCategoryControllerProvider).items.size(), 8u);
-  EXPECT_EQ(world.container.read(supplierControllerProvider).items.size(), 5u);
+  EXPECT_EQ(partState.items().size(), 40u);
+  EXPECT_EQ(world.container.read(inventoryCategoryControllerProvider).items().size(), 8u);
+  EXPECT_EQ(world.container.read(supplierControllerProvider).items().size(), 5u);
   const InventoryListState<StockMovement> movementState =
       world.container.read(stockMovementControllerProvider);
   EXPECT_EQ(movementState.status, InventoryLoadStatus::ready);
-  EXPECT_EQ(movementState.items.size(), 60u);
+  EXPECT_EQ(movementState.items().size(), 60u);
   const auto& offered = world.container.read(activeGlobalInventoryPartsProvider);
   ASSERT_TRUE(offered.hasValue());
   EXPECT_EQ(offered.requireValue().size(), 8u);
   // Every part's stock is the sum of its movements.
-  for (const Part& part : partState.items) {
+  for (const Part& part : partState.items()) {
     std::int64_t sum = 0;
-    for (const StockMovement& movement : movementState.items) {
+    for (const StockMovement& movement : movementState.items()) {
       if (movement.partId == part.id) sum += movement.quantityChange;
     }
     EXPECT_EQ(sum, part.currentStock) << part.name;

@@ -166,8 +166,8 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
                                                                    : own.categoriesLoadFailure()),
           [categories] { kit::spawn(categories->loadCategories()); }, "categories-load-failure");
     }
-    if (state.items.empty()) return make<InventoryListNotice>(text("ui27fa535b7e5a"));
-    auto rows = std::make_shared<const std::vector<InventoryCategory>>(state.items);
+    if (state.items().empty()) return make<InventoryListNotice>(text("ui27fa535b7e5a"));
+    auto rows = state.rows;
     kit::WeakRef<CategoriesTableState> self = weak_.get();
     return make<InventoryTable>(InventoryTableOptions{
         .columns = {{text("customerName"), 240},

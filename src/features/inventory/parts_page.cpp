@@ -142,7 +142,7 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
                                                                  : own.partsLoadFailure()),
         [inventory] { kit::spawn(inventory->loadParts()); }, "parts-load-failure");
   }
-  if (state.items.empty()) return make<InventoryListNotice>(text("partsTableEmpty"));
+  if (state.items().empty()) return make<InventoryListNotice>(text("partsTableEmpty"));
   std::map<std::string, std::string> categoryNames;
   for (const InventoryCategory& category :
        ref.read(inventoryCategoryControllerProvider.notifier())->allCategories()) {
@@ -152,7 +152,7 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
   for (const Supplier& supplier : ref.read(supplierControllerProvider.notifier())->allSuppliers()) {
     supplierNames[supplier.id] = supplier.name;
   }
-  auto rows = std::make_shared<const std::vector<Part>>(state.items);
+  auto rows = state.rows;
   auto categories = std::make_shared<const std::map<std::string, std::string>>(std::move(categoryNames));
   auto suppliers = std::make_shared<const std::map<std::string, std::string>>(std::move(supplierNames));
   const std::string language = strings.languageCode();

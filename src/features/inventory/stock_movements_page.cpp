@@ -38,7 +38,7 @@ WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::Wi
                                                                  : own.movementsLoadFailure()),
         [movements] { kit::spawn(movements->loadMovements()); }, "stock-movements-load-failure");
   }
-  if (state.items.empty()) return make<InventoryListNotice>(text("stockHistoryEmpty"));
+  if (state.items().empty()) return make<InventoryListNotice>(text("stockHistoryEmpty"));
   std::map<std::string, std::string> partNames;
   for (const Part& part : ref.read(inventoryControllerProvider.notifier())->allParts())
     partNames[part.id] = part.name;
@@ -49,7 +49,7 @@ WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::Wi
   const std::string language = strings.languageCode();
   const std::string datePattern =
       kit::intl::bestPattern("yMd", language) + " " + kit::intl::bestPattern("Hm", language);
-  auto rows = std::make_shared<const std::vector<StockMovement>>(state.items);
+  auto rows = state.rows;
   auto names = std::make_shared<const std::map<std::string, std::string>>(std::move(partNames));
   auto suppliers = std::make_shared<const std::map<std::string, std::string>>(std::move(supplierNames));
   return make<InventoryTable>(InventoryTableOptions{

@@ -53,8 +53,8 @@ WidgetPtr SuppliersTable::build(kit::ui::BuildContext& context, kit::ui::WidgetR
                                                                  : own.suppliersLoadFailure()),
         [suppliers] { kit::spawn(suppliers->loadSuppliers()); }, "suppliers-load-failure");
   }
-  if (state.items.empty()) return make<InventoryListNotice>(text("uic4e4d5eefaf7"));
-  auto rows = std::make_shared<const std::vector<Supplier>>(state.items);
+  if (state.items().empty()) return make<InventoryListNotice>(text("uic4e4d5eefaf7"));
+  auto rows = state.rows;
   const ShowSupplierParts show = onShowParts;
   const std::string viewParts = text("ui50ac3e9726d0");
   return make<InventoryTable>(InventoryTableOptions{

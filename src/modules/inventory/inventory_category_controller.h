@@ -24,7 +24,7 @@ class InventoryCategoryController final : public InventoryListController<Invento
   kit::Future<void> updateCategory(InventoryCategory category);
   kit::Future<void> deleteCategory(std::string categoryId);
   kit::Future<bool> isCategoryInUse(std::string categoryId);
-  std::vector<InventoryCategory> allCategories() const { return all(); }
+  const std::vector<InventoryCategory>& allCategories() const { return all(); }
 
  private:
   kit::Future<std::vector<InventoryCategory>> read(OrganizationId organizationId) override;

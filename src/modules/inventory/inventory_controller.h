@@ -31,7 +31,7 @@ class InventoryController final : public InventoryListController<Part> {
   kit::Future<bool> hasMovementHistory(std::string partId);
   // The organization's copy of a catalogue part, from the full list.
   std::optional<Part> localPartForGlobalPart(const std::string& globalPartId) const;
-  std::vector<Part> allParts() const { return all(); }
+  const std::vector<Part>& allParts() const { return all(); }
 
  private:
   kit::Future<std::vector<Part>> read(OrganizationId organizationId) override;

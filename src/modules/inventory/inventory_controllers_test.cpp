@@ -136,7 +136,7 @@ struct InventoryWorld : testing::OrganizationContextTestWorld {
   InventoryListState<Part> parts() { return container.read(inventoryControllerProvider); }
   std::vector<std::string> partNames() {
     std::vector<std::string> names;
-    for (const Part& part : parts().items) names.push_back(part.name);
+    for (const Part& part : parts().items()) names.push_back(part.name);
     return names;
   }
   template <class T>
@@ -196,11 +196,11 @@ TEST(InventoryControllerLoad, AFailedLoadIsAFailureUntilARetrySucceeds) {
   (void)world.parts();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.parts().status, InventoryLoadStatus::failed);
-  EXPECT_TRUE(world.parts().items.empty());
+  EXPECT_TRUE(world.parts().items().empty());
   kit::spawn(world.inventory()->loadParts());
   world.loop.runUntilIdle();
   EXPECT_EQ(world.parts().status, InventoryLoadStatus::ready);
-  EXPECT_EQ(world.parts().items.size(), 2u);
+  EXPECT_EQ(world.parts().items().size(), 2u);
 }
 
 TEST(InventoryControllerLoad, AMemberWithoutViewIsRefusedAndRefreshSaysSo) {
@@ -228,7 +228,7 @@ TEST(InventoryControllerLoad, ALoadThatEndsAfterTheOrganizationChangedPublishesN
   world.backend->releasePending();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.parts().status, InventoryLoadStatus::idle);
-  EXPECT_TRUE(world.parts().items.empty());
+  EXPECT_TRUE(world.parts().items().empty());
 }
 
 TEST(InventoryControllerWrites, AddChecksDuplicatesCategoriesAndSuppliersBeforeTheWrite) {
@@ -329,13 +329,13 @@ TEST(InventoryCapabilityListeners, MembersGainAndLoseSuppliersAndMovementsWithTh
   EXPECT_EQ(world.container.read(stockMovementControllerProvider).status, InventoryLoadStatus::refused);
 
   world.grant({"inventory.view"});
-  EXPECT_EQ(world.container.read(supplierControllerProvider).items.size(), 2u);
-  EXPECT_EQ(world.container.read(stockMovementControllerProvider).items.size(), 2u);
+  EXPECT_EQ(world.container.read(supplierControllerProvider).items().size(), 2u);
+  EXPECT_EQ(world.container.read(stockMovementControllerProvider).items().size(), 2u);
 
   world.grant({});
-  EXPECT_TRUE(world.container.read(supplierControllerProvider).items.empty());
+  EXPECT_TRUE(world.container.read(supplierControllerProvider).items().empty());
   EXPECT_EQ(world.container.read(supplierControllerProvider).status, InventoryLoadStatus::refused);
-  EXPECT_TRUE(world.container.read(stockMovementControllerProvider).items.empty());
+  EXPECT_TRUE(world.container.read(stockMovementControllerProvider).items().empty());
 }
 
 TEST(SupplierControllerTest, SearchMatchesPhoneAndEmailFragmentsInAnyCase) {
@@ -351,7 +351,7 @@ TEST(SupplierControllerTest, SearchMatchesPhoneAndEmailFragmentsInAnyCase) {
   for (const Case& c : std::vector<Case>{{"601 200", 1}, {"BIURO@S-2", 1}, {"kowalski", 2}, {"+48", 1}}) {
     SCOPED_TRACE(c.query);
     suppliers->search(c.query);
-    EXPECT_EQ(world.container.read(supplierControllerProvider).items.size(), c.count);
+    EXPECT_EQ(world.container.read(supplierControllerProvider).items().size(), c.count);
   }
 }
 

@@ -115,7 +115,7 @@ kit::Future<void> InventoryListController<T>::loadForSnapshot(ActiveOrganization
     if (propagateErrors) std::rethrow_exception(failure);
     co_return;
   }
-  all_ = std::move(rows);
+  all_ = std::make_shared<const std::vector<T>>(std::move(rows));
   publishFiltered(InventoryLoadStatus::ready);
 }
 
@@ -149,18 +149,22 @@ kit::Future<bool> InventoryListController<T>::awaitCanPerform(
 
 template <class T>
 void InventoryListController<T>::clear(InventoryLoadStatus status) {
-  all_.clear();
-  if (live()) this->setState(State{{}, status});
+  all_ = std::make_shared<const std::vector<T>>();
+  if (live()) this->setState(State{all_, status});
 }
 
 template <class T>
 void InventoryListController<T>::publishFiltered(InventoryLoadStatus status) {
   if (!live()) return;
-  State next{{}, status};
-  for (const T& item : all_) {
-    if (query_.empty() || matches(item, query_)) next.items.push_back(item);
+  if (query_.empty()) {
+    this->setState(State{all_, status});
+    return;
   }
-  this->setState(std::move(next));
+  auto filtered = std::make_shared<std::vector<T>>();
+  for (const T& item : *all_) {
+    if (matches(item, query_)) filtered->push_back(item);
+  }
+  this->setState(State{std::move(filtered), status});
 }
 
 template <class T>

@@ -47,7 +47,7 @@ class InventoryListController : public kit::Notifier<InventoryListState<T>> {
   void search(const std::string& text);
   const std::string& query() const { return query_; }
   // The full list of the last successful load, unfiltered.
-  std::vector<T> all() const { return all_; }
+  const std::vector<T>& all() const { return *all_; }
   // The load started when the controller was built.
   kit::Future<void> initialLoad() const { return initialLoad_; }
 
@@ -77,7 +77,7 @@ class InventoryListController : public kit::Notifier<InventoryListState<T>> {
                         const kit::AsyncValue<std::set<std::string>>& next);
 
   bool followCapabilityKeys_;
-  std::vector<T> all_;
+  std::shared_ptr<const std::vector<T>> all_ = std::make_shared<const std::vector<T>>();
   std::int64_t loadGeneration_ = 0;
   std::string query_;
   kit::Future<void> initialLoad_;

@@ -2,6 +2,7 @@
 // the last load of the active organization ended.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 namespace talvaris {
@@ -14,10 +15,13 @@ enum class InventoryLoadStatus {
   failed,   // the read failed
 };
 
+// The rows are shared, so that a screen keeps them for its lazy rows without copying them.
 template <class T>
 struct InventoryListState {
-  std::vector<T> items;  // filtered by the controller's search
+  std::shared_ptr<const std::vector<T>> rows = std::make_shared<const std::vector<T>>();  // filtered
   InventoryLoadStatus status = InventoryLoadStatus::idle;
+
+  const std::vector<T>& items() const { return *rows; }
 
   bool loadFailed() const {
     return status == InventoryLoadStatus::failed || status == InventoryLoadStatus::refused;

@@ -19,7 +19,7 @@ class SupplierController final : public InventoryListController<Supplier> {
   explicit SupplierController(std::shared_ptr<GlobalSupplierCatalogStore> store);
 
   kit::Future<void> loadSuppliers() { return reload(); }
-  std::vector<Supplier> allSuppliers() const { return all(); }
+  const std::vector<Supplier>& allSuppliers() const { return all(); }
 
  private:
   kit::Future<std::vector<Supplier>> read(OrganizationId organizationId) override;
