@@ -12,6 +12,7 @@
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/inventory/part_form.h"
 #include "src/features/inventory/parts_page.h"
+#include "src/features/inventory/supplier_form.h"
 #include "src/features/inventory/suppliers_page.h"
 #include "src/features/inventory/testing/inventory_fake_stores.h"
 #include "src/l10n/b5_strings.h"
@@ -219,6 +220,27 @@ TEST(InventoryFailureTexts, SelectionRules) {
     EXPECT_EQ(en.failure(c.failure), c.partSaveText);
     EXPECT_STREQ(supplierSaveFailureKey(c.failure), c.supplierSaveKey);
   }
+}
+
+TEST(SupplierFormSave, AnEditKeepsTheLoadedVersionAndBlanksAreNone) {
+  Supplier loaded;
+  loaded.id = "s-1";
+  loaded.name = "Techmet";
+  loaded.createdAt = kit::DateTime::utc(2026, 1, 5);
+  loaded.updatedAt = kit::DateTime::utc(2026, 3, 1, 9, 0);
+  const kit::DateTime now = kit::DateTime::utc(2026, 3, 2, 12, 0);
+  const SupplierFormEntries entries{"  Techmet Sp. z o.o. ", "   ", " Anna Wiśniewska ", "",
+                                    "+48 22 615 40 10",      " ",   std::nullopt,        std::nullopt};
+  const Supplier edited = buildSupplierFromForm(loaded, entries, now);
+  EXPECT_EQ(edited.id, "s-1");
+  EXPECT_EQ(edited.name, "Techmet Sp. z o.o.");
+  EXPECT_EQ(edited.taxNumber, std::nullopt);
+  EXPECT_EQ(edited.contactPerson, "Anna Wiśniewska");
+  EXPECT_EQ(edited.email, std::nullopt);
+  EXPECT_EQ(edited.notes, std::nullopt);
+  EXPECT_EQ(edited.updatedAt.microsecondsSinceEpoch(), loaded.updatedAt.microsecondsSinceEpoch());
+  EXPECT_EQ(buildSupplierFromForm(std::nullopt, entries, now).updatedAt.microsecondsSinceEpoch(),
+            now.microsecondsSinceEpoch());
 }
 
 TEST(InventoryCells, StockTonesQuantityChangesAndCategoryTexts) {

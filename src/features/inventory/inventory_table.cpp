@@ -42,6 +42,13 @@ WidgetPtr tableRow(const std::vector<InventoryTableColumn>& columns, double scal
   return make<kit::ui::Row>(std::move(row));
 }
 
+// A card at the top of the space it is given, as wide as the space.
+WidgetPtr topOfSpace(WidgetPtr card) {
+  return make<kit::ui::Column>(
+      WidgetList{std::move(card)},
+      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch});
+}
+
 }  // namespace
 
 WidgetPtr InventoryTable::build(kit::ui::BuildContext& context) const {
@@ -94,10 +101,10 @@ WidgetPtr InventoryListNotice::build(kit::ui::BuildContext& context) const {
   const material::ThemeData& theme = material::Theme::of(context);
   kit::ui::TextStyle style = theme.textTheme.bodyLarge;
   style.color = theme.colorScheme.onSurfaceVariant;
-  return make<controls::AppCard>(make<kit::ui::SizedBox>(
+  return topOfSpace(make<controls::AppCard>(make<kit::ui::SizedBox>(
       -1, 120,
       make<kit::ui::Center>(make<kit::ui::Text>(
-          text, kit::ui::TextOptions{.style = style, .align = kit::ui::TextAlign::center}))));
+          text, kit::ui::TextOptions{.style = style, .align = kit::ui::TextAlign::center})))));
 }
 
 WidgetPtr InventoryLoadFailure::build(kit::ui::BuildContext& context) const {
@@ -105,7 +112,7 @@ WidgetPtr InventoryLoadFailure::build(kit::ui::BuildContext& context) const {
   kit::ui::TextStyle style = theme.textTheme.bodyLarge;
   style.color = theme.colorScheme.error;
   const InventoryStrings strings = InventoryStrings::of(context);
-  return kit::ui::keyed<controls::AppCard>(
+  return topOfSpace(kit::ui::keyed<controls::AppCard>(
       kit::ui::Key(semanticsIdentifier),
       make<kit::ui::SizedBox>(
           -1, 160,
@@ -121,7 +128,7 @@ WidgetPtr InventoryLoadFailure::build(kit::ui::BuildContext& context) const {
                                                  .variant = controls::AppButtonVariant::secondary,
                                                  .semanticsIdentifier = semanticsIdentifier + "-retry"})},
               kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::center,
-                                   .mainAxisSize = kit::ui::MainAxisSize::min}))));
+                                   .mainAxisSize = kit::ui::MainAxisSize::min})))));
 }
 
 WidgetPtr inventoryTitle(kit::ui::BuildContext& context, const std::string& text) {
