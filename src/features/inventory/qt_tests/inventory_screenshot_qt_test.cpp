@@ -67,7 +67,7 @@ TEST_F(InventoryScreenshots, DrawsThePartForm) {
                   edited, std::nullopt, [](Part) { return kit::Future<void>::ready(); }));
             }),
         path(dark ? "inventory-part-form-dark.png" : "inventory-part-form-light.png"),
-        {.size = {1000, 1100}, .overrides = testing::inventoryFakeOverrides(data)}));
+        {.size = {1000, 1900}, .overrides = testing::inventoryFakeOverrides(data)}));
   }
 }
 
