@@ -11,6 +11,7 @@
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/public_locale_controller.h"
+#include "src/modules/inventory/inventory_module.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
@@ -25,7 +26,7 @@ std::shared_ptr<const TalvarisCompositionRoot> TalvarisCompositionRoot::create(T
 
 std::vector<std::shared_ptr<const TalvarisExtension>> talvarisProductExtensions() {
   // The module extensions join this list as their packages arrive.
-  return {};
+  return {inventoryExtension()};
 }
 
 std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompositionRoot& root) {

@@ -1,0 +1,60 @@
+// The inventory demo data through the application's controllers: the demo organization's parts,
+// categories, suppliers, movements and offered catalogue load, and the strict readers accept every row.
+#include <gtest/gtest.h>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+#include "src/modules/inventory/global_inventory_parts.h"
+#include "src/modules/inventory/inventory_category_controller.h"
+#include "src/modules/inventory/inventory_controller.h"
+#include "src/modules/inventory/stock_movement_controller.h"
+#include "src/modules/inventory/supplier_controller.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+TEST(InventoryArea, TheDemoOrganizationsInventoryLoadsThroughTheControllers) {
+  LocalArea area;
+  for (LocalArea& candidate : localAreas()) {
+    if (candidate.name == "inventory") area = candidate;
+  }
+  ASSERT_EQ(area.name, "inventory");
+  talvaris::testing::OrganizationContextTestWorld world;
+  area.seed(*world.backend);
+  area.install(*world.backend);
+  world.setContext(world.context(demo::kOrganizationId, "owner"));
+  auto parts = world.container.listen(inventoryControllerProvider, [] {});
+  auto categories = world.container.listen(inventoryCategoryControllerProvider, [] {});
+  auto suppliers = world.container.listen(supplierControllerProvider, [] {});
+  auto movements = world.container.listen(stockMovementControllerProvider, [] {});
+  auto catalogue = world.container.listen(activeGlobalInventoryPartsProvider, [] {});
+  world.loop.runUntilIdle();
+
+  const InventoryListState<Part> partState = world.container.read(inventoryControllerProvider);
+  EXPECT_EQ(partState.status, InventoryLoadStatus::ready);
+  EXPECT_EQ(partState.items().size(), 40u);
+  EXPECT_EQ(world.container.read(inventoryCategoryControllerProvider).items().size(), 8u);
+  EXPECT_EQ(world.container.read(supplierControllerProvider).items().size(), 5u);
+  const InventoryListState<StockMovement> movementState =
+      world.container.read(stockMovementControllerProvider);
+  EXPECT_EQ(movementState.status, InventoryLoadStatus::ready);
+  EXPECT_EQ(movementState.items().size(), 60u);
+  const auto& offered = world.container.read(activeGlobalInventoryPartsProvider);
+  ASSERT_TRUE(offered.hasValue());
+  EXPECT_EQ(offered.requireValue().size(), 8u);
+  // Every part's stock is the sum of its movements.
+  for (const Part& part : partState.items()) {
+    std::int64_t sum = 0;
+    for (const StockMovement& movement : movementState.items()) {
+      if (movement.partId == part.id) sum += movement.quantityChange;
+    }
+    EXPECT_EQ(sum, part.currentStock) << part.name;
+  }
+  auto inventory = world.container.read(inventoryControllerProvider.notifier());
+  EXPECT_TRUE(inventory->localPartForGlobalPart(offered.requireValue()[0].id).has_value());
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

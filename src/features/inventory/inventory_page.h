@@ -1,0 +1,22 @@
+// InventoryPage: the inventory hub of the route `/inventory`, five tabs (own parts, the parts catalogue,
+// categories, suppliers, stock movement history). A supplier's "View parts" opens the catalogue tab
+// filtered to that supplier. Built with no arguments inside a ProviderScope.
+//
+//   make<talvaris::InventoryPage>()
+#pragma once
+
+#include <memory>
+
+#include "kit/ui/state.h"
+
+namespace talvaris {
+
+class InventoryPage final : public kit::ui::StatefulWidget {
+ public:
+  // `initialTab` 0..4: own parts, catalogue, categories, suppliers, movements.
+  explicit InventoryPage(int initialTab = 0) : initialTab(initialTab) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  const int initialTab;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,273 @@
+// The inventory screens over in-memory stores: the hub's tabs and the supplier handed to the catalogue,
+// load failures shown with a retry (never as an empty inventory), the manage permission on the controls,
+// failed category deletes in a snack bar, and the part form's rules and saved references.
+#include <gtest/gtest.h>
+
+#include "kit/backend/errors.h"
+#include "kit/core/errors.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/features/inventory/catalog_parts_page.h"
+#include "src/features/inventory/inventory_page.h"
+#include "src/features/inventory/part_form.h"
+#include "src/features/inventory/parts_page.h"
+#include "src/features/inventory/supplier_form.h"
+#include "src/features/inventory/suppliers_page.h"
+#include "src/features/inventory/testing/inventory_fake_stores.h"
+#include "src/l10n/b5_strings.h"
+#include "src/modules/inventory/supplier_controller.h"
+
+namespace talvaris::inventory {
+namespace {
+
+namespace find = kit::ui::find;
+namespace material = kit::ui::material;
+using kit::ui::make;
+
+class InventoryScreens : public ::testing::Test {
+ protected:
+  void show(const std::string& role = "owner", std::set<std::string> keys = {},
+            kit::ui::Size size = {1400, 900}) {
+    kit::ui::WidgetTester::Options options{.surfaceSize = size, .locale = "en"};
+    options.overrides = testing::inventoryFakeOverrides(data_, role, std::move(keys));
+    tester_ = std::make_unique<kit::ui::WidgetTester>(std::move(options));
+    tester_->pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return make<material::Scaffold>(material::ScaffoldOptions{.body = make<InventoryPage>()});
+        }}));
+    tester_->pumpAndSettle();
+  }
+  bool shows(const std::string& text) { return tester_->exists(find::text(text)); }
+
+  std::shared_ptr<testing::InventoryFakeData> data_ = testing::inventoryDemoData(4);
+  std::unique_ptr<kit::ui::WidgetTester> tester_;
+};
+
+TEST_F(InventoryScreens, TheHubShowsFiveTabsAndViewPartsOpensTheCatalogueForThatSupplier) {
+  show();
+  for (const char* label : {"Mój magazyn", "Katalog części", "Kategorie", "Dostawcy", "Historia ruchów"}) {
+    EXPECT_TRUE(shows(label)) << label;
+  }
+  EXPECT_TRUE(shows("Zawór kulowy DN25"));
+  tester_->tap(find::text("Dostawcy"));
+  tester_->pumpAndSettle();
+  // The suppliers tab searches for one supplier; the catalogue still filters by every offered one.
+  tester_->container().read(supplierControllerProvider.notifier())->search("techmet");
+  tester_->pumpAndSettle();
+  const auto inSuppliersTable = [this](const char* text) {
+    return tester_->exists(find::descendant(find::byKey("suppliers-table"), find::text(text)));
+  };
+  EXPECT_FALSE(inSuppliersTable("Hurtownia Łożysk Kraków"));
+  tester_->container().read(supplierControllerProvider.notifier())->search("");
+  tester_->pumpAndSettle();
+  ASSERT_TRUE(inSuppliersTable("Hurtownia Łożysk Kraków"));
+  tester_->container().read(supplierControllerProvider.notifier())->search("techmet");
+  tester_->pumpAndSettle();
+  tester_->tap(find::descendant(find::byKey("suppliers-table"), find::text("View parts")));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(shows("Parts catalog"));
+  EXPECT_TRUE(shows("Zawór kulowy DN25"));       // s-1
+  EXPECT_FALSE(shows("Łożysko 6205-2RS"));       // s-2
+  EXPECT_FALSE(shows("Olej silnikowy 15W-40"));  // no supplier
+  EXPECT_TRUE(shows("Already in inventory"));
+}
+
+TEST_F(InventoryScreens, AFailedPartsLoadShowsItsTextAndRetryLoadsTheParts) {
+  data_->failPartsRead = true;
+  show();
+  EXPECT_TRUE(shows("The inventory parts could not be loaded."));
+  EXPECT_FALSE(shows("No parts in inventory"));
+  data_->failPartsRead = false;
+  tester_->tap(find::text("Try again"));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(shows("Zawór kulowy DN25"));
+}
+
+TEST_F(InventoryScreens, WithoutManageThereIsNoAddButtonNorRowActions) {
+  show("member", {"inventory.view"});
+  EXPECT_TRUE(shows("Zawór kulowy DN25"));
+  EXPECT_FALSE(shows("Add part"));
+  EXPECT_FALSE(tester_->exists(find::semanticsId("part-edit-p-1")));
+  EXPECT_FALSE(tester_->exists(find::icon("delete")));
+}
+
+TEST_F(InventoryScreens, AMemberWithoutViewSeesTheRefusalNotAnEmptyInventory) {
+  show("member", {});
+  EXPECT_TRUE(shows("You are not allowed to view the inventory."));
+  EXPECT_FALSE(shows("No parts in inventory"));
+}
+
+TEST_F(InventoryScreens, AFailedCategoryDeleteShowsItsTextInASnackBar) {
+  data_->failCategoryWrites = true;
+  data_->parts.clear();
+  show();
+  tester_->tap(find::text("Kategorie"));
+  tester_->pumpAndSettle();
+  ASSERT_TRUE(tester_->tap(find::semanticsId("category-delete-k-1")));
+  tester_->pumpAndSettle();
+  ASSERT_TRUE(tester_->tap(find::text("Delete")));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(shows(std::string(B5Strings("en").text("operationUnconfirmed"))));
+  EXPECT_TRUE(shows("Zawory"));
+}
+
+TEST_F(InventoryScreens, AddingACataloguePartSavesItsIdAndCategoryTextWithStockZero) {
+  show();
+  tester_->tap(find::text("Add part"));
+  tester_->pumpAndSettle();
+  tester_->tap(find::text("Add from parts catalog"));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(shows("This part is already in your inventory"));
+  ASSERT_TRUE(tester_->tap(find::semanticsId("global-part-add-g-2")));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(shows("Catalog category"));
+  tester_->tap(find::text("Save"));
+  tester_->pumpAndSettle();
+  ASSERT_EQ(data_->addedParts.size(), 1u);
+  const Part& added = data_->addedParts[0];
+  EXPECT_EQ(added.globalPartId, "g-2");
+  EXPECT_EQ(added.catalogCategorySnapshot, "Łożyska");
+  EXPECT_EQ(added.sku, "6205-2RS");
+  EXPECT_EQ(added.globalSupplierId, "s-2");
+  EXPECT_EQ(added.currentStock, 0);
+  EXPECT_TRUE(shows("Łożysko 6205-2RS"));
+}
+
+TEST(PartFormRules, EntriesAreCheckedAsTheFormSays) {
+  struct Case {
+    std::optional<std::string> (*rule)(const std::string&);
+    const char* entry;
+    const char* failure;  // "" passes
+  };
+  const std::vector<Case> cases = {
+      {partNonNegativePriceRule, "12,50", ""},
+      {partNonNegativePriceRule, "12.50", ""},
+      {partNonNegativePriceRule, "-1", "Wpisz cenę nieujemną"},
+      {partNonNegativePriceRule, "", "Wpisz cenę nieujemną"},
+      {partNonNegativePriceRule, "inf", "Wpisz cenę nieujemną"},
+      {partNonNegativeIntegerRule, " 7 ", ""},
+      {partNonNegativeIntegerRule, "-1", "Wpisz liczbę całkowitą nieujemną"},
+      {partNonNegativeIntegerRule, "1.5", "Wpisz liczbę całkowitą nieujemną"},
+      {partNonNegativeIntegerRule, "", "Wpisz liczbę całkowitą nieujemną"},
+      {partRequiredRule, "   ", "Pole wymagane"},
+      {partRequiredRule, "Nie podano", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(c.rule(c.entry).value_or(""), c.failure);
+  }
+  EXPECT_EQ(parsePartPrice("12,50"), parsePartPrice("12.50"));
+  EXPECT_EQ(partPriceText(12), "12.0");
+  EXPECT_EQ(partPriceText(12.5), "12.5");
+}
+
+TEST(PartFormReferences, TheStoredReferenceStaysUnlessChangedOrGoneFromALoadedList) {
+  struct Case {
+    const char* name;
+    PartReferenceChoice choice;
+    std::vector<std::string> listed;
+    InventoryLoadStatus status;
+    std::optional<std::string> saved;
+  };
+  const std::vector<Case> cases = {
+      {"kept while listed", {"k-1", "k-1", false}, {"k-1"}, InventoryLoadStatus::ready, "k-1"},
+      {"kept when the list failed", {"k-1", "k-1", false}, {}, InventoryLoadStatus::failed, "k-1"},
+      {"kept while the list loads", {"k-1", "k-1", false}, {}, InventoryLoadStatus::loading, "k-1"},
+      {"dropped when a loaded list lacks it",
+       {"k-1", "k-1", false},
+       {"k-2"},
+       InventoryLoadStatus::ready,
+       std::nullopt},
+      {"the user's choice", {"k-1", "k-2", true}, {"k-1", "k-2"}, InventoryLoadStatus::ready, "k-2"},
+      {"the user cleared it", {"k-1", std::nullopt, true}, {"k-1"}, InventoryLoadStatus::ready, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(savedPartReference(c.choice, c.listed, c.status), c.saved);
+  }
+}
+
+TEST(InventoryFailureTexts, SelectionRules) {
+  struct Case {
+    const char* name;
+    std::exception_ptr failure;
+    std::string partSaveText;     // B5Strings::failure, English
+    const char* supplierSaveKey;  // the supplier form's key
+  };
+  const B5Strings en("en");
+  const std::vector<Case> cases = {
+      {"known part sentence",
+       std::make_exception_ptr(kit::StateError("Ta część jest już w Twoim magazynie.")),
+       "This part is already in your inventory.", "inventorySupplierUnconfirmed"},
+      {"foreign category",
+       std::make_exception_ptr(kit::StateError("Wybrana kategoria nie należy do aktywnej firmy.")),
+       "The selected category is unavailable in the active organization.", "inventorySupplierUnconfirmed"},
+      {"duplicate sku message",
+       std::make_exception_ptr(kit::StateError("Pozycja o takim SKU, kodzie kreskowym lub QR już istnieje.")),
+       std::string(en.text("operationUnconfirmed")), "inventorySupplierUnconfirmed"},
+      {"duplicate supplier",
+       std::make_exception_ptr(kit::backend::BackendError(409, "23505", "duplicate key value")),
+       std::string(en.text("operationUnconfirmed")), "inventorySupplierDuplicate"},
+      {"stale supplier version", std::make_exception_ptr(kit::StateError("Supplier update not confirmed")),
+       std::string(en.text("operationUnconfirmed")), "inventorySupplierUnconfirmed"},
+      {"stale organization",
+       std::make_exception_ptr(kit::StateError("Aktywna organizacja zmieniła się. Spróbuj ponownie.")),
+       std::string(en.text("operationUnconfirmed")), "inventorySupplierUnconfirmed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(en.failure(c.failure), c.partSaveText);
+    EXPECT_STREQ(supplierSaveFailureKey(c.failure), c.supplierSaveKey);
+  }
+}
+
+TEST(SupplierFormSave, AnEditKeepsTheLoadedVersionAndBlanksAreNone) {
+  Supplier loaded;
+  loaded.id = "s-1";
+  loaded.name = "Techmet";
+  loaded.createdAt = kit::DateTime::utc(2026, 1, 5);
+  loaded.updatedAt = kit::DateTime::utc(2026, 3, 1, 9, 0);
+  const kit::DateTime now = kit::DateTime::utc(2026, 3, 2, 12, 0);
+  const SupplierFormEntries entries{"  Techmet Sp. z o.o. ", "   ", " Anna Wiśniewska ", "",
+                                    "+48 22 615 40 10",      " ",   std::nullopt,        std::nullopt};
+  const Supplier edited = buildSupplierFromForm(loaded, entries, now);
+  EXPECT_EQ(edited.id, "s-1");
+  EXPECT_EQ(edited.name, "Techmet Sp. z o.o.");
+  EXPECT_EQ(edited.taxNumber, std::nullopt);
+  EXPECT_EQ(edited.contactPerson, "Anna Wiśniewska");
+  EXPECT_EQ(edited.email, std::nullopt);
+  EXPECT_EQ(edited.notes, std::nullopt);
+  EXPECT_EQ(edited.updatedAt.microsecondsSinceEpoch(), loaded.updatedAt.microsecondsSinceEpoch());
+  EXPECT_EQ(buildSupplierFromForm(std::nullopt, entries, now).updatedAt.microsecondsSinceEpoch(),
+            now.microsecondsSinceEpoch());
+}
+
+TEST(InventoryCells, StockTonesQuantityChangesAndCategoryTexts) {
+  Part part;
+  part.minimumStock = 5;
+  struct ToneCase {
+    std::int64_t stock;
+    StockLevelTone tone;
+  };
+  for (const ToneCase& c : std::vector<ToneCase>{{0, StockLevelTone::empty},
+                                                 {3, StockLevelTone::low},
+                                                 {5, StockLevelTone::low},
+                                                 {6, StockLevelTone::plain}}) {
+    part.currentStock = c.stock;
+    EXPECT_EQ(stockLevelTone(part), c.tone) << c.stock;
+  }
+  EXPECT_EQ(quantityChangeText(5, "en"), "+5");
+  EXPECT_EQ(quantityChangeText(-3, "en"), "\u22123");
+  EXPECT_EQ(quantityChangeText(0, "en"), "\u22120");
+  part.categoryId = "k-1";
+  part.catalogCategorySnapshot = "Zawory katalogowe";
+  EXPECT_EQ(partCategoryText(part, {{"k-1", "Zawory"}}), "Zawory katalogowe");
+  part.catalogCategorySnapshot.reset();
+  EXPECT_EQ(partCategoryText(part, {{"k-2", "Filtry"}}), "-");
+  part.globalSupplierId = "s-9";
+  EXPECT_EQ(partSupplierText(part, {{"s-1", "Techmet"}}), "-");
+}
+
+}  // namespace
+}  // namespace talvaris::inventory

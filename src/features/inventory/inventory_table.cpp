@@ -1,0 +1,148 @@
+// The inventory's lazy table and list notices.
+#include "src/features/inventory/inventory_table.h"
+
+#include <algorithm>
+
+#include "kit/intl/money_format.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/key.h"
+#include "kit/ui/lazy_list.h"
+#include "kit/ui/material/panels.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/text.h"
+#include "src/l10n/inventory_strings.h"
+#include "src/shared/controls/app_button.h"
+#include "src/shared/controls/app_scrollable_table.h"
+#include "src/shared/controls/app_surfaces.h"
+
+namespace talvaris::inventory {
+
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+namespace controls = shared::controls;
+
+namespace {
+
+WidgetPtr tableRow(const std::vector<InventoryTableColumn>& columns, double scale, double height,
+                   WidgetList cells) {
+  WidgetList row;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    WidgetPtr cell = i < cells.size() && cells[i] ? cells[i] : kit::ui::SizedBox::shrink();
+    const kit::ui::Alignment alignment =
+        columns[i].numeric ? kit::ui::Alignment::centerRight() : kit::ui::Alignment::centerLeft();
+    row.push_back(make<kit::ui::SizedBox>(columns[i].width * scale, height,
+                                          make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(12, 0),
+                                                                 make<kit::ui::Align>(cell, alignment))));
+  }
+  return make<kit::ui::Row>(std::move(row));
+}
+
+// A card at the top of the space it is given, as wide as the space.
+WidgetPtr topOfSpace(WidgetPtr card) {
+  return make<kit::ui::Column>(
+      WidgetList{std::move(card)},
+      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch});
+}
+
+}  // namespace
+
+WidgetPtr InventoryTable::build(kit::ui::BuildContext& context) const {
+  const material::ThemeData& theme = material::Theme::of(context);
+  kit::ui::TextStyle heading = theme.textTheme.labelLarge;
+  heading.fontWeight = 700;
+  heading.color = theme.colorScheme.onSurfaceVariant;
+  const InventoryTableOptions table = options;
+  return kit::ui::keyed<controls::AppCard>(
+      kit::ui::Key(options.semanticsIdentifier),
+      make<kit::ui::LayoutBuilder>(
+          [table, heading](kit::ui::BuildContext&, const kit::ui::BoxConstraints& c) {
+            double minimum = 0;
+            for (const InventoryTableColumn& column : table.columns) minimum += column.width;
+            minimum = std::max(minimum, table.minWidth);
+            const double available = std::isfinite(c.maxWidth) ? c.maxWidth : minimum;
+            const double width = std::max(minimum, available);
+            double natural = 0;
+            for (const InventoryTableColumn& column : table.columns) natural += column.width;
+            const double scale = natural > 0 ? width / natural : 1;
+            WidgetList headers;
+            for (const InventoryTableColumn& column : table.columns) {
+              headers.push_back(make<kit::ui::Text>(
+                  column.label, kit::ui::TextOptions{.style = heading, .maxLines = 1, .ellipsis = true}));
+            }
+            auto cells = table.cells;
+            auto columns = table.columns;
+            const double rowHeight = table.rowHeight;
+            WidgetPtr body = make<kit::ui::Column>(WidgetList{
+                tableRow(table.columns, scale, 48, std::move(headers)), make<material::Divider>(false, 1.0),
+                make<kit::ui::Expanded>(make<kit::ui::ListView>(
+                    table.rowCount,
+                    [cells, columns, scale, rowHeight](kit::ui::BuildContext& rowContext, int index) {
+                      return tableRow(columns, scale, rowHeight, cells(rowContext, index));
+                    },
+                    kit::ui::ListViewOptions{.itemExtent = rowHeight}))});
+            const double height =
+                std::isfinite(c.maxHeight) ? c.maxHeight : 48 + rowHeight * std::min(table.rowCount, 10) + 1;
+            WidgetPtr sized = make<kit::ui::SizedBox>(width, height, std::move(body));
+            if (width > available + 0.5) {
+              return WidgetPtr(
+                  make<kit::ui::SizedBox>(available, height, make<controls::AppScrollableTable>(sized)));
+            }
+            return sized;
+          }),
+      kit::ui::EdgeInsets::all(0));
+}
+
+WidgetPtr InventoryListNotice::build(kit::ui::BuildContext& context) const {
+  const material::ThemeData& theme = material::Theme::of(context);
+  kit::ui::TextStyle style = theme.textTheme.bodyLarge;
+  style.color = theme.colorScheme.onSurfaceVariant;
+  return topOfSpace(make<controls::AppCard>(make<kit::ui::SizedBox>(
+      -1, 120,
+      make<kit::ui::Center>(make<kit::ui::Text>(
+          text, kit::ui::TextOptions{.style = style, .align = kit::ui::TextAlign::center})))));
+}
+
+WidgetPtr InventoryLoadFailure::build(kit::ui::BuildContext& context) const {
+  const material::ThemeData& theme = material::Theme::of(context);
+  kit::ui::TextStyle style = theme.textTheme.bodyLarge;
+  style.color = theme.colorScheme.error;
+  const InventoryStrings strings = InventoryStrings::of(context);
+  return topOfSpace(kit::ui::keyed<controls::AppCard>(
+      kit::ui::Key(semanticsIdentifier),
+      make<kit::ui::SizedBox>(
+          -1, 160,
+          make<kit::ui::Center>(make<kit::ui::Column>(
+              WidgetList{
+                  make<kit::ui::Text>(
+                      text, kit::ui::TextOptions{.style = style, .align = kit::ui::TextAlign::center}),
+                  kit::ui::SizedBox::ofHeight(16),
+                  make<controls::AppButton>(
+                      std::string(strings.retry()),
+                      controls::AppButtonOptions{.onPressed = onRetry,
+                                                 .icon = "refresh",
+                                                 .variant = controls::AppButtonVariant::secondary,
+                                                 .semanticsIdentifier = semanticsIdentifier + "-retry"})},
+              kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::center,
+                                   .mainAxisSize = kit::ui::MainAxisSize::min})))));
+}
+
+WidgetPtr inventoryTitle(kit::ui::BuildContext& context, const std::string& text) {
+  kit::ui::TextStyle style = material::Theme::of(context).textTheme.headlineSmall;
+  style.fontWeight = 700;
+  return make<kit::ui::Text>(text, kit::ui::TextOptions{.style = style});
+}
+
+WidgetPtr inventoryCellText(const std::string& text) {
+  return make<kit::ui::Text>(text, kit::ui::TextOptions{.maxLines = 1, .ellipsis = true});
+}
+
+std::string inventoryPrice(double amount, const std::string& language) {
+  return kit::intl::formatMoney(amount, "PLN", language, kit::intl::MoneyStyle::code);
+}
+
+}  // namespace talvaris::inventory

@@ -1,0 +1,68 @@
+// The inventory's tables and list notices. InventoryTable is a card with a header row and a lazy list of
+// fixed-height rows (only the rows near the visible area are built, so 10,000 parts cost what 100 do); at
+// least `minWidth` wide, scrolling sideways when the space is narrower. InventoryListNotice is the card of
+// an empty list; InventoryLoadFailure the card of a failed or refused load with its retry button.
+//
+//   make<InventoryTable>(InventoryTableOptions{.columns = {{"Nazwa", 240}, {"Stan", 90, true}},
+//                                              .rowCount = n, .cells = cellsOfRow, .minWidth = 1180});
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/ui/widget.h"
+
+namespace talvaris::inventory {
+
+struct InventoryTableColumn {
+  std::string label;
+  double width = 120;  // at the minimum table width; wider tables share the extra space in proportion
+  bool numeric = false;
+};
+
+struct InventoryTableOptions {
+  std::vector<InventoryTableColumn> columns;
+  int rowCount = 0;
+  std::function<std::vector<kit::ui::WidgetPtr>(kit::ui::BuildContext&, int row)> cells;
+  double minWidth = 0;
+  double rowHeight = 52;
+  std::string semanticsIdentifier{};
+};
+
+class InventoryTable final : public kit::ui::StatelessWidget {
+ public:
+  explicit InventoryTable(InventoryTableOptions options) : options(std::move(options)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
+  const InventoryTableOptions options;
+};
+
+// A card with a centred text.
+class InventoryListNotice final : public kit::ui::StatelessWidget {
+ public:
+  explicit InventoryListNotice(std::string text) : text(std::move(text)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
+  const std::string text;
+};
+
+// A card with the failure text and "Spróbuj ponownie".
+class InventoryLoadFailure final : public kit::ui::StatelessWidget {
+ public:
+  InventoryLoadFailure(std::string text, std::function<void()> onRetry, std::string semanticsIdentifier)
+      : text(std::move(text)),
+        onRetry(std::move(onRetry)),
+        semanticsIdentifier(std::move(semanticsIdentifier)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
+  const std::string text;
+  const std::function<void()> onRetry;
+  const std::string semanticsIdentifier;
+};
+
+// A bold headline title.
+kit::ui::WidgetPtr inventoryTitle(kit::ui::BuildContext& context, const std::string& text);
+// A cell text of one line, cut with an ellipsis.
+kit::ui::WidgetPtr inventoryCellText(const std::string& text);
+// An amount with the code "PLN" and two decimals in the language's currency pattern.
+std::string inventoryPrice(double amount, const std::string& language);
+
+}  // namespace talvaris::inventory

@@ -1,0 +1,288 @@
+// The parts tab: header, search, add flow and the parts table.
+#include "src/features/inventory/parts_page.h"
+
+#include <map>
+
+#include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
+#include "kit/intl/number_format.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/snack_bar.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/text.h"
+#include "kit/ui/wrap.h"
+#include "src/features/inventory/inventory_dialog.h"
+#include "src/features/inventory/inventory_table.h"
+#include "src/features/inventory/part_form.h"
+#include "src/l10n/b5_strings.h"
+#include "src/l10n/inventory_strings.h"
+#include "src/modules/inventory/inventory_category_controller.h"
+#include "src/modules/inventory/inventory_controller.h"
+#include "src/modules/inventory/inventory_permissions.h"
+#include "src/modules/inventory/supplier_controller.h"
+#include "src/shared/controls/app_button.h"
+#include "src/shared/controls/app_fields.h"
+#include "src/shared/dialogs/app_dialog.h"
+
+namespace talvaris::inventory {
+
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+namespace controls = shared::controls;
+
+StockLevelTone stockLevelTone(const Part& part) {
+  if (part.currentStock == 0) return StockLevelTone::empty;
+  if (part.currentStock <= part.minimumStock) return StockLevelTone::low;
+  return StockLevelTone::plain;
+}
+
+std::string partCategoryText(const Part& part, const std::map<std::string, std::string>& categoryNames) {
+  if (part.catalogCategorySnapshot) return *part.catalogCategorySnapshot;
+  if (part.categoryId) {
+    const auto found = categoryNames.find(*part.categoryId);
+    if (found != categoryNames.end()) return found->second;
+  }
+  return "-";
+}
+
+std::string partSupplierText(const Part& part, const std::map<std::string, std::string>& supplierNames) {
+  if (!part.globalSupplierId) return "-";
+  const auto found = supplierNames.find(*part.globalSupplierId);
+  return found == supplierNames.end() ? "-" : found->second;
+}
+
+namespace {
+
+WidgetPtr stockValue(kit::ui::BuildContext& context, const Part& part, const std::string& language) {
+  const material::ThemeData& theme = material::Theme::of(context);
+  kit::ui::TextStyle style = theme.textTheme.bodyMedium;
+  switch (stockLevelTone(part)) {
+    case StockLevelTone::empty:
+      style.fontWeight = 700;
+      style.color = theme.colorScheme.error;
+      break;
+    case StockLevelTone::low:
+      style.fontWeight = 700;
+      style.color = kit::ui::Color{0xFFF57C00};
+      break;
+    case StockLevelTone::plain:
+      break;
+  }
+  return make<kit::ui::Text>(kit::intl::formatInteger(part.currentStock, language),
+                             kit::ui::TextOptions{.style = style});
+}
+
+// A state whose element is still in the tree, or null.
+template <class S>
+kit::ui::BuildContext* liveContext(const kit::WeakRef<S>& state) {
+  S* s = state.get();
+  return s != nullptr && s->mounted() ? &s->context() : nullptr;
+}
+
+class PartsTableState;
+
+kit::Future<void> confirmPartDelete(kit::WeakRef<PartsTableState> state,
+                                    std::shared_ptr<InventoryController> inventory, Part part);
+
+class PartsTableState final : public kit::ui::ConsumerState<PartsTable> {
+ public:
+  WidgetPtr build(kit::ui::BuildContext& context) override;
+  using kit::ui::ConsumerState<PartsTable>::context;
+
+ private:
+  kit::WeakFactory<PartsTableState> weak_{this};
+};
+
+kit::Future<void> confirmPartDelete(kit::WeakRef<PartsTableState> state,
+                                    std::shared_ptr<InventoryController> inventory, Part part) {
+  std::exception_ptr failure;
+  try {
+    const bool history = co_await inventory->hasMovementHistory(part.id);
+    kit::ui::BuildContext* context = liveContext(state);
+    if (context == nullptr) co_return;
+    const B5Strings strings = B5Strings::of(*context);
+    if (history) {
+      material::ScaffoldMessenger::of(*context).showSnackBar(
+          {.content = std::string(strings.text("partsTableHistoryBlocksDelete"))});
+      co_return;
+    }
+    std::optional<bool> confirmed = co_await shared::dialogs::showAppConfirmDialog(
+        *context, {.title = std::string(strings.text("partsTableDeleteTitle")),
+                   .message = fillPlaceholder(strings.text("partsTableDeletePrompt"), "name", part.name)});
+    if (confirmed != true) co_return;
+    co_await inventory->deletePart(part.id);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  if (kit::ui::BuildContext* context = liveContext(state)) {
+    material::ScaffoldMessenger::of(*context).showSnackBar(
+        {.content = std::string(B5Strings::of(*context).failure(failure))});
+  }
+}
+
+WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
+  kit::ui::WidgetRef& ref = this->ref();
+  const B5Strings strings = B5Strings::of(context);
+  auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+  const InventoryListState<Part> state = ref.watch(inventoryControllerProvider);
+  (void)ref.watch(inventoryCategoryControllerProvider);
+  (void)ref.watch(supplierControllerProvider);
+  const bool canManage = ref.watch(inventoryCanManageProvider);
+  auto inventory = ref.read(inventoryControllerProvider.notifier());
+  if (state.loadFailed()) {
+    const InventoryStrings own = InventoryStrings::of(context);
+    return make<InventoryLoadFailure>(
+        std::string(state.status == InventoryLoadStatus::refused ? own.loadRefused()
+                                                                 : own.partsLoadFailure()),
+        [inventory] { kit::spawn(inventory->loadParts()); }, "parts-load-failure");
+  }
+  if (state.items().empty()) return make<InventoryListNotice>(text("partsTableEmpty"));
+  std::map<std::string, std::string> categoryNames;
+  for (const InventoryCategory& category :
+       ref.read(inventoryCategoryControllerProvider.notifier())->allCategories()) {
+    categoryNames[category.id] = category.name;
+  }
+  std::map<std::string, std::string> supplierNames;
+  for (const Supplier& supplier : ref.read(supplierControllerProvider.notifier())->allSuppliers()) {
+    supplierNames[supplier.id] = supplier.name;
+  }
+  auto rows = state.rows;
+  auto categories = std::make_shared<const std::map<std::string, std::string>>(std::move(categoryNames));
+  auto suppliers = std::make_shared<const std::map<std::string, std::string>>(std::move(supplierNames));
+  const std::string language = strings.languageCode();
+  kit::WeakRef<PartsTableState> table = weak_.get();
+  return make<InventoryTable>(InventoryTableOptions{
+      .columns = {{text("partsTableName"), 200},
+                  {text("partsTableSku"), 110},
+                  {text("partsTableManufacturer"), 120},
+                  {text("partsTableCategory"), 120},
+                  {text("partsTableSupplier"), 130},
+                  {text("partsTableStock"), 80, true},
+                  {text("partsTableMinimum"), 90, true},
+                  {text("partsTableSellingPrice"), 120, true},
+                  {text("partsTableLocation"), 100},
+                  {text("partsTableActions"), 110}},
+      .rowCount = static_cast<int>(rows->size()),
+      .cells =
+          [rows, categories, suppliers, language, canManage, inventory, table, strings](
+              kit::ui::BuildContext& row, int index) {
+            const Part& part = (*rows)[static_cast<std::size_t>(index)];
+            WidgetPtr actions = kit::ui::SizedBox::shrink();
+            if (canManage) {
+              const material::ThemeData& theme = material::Theme::of(row);
+              actions = make<kit::ui::Row>(
+                  WidgetList{
+                      make<material::IconButton>(
+                          "edit",
+                          material::IconButtonOptions{
+                              .onPressed =
+                                  [table, inventory, part] {
+                                    kit::ui::BuildContext* context = liveContext(table);
+                                    if (context == nullptr) return;
+                                    kit::spawn(showPartFormDialog(
+                                        *context, part, std::nullopt, [inventory](Part edited) {
+                                          return inventory->updatePart(std::move(edited));
+                                        }));
+                                  },
+                              .tooltip = std::string(strings.text("partsTableEdit")),
+                              .iconSize = 20,
+                              .semanticsIdentifier = "part-edit-" + part.id}),
+                      make<material::IconButton>(
+                          "delete",
+                          material::IconButtonOptions{
+                              .onPressed = [table, inventory,
+                                            part] { kit::spawn(confirmPartDelete(table, inventory, part)); },
+                              .tooltip = std::string(strings.text("partsTableDelete")),
+                              .iconSize = 20,
+                              .color = theme.colorScheme.error,
+                              .semanticsIdentifier = "part-delete-" + part.id})},
+                  kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
+            }
+            return WidgetList{inventoryCellText(part.name),
+                              inventoryCellText(part.sku),
+                              inventoryCellText(part.manufacturer),
+                              inventoryCellText(partCategoryText(part, *categories)),
+                              inventoryCellText(partSupplierText(part, *suppliers)),
+                              stockValue(row, part, language),
+                              inventoryCellText(kit::intl::formatInteger(part.minimumStock, language)),
+                              inventoryCellText(inventoryPrice(part.sellingPrice, language)),
+                              inventoryCellText(part.storageLocation.value_or("-")),
+                              actions};
+          },
+      .minWidth = 1180,
+      .semanticsIdentifier = "parts-table"});
+}
+
+class PartsInventoryPageState final : public kit::ui::ConsumerState<PartsInventoryPage> {
+ public:
+  WidgetPtr build(kit::ui::BuildContext& context) override;
+  using kit::ui::ConsumerState<PartsInventoryPage>::context;
+
+ private:
+  kit::WeakFactory<PartsInventoryPageState> weak_{this};
+};
+
+kit::Future<void> addPartFlow(kit::WeakRef<PartsInventoryPageState> page,
+                              std::shared_ptr<InventoryController> inventory) {
+  kit::ui::BuildContext* context = liveContext(page);
+  if (context == nullptr) co_return;
+  WidgetPtr dialog = inventoryGuardedDialog(*context, make<PartSourceDialog>());
+  std::optional<PartCreationSource> source = co_await material::showDialog<PartCreationSource>(
+      *context, [dialog](kit::ui::BuildContext&) { return dialog; });
+  context = liveContext(page);
+  if (!source || context == nullptr) co_return;
+  const bool edit = source->localPart.has_value();
+  co_await showPartFormDialog(*context, source->localPart, source->globalPart, [inventory, edit](Part part) {
+    return edit ? inventory->updatePart(std::move(part)) : inventory->addPart(std::move(part));
+  });
+}
+
+WidgetPtr PartsInventoryPageState::build(kit::ui::BuildContext& context) {
+  kit::ui::WidgetRef& ref = this->ref();
+  const B5Strings strings = B5Strings::of(context);
+  auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+  const bool canManage = ref.watch(inventoryCanManageProvider);
+  auto inventory = ref.read(inventoryControllerProvider.notifier());
+  WidgetList header{inventoryTitle(context, text("partsPageTitle"))};
+  kit::WeakRef<PartsInventoryPageState> page = weak_.get();
+  if (canManage) {
+    header.push_back(make<controls::AppButton>(
+        text("partsPageAdd"),
+        controls::AppButtonOptions{
+            .onPressed = [page, inventory] { kit::spawn(addPartFlow(page, inventory)); },
+            .icon = "add",
+            .semanticsIdentifier = "parts-add"}));
+  }
+  return make<kit::ui::Padding>(
+      kit::ui::EdgeInsets::all(24),
+      make<kit::ui::Column>(
+          WidgetList{
+              make<kit::ui::Row>(
+                  std::move(header),
+                  kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::spaceBetween}),
+              kit::ui::SizedBox::ofHeight(24),
+              make<kit::ui::Align>(make<controls::AppSearchField>(
+                                       text("partsPageSearch"),
+                                       [inventory](const std::string& query) { inventory->search(query); }),
+                                   kit::ui::Alignment::centerLeft()),
+              kit::ui::SizedBox::ofHeight(24), make<kit::ui::Expanded>(make<PartsTable>())},
+          kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
+}
+
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> PartsTable::createState() const {
+  return std::make_unique<PartsTableState>();
+}
+
+std::unique_ptr<kit::ui::StateBase> PartsInventoryPage::createState() const {
+  return std::make_unique<PartsInventoryPageState>();
+}
+
+}  // namespace talvaris::inventory

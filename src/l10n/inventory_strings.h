@@ -1,0 +1,29 @@
+// InventoryStrings: the inventory screens' own texts in the scope's language (the load failures and their
+// retry); the other inventory texts are B5Strings and B4Strings keys.
+//
+//   talvaris::InventoryStrings::of(context).partsLoadFailure();
+#pragma once
+
+#include <string_view>
+
+#include "src/l10n/area_strings.h"
+
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
+namespace talvaris {
+
+class InventoryStrings : public AreaStrings {
+ public:
+  using AreaStrings::AreaStrings;
+  static InventoryStrings of(kit::ui::BuildContext& context);
+
+#define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
+#define TALVARIS_CASE(name, pl, en, de)
+#include "src/l10n/inventory_texts.inc"
+#undef TALVARIS_CASE
+#undef TALVARIS_TEXT
+};
+
+}  // namespace talvaris

@@ -1,0 +1,14 @@
+// The inventory's manage permission for screens.
+#include "src/modules/inventory/inventory_permissions.h"
+
+#include "src/modules/inventory/inventory_list_controller.h"
+#include "src/organizations/organization_member_capability_keys.h"
+
+namespace talvaris {
+
+const kit::Provider<bool> inventoryCanManageProvider =
+    kit::Provider<bool>([](kit::Ref& ref) {
+      return watchCurrentPersonCanPerform(ref, kInventoryManageCapability);
+    }).named("inventoryCanManageProvider");
+
+}  // namespace talvaris
