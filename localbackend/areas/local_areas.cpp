@@ -1,11 +1,15 @@
 #include "localbackend/local_area.h"
 
+#include "localbackend/areas/accounts.h"
+
 namespace talvaris::localbackend {
 
 // One declaration and one line below per area (areas/<name>.cpp).
 
 std::vector<LocalArea> localAreas() {
-  return {};
+  return {
+      accountsArea(),  // first: the people and organizations the other areas' rows point at
+  };
 }
 
 }  // namespace talvaris::localbackend

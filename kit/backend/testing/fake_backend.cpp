@@ -463,7 +463,7 @@ Future<http::Response> FakeBackend::fail(const http::Request& request, const Inj
 }
 
 Future<http::Response> FakeBackend::handle(const http::Request& request) {
-  calls_.push_back(request);
+  if (recordCalls_) calls_.push_back(request);
   std::string path = request.url.rfind(url_, 0) == 0 ? request.url.substr(url_.size()) : request.url;
   path = path.substr(0, path.find_first_of("?#"));
   for (auto it = injections_.begin(); it != injections_.end(); ++it) {

@@ -56,8 +56,11 @@ struct CallContext {
   const http::Request* request = nullptr;
 };
 
-// Whether the caller may see (or write) a row of a table, as row-level security decides.
-using RowRule = std::function<bool(const std::string& table, const Json& row, const CallContext& context)>;
+// Whether the caller may see a row of a table (read) or leave it written (write), as row-level security
+// decides.
+enum class RowAccess { read, write };
+using RowRule = std::function<bool(const std::string& table, const Json& row, RowAccess access,
+                                   const CallContext& context)>;
 // The defaults the database fills into a row being inserted (ids, timestamps).
 using InsertDefaults = std::function<Json(const std::string& table, Json row)>;
 
@@ -96,8 +99,9 @@ class FakeBackend final : public http::Client {
   bool hasTable(const std::string& table) const { return tables_.count(table) != 0; }
   std::vector<std::string> tableNames() const;
   const std::vector<std::string>& primaryKey(const std::string& table) const;
-  // Every table call passes the rule: reads see only the rows it accepts, updates and deletes touch only
-  // those, and a row written that it refuses fails the whole statement with 42501. Unset, all rows pass.
+  // Every table call passes the rule: reads see only the rows it lets read, updates and deletes touch only
+  // rows it lets read and write, and a row written that it refuses to write fails the whole statement
+  // with 42501. Unset, all rows pass.
   void setRowRule(RowRule rule) { rowRule_ = std::move(rule); }
   // Applied to each row an insert (or an upsert that inserts) adds, before it is checked and stored.
   void setInsertDefaults(InsertDefaults defaults) { insertDefaults_ = std::move(defaults); }
@@ -156,6 +160,8 @@ class FakeBackend final : public http::Client {
   Future<http::StreamedResponse> sendStreamed(http::Request request) override;
 
   const std::vector<http::Request>& calls() const { return calls_; }
+  // On by default; a long-running server turns it off so that its memory stays bounded.
+  void setRecordCalls(bool on) { recordCalls_ = on; }
   std::vector<http::Request> callsTo(const std::string& method, const std::string& pathPrefix) const;
 
  private:
@@ -212,7 +218,7 @@ class FakeBackend final : public http::Client {
   http::Response handleRpc(const http::Request& request, const std::string& name, const Caller& caller);
   http::Response handleFunction(const http::Request& request, const std::string& name);
   http::Response handleStorage(const http::Request& request, const std::string& path);
-  bool rowAllowed(const std::string& table, const Json& row, const Caller& caller,
+  bool rowAllowed(const std::string& table, const Json& row, RowAccess access, const Caller& caller,
                   const http::Request& request) const;
   http::Response handleAuth(const http::Request& request, const std::string& path);
   http::Response issueSession(const std::string& userId, const std::string& sessionId);
@@ -246,6 +252,7 @@ class FakeBackend final : public http::Client {
   std::string totpCode_ = "123456";
   std::chrono::seconds tokenLifetime_{3600};
   bool autoConfirm_ = false;
+  bool recordCalls_ = true;
   bool googleEnabled_ = true;
   std::uint64_t counter_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // timers of held calls check it

@@ -480,9 +480,9 @@ http::Response FakeBackend::handleRpc(const http::Request& request, const std::s
   }
 }
 
-bool FakeBackend::rowAllowed(const std::string& table, const Json& row, const Caller& caller,
-                             const http::Request& request) const {
-  return !rowRule_ || rowRule_(table, row, CallContext{caller.userId, &request});
+bool FakeBackend::rowAllowed(const std::string& table, const Json& row, RowAccess access,
+                             const Caller& caller, const http::Request& request) const {
+  return !rowRule_ || rowRule_(table, row, access, CallContext{caller.userId, &request});
 }
 
 http::Response FakeBackend::handleTable(const http::Request& request, const std::string& name,
@@ -495,9 +495,12 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
   }
   Table& table = found->second;
   Query query = parseRestQuery(request.url);
-  auto visible = [&](const Json& row) { return rowAllowed(name, row, caller, request); };
+  auto visible = [&](const Json& row) { return rowAllowed(name, row, RowAccess::read, caller, request); };
+  auto writable = [&](const Json& row) {
+    return visible(row) && rowAllowed(name, row, RowAccess::write, caller, request);
+  };
   auto requireAllowed = [&](const Json& row) {
-    if (!visible(row)) {
+    if (!rowAllowed(name, row, RowAccess::write, caller, request)) {
       throw RestError{403, "42501", "new row violates row-level security policy for table \"" + name + "\"",
                       std::nullopt};
     }
@@ -582,7 +585,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
         });
       }
       if (existing != next.end()) {
-        if (!visible(*existing)) requireAllowed(*existing);
+        if (!writable(*existing)) requireAllowed(Json());
         if (ignore) continue;
         if (!merge) {
           std::string key;
@@ -610,7 +613,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
   } else if (request.method == "PATCH") {
     if (!body.isObject()) throw RestError{400, "PGRST102", "Empty or invalid json", std::nullopt};
     for (Json& row : next) {
-      if (!visible(row) || !matchesAll(row, query)) continue;
+      if (!writable(row) || !matchesAll(row, query)) continue;
       JsonObjectBuilder changed(row);
       for (const JsonMember& member : body.members()) changed.set(member.key, member.value);
       row = changed.build();
@@ -620,7 +623,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
   } else if (request.method == "DELETE") {
     std::vector<Json> kept;
     for (const Json& row : next) {
-      if (visible(row) && matchesAll(row, query)) {
+      if (writable(row) && matchesAll(row, query)) {
         affected.push_back(row);
       } else {
         kept.push_back(row);

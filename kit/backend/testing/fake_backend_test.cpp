@@ -375,9 +375,15 @@ struct RowRuleEnv : FakeBackendEnv {
     ala = backend->addUser("ala@example.com", "password-1");
     backend->setTable("parts", Json::parse(R"([
       {"id": "a", "service_company_id": "o1", "name": "Belt"},
-      {"id": "b", "service_company_id": "o2", "name": "Filter"}])"));
-    backend->setRowRule([this](const std::string& table, const Json& row, const auto& context) {
-      return table != "parts" || (context.userId == ala && row["service_company_id"] == "o1");
+      {"id": "b", "service_company_id": "o2", "name": "Filter"},
+      {"id": "r", "service_company_id": "o3", "name": "Gauge"}])"));
+    // Ala reads the parts of o1 and of o3 and writes those of o1.
+    backend->setRowRule([this](const std::string& table, const Json& row,
+                               kit::backend::testing::RowAccess access, const auto& context) {
+      if (table != "parts") return true;
+      const Json& company = row["service_company_id"];
+      return context.userId == ala &&
+             (company == "o1" || (company == "o3" && access == kit::backend::testing::RowAccess::read));
     });
     auto signIn = client->auth().signInWithPassword("ala@example.com", "password-1");
     loop.runUntilIdle();
@@ -405,31 +411,38 @@ TEST(FakeBackend, RowRulesHideOtherRowsAndRefuseWritingThem) {
   };
   const std::vector<Case> cases = {
       {"a read sees only the allowed rows", [](QueryBuilder q) { return q.select("id"); }, "none",
-       "Belt,Filter"},
+       "Belt,Filter,Gauge"},
       {"an insert into another organization is refused",
        [](QueryBuilder q) {
          return q.insert(Json{{"id", "c"}, {"service_company_id", "o2"}, {"name", "X"}});
        },
-       "42501", "Belt,Filter"},
+       "42501", "Belt,Filter,Gauge"},
       {"an update that moves a row away is refused",
        [](QueryBuilder q) {
          return q.update(Json{{"service_company_id", "o2"}}).eq("id", "a");
        },
-       "42501", "Belt,Filter"},
+       "42501", "Belt,Filter,Gauge"},
       {"an update of a hidden row touches nothing",
        [](QueryBuilder q) {
          return q.update(Json{{"name", "Gone"}}).eq("id", "b");
        },
-       "none", "Belt,Filter"},
+       "none", "Belt,Filter,Gauge"},
       {"a delete of a hidden row touches nothing",
-       [](QueryBuilder q) { return q.deleteRows().eq("id", "b"); }, "none", "Belt,Filter"},
+       [](QueryBuilder q) { return q.deleteRows().eq("id", "b"); }, "none", "Belt,Filter,Gauge"},
       {"an upsert over a hidden row is refused",
        [](QueryBuilder q) {
          return q.upsert(Json{{"id", "b"}, {"service_company_id", "o1"}, {"name", "Mine"}});
        },
-       "42501", "Belt,Filter"},
+       "42501", "Belt,Filter,Gauge"},
+      {"an update of a read-only row touches nothing",
+       [](QueryBuilder q) {
+         return q.update(Json{{"name", "Mine"}}).eq("id", "r");
+       },
+       "none", "Belt,Filter,Gauge"},
+      {"a delete of a read-only row touches nothing",
+       [](QueryBuilder q) { return q.deleteRows().eq("id", "r"); }, "none", "Belt,Filter,Gauge"},
       {"an allowed delete goes through", [](QueryBuilder q) { return q.deleteRows().eq("id", "a"); }, "none",
-       "Filter"},
+       "Filter,Gauge"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -442,7 +455,7 @@ TEST(FakeBackend, RowRulesHideOtherRowsAndRefuseWritingThem) {
     EXPECT_EQ(names, c.partsAfter);
   }
   RowRuleEnv env;
-  EXPECT_EQ(env.run(env.client->from("parts").select("id")).data, Json::parse(R"([{"id":"a"}])"));
+  EXPECT_EQ(env.run(env.client->from("parts").select("id")).data, Json::parse(R"([{"id":"a"},{"id":"r"}])"));
 }
 
 TEST(FakeBackend, InsertDefaultsFillNewRowsOnly) {
