@@ -148,8 +148,8 @@ void BackendStore::load(kit::backend::testing::FakeBackend& backend) {
     Statement query(db_, "SELECT name, primary_key FROM backend_tables ORDER BY name");
     while (query.step()) {
       std::vector<std::string> key;
-      for (const kit::Json& column : kit::Json::parse(query.text(1)).elements())
-        key.emplace_back(column.asString());
+      const kit::Json columns = kit::Json::parse(query.text(1));
+      for (const kit::Json& column : columns.elements()) key.emplace_back(column.asString());
       tables[query.text(0)] = StoredTable{kit::Json::array(), std::move(key)};
     }
   }
