@@ -52,6 +52,8 @@ std::filesystem::path preparedFolder(const std::filesystem::path& folder) {
 struct LocalBackend::State {
   std::function<std::int64_t()> clock;
   std::function<void(const std::string&)> log;
+  std::function<void(const std::string&)> mail;
+  std::size_t mailsTold = 0;
   std::filesystem::path database;
   std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>(kEngineUrl, kLocalPublishableKey);
   std::unique_ptr<BackendStore> store;
@@ -64,6 +66,23 @@ struct LocalBackend::State {
 
 namespace {
 
+// Mails are told, not sent: a link with a PKCE challenge gets the code that completes its flow.
+void tellMails(LocalBackend::State& state) {
+  const std::vector<kit::backend::testing::SentMail>& mails = state.backend->mails();
+  for (; state.mailsTold < mails.size(); ++state.mailsTold) {
+    const kit::backend::testing::SentMail& mail = mails[state.mailsTold];
+    if (!state.mail) continue;
+    std::string link = mail.redirectTo.empty() ? std::string("(no redirect)") : mail.redirectTo;
+    const std::optional<std::string> user = state.backend->userIdByEmail(mail.email);
+    if (!mail.codeChallenge.empty() && user) {
+      const std::string code =
+          state.backend->createAuthCode(*user, mail.codeChallenge, mail.kind == "recovery");
+      link += (link.find('?') == std::string::npos ? "?code=" : "&code=") + code;
+    }
+    state.mail("mail (" + mail.kind + ") to " + mail.email + ": " + link);
+  }
+}
+
 kit::Future<kit::http::Response> answerCall(std::weak_ptr<LocalBackend::State> weak,
                                             kit::http::Request request);
 
@@ -73,6 +92,7 @@ LocalBackend::LocalBackend(LocalBackendOptions options) : state_(std::make_share
   State& state = *state_;
   state.clock = std::move(options.clock);
   state.log = std::move(options.log);
+  state.mail = std::move(options.mail);
   state.database = preparedFolder(options.dataFolder) / "backend.sqlite3";
   state.store = std::make_unique<BackendStore>(state.database);
   FakeBackend& backend = *state.backend;
@@ -163,6 +183,7 @@ kit::Future<kit::http::Response> answerCall(std::weak_ptr<LocalBackend::State> w
   const std::string target = request.url.substr(0, request.url.find('?'));
   request.url = std::string(kEngineUrl) + request.url;
   kit::http::Response response = co_await state->backend->handle(request);
+  tellMails(*state);
   if (mayChange(method)) {
     try {
       state->store->save(*state->backend);

@@ -33,6 +33,9 @@ struct LocalBackendOptions {
   std::function<std::int64_t()> clock{};
   // Each answered call as "METHOD /path -> status"; unset, nothing is told.
   std::function<void(const std::string&)> log{};
+  // The mails the auth service sends (sign-up, recovery, email change), one line each with the link and,
+  // for a PKCE flow, the code the link brings back; unset, nothing is told.
+  std::function<void(const std::string&)> mail{};
 };
 
 class LocalBackend {

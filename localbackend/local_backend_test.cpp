@@ -75,6 +75,8 @@ std::string lbRefusalOf(const kit::Future<T>& future) {
     future.value();
   } catch (const kit::backend::BackendError& e) {
     return e.code();
+  } catch (const kit::backend::AuthError& e) {
+    return e.code().empty() ? "auth" : e.code();
   }
   return "none";
 }
@@ -299,6 +301,31 @@ TEST_F(LocalBackendOverLoopback, AnExpiredTokenIsRefusedAndTheSessionRefreshes) 
   // Signed out, the refresh token of the new session ends too.
   lbAwait(owner->auth().signOut());
   EXPECT_EQ(server->backend().liveSessions(demo::kOwnerId), 0u);
+}
+
+TEST_F(LocalBackendOverLoopback, APasswordRecoveryMailCarriesTheCodeThePkceExchangeTakes) {
+  std::vector<std::string> mails;
+  LocalBackend server(
+      LocalBackendOptions{.dataFolder = folder_.path() / "data",
+                          .areas = localAreas(),
+                          .clock = [this] { return now_; },
+                          .mail = [&mails](const std::string& line) { mails.push_back(line); }});
+  auto person = client(server);
+  lbAwait(
+      person->auth().resetPasswordForEmail(lbAccount(demo::kMemberId).email, "https://app.example/reset"));
+  ASSERT_EQ(mails.size(), 1u);
+  const std::string prefix = "mail (recovery) to member@demo.talvaris.test: https://app.example/reset?code=";
+  ASSERT_EQ(mails[0].rfind(prefix, 0), 0u) << mails[0];
+  kit::backend::AuthResponse recovered =
+      lbAwait(person->auth().exchangeCodeForSession(mails[0].substr(prefix.size())));
+  ASSERT_TRUE(recovered.session.has_value());
+  EXPECT_EQ(recovered.session->user.id, demo::kMemberId);
+  // The new password holds from then on; the code was spent.
+  lbAwait(person->auth().updateUser({.password = "a-new-password-1"}));
+  auto again = client(server);
+  EXPECT_TRUE(lbAwait(again->auth().signInWithPassword(lbAccount(demo::kMemberId).email, "a-new-password-1"))
+                  .session);
+  EXPECT_NE(lbRefusalOf(again->auth().exchangeCodeForSession(mails[0].substr(prefix.size()))), "none");
 }
 
 TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain) {

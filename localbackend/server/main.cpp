@@ -24,6 +24,9 @@ int serve(const talvaris::localbackend::ServerOptions& options, int& argc, char*
                                                              .reset = options.reset,
                                                              .areas = talvaris::localbackend::localAreas()};
   if (options.verbose) backendOptions.log = [](const std::string& line) { std::cerr << line << std::endl; };
+  backendOptions.mail = [](const std::string& line) {
+    std::cerr << "talvaris-localbackend: " << line << std::endl;
+  };
   talvaris::localbackend::LocalBackend server(std::move(backendOptions));
   if (options.environmentFile) {
     talvaris::localbackend::writeEnvironmentFile(*options.environmentFile, server.url(),
