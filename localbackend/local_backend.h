@@ -6,7 +6,8 @@
 //
 // At start the stored world is loaded; an area never seeded in this folder (all of them in a new folder,
 // or with `reset`) seeds its demo rows first; then every area installs its calls. Runs on the current kit
-// event loop, which must be Qt's.
+// event loop, which must be Qt's. Inserts get an id and timestamps, updates a new updated_at, as the
+// hosted tables' defaults and triggers give them.
 #pragma once
 
 #include <cstdint>

@@ -423,6 +423,13 @@ TEST_F(LocalBackendOverLoopback, AMalformedRequestGetsTheBackendsErrorJson) {
       EXPECT_TRUE(body->contains("error_code"));
     }
   }
+  // A token the backend never issued is refused as PostgREST refuses a bad JWT.
+  kit::http::Request forged{.method = "GET", .url = "/rest/v1/profiles?select=id"};
+  forged.headers.add("apikey", server->publishableKey());
+  forged.headers.add("Authorization", "Bearer eyJhbGciOiJIUzI1NiJ9.e30.forged");
+  kit::http::Response refused = raw(*server, forged);
+  EXPECT_EQ(refused.status, 401);
+  EXPECT_EQ(Json::parse(refused.body)["code"], "PGRST301");
   // The server goes on answering.
   EXPECT_EQ(lbAwait(owner->from("profiles").select("id").eq("id", demo::kOwnerId).execute()).data.size(), 1u);
 }

@@ -63,6 +63,10 @@ using RowRule = std::function<bool(const std::string& table, const Json& row, Ro
                                    const CallContext& context)>;
 // The defaults the database fills into a row being inserted (ids, timestamps).
 using InsertDefaults = std::function<Json(const std::string& table, Json row)>;
+// What the database's triggers make of a row being updated: the row before and after the change, and
+// the columns the call set.
+using UpdateTrigger =
+    std::function<Json(const std::string& table, const Json& before, Json after, const Json& changes)>;
 
 // The mails the auth service would send.
 struct SentMail {
@@ -105,6 +109,8 @@ class FakeBackend final : public http::Client {
   void setRowRule(RowRule rule) { rowRule_ = std::move(rule); }
   // Applied to each row an insert (or an upsert that inserts) adds, before it is checked and stored.
   void setInsertDefaults(InsertDefaults defaults) { insertDefaults_ = std::move(defaults); }
+  // Applied to each row an update (or an upsert that merges) changes, before it is checked and stored.
+  void setUpdateTrigger(UpdateTrigger trigger) { updateTrigger_ = std::move(trigger); }
 
   // --- RPC, functions, storage ---
   // A handler may throw kit::backend::BackendError to refuse; a null answer is sent as 204.
@@ -247,6 +253,7 @@ class FakeBackend final : public http::Client {
   std::vector<std::pair<http::Request, Completer<http::Response>>> pending_;
   RowRule rowRule_;
   InsertDefaults insertDefaults_;
+  UpdateTrigger updateTrigger_;
   std::function<std::int64_t()> clock_;
   std::string expiredJwtCode_ = "PGRST303";
   std::string totpCode_ = "123456";

@@ -600,7 +600,9 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
         }
         JsonObjectBuilder merged(*existing);
         for (const JsonMember& member : row.members()) merged.set(member.key, member.value);
-        *existing = merged.build();
+        Json after = merged.build();
+        if (updateTrigger_) after = updateTrigger_(name, *existing, std::move(after), row);
+        *existing = std::move(after);
         requireAllowed(*existing);
         affected.push_back(*existing);
         continue;
@@ -616,7 +618,9 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
       if (!writable(row) || !matchesAll(row, query)) continue;
       JsonObjectBuilder changed(row);
       for (const JsonMember& member : body.members()) changed.set(member.key, member.value);
-      row = changed.build();
+      Json after = changed.build();
+      if (updateTrigger_) after = updateTrigger_(name, row, std::move(after), body);
+      row = std::move(after);
       requireAllowed(row);
       affected.push_back(row);
     }

@@ -458,7 +458,7 @@ TEST(FakeBackend, RowRulesHideOtherRowsAndRefuseWritingThem) {
   EXPECT_EQ(env.run(env.client->from("parts").select("id")).data, Json::parse(R"([{"id":"a"},{"id":"r"}])"));
 }
 
-TEST(FakeBackend, InsertDefaultsFillNewRowsOnly) {
+TEST(FakeBackend, InsertDefaultsFillNewRowsAndUpdateTriggersChangedOnes) {
   FakeBackendEnv env;
   env.backend->setTable("notes", Json::parse(R"([{"id": "n1", "text": "old", "created_at": "2026-01-01"}])"));
   env.backend->setInsertDefaults([](const std::string& table, Json row) {
@@ -469,9 +469,21 @@ TEST(FakeBackend, InsertDefaultsFillNewRowsOnly) {
   });
   auto inserted = env.run(env.client->from("notes").insert(Json{{"text", "fresh"}}).select("id,created_at"));
   EXPECT_EQ(inserted.data, Json::parse(R"([{"id":"notes-new","created_at":"2026-02-02"}])"));
+  env.backend->setUpdateTrigger([](const std::string&, const Json& before, Json after, const Json& changes) {
+    if (changes.contains("updated_at") || before == after) return after;
+    return kit::JsonObjectBuilder(after).set("updated_at", "2026-03-03").build();
+  });
   env.run(env.client->from("notes").upsert(Json{{"id", "n1"}, {"text", "merged"}}));
-  EXPECT_EQ(env.backend->rows("notes")[0],
-            Json::parse(R"({"id":"n1","text":"merged","created_at":"2026-01-01"})"));
+  EXPECT_EQ(
+      env.backend->rows("notes")[0],
+      Json::parse(R"({"id":"n1","text":"merged","created_at":"2026-01-01","updated_at":"2026-03-03"})"));
+  // An update runs the trigger; one that sets the column itself keeps its value.
+  env.run(env.client->from("notes")
+              .update(Json{{"text", "edited"}, {"updated_at", "2026-04-04"}})
+              .eq("id", "n1"));
+  EXPECT_EQ(env.backend->rows("notes")[0]["updated_at"], "2026-04-04");
+  env.run(env.client->from("notes").update(Json{{"text", "again"}}).eq("id", "notes-new"));
+  EXPECT_EQ(env.backend->rows("notes")[1]["updated_at"], "2026-03-03");
 }
 
 TEST(FakeBackend, AuthStateMovesToAnotherBackend) {
