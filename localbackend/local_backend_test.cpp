@@ -264,7 +264,9 @@ TEST_F(LocalBackendOverLoopback, AnotherOrganizationsRowsAreHiddenAndItsWritesRe
     kit::Future<kit::backend::QueryResult> result = c.call();
     const std::string refusal = lbRefusalOf(result);
     EXPECT_EQ(refusal, c.refusal);
-    if (refusal == "none") EXPECT_EQ(result.value().data.isArray() ? result.value().data.size() : 0u, c.rows);
+    if (refusal == "none") {
+      EXPECT_EQ(result.value().data.isArray() ? result.value().data.size() : 0u, c.rows);
+    }
   }
   EXPECT_EQ(lbRefusalOf(SupabaseOrganizationModuleConfigurationSource(member).fetchForOrganization(
                 OrganizationId::require(demo::kSecondOrganizationId))),
@@ -273,9 +275,11 @@ TEST_F(LocalBackendOverLoopback, AnotherOrganizationsRowsAreHiddenAndItsWritesRe
                         demo::kSecondOrganizationId))
                 .outcome,
             OrganizationMemberCapabilitiesReadOutcome::forbidden);
-  // Nothing changed for the owner either.
+  // The membership kept its role.
   for (const Json& row : server->backend().rows("organization_memberships").elements()) {
-    if (row["profile_id"] == demo::kMemberId) EXPECT_EQ(row["membership_role"], "member");
+    if (row["profile_id"] == demo::kMemberId) {
+      EXPECT_EQ(row["membership_role"], "member");
+    }
   }
 }
 
