@@ -12,6 +12,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/uuid.h"
 #include "kit/http/client.h"
+#include "kit/json/document.h"
 #include "kit/qt/testing/loopback_http_server.h"
 #include "kit/time/date_time.h"
 #include "localbackend/backend_store.h"
@@ -83,6 +84,38 @@ void tellMails(LocalBackend::State& state) {
   }
 }
 
+// As the hosted database's trigger on new auth users: a person who signs up gets an active profile of
+// their own, with the names they gave, and no organization yet.
+void addSignedUpProfile(LocalBackend::State& state, const kit::http::Request& request) {
+  const std::optional<Json> body = kit::json::tryParse(request.body);
+  if (!body || !body->isObject() || !body->at("email").isString()) return;
+  const std::optional<std::string> user =
+      state.backend->userIdByEmail(std::string(body->at("email").asString()));
+  if (!user || !state.backend->hasTable("profiles")) return;
+  for (const Json& row : state.backend->rows("profiles").elements()) {
+    if (row["id"] == *user) return;
+  }
+  const Json metadata = state.backend->userJson(*user)["user_metadata"];
+  auto name = [&metadata](const char* key) {
+    const Json& value = metadata[key];
+    return value.isString() ? value : Json("");
+  };
+  const std::string now =
+      kit::DateTime::fromMicrosecondsSinceEpoch(state.nowSeconds() * 1000000, true).toIso8601();
+  kit::JsonArrayBuilder rows(state.backend->rows("profiles"));
+  rows.push(Json{{"id", *user},
+                 {"email", state.backend->userJson(*user)["email"]},
+                 {"first_name", name("first_name")},
+                 {"last_name", name("last_name")},
+                 {"role", nullptr},
+                 {"service_company_id", nullptr},
+                 {"customer_id", nullptr},
+                 {"is_active", true},
+                 {"created_at", now},
+                 {"updated_at", now}});
+  state.backend->setTable("profiles", rows.build(), state.backend->primaryKey("profiles"));
+}
+
 kit::Future<kit::http::Response> answerCall(std::weak_ptr<LocalBackend::State> weak,
                                             kit::http::Request request);
 
@@ -97,6 +130,8 @@ LocalBackend::LocalBackend(LocalBackendOptions options) : state_(std::make_share
   state.store = std::make_unique<BackendStore>(state.database);
   FakeBackend& backend = *state.backend;
   backend.setRecordCalls(false);
+  // No mail leaves this machine: a sign-up is confirmed at once.
+  backend.setSignUpAutoConfirm(true);
   backend.setExpiredJwtCode("PGRST301");
   if (state.clock) backend.setClock(state.clock);
   backend.setRowRule(organizationRowRule(backend));
@@ -194,6 +229,8 @@ kit::Future<kit::http::Response> answerCall(std::weak_ptr<LocalBackend::State> w
   request.url = std::string(kEngineUrl) + request.url;
   kit::http::Response response = co_await state->backend->handle(request);
   tellMails(*state);
+  if (method == "POST" && target == "/auth/v1/signup" && response.status == 200)
+    addSignedUpProfile(*state, request);
   if (mayChange(method)) {
     try {
       state->store->save(*state->backend);

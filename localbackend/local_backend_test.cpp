@@ -332,6 +332,24 @@ TEST_F(LocalBackendOverLoopback, APasswordRecoveryMailCarriesTheCodeThePkceExcha
   EXPECT_NE(lbRefusalOf(again->auth().exchangeCodeForSession(mails[0].substr(prefix.size()))), "none");
 }
 
+TEST_F(LocalBackendOverLoopback, ANewPersonSignsUpIntoTheirOwnProfile) {
+  auto server = start();
+  auto person = client(*server);
+  kit::backend::AuthResponse answer = lbAwait(person->auth().signUp(
+      "nowa@example.com", "a-password-1", {.data = Json{{"first_name", "Nina"}, {"last_name", "Lis"}}}));
+  ASSERT_TRUE(answer.session.has_value());
+  const std::string id = answer.session->user.id;
+  SupabaseIdentitySessionGateway identity(SessionAuthGateway::supabase(person), person);
+  IdentityProfileRead<AppUser> profile = lbAwait(identity.readProfile({id, "nowa@example.com"}));
+  ASSERT_TRUE(profile.user().has_value());
+  EXPECT_EQ(profile.user()->firstName, "Nina");
+  EXPECT_TRUE(
+      lbAwait(SupabaseOrganizationMembershipSource(person).fetchForProfile(ProfileId::require(id))).empty());
+  // Others do not see the newcomer.
+  auto owner = signedIn(*server, demo::kOwnerId);
+  EXPECT_EQ(lbAwait(owner->from("profiles").select("id").eq("id", id).execute()).data.size(), 0u);
+}
+
 TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain) {
   std::string accessToken;
   {
