@@ -5,6 +5,7 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -13,6 +14,7 @@ namespace talvaris::localbackend {
 namespace {
 
 using kit::Json;
+using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
 
 constexpr const char* kStamp = "2026-01-12T08:00:00.000000+00:00";
@@ -246,9 +248,11 @@ void seedInventory(FakeBackend& backend) {
   backend.setTable("inventory_stock_movements", std::move(movements).build());
 }
 
-std::string organizationOf(const Json& params) {
-  const Json& id = params["organization_id_input"];
-  return id.isString() ? std::string(id.asString()) : std::string();
+// The organization the call names; only its members may ask (42501 otherwise).
+std::string organizationOf(const FakeBackend& backend, const Json& params, const CallContext& context) {
+  std::string organization = requiredTextParam(params, "organization_id_input");
+  requireMember(backend, context, organization);
+  return organization;
 }
 
 // The row without the keys the reply does not carry.
@@ -262,10 +266,10 @@ Json withoutKey(const Json& row, const char* key) {
 
 void installInventory(FakeBackend& backend) {
   backend.onRpc("get_active_global_inventory_suppliers_for_organization",
-                [&backend](const Json& params, const auto&) {
+                [&backend](const Json& params, const CallContext& context) {
                   const Json& wanted = params["supplier_id_input"];
                   kit::JsonArrayBuilder rows;
-                  if (organizationOf(params).empty()) return std::move(rows).build();
+                  organizationOf(backend, params, context);
                   for (const Json& row : backend.rows("global_inventory_suppliers").elements()) {
                     if (!row["archived_at"].isNull()) continue;
                     if (!wanted.isNull() && row["id"] != wanted) continue;
@@ -274,17 +278,17 @@ void installInventory(FakeBackend& backend) {
                   return std::move(rows).build();
                 });
   backend.onRpc("get_active_global_inventory_parts_for_organization",
-                [&backend](const Json& params, const auto&) {
+                [&backend](const Json& params, const CallContext& context) {
                   kit::JsonArrayBuilder rows;
-                  if (organizationOf(params).empty()) return std::move(rows).build();
+                  organizationOf(backend, params, context);
                   for (const Json& row : backend.rows("global_inventory_parts").elements()) {
                     if (row["archived_at"].isNull()) rows.push(row);
                   }
                   return std::move(rows).build();
                 });
   backend.onRpc("get_inventory_stock_movements_for_organization",
-                [&backend](const Json& params, const auto&) {
-                  const std::string organization = organizationOf(params);
+                [&backend](const Json& params, const CallContext& context) {
+                  const std::string organization = organizationOf(backend, params, context);
                   kit::JsonArrayBuilder rows;
                   for (const Json& row : backend.rows("inventory_stock_movements").elements()) {
                     if (row["service_company_id"] == Json(organization))

@@ -2,6 +2,7 @@
 // categories, suppliers, movements and offered catalogue load, and the strict readers accept every row.
 #include <gtest/gtest.h>
 
+#include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
@@ -16,14 +17,19 @@ namespace talvaris::localbackend {
 namespace {
 
 TEST(InventoryArea, TheDemoOrganizationsInventoryLoadsThroughTheControllers) {
-  LocalArea area;
-  for (LocalArea& candidate : localAreas()) {
-    if (candidate.name == "inventory") area = candidate;
-  }
-  ASSERT_EQ(area.name, "inventory");
   talvaris::testing::OrganizationContextTestWorld world;
-  area.seed(*world.backend);
-  area.install(*world.backend);
+  bool found = false;
+  for (LocalArea& area : localAreas()) {
+    if (area.name != "accounts" && area.name != "inventory") continue;
+    found = found || area.name == "inventory";
+    area.seed(*world.backend);
+    area.install(*world.backend);
+  }
+  ASSERT_TRUE(found);
+  // The organization's calls answer its members only: sign in as the demo owner on the wire.
+  auto signedIn = world.client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(signedIn.hasValue());
   world.setContext(world.context(demo::kOrganizationId, "owner"));
   auto parts = world.container.listen(inventoryControllerProvider, [] {});
   auto categories = world.container.listen(inventoryCategoryControllerProvider, [] {});

@@ -1,12 +1,17 @@
 #include "localbackend/local_area.h"
 
+#include "localbackend/areas/accounts.h"
+
 namespace talvaris::localbackend {
 
 // One declaration and one line below per area (areas/<name>.cpp).
 LocalArea inventoryArea();
 
 std::vector<LocalArea> localAreas() {
-  return {inventoryArea()};
+  return {
+      accountsArea(),  // first: the people and organizations the other areas' rows point at
+      inventoryArea(),
+  };
 }
 
 }  // namespace talvaris::localbackend

@@ -102,6 +102,7 @@ http::Response FakeBackend::jsonResponse(int status, const Json& body) {
 }
 
 std::int64_t FakeBackend::nowSeconds() const {
+  if (clock_) return clock_();
   return EventLoop::current().wallClockMicros() / 1000000;
 }
 
@@ -117,6 +118,18 @@ std::string FakeBackend::nextId() {
 void FakeBackend::setTable(const std::string& table, Json rows, std::vector<std::string> primaryKey) {
   if (!rows.isArray()) throw ArgumentError("FakeBackend: rows of " + table + " must be an array");
   tables_[table] = Table{std::move(rows), std::move(primaryKey)};
+}
+
+std::vector<std::string> FakeBackend::tableNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, table] : tables_) names.push_back(name);
+  return names;
+}
+
+const std::vector<std::string>& FakeBackend::primaryKey(const std::string& table) const {
+  auto it = tables_.find(table);
+  if (it == tables_.end()) throw ArgumentError("FakeBackend: no table " + table);
+  return it->second.primaryKey;
 }
 
 const Json& FakeBackend::rows(const std::string& table) const {
@@ -145,6 +158,13 @@ std::string FakeBackend::addUser(const std::string& email, const std::string& pa
   users_[id] =
       UserRecord{id, fakeLowerAscii(email), password, confirmed, std::move(userMetadata), std::nullopt, {}};
   return id;
+}
+
+void FakeBackend::addUserWithId(const std::string& id, const std::string& email, const std::string& password,
+                                Json userMetadata, bool confirmed) {
+  if (id.empty()) throw ArgumentError("FakeBackend: a user needs an id");
+  users_[id] =
+      UserRecord{id, fakeLowerAscii(email), password, confirmed, std::move(userMetadata), std::nullopt, {}};
 }
 
 std::string FakeBackend::addFactor(const std::string& userId, const std::string& friendlyName,
@@ -255,7 +275,7 @@ FakeBackend::Caller FakeBackend::callerOf(const http::Request& request, bool for
   }
   if (it->second.expiresAt <= nowSeconds()) {
     caller.refusal = forAuth ? authError(403, "bad_jwt", "invalid JWT: token is expired")
-                             : jsonResponse(401, Json{{"code", "PGRST303"},
+                             : jsonResponse(401, Json{{"code", expiredJwtCode_},
                                                       {"details", nullptr},
                                                       {"hint", nullptr},
                                                       {"message", "JWT expired"}});
@@ -270,6 +290,98 @@ FakeBackend::Caller FakeBackend::callerOf(const http::Request& request, bool for
   caller.userId = session.userId;
   caller.sessionId = it->second.sessionId;
   return caller;
+}
+
+// --- state ---
+
+Json FakeBackend::exportAuthState() const {
+  JsonArrayBuilder users;
+  for (const auto& [id, user] : users_) {
+    users.push(Json{{"id", user.id},
+                    {"email", user.email},
+                    {"password", user.password},
+                    {"confirmed", user.confirmed},
+                    {"user_metadata", user.userMetadata},
+                    {"new_email", user.newEmail ? Json(*user.newEmail) : Json(nullptr)},
+                    {"factors", Json::array(std::vector<Json>(user.factors))}});
+  }
+  // Revoked sessions and their tokens are dead: only live ones are kept.
+  JsonArrayBuilder sessions;
+  for (const auto& [id, session] : sessions_) {
+    if (session.revoked) continue;
+    sessions.push(
+        Json{{"id", id}, {"user_id", session.userId}, {"aal", session.aal}, {"method", session.method}});
+  }
+  auto live = [this](const std::string& sessionId) {
+    auto it = sessions_.find(sessionId);
+    return it != sessions_.end() && !it->second.revoked;
+  };
+  JsonArrayBuilder refresh;
+  for (const auto& [token, record] : refreshTokens_) {
+    if (!live(record.sessionId)) continue;
+    refresh.push(Json{{"token", token}, {"session_id", record.sessionId}, {"used", record.used}});
+  }
+  const std::int64_t now = nowSeconds();
+  JsonArrayBuilder access;
+  for (const auto& [token, record] : accessTokens_) {
+    if (!live(record.sessionId) || record.expiresAt <= now) continue;
+    access.push(Json{{"token", token}, {"session_id", record.sessionId}, {"expires_at", record.expiresAt}});
+  }
+  JsonArrayBuilder codes;
+  for (const auto& [code, record] : authCodes_) {
+    codes.push(Json{{"code", code},
+                    {"user_id", record.userId},
+                    {"challenge", record.challenge},
+                    {"recovery", record.recovery}});
+  }
+  return Json{{"counter", static_cast<std::int64_t>(counter_)},
+              {"users", users.build()},
+              {"sessions", sessions.build()},
+              {"refresh_tokens", refresh.build()},
+              {"access_tokens", access.build()},
+              {"auth_codes", codes.build()}};
+}
+
+void FakeBackend::importAuthState(const Json& state) {
+  if (!state.isObject()) throw ArgumentError("FakeBackend: auth state must be an object");
+  auto text = [](const Json& object, const char* key) { return std::string(object.at(key).asString()); };
+  std::map<std::string, UserRecord> users;
+  for (const Json& user : state.at("users").elements()) {
+    UserRecord record{text(user, "id"),
+                      text(user, "email"),
+                      text(user, "password"),
+                      user.at("confirmed").asBool(),
+                      user.at("user_metadata"),
+                      std::nullopt,
+                      {}};
+    if (user.at("new_email").isString()) record.newEmail = text(user, "new_email");
+    for (const Json& factor : user.at("factors").elements()) record.factors.push_back(factor);
+    users[record.id] = std::move(record);
+  }
+  std::map<std::string, SessionRecord> sessions;
+  for (const Json& session : state.at("sessions").elements()) {
+    sessions[text(session, "id")] =
+        SessionRecord{text(session, "user_id"), false, text(session, "aal"), text(session, "method")};
+  }
+  std::map<std::string, RefreshRecord> refresh;
+  for (const Json& token : state.at("refresh_tokens").elements()) {
+    refresh[text(token, "token")] = RefreshRecord{text(token, "session_id"), token.at("used").asBool()};
+  }
+  std::map<std::string, AccessRecord> access;
+  for (const Json& token : state.at("access_tokens").elements()) {
+    access[text(token, "token")] = AccessRecord{text(token, "session_id"), token.at("expires_at").asInt()};
+  }
+  std::map<std::string, AuthCode> codes;
+  for (const Json& code : state.at("auth_codes").elements()) {
+    codes[text(code, "code")] =
+        AuthCode{text(code, "user_id"), text(code, "challenge"), code.at("recovery").asBool()};
+  }
+  users_ = std::move(users);
+  sessions_ = std::move(sessions);
+  refreshTokens_ = std::move(refresh);
+  accessTokens_ = std::move(access);
+  authCodes_ = std::move(codes);
+  counter_ = static_cast<std::uint64_t>(state.at("counter").asInt());
 }
 
 // --- failures and the wire ---
@@ -351,7 +463,7 @@ Future<http::Response> FakeBackend::fail(const http::Request& request, const Inj
 }
 
 Future<http::Response> FakeBackend::handle(const http::Request& request) {
-  calls_.push_back(request);
+  if (recordCalls_) calls_.push_back(request);
   std::string path = request.url.rfind(url_, 0) == 0 ? request.url.substr(url_.size()) : request.url;
   path = path.substr(0, path.find_first_of("?#"));
   for (auto it = injections_.begin(); it != injections_.end(); ++it) {
@@ -417,12 +529,29 @@ http::Response FakeBackend::handleStorage(const http::Request& request, const st
     return jsonResponse(status,
                         Json{{"statusCode", std::to_string(status)}, {"error", error}, {"message", message}});
   };
-  if (request.method != "GET" || path.rfind("authenticated/", 0) != 0) {
-    return storageError(400, "invalid_request", "only authenticated downloads are served");
+  const bool upload = request.method == "POST" || request.method == "PUT";
+  if (!upload && (request.method != "GET" || path.rfind("authenticated/", 0) != 0)) {
+    return storageError(400, "invalid_request", "only authenticated downloads and uploads are served");
   }
   Caller caller = callerOf(request, false);
   if (caller.refusal || !caller.userId)
     return storageError(403, "Unauthorized", "the request needs a signed-in user");
+  if (upload) {
+    // POST adds an object (x-upsert: true also replaces one), PUT replaces one that exists.
+    const std::string key = percentDecode(path);
+    const std::size_t slash = key.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == key.size()) {
+      return storageError(400, "invalid_key", "an object is named by its bucket and path");
+    }
+    const bool exists = objects_.count(key) != 0;
+    const bool upsert = fakeLowerAscii(request.headers.get("x-upsert").value_or("")) == "true";
+    if (request.method == "POST" && exists && !upsert) {
+      return storageError(409, "Duplicate", "The resource already exists");
+    }
+    if (request.method == "PUT" && !exists) return storageError(404, "not_found", "Object not found");
+    objects_[key] = request.body;
+    return jsonResponse(200, Json{{"Key", key}});
+  }
   auto it = objects_.find(percentDecode(path.substr(14)));
   if (it == objects_.end()) return storageError(404, "not_found", "Object not found");
   http::Response response;

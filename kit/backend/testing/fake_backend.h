@@ -10,7 +10,8 @@
 //
 // Covered: tables with filters, order, limit/range, single and counts, inserts, upserts, updates and deletes;
 // RPC and edge-function handlers; storage objects; auth users, sessions with expiry on the loop's clock,
-// refresh-token rotation and revocation, PKCE codes, MFA; injected failures; every call recorded.
+// refresh-token rotation and revocation, PKCE codes, MFA; injected failures; every call recorded. Row rules,
+// column defaults on insert and the exported state let a server keep the fake's world on disk.
 #pragma once
 
 #include <chrono>
@@ -55,6 +56,18 @@ struct CallContext {
   const http::Request* request = nullptr;
 };
 
+// Whether the caller may see a row of a table (read) or leave it written (write), as row-level security
+// decides.
+enum class RowAccess { read, write };
+using RowRule = std::function<bool(const std::string& table, const Json& row, RowAccess access,
+                                   const CallContext& context)>;
+// The defaults the database fills into a row being inserted (ids, timestamps).
+using InsertDefaults = std::function<Json(const std::string& table, Json row)>;
+// What the database's triggers make of a row being updated: the row before and after the change, and
+// the columns the call set.
+using UpdateTrigger =
+    std::function<Json(const std::string& table, const Json& before, Json after, const Json& changes)>;
+
 // The mails the auth service would send.
 struct SentMail {
   std::string kind;  // "signup", "recovery", "email_change"
@@ -87,23 +100,43 @@ class FakeBackend final : public http::Client {
   // --- tables ---
   void setTable(const std::string& table, Json rows, std::vector<std::string> primaryKey = {"id"});
   const Json& rows(const std::string& table) const;
+  bool hasTable(const std::string& table) const { return tables_.count(table) != 0; }
+  std::vector<std::string> tableNames() const;
+  const std::vector<std::string>& primaryKey(const std::string& table) const;
+  // Every table call passes the rule: reads see only the rows it lets read, updates and deletes touch only
+  // rows it lets read and write, and a row written that it refuses to write fails the whole statement
+  // with 42501. Unset, all rows pass.
+  void setRowRule(RowRule rule) { rowRule_ = std::move(rule); }
+  // Applied to each row an insert (or an upsert that inserts) adds, before it is checked and stored.
+  void setInsertDefaults(InsertDefaults defaults) { insertDefaults_ = std::move(defaults); }
+  // Applied to each row an update (or an upsert that merges) changes, before it is checked and stored.
+  void setUpdateTrigger(UpdateTrigger trigger) { updateTrigger_ = std::move(trigger); }
 
   // --- RPC, functions, storage ---
   // A handler may throw kit::backend::BackendError to refuse; a null answer is sent as 204.
   void onRpc(const std::string& name, RpcHandler handler);
   void onFunction(const std::string& name, FunctionHandler handler);
   void putObject(const std::string& bucket, const std::string& path, std::string bytes);
+  // Stored objects by "bucket/path".
+  const std::map<std::string, std::string>& objects() const { return objects_; }
   static http::Response jsonResponse(int status, const Json& body);
 
   // --- auth ---
   // Returns the new user's id. Unconfirmed users cannot sign in with a password.
   std::string addUser(const std::string& email, const std::string& password,
                       Json userMetadata = Json::object(), bool confirmed = true);
+  // The same with a chosen id (an existing user of that id is replaced).
+  void addUserWithId(const std::string& id, const std::string& email, const std::string& password,
+                     Json userMetadata = Json::object(), bool confirmed = true);
   std::string addFactor(const std::string& userId, const std::string& friendlyName, bool verified = true);
   void setTotpCode(std::string code) { totpCode_ = std::move(code); }
   void setAccessTokenLifetime(std::chrono::seconds lifetime) { tokenLifetime_ = lifetime; }
   void setSignUpAutoConfirm(bool on) { autoConfirm_ = on; }
   void setGoogleEnabled(bool on) { googleEnabled_ = on; }
+  // The code REST calls with an expired token get (PGRST303 unless set; older services answer PGRST301).
+  void setExpiredJwtCode(std::string code) { expiredJwtCode_ = std::move(code); }
+  // Seconds since the epoch the auth service reads; unset, the event loop's wall clock.
+  void setClock(std::function<std::int64_t()> nowSeconds) { clock_ = std::move(nowSeconds); }
   // Ends every session of the user: their refresh tokens stop working.
   void revokeSessions(const std::string& userId);
   // The code a provider's (or a mail link's) redirect brings back for the PKCE challenge.
@@ -113,6 +146,12 @@ class FakeBackend final : public http::Client {
   std::size_t liveSessions(const std::string& userId) const;
   std::optional<std::string> userIdByEmail(const std::string& email) const;
   Json userJson(const std::string& userId) const;
+
+  // --- state ---
+  // Users, sessions, tokens, codes and the id counter (no tables, objects or handlers), and back. Restoring
+  // replaces what the backend held.
+  Json exportAuthState() const;
+  void importAuthState(const Json& state);
 
   // --- failures ---
   // The next `times` calls whose method matches ("*" for any) and whose path starts with `pathPrefix` fail.
@@ -127,6 +166,8 @@ class FakeBackend final : public http::Client {
   Future<http::StreamedResponse> sendStreamed(http::Request request) override;
 
   const std::vector<http::Request>& calls() const { return calls_; }
+  // On by default; a long-running server turns it off so that its memory stays bounded.
+  void setRecordCalls(bool on) { recordCalls_ = on; }
   std::vector<http::Request> callsTo(const std::string& method, const std::string& pathPrefix) const;
 
  private:
@@ -183,6 +224,8 @@ class FakeBackend final : public http::Client {
   http::Response handleRpc(const http::Request& request, const std::string& name, const Caller& caller);
   http::Response handleFunction(const http::Request& request, const std::string& name);
   http::Response handleStorage(const http::Request& request, const std::string& path);
+  bool rowAllowed(const std::string& table, const Json& row, RowAccess access, const Caller& caller,
+                  const http::Request& request) const;
   http::Response handleAuth(const http::Request& request, const std::string& path);
   http::Response issueSession(const std::string& userId, const std::string& sessionId);
   std::string newSession(const std::string& userId, const std::string& method);
@@ -208,9 +251,15 @@ class FakeBackend final : public http::Client {
   std::vector<Injection> injections_;
   std::vector<http::Request> calls_;
   std::vector<std::pair<http::Request, Completer<http::Response>>> pending_;
+  RowRule rowRule_;
+  InsertDefaults insertDefaults_;
+  UpdateTrigger updateTrigger_;
+  std::function<std::int64_t()> clock_;
+  std::string expiredJwtCode_ = "PGRST303";
   std::string totpCode_ = "123456";
   std::chrono::seconds tokenLifetime_{3600};
   bool autoConfirm_ = false;
+  bool recordCalls_ = true;
   bool googleEnabled_ = true;
   std::uint64_t counter_ = 0;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // timers of held calls check it

@@ -263,10 +263,23 @@ Query parseRestQuery(const std::string& url) {
       query.select = value;
     } else if (name == "order") {
       query.order = value;
-    } else if (name == "limit") {
-      query.limit = std::stoll(value);
-    } else if (name == "offset") {
-      query.offset = std::stoll(value);
+    } else if (name == "limit" || name == "offset") {
+      std::int64_t number = 0;
+      std::size_t used = 0;
+      try {
+        number = std::stoll(value, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used == 0 || used != value.size() || number < 0) {
+        throw RestError{400, "PGRST100", "\"failed to parse " + name + " parameter (" + value + ")\"",
+                        std::nullopt};
+      }
+      if (name == "limit") {
+        query.limit = number;
+      } else {
+        query.offset = number;
+      }
     } else if (name == "on_conflict") {
       query.onConflict = value;
     } else if (name == "columns") {
@@ -467,8 +480,13 @@ http::Response FakeBackend::handleRpc(const http::Request& request, const std::s
   }
 }
 
+bool FakeBackend::rowAllowed(const std::string& table, const Json& row, RowAccess access,
+                             const Caller& caller, const http::Request& request) const {
+  return !rowRule_ || rowRule_(table, row, access, CallContext{caller.userId, &request});
+}
+
 http::Response FakeBackend::handleTable(const http::Request& request, const std::string& name,
-                                        const Caller&) {
+                                        const Caller& caller) {
   auto found = tables_.find(name);
   if (found == tables_.end()) {
     throw RestError{404, "PGRST205",
@@ -477,6 +495,16 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
   }
   Table& table = found->second;
   Query query = parseRestQuery(request.url);
+  auto visible = [&](const Json& row) { return rowAllowed(name, row, RowAccess::read, caller, request); };
+  auto writable = [&](const Json& row) {
+    return visible(row) && rowAllowed(name, row, RowAccess::write, caller, request);
+  };
+  auto requireAllowed = [&](const Json& row) {
+    if (!rowAllowed(name, row, RowAccess::write, caller, request)) {
+      throw RestError{403, "42501", "new row violates row-level security policy for table \"" + name + "\"",
+                      std::nullopt};
+    }
+  };
   const bool object = wantsObject(request);
   const bool countExact = prefers(request, "count=exact") || prefers(request, "count=planned") ||
                           prefers(request, "count=estimated");
@@ -508,7 +536,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
     requireColumns(table.rows, query.select, name);
     std::vector<Json> matched;
     for (const Json& row : table.rows.elements()) {
-      if (matchesAll(row, query)) matched.push_back(row);
+      if (visible(row) && matchesAll(row, query)) matched.push_back(row);
     }
     if (query.order) sortRows(matched, *query.order);
     std::size_t total = matched.size();
@@ -557,6 +585,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
         });
       }
       if (existing != next.end()) {
+        if (!writable(*existing)) requireAllowed(Json());
         if (ignore) continue;
         if (!merge) {
           std::string key;
@@ -571,26 +600,34 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
         }
         JsonObjectBuilder merged(*existing);
         for (const JsonMember& member : row.members()) merged.set(member.key, member.value);
-        *existing = merged.build();
+        Json after = merged.build();
+        if (updateTrigger_) after = updateTrigger_(name, *existing, std::move(after), row);
+        *existing = std::move(after);
+        requireAllowed(*existing);
         affected.push_back(*existing);
         continue;
       }
+      if (insertDefaults_) row = insertDefaults_(name, std::move(row));
+      requireAllowed(row);
       next.push_back(row);
       affected.push_back(row);
     }
   } else if (request.method == "PATCH") {
     if (!body.isObject()) throw RestError{400, "PGRST102", "Empty or invalid json", std::nullopt};
     for (Json& row : next) {
-      if (!matchesAll(row, query)) continue;
+      if (!writable(row) || !matchesAll(row, query)) continue;
       JsonObjectBuilder changed(row);
       for (const JsonMember& member : body.members()) changed.set(member.key, member.value);
-      row = changed.build();
+      Json after = changed.build();
+      if (updateTrigger_) after = updateTrigger_(name, row, std::move(after), body);
+      row = std::move(after);
+      requireAllowed(row);
       affected.push_back(row);
     }
   } else if (request.method == "DELETE") {
     std::vector<Json> kept;
     for (const Json& row : next) {
-      if (matchesAll(row, query)) {
+      if (writable(row) && matchesAll(row, query)) {
         affected.push_back(row);
       } else {
         kept.push_back(row);

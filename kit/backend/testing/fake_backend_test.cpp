@@ -6,6 +6,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/json/document.h"
 
 namespace {
 
@@ -362,6 +363,209 @@ TEST(FakeBackend, RefusesHeaderValuesWithLineBreaksAsEveryClientDoes) {
   EXPECT_THROW(whole.value(), kit::ArgumentError);
   EXPECT_THROW(streamed.value(), kit::ArgumentError);
   EXPECT_TRUE(backend.calls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of organization "o1" belong to ala, rows of "o2" to nobody signed in here.
+struct RowRuleEnv : FakeBackendEnv {
+  RowRuleEnv() {
+    ala = backend->addUser("ala@example.com", "password-1");
+    backend->setTable("parts", Json::parse(R"([
+      {"id": "a", "service_company_id": "o1", "name": "Belt"},
+      {"id": "b", "service_company_id": "o2", "name": "Filter"},
+      {"id": "r", "service_company_id": "o3", "name": "Gauge"}])"));
+    // Ala reads the parts of o1 and of o3 and writes those of o1.
+    backend->setRowRule([this](const std::string& table, const Json& row,
+                               kit::backend::testing::RowAccess access, const auto& context) {
+      if (table != "parts") return true;
+      const Json& company = row["service_company_id"];
+      return context.userId == ala &&
+             (company == "o1" || (company == "o3" && access == kit::backend::testing::RowAccess::read));
+    });
+    auto signIn = client->auth().signInWithPassword("ala@example.com", "password-1");
+    loop.runUntilIdle();
+    signIn.value();
+  }
+  std::string errorCode(const FilterBuilder& query) {
+    auto result = query.execute();
+    loop.runUntilIdle();
+    try {
+      result.value();
+    } catch (const kit::backend::BackendError& e) {
+      return e.code();
+    }
+    return "none";
+  }
+  std::string ala;
+};
+
+TEST(FakeBackend, RowRulesHideOtherRowsAndRefuseWritingThem) {
+  struct Case {
+    const char* name;
+    std::function<FilterBuilder(QueryBuilder)> build;
+    const char* code;
+    const char* partsAfter;  // the names left in the table, in order
+  };
+  const std::vector<Case> cases = {
+      {"a read sees only the allowed rows", [](QueryBuilder q) { return q.select("id"); }, "none",
+       "Belt,Filter,Gauge"},
+      {"an insert into another organization is refused",
+       [](QueryBuilder q) {
+         return q.insert(Json{{"id", "c"}, {"service_company_id", "o2"}, {"name", "X"}});
+       },
+       "42501", "Belt,Filter,Gauge"},
+      {"an update that moves a row away is refused",
+       [](QueryBuilder q) {
+         return q.update(Json{{"service_company_id", "o2"}}).eq("id", "a");
+       },
+       "42501", "Belt,Filter,Gauge"},
+      {"an update of a hidden row touches nothing",
+       [](QueryBuilder q) {
+         return q.update(Json{{"name", "Gone"}}).eq("id", "b");
+       },
+       "none", "Belt,Filter,Gauge"},
+      {"a delete of a hidden row touches nothing",
+       [](QueryBuilder q) { return q.deleteRows().eq("id", "b"); }, "none", "Belt,Filter,Gauge"},
+      {"an upsert over a hidden row is refused",
+       [](QueryBuilder q) {
+         return q.upsert(Json{{"id", "b"}, {"service_company_id", "o1"}, {"name", "Mine"}});
+       },
+       "42501", "Belt,Filter,Gauge"},
+      {"an update of a read-only row touches nothing",
+       [](QueryBuilder q) {
+         return q.update(Json{{"name", "Mine"}}).eq("id", "r");
+       },
+       "none", "Belt,Filter,Gauge"},
+      {"a delete of a read-only row touches nothing",
+       [](QueryBuilder q) { return q.deleteRows().eq("id", "r"); }, "none", "Belt,Filter,Gauge"},
+      {"an allowed delete goes through", [](QueryBuilder q) { return q.deleteRows().eq("id", "a"); }, "none",
+       "Filter,Gauge"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RowRuleEnv env;
+    EXPECT_EQ(env.errorCode(c.build(env.client->from("parts"))), c.code);
+    std::string names;
+    for (const Json& row : env.backend->rows("parts").elements()) {
+      names += (names.empty() ? "" : ",") + std::string(row["name"].asString());
+    }
+    EXPECT_EQ(names, c.partsAfter);
+  }
+  RowRuleEnv env;
+  EXPECT_EQ(env.run(env.client->from("parts").select("id")).data, Json::parse(R"([{"id":"a"},{"id":"r"}])"));
+}
+
+TEST(FakeBackend, InsertDefaultsFillNewRowsAndUpdateTriggersChangedOnes) {
+  FakeBackendEnv env;
+  env.backend->setTable("notes", Json::parse(R"([{"id": "n1", "text": "old", "created_at": "2026-01-01"}])"));
+  env.backend->setInsertDefaults([](const std::string& table, Json row) {
+    kit::JsonObjectBuilder filled(row);
+    if (!filled.contains("id")) filled.set("id", table + "-new");
+    if (!filled.contains("created_at")) filled.set("created_at", "2026-02-02");
+    return filled.build();
+  });
+  auto inserted = env.run(env.client->from("notes").insert(Json{{"text", "fresh"}}).select("id,created_at"));
+  EXPECT_EQ(inserted.data, Json::parse(R"([{"id":"notes-new","created_at":"2026-02-02"}])"));
+  env.backend->setUpdateTrigger([](const std::string&, const Json& before, Json after, const Json& changes) {
+    if (changes.contains("updated_at") || before == after) return after;
+    return kit::JsonObjectBuilder(after).set("updated_at", "2026-03-03").build();
+  });
+  env.run(env.client->from("notes").upsert(Json{{"id", "n1"}, {"text", "merged"}}));
+  EXPECT_EQ(
+      env.backend->rows("notes")[0],
+      Json::parse(R"({"id":"n1","text":"merged","created_at":"2026-01-01","updated_at":"2026-03-03"})"));
+  // An update runs the trigger; one that sets the column itself keeps its value.
+  env.run(env.client->from("notes")
+              .update(Json{{"text", "edited"}, {"updated_at", "2026-04-04"}})
+              .eq("id", "n1"));
+  EXPECT_EQ(env.backend->rows("notes")[0]["updated_at"], "2026-04-04");
+  env.run(env.client->from("notes").update(Json{{"text", "again"}}).eq("id", "notes-new"));
+  EXPECT_EQ(env.backend->rows("notes")[1]["updated_at"], "2026-03-03");
+}
+
+TEST(FakeBackend, AuthStateMovesToAnotherBackend) {
+  FakeBackendEnv env;
+  env.backend->addUserWithId("user-1", "Ala@Example.com", "password-1", Json{{"first_name", "Ala"}});
+  kit::backend::Config config = env.backend->config();
+  config.auth.autoRefreshToken = false;
+  auto client = kit::backend::Client::create(config, env.backend);
+  auto signIn = client->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  const kit::backend::Session session = *signIn.value().session;
+  EXPECT_EQ(session.user.id, "user-1");
+
+  auto moved = std::make_shared<FakeBackend>();
+  moved->importAuthState(env.backend->exportAuthState());
+  EXPECT_EQ(moved->exportAuthState(), env.backend->exportAuthState());
+  EXPECT_EQ(moved->userJson("user-1")["user_metadata"]["first_name"], "Ala");
+  EXPECT_EQ(moved->liveSessions("user-1"), 1u);
+  // The access token still opens the REST side and the refresh token rotates once.
+  moved->setTable("devices", Json::array());
+  kit::http::Request read{.method = "GET", .url = moved->url() + "/rest/v1/devices"};
+  read.headers = client->headers();
+  read.headers.set("Authorization", "Bearer " + session.accessToken);
+  auto rows = moved->handle(read);
+  env.loop.runUntilIdle();
+  EXPECT_EQ(rows.value().status, 200);
+  kit::http::Request refresh{.method = "POST",
+                             .url = moved->url() + "/auth/v1/token?grant_type=refresh_token",
+                             .body = kit::json::compact(Json{{"refresh_token", session.refreshToken}})};
+  refresh.headers = client->headers();
+  auto first = moved->handle(refresh);
+  auto second = moved->handle(refresh);
+  env.loop.runUntilIdle();
+  EXPECT_EQ(first.value().status, 200);
+  EXPECT_EQ(Json::parse(second.value().body)["error_code"], "refresh_token_already_used");
+}
+
+TEST(FakeBackend, StoresUploadsAndAnswersExpiredTokensWithTheCodeSet) {
+  FakeBackendEnv env;
+  env.backend->addUser("ala@example.com", "password-1");
+  std::int64_t now = 1'800'000'000;
+  env.backend->setClock([&now] { return now; });
+  env.backend->setExpiredJwtCode("PGRST301");
+  auto signIn = env.client->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  const std::string token = signIn.value().session->accessToken;
+  auto upload = [&](const char* method, const char* upsert, const char* body) {
+    kit::http::Request request{
+        .method = method, .url = env.backend->url() + "/storage/v1/object/docs/a%20b.txt", .body = body};
+    request.headers = env.client->headers();
+    request.headers.set("Authorization", "Bearer " + token);
+    if (upsert) request.headers.set("x-upsert", upsert);
+    auto reply = env.backend->handle(request);
+    env.loop.runUntilIdle();
+    return reply.value().status;
+  };
+  struct Case {
+    const char* method;
+    const char* upsert;
+    const char* body;
+    int status;
+    const char* stored;
+  };
+  for (const Case& c : std::vector<Case>{{"PUT", nullptr, "one", 404, ""},
+                                         {"POST", nullptr, "one", 200, "one"},
+                                         {"POST", nullptr, "two", 409, "one"},
+                                         {"POST", "true", "two", 200, "two"},
+                                         {"PUT", nullptr, "three", 200, "three"}}) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.body);
+    EXPECT_EQ(upload(c.method, c.upsert, c.body), c.status);
+    auto it = env.backend->objects().find("docs/a b.txt");
+    EXPECT_EQ(it == env.backend->objects().end() ? "" : it->second, c.stored);
+  }
+  now += 3601;
+  kit::http::Request late{.method = "GET", .url = env.backend->url() + "/rest/v1/devices"};
+  late.headers = env.client->headers();
+  late.headers.set("Authorization", "Bearer " + token);
+  auto expired = env.backend->handle(late);
+  env.loop.runUntilIdle();
+  EXPECT_EQ(expired.value().status, 401);
+  EXPECT_EQ(Json::parse(expired.value().body)["code"], "PGRST301");
+  EXPECT_EQ(upload("PUT", nullptr, "four"), 403);
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ void LoopbackHttpServer::readFrom(Connection& connection) {
     connection.busy = true;
     connection.keepAlive = !closeAsked;
     connection.method = request.method;
-    requests_.push_back(request);
+    if (recordRequests_) requests_.push_back(request);
     answer(connection, request);
   }
 }

@@ -76,6 +76,8 @@ class LoopbackHttpServer {
   void script(const std::string& method, const std::string& path, ScriptedReply reply);
 
   const std::vector<http::Request>& requests() const { return requests_; }
+  // On by default; a long-running server turns it off so that its memory stays bounded.
+  void setRecordRequests(bool on) { recordRequests_ = on; }
   // Connections accepted so far.
   int connectionCount() const { return connectionCount_; }
 
@@ -99,6 +101,7 @@ class LoopbackHttpServer {
   std::map<QTcpSocket*, std::unique_ptr<Connection>> connections_;
   std::vector<http::Request> requests_;
   int connectionCount_ = 0;
+  bool recordRequests_ = true;
   std::shared_ptr<bool> alive_;
 };
 

@@ -1,0 +1,129 @@
+// The areas' helpers over the fake backend's tables.
+#include "localbackend/areas/area_support.h"
+
+#include <algorithm>
+
+#include "kit/async/event_loop.h"
+#include "kit/backend/errors.h"
+#include "kit/time/date_time.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+constexpr const char* kMembershipsTable = "organization_memberships";
+
+int statusOfCode(const std::string& code) {
+  if (code == "PGRST301") return 401;
+  if (code == "42501") return 403;
+  if (code == "P0002" || code == "PGRST116") return 404;
+  if (code == "23505" || code == "23503") return 409;
+  return 400;
+}
+
+}  // namespace
+
+std::string textOf(const kit::Json& row, const char* column) {
+  const kit::Json* cell = row.isObject() ? row.find(column) : nullptr;
+  return cell != nullptr && cell->isString() ? std::string(cell->asString()) : std::string();
+}
+
+MembershipOf membershipOf(const kit::backend::testing::FakeBackend& backend, const std::string& profileId,
+                          const std::string& organizationId) {
+  if (profileId.empty() || organizationId.empty() || !backend.hasTable(kMembershipsTable)) return {};
+  for (const kit::Json& row : backend.rows(kMembershipsTable).elements()) {
+    if (textOf(row, "profile_id") == profileId && textOf(row, "service_company_id") == organizationId &&
+        row["is_active"] == kit::Json(true)) {
+      return {textOf(row, "membership_role"), textOf(row, "customer_id")};
+    }
+  }
+  return {};
+}
+
+bool isPlatformOwner(const kit::backend::testing::FakeBackend& backend, const std::string& profileId) {
+  if (profileId.empty() || !backend.hasTable("platform_system_role_assignments")) return false;
+  for (const kit::Json& row : backend.rows("platform_system_role_assignments").elements()) {
+    if (textOf(row, "profile_id") == profileId && textOf(row, "role_key") == "platform_owner") return true;
+  }
+  return false;
+}
+
+void refuse(const std::string& code, const std::string& message) {
+  throw kit::backend::BackendError(statusOfCode(code), code, message);
+}
+
+std::string requireCaller(const kit::backend::testing::CallContext& context) {
+  if (!context.userId || context.userId->empty()) refuse("PGRST301", "the call needs a signed-in user");
+  return *context.userId;
+}
+
+MembershipOf requireMember(const kit::backend::testing::FakeBackend& backend,
+                           const kit::backend::testing::CallContext& context,
+                           const std::string& organizationId, std::initializer_list<const char*> roles) {
+  const std::string me = requireCaller(context);
+  MembershipOf membership = membershipOf(backend, me, organizationId);
+  const bool allowed = std::any_of(roles.begin(), roles.end(),
+                                   [&membership](const char* role) { return membership.role == role; });
+  if (!allowed) refuse("42501", "permission denied for organization " + organizationId);
+  return membership;
+}
+
+void requirePlatformOwner(const kit::backend::testing::FakeBackend& backend,
+                          const kit::backend::testing::CallContext& context) {
+  if (!isPlatformOwner(backend, requireCaller(context))) refuse("42501", "only a platform owner may do this");
+}
+
+std::string requiredTextParam(const kit::Json& params, const char* name) {
+  const kit::Json* value = params.isObject() ? params.find(name) : nullptr;
+  if (value == nullptr || !value->isString()) refuse("22023", std::string(name) + " must be text");
+  std::string text(value->asString());
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) refuse("22023", std::string(name) + " must not be blank");
+  text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+  return text;
+}
+
+int updateRows(kit::backend::testing::FakeBackend& backend, const std::string& table,
+               const std::function<bool(const kit::Json&)>& match,
+               const std::function<kit::Json(kit::Json)>& change) {
+  if (!backend.hasTable(table)) return 0;
+  kit::JsonArrayBuilder rows;
+  int changed = 0;
+  for (const kit::Json& row : backend.rows(table).elements()) {
+    if (match(row)) {
+      rows.push(change(row));
+      ++changed;
+    } else {
+      rows.push(row);
+    }
+  }
+  if (changed > 0) backend.setTable(table, rows.build(), backend.primaryKey(table));
+  return changed;
+}
+
+void appendRow(kit::backend::testing::FakeBackend& backend, const std::string& table, kit::Json row) {
+  if (!backend.hasTable(table)) backend.setTable(table, kit::Json::array());
+  kit::JsonArrayBuilder rows(backend.rows(table));
+  rows.push(std::move(row));
+  backend.setTable(table, rows.build(), backend.primaryKey(table));
+}
+
+std::vector<kit::Json> selectRows(const kit::backend::testing::FakeBackend& backend, const std::string& table,
+                                  const std::function<bool(const kit::Json&)>& match) {
+  std::vector<kit::Json> out;
+  if (!backend.hasTable(table)) return out;
+  for (const kit::Json& row : backend.rows(table).elements()) {
+    if (match(row)) out.push_back(row);
+  }
+  return out;
+}
+
+kit::Json withColumn(kit::Json row, const std::string& column, kit::Json value) {
+  return kit::JsonObjectBuilder(row).set(column, std::move(value)).build();
+}
+
+std::string nowIso() {
+  return kit::DateTime::fromMicrosecondsSinceEpoch(kit::EventLoop::current().wallClockMicros(), true)
+      .toIso8601();
+}
+
+}  // namespace talvaris::localbackend

@@ -1,0 +1,65 @@
+// Helpers for the local backend's areas: who the caller is in an organization, the backend's refusals,
+// and row edits that keep a table's primary key.
+//
+//   backend.onRpc("archive_device_for_organization", [&backend](const kit::Json& params, const CallContext&
+//   c) {
+//     const std::string organization = requiredTextParam(params, "organization_id_input");
+//     requireMember(backend, c, organization);                       // 42501 for others, PGRST301 anonymous
+//     updateRows(backend, "devices", [&](const kit::Json& row) { return row["id"] ==
+//     params["device_id_input"]; },
+//                [](kit::Json row) { return withColumn(std::move(row), "archived_at", nowIso()); });
+//     return kit::Json(nullptr);                                      // 204
+//   });
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/json/json.h"
+
+namespace talvaris::localbackend {
+
+// The active membership of a person in an organization: role "owner", "member" or "customer" (empty when
+// there is none) and, for a customer, the customer.
+struct MembershipOf {
+  std::string role;
+  std::string customerId;
+  bool staff() const { return role == "owner" || role == "member"; }
+};
+MembershipOf membershipOf(const kit::backend::testing::FakeBackend& backend, const std::string& profileId,
+                          const std::string& organizationId);
+bool isPlatformOwner(const kit::backend::testing::FakeBackend& backend, const std::string& profileId);
+
+// The signed-in caller's id; an anonymous call is refused as an unauthenticated one (401 PGRST301).
+std::string requireCaller(const kit::backend::testing::CallContext& context);
+// The caller's membership, refused with 42501 unless it is one of `roles` (default: owner or member).
+MembershipOf requireMember(const kit::backend::testing::FakeBackend& backend,
+                           const kit::backend::testing::CallContext& context,
+                           const std::string& organizationId,
+                           std::initializer_list<const char*> roles = {"owner", "member"});
+void requirePlatformOwner(const kit::backend::testing::FakeBackend& backend,
+                          const kit::backend::testing::CallContext& context);
+
+// A refusal in the backend's error shape (status from the code as PostgREST maps it).
+[[noreturn]] void refuse(const std::string& code, const std::string& message);
+// A text parameter, trimmed of ASCII spaces; missing, not text or blank is refused with 22023.
+std::string requiredTextParam(const kit::Json& params, const char* name);
+
+// Changes the rows `match` selects with `change`; returns how many. The table keeps its primary key.
+int updateRows(kit::backend::testing::FakeBackend& backend, const std::string& table,
+               const std::function<bool(const kit::Json&)>& match,
+               const std::function<kit::Json(kit::Json)>& change);
+// Appends a row (the table is made, keyed by "id", when missing).
+void appendRow(kit::backend::testing::FakeBackend& backend, const std::string& table, kit::Json row);
+// The rows `match` selects, in table order.
+std::vector<kit::Json> selectRows(const kit::backend::testing::FakeBackend& backend, const std::string& table,
+                                  const std::function<bool(const kit::Json&)>& match);
+kit::Json withColumn(kit::Json row, const std::string& column, kit::Json value);
+// The text of a column, empty when it is missing or no text.
+std::string textOf(const kit::Json& row, const char* column);
+
+// Now as the backend writes timestamps ("2026-12-17T08:00:00.000000Z"), on the event loop's wall clock.
+std::string nowIso();
+
+}  // namespace talvaris::localbackend

@@ -1,0 +1,460 @@
+// The application's client code against the local backend over loopback: the real QtHttpClient and
+// kit::backend::Client, the app's own sources and readers, on Qt's loop.
+#include "localbackend/local_backend.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
+#include "kit/qt/qt_event_loop.h"
+#include "kit/qt/qt_http_client.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "localbackend/areas/accounts.h"
+#include "localbackend/demo_accounts.h"
+#include "localbackend/demo_ids.h"
+#include "src/identity/session_auth_gateway.h"
+#include "src/identity/supabase_identity_session_gateway.h"
+#include "src/organizations/active_organization_directory_source.h"
+#include "src/organizations/organization_enabled_module_keys_source.h"
+#include "src/organizations/organization_member_capabilities_source.h"
+#include "src/organizations/organization_membership_source.h"
+#include "src/organizations/organization_module_configuration_source.h"
+#include "src/platform/module_access_decision.h"
+#include "src/platform/module_registry.h"
+#include "src/platform/organization_module_effective_resolution.h"
+#include "src/platform/platform_context.h"
+#include "src/platform/platform_system_role_source.h"
+#include "src/platform/talvaris_module.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+namespace demo = talvaris::localbackend::demo;
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class LbTemporaryFolder {
+ public:
+  LbTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "localbackend-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+  }
+  ~LbTemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+template <class T>
+T lbAwait(const kit::Future<T>& future) {
+  EXPECT_TRUE(kit::qt::testing::runUntilReady(future, std::chrono::seconds(10)));
+  return future.value();
+}
+
+void lbAwait(const kit::Future<void>& future) {
+  EXPECT_TRUE(kit::qt::testing::runUntilReady(future, std::chrono::seconds(10)));
+  future.value();
+}
+
+// The backend refusal a call ends with ("none" when it succeeds).
+template <class T>
+std::string lbRefusalOf(const kit::Future<T>& future) {
+  EXPECT_TRUE(kit::qt::testing::runUntilReady(future, std::chrono::seconds(10)));
+  try {
+    future.value();
+  } catch (const kit::backend::BackendError& e) {
+    return e.code();
+  } catch (const kit::backend::AuthError& e) {
+    return e.code().empty() ? "auth" : e.code();
+  }
+  return "none";
+}
+
+const demo::DemoAccount& lbAccount(const char* id) {
+  for (const demo::DemoAccount& account : demo::kAccounts) {
+    if (std::string(account.id) == id) return account;
+  }
+  throw std::runtime_error("no demo account");
+}
+
+class LocalBackendOverLoopback : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::qt::testing::ensureCoreApplication(); }
+
+  std::unique_ptr<LocalBackend> start(bool reset = false) {
+    return std::make_unique<LocalBackend>(LocalBackendOptions{
+        .dataFolder = folder_.path() / "data", .reset = reset, .areas = localAreas(), .clock = [this] {
+          return now_;
+        }});
+  }
+
+  std::shared_ptr<kit::backend::Client> client(const LocalBackend& server, bool autoRefresh = false) {
+    kit::backend::Config config = server.config();
+    config.auth.autoRefreshToken = autoRefresh;
+    return kit::backend::Client::create(config, http_);
+  }
+
+  std::shared_ptr<kit::backend::Client> signedIn(const LocalBackend& server, const char* id) {
+    auto c = client(server);
+    const demo::DemoAccount& account = lbAccount(id);
+    kit::backend::AuthResponse answer =
+        lbAwait(c->auth().signInWithPassword(account.email, account.password));
+    EXPECT_TRUE(answer.session.has_value());
+    return c;
+  }
+
+  kit::http::Response raw(const LocalBackend& server, kit::http::Request request) {
+    request.url = server.url() + request.url;
+    return lbAwait(http_->send(std::move(request)));
+  }
+
+  kit::qt::QtEventLoop loop_;
+  std::shared_ptr<kit::qt::QtHttpClient> http_ = std::make_shared<kit::qt::QtHttpClient>();
+  LbTemporaryFolder folder_;
+  // The server's clock starts at the real time (which the client checks its tokens by) and moves on demand.
+  std::int64_t now_ = static_cast<std::int64_t>(::time(nullptr));
+};
+
+std::shared_ptr<const ModuleRegistry> lbEveryDemoModule() {
+  std::vector<std::shared_ptr<const TalvarisModule>> modules;
+  for (const std::string& key : demoModuleKeys()) {
+    modules.push_back(std::make_shared<const TalvarisModuleDefinition>("moduleName", ModuleKey(key),
+                                                                       TalvarisModuleDefinition::Options{}));
+  }
+  return std::make_shared<const ModuleRegistry>(std::move(modules));
+}
+
+TEST_F(LocalBackendOverLoopback, EveryDemoAccountSignsInAndReachesItsOrganizationContext) {
+  auto server = start();
+  struct Case {
+    const char* id;
+    std::vector<std::string> organizations;  // by the directory, in its order
+    std::vector<std::string> roles;          // of the memberships, by organization id
+    bool platformOwner;
+    std::size_t capabilities;  // in the first organization
+  };
+  const std::vector<Case> cases = {
+      {demo::kOwnerId, {demo::kSecondOrganizationId, demo::kOrganizationId}, {"owner", "owner"}, false, 44},
+      {demo::kMemberId, {demo::kOrganizationId}, {"member"}, false, 14},
+      {demo::kPlatformOperatorId, {}, {}, true, 0},
+      {demo::kPortalUserId, {demo::kOrganizationId}, {"customer"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(lbAccount(c.id).email);
+    auto client = signedIn(*server, c.id);
+    const std::string userId = client->auth().currentUser()->id;
+    EXPECT_EQ(userId, c.id);
+
+    SupabaseIdentitySessionGateway identity(SessionAuthGateway::supabase(client), client);
+    IdentityProfileRead<AppUser> profile = lbAwait(identity.readProfile({userId, lbAccount(c.id).email}));
+    ASSERT_TRUE(profile.user().has_value());
+    EXPECT_EQ(profile.user()->firstName, lbAccount(c.id).firstName);
+
+    std::set<std::string> roles =
+        lbAwait(SupabasePlatformSystemRoleSource(client).fetchForProfile(ProfileId::require(userId)));
+    EXPECT_EQ(roles.count("platform_owner") == 1, c.platformOwner);
+
+    std::vector<OrganizationMembership> memberships =
+        lbAwait(SupabaseOrganizationMembershipSource(client).fetchForProfile(ProfileId::require(userId)));
+    std::vector<std::string> membershipRoles;
+    for (const OrganizationMembership& m : memberships) membershipRoles.push_back(m.role);
+    EXPECT_EQ(membershipRoles, c.roles);
+
+    std::vector<OrganizationPublicIdentity> directory =
+        lbAwait(SupabaseActiveOrganizationDirectorySource(client).fetchForCurrentAccount());
+    std::vector<std::string> organizations;
+    for (const OrganizationPublicIdentity& row : directory) {
+      organizations.push_back(row.organizationId);
+      EXPECT_TRUE(row.isAvailable);
+    }
+    EXPECT_EQ(organizations, c.organizations);
+    if (memberships.empty()) continue;
+
+    // The first organization's module setup resolves to access for every module of the catalogue.
+    const OrganizationId organization = OrganizationId::require(demo::kOrganizationId);
+    OrganizationModuleResolutionSnapshot snapshot =
+        lbAwait(SupabaseOrganizationModuleConfigurationSource(client).fetchForOrganization(organization));
+    auto registry = lbEveryDemoModule();
+    PlatformContext context(PlatformIdentity{ProfileId::require(userId), "", "", "", roles}, memberships,
+                            organization);
+    OrganizationModuleEffectiveResolution resolution = OrganizationModuleEffectiveResolver(registry).resolve(
+        {grantsPlatformInternalFullAccess(context)}, snapshot);
+    ModuleAccessResolver access(registry);
+    for (const std::string& key :
+         {std::string("customers"), std::string("devices"), std::string("inventory")}) {
+      EXPECT_TRUE(access.evaluate(context, ModuleKey(key), resolution).isAllowed()) << key;
+    }
+    OrderedTextSet enabled = lbAwait(
+        SupabaseOrganizationEnabledModuleKeysSource(client, "get_my_enabled_module_keys_for_organization")
+            .fetchForOrganization(demo::kOrganizationId));
+    EXPECT_EQ(enabled.size(), demoModuleKeys().size());
+
+    OrganizationMemberCapabilitiesReadResult capabilities = lbAwait(
+        SupabaseOrganizationMemberCapabilitiesSource(client).readForOrganization(demo::kOrganizationId));
+    EXPECT_EQ(capabilities.outcome, OrganizationMemberCapabilitiesReadOutcome::ready);
+    EXPECT_EQ(capabilities.capabilityKeys.size(), c.capabilities);
+  }
+}
+
+TEST_F(LocalBackendOverLoopback, AnotherOrganizationsRowsAreHiddenAndItsWritesRefused) {
+  auto server = start();
+  auto member = signedIn(*server, demo::kMemberId);
+  struct Case {
+    const char* name;
+    std::function<kit::Future<kit::backend::QueryResult>()> call;
+    const char* refusal;
+    std::size_t rows;  // returned when not refused
+  };
+  const std::vector<Case> cases = {
+      {"companies: only the own", [&] { return member->from("service_companies").select("id").execute(); },
+       "none", 1},
+      {"the other company by id",
+       [&] {
+         return member->from("service_companies")
+             .select("id")
+             .eq("id", demo::kSecondOrganizationId)
+             .execute();
+       },
+       "none", 0},
+      {"memberships of the own organization only",
+       [&] {
+         return member->from("organization_memberships").select("profile_id,service_company_id").execute();
+       },
+       "none", 3},
+      {"an insert into the other organization",
+       [&] {
+         return member->from("service_company_billing_profiles")
+             .insert(Json{{"service_company_id", demo::kSecondOrganizationId},
+                          {"legal_name", "X"},
+                          {"country_code", "PL"}})
+             .execute();
+       },
+       "42501", 0},
+      {"a member cannot make themselves owner",
+       [&] {
+         return member->from("organization_memberships")
+             .update(Json{{"membership_role", "owner"}})
+             .eq("profile_id", demo::kMemberId)
+             .select()
+             .execute();
+       },
+       "none", 0},
+      {"another person's preferences",
+       [&] {
+         return member->from("user_preferences")
+             .select("profile_id")
+             .eq("profile_id", demo::kOwnerId)
+             .execute();
+       },
+       "none", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::Future<kit::backend::QueryResult> result = c.call();
+    const std::string refusal = lbRefusalOf(result);
+    EXPECT_EQ(refusal, c.refusal);
+    if (refusal == "none") {
+      EXPECT_EQ(result.value().data.isArray() ? result.value().data.size() : 0u, c.rows);
+    }
+  }
+  EXPECT_EQ(lbRefusalOf(SupabaseOrganizationModuleConfigurationSource(member).fetchForOrganization(
+                OrganizationId::require(demo::kSecondOrganizationId))),
+            "42501");
+  EXPECT_EQ(lbAwait(SupabaseOrganizationMemberCapabilitiesSource(member).readForOrganization(
+                        demo::kSecondOrganizationId))
+                .outcome,
+            OrganizationMemberCapabilitiesReadOutcome::forbidden);
+  // The membership kept its role.
+  for (const Json& row : server->backend().rows("organization_memberships").elements()) {
+    if (row["profile_id"] == demo::kMemberId) {
+      EXPECT_EQ(row["membership_role"], "member");
+    }
+  }
+}
+
+TEST_F(LocalBackendOverLoopback, AnExpiredTokenIsRefusedAndTheSessionRefreshes) {
+  auto server = start();
+  auto owner = signedIn(*server, demo::kOwnerId);
+  const kit::backend::Session first = *owner->auth().currentSession();
+  now_ += 3601;
+  EXPECT_EQ(lbRefusalOf(owner->from("profiles").select("id").execute()), "PGRST301");
+  kit::backend::AuthResponse refreshed = lbAwait(owner->auth().refreshSession());
+  ASSERT_TRUE(refreshed.session.has_value());
+  EXPECT_NE(refreshed.session->accessToken, first.accessToken);
+  EXPECT_EQ(lbAwait(owner->from("profiles").select("id").eq("id", demo::kOwnerId).execute()).data.size(), 1u);
+  // The refresh token rotated: the first one is spent.
+  kit::http::Request again{.method = "POST",
+                           .url = "/auth/v1/token?grant_type=refresh_token",
+                           .body = kit::json::compact(Json{{"refresh_token", first.refreshToken}})};
+  again.headers.add("apikey", server->publishableKey());
+  again.headers.add("Content-Type", "application/json");
+  kit::http::Response spent = raw(*server, again);
+  EXPECT_EQ(spent.status, 400);
+  EXPECT_EQ(Json::parse(spent.body)["error_code"], "refresh_token_already_used");
+  // Signed out, the refresh token of the new session ends too.
+  lbAwait(owner->auth().signOut());
+  EXPECT_EQ(server->backend().liveSessions(demo::kOwnerId), 0u);
+}
+
+TEST_F(LocalBackendOverLoopback, APasswordRecoveryMailCarriesTheCodeThePkceExchangeTakes) {
+  std::vector<std::string> mails;
+  LocalBackend server(
+      LocalBackendOptions{.dataFolder = folder_.path() / "data",
+                          .areas = localAreas(),
+                          .clock = [this] { return now_; },
+                          .mail = [&mails](const std::string& line) { mails.push_back(line); }});
+  auto person = client(server);
+  lbAwait(
+      person->auth().resetPasswordForEmail(lbAccount(demo::kMemberId).email, "https://app.example/reset"));
+  ASSERT_EQ(mails.size(), 1u);
+  const std::string prefix = "mail (recovery) to member@demo.talvaris.test: https://app.example/reset?code=";
+  ASSERT_EQ(mails[0].rfind(prefix, 0), 0u) << mails[0];
+  kit::backend::AuthResponse recovered =
+      lbAwait(person->auth().exchangeCodeForSession(mails[0].substr(prefix.size())));
+  ASSERT_TRUE(recovered.session.has_value());
+  EXPECT_EQ(recovered.session->user.id, demo::kMemberId);
+  // The new password holds from then on; the code was spent.
+  lbAwait(person->auth().updateUser({.password = "a-new-password-1"}));
+  auto again = client(server);
+  EXPECT_TRUE(lbAwait(again->auth().signInWithPassword(lbAccount(demo::kMemberId).email, "a-new-password-1"))
+                  .session);
+  EXPECT_NE(lbRefusalOf(again->auth().exchangeCodeForSession(mails[0].substr(prefix.size()))), "none");
+}
+
+TEST_F(LocalBackendOverLoopback, ANewPersonSignsUpIntoTheirOwnProfile) {
+  auto server = start();
+  auto person = client(*server);
+  kit::backend::AuthResponse answer = lbAwait(person->auth().signUp(
+      "nowa@example.com", "a-password-1", {.data = Json{{"first_name", "Nina"}, {"last_name", "Lis"}}}));
+  ASSERT_TRUE(answer.session.has_value());
+  const std::string id = answer.session->user.id;
+  SupabaseIdentitySessionGateway identity(SessionAuthGateway::supabase(person), person);
+  IdentityProfileRead<AppUser> profile = lbAwait(identity.readProfile({id, "nowa@example.com"}));
+  ASSERT_TRUE(profile.user().has_value());
+  EXPECT_EQ(profile.user()->firstName, "Nina");
+  EXPECT_TRUE(
+      lbAwait(SupabaseOrganizationMembershipSource(person).fetchForProfile(ProfileId::require(id))).empty());
+  // Others do not see the newcomer.
+  auto owner = signedIn(*server, demo::kOwnerId);
+  EXPECT_EQ(lbAwait(owner->from("profiles").select("id").eq("id", id).execute()).data.size(), 0u);
+}
+
+TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain) {
+  std::string accessToken;
+  {
+    auto server = start();
+    auto owner = signedIn(*server, demo::kOwnerId);
+    accessToken = owner->auth().currentSession()->accessToken;
+    lbAwait(owner->from("user_preferences")
+                .upsert(Json{{"profile_id", demo::kOwnerId}, {"theme_mode", "dark"}},
+                        {.onConflict = "profile_id"})
+                .execute());
+    lbAwait(owner->rpc("update_my_profile_name",
+                       Json{{"first_name_input", "Ola"}, {"last_name_input", "Nowak"}}));
+    kit::http::Request upload{
+        .method = "POST", .url = "/storage/v1/object/documents/notes/first.txt", .body = "hello"};
+    upload.headers.add("apikey", server->publishableKey());
+    upload.headers.add("Authorization", "Bearer " + accessToken);
+    EXPECT_EQ(raw(*server, upload).status, 200);
+  }
+  auto readBack = [&](LocalBackend& server) {
+    auto owner = client(server);
+    kit::http::Request request{
+        .method = "GET",
+        .url = "/rest/v1/user_preferences?select=theme_mode&profile_id=eq." + std::string(demo::kOwnerId)};
+    request.headers.add("apikey", server.publishableKey());
+    request.headers.add("Authorization", "Bearer " + accessToken);
+    return raw(server, request);
+  };
+  {
+    auto server = start();
+    // The session of the first run still holds, and so does what it wrote.
+    kit::http::Response preferences = readBack(*server);
+    EXPECT_EQ(preferences.status, 200);
+    EXPECT_EQ(Json::parse(preferences.body), Json::parse(R"([{"theme_mode":"dark"}])"));
+    auto owner = signedIn(*server, demo::kOwnerId);
+    EXPECT_EQ(
+        lbAwait(owner->from("profiles").select("first_name").eq("id", demo::kOwnerId).single().execute())
+            .data,
+        Json({{"first_name", "Ola"}}));
+    EXPECT_EQ(lbAwait(owner->download("documents", "notes/first.txt")), "hello");
+  }
+  {
+    auto server = start(/*reset=*/true);
+    EXPECT_EQ(readBack(*server).status, 401);  // the sessions went with the reset
+    auto owner = signedIn(*server, demo::kOwnerId);
+    EXPECT_EQ(
+        lbAwait(
+            owner->from("user_preferences").select("theme_mode").eq("profile_id", demo::kOwnerId).execute())
+            .data,
+        Json::parse(R"([{"theme_mode":"system"}])"));
+    EXPECT_NE(lbRefusalOf(owner->download("documents", "notes/first.txt")), "none");
+  }
+}
+
+TEST_F(LocalBackendOverLoopback, AMalformedRequestGetsTheBackendsErrorJson) {
+  auto server = start();
+  auto owner = signedIn(*server, demo::kOwnerId);
+  const std::string token = owner->auth().currentSession()->accessToken;
+  struct Case {
+    const char* name;
+    const char* method;
+    std::string target;
+    std::string body;
+    bool withKey;
+    int status;
+    const char* code;  // the body's "code" ("" when the auth service answers with "error_code")
+  };
+  const std::vector<Case> cases = {
+      {"a body that is no JSON", "POST", "/rest/v1/profiles", "{bad", true, 400, "PGRST102"},
+      {"a limit that is no number", "GET", "/rest/v1/profiles?limit=many", "", true, 400, "PGRST100"},
+      {"an unknown filter operator", "GET", "/rest/v1/profiles?id=near.1", "", true, 400, "PGRST100"},
+      {"an unknown column", "GET", "/rest/v1/profiles?select=shoe_size", "", true, 400, "42703"},
+      {"an unknown table", "GET", "/rest/v1/nothing_here", "", true, 404, "PGRST205"},
+      {"an unknown function", "POST", "/rest/v1/rpc/nothing_here", "{}", true, 404, "PGRST202"},
+      {"RPC parameters that are no object", "POST", "/rest/v1/rpc/update_my_profile_name", "[1]", true, 400,
+       "PGRST102"},
+      {"RPC parameters missing", "POST", "/rest/v1/rpc/update_my_profile_name", "{}", true, 400, "22023"},
+      {"a sign-in body that is no JSON", "POST", "/auth/v1/token?grant_type=password", "{", true, 400, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::http::Request request{.method = c.method, .url = c.target, .body = c.body};
+    if (c.withKey) request.headers.add("apikey", server->publishableKey());
+    request.headers.add("Authorization", "Bearer " + token);
+    request.headers.add("Content-Type", "application/json");
+    kit::http::Response response = raw(*server, request);
+    EXPECT_EQ(response.status, c.status);
+    std::optional<Json> body = kit::json::tryParse(response.body);
+    ASSERT_TRUE(body.has_value()) << response.body;
+    if (*c.code != 0) {
+      EXPECT_EQ((*body)["code"], c.code);
+      EXPECT_TRUE(body->contains("message") && body->contains("details") && body->contains("hint"));
+    } else {
+      EXPECT_TRUE(body->contains("error_code"));
+    }
+  }
+  // A token the backend never issued is refused as PostgREST refuses a bad JWT.
+  kit::http::Request forged{.method = "GET", .url = "/rest/v1/profiles?select=id"};
+  forged.headers.add("apikey", server->publishableKey());
+  forged.headers.add("Authorization", "Bearer eyJhbGciOiJIUzI1NiJ9.e30.forged");
+  kit::http::Response refused = raw(*server, forged);
+  EXPECT_EQ(refused.status, 401);
+  EXPECT_EQ(Json::parse(refused.body)["code"], "PGRST301");
+  // The server goes on answering.
+  EXPECT_EQ(lbAwait(owner->from("profiles").select("id").eq("id", demo::kOwnerId).execute()).data.size(), 1u);
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

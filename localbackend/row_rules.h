@@ -1,0 +1,30 @@
+// Who sees and writes which rows of the local backend, as the hosted database's row-level security does.
+//
+//   backend.setRowRule(talvaris::localbackend::organizationRowRule(backend));
+//
+// - A row of an organization (its `service_company_id` or `organization_id`, or that of the row it points
+//   at through `<thing>_id`, e.g. a location's customer) is for the organization's active members: owners
+//   and members read and write it; a customer-portal member reads only rows of their customer.
+// - `service_companies` rows are the organizations themselves: members read them, owners write them.
+// - `organization_memberships`: a person reads their own and, as a member, their organization's; only
+//   owners write them.
+// - `profiles`: a person reads and writes their own and reads those of people sharing an organization.
+// - Rows of a person (`profile_id`) are theirs alone; `platform_*` tables are read by the signed-in and
+//   written by platform owners only.
+// - Any other row (catalogues shared by everyone) is read and written by the signed-in.
+// Nobody signed in sees no rows and writes none. RPC handlers act as the database's own functions and
+// pass no rule.
+#pragma once
+
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/areas/area_support.h"
+
+namespace talvaris::localbackend {
+
+kit::backend::testing::RowRule organizationRowRule(const kit::backend::testing::FakeBackend& backend);
+
+// The organization a row belongs to (directly or through the rows it points at), or empty.
+std::string organizationOfRow(const kit::backend::testing::FakeBackend& backend, const std::string& table,
+                              const kit::Json& row);
+
+}  // namespace talvaris::localbackend

@@ -1,0 +1,99 @@
+// The row rules: whose rows a person reads and writes, directly or through the rows a row points at.
+#include "localbackend/row_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/async/manual_event_loop.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::CallContext;
+using kit::backend::testing::FakeBackend;
+using kit::backend::testing::RowAccess;
+
+struct RulesWorld {
+  kit::ManualEventLoop loop;
+  FakeBackend backend;
+  RulesWorld() {
+    backend.setTable("organization_memberships", Json::parse(R"([
+      {"id":"m1","profile_id":"owner","service_company_id":"o1","membership_role":"owner","is_active":true,"customer_id":null},
+      {"id":"m2","profile_id":"staff","service_company_id":"o1","membership_role":"member","is_active":true,"customer_id":null},
+      {"id":"m3","profile_id":"portal","service_company_id":"o1","membership_role":"customer","is_active":true,"customer_id":"c1"},
+      {"id":"m4","profile_id":"gone","service_company_id":"o1","membership_role":"member","is_active":false,"customer_id":null}])"));
+    backend.setTable("platform_system_role_assignments",
+                     Json::parse(R"([{"id":"r1","profile_id":"operator","role_key":"platform_owner"}])"));
+    backend.setTable("customers", Json::parse(R"([
+      {"id":"c1","service_company_id":"o1"},{"id":"c2","service_company_id":"o1"},{"id":"c9","service_company_id":"o2"}])"));
+    backend.setTable("devices", Json::parse(R"([{"id":"d1","customer_id":"c2","service_company_id":"o1"}])"));
+  }
+  bool allows(const char* who, const char* table, const char* row, RowAccess access) {
+    CallContext context;
+    if (*who != 0) context.userId = who;
+    return organizationRowRule(backend)(table, Json::parse(row), access, context);
+  }
+};
+
+TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
+  RulesWorld world;
+  const RowAccess read = RowAccess::read;
+  const RowAccess write = RowAccess::write;
+  struct Case {
+    const char* who;
+    const char* table;
+    const char* row;
+    RowAccess access;
+    bool allowed;
+  };
+  const std::vector<Case> cases = {
+      {"staff", "parts", R"({"service_company_id":"o1"})", write, true},
+      {"staff", "parts", R"({"service_company_id":"o2"})", read, false},
+      {"gone", "parts", R"({"service_company_id":"o1"})", read, false},
+      {"", "parts", R"({"service_company_id":"o1"})", read, false},
+      {"staff", "reports", R"({"organization_id":"o1"})", read, true},
+      {"staff", "parts", R"({"service_company_id":null})", read, false},
+      // Through the row it points at: a location of a customer of o1, a plan of a device of o1.
+      {"staff", "customer_locations", R"({"id":"l1","customer_id":"c1"})", write, true},
+      {"staff", "customer_locations", R"({"id":"l2","customer_id":"c9"})", read, false},
+      {"staff", "maintenance_plans", R"({"id":"p1","device_id":"d1"})", read, true},
+      {"staff", "customer_locations", R"({"id":"l3","customer_id":"nobody"})", read, false},
+      // A portal member reads their own customer's rows only, and writes none.
+      {"portal", "customers", R"({"id":"c1","service_company_id":"o1"})", read, true},
+      {"portal", "customers", R"({"id":"c2","service_company_id":"o1"})", read, false},
+      {"portal", "customer_locations", R"({"id":"l1","customer_id":"c1"})", write, false},
+      // The organizations, their memberships and people.
+      {"staff", "service_companies", R"({"id":"o1"})", read, true},
+      {"staff", "service_companies", R"({"id":"o1"})", write, false},
+      {"owner", "service_companies", R"({"id":"o1"})", write, true},
+      {"operator", "service_companies", R"({"id":"o2"})", write, true},
+      {"staff", "organization_memberships", R"({"profile_id":"owner","service_company_id":"o1"})", read,
+       true},
+      {"staff", "organization_memberships", R"({"profile_id":"staff","service_company_id":"o1"})", write,
+       false},
+      {"owner", "organization_memberships", R"({"profile_id":"staff","service_company_id":"o1"})", write,
+       true},
+      {"portal", "organization_memberships", R"({"profile_id":"staff","service_company_id":"o1"})", read,
+       false},
+      {"staff", "profiles", R"({"id":"staff"})", write, true},
+      {"staff", "profiles", R"({"id":"owner"})", read, true},
+      {"staff", "profiles", R"({"id":"owner"})", write, false},
+      {"staff", "profiles", R"({"id":"stranger"})", read, false},
+      // A person's own rows, the platform's tables and shared catalogues.
+      {"staff", "user_preferences", R"({"profile_id":"staff"})", write, true},
+      {"staff", "user_preferences", R"({"profile_id":"owner"})", read, false},
+      {"staff", "platform_system_role_assignments", R"({"profile_id":"staff","role_key":"platform_owner"})",
+       write, false},
+      {"operator", "platform_module_catalog", R"({"module_key":"devices"})", write, true},
+      {"staff", "platform_module_catalog", R"({"module_key":"devices"})", read, true},
+      {"staff", "global_inventory_parts", R"({"id":"g1","name":"Belt"})", write, true},
+      {"", "global_inventory_parts", R"({"id":"g1","name":"Belt"})", read, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.who) + " " + c.table + " " + c.row);
+    EXPECT_EQ(world.allows(c.who, c.table, c.row, c.access), c.allowed);
+  }
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend
