@@ -10,10 +10,12 @@
 #include "kit/os/testing/fake_temporary_storage.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
+#include "kit/ui/decorated_box.h"
 #include "kit/ui/element.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/material/animated_colored_box.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
@@ -503,6 +505,64 @@ TEST(AppUpdateNotice, OffersTheUpdateAndEveryButtonWaitsForTheRunningAttempt) {
   EXPECT_EQ(app.tester.count(find::text("Install version 1.2.0")), 2u);
   EXPECT_TRUE(world.processes->requests().empty());
   EXPECT_EQ(world.storage->liveCount(), 0u);
+}
+
+// The colour the band's animated box paints.
+kit::ui::Color bandColor(WidgetTester& tester, const kit::ui::Finder& band) {
+  kit::ui::Element* animated =
+      tester.element(find::descendant(band, find::byType<material::AnimatedColoredBox>()));
+  const auto* box =
+      animated ? dynamic_cast<const kit::ui::RenderDecoratedBox*>(animated->findRenderBox()) : nullptr;
+  return box && box->decoration().color ? *box->decoration().color : kit::ui::Color::transparent();
+}
+
+TEST(NoticeBands, ColourChangesMoveOver200MillisecondsAndSettle) {
+  const kit::ui::Color before = kit::ui::Color::fromRgb(0x20, 0x40, 0x60);
+  const kit::ui::Color after = kit::ui::Color::fromRgb(0xE0, 0xC0, 0xA0);
+  struct Case {
+    const char* name;
+    std::function<WidgetPtr()> band;
+    std::function<kit::ui::Finder()> finder;
+  };
+  const std::vector<Case> cases = {
+      {"read-only notice", [] { return make<ReadOnlyNotice>("Tylko do odczytu"); },
+       [] { return find::byType<ReadOnlyNotice>(); }},
+      {"update band", [] { return make<AppUpdateNotice>(make<kit::ui::Text>("Ekran")); },
+       [] { return find::semanticsId("app-update-notice"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateNoticeWorld world;
+    WidgetTester tester(world.options());
+    // The band's own theme changes at once, so only the band's animation moves the colour.
+    auto screen = [&](kit::ui::Color color) {
+      return make<material::MaterialApp>(material::MaterialAppOptions{
+          .theme = AppTheme::lightTheme(), .home = [&c, color](BuildContext& context) -> WidgetPtr {
+            material::ThemeData local = material::Theme::of(context);
+            local.colorScheme.secondaryContainer = color;
+            return make<material::Theme>(std::move(local), c.band());
+          }});
+    };
+    tester.pumpWidget(screen(before));
+    tester.pumpAndSettle();
+    ASSERT_EQ(bandColor(tester, c.finder()), before);
+    tester.pumpWidget(screen(after));
+    tester.pump();
+    kit::ui::Color first = bandColor(tester, c.finder());
+    EXPECT_NE(first, before) << "the first frame already moves";
+    EXPECT_NE(first, after);
+    tester.pump(std::chrono::milliseconds(100));
+    kit::ui::Color halfway = bandColor(tester, c.finder());
+    EXPECT_NEAR(halfway.red(), (0x20 + 0xE0) / 2, 12);
+    EXPECT_NEAR(halfway.blue(), (0x60 + 0xA0) / 2, 12);
+    EXPECT_FALSE(tester.settled());
+    tester.pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(bandColor(tester, c.finder()), after);
+    EXPECT_TRUE(tester.settled());
+    tester.pumpWidget(screen(before));
+    EXPECT_GT(tester.pumpAndSettle(), 1);
+    EXPECT_EQ(bandColor(tester, c.finder()), before);
+  }
 }
 
 }  // namespace
