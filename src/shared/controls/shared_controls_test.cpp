@@ -324,6 +324,39 @@ TEST(AppTextField, AnErrorShownIsRebuiltInTheNewLanguageAndAValidFieldIsNotValid
   EXPECT_EQ(validations, before) << "no error shown, no validation";
 }
 
+TEST(AppTextField, TheHintTakesUpToFourLinesAndTheErrorUpToEight) {
+  std::string longText;
+  for (int i = 0; i < 80; ++i) longText += "pole ";
+  ControlsApp app;
+  auto form = std::make_shared<material::FormController>();
+  app.pump([&](BuildContext&) -> WidgetPtr {
+    return make<material::Form>(
+        topLeft(make<kit::ui::SizedBox>(
+            300, -1,
+            make<kit::ui::Column>(
+                WidgetList{kit::ui::keyed<AppTextField>("hinted", AppTextFieldOptions{.hint = longText}),
+                           kit::ui::keyed<AppTextField>(
+                               "failing", AppTextFieldOptions{.label = "Nazwa",
+                                                              .validator =
+                                                                  [&](const std::string&) {
+                                                                    return std::optional<std::string>(
+                                                                        longText + "!");
+                                                                  }})},
+                kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}))),
+        material::FormOptions{.controller = form});
+  });
+  EXPECT_FALSE(form->validate());
+  app.tester.pump();
+  const auto* hint = app.tester.widget<kit::ui::Text>(find::text(longText));
+  const auto* error = app.tester.widget<kit::ui::Text>(find::text(longText + "!"));
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(hint->options.maxLines, 4);
+  EXPECT_TRUE(hint->options.ellipsis);
+  EXPECT_EQ(error->options.maxLines, 8);
+  EXPECT_TRUE(error->options.ellipsis);
+}
+
 TEST(AppSearchField, ReportsEveryChangeAtOnceAndIs400Wide) {
   ControlsApp app;
   std::vector<std::string> seen;
