@@ -2,8 +2,12 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
+#include <map>
+#include <set>
 
+#include "kit/core/errors.h"
 #include "kit/http/testing/fake_client.h"
 #include "kit/json/document.h"
 #include "kit/os/testing/fake_process_launcher.h"
@@ -15,6 +19,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/image.h"
 #include "kit/ui/material/animated_colored_box.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
@@ -22,6 +27,7 @@
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scrolling.h"
+#include "kit/ui/material/toggles.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
@@ -37,6 +43,8 @@
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/app_update_action.h"
 #include "src/shared/controls/app_update_notice.h"
+#include "src/shared/controls/organization_logo.h"
+#include "src/shared/controls/organization_module_configuration_list.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/shared/update/app_update_providers.h"
 
@@ -466,6 +474,168 @@ TEST(AppLogo, TheMarkIsAsWideAsItsSizeAndTheNameFollowsInTheColour) {
     alphas.push_back(icon.options.color->alpha());
   }
   EXPECT_EQ(alphas, (std::vector<std::uint8_t>{255, 224, 184}));
+}
+
+OrganizationModuleConfigurationListItem moduleItem(std::string key, std::set<std::string> needs = {},
+                                                   std::set<std::string> integrates = {}) {
+  return OrganizationModuleConfigurationListItem{.moduleKey = key,
+                                                 .displayNameKey = "name." + key,
+                                                 .mandatoryDependencies = std::move(needs),
+                                                 .optionalIntegrations = std::move(integrates)};
+}
+
+OrganizationModuleConfigurationListItem preferenceItem(std::string key, bool value, bool changeable) {
+  OrganizationModuleConfigurationListItem item = moduleItem(std::move(key));
+  item.hasPreference = true;
+  item.preferenceValue = value;
+  item.canChangePreference = changeable;
+  return item;
+}
+
+struct ModuleListWorld {
+  std::vector<std::pair<std::string, bool>> changes;
+  OrganizationModuleConfigurationListOptions options(
+      std::vector<OrganizationModuleConfigurationListItem> items, bool editable,
+      std::optional<std::string> updating = {}) {
+    const std::map<std::string, std::string> names = {{"name.customers", "Klienci"},
+                                                      {"name.devices", "Urządzenia"},
+                                                      {"name.locations", "Lokalizacje"},
+                                                      {"name.calendar", "Kalendarz"}};
+    return OrganizationModuleConfigurationListOptions{
+        .items = std::move(items),
+        .displayName = [names](const std::string& key) { return names.at(key); },
+        .requiresLabel = "Wymaga",
+        .canWorkWithLabel = "Może współpracować",
+        .noneText = "brak",
+        .statusLabel = [](const auto& item) { return "status " + item.moduleKey; },
+        .reasonLabel = [](const auto& item) { return "powód " + item.moduleKey; },
+        .preferencesEditable = editable,
+        .updatingModuleKey = std::move(updating),
+        .onPreferenceChanged = [this](const auto& item, bool value) -> kit::Future<void> {
+          changes.emplace_back(item.moduleKey, value);
+          return kit::Future<void>::ready();
+        }};
+  }
+};
+
+TEST(OrganizationModuleConfigurationList, TilesNameTheModulesOfTheListSortedOrNone) {
+  ModuleListWorld world;
+  ControlsApp app({.surfaceSize = {900, 900}});
+  app.pump([&](BuildContext&) -> WidgetPtr {
+    return topLeft(make<kit::ui::SizedBox>(
+        600, -1,
+        make<OrganizationModuleConfigurationList>(
+            world.options({moduleItem("devices", {"locations", "customers", "work_orders"}, {"calendar"}),
+                           moduleItem("customers", {"billing"}), moduleItem("locations", {"customers"}),
+                           moduleItem("calendar")},
+                          false))));
+  });
+  struct Row {
+    const char* key;
+    std::vector<std::string> lines;
+  };
+  for (const Row& row : {
+           Row{"devices",
+               {"Urządzenia", "status devices", "powód devices", "Wymaga: Klienci, Lokalizacje",
+                "Może współpracować: Kalendarz"}},
+           Row{"customers",
+               {"Klienci", "status customers", "powód customers", "Wymaga: brak",
+                "Może współpracować: brak"}},
+           Row{"calendar", {"Kalendarz"}},
+       }) {
+    SCOPED_TRACE(row.key);
+    const std::string tileKey = std::string("organization-module-row-") + row.key;
+    ASSERT_TRUE(app.tester.exists(find::byKey(tileKey)));
+    for (const std::string& line : row.lines) {
+      EXPECT_TRUE(app.tester.exists(find::descendant(find::byKey(tileKey), find::text(line)))) << line;
+    }
+    kit::ui::Rect tile = app.tester.rectOf(find::byKey(tileKey));
+    EXPECT_GE(tile.height(), 88 - 0.5) << "three lines";
+    EXPECT_NEAR(app.tester.rectOf(find::descendant(find::byKey(tileKey), find::text(row.lines[0]))).left,
+                tile.left, 0.5)
+        << "no outer padding";
+  }
+  EXPECT_FALSE(app.tester.exists(find::byType<material::Switch>())) << "not editable: plain rows";
+  EXPECT_LT(app.tester.rectOf(find::byKey("organization-module-row-devices")).top,
+            app.tester.rectOf(find::byKey("organization-module-row-customers")).top)
+      << "in the items' order";
+}
+
+TEST(OrganizationModuleConfigurationList, SwitchesWaitWhileAPreferenceIsWritten) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> updating;
+    bool calendarEnabled;
+  };
+  for (const Case& c : {Case{"idle", std::nullopt, true}, Case{"one being written", "devices", false}}) {
+    SCOPED_TRACE(c.name);
+    ModuleListWorld world;
+    ControlsApp app({.surfaceSize = {900, 900}});
+    app.pump([&](BuildContext&) -> WidgetPtr {
+      return topLeft(make<kit::ui::SizedBox>(
+          600, -1,
+          make<OrganizationModuleConfigurationList>(
+              world.options({preferenceItem("calendar", false, true), preferenceItem("devices", true, false),
+                             moduleItem("customers")},
+                            true, c.updating))));
+    });
+    EXPECT_TRUE(app.tester.exists(find::semanticsId("settings-module-preference-calendar")));
+    EXPECT_TRUE(app.tester.exists(find::byKey("organization-module-row-customers")));
+    EXPECT_EQ(app.tester.isEnabled(find::byKey("settings-module-preference-calendar")), c.calendarEnabled);
+    EXPECT_FALSE(app.tester.isEnabled(find::byKey("settings-module-preference-devices")))
+        << "its preference may not change now";
+    if (c.calendarEnabled) {
+      app.tester.tap(find::byKey("settings-module-preference-calendar"));
+      app.tester.pump();
+      EXPECT_EQ(world.changes, (std::vector<std::pair<std::string, bool>>{{"calendar", true}}));
+    } else {
+      EXPECT_NONFATAL_FAILURE(app.tester.tap(find::byKey("settings-module-preference-calendar")), "");
+      EXPECT_TRUE(world.changes.empty());
+    }
+  }
+}
+
+// Knows one made-up format: "LOGO <width> <height>".
+class LogoHeaderCodec final : public kit::media::ImageCodec {
+ public:
+  kit::media::ImageInfo readInfo(const std::string& bytes) override {
+    int w = 0, h = 0;
+    if (std::sscanf(bytes.c_str(), "LOGO %d %d", &w, &h) != 2) throw kit::FormatError("not an image");
+    return {w, h, "logo"};
+  }
+  kit::media::Image decode(const std::string&, const kit::media::DecodeOptions&) override { return {}; }
+  std::string encode(const kit::media::Image&, const kit::media::EncodeOptions&) override { return {}; }
+};
+
+TEST(OrganizationLogo, ShowsTheImageScaledToFitElseTheBuildingPlaceholder) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<const std::string> bytes;
+    bool image;
+  };
+  const std::vector<Case> cases = {
+      {"no logo", nullptr, false},
+      {"bytes that do not decode", std::make_shared<const std::string>("\x89PNG broken"), false},
+      {"a logo", std::make_shared<const std::string>("LOGO 200 100"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogoHeaderCodec codec;
+    ControlsApp app;
+    app.pump([&](BuildContext&) -> WidgetPtr {
+      return make<kit::ui::ImageCodecScope>(
+          &codec, topLeft(kit::ui::keyed<OrganizationLogo>(
+                      "logo", OrganizationLogoOptions{
+                                  .organizationName = "Serwis Północ", .logoBytes = c.bytes, .size = 52})));
+    });
+    EXPECT_EQ(app.tester.rectOf(find::byKey("logo")).size(), (kit::ui::Size{52, 52}));
+    const bool placeholder = app.tester.exists(find::descendant(find::byKey("logo"), find::icon("business")));
+    EXPECT_EQ(placeholder, !c.image);
+    if (placeholder) {
+      EXPECT_NEAR(app.tester.rectOf(find::icon("business")).width(), 26, 0.5);
+    }
+    EXPECT_EQ(app.tester.exists(find::byType<kit::ui::ImageFromBytes>()), c.bytes != nullptr);
+  }
 }
 
 // The update notice over a fake web host: the manifest offers 1.2.0, the download is held by the test.
