@@ -13,6 +13,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
 #include "kit/json/json_nodes.h"
+#include "kit/text/utf8.h"
 
 namespace kit::json {
 namespace {
@@ -312,32 +313,6 @@ class Writer {
     }
   }
 
-  // Length of the well-formed UTF-8 sequence at text[i], or 0.
-  static std::size_t sequenceLength(std::string_view text, std::size_t i) {
-    auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t length;
-    unsigned low = 0x80, high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      length = 3;
-      if (b0 == 0xE0) low = 0xA0;
-      if (b0 == 0xED) high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      length = 4;
-      if (b0 == 0xF0) low = 0x90;
-      if (b0 == 0xF4) high = 0x8F;
-    } else {
-      return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto b = static_cast<unsigned char>(text[i + k]);
-      if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
-    }
-    return length;
-  }
-
   void string(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out_ += '"';
@@ -350,7 +325,7 @@ class Writer {
         continue;
       }
       if (byte >= 0x80) {
-        std::size_t length = sequenceLength(text, i);
+        std::size_t length = kit::text::utf8SequenceLength(text, i);
         if (length > 0) {
           i += length;
           continue;
