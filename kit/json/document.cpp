@@ -13,6 +13,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
 #include "kit/json/json_nodes.h"
+#include "kit/json/shortest_decimal.h"
 #include "kit/text/utf8.h"
 
 namespace kit::json {
@@ -271,46 +272,7 @@ class Writer {
       out_ += "null";
       return;
     }
-    char buffer[40];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::scientific).ptr;
-    const char* p = buffer;
-    if (*p == '-') {
-      out_ += '-';
-      ++p;
-    }
-    char digits[20];
-    int k = 0;
-    for (; p < end && *p != 'e'; ++p) {
-      if (*p != '.') digits[k++] = *p;
-    }
-    int exponent = 0;
-    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
-    const int n = exponent + 1;
-    if (k <= n && n <= 15) {
-      out_.append(digits, static_cast<std::size_t>(k));
-      out_.append(static_cast<std::size_t>(n - k), '0');
-      out_ += ".0";
-    } else if (0 < n && n <= 15) {
-      out_.append(digits, static_cast<std::size_t>(n));
-      out_ += '.';
-      out_.append(digits + n, static_cast<std::size_t>(k - n));
-    } else if (-4 < n && n <= 0) {
-      out_ += "0.";
-      out_.append(static_cast<std::size_t>(-n), '0');
-      out_.append(digits, static_cast<std::size_t>(k));
-    } else {
-      out_ += digits[0];
-      if (k > 1) {
-        out_ += '.';
-        out_.append(digits + 1, static_cast<std::size_t>(k - 1));
-      }
-      int e = n - 1;
-      out_ += e < 0 ? "e-" : "e+";
-      e = std::abs(e);
-      if (e < 10) out_ += '0';
-      char exp[8];
-      out_.append(exp, std::to_chars(exp, exp + sizeof exp, e).ptr);
-    }
+    appendDecimal(out_, shortestDecimal(d), kJsonDecimalLayout);
   }
 
   void string(std::string_view text) {
