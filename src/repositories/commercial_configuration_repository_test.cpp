@@ -47,13 +47,7 @@ struct ApplicationsFixture : ::testing::Test {
   }
   template <class T>
   T run(kit::Future<T> future) {
-    world.settle(future);
-    EXPECT_EQ(testing::failureText(future), "");
-    return future.value();
-  }
-  std::string failure(kit::Future<void> future) {
-    world.settle(future);
-    return testing::failureText(future);
+    return testing::settledValue(world, std::move(future));
   }
 };
 
@@ -87,9 +81,7 @@ TEST_F(ApplicationsFixture, TheOperatorSeesEveryApplicationNewestFirst) {
       Json::array({applicationRow("a-1", "pending", "2026-01-01T00:00:00Z"),
                    kit::testing::jsonWithout(applicationRow("a-2", "approved", "2026-02-01T00:00:00Z"),
                                              {"contact_email"})}));
-  auto strict = commerce.getRecruitmentApplicationsForPlatformOwner();
-  world.settle(strict);
-  EXPECT_EQ(testing::failureText(strict),
+  EXPECT_EQ(testing::settledFailure(world, commerce.getRecruitmentApplicationsForPlatformOwner()),
             "service_company_recruitment_applications[0]: contact_email is required");
 }
 
@@ -109,7 +101,8 @@ TEST_F(ApplicationsFixture, AReviewSendsTheDatabaseStatusAndNoAssignment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(failure(commerce.reviewRecruitmentApplication("a-1", c.note, c.status)), "");
+    EXPECT_EQ(testing::settledFailure(world, commerce.reviewRecruitmentApplication("a-1", c.note, c.status)),
+              "");
     ASSERT_FALSE(reviews.empty());
     EXPECT_EQ(reviews.back(), (Json{{"application_id_input", "a-1"},
                                     {"status_input", c.wireStatus},

@@ -516,20 +516,22 @@ struct ModuleListWorld {
           return kit::Future<void>::ready();
         }};
   }
+  // The list 600 wide in the application's theme.
+  void show(ControlsApp& app, OrganizationModuleConfigurationListOptions list) {
+    app.pump([list = std::move(list)](BuildContext&) -> WidgetPtr {
+      return topLeft(make<kit::ui::SizedBox>(600, -1, make<OrganizationModuleConfigurationList>(list)));
+    });
+  }
 };
 
 TEST(OrganizationModuleConfigurationList, TilesNameTheModulesOfTheListSortedOrNone) {
   ModuleListWorld world;
   ControlsApp app({.surfaceSize = {900, 900}});
-  app.pump([&](BuildContext&) -> WidgetPtr {
-    return topLeft(make<kit::ui::SizedBox>(
-        600, -1,
-        make<OrganizationModuleConfigurationList>(
-            world.options({moduleItem("devices", {"locations", "customers", "work_orders"}, {"calendar"}),
-                           moduleItem("customers", {"billing"}), moduleItem("locations", {"customers"}),
-                           moduleItem("calendar")},
-                          false))));
-  });
+  world.show(app,
+             world.options({moduleItem("devices", {"locations", "customers", "work_orders"}, {"calendar"}),
+                            moduleItem("customers", {"billing"}), moduleItem("locations", {"customers"}),
+                            moduleItem("calendar")},
+                           false));
   struct Row {
     const char* key;
     std::vector<std::string> lines;
@@ -571,14 +573,9 @@ TEST(OrganizationModuleConfigurationList, SwitchesWaitWhileAPreferenceIsWritten)
     SCOPED_TRACE(c.name);
     ModuleListWorld world;
     ControlsApp app({.surfaceSize = {900, 900}});
-    app.pump([&](BuildContext&) -> WidgetPtr {
-      return topLeft(make<kit::ui::SizedBox>(
-          600, -1,
-          make<OrganizationModuleConfigurationList>(
-              world.options({preferenceItem("calendar", false, true), preferenceItem("devices", true, false),
-                             moduleItem("customers")},
-                            true, c.updating))));
-    });
+    world.show(app, world.options({preferenceItem("calendar", false, true),
+                                   preferenceItem("devices", true, false), moduleItem("customers")},
+                                  true, c.updating));
     EXPECT_TRUE(app.tester.exists(find::semanticsId("settings-module-preference-calendar")));
     EXPECT_TRUE(app.tester.exists(find::byKey("organization-module-row-customers")));
     EXPECT_EQ(app.tester.isEnabled(find::byKey("settings-module-preference-calendar")), c.calendarEnabled);
