@@ -16,59 +16,61 @@ using kit::Json;
 constexpr int kReplyRows = 10000;
 
 std::string partsReply() {
-  Json rows = Json::array();
+  kit::JsonArrayBuilder rows;
+  rows.reserve(kReplyRows);
   for (int i = 0; i < kReplyRows; ++i) {
     const std::string n = std::to_string(i);
-    rows.push_back(Json{{"id", "7f9c2b1e-0000-4000-8000-" + std::string(12 - n.size(), '0') + n},
-                        {"service_company_id", "org-1"},
-                        {"global_part_id", i % 3 == 0 ? Json("g-" + n) : Json(nullptr)},
-                        {"catalog_category_snapshot", nullptr},
-                        {"name", "Filtr powietrza " + n},
-                        {"sku", "SKU-" + n},
-                        {"manufacturer", "Bosch"},
-                        {"category_id", "k-1"},
-                        {"global_supplier_id", nullptr},
-                        {"supplier_id", nullptr},
-                        {"unit", "szt"},
-                        {"current_stock", i % 50},
-                        {"minimum_stock", 2},
-                        {"purchase_price", 12.5 + i},
-                        {"selling_price", 19.99},
-                        {"storage_location", "Regał " + std::to_string(i % 20)},
-                        {"barcode", nullptr},
-                        {"qr_code", nullptr},
-                        {"description", "Opis części numer " + n},
-                        {"created_at", "2026-01-01T10:15:30.123456+00:00"},
-                        {"updated_at", "2026-02-01T08:00:00.654321+00:00"},
-                        {"archived_at", nullptr}});
+    rows.push(Json{{"id", "7f9c2b1e-0000-4000-8000-" + std::string(12 - n.size(), '0') + n},
+                   {"service_company_id", "org-1"},
+                   {"global_part_id", i % 3 == 0 ? Json("g-" + n) : Json(nullptr)},
+                   {"catalog_category_snapshot", nullptr},
+                   {"name", "Filtr powietrza " + n},
+                   {"sku", "SKU-" + n},
+                   {"manufacturer", "Bosch"},
+                   {"category_id", "k-1"},
+                   {"global_supplier_id", nullptr},
+                   {"supplier_id", nullptr},
+                   {"unit", "szt"},
+                   {"current_stock", i % 50},
+                   {"minimum_stock", 2},
+                   {"purchase_price", 12.5 + i},
+                   {"selling_price", 19.99},
+                   {"storage_location", "Regał " + std::to_string(i % 20)},
+                   {"barcode", nullptr},
+                   {"qr_code", nullptr},
+                   {"description", "Opis części numer " + n},
+                   {"created_at", "2026-01-01T10:15:30.123456+00:00"},
+                   {"updated_at", "2026-02-01T08:00:00.654321+00:00"},
+                   {"archived_at", nullptr}});
   }
-  return kit::json::compact(rows);
+  return kit::json::compact(rows.build());
 }
 
 std::string workOrdersReply() {
-  Json rows = Json::array();
+  kit::JsonArrayBuilder rows;
+  rows.reserve(kReplyRows);
   for (int i = 0; i < kReplyRows; ++i) {
     const std::string n = std::to_string(i);
-    rows.push_back(Json{{"id", "w-" + n},
-                        {"service_request_id", nullptr},
-                        {"source", "maintenance_plan"},
-                        {"maintenance_plan_id", "p-" + n},
-                        {"customer_id", "c-" + std::to_string(i % 100)},
-                        {"device_id", "d-" + n},
-                        {"title", "Przegląd okresowy"},
-                        {"description", "Wymiana filtrów i kontrola ciśnienia"},
-                        {"priority", "normal"},
-                        {"status", i % 2 == 0 ? "in_progress" : "planned"},
-                        {"planned_start", "2026-03-01T08:00:00+00:00"},
-                        {"planned_end", "2026-03-01T10:00:00+00:00"},
-                        {"started_at", nullptr},
-                        {"finished_at", nullptr},
-                        {"labor_minutes", 90},
-                        {"notes", nullptr},
-                        {"created_at", "2026-01-01T10:15:30.123456+00:00"},
-                        {"updated_at", "2026-02-01T08:00:00.654321+00:00"}});
+    rows.push(Json{{"id", "w-" + n},
+                   {"service_request_id", nullptr},
+                   {"source", "maintenance_plan"},
+                   {"maintenance_plan_id", "p-" + n},
+                   {"customer_id", "c-" + std::to_string(i % 100)},
+                   {"device_id", "d-" + n},
+                   {"title", "Przegląd okresowy"},
+                   {"description", "Wymiana filtrów i kontrola ciśnienia"},
+                   {"priority", "normal"},
+                   {"status", i % 2 == 0 ? "in_progress" : "planned"},
+                   {"planned_start", "2026-03-01T08:00:00+00:00"},
+                   {"planned_end", "2026-03-01T10:00:00+00:00"},
+                   {"started_at", nullptr},
+                   {"finished_at", nullptr},
+                   {"labor_minutes", 90},
+                   {"notes", nullptr},
+                   {"created_at", "2026-01-01T10:15:30.123456+00:00"},
+                   {"updated_at", "2026-02-01T08:00:00.654321+00:00"}});
   }
-  return kit::json::compact(rows);
+  return kit::json::compact(rows.build());
 }
 
 void BM_PartsReplyParseOnly(benchmark::State& state) {

@@ -20,6 +20,8 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/qt_preferences.h"
+#include "kit/qt/qt_process_launcher.h"
+#include "kit/qt/qt_temporary_storage.h"
 #include "kit/qt/qt_url_launcher.h"
 #include "kit/time/clock.h"
 #include "runner/fallback_secret_store.h"
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
   options.ports.secrets = talvaris::runner::makeSessionSecretStore("Talvaris", std::cerr);
   options.ports.clock = std::make_shared<kit::SystemClock>();
   options.ports.urlLauncher = std::make_shared<kit::qt::QtUrlLauncher>();
+  options.temporaryStorage = std::make_shared<kit::qt::QtTemporaryStorage>();
+  options.processes = std::make_shared<kit::qt::QtProcessLauncher>();
 
   talvaris::TalvarisLaunch launch;
   try {

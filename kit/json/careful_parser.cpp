@@ -9,6 +9,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/json/json_nodes.h"
+#include "kit/text/utf8.h"
 
 namespace kit::json::detail {
 namespace {
@@ -205,35 +206,13 @@ class CarefulParser {
     }
   }
 
-  // One UTF-8 sequence starting at at_, checked as RFC 3629 has it (no overlongs, no surrogates).
+  // One UTF-8 sequence starting at at_, read strictly; a fault is named at the byte that breaks it.
   void copyUtf8(std::string& out, std::size_t start) {
-    auto byteAt = [&](std::size_t i) { return i < text_.size() ? static_cast<unsigned char>(text_[i]) : 0u; };
-    unsigned b0 = byteAt(at_);
-    std::size_t length;
-    unsigned low = 0x80, high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      length = 3;
-      if (b0 == 0xE0) low = 0xA0;
-      if (b0 == 0xED) high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      length = 4;
-      if (b0 == 0xF0) low = 0x90;
-      if (b0 == 0xF4) high = 0x8F;
-    } else {
-      fail(at_, start, "invalid string: ill-formed UTF-8 byte");
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-      unsigned b = byteAt(at_ + k);
-      unsigned min = k == 1 ? low : 0x80;
-      unsigned max = k == 1 ? high : 0xBF;
-      if (at_ + k >= text_.size() || b < min || b > max) {
-        fail(at_ + k, start, "invalid string: ill-formed UTF-8 byte");
-      }
-    }
-    out.append(text_.substr(at_, length));
-    at_ += length;
+    const kit::text::Utf8Sequence sequence = kit::text::utf8SequenceAt(text_, at_);
+    if (!sequence.wellFormed)
+      fail(at_ + sequence.faultOffset, start, "invalid string: ill-formed UTF-8 byte");
+    out.append(text_.substr(at_, sequence.length));
+    at_ += sequence.length;
   }
 
   std::string parseString() {

@@ -13,6 +13,8 @@
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
 #include "kit/json/json_nodes.h"
+#include "kit/json/shortest_decimal.h"
+#include "kit/text/utf8.h"
 
 namespace kit::json {
 namespace {
@@ -270,72 +272,7 @@ class Writer {
       out_ += "null";
       return;
     }
-    char buffer[40];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::scientific).ptr;
-    const char* p = buffer;
-    if (*p == '-') {
-      out_ += '-';
-      ++p;
-    }
-    char digits[20];
-    int k = 0;
-    for (; p < end && *p != 'e'; ++p) {
-      if (*p != '.') digits[k++] = *p;
-    }
-    int exponent = 0;
-    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
-    const int n = exponent + 1;
-    if (k <= n && n <= 15) {
-      out_.append(digits, static_cast<std::size_t>(k));
-      out_.append(static_cast<std::size_t>(n - k), '0');
-      out_ += ".0";
-    } else if (0 < n && n <= 15) {
-      out_.append(digits, static_cast<std::size_t>(n));
-      out_ += '.';
-      out_.append(digits + n, static_cast<std::size_t>(k - n));
-    } else if (-4 < n && n <= 0) {
-      out_ += "0.";
-      out_.append(static_cast<std::size_t>(-n), '0');
-      out_.append(digits, static_cast<std::size_t>(k));
-    } else {
-      out_ += digits[0];
-      if (k > 1) {
-        out_ += '.';
-        out_.append(digits + 1, static_cast<std::size_t>(k - 1));
-      }
-      int e = n - 1;
-      out_ += e < 0 ? "e-" : "e+";
-      e = std::abs(e);
-      if (e < 10) out_ += '0';
-      char exp[8];
-      out_.append(exp, std::to_chars(exp, exp + sizeof exp, e).ptr);
-    }
-  }
-
-  // Length of the well-formed UTF-8 sequence at text[i], or 0.
-  static std::size_t sequenceLength(std::string_view text, std::size_t i) {
-    auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t length;
-    unsigned low = 0x80, high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-      length = 2;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-      length = 3;
-      if (b0 == 0xE0) low = 0xA0;
-      if (b0 == 0xED) high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-      length = 4;
-      if (b0 == 0xF0) low = 0x90;
-      if (b0 == 0xF4) high = 0x8F;
-    } else {
-      return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto b = static_cast<unsigned char>(text[i + k]);
-      if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return 0;
-    }
-    return length;
+    appendDecimal(out_, shortestDecimal(d), kJsonDecimalLayout);
   }
 
   void string(std::string_view text) {
@@ -350,7 +287,7 @@ class Writer {
         continue;
       }
       if (byte >= 0x80) {
-        std::size_t length = sequenceLength(text, i);
+        std::size_t length = kit::text::utf8SequenceLength(text, i);
         if (length > 0) {
           i += length;
           continue;

@@ -14,8 +14,16 @@ namespace {
 
 using Node = detail::JsonNode;
 
-// Objects with at least this many members carry a sorted index of their names for lookups.
-constexpr std::size_t kIndexedFrom = 17;
+// Objects with at least this many members carry a sorted index of their names for lookups; below it a
+// scan that mostly compares lengths and first bytes is faster than sorting and searching (a backend row has
+// twenty-odd columns).
+constexpr std::size_t kIndexedFrom = 33;
+
+// Names of a row differ mostly in length or first byte: those are compared before the bytes.
+inline bool sameKey(std::string_view a, std::string_view b) noexcept {
+  return a.size() == b.size() &&
+         (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+}
 
 Json* arraySlots(const Node* node) {
   return reinterpret_cast<Json*>(const_cast<Node*>(node) + 1);
@@ -88,7 +96,7 @@ std::size_t mergeRepeatedSmall(JsonMember* members, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t same = kept;
     for (std::size_t j = 0; j < kept; ++j) {
-      if (members[j].key == members[i].key) {
+      if (sameKey(members[j].key, members[i].key)) {
         same = j;
         break;
       }
@@ -365,7 +373,7 @@ const Json* Json::find(std::string_view key) const noexcept {
   const JsonMember* members = objectMembers(n);
   if (n->index == nullptr) {
     for (std::size_t i = 0; i < n->size; ++i) {
-      if (members[i].key == key) return &members[i].value;
+      if (sameKey(members[i].key, key)) return &members[i].value;
     }
     return nullptr;
   }

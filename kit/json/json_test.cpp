@@ -70,7 +70,7 @@ TEST(JsonValue, ReadsRefuseAnotherKindByName) {
 }
 
 TEST(JsonValue, LooksUpMembersInSmallAndLargeObjects) {
-  for (int count : {3, 16, 17, 200}) {
+  for (int count : {3, 16, 17, 32, 33, 200}) {
     SCOPED_TRACE(count);
     JsonObjectBuilder builder;
     for (int i = count - 1; i >= 0; --i) builder.set("k" + std::to_string(i), i);
@@ -85,6 +85,21 @@ TEST(JsonValue, LooksUpMembersInSmallAndLargeObjects) {
     EXPECT_EQ(object.find("k"), nullptr);
     EXPECT_FALSE(object.contains("zz"));
     EXPECT_TRUE(object["absent"].isNull());
+  }
+}
+
+TEST(JsonValue, AParsedRepeatedNameKeepsItsFirstPlaceAndItsLastValue) {
+  for (int count : {3, 32, 33, 200}) {
+    SCOPED_TRACE(count);
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    text += "\"k1\":\"last\"}";
+    Json object = Json::parse(text);
+    ASSERT_EQ(object.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(object.members()[1].key, "k1");
+    EXPECT_EQ(object.members()[1].value, Json("last"));
+    EXPECT_EQ(object["k1"], Json("last"));
+    EXPECT_EQ(object["k" + std::to_string(count - 1)].asInt(), count - 1);
   }
 }
 

@@ -1,25 +1,17 @@
 // Hand-written strict UTF-8 decoding (Unicode table 3-7) behind the length, repair and slicing helpers.
 #include "kit/text/utf8.h"
 
-#include <cstdint>
-
 namespace kit::text {
 namespace {
 
-// One step through the bytes: a code point of `length` bytes, or an ill-formed maximal subpart of
-// `length` bytes (at least one) when `valid` is false.
-struct Step {
-  std::size_t length;
-  bool valid;
-  std::uint32_t codePoint;
-};
+using Step = Utf8Sequence;
 
 Step decodeAt(std::string_view text, std::size_t pos) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(pos);
-  if (lead < 0x80) return {1, true, lead};
+  if (lead < 0x80) return {.length = 1, .wellFormed = true, .codePoint = lead};
   std::size_t need = 0;
-  std::uint32_t cp = 0;
+  char32_t cp = 0;
   unsigned char low = 0x80;
   unsigned char high = 0xBF;
   if (lead >= 0xC2 && lead <= 0xDF) {
@@ -36,26 +28,25 @@ Step decodeAt(std::string_view text, std::size_t pos) {
     if (lead == 0xF0) low = 0x90;   // overlong
     if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
   } else {
-    return {1, false, 0};
+    return {.length = 1, .wellFormed = false, .faultOffset = 0};
   }
-  std::size_t i = 1;
-  for (; i <= need; ++i) {
-    if (pos + i >= text.size()) return {i, false, 0};
+  for (std::size_t i = 1; i <= need; ++i) {
+    if (pos + i >= text.size()) return {.length = i, .wellFormed = false, .faultOffset = i};
     const unsigned char b = byte(pos + i);
-    if (b < low || b > high) return {i, false, 0};
+    if (b < low || b > high) return {.length = i, .wellFormed = false, .faultOffset = i};
     low = 0x80;
     high = 0xBF;
     cp = (cp << 6) | (b & 0x3F);
   }
-  return {need + 1, true, cp};
+  return {.length = need + 1, .wellFormed = true, .codePoint = cp};
 }
 
 std::size_t unitsOf(const Step& step) {
-  return step.valid && step.codePoint > 0xFFFF ? 2 : 1;
+  return step.wellFormed && step.codePoint > 0xFFFF ? 2 : 1;
 }
 
 void appendStep(std::string& out, std::string_view text, std::size_t pos, const Step& step) {
-  if (step.valid) {
+  if (step.wellFormed) {
     out.append(text.substr(pos, step.length));
   } else {
     out.append("\xEF\xBF\xBD");
@@ -64,10 +55,19 @@ void appendStep(std::string& out, std::string_view text, std::size_t pos, const 
 
 }  // namespace
 
+Utf8Sequence utf8SequenceAt(std::string_view text, std::size_t pos) {
+  return decodeAt(text, pos);
+}
+
+std::size_t utf8SequenceLength(std::string_view text, std::size_t pos) {
+  const Step step = decodeAt(text, pos);
+  return step.wellFormed ? step.length : 0;
+}
+
 bool isValidUtf8(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     const Step step = decodeAt(text, pos);
-    if (!step.valid) return false;
+    if (!step.wellFormed) return false;
     pos += step.length;
   }
   return true;

@@ -11,6 +11,23 @@
 
 namespace kit::text {
 
+// The UTF-8 sequence that starts at text[pos] (pos < text.size()), read strictly: no overlong forms, no
+// encoded surrogates, nothing above U+10FFFF, no truncated sequences. The one check of every reader and
+// writer of UTF-8 here.
+struct Utf8Sequence {
+  // Well-formed: the code point's bytes (1 to 4). Ill-formed: the maximal ill-formed subpart (at least 1),
+  // the bytes that sanitizeUtf8 replaces by one U+FFFD.
+  std::size_t length = 0;
+  bool wellFormed = false;
+  char32_t codePoint = 0;  // when well-formed
+  // When ill-formed: the first byte, counted from pos, that breaks the sequence (the text's end for a
+  // truncated one).
+  std::size_t faultOffset = 0;
+};
+Utf8Sequence utf8SequenceAt(std::string_view text, std::size_t pos);
+// The length of the well-formed sequence at text[pos], or 0 when the bytes there are ill-formed.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t pos);
+
 // True when the bytes are well-formed UTF-8: no overlong forms, no encoded surrogates, nothing above
 // U+10FFFF, no truncated sequences.
 bool isValidUtf8(std::string_view text);

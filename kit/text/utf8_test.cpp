@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,58 @@ using namespace kit::text;
 
 const std::string grinning = "\xF0\x9F\x98\x80";  // U+1F600
 const std::string replacement = "\xEF\xBF\xBD";
+
+TEST(Utf8Sequence, ReadsOneSequenceStrictlyAndNamesTheByteThatBreaksIt) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool wellFormed;
+    std::size_t length;       // the sequence, or the maximal ill-formed subpart
+    char32_t codePoint;       // when well-formed
+    std::size_t faultOffset;  // when ill-formed
+  };
+  const std::vector<Case> cases = {
+      {"ascii", "a", true, 1, U'a', 0},
+      {"two bytes", "\xC5\x82", true, 2, U'ł', 0},
+      {"three bytes", "\xE2\x82\xAC", true, 3, U'€', 0},
+      {"four bytes", grinning, true, 4, U'\U0001F600', 0},
+      {"the last code point", "\xF4\x8F\xBF\xBF", true, 4, U'\U0010FFFF', 0},
+      {"the last before the surrogates", "\xED\x9F\xBF", true, 3, U'\uD7FF', 0},
+      {"a sequence followed by more", "\xC5\x82z", true, 2, U'ł', 0},
+      {"overlong two bytes", "\xC0\x80", false, 1, 0, 0},
+      {"overlong two bytes with C1", "\xC1\xBF", false, 1, 0, 0},
+      {"overlong three bytes", "\xE0\x80\x80", false, 1, 0, 1},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBF", false, 1, 0, 1},
+      {"a high surrogate", "\xED\xA0\x80", false, 1, 0, 1},
+      {"a low surrogate", "\xED\xBF\xBF", false, 1, 0, 1},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false, 1, 0, 1},
+      {"a lead above F4", "\xF5\x80\x80\x80", false, 1, 0, 0},
+      {"a lone continuation byte", "\x80", false, 1, 0, 0},
+      {"truncated after the lead", "\xE2", false, 1, 0, 1},
+      {"truncated after two of three", "\xE2\x82", false, 2, 0, 2},
+      {"truncated after three of four", "\xF0\x9F\x98", false, 3, 0, 3},
+      {"a broken continuation", "\xE2\x28\xA1", false, 1, 0, 1},
+      {"a broken last continuation", "\xF0\x9F\x98\x28", false, 3, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Utf8Sequence sequence = utf8SequenceAt(c.text, 0);
+    EXPECT_EQ(sequence.wellFormed, c.wellFormed);
+    EXPECT_EQ(sequence.length, c.length);
+    EXPECT_EQ(utf8SequenceLength(c.text, 0), c.wellFormed ? c.length : 0);
+    if (c.wellFormed) {
+      EXPECT_EQ(static_cast<std::uint32_t>(sequence.codePoint), static_cast<std::uint32_t>(c.codePoint));
+    } else {
+      EXPECT_EQ(sequence.faultOffset, c.faultOffset);
+      // The text is ill-formed as a whole, and its repair replaces that subpart by one U+FFFD.
+      EXPECT_FALSE(isValidUtf8(c.text));
+      EXPECT_EQ(sanitizeUtf8(c.text.substr(0, c.length)), replacement);
+    }
+  }
+  // In the middle of a text.
+  EXPECT_EQ(utf8SequenceLength("ab\xE2\x82\xAC", 2), 3u);
+  EXPECT_EQ(utf8SequenceLength("ab\xE2\x82", 2), 0u);
+}
 
 TEST(Utf8Length, CountsUtf16UnitsAndCodePoints) {
   struct Case {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "kit/json/shortest_decimal.h"
+
 namespace talvaris {
 
 namespace {
@@ -255,49 +257,7 @@ void appendEcmaScriptNumber(std::string& out, double value) {
     out += '0';
     return;
   }
-  // Shortest round-trip digits in the form d[.ddd]e±x.
-  char buffer[40];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-  const char* p = buffer;
-  const char* end = result.ptr;
-  if (*p == '-') {
-    out += '-';
-    ++p;
-  }
-  char digits[20];
-  int k = 0;
-  for (; p < end && *p != 'e'; ++p) {
-    if (*p != '.') digits[k++] = *p;
-  }
-  int exponent = 0;
-  ++p;  // 'e'
-  const bool negative = *p == '-';
-  for (++p; p < end; ++p) exponent = exponent * 10 + (*p - '0');
-  if (negative) exponent = -exponent;
-
-  const int n = exponent + 1;  // position of the decimal point relative to the digits
-  if (k <= n && n <= 21) {
-    out.append(digits, static_cast<std::size_t>(k));
-    out.append(static_cast<std::size_t>(n - k), '0');
-  } else if (0 < n && n <= 21) {
-    out.append(digits, static_cast<std::size_t>(n));
-    out += '.';
-    out.append(digits + n, static_cast<std::size_t>(k - n));
-  } else if (-6 < n && n <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-n), '0');
-    out.append(digits, static_cast<std::size_t>(k));
-  } else {
-    out += digits[0];
-    if (k > 1) {
-      out += '.';
-      out.append(digits + 1, static_cast<std::size_t>(k - 1));
-    }
-    out += 'e';
-    out += n - 1 < 0 ? '-' : '+';
-    char exp[8];
-    out.append(exp, std::to_chars(exp, exp + sizeof exp, std::abs(n - 1)).ptr);
-  }
+  kit::json::appendDecimal(out, kit::json::shortestDecimal(value), kit::json::kEcmaScriptDecimalLayout);
 }
 
 }  // namespace

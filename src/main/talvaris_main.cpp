@@ -7,6 +7,8 @@
 #include "kit/backend/secret_store_session_storage.h"
 #include "src/app/cmms_app.h"
 #include "src/main/startup_error_app.h"
+#include "src/shared/update/app_update.h"
+#include "src/shared/update/app_update_providers.h"
 
 namespace talvaris {
 
@@ -31,9 +33,23 @@ kit::backend::Config backendConfigurationFor(const SupabaseConfiguration& config
   return config;
 }
 
+// The update's ports for the root scope; a port the platform does not bring stays unbound.
+void bindAppUpdatePorts(const TalvarisEntryOptions& options, std::vector<kit::Override>& overrides) {
+  if (options.ports.http)
+    overrides.push_back(appReleaseHttpClientProvider.overrideWithValue(options.ports.http));
+  if (options.temporaryStorage) {
+    overrides.push_back(appUpdateTemporaryStorageProvider.overrideWithValue(options.temporaryStorage));
+  }
+  if (options.processes)
+    overrides.push_back(appUpdateProcessLauncherProvider.overrideWithValue(options.processes));
+}
+
 }  // namespace
 
 TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream& console) {
+  // An installer started by an earlier run is done with its folder by now (one still running keeps its
+  // files, which are skipped).
+  if (options.temporaryStorage) removeLeftoverUpdateFolders(*options.temporaryStorage);
   TalvarisLaunch launch;
   launch.entryPath = options.entryPath;
   LoadedConfiguration loaded =
@@ -59,6 +75,7 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
                   .appWebUrl = loaded.environment ? loaded.environment->value("APP_WEB_URL") : ""};
   launch.root = TalvarisCompositionRoot::create(std::move(ports));
   launch.overrides = talvarisProductProviderOverrides(*launch.root);
+  bindAppUpdatePorts(options, launch.overrides);
   return launch;
 }
 

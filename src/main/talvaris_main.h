@@ -18,6 +18,11 @@
 #include "src/composition/talvaris_composition_root.h"
 #include "src/main/supabase_configuration.h"
 
+namespace kit {
+class ProcessLauncher;
+class TemporaryStorage;
+}  // namespace kit
+
 namespace talvaris {
 
 struct TalvarisEntryOptions {
@@ -25,6 +30,10 @@ struct TalvarisEntryOptions {
   EnvironmentFileReader readEnvironmentFile{};
   // The platform's ports; the backend client is made here over `ports.http`.
   TalvarisPlatformPorts ports{};
+  // The application update's ports (the release check uses `ports.http`): the installer's temporary
+  // folders, whose leftovers of earlier runs go at start-up, and the installer's start.
+  std::shared_ptr<kit::TemporaryStorage> temporaryStorage{};
+  std::shared_ptr<kit::ProcessLauncher> processes{};
   std::string entryPath = "/";
   // For every backend call that sets none of its own: a call that never answers fails instead of
   // leaving its screen waiting.
@@ -41,8 +50,9 @@ struct TalvarisLaunch {
   std::string entryPath{};
 };
 
-// Steps before the event loop runs: the configuration, the backend client, the composition (whose kernel
-// errors are not caught: start-up stops with them).
+// Steps before the event loop runs: the earlier runs' update folders removed, the configuration, the
+// backend client, the composition (whose kernel errors are not caught: start-up stops with them) and the
+// update's ports bound.
 TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream& console);
 
 // Initialises the client (restoring the stored session) and gives the first screen: the root view, or the

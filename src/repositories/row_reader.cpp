@@ -32,6 +32,16 @@ const kit::Json* rowMember(const kit::Json& row, std::string_view key, std::stri
   return found;
 }
 
+// A date-time column read where it stands, without a copy of its text.
+kit::DateTime dateTimeFromView(std::string_view text, std::string_view key, std::string_view context) {
+  std::optional<kit::DateTime> parsed = kit::tryParseIso8601(text);
+  if (!parsed) {
+    failRowColumn(context, key,
+                  "must be an ISO 8601 date-time, got \"" + std::string(text.substr(0, 40)) + "\"");
+  }
+  return *parsed;
+}
+
 bool isDayText(std::string_view text) {
   return text.size() == 10 && text[4] == '-' && text[7] == '-';
 }
@@ -91,8 +101,13 @@ double rowNumberOr(const kit::Json& row, std::string_view key, std::string_view 
 
 std::optional<double> rowOptionalNumber(const kit::Json& row, std::string_view key,
                                         std::string_view context) {
-  if (rowMember(row, key, context) == nullptr) return std::nullopt;
-  return kit::json::requiredNumber(row, key, context);
+  const kit::Json* member = rowMember(row, key, context);
+  if (member == nullptr) return std::nullopt;
+  if (member->isNumber()) {
+    const double value = member->asDouble();
+    if (std::isfinite(value)) return value;
+  }
+  return kit::json::requiredNumber(row, key, context);  // its refusal
 }
 
 bool rowBoolOr(const kit::Json& row, std::string_view key, std::string_view context, bool fallback) {
@@ -100,22 +115,17 @@ bool rowBoolOr(const kit::Json& row, std::string_view key, std::string_view cont
 }
 
 kit::DateTime dateTimeFromText(const std::string& text, std::string_view key, std::string_view context) {
-  std::optional<kit::DateTime> parsed = kit::tryParseIso8601(text);
-  if (!parsed) {
-    failRowColumn(context, key, "must be an ISO 8601 date-time, got \"" + text.substr(0, 40) + "\"");
-  }
-  return *parsed;
+  return dateTimeFromView(text, key, context);
 }
 
 kit::DateTime rowDateTime(const kit::Json& row, std::string_view key, std::string_view context) {
-  return dateTimeFromText(kit::json::requiredText(row, key, context), key, context);
+  return dateTimeFromView(kit::json::detail::wireText(row, key, context), key, context);
 }
 
 std::optional<kit::DateTime> rowOptionalDateTime(const kit::Json& row, std::string_view key,
                                                  std::string_view context) {
-  std::optional<std::string> text = kit::json::optionalText(row, key, context);
-  if (!text) return std::nullopt;
-  return dateTimeFromText(*text, key, context);
+  if (rowMember(row, key, context) == nullptr) return std::nullopt;
+  return dateTimeFromView(kit::json::detail::wireText(row, key, context), key, context);
 }
 
 kit::DateTime rowDay(const kit::Json& row, std::string_view key, std::string_view context) {

@@ -7,6 +7,7 @@
 #include "kit/ui/builder.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/frame_scheduler.h"
+#include "kit/ui/material/implicit_animation_ticker.h"
 #include "kit/ui/material/overlay.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/media_query.h"
@@ -18,38 +19,24 @@ namespace kit::ui::material {
 namespace {
 
 class AnimatedThemeState final : public State<AnimatedTheme> {
-  void initState() override { shown_ = from_ = widget().data; }
+  void initState() override { shown_ = widget().data; }
   void didUpdateWidget(const AnimatedTheme& old) override {
     if (old.data == widget().data) return;
-    from_ = shown_;
     if (widget().duration.count() <= 0) {
+      ticker_.stop();
       shown_ = widget().data;
       return;
     }
-    start_.reset();
-    tick();
+    ticker_.start(
+        frameSchedulerOf(context()), "AnimatedTheme", widget().duration,
+        [this, from = shown_](double t) { setState([&] { shown_ = lerpTheme(from, widget().data, t); }); });
   }
-  void dispose() override {
-    if (callback_) frameSchedulerOf(context()).cancelFrameCallback(callback_);
-  }
-  void tick() {
-    callback_ = frameSchedulerOf(context()).scheduleFrameCallback("AnimatedTheme", [this](Duration now) {
-      callback_ = 0;
-      if (!start_) start_ = now;
-      double t =
-          std::clamp(static_cast<double>((now - *start_).count()) / widget().duration.count(), 0.0, 1.0);
-      // The first frame of a change already moves a step, so a change always shows at once.
-      if (t == 0) t = std::min(1.0, 16'667.0 / widget().duration.count());
-      setState([&] { shown_ = lerpTheme(from_, widget().data, t); });
-      if (t < 1) tick();
-    });
-  }
+  void dispose() override { ticker_.stop(); }
   WidgetPtr build(BuildContext&) override {
     return make<Theme>(shown_, make<DefaultTextStyle>(shown_.textTheme.bodyMedium, widget().child));
   }
-  ThemeData from_, shown_;
-  std::optional<Duration> start_;
-  std::uint64_t callback_ = 0;
+  ThemeData shown_;
+  ImplicitAnimationTicker ticker_;
 };
 
 }  // namespace

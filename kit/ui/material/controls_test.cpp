@@ -308,6 +308,50 @@ TEST(TextFields, ObscureReadOnlyDisabledAndErrorText) {
   EXPECT_TRUE(p.changes.empty());
 }
 
+// The laid-out lines of the paragraph that shows `text`.
+const TextLayout* paragraphLayout(WidgetTester& tester, const std::string& text) {
+  Element* element = tester.element(find::text(text));
+  const auto* paragraph = element ? dynamic_cast<const RenderParagraph*>(element->findRenderBox()) : nullptr;
+  return paragraph ? &paragraph->textLayout() : nullptr;
+}
+
+TEST(TextFields, HintAndErrorKeepToTheirLineLimitsWithAnEllipsis) {
+  std::string longText;
+  for (int i = 0; i < 150; ++i) longText += "słowo ";
+  struct Case {
+    const char* name;
+    InputDecoration decoration;
+    std::size_t lines;
+    bool cut;
+  };
+  const std::vector<Case> cases = {
+      {"hint: one line by default", {.hintText = longText}, 1, true},
+      {"hint: four lines", {.hintText = longText, .hintMaxLines = 4}, 4, true},
+      {"error: every line by default", {.errorText = longText}, 0, false},
+      {"error: eight lines", {.errorText = longText, .errorMaxLines = 8}, 8, true},
+      {"error: a short one is whole", {.errorText = "Błąd", .errorMaxLines = 8}, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester;
+    FieldProbe p;
+    tester.pumpWidget(field(p, {.decoration = c.decoration}));
+    const std::string shown = c.decoration.errorText ? *c.decoration.errorText : c.decoration.hintText;
+    const TextLayout* layout = paragraphLayout(tester, shown);
+    ASSERT_NE(layout, nullptr);
+    if (c.lines > 0) {
+      EXPECT_EQ(layout->lines.size(), c.lines);
+    } else {
+      EXPECT_GT(layout->lines.size(), 8u);
+    }
+    EXPECT_EQ(layout->didExceedMaxLines, c.cut);
+    if (c.cut) {
+      const std::string& last = layout->lines.back().text;
+      EXPECT_EQ(last.substr(last.size() - 3), "…");
+    }
+  }
+}
+
 TEST(TextFields, MultiLineGrowsWithMinLines) {
   WidgetTester tester;
   FieldProbe p;

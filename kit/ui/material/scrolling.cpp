@@ -10,6 +10,7 @@
 #include "kit/ui/element.h"
 #include "kit/ui/frame_scheduler.h"
 #include "kit/ui/gesture_detector.h"
+#include "kit/ui/material/implicit_animation_ticker.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/semantics.h"
@@ -165,34 +166,20 @@ class AnimatedOpacityState final : public State<AnimatedOpacity> {
   void initState() override { shown_ = widget().opacity; }
   void didUpdateWidget(const AnimatedOpacity& old) override {
     if (old.opacity == widget().opacity) return;
-    from_ = shown_;
-    start_.reset();
     if (widget().duration.count() <= 0) {
+      ticker_.stop();
       shown_ = widget().opacity;
       return;
     }
-    tick();
-  }
-  void dispose() override {
-    if (callback_) frameSchedulerOf(context()).cancelFrameCallback(callback_);
-  }
-  void tick() {
-    if (callback_) frameSchedulerOf(context()).cancelFrameCallback(callback_);
-    callback_ = frameSchedulerOf(context()).scheduleFrameCallback("AnimatedOpacity", [this](Duration now) {
-      callback_ = 0;
-      if (!start_) start_ = now;
-      double t = std::clamp(
-          static_cast<double>((now - *start_).count()) / static_cast<double>(widget().duration.count()), 0.0,
-          1.0);
-      if (t == 0) t = std::min(1.0, 16'667.0 / static_cast<double>(widget().duration.count()));
-      setState([&] { shown_ = from_ + (widget().opacity - from_) * t; });
-      if (t < 1) tick();
+    const double from = shown_;
+    ticker_.start(frameSchedulerOf(context()), "AnimatedOpacity", widget().duration, [this, from](double t) {
+      setState([&] { shown_ = from + (widget().opacity - from) * t; });
     });
   }
+  void dispose() override { ticker_.stop(); }
   WidgetPtr build(BuildContext&) override { return make<Opacity>(shown_, widget().child); }
-  double shown_ = 1, from_ = 1;
-  std::optional<Duration> start_;
-  std::uint64_t callback_ = 0;
+  double shown_ = 1;
+  ImplicitAnimationTicker ticker_;
 };
 
 class SelectableTextState final : public State<SelectableText> {

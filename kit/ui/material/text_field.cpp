@@ -1,6 +1,8 @@
 // Text fields, text form fields and the shared input frame.
 #include "kit/ui/material/text_field.h"
 
+#include <algorithm>
+
 #include "kit/text/utf8.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"
@@ -58,7 +60,8 @@ WidgetPtr inputFrame(BuildContext& context, const InputDecoration& d, const Inpu
   if (st.empty && !d.hintText.empty()) {
     TextStyle hint = it.hintStyle.value_or(theme.textTheme.bodyLarge);
     hint.color = s.onSurfaceVariant;
-    layers.push_back(make<Text>(d.hintText, TextOptions{.style = hint, .maxLines = 1, .ellipsis = true}));
+    layers.push_back(make<Text>(
+        d.hintText, TextOptions{.style = hint, .maxLines = std::max(1, d.hintMaxLines), .ellipsis = true}));
   }
   layers.push_back(std::move(input));
   line.push_back(make<Expanded>(make<Stack>(std::move(layers))));
@@ -86,7 +89,12 @@ WidgetPtr inputFrame(BuildContext& context, const InputDecoration& d, const Inpu
                            : it.helperStyle.value_or(theme.textTheme.bodySmall);
     help.color = error ? s.error : s.onSurfaceVariant;
     WidgetList foot;
-    foot.push_back(make<Expanded>(below ? WidgetPtr(make<Text>(*below, TextOptions{.style = help}))
+    TextOptions belowOptions{.style = help};
+    if (error && d.errorMaxLines > 0) {
+      belowOptions.maxLines = d.errorMaxLines;
+      belowOptions.ellipsis = true;
+    }
+    foot.push_back(make<Expanded>(below ? WidgetPtr(make<Text>(*below, std::move(belowOptions)))
                                         : WidgetPtr(SizedBox::shrink())));
     if (counter) {
       TextStyle c = theme.textTheme.bodySmall;

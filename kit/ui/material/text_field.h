@@ -31,6 +31,8 @@ struct InputDecoration {
   std::string hintText{};
   std::string helperText{};
   std::optional<std::string> errorText{};    // set: the field shows it in the error colour
+  int hintMaxLines = 1;                      // the hint's lines; a longer hint ends in an ellipsis
+  int errorMaxLines = 0;                     // the error's lines (0: all); a longer error ends in an ellipsis
   std::optional<std::string> counterText{};  // set: replaces the "n/max" counter ("" hides it)
   std::string prefixIcon{};                  // icon names of the Material set
   WidgetPtr suffixIcon{};                    // e.g. an IconButton that clears or reveals

@@ -64,7 +64,11 @@ WidgetPtr ListTile::build(BuildContext& context) const {
   } else if (!options.title.empty()) {
     texts.push_back(make<Text>(options.title, TextOptions{.style = title}));
   }
-  if (!options.subtitle.empty()) texts.push_back(make<Text>(options.subtitle, TextOptions{.style = sub}));
+  if (options.subtitleWidget) {
+    texts.push_back(make<DefaultTextStyle>(sub, options.subtitleWidget));
+  } else if (!options.subtitle.empty()) {
+    texts.push_back(make<Text>(options.subtitle, TextOptions{.style = sub}));
+  }
   WidgetList row;
   if (options.leading) {
     row.push_back(options.leading);
@@ -77,9 +81,14 @@ WidgetPtr ListTile::build(BuildContext& context) const {
     row.push_back(SizedBox::ofWidth(16));
     row.push_back(options.trailing);
   }
+  const double minHeight = options.isThreeLine ? (options.dense ? 76.0 : 88.0) : options.dense ? 48.0 : 56.0;
   WidgetPtr body = make<ConstrainedBox>(
-      BoxConstraints{.minHeight = options.dense ? 48.0 : 56.0},
-      make<Padding>(EdgeInsets::symmetric(16, options.dense ? 4 : 8), make<Row>(std::move(row))));
+      BoxConstraints{.minHeight = minHeight},
+      make<Padding>(
+          options.contentPadding.value_or(EdgeInsets::symmetric(16, options.dense ? 4 : 8)),
+          make<Row>(std::move(row),
+                    FlexOptions{.crossAxisAlignment = options.isThreeLine ? CrossAxisAlignment::start
+                                                                          : CrossAxisAlignment::center})));
   if (options.selected)
     body = make<DecoratedBox>(BoxDecoration{.color = s.secondaryContainer.withAlpha(0x80)}, body);
   if (!options.onTap && !options.onLongPress) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/paint/geometry.h"
 #include "kit/ui/widget.h"
 
 namespace kit::ui::material {
@@ -24,6 +25,9 @@ struct ListTileOptions {
   bool selected = false;
   bool dense = false;
   std::string semanticsIdentifier{};
+  WidgetPtr subtitleWidget{};                  // in place of `subtitle`, for lines in several styles
+  std::optional<EdgeInsets> contentPadding{};  // unset: 16 at the sides, 8 (dense: 4) above and below
+  bool isThreeLine = false;                    // taller, with the leading and trailing parts at the top
 };
 
 class ListTile final : public StatelessWidget {

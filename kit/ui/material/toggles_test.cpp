@@ -1,6 +1,7 @@
 // Checkbox, switch, radio and list tiles, toggled as screen tests toggle them.
 #include <gtest/gtest.h>
 
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/material/theme.h"
@@ -8,6 +9,7 @@
 #include "kit/ui/semantics.h"
 #include "kit/ui/state.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
 
 namespace kit::ui::material {
 namespace {
@@ -94,6 +96,36 @@ TEST(Toggles, ListTileTapsAndShowsItsTexts) {
   EXPECT_TRUE(tester.exists(find::text("Kraków")));
   tester.tap(find::text("Kraków"));
   EXPECT_EQ(taps, 1);
+}
+
+TEST(Toggles, AThreeLineTileTakesASubtitleWidgetAndItsOwnPadding) {
+  struct Case {
+    const char* name;
+    ListTileOptions options;
+    double minHeight;
+    double inset;
+  };
+  const std::vector<Case> cases = {
+      {"default", {.title = "Urządzenia", .subtitle = "Dostępny"}, 56, 16},
+      {"three lines without padding",
+       {.title = "Urządzenia",
+        .subtitleWidget = make<Column>(WidgetList{make<Text>("Dostępny"), make<Text>("Wymaga: brak")}),
+        .contentPadding = EdgeInsets{},
+        .isThreeLine = true},
+       88,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester;
+    tester.pumpWidget(make<Theme>(
+        ThemeData::light(),
+        make<Align>(make<SizedBox>(300, -1, keyed<ListTile>(Key("tile"), c.options)), Alignment::topLeft())));
+    EXPECT_TRUE(tester.exists(find::text("Dostępny")));
+    Rect tile = tester.rectOf(find::byKey("tile"));
+    EXPECT_GE(tile.height(), c.minHeight - 0.5);
+    EXPECT_NEAR(tester.rectOf(find::text("Urządzenia")).left - tile.left, c.inset, 0.5);
+  }
 }
 
 }  // namespace

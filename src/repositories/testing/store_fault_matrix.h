@@ -139,6 +139,19 @@ std::string failureText(const kit::Future<T>& future) {
   return future.hasError() ? failureText(future.error()) : std::string();
 }
 
+// A call the world settles: its value (a failure fails the test), or its failure text ("" for none).
+template <class T>
+T settledValue(StoreTestWorld& world, kit::Future<T> future) {
+  world.settle(future);
+  EXPECT_EQ(failureText(future), "");
+  return future.value();
+}
+template <class T>
+std::string settledFailure(StoreTestWorld& world, const kit::Future<T>& future) {
+  world.settle(future);
+  return failureText(future);
+}
+
 // Drops a future's value, for StoreCall::call. (Not a coroutine: clang cannot emit coroutine templates
 // instantiated in several test files under the sanitizers.)
 template <class T>

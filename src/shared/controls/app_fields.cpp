@@ -41,6 +41,8 @@ class AppTextFieldState final : public kit::ui::State<AppTextField> {
         .controller = o.controller,
         .decoration = {.labelText = o.label,
                        .hintText = o.hint,
+                       .hintMaxLines = 4,
+                       .errorMaxLines = 8,
                        .prefixIcon = o.prefixIcon,
                        .suffixIcon = o.suffixIconButton},
         .keyboardType = o.keyboardType,

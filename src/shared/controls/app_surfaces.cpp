@@ -5,6 +5,7 @@
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/material/animated_colored_box.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
@@ -97,8 +98,8 @@ WidgetPtr ReadOnlyNotice::build(kit::ui::BuildContext& context) const {
   const material::ThemeData& theme = material::Theme::of(context);
   kit::ui::TextStyle text = theme.textTheme.bodyMedium;
   text.color = theme.colorScheme.onSecondaryContainer;
-  return make<kit::ui::DecoratedBox>(
-      kit::ui::BoxDecoration{.color = theme.colorScheme.secondaryContainer},
+  return make<material::AnimatedColoredBox>(
+      theme.colorScheme.secondaryContainer,
       make<kit::ui::Padding>(
           kit::ui::EdgeInsets::all(12),
           make<kit::ui::Row>(WidgetList{

@@ -2,9 +2,9 @@
 #include "src/shared/controls/app_update_notice.h"
 
 #include "kit/ui/basic_layout.h"
-#include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/material/animated_colored_box.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
@@ -30,8 +30,8 @@ WidgetPtr AppUpdateNotice::build(kit::ui::BuildContext& context, kit::ui::Widget
   text.color = theme.colorScheme.onSecondaryContainer;
   std::string message =
       fillPlaceholder(B5Strings::of(context).text("updateAvailable"), "version", update->version);
-  WidgetPtr band = make<kit::ui::DecoratedBox>(
-      kit::ui::BoxDecoration{.color = theme.colorScheme.secondaryContainer},
+  WidgetPtr band = make<kit::ui::material::AnimatedColoredBox>(
+      theme.colorScheme.secondaryContainer,
       make<kit::ui::Padding>(
           kit::ui::EdgeInsets::symmetric(16, 6),
           make<kit::ui::Center>(make<kit::ui::Wrap>(

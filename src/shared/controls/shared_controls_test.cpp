@@ -2,24 +2,32 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
+#include <map>
+#include <set>
 
+#include "kit/core/errors.h"
 #include "kit/http/testing/fake_client.h"
 #include "kit/json/document.h"
 #include "kit/os/testing/fake_process_launcher.h"
 #include "kit/os/testing/fake_temporary_storage.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
+#include "kit/ui/decorated_box.h"
 #include "kit/ui/element.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/image.h"
+#include "kit/ui/material/animated_colored_box.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scrolling.h"
+#include "kit/ui/material/toggles.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
@@ -35,6 +43,8 @@
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/app_update_action.h"
 #include "src/shared/controls/app_update_notice.h"
+#include "src/shared/controls/organization_logo.h"
+#include "src/shared/controls/organization_module_configuration_list.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/shared/update/app_update_providers.h"
 
@@ -322,6 +332,39 @@ TEST(AppTextField, AnErrorShownIsRebuiltInTheNewLanguageAndAValidFieldIsNotValid
   EXPECT_EQ(validations, before) << "no error shown, no validation";
 }
 
+TEST(AppTextField, TheHintTakesUpToFourLinesAndTheErrorUpToEight) {
+  std::string longText;
+  for (int i = 0; i < 80; ++i) longText += "pole ";
+  ControlsApp app;
+  auto form = std::make_shared<material::FormController>();
+  app.pump([&](BuildContext&) -> WidgetPtr {
+    return make<material::Form>(
+        topLeft(make<kit::ui::SizedBox>(
+            300, -1,
+            make<kit::ui::Column>(
+                WidgetList{kit::ui::keyed<AppTextField>("hinted", AppTextFieldOptions{.hint = longText}),
+                           kit::ui::keyed<AppTextField>(
+                               "failing", AppTextFieldOptions{.label = "Nazwa",
+                                                              .validator =
+                                                                  [&](const std::string&) {
+                                                                    return std::optional<std::string>(
+                                                                        longText + "!");
+                                                                  }})},
+                kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}))),
+        material::FormOptions{.controller = form});
+  });
+  EXPECT_FALSE(form->validate());
+  app.tester.pump();
+  const auto* hint = app.tester.widget<kit::ui::Text>(find::text(longText));
+  const auto* error = app.tester.widget<kit::ui::Text>(find::text(longText + "!"));
+  ASSERT_NE(hint, nullptr);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(hint->options.maxLines, 4);
+  EXPECT_TRUE(hint->options.ellipsis);
+  EXPECT_EQ(error->options.maxLines, 8);
+  EXPECT_TRUE(error->options.ellipsis);
+}
+
 TEST(AppSearchField, ReportsEveryChangeAtOnceAndIs400Wide) {
   ControlsApp app;
   std::vector<std::string> seen;
@@ -433,6 +476,165 @@ TEST(AppLogo, TheMarkIsAsWideAsItsSizeAndTheNameFollowsInTheColour) {
   EXPECT_EQ(alphas, (std::vector<std::uint8_t>{255, 224, 184}));
 }
 
+OrganizationModuleConfigurationListItem moduleItem(std::string key, std::set<std::string> needs = {},
+                                                   std::set<std::string> integrates = {}) {
+  return OrganizationModuleConfigurationListItem{.moduleKey = key,
+                                                 .displayNameKey = "name." + key,
+                                                 .mandatoryDependencies = std::move(needs),
+                                                 .optionalIntegrations = std::move(integrates)};
+}
+
+OrganizationModuleConfigurationListItem preferenceItem(std::string key, bool value, bool changeable) {
+  OrganizationModuleConfigurationListItem item = moduleItem(std::move(key));
+  item.hasPreference = true;
+  item.preferenceValue = value;
+  item.canChangePreference = changeable;
+  return item;
+}
+
+struct ModuleListWorld {
+  std::vector<std::pair<std::string, bool>> changes;
+  OrganizationModuleConfigurationListOptions options(
+      std::vector<OrganizationModuleConfigurationListItem> items, bool editable,
+      std::optional<std::string> updating = {}) {
+    const std::map<std::string, std::string> names = {{"name.customers", "Klienci"},
+                                                      {"name.devices", "Urządzenia"},
+                                                      {"name.locations", "Lokalizacje"},
+                                                      {"name.calendar", "Kalendarz"}};
+    return OrganizationModuleConfigurationListOptions{
+        .items = std::move(items),
+        .displayName = [names](const std::string& key) { return names.at(key); },
+        .requiresLabel = "Wymaga",
+        .canWorkWithLabel = "Może współpracować",
+        .noneText = "brak",
+        .statusLabel = [](const auto& item) { return "status " + item.moduleKey; },
+        .reasonLabel = [](const auto& item) { return "powód " + item.moduleKey; },
+        .preferencesEditable = editable,
+        .updatingModuleKey = std::move(updating),
+        .onPreferenceChanged = [this](const auto& item, bool value) -> kit::Future<void> {
+          changes.emplace_back(item.moduleKey, value);
+          return kit::Future<void>::ready();
+        }};
+  }
+  // The list 600 wide in the application's theme.
+  void show(ControlsApp& app, OrganizationModuleConfigurationListOptions list) {
+    app.pump([list = std::move(list)](BuildContext&) -> WidgetPtr {
+      return topLeft(make<kit::ui::SizedBox>(600, -1, make<OrganizationModuleConfigurationList>(list)));
+    });
+  }
+};
+
+TEST(OrganizationModuleConfigurationList, TilesNameTheModulesOfTheListSortedOrNone) {
+  ModuleListWorld world;
+  ControlsApp app({.surfaceSize = {900, 900}});
+  world.show(app,
+             world.options({moduleItem("devices", {"locations", "customers", "work_orders"}, {"calendar"}),
+                            moduleItem("customers", {"billing"}), moduleItem("locations", {"customers"}),
+                            moduleItem("calendar")},
+                           false));
+  struct Row {
+    const char* key;
+    std::vector<std::string> lines;
+  };
+  for (const Row& row : {
+           Row{"devices",
+               {"Urządzenia", "status devices", "powód devices", "Wymaga: Klienci, Lokalizacje",
+                "Może współpracować: Kalendarz"}},
+           Row{"customers",
+               {"Klienci", "status customers", "powód customers", "Wymaga: brak",
+                "Może współpracować: brak"}},
+           Row{"calendar", {"Kalendarz"}},
+       }) {
+    SCOPED_TRACE(row.key);
+    const std::string tileKey = std::string("organization-module-row-") + row.key;
+    ASSERT_TRUE(app.tester.exists(find::byKey(tileKey)));
+    for (const std::string& line : row.lines) {
+      EXPECT_TRUE(app.tester.exists(find::descendant(find::byKey(tileKey), find::text(line)))) << line;
+    }
+    kit::ui::Rect tile = app.tester.rectOf(find::byKey(tileKey));
+    EXPECT_GE(tile.height(), 88 - 0.5) << "three lines";
+    EXPECT_NEAR(app.tester.rectOf(find::descendant(find::byKey(tileKey), find::text(row.lines[0]))).left,
+                tile.left, 0.5)
+        << "no outer padding";
+  }
+  EXPECT_FALSE(app.tester.exists(find::byType<material::Switch>())) << "not editable: plain rows";
+  EXPECT_LT(app.tester.rectOf(find::byKey("organization-module-row-devices")).top,
+            app.tester.rectOf(find::byKey("organization-module-row-customers")).top)
+      << "in the items' order";
+}
+
+TEST(OrganizationModuleConfigurationList, SwitchesWaitWhileAPreferenceIsWritten) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> updating;
+    bool calendarEnabled;
+  };
+  for (const Case& c : {Case{"idle", std::nullopt, true}, Case{"one being written", "devices", false}}) {
+    SCOPED_TRACE(c.name);
+    ModuleListWorld world;
+    ControlsApp app({.surfaceSize = {900, 900}});
+    world.show(app, world.options({preferenceItem("calendar", false, true),
+                                   preferenceItem("devices", true, false), moduleItem("customers")},
+                                  true, c.updating));
+    EXPECT_TRUE(app.tester.exists(find::semanticsId("settings-module-preference-calendar")));
+    EXPECT_TRUE(app.tester.exists(find::byKey("organization-module-row-customers")));
+    EXPECT_EQ(app.tester.isEnabled(find::byKey("settings-module-preference-calendar")), c.calendarEnabled);
+    EXPECT_FALSE(app.tester.isEnabled(find::byKey("settings-module-preference-devices")))
+        << "its preference may not change now";
+    if (c.calendarEnabled) {
+      app.tester.tap(find::byKey("settings-module-preference-calendar"));
+      app.tester.pump();
+      EXPECT_EQ(world.changes, (std::vector<std::pair<std::string, bool>>{{"calendar", true}}));
+    } else {
+      EXPECT_NONFATAL_FAILURE(app.tester.tap(find::byKey("settings-module-preference-calendar")), "");
+      EXPECT_TRUE(world.changes.empty());
+    }
+  }
+}
+
+// Knows one made-up format: "LOGO <width> <height>".
+class LogoHeaderCodec final : public kit::media::ImageCodec {
+ public:
+  kit::media::ImageInfo readInfo(const std::string& bytes) override {
+    int w = 0, h = 0;
+    if (std::sscanf(bytes.c_str(), "LOGO %d %d", &w, &h) != 2) throw kit::FormatError("not an image");
+    return {w, h, "logo"};
+  }
+  kit::media::Image decode(const std::string&, const kit::media::DecodeOptions&) override { return {}; }
+  std::string encode(const kit::media::Image&, const kit::media::EncodeOptions&) override { return {}; }
+};
+
+TEST(OrganizationLogo, ShowsTheImageScaledToFitElseTheBuildingPlaceholder) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<const std::string> bytes;
+    bool image;
+  };
+  const std::vector<Case> cases = {
+      {"no logo", nullptr, false},
+      {"bytes that do not decode", std::make_shared<const std::string>("\x89PNG broken"), false},
+      {"a logo", std::make_shared<const std::string>("LOGO 200 100"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogoHeaderCodec codec;
+    ControlsApp app;
+    app.pump([&](BuildContext&) -> WidgetPtr {
+      return make<kit::ui::ImageCodecScope>(
+          &codec, topLeft(kit::ui::keyed<OrganizationLogo>(
+                      "logo", OrganizationLogoOptions{
+                                  .organizationName = "Serwis Północ", .logoBytes = c.bytes, .size = 52})));
+    });
+    EXPECT_EQ(app.tester.rectOf(find::byKey("logo")).size(), (kit::ui::Size{52, 52}));
+    const bool placeholder = app.tester.exists(find::descendant(find::byKey("logo"), find::icon("business")));
+    EXPECT_EQ(placeholder, !c.image);
+    if (placeholder) {
+      EXPECT_NEAR(app.tester.rectOf(find::icon("business")).width(), 26, 0.5);
+    }
+    EXPECT_EQ(app.tester.exists(find::byType<kit::ui::ImageFromBytes>()), c.bytes != nullptr);
+  }
+}
+
 // The update notice over a fake web host: the manifest offers 1.2.0, the download is held by the test.
 std::string offeredManifest() {
   return R"({"version":"1.2.0","releasedAt":"2026-03-01T10:00:00Z","releaseNotes":"",)"
@@ -503,6 +705,64 @@ TEST(AppUpdateNotice, OffersTheUpdateAndEveryButtonWaitsForTheRunningAttempt) {
   EXPECT_EQ(app.tester.count(find::text("Install version 1.2.0")), 2u);
   EXPECT_TRUE(world.processes->requests().empty());
   EXPECT_EQ(world.storage->liveCount(), 0u);
+}
+
+// The colour the band's animated box paints.
+kit::ui::Color bandColor(WidgetTester& tester, const kit::ui::Finder& band) {
+  kit::ui::Element* animated =
+      tester.element(find::descendant(band, find::byType<material::AnimatedColoredBox>()));
+  const auto* box =
+      animated ? dynamic_cast<const kit::ui::RenderDecoratedBox*>(animated->findRenderBox()) : nullptr;
+  return box && box->decoration().color ? *box->decoration().color : kit::ui::Color::transparent();
+}
+
+TEST(NoticeBands, ColourChangesMoveOver200MillisecondsAndSettle) {
+  const kit::ui::Color before = kit::ui::Color::fromRgb(0x20, 0x40, 0x60);
+  const kit::ui::Color after = kit::ui::Color::fromRgb(0xE0, 0xC0, 0xA0);
+  struct Case {
+    const char* name;
+    std::function<WidgetPtr()> band;
+    std::function<kit::ui::Finder()> finder;
+  };
+  const std::vector<Case> cases = {
+      {"read-only notice", [] { return make<ReadOnlyNotice>("Tylko do odczytu"); },
+       [] { return find::byType<ReadOnlyNotice>(); }},
+      {"update band", [] { return make<AppUpdateNotice>(make<kit::ui::Text>("Ekran")); },
+       [] { return find::semanticsId("app-update-notice"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateNoticeWorld world;
+    WidgetTester tester(world.options());
+    // The band's own theme changes at once, so only the band's animation moves the colour.
+    auto screen = [&](kit::ui::Color color) {
+      return make<material::MaterialApp>(material::MaterialAppOptions{
+          .theme = AppTheme::lightTheme(), .home = [&c, color](BuildContext& context) -> WidgetPtr {
+            material::ThemeData local = material::Theme::of(context);
+            local.colorScheme.secondaryContainer = color;
+            return make<material::Theme>(std::move(local), c.band());
+          }});
+    };
+    tester.pumpWidget(screen(before));
+    tester.pumpAndSettle();
+    ASSERT_EQ(bandColor(tester, c.finder()), before);
+    tester.pumpWidget(screen(after));
+    tester.pump();
+    kit::ui::Color first = bandColor(tester, c.finder());
+    EXPECT_NE(first, before) << "the first frame already moves";
+    EXPECT_NE(first, after);
+    tester.pump(std::chrono::milliseconds(100));
+    kit::ui::Color halfway = bandColor(tester, c.finder());
+    EXPECT_NEAR(halfway.red(), (0x20 + 0xE0) / 2, 12);
+    EXPECT_NEAR(halfway.blue(), (0x60 + 0xA0) / 2, 12);
+    EXPECT_FALSE(tester.settled());
+    tester.pump(std::chrono::milliseconds(100));
+    EXPECT_EQ(bandColor(tester, c.finder()), after);
+    EXPECT_TRUE(tester.settled());
+    tester.pumpWidget(screen(before));
+    EXPECT_GT(tester.pumpAndSettle(), 1);
+    EXPECT_EQ(bandColor(tester, c.finder()), before);
+  }
 }
 
 }  // namespace

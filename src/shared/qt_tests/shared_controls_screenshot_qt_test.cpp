@@ -2,14 +2,19 @@
 // folder for a look by eye (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "kit/json/document.h"
+#include "kit/qt/qt_image_codec.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/image.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/data_table.h"
 #include "kit/ui/material/scaffold.h"
@@ -28,6 +33,8 @@
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/app_update_notice.h"
+#include "src/shared/controls/organization_logo.h"
+#include "src/shared/controls/organization_module_configuration_list.h"
 #include "src/shared/dialogs/app_dialog.h"
 #include "src/shared/inputs/app_text_field.h"
 #include "src/shared/update/app_update_providers.h"
@@ -149,6 +156,60 @@ WidgetPtr surfacesPanel() {
       16);
 }
 
+// A logo drawn for the screenshot: a blue square with an orange bar, as PNG bytes.
+std::shared_ptr<const std::string> screenshotLogoPng() {
+  QImage picture(96, 96, QImage::Format_ARGB32);
+  picture.fill(QColor(30, 90, 200));
+  for (int y = 60; y < 76; ++y) {
+    for (int x = 12; x < 84; ++x) picture.setPixelColor(x, y, QColor(240, 150, 40));
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return std::make_shared<const std::string>(png.constData(), static_cast<std::size_t>(png.size()));
+}
+
+OrganizationModuleConfigurationListItem screenshotModule(std::string key, bool preference, bool value,
+                                                         std::set<std::string> needs) {
+  return OrganizationModuleConfigurationListItem{.moduleKey = key,
+                                                 .displayNameKey = key,
+                                                 .hasPreference = preference,
+                                                 .preferenceValue = value,
+                                                 .canChangePreference = true,
+                                                 .mandatoryDependencies = std::move(needs),
+                                                 .optionalIntegrations = {"calendar"}};
+}
+
+WidgetPtr organizationPanel() {
+  const std::map<std::string, std::string> names = {
+      {"customers", "Klienci"}, {"devices", "Urządzenia"}, {"calendar", "Kalendarz"}};
+  WidgetPtr logos = make<kit::ui::Row>(WidgetList{
+      make<OrganizationLogo>(OrganizationLogoOptions{.organizationName = "Serwis Północ", .size = 48}),
+      kit::ui::SizedBox::ofWidth(16),
+      make<OrganizationLogo>(OrganizationLogoOptions{
+          .organizationName = "Hydro-Tech", .logoBytes = screenshotLogoPng(), .size = 52}),
+      kit::ui::SizedBox::ofWidth(16),
+      make<OrganizationLogo>(
+          OrganizationLogoOptions{.organizationName = "Zepsute logo",
+                                  .logoBytes = std::make_shared<const std::string>("\x89PNG broken"),
+                                  .size = 100})});
+  WidgetPtr modules = make<OrganizationModuleConfigurationList>(OrganizationModuleConfigurationListOptions{
+      .items = {screenshotModule("customers", false, false, {}),
+                screenshotModule("devices", true, true, {"customers"}),
+                screenshotModule("calendar", true, false, {"customers", "devices"})},
+      .displayName = [names](const std::string& key) { return names.at(key); },
+      .requiresLabel = "Wymaga",
+      .canWorkWithLabel = "Może współpracować",
+      .noneText = "brak",
+      .statusLabel = [](const auto& item) { return item.preferenceValue ? "Włączony" : "Dostępny"; },
+      .reasonLabel = [](const auto&) { return std::string("W planie organizacji"); },
+      .preferencesEditable = true,
+      .onPreferenceChanged = [](const auto&, bool) { return kit::Future<void>::ready(); }});
+  return make<AppSection>(AppSectionOptions{.title = "Organizacja", .icon = "apartment"},
+                          column({logos, modules}, 16));
+}
+
 WidgetList dialogsPanel() {
   return WidgetList{
       make<AppDialog>(AppDialogOptions{
@@ -178,12 +239,15 @@ WidgetPtr dialogsPage() {
 }
 
 WidgetPtr themedPage(const material::ThemeData& theme, WidgetPtr page) {
-  return make<kit::ui::LocaleScope>(
-      "pl",
-      make<material::MaterialApp>(material::MaterialAppOptions{
-          .theme = theme, .darkTheme = theme, .home = [page](kit::ui::BuildContext&) -> WidgetPtr {
-            return make<AppUpdateNotice>(make<material::Scaffold>(material::ScaffoldOptions{.body = page}));
-          }}));
+  static kit::qt::QtImageCodec codec;
+  return make<kit::ui::ImageCodecScope>(
+      &codec,
+      make<kit::ui::LocaleScope>(
+          "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                    .theme = theme, .darkTheme = theme, .home = [page](kit::ui::BuildContext&) -> WidgetPtr {
+                      return make<AppUpdateNotice>(
+                          make<material::Scaffold>(material::ScaffoldOptions{.body = page}));
+                    }})));
 }
 
 WidgetPtr controlsPage(const material::ThemeData& theme) {
@@ -192,7 +256,8 @@ WidgetPtr controlsPage(const material::ThemeData& theme) {
                  kit::ui::EdgeInsets::all(24),
                  make<kit::ui::Row>(
                      WidgetList{make<kit::ui::Expanded>(column({buttonsPanel(), fieldsPanel()}, 16)),
-                                kit::ui::SizedBox::ofWidth(24), make<kit::ui::Expanded>(surfacesPanel())},
+                                kit::ui::SizedBox::ofWidth(24),
+                                make<kit::ui::Expanded>(column({surfacesPanel(), organizationPanel()}, 16))},
                      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start})));
 }
 
@@ -215,7 +280,7 @@ TEST_F(SharedControlsScreenshots, DrawsEveryControlInTheLightAndTheDarkTheme) {
     SCOPED_TRACE(row.file);
     QImage image = kit::qt::testing::renderScreenshot(
         controlsPage(row.theme),
-        {.size = {1200, 1300},
+        {.size = {1200, 1360},
          .overrides = {latestAppReleaseProvider.overrideWithValue(screenshotManifest())}});
     ASSERT_FALSE(image.isNull());
     // The page background is the theme's.

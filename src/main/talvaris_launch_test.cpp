@@ -1,0 +1,77 @@
+// The entry's steps around the application update: earlier runs' installer folders go before anything
+// else (a file still in use stays), and the update's ports reach the root scope.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/os/testing/fake_process_launcher.h"
+#include "kit/os/testing/fake_temporary_storage.h"
+#include "kit/os/testing/in_memory_preferences.h"
+#include "kit/state/provider_container.h"
+#include "src/main/talvaris_main.h"
+#include "src/shared/update/app_update_providers.h"
+
+namespace talvaris {
+namespace {
+
+struct LaunchWorld {
+  std::shared_ptr<kit::backend::testing::FakeBackend> backend =
+      std::make_shared<kit::backend::testing::FakeBackend>();
+  std::shared_ptr<kit::testing::FakeTemporaryStorage> storage =
+      std::make_shared<kit::testing::FakeTemporaryStorage>();
+  std::shared_ptr<kit::testing::FakeProcessLauncher> processes =
+      std::make_shared<kit::testing::FakeProcessLauncher>();
+  std::ostringstream console;
+
+  // A folder an earlier run kept, with one file in it.
+  std::string leftover(const std::string& prefix, const std::string& file) {
+    auto folder = storage->createDirectory(prefix);
+    folder->keep();
+    std::ofstream(folder->path() + "/" + file) << "MZ";
+    return folder->path();
+  }
+  TalvarisLaunch launch(bool configured) {
+    TalvarisEntryOptions options;
+    if (configured) {
+      options.settings = {.supabaseUrl = backend->url(), .supabasePublishableKey = backend->publishableKey()};
+    }
+    options.readEnvironmentFile = [] { return std::optional<std::string>(); };
+    options.ports.http = backend;
+    options.ports.preferences = std::make_shared<kit::testing::InMemoryPreferences>();
+    options.temporaryStorage = storage;
+    options.processes = processes;
+    return prepareTalvarisLaunch(std::move(options), console);
+  }
+};
+
+TEST(TalvarisLaunch, RemovesEarlierUpdateFoldersAndSkipsAFileInUse) {
+  for (bool configured : {true, false}) {
+    SCOPED_TRACE(configured ? "configured" : "configuration missing");
+    LaunchWorld world;
+    const std::string done = world.leftover("talvaris-update", "Talvaris-Setup-1.1.0.exe");
+    const std::string busy = world.leftover("talvaris-update", "Talvaris-Setup-1.2.0.exe");
+    const std::string other = world.leftover("export", "raport.pdf");
+    world.storage->holdInUse(busy + "/Talvaris-Setup-1.2.0.exe");
+    TalvarisLaunch launch = world.launch(configured);
+    EXPECT_EQ(launch.errorScreen == nullptr, configured);
+    EXPECT_FALSE(std::filesystem::exists(done));
+    EXPECT_TRUE(std::filesystem::exists(busy + "/Talvaris-Setup-1.2.0.exe")) << "in use: skipped";
+    EXPECT_TRUE(std::filesystem::exists(other + "/raport.pdf")) << "not an update folder";
+  }
+}
+
+TEST(TalvarisLaunch, BindsTheUpdatePortsInTheRootScope) {
+  LaunchWorld world;
+  TalvarisLaunch launch = world.launch(true);
+  ASSERT_EQ(launch.errorScreen, nullptr);
+  kit::ProviderContainer container(launch.overrides);
+  EXPECT_EQ(container.read(appReleaseHttpClientProvider), world.backend);
+  EXPECT_EQ(container.read(appUpdateTemporaryStorageProvider), world.storage);
+  EXPECT_EQ(container.read(appUpdateProcessLauncherProvider), world.processes);
+}
+
+}  // namespace
+}  // namespace talvaris
