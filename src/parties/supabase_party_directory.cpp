@@ -48,9 +48,7 @@ kit::Future<kit::Json> registryRpc(std::shared_ptr<kit::backend::Client> client,
   } catch (const kit::backend::BackendError& error) {
     throw PartyRegistryFailure(partyRegistryCodeForDatabaseCode(error.code()));
   } catch (const kit::backend::FunctionError& error) {
-    const kit::Json& code = error.details()["code"];
-    throw PartyRegistryFailure(error.details().isObject() && code.isString() ? std::string(code.asString())
-                                                                             : "REGISTRY_UNAVAILABLE");
+    throw PartyRegistryFailure(partyRegistryCodeForFunctionDetails(error.details()));
   }
 }
 
@@ -69,6 +67,11 @@ std::string partyRegistryCodeForDatabaseCode(const std::string& code) {
   if (code == "P0001") return "REGISTRY_RATE_LIMITED";
   if (code == "22023") return "REGISTRY_QUERY_INVALID";
   return "REGISTRY_UNAVAILABLE";
+}
+
+std::string partyRegistryCodeForFunctionDetails(const kit::Json& details) {
+  const kit::Json& code = details["code"];
+  return details.isObject() && code.isString() ? std::string(code.asString()) : "REGISTRY_UNAVAILABLE";
 }
 
 kit::Future<PartyProjection> SupabasePartyDirectory::get(std::optional<OrganizationId> organizationId,

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include "kit/json/json.h"
 
 #include "src/parties/party_directory.h"
 
@@ -59,5 +62,7 @@ class SupabasePartyDirectory final : public PartyDirectory {
 PartyProfileLinkFailureKind partyProfileLinkFailureKindForCode(const std::string& code);
 // The registry code of a database refusal.
 std::string partyRegistryCodeForDatabaseCode(const std::string& code);
+// The code of an edge-function failure's details ("REGISTRY_UNAVAILABLE" without a text "code").
+std::string partyRegistryCodeForFunctionDetails(const kit::Json& details);
 
 }  // namespace talvaris
