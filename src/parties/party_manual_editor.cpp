@@ -5,7 +5,9 @@
 
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/decorated_box.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/text_field.h"
@@ -14,7 +16,6 @@
 #include "kit/ui/text_editing.h"
 #include "src/l10n/b5_strings.h"
 #include "src/shared/controls/app_fields.h"
-#include "src/shared/controls/app_surfaces.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris {
@@ -62,6 +63,21 @@ ui::WidgetPtr manualColumn(ui::WidgetList children, double gap) {
   return ui::make<ui::Column>(std::move(spaced),
                               ui::FlexOptions{.crossAxisAlignment = ui::CrossAxisAlignment::stretch,
                                               .mainAxisSize = ui::MainAxisSize::min});
+}
+
+// The notice above the form: a tinted band with an information icon.
+ui::WidgetPtr manualWarningBand(ui::BuildContext& context, std::string message) {
+  const material::ThemeData& theme = material::Theme::of(context);
+  ui::TextStyle style = theme.textTheme.bodyMedium;
+  style.color = theme.colorScheme.onSecondaryContainer;
+  return ui::keyed<ui::DecoratedBox>(
+      ui::Key("party-manual-warning"), ui::BoxDecoration{.color = theme.colorScheme.secondaryContainer},
+      ui::make<ui::Padding>(
+          ui::EdgeInsets::all(12),
+          ui::make<ui::Row>(ui::WidgetList{ui::make<ui::Icon>("info", ui::IconOptions{.color = style.color}),
+                                           ui::SizedBox::ofWidth(12),
+                                           ui::make<ui::Expanded>(ui::make<ui::Text>(
+                                               std::move(message), ui::TextOptions{.style = style}))})));
 }
 
 class ManualEditorState final : public PartyManualEditorState {
@@ -128,7 +144,7 @@ class ManualEditorState final : public PartyManualEditorState {
     auto countryRule = [messageOf](const std::string& v) { return messageOf(partyManualCountryError(v)); };
 
     ui::WidgetList children{
-        ui::make<shared::controls::ReadOnlyNotice>(text("partyManualWarning")),
+        manualWarningBand(context, text("partyManualWarning")),
         ui::keyed<shared::controls::AppDropdown<PartyKind>>(
             ui::Key("party-manual-kind"),
             shared::controls::AppDropdownOptions<PartyKind>{
