@@ -3,9 +3,12 @@
 namespace talvaris::localbackend {
 
 // One declaration and one line below per area (areas/<name>.cpp).
+LocalArea partiesArea();
 
 std::vector<LocalArea> localAreas() {
-  return {};
+  return {
+      partiesArea(),
+  };
 }
 
 }  // namespace talvaris::localbackend
