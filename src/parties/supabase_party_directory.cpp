@@ -108,7 +108,8 @@ kit::Future<std::vector<PartyProjection>> SupabasePartyDirectory::findVisible(
 
 kit::Future<PartyProjection> SupabasePartyDirectory::getMyAccountParty() {
   auto client = client_;
-  const kit::Json reply = co_await client->rpc("get_my_account_party", kit::Json::object());
+  kit::Json params = kit::JsonObjectBuilder().build();
+  const kit::Json reply = co_await client->rpc("get_my_account_party", std::move(params));
   co_return partyRead(reply);
 }
 
