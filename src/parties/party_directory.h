@@ -26,13 +26,13 @@ namespace talvaris {
 // A fresh sharing code: shown once, valid for expiresInSeconds (1 to 900).
 struct PartyShareToken {
   std::int64_t expiresInSeconds = 0;
-  std::string token;
+  std::string token{};
 };
 
 // An issued claim and its one-time linking code (none when the backend cannot show it again).
 struct PartyProfileLinkIssue {
   PartyProfileLink claim;
-  std::optional<std::string> token;
+  std::optional<std::string> token{};
 };
 
 // The narrower port of the identity-verification section.

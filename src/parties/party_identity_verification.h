@@ -29,8 +29,8 @@ std::string_view partyIdentityVerificationStatusWire(PartyIdentityVerificationSt
 struct PartyIdentityVerification {
   bool accountLinked = false;
   PartyIdentityVerificationStatus status = PartyIdentityVerificationStatus::unavailable;
-  std::string unavailableReason;               // "provider_not_configured" or "provider_flow_not_connected"
-  std::optional<kit::DateTime> verifiedUntil;  // exactly when verified
+  std::string unavailableReason{};               // "provider_not_configured" or "provider_flow_not_connected"
+  std::optional<kit::DateTime> verifiedUntil{};  // exactly when verified
 
   static PartyIdentityVerification parse(const kit::Json& value, const PartyRef& expected);
 };

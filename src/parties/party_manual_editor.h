@@ -23,9 +23,9 @@
 namespace talvaris {
 
 struct PartyManualDraft {
-  PartyKind kind;
+  PartyKind kind{};
   // displayName, countryCode, registeredAddress, identifiers and (when the party has one) registryStatus.
-  kit::Json fields;
+  kit::Json fields{};
 };
 
 // The nine address keys of the editor, in order.
@@ -33,17 +33,17 @@ const std::vector<std::string>& partyManualAddressKeys();
 
 // The editor's texts as typed.
 struct PartyManualTexts {
-  std::string name;
-  std::string country;
-  std::string tax;
-  std::vector<std::pair<std::string, std::string>> address;  // the nine keys
+  std::string name{};
+  std::string country{};
+  std::string tax{};
+  std::vector<std::pair<std::string, std::string>> address{};  // the nine keys
 };
 
 // The texts the editor starts with for a party (or a new one), and the index of the identifier that the
 // tax field shows (the first "tax" or "PL:NIP" one).
 struct PartyManualStart {
-  PartyManualTexts texts;
-  std::optional<std::size_t> taxIndex;
+  PartyManualTexts texts{};
+  std::optional<std::size_t> taxIndex{};
 };
 PartyManualStart partyManualStart(const std::optional<PartyProjection>& party);
 

@@ -55,11 +55,11 @@ class PartyRef {
 };
 
 struct PartyIdentifier {
-  std::string namespace_;  // "tax", "PL:NIP", "REGON", "GUS_BIR", "CEIDG", ...
-  std::string role;
-  std::string value;
-  std::optional<std::string> country;  // two upper-case letters when present
-  std::optional<std::string> recordKind;
+  std::string namespace_{};  // "tax", "PL:NIP", "REGON", "GUS_BIR", "CEIDG", ...
+  std::string role{};
+  std::string value{};
+  std::optional<std::string> country{};  // two upper-case letters when present
+  std::optional<std::string> recordKind{};
   bool verified = false;
 
   // kit::FormatError "Invalid party identifier" at the first broken rule.
@@ -77,19 +77,19 @@ std::optional<std::string> partyAddressValue(const PartyAddress& address, std::s
 
 struct PartyProjection {
   PartyRef ref;
-  std::optional<PartyKind> kind;  // none: not settled yet
-  std::string displayName;        // as sent; never blank
-  std::string source;
+  std::optional<PartyKind> kind{};  // none: not settled yet
+  std::string displayName{};        // as sent; never blank
+  std::string source{};
   PartySourceState state = PartySourceState::provisional;
-  std::string contentSha256;
-  kit::DateTime observedAt;                  // UTC
-  std::optional<kit::DateTime> effectiveAt;  // UTC
+  std::string contentSha256{};
+  kit::DateTime observedAt{};                  // UTC
+  std::optional<kit::DateTime> effectiveAt{};  // UTC
   bool accountLinked = false;
-  std::optional<std::string> countryCode;
-  std::optional<std::string> registryStatus;
-  PartyFieldAuthority fieldAuthority;
-  PartyAddress registeredAddress;
-  std::vector<PartyIdentifier> identifiers;
+  std::optional<std::string> countryCode{};
+  std::optional<std::string> registryStatus{};
+  PartyFieldAuthority fieldAuthority{};
+  PartyAddress registeredAddress{};
+  std::vector<PartyIdentifier> identifiers{};
 
   // The whole projection or kit::FormatError ("Invalid party projection", "Invalid party address",
   // "Invalid PartyRef", "Invalid party identifier"); nothing is defaulted or repaired.

@@ -24,13 +24,13 @@ std::string_view partyProfileLinkStateName(PartyProfileLinkState state);
 std::optional<PartyProfileLinkState> partyProfileLinkStateFromName(std::string_view name);
 
 struct PartyProfileLink {
-  std::string claimId;
+  std::string claimId{};
   std::int64_t revision = 1;
   PartyProfileLinkState state = PartyProfileLinkState::issued;
-  PartyProjection party;                     // kind person
-  std::optional<PartyProjection> recipient;  // kind person; present when pending or approved
-  kit::DateTime issuedExpiresAt;             // as sent
-  std::optional<kit::DateTime> consentExpiresAt;
+  PartyProjection party;                       // kind person
+  std::optional<PartyProjection> recipient{};  // kind person; present when pending or approved
+  kit::DateTime issuedExpiresAt{};             // as sent
+  std::optional<kit::DateTime> consentExpiresAt{};
   bool recipientIsMe = false;
   bool issuerIsMe = false;
 
@@ -41,15 +41,15 @@ struct PartyProfileLinkAccess {
   bool canIssue = false;
   bool canApprove = false;
   bool canCancel = false;
-  std::optional<PartyProfileLink> claim;
+  std::optional<PartyProfileLink> claim{};
 
   static PartyProfileLinkAccess parse(const kit::Json& value, const std::string& expectedPartyId);
 };
 
 struct PartyProfileLinkPage {
-  std::vector<PartyProfileLink> claims;  // at most 30, ids unique
+  std::vector<PartyProfileLink> claims{};  // at most 30, ids unique
   bool hasMore = false;
-  std::optional<std::string> nextId;
+  std::optional<std::string> nextId{};
 
   static PartyProfileLinkPage parse(const kit::Json& value);
 };

@@ -265,35 +265,46 @@ class RegistryCardState final : public ui::ConsumerState<RegistryCard> {
       resolving_ = true;
       messageKey_.reset();
     });
-    std::optional<bool> answer = co_await material::showDialog<bool>(
-        context(), [card = weak_.get(), conflict, useCompeting](ui::BuildContext&) -> ui::WidgetPtr {
-          return ui::make<RegistryCorrectionDialog>(card, conflict, useCompeting);
-        });
+    // The dialog is opened before the co_await: no temporary of the call lives across it.
+    material::Route::Builder dialogBuilder = [card = weak_.get(), conflict,
+                                              useCompeting](ui::BuildContext&) -> ui::WidgetPtr {
+      return ui::make<RegistryCorrectionDialog>(card, conflict, useCompeting);
+    };
+    kit::Future<std::optional<bool>> dialog = material::showDialog<bool>(context(), std::move(dialogBuilder));
+    std::optional<bool> answer = co_await dialog;
     if (self.get() == nullptr || !stillOurs(generation)) co_return;
     if (answer != true || !isPlatformOwner()) {
       setState([this] { resolving_ = false; });
       co_return;
     }
+    // co_return stays outside the try blocks: g++ 12 mishandles it there.
     std::exception_ptr failure;
-    bool resolved = false;
+    bool verified = false;
     try {
       PartyRegistryStepUp stepUp = ref().read(partyRegistryVerificationProvider);
-      const bool verified = co_await stepUp(context());
-      if (self.get() == nullptr || !stillOurs(generation)) co_return;
-      if (!verified || !isPlatformOwner()) {
-        setState([this] { resolving_ = false; });
-        co_return;
-      }
-      if (!requestId_) requestId_ = partyRegistryRequestId();
-      pendingSelection_ = selection;
-      std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
-      const RegistryCardBinding& b = widget().binding;
-      co_await directory->resolveRegistryConflict(conflict.id, b.party.ref, *requestId_, useCompeting);
-      resolved = true;
+      verified = co_await stepUp(context());
     } catch (...) {
       failure = std::current_exception();
     }
     if (self.get() == nullptr || !stillOurs(generation)) co_return;
+    if (!failure && (!verified || !isPlatformOwner())) {
+      setState([this] { resolving_ = false; });
+      co_return;
+    }
+    bool resolved = false;
+    if (!failure) {
+      if (!requestId_) requestId_ = partyRegistryRequestId();
+      pendingSelection_ = selection;
+      try {
+        std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
+        const RegistryCardBinding& b = widget().binding;
+        co_await directory->resolveRegistryConflict(conflict.id, b.party.ref, *requestId_, useCompeting);
+        resolved = true;
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      if (self.get() == nullptr || !stillOurs(generation)) co_return;
+    }
     if (resolved) {
       setState([this] {
         resolving_ = false;

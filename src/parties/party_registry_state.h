@@ -36,12 +36,12 @@ std::string_view partyRegistryAddressMeaningKey(std::string_view meaning);
 std::string_view partyRegistryRoleKey(std::string_view role);
 
 struct PartyRegistryCandidate {
-  std::string displayName;
-  std::string addressMeaning;
-  std::string registryStatus;
-  std::vector<std::string> warnings;
-  std::vector<PartyIdentifier> identifiers;
-  PartyAddress registeredAddress;
+  std::string displayName{};
+  std::string addressMeaning{};
+  std::string registryStatus{};
+  std::vector<std::string> warnings{};
+  std::vector<PartyIdentifier> identifiers{};
+  PartyAddress registeredAddress{};
   bool ready = false;  // resolution "ready" and an identity anchor present
   bool canBeDocumentParty = false;
 
@@ -49,21 +49,21 @@ struct PartyRegistryCandidate {
 };
 
 struct PartyRegistryConflict {
-  std::string id;
+  std::string id{};
   PartyRegistryProvider provider = PartyRegistryProvider::gus;
-  kit::DateTime observedAt;
-  PartyRegistryCandidate candidate;
+  kit::DateTime observedAt{};
+  PartyRegistryCandidate candidate{};
 
   static PartyRegistryConflict fromJson(const kit::Json& json);
 };
 
 struct PartyRegistryState {
   PartyRegistryProvider provider = PartyRegistryProvider::gus;
-  PartyIdentifier anchor;
-  kit::DateTime lastVerifiedAt;
-  kit::DateTime freshUntil;
+  PartyIdentifier anchor{};
+  kit::DateTime lastVerifiedAt{};
+  kit::DateTime freshUntil{};
   bool canBeDocumentParty = false;
-  std::vector<PartyRegistryConflict> conflicts;  // at most 20
+  std::vector<PartyRegistryConflict> conflicts{};  // at most 20
   bool moreConflicts = false;
 
   // Accepts only a state of the expected revision under the policy "talvaris.party.registry.fields.v1".

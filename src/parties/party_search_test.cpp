@@ -69,7 +69,9 @@ TEST_F(PartySearchTest, LooksAheadOnlyAfterAFullPage) {
     EXPECT_EQ(page.value().hasMore(), row.hasMore);
     EXPECT_FALSE(page.value().partialFailure());
     EXPECT_EQ(directory_->searches.size(), row.calls);
-    if (row.calls == 2) EXPECT_EQ(directory_->searches[1].afterPartyId, searchId(29));
+    if (row.calls == 2) {
+      EXPECT_EQ(directory_->searches[1].afterPartyId, searchId(29));
+    }
   }
 }
 

@@ -14,15 +14,15 @@
 namespace talvaris {
 
 struct PartyShareGrant {
-  std::string recipientProfileId;
-  std::string recipientPartyId;
-  std::optional<kit::DateTime> grantedAt;  // as sent
+  std::string recipientProfileId{};
+  std::string recipientPartyId{};
+  std::optional<kit::DateTime> grantedAt{};  // as sent
 };
 
 struct PartySharePage {
-  std::vector<PartyShareGrant> grants;  // at most 30, recipient ids unique
+  std::vector<PartyShareGrant> grants{};  // at most 30, recipient ids unique
   bool hasMore = false;
-  std::optional<std::string> nextRecipientId;  // the last grant's recipient when hasMore
+  std::optional<std::string> nextRecipientId{};  // the last grant's recipient when hasMore
 
   static PartySharePage parse(const kit::Json& value, const std::string& expectedPartyId);
 };
