@@ -16,6 +16,7 @@
 #include <string>
 
 #include "kit/async/timer.h"
+#include "kit/qt/qt_clipboard.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
   options.ports.urlLauncher = std::make_shared<kit::qt::QtUrlLauncher>();
   options.temporaryStorage = std::make_shared<kit::qt::QtTemporaryStorage>();
   options.processes = std::make_shared<kit::qt::QtProcessLauncher>();
+  options.ports.clipboard = std::make_shared<kit::qt::QtClipboard>();
 
   talvaris::TalvarisLaunch launch;
   try {

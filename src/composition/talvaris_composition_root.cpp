@@ -2,6 +2,7 @@
 #include "src/composition/talvaris_composition_root.h"
 
 #include "kit/backend/client.h"
+#include "kit/os/clipboard.h"
 #include "kit/os/preferences.h"
 #include "kit/os/secret_store.h"
 #include "kit/os/url_launcher.h"
@@ -12,6 +13,8 @@
 #include "src/identity/session_providers.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/modules/inventory/inventory_module.h"
+#include "src/parties/party_directory.h"
+#include "src/parties/supabase_party_directory.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
@@ -37,12 +40,17 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
       currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity),
       currentTalvarisModuleAccessOverride(),
   };
-  if (ports.backend) overrides.push_back(backendClientProvider.overrideWithValue(ports.backend));
+  if (ports.backend) {
+    overrides.push_back(backendClientProvider.overrideWithValue(ports.backend));
+    overrides.push_back(partyDirectoryProvider.overrideWithValue(
+        std::shared_ptr<PartyDirectory>(std::make_shared<SupabasePartyDirectory>(ports.backend))));
+  }
   if (ports.http) overrides.push_back(appHttpClientProvider.overrideWithValue(ports.http));
   if (ports.preferences) overrides.push_back(localPreferencesProvider.overrideWithValue(ports.preferences));
   if (ports.secrets) overrides.push_back(appSecretStoreProvider.overrideWithValue(ports.secrets));
   if (ports.urlLauncher) overrides.push_back(appUrlLauncherProvider.overrideWithValue(ports.urlLauncher));
   if (ports.clock) overrides.push_back(appClockProvider.overrideWithValue(ports.clock));
+  if (ports.clipboard) overrides.push_back(appClipboardProvider.overrideWithValue(ports.clipboard));
   return overrides;
 }
 

@@ -12,6 +12,7 @@
 
 namespace kit {
 class Clock;
+class Clipboard;
 class Preferences;
 class SecretStore;
 class UrlLauncher;
@@ -35,6 +36,7 @@ struct TalvarisPlatformPorts {
   std::shared_ptr<kit::SecretStore> secrets{};
   std::shared_ptr<kit::Clock> clock{};
   std::shared_ptr<kit::UrlLauncher> urlLauncher{};
+  std::shared_ptr<kit::Clipboard> clipboard{};
   std::shared_ptr<kit::backend::Client> backend{};
   AppSettings settings{};
 };

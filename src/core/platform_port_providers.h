@@ -1,5 +1,5 @@
 // The platform's ports that the composition root binds for the whole application: the HTTP client, the
-// credential store and the wall clock (local preferences: localPreferencesProvider in l10n).
+// credential store, the wall clock and the clipboard (local preferences: localPreferencesProvider in l10n).
 //
 //   std::shared_ptr<kit::Clock> clock = ref.read(talvaris::appClockProvider);
 #pragma once
@@ -9,6 +9,7 @@
 
 namespace kit {
 class Clock;
+class Clipboard;
 class SecretStore;
 class UrlLauncher;
 }  // namespace kit
@@ -22,5 +23,6 @@ inline const auto appHttpClientProvider = kit::portProvider<kit::http::Client>("
 inline const auto appSecretStoreProvider = kit::portProvider<kit::SecretStore>("SecretStore");
 inline const auto appUrlLauncherProvider = kit::portProvider<kit::UrlLauncher>("UrlLauncher");
 inline const auto appClockProvider = kit::portProvider<kit::Clock>("Clock");
+inline const auto appClipboardProvider = kit::portProvider<kit::Clipboard>("Clipboard");
 
 }  // namespace talvaris

@@ -188,10 +188,11 @@ class SelectableTextState final : public State<SelectableText> {
     if (old.text != widget().text) controller_->setText(widget().text);
   }
   WidgetPtr build(BuildContext& context) override {
-    return make<EditableText>(controller_,
-                              EditableTextOptions{.style = Theme::of(context).textTheme.bodyMedium,
-                                                  .readOnly = true,
-                                                  .maxLines = widget().maxLines});
+    return make<EditableText>(
+        controller_,
+        EditableTextOptions{.style = widget().style.value_or(Theme::of(context).textTheme.bodyMedium),
+                            .readOnly = true,
+                            .maxLines = widget().maxLines});
   }
   std::shared_ptr<TextEditingController> controller_;
 };

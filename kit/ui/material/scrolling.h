@@ -10,9 +10,12 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "kit/async/future.h"
 #include "kit/paint/geometry.h"
+#include "kit/paint/text_style.h"
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/state.h"
 
@@ -57,13 +60,16 @@ class AnimatedOpacity final : public StatefulWidget {
   const std::chrono::microseconds duration;
 };
 
-// Read-only text the user can select and copy (a read-only text view on the host).
+// Read-only text the user can select and copy (a read-only text view on the host), in the body style
+// unless a style is given.
 class SelectableText final : public StatefulWidget {
  public:
-  explicit SelectableText(std::string text, int maxLines = 0) : text(std::move(text)), maxLines(maxLines) {}
+  explicit SelectableText(std::string text, int maxLines = 0, std::optional<TextStyle> style = std::nullopt)
+      : text(std::move(text)), maxLines(maxLines), style(std::move(style)) {}
   std::unique_ptr<StateBase> createState() const override;
   const std::string text;
   const int maxLines;
+  const std::optional<TextStyle> style;
 };
 
 }  // namespace kit::ui::material

@@ -1,0 +1,30 @@
+// Read shares of an account party card: one recipient (PartyShareGrant) and a page of them with its
+// cursor, as the backend lists them for the owner.
+//
+//   talvaris::PartySharePage page = talvaris::PartySharePage::parse(reply, partyId);  // kit::FormatError
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/json/json.h"
+#include "kit/time/date_time.h"
+
+namespace talvaris {
+
+struct PartyShareGrant {
+  std::string recipientProfileId{};
+  std::string recipientPartyId{};
+  std::optional<kit::DateTime> grantedAt{};  // as sent
+};
+
+struct PartySharePage {
+  std::vector<PartyShareGrant> grants{};  // at most 30, recipient ids unique
+  bool hasMore = false;
+  std::optional<std::string> nextRecipientId{};  // the last grant's recipient when hasMore
+
+  static PartySharePage parse(const kit::Json& value, const std::string& expectedPartyId);
+};
+
+}  // namespace talvaris

@@ -1,0 +1,281 @@
+// SupabasePartyDirectory over the fake backend: parameters, reply checks, error tables and the store
+// fault matrix.
+#include "src/parties/supabase_party_directory.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
+#include "kit/state/provider_container.h"
+#include "src/parties/testing/party_fixtures.h"
+#include "src/repositories/testing/store_fault_matrix.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::InjectedFailure;
+using testing::FaultOutcome;
+using testing::StoreFault;
+using testing::withMember;
+
+const PartyRef kPartyRef(testing::kPartyA, 3);
+
+Json personJson(const char* id = testing::kPartyA, std::int64_t revision = 3, bool accountLinked = false) {
+  return testing::partyJson({.partyId = id,
+                             .revision = revision,
+                             .kind = "person",
+                             .displayName = "Anna Nowak",
+                             .accountLinked = accountLinked});
+}
+
+FaultOutcome registryFailure(std::string code) {
+  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
+    try {
+      std::rethrow_exception(error);
+    } catch (const PartyRegistryFailure& failure) {
+      if (failure.code() == code) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
+    } catch (const std::exception& e) {
+      return ::testing::AssertionFailure() << "another error: " << e.what();
+    }
+  });
+}
+
+FaultOutcome linkFailure(PartyProfileLinkFailureKind kind) {
+  return FaultOutcome::matches([kind](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
+    try {
+      std::rethrow_exception(error);
+    } catch (const PartyProfileLinkFailure& failure) {
+      if (failure.kind() == kind) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "kind " << failure.what();
+    } catch (const std::exception& e) {
+      return ::testing::AssertionFailure() << "another error: " << e.what();
+    }
+  });
+}
+
+class SupabasePartyDirectoryTest : public ::testing::Test {
+ protected:
+  template <class T>
+  std::string settledFailure(const kit::Future<T>& future) {
+    world_.settle(future);
+    return testing::failureText(future);
+  }
+  Json lastParams(const std::string& rpc) {
+    auto calls = world_.fake->callsTo("POST", "/rest/v1/rpc/" + rpc);
+    return calls.empty() ? Json() : Json::parse(calls.back().body);
+  }
+  void answer(const std::string& rpc, Json reply) {
+    world_.fake->onRpc(rpc, [reply](const Json&, const auto&) { return reply; });
+  }
+
+  testing::StoreTestWorld world_;
+  SupabasePartyDirectory directory_{world_.client};
+};
+
+TEST_F(SupabasePartyDirectoryTest, GetSendsItsParametersInOrderAndChecksTheRevision) {
+  answer("get_my_party_projection", testing::partyJson());
+  auto party = directory_.get(OrganizationId::require("o1"), kPartyRef);
+  EXPECT_EQ(settledFailure(party), "");
+  EXPECT_EQ(party.value().displayName, "Serwis Północ sp. z o.o.");
+  EXPECT_EQ(kit::json::compact(lastParams("get_my_party_projection")),
+            std::string(R"({"party_id_input":")") + testing::kPartyA +
+                R"(","revision_input":3,"organization_id_input":"o1"})");
+  answer("get_my_party_projection", testing::partyJson({.revision = 4}));
+  EXPECT_EQ(settledFailure(directory_.get(std::nullopt, kPartyRef)), "Party revision mismatch");
+  EXPECT_TRUE(lastParams("get_my_party_projection")["organization_id_input"].isNull());
+  answer("get_my_party_projection", Json::array());
+  EXPECT_EQ(settledFailure(directory_.get(std::nullopt, kPartyRef)), "Party unavailable");
+}
+
+TEST_F(SupabasePartyDirectoryTest, FindVisibleTakesAtMostThirtyParties) {
+  auto page = [](int count) {
+    kit::JsonArrayBuilder parties;
+    for (int i = 0; i < count; ++i) parties.push(testing::partyJson());
+    return std::move(parties).build();
+  };
+  answer("find_my_visible_parties", page(30));
+  auto thirty = directory_.findVisible(PartyKind::organization, std::nullopt, "Serwis", testing::kPartyB);
+  EXPECT_EQ(settledFailure(thirty), "");
+  EXPECT_EQ(thirty.value().size(), 30u);
+  EXPECT_EQ(
+      kit::json::compact(lastParams("find_my_visible_parties")),
+      std::string(
+          R"({"query_input":"Serwis","kind_input":"organization","organization_id_input":null,"after_id_input":")") +
+          testing::kPartyB + R"("})");
+  answer("find_my_visible_parties", page(31));
+  EXPECT_EQ(settledFailure(directory_.findVisible(PartyKind::person, std::nullopt, "a", std::nullopt)),
+            "Invalid party search");
+  answer("find_my_visible_parties", Json::array({"party"}));
+  EXPECT_EQ(settledFailure(directory_.findVisible(PartyKind::person, std::nullopt, "a", std::nullopt)),
+            "Party unavailable");
+}
+
+TEST_F(SupabasePartyDirectoryTest, CreateShareChecksTokenAndExpiry) {
+  const std::string token(64, 'a');
+  struct Row {
+    const char* name;
+    Json reply;
+    std::string failure;
+  };
+  for (const Row& row : std::vector<Row>{
+           {"900 seconds", Json{{"token", token}, {"expiresInSeconds", 900}}, ""},
+           {"0 seconds", Json{{"token", token}, {"expiresInSeconds", 0}}, "Invalid sharing response"},
+           {"901 seconds", Json{{"token", token}, {"expiresInSeconds", 901}}, "Invalid sharing response"},
+           {"upper-case token", Json{{"token", std::string(64, 'A')}, {"expiresInSeconds", 60}},
+            "Invalid sharing response"},
+       }) {
+    SCOPED_TRACE(row.name);
+    answer("create_my_party_share", row.reply);
+    EXPECT_EQ(settledFailure(directory_.createShare(testing::kPartyA)), row.failure);
+  }
+}
+
+TEST_F(SupabasePartyDirectoryTest, RefusalsMapThroughTheRegistryAndProfileLinkTables) {
+  struct Row {
+    const char* code;
+    std::string registry;
+    PartyProfileLinkFailureKind link;
+  };
+  for (const Row& row : std::vector<Row>{
+           {"42501", "REGISTRY_ACCESS_DENIED", PartyProfileLinkFailureKind::unavailable},
+           {"40001", "REGISTRY_REVISION_CONFLICT", PartyProfileLinkFailureKind::changed},
+           {"P0001", "REGISTRY_RATE_LIMITED", PartyProfileLinkFailureKind::unconfirmed},
+           {"22023", "REGISTRY_QUERY_INVALID", PartyProfileLinkFailureKind::changed},
+           {"55000", "REGISTRY_UNAVAILABLE", PartyProfileLinkFailureKind::conflict},
+           {"PGRST301", "REGISTRY_UNAVAILABLE", PartyProfileLinkFailureKind::unconfirmed},
+       }) {
+    SCOPED_TRACE(row.code);
+    EXPECT_EQ(partyRegistryCodeForDatabaseCode(row.code), row.registry);
+    EXPECT_EQ(partyProfileLinkFailureKindForCode(row.code), row.link);
+  }
+  // An edge-function failure carries the code of its details, kept only when it is one of the twelve.
+  EXPECT_EQ(
+      PartyRegistryFailure(partyRegistryCodeForFunctionDetails(Json{{"code", "REGISTRY_RESPONSE_LIMIT"}}))
+          .code(),
+      "REGISTRY_RESPONSE_LIMIT");
+  EXPECT_EQ(PartyRegistryFailure(partyRegistryCodeForFunctionDetails(Json{{"code", "GUS_DOWN"}})).code(),
+            "REGISTRY_UNAVAILABLE");
+  EXPECT_EQ(partyRegistryCodeForFunctionDetails(Json("text")), "REGISTRY_UNAVAILABLE");
+}
+
+TEST_F(SupabasePartyDirectoryTest, RegistryStateRunsTheFaultMatrix) {
+  answer("get_my_party_registry_state", testing::registryStateJson(testing::kPartyA, 3));
+  testing::runStoreFaultMatrix(
+      world_,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_my_party_registry_state",
+       .foreignReply = testing::registryStateJson(testing::kPartyB, 3),
+       .call =
+           [&] {
+             return testing::discard(directory_.registryState(OrganizationId::require("o1"), kPartyRef));
+           }},
+      testing::withOutcomes(
+          testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid registry card state")),
+          {{StoreFault::serverError, registryFailure("REGISTRY_UNAVAILABLE")},
+           {StoreFault::insufficientPrivilege, registryFailure("REGISTRY_ACCESS_DENIED")},
+           {StoreFault::jwtExpired, registryFailure("REGISTRY_UNAVAILABLE")},
+           {StoreFault::serializationFailure, registryFailure("REGISTRY_REVISION_CONFLICT")},
+           {StoreFault::invalidParameter, registryFailure("REGISTRY_QUERY_INVALID")}}));
+}
+
+TEST_F(SupabasePartyDirectoryTest, GetAndProfileLinkAccessRunTheFaultMatrix) {
+  answer("get_my_party_projection", testing::partyJson());
+  testing::runStoreFaultMatrix(
+      world_,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_my_party_projection",
+       .foreignReply = testing::partyJson({.partyId = testing::kPartyB}),
+       .call = [&] { return testing::discard(directory_.get(OrganizationId::require("o1"), kPartyRef)); }},
+      testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Party revision mismatch")));
+
+  auto accessReply = [](const char* partyId) {
+    return Json{{"schemaVersion", 1},  {"partyId", partyId}, {"canIssue", true},
+                {"canApprove", false}, {"canCancel", false}, {"claim", nullptr}};
+  };
+  answer("get_my_party_profile_link_state", accessReply(testing::kPartyA));
+  testing::runStoreFaultMatrix(
+      world_,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_my_party_profile_link_state",
+       .foreignReply = accessReply(testing::kPartyB),
+       .call =
+           [&] { return testing::discard(directory_.profileLinkAccess(std::nullopt, testing::kPartyA)); }},
+      testing::withOutcomes(
+          testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid identity link access")),
+          {{StoreFault::serverError, linkFailure(PartyProfileLinkFailureKind::unconfirmed)},
+           {StoreFault::insufficientPrivilege, linkFailure(PartyProfileLinkFailureKind::unavailable)},
+           {StoreFault::jwtExpired, linkFailure(PartyProfileLinkFailureKind::unconfirmed)},
+           {StoreFault::serializationFailure, linkFailure(PartyProfileLinkFailureKind::changed)},
+           {StoreFault::invalidParameter, linkFailure(PartyProfileLinkFailureKind::changed)}}));
+}
+
+TEST_F(SupabasePartyDirectoryTest, ResolveAcceptsANewRevisionOfTheSameParty) {
+  answer("resolve_party_registry_conflict", testing::partyJson({.revision = 4, .source = "registry"}));
+  auto resolved = directory_.resolveRegistryConflict("conflict-1", kPartyRef, "req-1", true);
+  EXPECT_EQ(settledFailure(resolved), "");
+  EXPECT_EQ(resolved.value().ref.revision(), 4);
+  EXPECT_EQ(
+      kit::json::compact(lastParams("resolve_party_registry_conflict")),
+      std::string(R"({"party_id_input":")") + testing::kPartyA +
+          R"(","conflict_id_input":"conflict-1","expected_revision_input":3,"use_competing_record_input":true,"request_id_input":"req-1"})");
+  answer("resolve_party_registry_conflict", testing::partyJson({.partyId = testing::kPartyB}));
+  EXPECT_EQ(settledFailure(directory_.resolveRegistryConflict("conflict-1", kPartyRef, "req-1", true)),
+            "Registry identity mismatch");
+}
+
+TEST_F(SupabasePartyDirectoryTest, ProfileLinkRepliesMustMatchWhatWasSent) {
+  Json issued =
+      withMember(testing::claimJson("issued", personJson()), "token", "pc1_" + std::string(64, 'b'));
+  answer("issue_my_party_profile_link", issued);
+  auto issue = directory_.issueProfileLink(std::nullopt, kPartyRef, "req-1");
+  EXPECT_EQ(settledFailure(issue), "");
+  EXPECT_EQ(issue.value().token, "pc1_" + std::string(64, 'b'));
+  answer("issue_my_party_profile_link", withMember(issued, "token", nullptr));
+  auto repeated = directory_.issueProfileLink(std::nullopt, kPartyRef, "req-1");
+  EXPECT_EQ(settledFailure(repeated), "");
+  EXPECT_FALSE(repeated.value().token);
+  answer("issue_my_party_profile_link", testing::withoutMember(issued, "token"));
+  EXPECT_EQ(settledFailure(directory_.issueProfileLink(std::nullopt, kPartyRef, "req-1")),
+            "Invalid link issuance");
+  answer("issue_my_party_profile_link", issued);
+  EXPECT_EQ(settledFailure(directory_.issueProfileLink(std::nullopt, PartyRef(testing::kPartyA, 2), "req-1")),
+            "Link issuance identity mismatch");
+
+  const Json pending = testing::claimJson("pending", personJson(), personJson(testing::kPartyB, 1, true));
+  answer("decide_my_party_profile_link",
+         withMember(testing::claimJson("approved", personJson(), personJson(testing::kPartyB, 1, true)),
+                    "revision", 2));
+  EXPECT_EQ(settledFailure(directory_.decideProfileLink(testing::kClaimId, "approve", 2, "req-2")),
+            "Link decision response mismatch");
+  EXPECT_EQ(settledFailure(directory_.decideProfileLink(testing::kClaimId, "approve", 1, "req-2")), "");
+  const std::size_t sent = world_.fake->callsTo("POST", "/rest/v1/rpc/decide_my_party_profile_link").size();
+  EXPECT_EQ(settledFailure(directory_.decideProfileLink(testing::kClaimId, "merge", 1, "req-2")),
+            "Link decision response mismatch");
+  EXPECT_EQ(world_.fake->callsTo("POST", "/rest/v1/rpc/decide_my_party_profile_link").size(), sent);
+
+  answer("request_my_party_profile_link", withMember(pending, "recipientIsMe", true));
+  EXPECT_EQ(settledFailure(directory_.requestProfileLink(PartyRef(testing::kPartyB, 1), testing::kClaimId,
+                                                         kPartyRef, "req-3", "pc1_x")),
+            "");
+  answer("request_my_party_profile_link", pending);
+  EXPECT_EQ(settledFailure(directory_.requestProfileLink(PartyRef(testing::kPartyB, 1), testing::kClaimId,
+                                                         kPartyRef, "req-3", "pc1_x")),
+            "Link consent response mismatch");
+}
+
+TEST(PartyDirectoryProvider, FailsWithoutTheCompositionBinding) {
+  kit::ProviderContainer container;
+  try {
+    container.read(partyDirectoryProvider);
+    ADD_FAILURE();
+  } catch (const kit::StateError& e) {
+    EXPECT_STREQ(e.what(), "PartyDirectory requires composition binding");
+  }
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,72 @@
+// A scripted PartyDirectory for screen and search tests: each operation runs the test's handler (an
+// unscripted one fails with a StateError naming it), and every call is recorded.
+//
+//   auto directory = std::make_shared<talvaris::testing::FakePartyDirectory>();
+//   directory->onRegistryState = [&](auto, auto) { return pending.future(); };
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "src/parties/party_directory.h"
+
+namespace talvaris::testing {
+
+struct RecordedResolution {
+  std::string conflictId;
+  PartyRef ref;
+  std::string requestId;
+  bool useCompetingRecord = false;
+};
+
+struct RecordedSearch {
+  PartyKind kind = PartyKind::person;
+  std::string query;
+  std::optional<std::string> afterPartyId;
+};
+
+class FakePartyDirectory final : public PartyDirectory {
+ public:
+  std::function<kit::Future<PartyProjection>(std::optional<OrganizationId>, PartyRef)> onGet{};
+  std::function<kit::Future<std::vector<PartyProjection>>(const RecordedSearch&)> onFindVisible{};
+  std::function<kit::Future<PartyRegistryState>(std::optional<OrganizationId>, PartyRef)> onRegistryState{};
+  std::function<kit::Future<PartyProjection>(const RecordedResolution&)> onResolve{};
+
+  std::vector<RecordedSearch> searches;
+  std::vector<RecordedResolution> resolutions;
+  int registryStateReads = 0;
+
+  kit::Future<PartyProjection> get(std::optional<OrganizationId> organizationId, PartyRef ref) override;
+  kit::Future<std::vector<PartyProjection>> findVisible(PartyKind kind,
+                                                        std::optional<OrganizationId> organizationId,
+                                                        std::string query,
+                                                        std::optional<std::string> afterPartyId) override;
+  kit::Future<PartyProjection> getMyAccountParty() override;
+  kit::Future<PartySharePage> shares(std::string partyId, std::optional<std::string> afterRecipient) override;
+  kit::Future<PartyShareToken> createShare(std::string partyId) override;
+  kit::Future<void> revokeShare(std::string partyId, std::string recipientProfileId) override;
+  kit::Future<void> revokeIssuedShare(std::string token) override;
+  kit::Future<PartyProjection> acceptShare(std::string token) override;
+  kit::Future<PartyIdentityVerification> identityVerification(std::optional<OrganizationId> organizationId,
+                                                              PartyRef ref) override;
+  kit::Future<PartyProfileLinkAccess> profileLinkAccess(std::optional<OrganizationId> organizationId,
+                                                        std::string partyId) override;
+  kit::Future<PartyProfileLinkPage> profileLinkRequests(std::optional<std::string> afterId) override;
+  kit::Future<PartyProfileLinkIssue> issueProfileLink(std::optional<OrganizationId> organizationId,
+                                                      PartyRef ref, std::string requestId) override;
+  kit::Future<PartyProfileLink> requestProfileLink(PartyRef accountPartyRef, std::string claimId,
+                                                   PartyRef partyRef, std::string requestId,
+                                                   std::string token) override;
+  kit::Future<PartyProfileLink> decideProfileLink(std::string claimId, std::string decision,
+                                                  std::int64_t expectedRevision,
+                                                  std::string requestId) override;
+  kit::Future<PartyProfileLinkPreview> previewProfileLink(std::string token) override;
+  kit::Future<PartyRegistryState> registryState(std::optional<OrganizationId> organizationId,
+                                                PartyRef ref) override;
+  kit::Future<PartyProjection> resolveRegistryConflict(std::string conflictId, PartyRef ref,
+                                                       std::string requestId,
+                                                       bool useCompetingRecord) override;
+};
+
+}  // namespace talvaris::testing

@@ -1,0 +1,113 @@
+// The headless world of the party screens' tests: a WidgetTester whose container sees a settable signed-in
+// user and active-organization context, the scripted directory, a fake clipboard and a step-up the test
+// answers. Header only; test executables link kit_ui_testing.
+//
+//   talvaris::testing::PartyScreenTester t;
+//   t.signIn("p1", t.context("o1", "owner", true));
+//   t.show(make<PartyCard>(party));
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/async/completer.h"
+#include "kit/os/testing/fake_clipboard.h"
+#include "kit/state/notifier_provider.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/core/app_user.h"
+#include "src/core/platform_port_providers.h"
+#include "src/identity/session_providers.h"
+#include "src/identity/session_state_providers.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/parties/party_directory.h"
+#include "src/parties/party_registry_lookup_panel.h"
+#include "src/parties/testing/fake_party_directory.h"
+
+namespace talvaris::testing {
+
+// The settable session state, a base of its own so that it exists before the tester.
+class PartyScreenSession {
+ protected:
+  kit::StateProvider<std::optional<AppUser>> user_{[](kit::Ref&) { return std::optional<AppUser>(); }};
+  kit::StateProvider<std::optional<PlatformContext>> context_{
+      [](kit::Ref&) { return std::optional<PlatformContext>(); }};
+};
+
+class PartyScreenTester : private PartyScreenSession {
+ public:
+  explicit PartyScreenTester(std::string locale = "pl", kit::ui::Size size = {900, 1600})
+      : tester(options(std::move(locale), size)) {}
+
+  // A context of profile `profileId` acting in `organizationId`.
+  static PlatformContext context(const std::string& profileId, const std::string& organizationId,
+                                 bool platformOwner) {
+    PlatformIdentity identity{ProfileId::require(profileId), "Ala", "Nowak", "ala@example.com", {}};
+    if (platformOwner) identity.systemRoleKeys = {"platform_owner"};
+    const OrganizationId organization = OrganizationId::require(organizationId);
+    return PlatformContext(identity, {{organization, "owner", true, std::nullopt}}, organization);
+  }
+
+  void setUser(std::optional<std::string> profileId) {
+    std::optional<AppUser> user;
+    if (profileId) user = AppUser{ProfileId::require(*profileId), "Ala", "Nowak", "", true};
+    tester.container().read(user_.notifier())->setState(std::move(user));
+    tester.pump();
+  }
+  void setContext(std::optional<PlatformContext> context) {
+    tester.container().read(context_.notifier())->setState(std::move(context));
+    tester.pump();
+  }
+  void signIn(const std::string& profileId, std::optional<PlatformContext> context) {
+    setUser(profileId);
+    setContext(std::move(context));
+  }
+  void bumpEpoch() {
+    auto epoch = tester.container().read(sessionAuthEpochProvider.notifier());
+    epoch->setState(epoch->state() + 1);
+    tester.pump();
+  }
+
+  void show(kit::ui::WidgetPtr widget) {
+    tester.pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(
+        kit::ui::material::MaterialAppOptions{.home = [widget](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return kit::ui::make<kit::ui::material::Scaffold>(kit::ui::material::ScaffoldOptions{
+              .body = kit::ui::make<kit::ui::SingleChildScrollView>(
+                  kit::ui::make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16), widget))});
+        }}));
+    tester.pump();
+  }
+
+  std::shared_ptr<FakePartyDirectory> directory = std::make_shared<FakePartyDirectory>();
+  std::shared_ptr<kit::testing::FakeClipboard> clipboard = std::make_shared<kit::testing::FakeClipboard>();
+  // The step-up's answers: each request takes a new completer the test completes.
+  std::vector<kit::Completer<bool>> stepUps;
+  kit::ui::WidgetTester tester;
+
+ private:
+  kit::ui::WidgetTester::Options options(std::string locale, kit::ui::Size size) {
+    kit::ui::WidgetTester::Options o{.surfaceSize = size, .locale = std::move(locale)};
+    o.overrides.push_back(partyDirectoryProvider.overrideWith(
+        [this](kit::Ref&) -> std::shared_ptr<PartyDirectory> { return directory; }));
+    o.overrides.push_back(appClipboardProvider.overrideWith(
+        [this](kit::Ref&) -> std::shared_ptr<kit::Clipboard> { return clipboard; }));
+    o.overrides.push_back(
+        currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(user_); }));
+    o.overrides.push_back(activeOrganizationPlatformContextProvider.overrideWith(
+        [this](kit::Ref& ref) { return ref.watch(context_); }));
+    o.overrides.push_back(
+        partyRegistryVerificationProvider.overrideWith([this](kit::Ref&) -> PartyRegistryStepUp {
+          return [this](kit::ui::BuildContext&) {
+            stepUps.emplace_back();
+            return stepUps.back().future();
+          };
+        }));
+    return o;
+  }
+};
+
+}  // namespace talvaris::testing
