@@ -6,6 +6,7 @@
 #include "kit/core/weak_ref.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/key.h"
@@ -50,11 +51,18 @@ class LoginPageState final : public ConsumerState<LoginPage> {
     State::dispose();
   }
 
-  WidgetPtr build(BuildContext& context) override {
+  // The window's width decides the card's padding and the note under it; the page fills the window.
+  WidgetPtr build(BuildContext&) override {
+    return make<LayoutBuilder>([this](BuildContext& context, const BoxConstraints& constraints) {
+      return page(context, constraints.maxWidth);
+    });
+  }
+
+ private:
+  WidgetPtr page(BuildContext& context, double width) {
     const B4Strings strings = B4Strings::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const bool busy = submitting_ || googleBusy_;
-    const double width = MediaQuery::of(context).size.width;
     const ThemeData& theme = Theme::of(context);
     TextStyle welcome = theme.textTheme.headlineSmall;
     welcome.fontWeight = 700;
@@ -160,7 +168,6 @@ class LoginPageState final : public ConsumerState<LoginPage> {
                                                         .mainAxisSize = MainAxisSize::min})));
   }
 
- private:
   void openRegistration() {
     NavigatorState& navigator = Navigator::of(context());
     kit::spawn(navigator.push(pageRoute(

@@ -104,6 +104,13 @@ WidgetPtr LoginPresentation::build(BuildContext&) const {
   });
 }
 
+ButtonStyle compactAuthLinkStyle(const ThemeData& theme, double horizontalPadding) {
+  TextStyle label = theme.textTheme.bodySmall;
+  label.fontWeight = 600;
+  return ButtonStyle{
+      .minimumSize = {0, 32}, .padding = EdgeInsets::symmetric(horizontalPadding, 0), .textStyle = label};
+}
+
 std::optional<std::string> authLegalDocumentAddress(const std::string& webAppHost, std::string_view path,
                                                     std::string_view language) {
   if (webAppHost.empty()) return std::nullopt;
@@ -121,13 +128,15 @@ WidgetPtr AuthLegalLinks::build(BuildContext& context, WidgetRef& ref) const {
       std::shared_ptr<kit::UrlLauncher> launcher = ref.read(appUrlLauncherProvider);
       open = [launcher, url = *address] { kit::spawn(launcher->launch(url, kit::LaunchTarget::newWindow)); };
     }
-    return keyed<TextButton>(Key(key), strings.text(textKey), ButtonOptions{.onPressed = open});
+    return keyed<TextButton>(
+        Key(key), strings.text(textKey),
+        ButtonOptions{.onPressed = open, .style = compactAuthLinkStyle(Theme::of(context))});
   };
   return make<Wrap>(WidgetList{make<Text>(strings.text("legal"),
                                           TextOptions{.style = Theme::of(context).textTheme.bodySmall}),
                                link("auth-legal-terms", "terms", "/regulamin"),
                                link("auth-legal-privacy", "privacy", "/polityka-prywatnosci")},
-                    WrapOptions{.spacing = 4,
+                    WrapOptions{.spacing = 0,
                                 .alignment = WrapAlignment::center,
                                 .crossAxisAlignment = WrapCrossAlignment::center});
 }

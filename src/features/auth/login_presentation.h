@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "kit/ui/consumer.h"
+#include "kit/ui/material/theme.h"
 
 namespace talvaris {
 
@@ -38,6 +39,10 @@ class AuthLegalLinks final : public kit::ui::ConsumerWidget {
 // https on `webAppHost` with `path` and `lang` ("pl", "en" or "de", else "en"); none without a host.
 std::optional<std::string> authLegalDocumentAddress(const std::string& webAppHost, std::string_view path,
                                                     std::string_view language);
+
+// The style of the small text links of the signed-out pages (legal documents).
+kit::ui::material::ButtonStyle compactAuthLinkStyle(const kit::ui::material::ThemeData& theme,
+                                                    double horizontalPadding = 6);
 
 // The sign-in page's own texts ("welcome", "email", "account", "headline", "intro", "identity").
 std::string loginCopy(kit::ui::BuildContext& context, std::string_view key);

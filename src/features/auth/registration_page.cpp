@@ -160,7 +160,9 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
           kit::spawn(launcher->launch(url, kit::LaunchTarget::newWindow));
         };
       }
-      return keyed<TextButton>(Key(key), std::string(strings.text(label)), ButtonOptions{.onPressed = open});
+      return keyed<TextButton>(
+          Key(key), std::string(strings.text(label)),
+          ButtonOptions{.onPressed = open, .style = compactAuthLinkStyle(Theme::of(context), 2)});
     };
     TextStyle small = Theme::of(context).textTheme.bodySmall;
     return make<Wrap>(
@@ -168,8 +170,11 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
                               TextOptions{.style = small}),
                    link("registration-terms-link", "Regulamin", "/regulamin"),
                    make<Text>(std::string(strings.text(" i ")), TextOptions{.style = small}),
-                   link("registration-privacy-link", "Politykę prywatności", "/polityka-prywatnosci"),
-                   make<Text>(".", TextOptions{.style = small})},
+                   // The full stop wraps with the link it ends.
+                   make<Row>(WidgetList{link("registration-privacy-link", "Politykę prywatności",
+                                             "/polityka-prywatnosci"),
+                                        make<Text>(".", TextOptions{.style = small})},
+                             FlexOptions{.mainAxisSize = MainAxisSize::min})},
         WrapOptions{.alignment = WrapAlignment::center, .crossAxisAlignment = WrapCrossAlignment::center});
   }
 
