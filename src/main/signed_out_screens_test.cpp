@@ -14,6 +14,7 @@
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/cmms_app.h"
+#include "src/app/platform_surface_selection.h"
 #include "src/features/auth/google_auth_strings.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/public_locale_controller.h"
@@ -372,6 +373,46 @@ TEST(SignedOutScreens, TheChosenLanguageSurvivesARestart) {
   kit::ui::WidgetTester& t = world.start("pl-PL");
   EXPECT_TRUE(t.exists(find::text("Willkommen zurück")));
   EXPECT_FALSE(t.exists(find::text("Witaj ponownie")));
+}
+
+}  // namespace
+}  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+TEST(SignedOutScreens, TheEmailChangePageLeadsToSignInEvenWhenSignOutIsRefused) {
+  SignedOutWorld world;
+  kit::ui::WidgetTester& t = world.start("pl-PL", "https://app.talvaris.test/email-change-confirmed");
+  ASSERT_TRUE(t.exists(find::byKey("email-change-confirmed-page")));
+  EXPECT_TRUE(t.exists(find::text("Obsługa zmiany adresu e-mail zakończona")));
+  world.backend->inject("POST", "/auth/v1/logout", InjectedFailure::httpStatus(500, "{}"));
+  ASSERT_TRUE(t.tap(find::byKey("email-change-go-to-login")));
+  t.pumpAndSettle();
+  EXPECT_TRUE(t.exists(find::byKey("login-page")));
+  EXPECT_FALSE(t.exists(find::byKey("email-change-confirmed-page")));
+}
+
+TEST(SignedOutScreens, TheAccountEntrySelectsThePersonalAccountOncePerSignIn) {
+  SignedOutWorld world;
+  kit::ui::WidgetTester& t = world.start("en-US", "https://app.talvaris.test/account");
+  ASSERT_TRUE(t.exists(find::byKey("login-page")));
+  ASSERT_TRUE(t.enterText(find::byKey("login-email"), kOutEmail));
+  ASSERT_TRUE(t.enterText(find::byKey("login-password"), kOutPassword));
+  ASSERT_TRUE(t.tap(find::byKey("login-submit")));
+  t.pumpAndSettle();
+  EXPECT_FALSE(t.exists(find::byKey("splash-page")));
+  EXPECT_FALSE(t.exists(find::byKey("login-page")));
+  std::optional<PlatformSurfaceSelection> selection = t.container().read(platformSurfaceSelectionProvider);
+  ASSERT_TRUE(selection);
+  EXPECT_EQ(selection->kind(), PlatformSurfaceKind::personalAccount);
+  EXPECT_EQ(selection->profileId().value(), world.userId);
+  // Handled for this sign-in: another choice stays.
+  t.container()
+      .read(platformSurfaceSelectionProvider.notifier())
+      ->select(PlatformSurfaceKind::organization, selection->profileId());
+  t.pumpAndSettle();
+  EXPECT_EQ(t.container().read(platformSurfaceSelectionProvider)->kind(), PlatformSurfaceKind::organization);
 }
 
 }  // namespace

@@ -33,6 +33,13 @@ std::optional<std::string> googleReturnStatus(const std::string& entryAddress) {
   return values.front() == "access_denied" ? "cancelled" : "unavailable";
 }
 
+TextStyle googleMarkStyle() {
+  TextStyle style;
+  style.fontSize = 16;
+  style.fontWeight = 700;
+  return style;
+}
+
 class GoogleSignInButtonState final : public ConsumerState<GoogleSignInButton> {
  public:
   void dispose() override {
@@ -61,11 +68,10 @@ class GoogleSignInButtonState final : public ConsumerState<GoogleSignInButton> {
     const bool enabled =
         widget().options.enabled && !busy_ && known && *known == GoogleOAuthAvailability::enabled;
     WidgetPtr mark =
-        busy_
-            ? WidgetPtr(make<SizedBox>(18, 18,
-                                       make<CircularProgressIndicator>(
-                                           std::nullopt, ProgressOptions{.strokeWidth = 2, .size = 18})))
-            : WidgetPtr(make<Text>("G", TextOptions{.style = TextStyle{.fontSize = 16, .fontWeight = 700}}));
+        busy_ ? WidgetPtr(make<SizedBox>(18, 18,
+                                         make<CircularProgressIndicator>(
+                                             std::nullopt, ProgressOptions{.strokeWidth = 2, .size = 18})))
+              : WidgetPtr(make<Text>("G", TextOptions{.style = googleMarkStyle()}));
     WidgetList children{make<SizedBox>(
         -1, 48,
         keyed<OutlinedButton>(Key("google-sign-in"), strings.text(checking ? "checking" : "continue"),

@@ -76,8 +76,9 @@ WidgetPtr PublicAccountBadge::build(BuildContext& context) const {
                   FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
                               .mainAxisSize = MainAxisSize::min}))},
           FlexOptions{.mainAxisSize = MainAxisSize::min}));
-  return keyed<GestureDetector>(Key("public-account-badge"), GestureDetector::Callbacks{.onTap = onTap},
-                                body);
+  GestureDetector::Callbacks callbacks;
+  callbacks.onTap = onTap;
+  return keyed<GestureDetector>(Key("public-account-badge"), std::move(callbacks), body);
 }
 
 namespace {
