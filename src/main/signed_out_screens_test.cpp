@@ -286,7 +286,9 @@ TEST(SignedOutScreens, RegistrationFailuresStayAboveTheFilledForm) {
     EXPECT_EQ(t.textOf(find::byKey("registration-failure")), b4("en", c.message));
     EXPECT_NE(t.textOf(find::byKey("registration-email")).find("jan@example.com"), std::string::npos);
     EXPECT_TRUE(t.isEnabled(find::byKey("registration-submit")));
-    if (c.withoutEnvironmentFile) EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/signup").empty());
+    if (c.withoutEnvironmentFile) {
+      EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/signup").empty());
+    }
   }
 }
 

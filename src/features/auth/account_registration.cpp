@@ -10,7 +10,7 @@
 #include "kit/text/trim.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
-#include "src/features/auth/web_address.h"
+#include "src/core/web_address.h"
 
 namespace talvaris {
 

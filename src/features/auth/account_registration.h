@@ -24,7 +24,7 @@ struct AccountRegistrationAccepted {
   friend bool operator==(const AccountRegistrationAccepted&, const AccountRegistrationAccepted&) = default;
 };
 struct AccountRegistrationTechnicalFailure {
-  std::string message;  // one of the three failure texts (B4Strings keys)
+  std::string message{};  // one of the three failure texts (B4Strings keys)
   friend bool operator==(const AccountRegistrationTechnicalFailure&,
                          const AccountRegistrationTechnicalFailure&) = default;
 };
@@ -39,10 +39,10 @@ inline constexpr const char* kRegistrationCreationFailure =
     "Nie udało się utworzyć konta. Sprawdź dane i spróbuj ponownie.";
 
 struct AccountRegistrationRequest {
-  std::string firstName;
-  std::string lastName;
-  std::string email;
-  std::string password;
+  std::string firstName{};
+  std::string lastName{};
+  std::string email{};
+  std::string password{};
   std::optional<std::string> emailRedirectTo{};
   std::string uiLanguage = "en";  // "pl", "en" or "de"
 };

@@ -11,9 +11,9 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "src/core/app_settings_providers.h"
+#include "src/core/web_address.h"
 #include "src/features/auth/google_auth_strings.h"
 #include "src/features/auth/google_oauth.h"
-#include "src/features/auth/web_address.h"
 #include "src/identity/session_state_providers.h"
 
 namespace talvaris {

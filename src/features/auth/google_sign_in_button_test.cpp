@@ -97,7 +97,9 @@ TEST(GoogleSignInButton, StatusTexts) {
               GoogleAuthStrings("en", "app.talvaris.test").text(c.status));
     EXPECT_EQ(t.isEnabled(find::byKey("google-sign-in")), c.enabled);
     EXPECT_EQ(t.exists(find::byKey("google-sign-in-retry")), c.retry);
-    if (!c.web) EXPECT_TRUE(world.backend->callsTo("GET", "/auth/v1/settings").empty());
+    if (!c.web) {
+      EXPECT_TRUE(world.backend->callsTo("GET", "/auth/v1/settings").empty());
+    }
   }
 }
 

@@ -17,8 +17,8 @@
 #include "kit/ui/wrap.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/web_address.h"
 #include "src/features/auth/google_auth_strings.h"
-#include "src/features/auth/web_address.h"
 #include "src/l10n/localization_scope.h"
 #include "src/shared/controls/app_logo.h"
 

@@ -20,8 +20,8 @@
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/web_address.h"
 #include "src/features/auth/entry_address.h"
-#include "src/features/auth/web_address.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "src/features/auth/web_address.h"
+#include "src/core/web_address.h"
 
 namespace talvaris {
 

@@ -1,5 +1,5 @@
 // Web addresses.
-#include "src/features/auth/web_address.h"
+#include "src/core/web_address.h"
 
 #include <charconv>
 
