@@ -78,7 +78,8 @@ WidgetPtr PublicAccountBadge::build(BuildContext& context) const {
           FlexOptions{.mainAxisSize = MainAxisSize::min}));
   GestureDetector::Callbacks callbacks;
   callbacks.onTap = onTap;
-  return keyed<GestureDetector>(Key("public-account-badge"), std::move(callbacks), body);
+  return keyed<GestureDetector>(Key("public-account-badge"), std::move(callbacks), body,
+                                HitTestBehavior::opaque);
 }
 
 namespace {
