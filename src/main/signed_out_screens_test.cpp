@@ -419,3 +419,28 @@ TEST(SignedOutScreens, TheAccountEntrySelectsThePersonalAccountOncePerSignIn) {
 
 }  // namespace
 }  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+TEST(SignedOutScreens, TwoQuickPressesSignInOnceAndDisableEverything) {
+  SignedOutWorld world;
+  kit::ui::WidgetTester& t = world.start("en-US");
+  world.backend->inject("POST", "/auth/v1/token", InjectedFailure::timeout());
+  ASSERT_TRUE(t.enterText(find::byKey("login-email"), kOutEmail));
+  ASSERT_TRUE(t.enterText(find::byKey("login-password"), kOutPassword));
+  ASSERT_TRUE(t.tap(find::byKey("login-submit")));
+  (void)t.submitText(find::byKey("login-password"));  // the keyboard's done while the first runs
+  t.pump();
+  EXPECT_FALSE(t.isEnabled(find::byKey("login-submit")));
+  EXPECT_FALSE(t.isEnabled(find::byKey("login-create-account")));
+  EXPECT_FALSE(t.isEnabled(find::byKey("login-forgot-password")));
+  EXPECT_FALSE(t.isEnabled(find::byKey("auth-legal-terms")));
+  world.backend->releasePending();
+  t.pumpAndSettle();
+  EXPECT_EQ(world.backend->callsTo("POST", "/auth/v1/token").size(), 1u);
+  EXPECT_EQ(world.backend->liveSessions(world.userId), 1u);
+}
+
+}  // namespace
+}  // namespace talvaris
