@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
+#include "kit/os/url_launcher.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -14,14 +16,27 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/text.h"
+#include "kit/ui/ui_root.h"
+#include "src/app/acting_context_coordinator.h"
 #include "src/app/app_theme.h"
 #include "src/app/root_dispatch.h"
+#include "src/app/root_entry_bookkeeping.h"
+#include "src/core/app_settings_providers.h"
+#include "src/core/platform_port_providers.h"
+#include "src/core/web_address.h"
+#include "src/features/auth/email_change_confirmed_page.h"
 #include "src/features/auth/login_page.h"
+#include "src/features/auth/password_reset_page.h"
+#include "src/features/auth/public_identity_session_endpoint.h"
+#include "src/features/auth/public_offer_entry.h"
+#include "src/features/auth/registration_page.h"
 #include "src/features/auth/splash_page.h"
 #include "src/identity/identity_session_controller.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
+#include "src/l10n/localization_scope.h"
 #include "src/l10n/public_locale_controller.h"
+#include "src/l10n/supported_app_locale.h"
 
 namespace talvaris {
 
@@ -105,47 +120,125 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
  public:
   WidgetPtr build(BuildContext&) override {
     WidgetRef& r = ref();
-    const std::string& path = widget().entryPath;
+    const std::string& entry = widget().entryPath;
+    const std::optional<WebAddress> address = WebAddress::parse(entry);
+    const std::string path = address ? address->path : entry;
+    const std::string normalized = normalizedEntryPath(path);
+    bookkeeping_.noteEntry(normalized, entry);
     RootDispatchInput input{.path = path};
     RootBranch early = dispatchRootBranch(input);
-    if (early == RootBranch::sessionStatusEndpoint || early == RootBranch::toolsHost) {
-      return frame(make<PendingRootScreen>(early), "en");
+    if (early == RootBranch::sessionStatusEndpoint) {
+      const bool account = address && address->singleQueryValue("view") == "account";
+      return frame(
+          make<PublicIdentitySessionEndpoint>(PublicIdentitySessionEndpointOptions{.showAccount = account}),
+          sessionStatusLanguage(address), false);
     }
+    if (early == RootBranch::toolsHost) return frame(make<PendingRootScreen>(early), "en");
     std::optional<AppUser> user = r.watch(currentUserProvider);
-    (void)r.watch(sessionAuthEpochProvider);
+    const int epoch = r.watch(sessionAuthEpochProvider);
     input.sessionInitialized = r.watch(sessionInitializedProvider);
     std::optional<SessionAccessIssue> issue = r.watch(sessionAccessIssueProvider);
     input.signedIn = user.has_value();
     input.sessionAccessIssue = issue.has_value();
-    input.commerceReturnHandled = commerceReturnHandled_;
+    const std::optional<std::string> userId =
+        user ? std::optional<std::string>(user->id.value()) : std::nullopt;
+    const std::optional<RootActivationRecord> activation = bookkeeping_.currentActivation(epoch, userId);
+    input.activationPending = bookkeeping_.activationPending(activation);
+    input.commerceReturnHandled = bookkeeping_.commerceReturnHandled();
+    const RootEntryKey entryKey{.epoch = epoch, .userId = userId.value_or(""), .entryAddress = entry};
+    input.accountEntryHandled = bookkeeping_.accountEntryHandled(entryKey);
+    input.publicOfferHandled = bookkeeping_.publicOfferHandled(entryKey);
     const std::string language(r.watch(publicLocaleProvider).languageCode());
     const RootBranch branch = dispatchRootBranch(input);
     switch (branch) {
       case RootBranch::splash:
       case RootBranch::registrationWhileSignedIn:
-      case RootBranch::accountEntry:
         return frame(make<SplashPage>(), language);
+      case RootBranch::emailChangeConfirmed:
+        return frame(make<EmailChangeConfirmedPage>(), language);
+      case RootBranch::registration:
+        return frame(make<RegistrationPage>([this] { openSignInAddress(); }), language);
+      case RootBranch::passwordReset:
+        return frame(make<PasswordResetPage>(), language);
       case RootBranch::sessionAccessIssue:
         return frame(make<SessionAccessIssuePage>(*issue), language);
       case RootBranch::login:
         return frame(make<LoginPage>(), language);
+      case RootBranch::accountEntry:
+        scheduleAccountEntry(entryKey);
+        return frame(make<SplashPage>(), language);
+      case RootBranch::publicOfferEntry:
+        // The commerce page of the offer is not in this build; its identity starts it afresh per user,
+        // session and query.
+        return frame(
+            keyed<PendingRootScreen>(
+                Key(publicOfferEntryIdentity(entryKey, address && address->query ? *address->query : "")),
+                branch),
+            language);
       default:
         return frame(make<PendingRootScreen>(branch), language);
     }
   }
 
  private:
-  static WidgetPtr frame(WidgetPtr home, const std::string& language) {
-    return make<LocaleScope>(language, make<MaterialApp>(MaterialAppOptions{
-                                           .title = "Talvaris",
-                                           .theme = AppTheme::lightTheme(),
-                                           .darkTheme = AppTheme::darkTheme(),
-                                           .themeMode = ThemeMode::system,
-                                           .themeAnimationDuration = std::chrono::milliseconds(200),
-                                           .home = [home](BuildContext&) { return home; }}));
+  static WidgetPtr frame(WidgetPtr home, const std::string& language, bool withNavigator = true) {
+    MaterialAppOptions options{.title = "Talvaris",
+                               .theme = AppTheme::lightTheme(),
+                               .darkTheme = AppTheme::darkTheme(),
+                               .themeMode = ThemeMode::system,
+                               .themeAnimationDuration = std::chrono::milliseconds(200),
+                               .home = [home](BuildContext&) { return home; },
+                               .withoutNavigator = !withNavigator};
+    return make<LocaleScope>(language, make<MaterialApp>(std::move(options)));
   }
 
-  bool commerceReturnHandled_ = false;
+  // The session-status endpoint speaks its `lang`, else the system's language.
+  std::string sessionStatusLanguage(const std::optional<WebAddress>& address) {
+    std::optional<std::string> lang = address ? address->singleQueryValue("lang") : std::nullopt;
+    const std::string tag = lang ? *lang : ref().read(platformLanguageTagProvider);
+    return std::string(SupportedAppLocale::fromLanguageCode(canonicalLanguageCode(tag)).languageCode());
+  }
+
+  // The registration page's way back in a web deployment: the offer's sign-in address, else "/login" of
+  // the entry address.
+  void openSignInAddress() {
+    const std::string& entry = widget().entryPath;
+    std::optional<WebAddress> address = WebAddress::parse(entry);
+    if (!address || address->scheme.empty()) return;
+    std::optional<std::string> target =
+        publicOfferAuthenticationCallback(*address, ref().read(webAppHostProvider));
+    if (!target) {
+      address->path = "/login";
+      address->query.reset();
+      address->fragment.reset();
+      target = address->toString();
+    }
+    std::shared_ptr<kit::UrlLauncher> launcher = ref().read(appUrlLauncherProvider);
+    if (kit::isLaunchableUrl(*target)) kit::spawn(launcher->launch(*target, kit::LaunchTarget::sameWindow));
+  }
+
+  // "/account" selects the personal account once per user, session and address, after the frame.
+  void scheduleAccountEntry(const RootEntryKey& key) {
+    if (accountEntryScheduled_ == key) return;
+    accountEntryScheduled_ = key;
+    kit::WeakRef<CmmsAppState> self = weak_.get();
+    frameSchedulerOf(context()).addPostFrameCallback([self, key](kit::Duration) {
+      CmmsAppState* state = self.get();
+      if (state == nullptr || !state->mounted() || state->bookkeeping_.accountEntryHandled(key)) return;
+      std::optional<AppUser> user = state->ref().read(currentUserProvider);
+      if (!user || user->id.value() != key.userId ||
+          state->ref().read(sessionAuthEpochProvider) != key.epoch ||
+          state->widget().entryPath != key.entryAddress) {
+        return;
+      }
+      state->ref().read(actingContextCoordinatorProvider)->selectPersonalAccount(key.userId);
+      state->setState([state, key] { state->bookkeeping_.markAccountEntryHandled(key); });
+    });
+  }
+
+  RootEntryBookkeeping bookkeeping_;
+  std::optional<RootEntryKey> accountEntryScheduled_;
+  kit::WeakFactory<CmmsAppState> weak_{this};
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/secret_store_session_storage.h"
 #include "src/app/cmms_app.h"
+#include "src/features/auth/entry_address.h"
 #include "src/main/startup_error_app.h"
 #include "src/shared/update/app_update.h"
 #include "src/shared/update/app_update_providers.h"
@@ -72,10 +73,12 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
   ports.settings =
       AppSettings{.webAppHost = options.settings.webAppHost,
                   .publicSiteUrl = options.settings.publicSiteUrl,
-                  .appWebUrl = loaded.environment ? loaded.environment->value("APP_WEB_URL") : ""};
+                  .appWebUrl = loaded.environment ? loaded.environment->value("APP_WEB_URL") : "",
+                  .environmentFileLoaded = loaded.environment != nullptr};
   launch.root = TalvarisCompositionRoot::create(std::move(ports));
   launch.overrides = talvarisProductProviderOverrides(*launch.root);
   bindAppUpdatePorts(options, launch.overrides);
+  launch.overrides.push_back(appEntryAddressProvider.overrideWithValue(options.entryPath));
   return launch;
 }
 

@@ -6,11 +6,13 @@
 #include "kit/core/weak_ref.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/form.h"
+#include "kit/ui/material/navigator.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/scaffold.h"
@@ -20,38 +22,27 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "kit/ui/wrap.h"
 #include "src/features/auth/auth_screen_scaffold.h"
+#include "src/features/auth/google_sign_in_button.h"
+#include "src/features/auth/login_presentation.h"
 #include "src/features/auth/password_reset_dialog.h"
+#include "src/features/auth/registration_page.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
+#include "src/shared/controls/app_logo.h"
+#include "src/shared/controls/app_surfaces.h"
 
 namespace talvaris {
 
 using namespace kit::ui;
 using namespace kit::ui::material;
+using shared::controls::AppCard;
+using shared::controls::AppLogo;
+using shared::controls::AppLogoOptions;
 
 namespace {
-
-struct LoginCopyRow {
-  const char* key;
-  const char* pl;
-  const char* en;
-  const char* de;
-};
-
-constexpr LoginCopyRow kLoginCopyRows[] = {
-    {"welcome", "Witaj ponownie", "Welcome back", "Willkommen zurück"},
-    {"account", "Nie masz jeszcze konta?", "New to Talvaris?", "Noch kein Konto?"},
-};
-
-std::string loginCopy(BuildContext& context, std::string_view key) {
-  const std::string language = canonicalLanguageCode(LocaleScope::of(context));
-  for (const LoginCopyRow& row : kLoginCopyRows) {
-    if (key == row.key) return language == "pl" ? row.pl : language == "de" ? row.de : row.en;
-  }
-  throw kit::ArgumentError("LoginCopy has no key " + std::string(key));
-}
 
 class LoginPageState final : public ConsumerState<LoginPage> {
  public:
@@ -60,18 +51,39 @@ class LoginPageState final : public ConsumerState<LoginPage> {
     State::dispose();
   }
 
-  WidgetPtr build(BuildContext& context) override {
+  // The window's width decides the card's padding and the note under it; the page fills the window.
+  WidgetPtr build(BuildContext&) override {
+    return make<LayoutBuilder>([this](BuildContext& context, const BoxConstraints& constraints) {
+      return page(context, constraints.maxWidth);
+    });
+  }
+
+ private:
+  WidgetPtr page(BuildContext& context, double width) {
     const B4Strings strings = B4Strings::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
-    const bool busy = submitting_;
-    const double width = MediaQuery::of(context).size.width;
+    const bool busy = submitting_ || googleBusy_;
+    const ThemeData& theme = Theme::of(context);
+    TextStyle welcome = theme.textTheme.headlineSmall;
+    welcome.fontWeight = 700;
     WidgetList children{
-        make<Text>(
-            loginCopy(context, "welcome"),
-            TextOptions{.style = Theme::of(context).textTheme.headlineSmall, .align = TextAlign::center}),
+        make<Center>(make<AppLogo>(AppLogoOptions{.size = 42})),
+        make<SizedBox>(-1, 16),
+        make<Text>(loginCopy(context, "welcome"), TextOptions{.style = welcome, .align = TextAlign::center}),
         make<SizedBox>(-1, 4),
         make<Text>(text("Zaloguj się do swojego konta."), TextOptions{.align = TextAlign::center}),
         make<SizedBox>(-1, 20),
+        make<GoogleSignInButton>(GoogleSignInButtonOptions{
+            .enabled = !busy,
+            .onBusyChanged = [this](bool value) { setState([this, value] { googleBusy_ = value; }); }}),
+        make<SizedBox>(-1, 16),
+        make<Row>(WidgetList{make<Expanded>(make<Divider>()),
+                             make<Padding>(EdgeInsets::symmetric(0, 12),
+                                           make<Text>(loginCopy(context, "email"),
+                                                      TextOptions{.style = theme.textTheme.bodySmall})),
+                             make<Expanded>(make<Divider>())},
+                  FlexOptions{.crossAxisAlignment = CrossAxisAlignment::center}),
+        make<SizedBox>(-1, 16),
         keyed<TextFormField>(
             Key("login-email"),
             TextFormFieldOptions{.field = {.controller = email_,
@@ -128,19 +140,42 @@ class LoginPageState final : public ConsumerState<LoginPage> {
       children.push_back(make<LinearProgressIndicator>());
     }
     children.push_back(make<SizedBox>(-1, 16));
-    children.push_back(make<Text>(loginCopy(context, "account"), TextOptions{.align = TextAlign::center}));
+    children.push_back(make<Wrap>(
+        WidgetList{make<Text>(loginCopy(context, "account")),
+                   keyed<TextButton>(Key("login-create-account"), text("Utwórz konto"),
+                                     ButtonOptions{.onPressed = busy ? std::function<void()>()
+                                                                     : [this] { openRegistration(); }})},
+        WrapOptions{.spacing = 4,
+                    .alignment = WrapAlignment::center,
+                    .crossAxisAlignment = WrapCrossAlignment::center}));
     auto form = make<Form>(
         make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                                                       .mainAxisSize = MainAxisSize::min}),
         FormOptions{.controller = form_});
-    auto card = make<Card>(form, CardOptions{.padding = EdgeInsets::all(width >= 400 ? 28 : 16)});
-    return keyed<AuthScreenScaffold>(Key("login-page"),
-                                     make<ConstrainedBox>(BoxConstraints{.maxWidth = 440}, card));
+    WidgetList column{make<AppCard>(form, EdgeInsets::all(width >= 400 ? 28 : 16))};
+    if (width < kLoginIdentityNoteWidth) {
+      column.push_back(make<SizedBox>(-1, 16));
+      column.push_back(
+          keyed<Text>(Key("login-identity-note"), loginCopy(context, "identity"),
+                      TextOptions{.style = theme.textTheme.bodySmall, .align = TextAlign::center}));
+    }
+    column.push_back(make<SizedBox>(-1, 12));
+    column.push_back(make<AuthLegalLinks>(!busy));
+    return keyed<AuthScreenScaffold>(
+        Key("login-page"),
+        make<LoginPresentation>(
+            make<Column>(std::move(column), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                                        .mainAxisSize = MainAxisSize::min})));
   }
 
- private:
+  void openRegistration() {
+    NavigatorState& navigator = Navigator::of(context());
+    kit::spawn(navigator.push(pageRoute(
+        [&navigator](BuildContext&) { return make<RegistrationPage>([&navigator] { navigator.pop(); }); })));
+  }
+
   void submit() {
-    if (submitting_ || !form_->validate()) return;
+    if (submitting_ || googleBusy_ || !form_->validate()) return;
     setState([this] { submitting_ = true; });
     kit::spawn(runSignIn(++generation_, email_->text(), password_->text()));
   }
@@ -161,6 +196,7 @@ class LoginPageState final : public ConsumerState<LoginPage> {
   std::shared_ptr<TextEditingController> email_ = std::make_shared<TextEditingController>();
   std::shared_ptr<TextEditingController> password_ = std::make_shared<TextEditingController>();
   bool submitting_ = false;
+  bool googleBusy_ = false;
   bool passwordHidden_ = true;
   int generation_ = 0;
   kit::WeakFactory<LoginPageState> weak_{this};

@@ -1,0 +1,241 @@
+// The answers about access invitations.
+#include "src/invitations/invitation_outcomes.h"
+
+#include <array>
+
+#include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "kit/text/trim.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+
+namespace talvaris {
+
+namespace {
+
+using AcceptanceWire = std::pair<std::string_view, AccessInvitationAcceptanceOutcome>;
+constexpr std::array<AcceptanceWire, 13> kAcceptanceWords{{
+    {"ready", AccessInvitationAcceptanceOutcome::ready},
+    {"accepted", AccessInvitationAcceptanceOutcome::accepted},
+    {"already_member", AccessInvitationAcceptanceOutcome::alreadyMember},
+    {"membership_inactive", AccessInvitationAcceptanceOutcome::membershipInactive},
+    {"already_accepted", AccessInvitationAcceptanceOutcome::alreadyAccepted},
+    {"expired", AccessInvitationAcceptanceOutcome::expired},
+    {"revoked", AccessInvitationAcceptanceOutcome::revoked},
+    {"wrong_account", AccessInvitationAcceptanceOutcome::wrongAccount},
+    {"invalid", AccessInvitationAcceptanceOutcome::invalid},
+    {"unavailable", AccessInvitationAcceptanceOutcome::unavailable},
+    {"needs_login", AccessInvitationAcceptanceOutcome::needsLogin},
+    {"needs_activation", AccessInvitationAcceptanceOutcome::needsActivation},
+    {"proposal_incomplete", AccessInvitationAcceptanceOutcome::proposalIncomplete},
+}};
+
+using ActivationWire = std::pair<std::string_view, AccessInvitationActivationOutcome>;
+constexpr std::array<ActivationWire, 14> kActivationWords{{
+    {"ready", AccessInvitationActivationOutcome::ready},
+    {"activated", AccessInvitationActivationOutcome::activated},
+    {"accepted_needs_password_reset", AccessInvitationActivationOutcome::acceptedNeedsPasswordReset},
+    {"accepted_needs_login", AccessInvitationActivationOutcome::acceptedNeedsLogin},
+    {"needs_login", AccessInvitationActivationOutcome::needsLogin},
+    {"revoked", AccessInvitationActivationOutcome::revoked},
+    {"expired", AccessInvitationActivationOutcome::expired},
+    {"invalid", AccessInvitationActivationOutcome::invalid},
+    {"unavailable", AccessInvitationActivationOutcome::unavailable},
+    {"proposal_incomplete", AccessInvitationActivationOutcome::proposalIncomplete},
+    {"membership_inactive", AccessInvitationActivationOutcome::membershipInactive},
+    {"existing_account", AccessInvitationActivationOutcome::existingAccount},
+    {"identity_exists", AccessInvitationActivationOutcome::existingAccount},
+    {"failure", AccessInvitationActivationOutcome::failure},
+}};
+
+struct ActivationText {
+  AccessInvitationActivationOutcome outcome;
+  const char* pl;
+  const char* en;
+  const char* de;
+};
+
+constexpr ActivationText kActivationTexts[] = {
+    {AccessInvitationActivationOutcome::ready, "Aktywuj konto", "Activate account", "Konto aktivieren"},
+    {AccessInvitationActivationOutcome::activated, "Konto zostało aktywowane.",
+     "The account has been activated.", "Das Konto wurde aktiviert."},
+    {AccessInvitationActivationOutcome::acceptedNeedsPasswordReset,
+     "Konto zostało aktywowane i członkostwo jest już zapisane. Nie udało się ustawić hasła. Użyj resetu "
+     "hasła — "
+     "nie aktywuj ponownie tym samym linkiem ani kodem.",
+     "The account is activated and membership is already saved. The password could not be set. Use password "
+     "reset — do not activate again with the same link or code.",
+     "Das Konto ist aktiviert und die Mitgliedschaft ist bereits gespeichert. Das Passwort konnte nicht "
+     "gesetzt "
+     "werden. Nutzen Sie den Passwort-Reset — aktivieren Sie nicht erneut mit demselben Link oder Code."},
+    {AccessInvitationActivationOutcome::acceptedNeedsLogin,
+     "Konto zostało aktywowane. Zaloguj się, aby kontynuować.",
+     "The account has been activated. Sign in to continue.",
+     "Das Konto wurde aktiviert. Melden Sie sich an, um fortzufahren."},
+    {AccessInvitationActivationOutcome::needsLogin, "Otwórz ponownie link z e-maila, aby aktywować konto.",
+     "Open the email link again to activate the account.",
+     "Öffnen Sie den E-Mail-Link erneut, um das Konto zu aktivieren."},
+    {AccessInvitationActivationOutcome::revoked, "To zaproszenie zostało cofnięte.",
+     "This invitation was withdrawn.", "Diese Einladung wurde zurückgezogen."},
+    {AccessInvitationActivationOutcome::expired, "To zaproszenie wygasło.", "This invitation has expired.",
+     "Diese Einladung ist abgelaufen."},
+    {AccessInvitationActivationOutcome::invalid, "Ten link lub kod nie może aktywować konta.",
+     "This link or code cannot activate the account.",
+     "Dieser Link oder Code kann das Konto nicht aktivieren."},
+    {AccessInvitationActivationOutcome::unavailable, "Organizacja z zaproszenia nie jest teraz dostępna.",
+     "The invited organization is not available right now.",
+     "Die eingeladene Organisation ist derzeit nicht verfügbar."},
+    {AccessInvitationActivationOutcome::proposalIncomplete,
+     "Tego zaproszenia nie można aktywować. Poproś właściciela organizacji, aby je cofnął i wysłał nowe z "
+     "poprawnym zestawem uprawnień.",
+     "This invitation cannot be activated. Ask the organization owner to withdraw it and send a new "
+     "invitation "
+     "with the correct permissions.",
+     "Diese Einladung kann nicht aktiviert werden. Bitten Sie den Inhaber der Organisation, sie "
+     "zurückzuziehen und "
+     "eine neue Einladung mit den richtigen Rechten zu senden."},
+    {AccessInvitationActivationOutcome::membershipInactive,
+     "To członkostwo jest nieaktywne. Przywrócenie dostępu wymaga osobnego procesu i nie odbywa się przez tę "
+     "aktywację.",
+     "This membership is inactive. Restoring access requires a separate process and is not done through this "
+     "activation.",
+     "Diese Mitgliedschaft ist inaktiv. Die Wiederherstellung des Zugangs erfordert einen eigenen Prozess "
+     "und "
+     "erfolgt nicht über diese Aktivierung."},
+    {AccessInvitationActivationOutcome::existingAccount,
+     "To konto już istnieje. Zaloguj się i przyjmij zaproszenie jako istniejące konto. Hasło nie zostało "
+     "ustawione, a zaproszenie nie zostało przyjęte.",
+     "This account already exists. Sign in and accept the invitation as an existing account. The password "
+     "was "
+     "not set, and the invitation was not accepted.",
+     "Dieses Konto existiert bereits. Melden Sie sich an und nehmen Sie die Einladung als bestehendes Konto "
+     "an. "
+     "Das Passwort wurde nicht gesetzt, und die Einladung wurde nicht angenommen."},
+    {AccessInvitationActivationOutcome::failure,
+     "Nie udało się aktywować konta. Sprawdź połączenie i spróbuj ponownie.",
+     "Could not activate the account. Check your connection and try again.",
+     "Das Konto konnte nicht aktiviert werden. Prüfen Sie die Verbindung und versuchen Sie es erneut."},
+};
+
+std::optional<std::string> nonBlankInvitationText(const kit::Json& value) {
+  if (!value.isString()) return std::nullopt;
+  std::string_view trimmed = kit::text::trim(value.asString());
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
+// A value as text (numbers as their decimal text), trimmed, kept when not empty.
+std::optional<std::string> invitationValueText(const kit::Json& value) {
+  std::string text;
+  if (value.isString()) {
+    text = std::string(value.asString());
+  } else if (value.isNumber() || value.isBool()) {
+    text = kit::json::compact(value);
+  } else {
+    return std::nullopt;
+  }
+  std::string_view trimmed = kit::text::trim(text);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
+std::vector<std::string> invitationCapabilityKeys(const kit::Json& value) {
+  if (!value.isArray()) return {};
+  std::vector<std::string> keys;
+  for (const kit::Json& item : value.elements()) {
+    if (std::optional<std::string> key = nonBlankInvitationText(item)) keys.push_back(*key);
+  }
+  const OrderedTextSet decoded = OrganizationMemberCapabilityCatalog::decodeStored(keys);
+  return std::vector<std::string>(decoded.begin(), decoded.end());
+}
+
+}  // namespace
+
+AccessInvitationAcceptanceOutcome accessInvitationAcceptanceOutcomeFromWire(const kit::Json& value) {
+  if (!value.isString()) return AccessInvitationAcceptanceOutcome::failure;
+  for (const auto& [word, outcome] : kAcceptanceWords) {
+    if (value.asString() == word) return outcome;
+  }
+  return AccessInvitationAcceptanceOutcome::failure;
+}
+
+std::string_view accessInvitationAcceptanceOutcomeWire(AccessInvitationAcceptanceOutcome outcome) {
+  for (const auto& [word, known] : kAcceptanceWords) {
+    if (known == outcome) return word;
+  }
+  return "failure";
+}
+
+AccessInvitationAcceptanceResult parseAccessInvitationAcceptanceResult(const kit::Json& reply) {
+  if (!reply.isObject()) throw kit::FormatError("Backend zaproszenia nie zwrócił obiektu.");
+  AccessInvitationAcceptanceResult result;
+  result.outcome = accessInvitationAcceptanceOutcomeFromWire(reply["outcome"]);
+  result.organizationId = nonBlankInvitationText(reply["organization_id"]);
+  result.organizationName = nonBlankInvitationText(reply["organization_name"]);
+  result.relationship = nonBlankInvitationText(reply["relationship"]);
+  std::optional<std::string> role = nonBlankInvitationText(reply["role_key"]);
+  if (role && (*role == "owner" || *role == "member" || *role == "customer")) result.roleKey = role;
+  result.capabilityKeys = invitationCapabilityKeys(reply["capability_keys"]);
+  return result;
+}
+
+AccessInvitationAcceptancePreview parseAccessInvitationAcceptancePreview(const kit::Json& reply) {
+  AccessInvitationAcceptancePreview preview;
+  static_cast<AccessInvitationAcceptanceResult&>(preview) = parseAccessInvitationAcceptanceResult(reply);
+  return preview;
+}
+
+bool AccessInvitationAcceptancePreview::canAccept() const {
+  if (outcome != AccessInvitationAcceptanceOutcome::ready) return false;
+  if (roleKey == "member") return OrganizationMemberCapabilityCatalog::isComplete(capabilityKeys);
+  return true;
+}
+
+std::optional<AccessInvitationActivationOutcome> accessInvitationActivationOutcomeFromCode(
+    const kit::Json& value) {
+  std::optional<std::string> text = invitationValueText(value);
+  if (!text) return std::nullopt;
+  for (char& c : *text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (const auto& [word, outcome] : kActivationWords) {
+    if (*text == word) return outcome;
+  }
+  return std::nullopt;
+}
+
+AccessInvitationActivationResult parseAccessInvitationActivationResponse(const kit::Json& body, int status) {
+  const bool isObject = body.isObject();
+  const kit::Json object = isObject ? body : kit::Json::object();
+  std::optional<AccessInvitationActivationOutcome> outcome =
+      accessInvitationActivationOutcomeFromCode(object["outcome"]);
+  if (!outcome) {
+    if (status >= 400 || !isObject) return AccessInvitationActivationResult{};
+    const bool namesInvitation = invitationValueText(object["invitationId"]).has_value();
+    if (!namesInvitation && !object["session"].isObject()) return AccessInvitationActivationResult{};
+    outcome = AccessInvitationActivationOutcome::activated;
+  }
+  AccessInvitationActivationResult result;
+  result.outcome = *outcome;
+  result.invitationId = invitationValueText(object["invitationId"]);
+  const kit::Json& session = object["session"];
+  if (session.isObject()) {
+    result.refreshToken = session.contains("refreshToken") ? invitationValueText(session["refreshToken"])
+                                                           : invitationValueText(session["refresh_token"]);
+  }
+  result.organizationName = invitationValueText(object["organizationName"]);
+  result.roleKey = invitationValueText(object["roleKey"]);
+  result.relationship = invitationValueText(object["relationship"]);
+  result.recipientEmail = invitationValueText(object["recipientEmail"]);
+  result.capabilityKeys = invitationCapabilityKeys(object["capabilityKeys"]);
+  return result;
+}
+
+std::string invitationActivationMessage(std::string_view languageCode,
+                                        AccessInvitationActivationOutcome outcome) {
+  for (const ActivationText& row : kActivationTexts) {
+    if (row.outcome == outcome) return languageCode == "pl" ? row.pl : languageCode == "en" ? row.en : row.de;
+  }
+  return invitationActivationMessage(languageCode, AccessInvitationActivationOutcome::failure);
+}
+
+}  // namespace talvaris
