@@ -19,6 +19,7 @@
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
+#include "kit/qt/qt_platform_state.h"
 #include "kit/qt/qt_preferences.h"
 #include "kit/qt/qt_url_launcher.h"
 #include "kit/time/clock.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   options.ports.secrets = talvaris::runner::makeSessionSecretStore("Talvaris", std::cerr);
   options.ports.clock = std::make_shared<kit::SystemClock>();
   options.ports.urlLauncher = std::make_shared<kit::qt::QtUrlLauncher>();
+  options.ports.lifecycle = std::make_shared<kit::qt::QtPlatformState>();
 
   talvaris::TalvarisLaunch launch;
   try {

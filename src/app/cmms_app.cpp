@@ -129,6 +129,10 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
         return frame(make<SessionAccessIssuePage>(*issue), language);
       case RootBranch::login:
         return frame(make<LoginPage>(), language);
+      case RootBranch::authenticatedHome:
+        if (const AuthenticatedHomeBuilder& home = r.watch(authenticatedSessionHomeProvider))
+          return make<LocaleScope>(language, home(language));
+        return frame(make<PendingRootScreen>(branch), language);
       default:
         return frame(make<PendingRootScreen>(branch), language);
     }
@@ -149,6 +153,10 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
 };
 
 }  // namespace
+
+const kit::Provider<AuthenticatedHomeBuilder> authenticatedSessionHomeProvider([](kit::Ref&) {
+  return AuthenticatedHomeBuilder();
+});
 
 std::unique_ptr<StateBase> CmmsApp::createState() const {
   return std::make_unique<CmmsAppState>();
