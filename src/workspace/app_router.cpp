@@ -17,20 +17,6 @@ using namespace kit::ui;
 
 namespace {
 
-WorkspaceRouteArguments argumentsOf(const WorkspaceRouteDefinition& route,
-                                    const kit::router::RouteState& state) {
-  WorkspaceRouteArguments args{.location = state.location()};
-  for (const auto& [name, value] : state.pathParameters) args.values[name] = value;
-  for (const auto& [name, fallback] : route.query) {
-    if (std::optional<std::string> given = state.queryParameters.get(name)) {
-      args.values[name] = *given;
-    } else if (fallback) {
-      args.values[name] = *fallback;
-    }
-  }
-  return args;
-}
-
 kit::router::Route routeOf(const WorkspaceRouteDefinition& route,
                            const std::shared_ptr<const WorkspacePageRegistry>& pages) {
   kit::router::Route out{.path = route.path};
@@ -43,7 +29,7 @@ kit::router::Route routeOf(const WorkspaceRouteDefinition& route,
   WorkspacePageBuilder page = bound ? *bound : WorkspacePageBuilder{};
   const WorkspaceRouteDefinition* definition = &route;  // the table lives for the process
   out.builder = [definition, page](BuildContext&, const kit::router::RouteState& state) -> WidgetPtr {
-    return make<WorkspaceRoutePage>(*definition, argumentsOf(*definition, state), page);
+    return make<WorkspaceRoutePage>(*definition, workspaceRouteArguments(*definition, state), page);
   };
   return out;
 }

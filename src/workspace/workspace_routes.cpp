@@ -2,6 +2,7 @@
 #include "src/workspace/workspace_routes.h"
 
 #include "kit/core/errors.h"
+#include "kit/router/route.h"
 
 namespace talvaris {
 
@@ -14,6 +15,20 @@ std::optional<std::string> WorkspaceRouteArguments::optionalValue(const std::str
   auto it = values.find(name);
   if (it == values.end()) return std::nullopt;
   return it->second;
+}
+
+WorkspaceRouteArguments workspaceRouteArguments(const WorkspaceRouteDefinition& route,
+                                                const kit::router::RouteState& state) {
+  WorkspaceRouteArguments args{.location = state.location()};
+  for (const auto& [name, value] : state.pathParameters) args.values[name] = value;
+  for (const auto& [name, fallback] : route.query) {
+    if (std::optional<std::string> given = state.queryParameters.get(name)) {
+      args.values[name] = *given;
+    } else if (fallback) {
+      args.values[name] = *fallback;
+    }
+  }
+  return args;
 }
 
 namespace {

@@ -18,6 +18,10 @@
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"
 
+namespace kit::router {
+struct RouteState;
+}
+
 namespace talvaris {
 
 // What a page is built from: the path parameters, the query parameters the route reads (with their
@@ -45,6 +49,11 @@ struct WorkspaceRouteDefinition {
   WorkspaceDetailCheck detail = WorkspaceDetailCheck::none;
   std::string backLocation{};  // of the details-unavailable page
 };
+
+struct WorkspaceRouteDefinition;
+// The arguments of `route` for a matched state: its path parameters and the query parameters it reads.
+WorkspaceRouteArguments workspaceRouteArguments(const WorkspaceRouteDefinition& route,
+                                                const kit::router::RouteState& state);
 
 // The 28 routes of the workspace, in the router's order.
 const std::vector<WorkspaceRouteDefinition>& organizationWorkspaceRoutes();
