@@ -273,7 +273,7 @@ class SidebarMenuState final : public ConsumerState<SidebarMenu> {
                             make<Column>(std::move(items),
                                          FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch}),
                             ScrollOptions{.controller = scroll_}),
-                        scroll_, ScrollbarOptions{.thumbVisibility = true}));
+                        scroll_));
   }
 
  private:
