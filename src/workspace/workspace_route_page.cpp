@@ -7,16 +7,21 @@
 #include "kit/ui/key.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
+#include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/module_display_names.h"
+#include "src/l10n/public_offer_strings.h"
 #include "src/l10n/workspace_shell_strings.h"
 #include "src/navigation/talvaris_navigation.h"
+#include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_button.h"
 #include "src/workspace/module_route_gate.h"
+#include "src/workspace/organization_extensions_page.h"
 
 namespace talvaris {
 
@@ -82,9 +87,36 @@ WidgetPtr WorkspaceRoutePage::build(BuildContext& context, WidgetRef& ref) const
     args.fingerprint = workspaceDetailFingerprint(ref, detailModule);
     if (!args.fingerprint) shown = make<WorkspaceDetailUnavailablePage>(route.backLocation);
   }
+  if (!shown && route.path == "/organization-setup") shown = make<OrganizationSetupPage>(page, args);
+  if (!shown && route.path == "/extensions" && !page) shown = make<OrganizationExtensionsPage>();
   if (!shown) shown = page ? page(args) : make<WorkspacePageNotInBuild>(titleOfRoute(context, route));
   if (!route.gate) return shown;
   return make<TalvarisModuleRouteGate>(*route.gate, std::move(shown));
+}
+
+WidgetPtr OrganizationSetupPage::build(BuildContext& context, WidgetRef& ref) const {
+  const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
+  const bool owner = snapshot.fingerprint && snapshot.fingerprint->membershipRole == "owner";
+  WidgetPtr body;
+  if (!owner) {
+    body =
+        keyed<Center>(Key("organization-setup-owner-only"),
+                      make<Padding>(EdgeInsets::all(24),
+                                    make<Text>(std::string(B4Strings::of(context).text("ownerSettingsOnly")),
+                                               TextOptions{.align = TextAlign::center})));
+  } else if (ownerPage) {
+    body = keyed<Center>(Key("organization-setup-" + std::to_string(snapshot.epoch)),
+                         make<ConstrainedBox>(BoxConstraints{.maxWidth = 900},
+                                              make<SingleChildScrollView>(ownerPage(arguments))));
+  } else {
+    body = make<WorkspacePageNotInBuild>(
+        std::string(PublicOfferStrings::of(context).text("organizationDetails")));
+  }
+  return keyed<Scaffold>(
+      Key("organization-setup-page"),
+      ScaffoldOptions{.appBar = make<AppBar>(AppBarOptions{
+                          .title = std::string(PublicOfferStrings::of(context).text("organizationDetails"))}),
+                      .body = std::move(body)});
 }
 
 WidgetPtr WorkspaceDetailUnavailablePage::build(BuildContext& context) const {

@@ -25,6 +25,17 @@ class WorkspaceRoutePage final : public kit::ui::ConsumerWidget {
   const WorkspacePageBuilder page;  // empty: the area is not in this build
 };
 
+// "/organization-setup": the owner's business details (the page a module binds, built afresh for every
+// context snapshot); anyone else reads that only the owner can change the settings.
+class OrganizationSetupPage final : public kit::ui::ConsumerWidget {
+ public:
+  explicit OrganizationSetupPage(WorkspacePageBuilder ownerPage, WorkspaceRouteArguments arguments)
+      : ownerPage(std::move(ownerPage)), arguments(std::move(arguments)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const WorkspacePageBuilder ownerPage;
+  const WorkspaceRouteArguments arguments;
+};
+
 // A page with a back button to `backLocation` and "Szczegóły są niedostępne.".
 class WorkspaceDetailUnavailablePage final : public kit::ui::StatelessWidget {
  public:

@@ -9,12 +9,15 @@
 #pragma once
 #include <memory>
 
+#include "kit/router/router.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/app_theme.h"
 #include "src/composition/talvaris_module_access.h"
+#include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
+#include "src/workspace/app_router.h"
 
 namespace talvaris::testing {
 
@@ -54,6 +57,10 @@ class WorkspaceTestWorld : public OrganizationContextTestWorld {
  private:
   static std::vector<kit::Override> withModuleAccess(std::vector<kit::Override> extra) {
     extra.push_back(currentTalvarisModuleAccessOverride());
+    extra.push_back(appNavigateToLocationProvider.overrideWith([](kit::Ref& ref) {
+      std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+      return std::function<void(const std::string&)>([router](const std::string& to) { router->go(to); });
+    }));
     return extra;
   }
 };
