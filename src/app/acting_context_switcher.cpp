@@ -28,6 +28,19 @@ namespace talvaris {
 using namespace kit::ui;
 using namespace kit::ui::material;
 
+namespace {
+
+// A text style of the given size, weight and colour.
+kit::ui::TextStyle switcherTextStyle(double size, int weight, kit::ui::Color color) {
+  kit::ui::TextStyle style;
+  style.fontSize = size;
+  style.fontWeight = weight;
+  style.color = color;
+  return style;
+}
+
+}  // namespace
+
 std::string actingContextPersonName(const std::string& firstName, const std::string& lastName) {
   const std::string first(kit::text::trim(firstName));
   const std::string last(kit::text::trim(lastName));
@@ -54,9 +67,7 @@ WidgetPtr avatar(const std::string& text, Color foreground, double size) {
   WidgetPtr inside =
       text.empty()
           ? WidgetPtr(make<Icon>("person_outline", IconOptions{.size = size * 0.65, .color = foreground}))
-          : WidgetPtr(make<Text>(
-                text, TextOptions{.style = TextStyle{
-                                      .fontSize = size * 0.4, .fontWeight = 600, .color = foreground}}));
+          : WidgetPtr(make<Text>(text, TextOptions{.style = switcherTextStyle(size * 0.4, 600, foreground)}));
   return make<Container>(
       ContainerOptions{
           .alignment = Alignment::center(), .decoration = decoration, .width = size, .height = size},
@@ -100,22 +111,20 @@ WidgetPtr ActingContextSwitcher::build(BuildContext& context, WidgetRef& ref) co
 
   const std::string caption(strings.text("Działasz teraz jako"));
   WidgetPtr face = make<Row>(
-      WidgetList{
-          avatar(badge, foreground, 32), make<SizedBox>(10, -1),
-          make<Flexible>(make<Column>(
-              WidgetList{
-                  make<Text>(caption, TextOptions{.style = TextStyle{.fontSize = 11,
-                                                                     .color = foreground.withAlpha(184)},
-                                                  .maxLines = 1,
-                                                  .ellipsis = true}),
-                  keyed<Text>(
-                      Key("acting-context-current-label"), label,
-                      TextOptions{.style = TextStyle{.fontSize = 14, .fontWeight = 600, .color = foreground},
-                                  .maxLines = 1,
-                                  .ellipsis = true})},
-              FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
-                          .mainAxisSize = MainAxisSize::min})),
-          make<SizedBox>(4, -1), make<Icon>("expand_more", IconOptions{.size = 20, .color = foreground})},
+      WidgetList{avatar(badge, foreground, 32), make<SizedBox>(10, -1),
+                 make<Flexible>(make<Column>(
+                     WidgetList{make<Text>(caption, TextOptions{.style = switcherTextStyle(
+                                                                    11, 400, foreground.withAlpha(184)),
+                                                                .maxLines = 1,
+                                                                .ellipsis = true}),
+                                keyed<Text>(Key("acting-context-current-label"), label,
+                                            TextOptions{.style = switcherTextStyle(14, 600, foreground),
+                                                        .maxLines = 1,
+                                                        .ellipsis = true})},
+                     FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
+                                 .mainAxisSize = MainAxisSize::min})),
+                 make<SizedBox>(4, -1),
+                 make<Icon>("expand_more", IconOptions{.size = 20, .color = foreground})},
       FlexOptions{.mainAxisSize = MainAxisSize::min});
 
   std::shared_ptr<ActingContextCoordinator> coordinator = ref.read(actingContextCoordinatorProvider);

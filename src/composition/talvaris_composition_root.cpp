@@ -65,6 +65,7 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
   };
   const std::vector<TalvarisProductModule> modules = talvarisProductModules();
   overrides.push_back(workspacePageRegistryProvider.overrideWithValue(workspacePagesOf(modules)));
+  overrides.push_back(organizationExtensionSectionsProvider.overrideWithValue(extensionSectionsOf(modules)));
   for (const TalvarisProductModule& module : modules) {
     if (!module.overrides) continue;
     for (kit::Override& o : module.overrides(root)) overrides.push_back(std::move(o));

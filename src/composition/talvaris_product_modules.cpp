@@ -33,3 +33,14 @@ std::shared_ptr<const WorkspacePageRegistry> workspacePagesOf(
 }
 
 }  // namespace talvaris
+
+namespace talvaris {
+
+std::vector<ExtensionSectionBuilder> extensionSectionsOf(const std::vector<TalvarisProductModule>& modules) {
+  std::vector<ExtensionSectionBuilder> sections;
+  for (const TalvarisProductModule& module : modules)
+    sections.insert(sections.end(), module.extensionSections.begin(), module.extensionSections.end());
+  return sections;
+}
+
+}  // namespace talvaris

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/state/provider_container.h"
+#include "src/workspace/organization_extensions_page.h"
 #include "src/workspace/workspace_routes.h"
 
 namespace talvaris {
@@ -30,6 +31,8 @@ struct TalvarisProductModule {
   std::string name;
   std::vector<std::shared_ptr<const TalvarisExtension>> extensions{};
   std::vector<TalvarisWorkspacePage> pages{};
+  // Cards of the organization extensions page ("/extensions"), in module order.
+  std::vector<ExtensionSectionBuilder> extensionSections{};
   // The module's bindings of the root scope (stores over the backend client, slots, ...).
   std::function<std::vector<kit::Override>(const TalvarisCompositionRoot&)> overrides{};
 };
@@ -41,5 +44,7 @@ std::vector<TalvarisProductModule> talvarisProductModules();
 // the route table.
 std::shared_ptr<const WorkspacePageRegistry> workspacePagesOf(
     const std::vector<TalvarisProductModule>& modules);
+// The modules' cards of the organization extensions page, in module order.
+std::vector<ExtensionSectionBuilder> extensionSectionsOf(const std::vector<TalvarisProductModule>& modules);
 
 }  // namespace talvaris

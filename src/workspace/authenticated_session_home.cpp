@@ -35,6 +35,15 @@ using namespace kit::ui::material;
 
 namespace {
 
+// A text style of the given size, weight and colour.
+kit::ui::TextStyle homeTextStyle(double size, int weight, kit::ui::Color color) {
+  kit::ui::TextStyle style;
+  style.fontSize = size;
+  style.fontWeight = weight;
+  style.color = color;
+  return style;
+}
+
 std::function<void()> logoutAction(WidgetRef& ref) {
   std::shared_ptr<SessionController> session = ref.read(sessionControllerProvider.notifier());
   return [session] { kit::spawn(session->logout()); };
@@ -200,7 +209,7 @@ WidgetPtr AuthenticatedRootSelectionRequiredPage::build(BuildContext& context, W
       ScaffoldOptions{
           .appBar = make<AppBar>(AppBarOptions{
               .titleWidget = make<Text>(std::string(strings.text("rootChooseContext")),
-                                        TextOptions{.style = TextStyle{.fontSize = 20, .color = white}}),
+                                        TextOptions{.style = homeTextStyle(20, 400, white)}),
               .actions = {keyed<TextButton>(
                   Key("root-selection-required-logout"), std::string(strings.text("logout")),
                   ButtonOptions{.onPressed = logoutAction(ref),

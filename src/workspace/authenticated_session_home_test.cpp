@@ -82,7 +82,9 @@ TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
     tester.loop().runUntilIdle();
     tester.pumpAndSettle();
     EXPECT_TRUE(tester.exists(byKey(c.key)));
-    if (c.text) EXPECT_TRUE(tester.exists(kit::ui::find::text(c.text)));
+    if (c.text) {
+      EXPECT_TRUE(tester.exists(kit::ui::find::text(c.text)));
+    }
   }
 }
 

@@ -19,6 +19,9 @@ namespace talvaris {
 using namespace kit::ui;
 using namespace kit::ui::material;
 
+const kit::Provider<std::vector<ExtensionSectionBuilder>> organizationExtensionSectionsProvider(
+    [](kit::Ref&) { return std::vector<ExtensionSectionBuilder>(); });
+
 WidgetPtr OrganizationExtensionsPage::build(BuildContext& context, WidgetRef& ref) const {
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int authEpoch = ref.watch(sessionAuthEpochProvider);

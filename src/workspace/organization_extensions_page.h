@@ -6,11 +6,16 @@
 #include <functional>
 #include <vector>
 
+#include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 
 namespace talvaris {
 
 using ExtensionSectionBuilder = std::function<kit::ui::WidgetPtr(kit::ui::BuildContext&)>;
+
+// The sections of "/extensions", in order; the composition root collects them from the product's modules
+// (a section reads the location's query, such as "googleCalendar", from appRouterProvider).
+extern const kit::Provider<std::vector<ExtensionSectionBuilder>> organizationExtensionSectionsProvider;
 
 class OrganizationExtensionsPage final : public kit::ui::ConsumerWidget {
  public:

@@ -30,6 +30,15 @@ using namespace kit::ui::material;
 
 namespace {
 
+// A text style of the given size, weight and colour.
+kit::ui::TextStyle badgeTextStyle(double size, int weight, kit::ui::Color color) {
+  kit::ui::TextStyle style;
+  style.fontSize = size;
+  style.fontWeight = weight;
+  style.color = color;
+  return style;
+}
+
 class PersonalCreditBadgeState final : public ConsumerState<PersonalCreditBadge> {
  public:
   void initState() override {
@@ -83,14 +92,12 @@ class PersonalCreditBadgeState final : public ConsumerState<PersonalCreditBadge>
                 : WidgetPtr(make<Icon>(data ? "toll" : "refresh", IconOptions{.size = 18, .color = color}));
     std::string line(strings.text("personalCreditsBalance"));
     if (data) line += ": " + amount;
-    WidgetList lines{
-        make<Text>(line, TextOptions{.style = TextStyle{.fontSize = 13, .fontWeight = 600, .color = color},
-                                     .maxLines = 1,
-                                     .ellipsis = true})};
+    WidgetList lines{make<Text>(
+        line, TextOptions{.style = badgeTextStyle(13, 600, color), .maxLines = 1, .ellipsis = true})};
     if (data && data->unlimited) {
-      lines.push_back(make<Text>(
-          std::string(strings.text("personalToolsUnlimited")),
-          TextOptions{.style = TextStyle{.fontSize = 11, .color = color}, .maxLines = 1, .ellipsis = true}));
+      lines.push_back(
+          make<Text>(std::string(strings.text("personalToolsUnlimited")),
+                     TextOptions{.style = badgeTextStyle(11, 400, color), .maxLines = 1, .ellipsis = true}));
     }
     WidgetPtr content = make<Row>(
         WidgetList{leading, make<SizedBox>(8, -1),

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "kit/async/helpers.h"
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
 #include "src/core/backend_client_provider.h"

@@ -108,7 +108,8 @@ std::vector<SidebarModuleEntry> arrangeSidebarModuleSection(
     }
     std::vector<TalvarisNavigationDestination> children =
         claimant->arrange ? claimant->arrange(members) : members;
-    SidebarGroupEntry group{.group = claimant};
+    SidebarGroupEntry group;
+    group.group = claimant;
     for (const TalvarisNavigationDestination& child : children) {
       bool authorized = false;
       for (const TalvarisNavigationDestination& d : visible)
@@ -130,7 +131,11 @@ constexpr Color kSidebarText{0xFFFFFFFF};
 constexpr Color kSidebarHighlight{0x2EFFFFFF};
 
 TextStyle sidebarTextStyle(bool highlighted) {
-  return TextStyle{.fontSize = 14, .fontWeight = highlighted ? 600 : 400, .color = kSidebarText};
+  TextStyle style;
+  style.fontSize = 14;
+  style.fontWeight = highlighted ? 600 : 400;
+  style.color = kSidebarText;
+  return style;
 }
 
 // One row of the panel: icon and label, a translucent background when highlighted.

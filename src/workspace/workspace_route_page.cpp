@@ -88,7 +88,8 @@ WidgetPtr WorkspaceRoutePage::build(BuildContext& context, WidgetRef& ref) const
     if (!args.fingerprint) shown = make<WorkspaceDetailUnavailablePage>(route.backLocation);
   }
   if (!shown && route.path == "/organization-setup") shown = make<OrganizationSetupPage>(page, args);
-  if (!shown && route.path == "/extensions" && !page) shown = make<OrganizationExtensionsPage>();
+  if (!shown && route.path == "/extensions" && !page)
+    shown = make<OrganizationExtensionsPage>(ref.watch(organizationExtensionSectionsProvider));
   if (!shown) shown = page ? page(args) : make<WorkspacePageNotInBuild>(titleOfRoute(context, route));
   if (!route.gate) return shown;
   return make<TalvarisModuleRouteGate>(*route.gate, std::move(shown));

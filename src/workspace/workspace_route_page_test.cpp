@@ -111,5 +111,18 @@ TEST(OrganizationExtensionsPage, ShowsTheSectionsToWorkspaceActorsAndRebuildsThe
   EXPECT_EQ(extensionSectionStates, states + 1);  // nothing kept from the earlier organization
 }
 
+TEST(WorkspaceRoutePage, TheExtensionsRouteShowsTheComposedSections) {
+  WorkspaceTestWorld world({organizationExtensionSectionsProvider.overrideWithValue(
+      std::vector<ExtensionSectionBuilder>{[](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+        return kit::ui::make<kit::ui::Text>("karta Autenti");
+      }})});
+  world.show(kit::ui::make<WorkspaceRouterView>());
+  world.act("org-1", "member");
+  world.container.read(appRouterProvider)->go("/extensions?googleCalendar=denied");
+  world.settle();
+  EXPECT_TRUE(world.has("organization-extensions-page"));
+  EXPECT_TRUE(world.shows("karta Autenti"));
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -19,7 +19,8 @@ std::optional<std::string> WorkspaceRouteArguments::optionalValue(const std::str
 
 WorkspaceRouteArguments workspaceRouteArguments(const WorkspaceRouteDefinition& route,
                                                 const kit::router::RouteState& state) {
-  WorkspaceRouteArguments args{.location = state.location()};
+  WorkspaceRouteArguments args;
+  args.location = state.location();
   for (const auto& [name, value] : state.pathParameters) args.values[name] = value;
   for (const auto& [name, fallback] : route.query) {
     if (std::optional<std::string> given = state.queryParameters.get(name)) {
