@@ -9,6 +9,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
+#include "kit/router/router.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/app.h"
@@ -25,6 +26,7 @@
 #include "src/identity/session_providers.h"
 #include "src/l10n/module_display_names.h"
 #include "src/navigation/talvaris_navigation_providers.h"
+#include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/workspace/app_router.h"
@@ -161,6 +163,41 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheShellWideAndNarrowInBothThemes) {
       EXPECT_EQ(corner, theme.scaffoldBackgroundColor.argb | 0xFF000000u);  // the page, no sidebar
     }
     EXPECT_TRUE(image.save(QString::fromStdString(path(shot.file))));
+  }
+}
+
+TEST_F(WorkspaceShellScreenshots, DrawsTheDenialPaneOfAModuleOutsideThePlan) {
+  auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+  auto client = kit::backend::Client::create(
+      kit::backend::Config{.url = backend->url(), .publishableKey = "publishable"}, backend);
+  std::vector<kit::Override> overrides = shellOverrides(client);
+  OrganizationModuleEffectiveDecision rentals{.moduleKey = ModuleKey("rentals")};
+  rentals.isConfigured = true;
+  rentals.reason = OrganizationModuleAvailabilityReason::commercialBlock;
+  OrganizationModuleResolutionSnapshot snapshot = OrganizationModuleResolutionSnapshot::fromJson(
+      kit::Json{{"organizationId", "o1"}, {"assignmentKind", "commercial"}, {"modules", kit::Json::array()}});
+  CurrentOrganizationModuleResolutionRead read{
+      0, snapshot,
+      OrganizationModuleEffectiveResolution("o1", OrganizationModuleAssignmentKind::commercial, {rentals})};
+  overrides.push_back(currentOrganizationModuleResolutionProvider.overrideWithValue(
+      std::optional<CurrentOrganizationModuleResolutionRead>(read)));
+  overrides.push_back(currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {
+    return kit::Future<ModuleAccessDecision>::ready(
+        ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
+  }));
+  auto router = createAppRouter(nullptr);
+  router->go("/rentals");
+  overrides.push_back(appRouterProvider.overrideWithValue(router));
+  for (bool dark : {false, true}) {
+    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    WidgetPtr app = make<kit::ui::LocaleScope>(
+        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
+                    return make<WorkspaceRouterView>();
+                  }}));
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+        app, path(dark ? "workspace-denial-plan-dark.png" : "workspace-denial-plan-light.png"),
+        {.size = {1280, 720}, .overrides = overrides}));
   }
 }
 
