@@ -20,6 +20,7 @@
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
+#include "kit/qt/qt_platform_state.h"
 #include "kit/qt/qt_preferences.h"
 #include "kit/qt/qt_process_launcher.h"
 #include "kit/qt/qt_temporary_storage.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   options.temporaryStorage = std::make_shared<kit::qt::QtTemporaryStorage>();
   options.processes = std::make_shared<kit::qt::QtProcessLauncher>();
   options.ports.clipboard = std::make_shared<kit::qt::QtClipboard>();
+  options.ports.lifecycle = std::make_shared<kit::qt::QtPlatformState>();
 
   talvaris::TalvarisLaunch launch;
   try {

@@ -19,6 +19,7 @@
 #include "kit/qt/qt_host.h"
 #include "kit/qt/qt_text_measurer.h"
 #include "kit/ui/consumer.h"
+#include "kit/ui/media_query.h"
 #include "kit/ui/ui_root.h"
 
 namespace kit::qt {
@@ -40,6 +41,20 @@ class QtHostApplication::PaintWatcher final : public QObject {
  private:
   QtHostApplication& app_;
   bool seen_ = false;
+};
+
+// Remounts the tree when the surface changes size, so that the MediaQuery above it follows.
+class QtHostApplication::SurfaceWatcher final : public QObject {
+ public:
+  explicit SurfaceWatcher(QtHostApplication& app) : app_(app) { app_.surface_->installEventFilter(this); }
+  ~SurfaceWatcher() override { app_.surface_->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) app_.mountRoot();
+    return false;
+  }
+
+ private:
+  QtHostApplication& app_;
 };
 
 namespace {
@@ -80,10 +95,12 @@ QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions o
                                   .textMeasurer = measurer_.get(),
                                   .host = host_.get()});
   host_->attach(*root_);  // from here the tree's surface size follows the surface, which the layout sizes
+  surfaceWatcher_ = std::make_unique<SurfaceWatcher>(*this);
 }
 
 QtHostApplication::~QtHostApplication() {
   paintWatcher_.reset();
+  surfaceWatcher_.reset();
   // The tree's views go before the host and the window that hold them; providers after the tree.
   root_.reset();
   container_.reset();
@@ -107,7 +124,16 @@ void QtHostApplication::placeWindow(const HostWindowOptions& options) {
 }
 
 void QtHostApplication::setRootWidget(ui::WidgetPtr widget) {
-  root_->setRootWidget(ui::make<ui::UncontrolledProviderScope>(*container_, std::move(widget)));
+  rootWidget_ = ui::make<ui::UncontrolledProviderScope>(*container_, std::move(widget));
+  mountRoot();
+}
+
+void QtHostApplication::mountRoot() {
+  if (!rootWidget_) return;
+  ui::Size size{static_cast<double>(surface_->width()), static_cast<double>(surface_->height())};
+  if (size.width <= 0 || size.height <= 0) size = root_->surfaceSize();
+  ui::MediaQueryData data{.size = size, .devicePixelRatio = surface_->devicePixelRatioF()};
+  root_->setRootWidget(ui::make<ui::MediaQuery>(data, rootWidget_));
 }
 
 void QtHostApplication::onFirstPaintedFrame(std::function<void()> callback) {
@@ -137,6 +163,7 @@ void QtHostApplication::show() {
   window_->layout()->activate();
   root_->setSurfaceSize(
       ui::Size{static_cast<double>(surface_->width()), static_cast<double>(surface_->height())});
+  mountRoot();
   loop_->runCallback([this] { root_->drawFrameNow(); });
   if (!painted_) paintWatcher_ = std::make_unique<PaintWatcher>(*this);
   window_->show();

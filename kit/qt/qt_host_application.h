@@ -57,7 +57,8 @@ class QtHostApplication {
   QWidget& window() { return *window_; }
   QWidget& surface() { return *surface_; }
 
-  // Mounts `widget` under the root container; it shows in the next frame.
+  // Mounts `widget` under the root container and a MediaQuery of the surface (its logical size and device
+  // pixel ratio, kept in step with the surface); it shows in the next frame.
   void setRootWidget(ui::WidgetPtr widget);
   // Runs `callback` once, after the first frame of the tree has been painted on the screen.
   void onFirstPaintedFrame(std::function<void()> callback);
@@ -73,6 +74,8 @@ class QtHostApplication {
 
  private:
   class PaintWatcher;
+  class SurfaceWatcher;
+  void mountRoot();
   void placeWindow(const HostWindowOptions& options);
   void firstPaint();
 
@@ -85,6 +88,8 @@ class QtHostApplication {
   std::unique_ptr<ProviderContainer> container_;
   std::unique_ptr<ui::UiRoot> root_;
   std::unique_ptr<PaintWatcher> paintWatcher_;
+  std::unique_ptr<SurfaceWatcher> surfaceWatcher_;
+  ui::WidgetPtr rootWidget_;
   std::vector<std::function<void()>> firstPaintCallbacks_;
   bool painted_ = false;
 };

@@ -19,6 +19,7 @@
 #include "kit/ui/consumer.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/icon.h"
+#include "kit/ui/media_query.h"
 #include "kit/ui/stack.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
@@ -173,6 +174,45 @@ TEST_F(QtHostApplicationTest, WindowHasItsTitleAndSizeAndTheSurfaceFollowsIt) {
   // Registered after the first paint: runs once, soon.
   app.onFirstPaintedFrame([&] { ++painted; });
   ASSERT_TRUE(testing::runUntil([&] { return painted == 2; }));
+}
+
+// Reads the MediaQuery above it: red on a surface at least 300 wide, white below.
+class MediaQueryProbe final : public StatelessWidget {
+ public:
+  explicit MediaQueryProbe(std::function<void(const MediaQueryData&)> seen) : seen(std::move(seen)) {}
+  WidgetPtr build(BuildContext& context) const override {
+    MediaQueryData data = MediaQuery::of(context);
+    if (seen) seen(data);
+    return box(data.size.width >= 300 ? kHostRed : kWhite);
+  }
+  const std::function<void(const MediaQueryData&)> seen;
+};
+
+TEST_F(QtHostApplicationTest, TreeSeesTheSurfaceThroughAMediaQueryThatFollowsResizes) {
+  // The screenshot harness mounts through the host application, so a wide and a narrow shot differ.
+  QImage wide = renderScreenshot(make<MediaQueryProbe>(nullptr), {.size = {320, 60}});
+  QImage narrow = renderScreenshot(make<MediaQueryProbe>(nullptr), {.size = {280, 60}});
+  ASSERT_FALSE(wide.isNull());
+  ASSERT_FALSE(narrow.isNull());
+  EXPECT_EQ(pixelAt(wide, 10, 10), kHostRed.argb);
+  EXPECT_EQ(pixelAt(narrow, 10, 10), kWhite.argb);
+
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QtHostApplication app(argc, argv, {.title = "media", .logicalSize = {420, 200}});
+  MediaQueryData last;
+  app.setRootWidget(make<MediaQueryProbe>([&](const MediaQueryData& data) { last = data; }));
+  app.show();
+  EXPECT_EQ(last.size.width, 420);
+  EXPECT_EQ(last.size.height, 200);
+  EXPECT_GT(last.devicePixelRatio, 0);
+  app.window().resize(260, 150);
+  ASSERT_TRUE(testing::runUntil([&] {
+    app.root().drawFrameNow();
+    return last.size.width == 260;
+  }));
+  EXPECT_EQ(last.size.height, 150);
 }
 
 TEST_F(QtHostApplicationTest, RunEndsWithTheExitCodeOrWhenTheWindowCloses) {

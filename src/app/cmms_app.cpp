@@ -175,6 +175,10 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
                 Key(publicOfferEntryIdentity(entryKey, address && address->query ? *address->query : "")),
                 branch),
             language);
+      case RootBranch::authenticatedHome:
+        if (const AuthenticatedHomeBuilder& home = r.watch(authenticatedSessionHomeProvider))
+          return make<LocaleScope>(language, home(language));
+        return frame(make<PendingRootScreen>(branch), language);
       default:
         return frame(make<PendingRootScreen>(branch), language);
     }
@@ -242,6 +246,10 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
 };
 
 }  // namespace
+
+const kit::Provider<AuthenticatedHomeBuilder> authenticatedSessionHomeProvider([](kit::Ref&) {
+  return AuthenticatedHomeBuilder();
+});
 
 std::unique_ptr<StateBase> CmmsApp::createState() const {
   return std::make_unique<CmmsAppState>();

@@ -4,8 +4,10 @@
 //   app.setRootWidget(kit::ui::make<talvaris::CmmsApp>(talvaris::desktopEntryPath()));
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 
 namespace talvaris {
@@ -17,6 +19,11 @@ class CmmsApp final : public kit::ui::ConsumerStatefulWidget {
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const std::string entryPath;
 };
+
+// The signed-in home for a language, bound by the composition root (the workspace package builds it);
+// unbound, the root view shows a placeholder with the person's name and a sign-out button.
+using AuthenticatedHomeBuilder = std::function<kit::ui::WidgetPtr(const std::string& language)>;
+extern const kit::Provider<AuthenticatedHomeBuilder> authenticatedSessionHomeProvider;
 
 // On the desktop the entry address is the working folder as a file address; its path.
 std::string desktopEntryPath();

@@ -3,21 +3,29 @@
 
 #include "kit/backend/client.h"
 #include "kit/os/clipboard.h"
+#include "kit/backend/secret_store_session_storage.h"
 #include "kit/os/preferences.h"
 #include "kit/os/secret_store.h"
 #include "kit/os/url_launcher.h"
+#include "kit/router/router.h"
 #include "kit/time/clock.h"
+#include "src/app/cmms_app.h"
 #include "src/composition/talvaris_module_access.h"
+#include "src/composition/talvaris_navigation_groups.h"
+#include "src/composition/talvaris_product_modules.h"
+#include "src/core/app_lifecycle_provider.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/public_locale_controller.h"
-#include "src/modules/inventory/inventory_module.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/supabase_party_directory.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
+#include "src/shared/controls/shared_navigation.h"
+#include "src/workspace/app_router.h"
+#include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
 
@@ -27,9 +35,19 @@ std::shared_ptr<const TalvarisCompositionRoot> TalvarisCompositionRoot::create(T
       new TalvarisCompositionRoot(std::move(ports), std::move(platform)));
 }
 
+std::shared_ptr<kit::backend::SessionStorage> TalvarisCompositionRoot::sessionStorage(
+    std::shared_ptr<kit::SecretStore> secrets,
+    std::function<void(const kit::backend::SessionStorageFailure&)> onFailure) {
+  if (!secrets) return nullptr;
+  return std::make_shared<kit::backend::SecretStoreSessionStorage>(std::move(secrets), std::move(onFailure));
+}
+
 std::vector<std::shared_ptr<const TalvarisExtension>> talvarisProductExtensions() {
-  // The module extensions join this list as their packages arrive.
-  return {inventoryExtension()};
+  std::vector<std::shared_ptr<const TalvarisExtension>> extensions;
+  for (const TalvarisProductModule& module : talvarisProductModules()) {
+    extensions.insert(extensions.end(), module.extensions.begin(), module.extensions.end());
+  }
+  return extensions;
 }
 
 std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompositionRoot& root) {
@@ -39,7 +57,22 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
       appSettingsProvider.overrideWithValue(ports.settings),
       currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity),
       currentTalvarisModuleAccessOverride(),
+      talvarisNavigationGroupsProvider.overrideWithValue(talvarisProductNavigationGroups()),
+      authenticatedSessionHomeProvider.overrideWithValue(AuthenticatedHomeBuilder(
+          [](const std::string& language) { return kit::ui::make<AuthenticatedSessionHome>(language); })),
+      appNavigateToLocationProvider.overrideWith([](kit::Ref& ref) {
+        std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+        return std::function<void(const std::string&)>(
+            [router](const std::string& location) { router->go(location); });
+      }),
   };
+  const std::vector<TalvarisProductModule> modules = talvarisProductModules();
+  overrides.push_back(workspacePageRegistryProvider.overrideWithValue(workspacePagesOf(modules)));
+  overrides.push_back(organizationExtensionSectionsProvider.overrideWithValue(extensionSectionsOf(modules)));
+  for (const TalvarisProductModule& module : modules) {
+    if (!module.overrides) continue;
+    for (kit::Override& o : module.overrides(root)) overrides.push_back(std::move(o));
+  }
   if (ports.backend) {
     overrides.push_back(backendClientProvider.overrideWithValue(ports.backend));
     overrides.push_back(partyDirectoryProvider.overrideWithValue(
@@ -51,6 +84,7 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
   if (ports.urlLauncher) overrides.push_back(appUrlLauncherProvider.overrideWithValue(ports.urlLauncher));
   if (ports.clock) overrides.push_back(appClockProvider.overrideWithValue(ports.clock));
   if (ports.clipboard) overrides.push_back(appClipboardProvider.overrideWithValue(ports.clipboard));
+  if (ports.lifecycle) overrides.push_back(appLifecycleProvider.overrideWithValue(ports.lifecycle));
   return overrides;
 }
 

@@ -4,6 +4,7 @@
 //   auto root = talvaris::TalvarisCompositionRoot::create(ports);
 //   kit::ProviderContainer container(talvaris::talvarisProductProviderOverrides(*root));
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "src/core/app_settings_providers.h"
 
 namespace kit {
+class AppLifecycle;
 class Clock;
 class Clipboard;
 class Preferences;
@@ -19,7 +21,9 @@ class UrlLauncher;
 }  // namespace kit
 namespace kit::backend {
 class Client;
-}
+class SessionStorage;
+struct SessionStorageFailure;
+}  // namespace kit::backend
 namespace kit::http {
 class Client;
 }
@@ -37,6 +41,7 @@ struct TalvarisPlatformPorts {
   std::shared_ptr<kit::Clock> clock{};
   std::shared_ptr<kit::UrlLauncher> urlLauncher{};
   std::shared_ptr<kit::Clipboard> clipboard{};
+  std::shared_ptr<kit::AppLifecycle> lifecycle{};  // the host's foreground and background
   std::shared_ptr<kit::backend::Client> backend{};
   AppSettings settings{};
 };
@@ -45,6 +50,13 @@ class TalvarisCompositionRoot {
  public:
   // Builds the platform composition; a kernel rule broken by an extension throws (start-up stops).
   static std::shared_ptr<const TalvarisCompositionRoot> create(TalvarisPlatformPorts ports);
+
+  // Where the backend client keeps the session: the credential store, with the run's values in memory;
+  // the store's failures go to `onFailure` (they name the operation and the key, never the value). None
+  // without a store. Start-up builds the client with it before the root exists.
+  static std::shared_ptr<kit::backend::SessionStorage> sessionStorage(
+      std::shared_ptr<kit::SecretStore> secrets,
+      std::function<void(const kit::backend::SessionStorageFailure&)> onFailure);
 
   const TalvarisPlatformPorts& ports() const { return ports_; }
   const std::shared_ptr<const PlatformComposition>& platform() const { return platform_; }
@@ -56,7 +68,7 @@ class TalvarisCompositionRoot {
   std::shared_ptr<const PlatformComposition> platform_;
 };
 
-// The product's extensions, in registration order.
+// The product's extensions, in registration order (the modules of talvaris_product_modules.cpp).
 std::vector<std::shared_ptr<const TalvarisExtension>> talvarisProductExtensions();
 
 // Every binding of the root scope: ports, the backend client, the platform composition and the product's

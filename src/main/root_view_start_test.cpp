@@ -106,7 +106,7 @@ TEST(CmmsApp, SignsInAndOutThroughTheLoginPage) {
   world.signInThroughThePage(t);
   EXPECT_FALSE(t.exists(find::byKey("login-page")));
   EXPECT_TRUE(t.exists(find::text("Ala Nowak")));
-  ASSERT_TRUE(t.tap(find::byKey("pending-home-logout")));
+  ASSERT_TRUE(t.tap(find::byKey("session-logout")));
   t.pumpAndSettle();
   EXPECT_TRUE(t.exists(find::byKey("login-page")));
   EXPECT_EQ(world.backend->liveSessions(world.userId), 0u);

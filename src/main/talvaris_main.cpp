@@ -26,7 +26,7 @@ kit::backend::Config backendConfigurationFor(const SupabaseConfiguration& config
   config.auth.persistSession = true;
   if (ports.secrets) {
     // The store's failures name the operation and the key, never the value.
-    config.auth.storage = std::make_shared<kit::backend::SecretStoreSessionStorage>(
+    config.auth.storage = TalvarisCompositionRoot::sessionStorage(
         ports.secrets, [&console](const kit::backend::SessionStorageFailure& failure) {
           reportApplicationError(console, failure.message);
         });

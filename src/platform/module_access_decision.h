@@ -37,6 +37,7 @@ enum class TalvarisModuleDenialCause {
   missingDependency,
   notSelected,
   disabledInConfiguration,
+  commercialBlock,  // the organization's plan does not include the module
   roleCannotUseScreen,
   unknown
 };

@@ -13,6 +13,8 @@
 // fail the test unless taken with takeErrors().
 #pragma once
 
+#include <type_traits>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -101,9 +103,15 @@ class WidgetTester {
   template <class B>
   const B* renderBoxUnder(const Finder& finder) {
     Element* e = element(finder);
-    const RenderBox* box =
-        e ? firstRenderBoxUnder(*e, [](const RenderBox& b) { return dynamic_cast<const B*>(&b) != nullptr; })
-          : nullptr;
+    const RenderBox* box = e ? firstRenderBoxUnder(*e,
+                                                   [](const RenderBox& b) {
+                                                     if constexpr (std::is_same_v<B, RenderBox>) {
+                                                       return true;
+                                                     } else {
+                                                       return dynamic_cast<const B*>(&b) != nullptr;
+                                                     }
+                                                   })
+                             : nullptr;
     return static_cast<const B*>(box);
   }
   // The match's render box rectangle in surface coordinates.

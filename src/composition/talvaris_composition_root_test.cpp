@@ -1,0 +1,71 @@
+// The composition root's bindings of the signed-in shell: the groups, the signed-in home, the workspace's
+// pages and navigation, the lifecycle port; the modules' registration point; and the session storage the
+// start-up hands the backend client.
+#include "src/composition/talvaris_composition_root.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/async/helpers.h"
+#include "kit/async/manual_event_loop.h"
+#include "kit/backend/secret_store_session_storage.h"
+#include "kit/backend/session_storage.h"
+#include "kit/core/errors.h"
+#include "kit/os/testing/fake_platform_state.h"
+#include "kit/os/testing/fake_secret_store.h"
+#include "kit/router/router.h"
+#include "kit/ui/basic_layout.h"
+#include "src/app/cmms_app.h"
+#include "src/composition/talvaris_product_modules.h"
+#include "src/core/app_lifecycle_provider.h"
+#include "src/navigation/talvaris_navigation.h"
+#include "src/shared/controls/shared_navigation.h"
+#include "src/workspace/app_router.h"
+
+namespace talvaris {
+namespace {
+
+TEST(TalvarisCompositionRoot, BindsTheSignedInShell) {
+  kit::ManualEventLoop loop;
+  auto lifecycle = std::make_shared<kit::testing::FakePlatformState>();
+  auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{.lifecycle = lifecycle});
+  kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+  const std::vector<TalvarisNavigationGroup>& groups = container.read(talvarisNavigationGroupsProvider);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].key, "machine_service");
+  EXPECT_EQ(groups[1].key, "my_resources");
+  EXPECT_TRUE(static_cast<bool>(container.read(authenticatedSessionHomeProvider)));
+  EXPECT_EQ(container.read(appLifecycleProvider), lifecycle);
+  // Shared controls reach the workspace router.
+  container.read(appNavigateToLocationProvider)("/devices?ownership=owned");
+  EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
+}
+
+TEST(WorkspacePagesOf, BindsEveryModulesPagesAndRefusesAPathBoundTwice) {
+  auto page = [](const WorkspaceRouteArguments&) { return kit::ui::make<kit::ui::SizedBox>(1, 1); };
+  std::vector<TalvarisProductModule> modules{{.name = "a", .pages = {{"/devices", page}}},
+                                             {.name = "b", .pages = {{"/inventory", page}}}};
+  auto pages = workspacePagesOf(modules);
+  EXPECT_NE(pages->find("/devices"), nullptr);
+  EXPECT_NE(pages->find("/inventory"), nullptr);
+  modules.push_back({.name = "c", .pages = {{"/devices", page}}});
+  EXPECT_THROW(workspacePagesOf(modules), kit::ArgumentError);
+}
+
+TEST(TalvarisCompositionRoot, KeepsTheSessionInTheCredentialStore) {
+  kit::ManualEventLoop loop;
+  EXPECT_EQ(TalvarisCompositionRoot::sessionStorage(nullptr, {}), nullptr);
+  auto secrets = std::make_shared<kit::testing::FakeSecretStore>();
+  std::vector<std::string> failures;
+  auto storage = TalvarisCompositionRoot::sessionStorage(
+      secrets, [&failures](const kit::backend::SessionStorageFailure& failure) {
+        failures.push_back(failure.message);
+      });
+  ASSERT_NE(storage, nullptr);
+  kit::spawn(storage->write("session", "{\"access_token\":\"t\"}"));
+  loop.runUntilIdle();
+  EXPECT_EQ(secrets->peek("session"), "{\"access_token\":\"t\"}");
+  EXPECT_TRUE(failures.empty());
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,43 @@
+// AuthenticatedSessionHome: what a signed-in person sees, by the authenticated app surface: the
+// organization workspace with its router, the root message pages (forbidden, failure, selection
+// required), the splash while loading, and the surfaces of the personal account, the platform
+// administration and the customer portal.
+//
+//   make<talvaris::AuthenticatedSessionHome>("pl");
+#pragma once
+#include <string>
+
+#include "kit/ui/consumer.h"
+
+namespace talvaris {
+
+class AuthenticatedSessionHome final : public kit::ui::ConsumerWidget {
+ public:
+  explicit AuthenticatedSessionHome(std::string language = "pl") : language(std::move(language)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const std::string language;
+};
+
+// The app bar of the signed-in surfaces: below 600 the compact switcher and a session menu; from 600 the
+// title, the full switcher and "Wyloguj".
+class AuthenticatedSessionAppBar final : public kit::ui::ConsumerWidget {
+ public:
+  explicit AuthenticatedSessionAppBar(kit::ui::WidgetPtr title) : title(std::move(title)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const kit::ui::WidgetPtr title;
+};
+
+class AuthenticatedRootForbiddenPage final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+};
+class AuthenticatedRootFailurePage final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+};
+class AuthenticatedRootSelectionRequiredPage final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+};
+
+}  // namespace talvaris

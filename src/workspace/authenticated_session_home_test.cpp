@@ -1,0 +1,144 @@
+// The signed-in home by surface (workspace, root message pages, selection required, splash) and its
+// actions, and the context switcher choosing another organization: the selections change and directory
+// reads in flight are voided.
+#include "src/workspace/authenticated_session_home.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/app/acting_context_options.h"
+#include "src/app/acting_context_switcher.h"
+#include "src/app/authenticated_app_surface.h"
+#include "src/app/platform_surface_selection.h"
+#include "src/identity/session_providers.h"
+#include "src/organizations/active_organization_directory_request_clock.h"
+#include "src/organizations/active_organization_selector_options.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/workspace/personal_credit_balance.h"
+#include "src/workspace/workspace_test_world.h"
+
+namespace talvaris {
+namespace {
+
+using kit::ui::find::byKey;
+
+PlatformContext ownerContext() {
+  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
+  const OrganizationId o1 = OrganizationId::require("o1");
+  return PlatformContext(identity, {{o1, "owner", true, std::nullopt}}, o1);
+}
+
+std::vector<kit::Override> homeOverrides(AuthenticatedAppSurface surface, int* invalidations = nullptr) {
+  PlatformContext context = ownerContext();
+  ActingContextOption alpha{.kind = ActingContextKind::organization, .id = "o1", .label = "Alfa Serwis"};
+  ActingContextOption beta{.kind = ActingContextKind::organization, .id = "o2", .label = "Beta Serwis"};
+  return {
+      platformContextResolutionStateProvider.overrideWithValue(ResolvedPlatformContextState(
+          PlatformContextResolved{context, organizationAvailabilityFor(context)})),
+      authenticatedAppSurfaceProvider.overrideWithValue(surface),
+      currentActingContextOptionsViewProvider.overrideWithValue(
+          ActingContextOptionsView{{ActingContextOption::personalAccount(), alpha, beta}}),
+      personalWalletLoaderProvider.overrideWithValue(PersonalWalletLoader([] {
+        return kit::Future<kit::Json>::ready(kit::Json{{"assets", kit::Json::array()}});
+      })),
+      invalidateActiveOrganizationContextSourcesProvider.overrideWithValue(
+          std::function<void()>([invalidations] {
+            if (invalidations) ++*invalidations;
+          })),
+  };
+}
+
+TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
+  struct Case {
+    const char* name;
+    AuthenticatedAppSurface surface;
+    const char* key;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"workspace", AuthenticatedAppSurfaceOrganizationWorkspace{"o1"}, "sidebar-menu", "Panel organizacji"},
+      {"forbidden", AuthenticatedAppSurfaceForbidden{}, "root-forbidden",
+       "Nie udało się otworzyć organizacji."},
+      {"failure", AuthenticatedAppSurfaceFailure{}, "root-failure",
+       "Nie udało się wczytać kontekstu organizacji."},
+      {"selection required", AuthenticatedAppSurfaceSelectionRequired{}, "root-selection-required",
+       "Wybierz, jako kto działasz"},
+      {"personal account", AuthenticatedAppSurfacePersonalAccount{}, "personal-account-surface", "Ala Nowak"},
+      {"loading", AuthenticatedAppSurfaceLoading{}, "splash-page", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestWorld world(homeOverrides(c.surface));
+    world.signIn("p1");
+    kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{
+        .surfaceSize = {1280, 720},
+        .locale = "pl",
+        .wrap = [&world](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
+          return kit::ui::make<kit::ui::UncontrolledProviderScope>(world.container, std::move(w));
+        }});
+    tester.pumpWidget(kit::ui::make<AuthenticatedSessionHome>("pl"));
+    tester.loop().runUntilIdle();
+    tester.pumpAndSettle();
+    EXPECT_TRUE(tester.exists(byKey(c.key)));
+    if (c.text) {
+      EXPECT_TRUE(tester.exists(kit::ui::find::text(c.text)));
+    }
+  }
+}
+
+TEST(AuthenticatedSessionHome, TheFailurePageRetriesAndReturnsToTheAccount) {
+  int invalidations = 0;
+  testing::TestWorld world(homeOverrides(AuthenticatedAppSurfaceFailure{}, &invalidations));
+  world.signIn("p1");
+  kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{
+      .surfaceSize = {1280, 720},
+      .locale = "pl",
+      .wrap = [&world](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
+        return kit::ui::make<kit::ui::UncontrolledProviderScope>(world.container, std::move(w));
+      }});
+  tester.pumpWidget(kit::ui::make<AuthenticatedSessionHome>("pl"));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.tap(byKey("root-failure-primary")));
+  EXPECT_EQ(invalidations, 1);
+  ASSERT_TRUE(tester.tap(byKey("root-failure-secondary")));
+  tester.pumpAndSettle();
+  const auto& selection = world.container.read(platformSurfaceSelectionProvider);
+  ASSERT_TRUE(selection.has_value());
+  EXPECT_EQ(selection->kind(), PlatformSurfaceKind::personalAccount);
+}
+
+TEST(ActingContextSwitcher, ChoosingAnotherOrganizationSelectsItAndVoidsDirectoryReadsInFlight) {
+  testing::TestWorld world(homeOverrides(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"}));
+  world.signIn("p1");
+  kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{
+      .surfaceSize = {800, 400},
+      .locale = "pl",
+      .wrap = [&world](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
+        return kit::ui::make<kit::ui::UncontrolledProviderScope>(world.container, std::move(w));
+      }});
+  tester.pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(
+      kit::ui::material::MaterialAppOptions{.home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+        return kit::ui::make<kit::ui::Align>(kit::ui::make<ActingContextSwitcher>(),
+                                             kit::ui::Alignment::topLeft());
+      }}));
+  tester.pumpAndSettle();
+  EXPECT_EQ(tester.textOf(byKey("acting-context-current-label")), "Alfa Serwis");
+  auto clock = world.container.read(activeOrganizationDirectoryRequestClockProvider);
+  const auto inFlight = clock->begin();
+  ASSERT_TRUE(tester.tap(byKey("acting-context-switcher")));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.tap(kit::ui::find::text("Beta Serwis")));
+  tester.pumpAndSettle();
+  const auto& active = world.container.read(activeOrganizationSelectionProvider);
+  ASSERT_TRUE(active && active->organizationId());
+  EXPECT_EQ(active->organizationId()->value(), "o2");
+  const auto& surface = world.container.read(platformSurfaceSelectionProvider);
+  ASSERT_TRUE(surface.has_value());
+  EXPECT_EQ(surface->kind(), PlatformSurfaceKind::organization);
+  EXPECT_FALSE(clock->isLatest(inFlight));  // a directory answer asked for before the switch is dropped
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,143 @@
+// The workspace shell around the router: the sidebar at 800 and more, the app bar and drawer below, the
+// page kept across the breakpoint, the sidebar's entries by role with navigation and highlighting, and
+// the member capability re-verification every 30 seconds and on resume.
+#include "src/workspace/main_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/os/testing/fake_platform_state.h"
+#include "kit/router/router.h"
+#include "kit/ui/text.h"
+#include "src/core/app_lifecycle_provider.h"
+#include "src/workspace/app_router.h"
+#include "src/workspace/workspace_routes.h"
+#include "src/workspace/workspace_test_world.h"
+
+namespace talvaris {
+namespace {
+
+using kit::ui::find::byKey;
+using testing::WorkspaceTestWorld;
+
+std::shared_ptr<const WorkspacePageRegistry> testPages() {
+  auto pages = std::make_shared<WorkspacePageRegistry>();
+  pages->bind("/",
+              [](const WorkspaceRouteArguments&) { return kit::ui::make<kit::ui::Text>("panel testowy"); });
+  pages->bind("/customers",
+              [](const WorkspaceRouteArguments&) { return kit::ui::make<kit::ui::Text>("lista klientów"); });
+  return pages;
+}
+
+// Exists before the world, whose overrides bind it.
+struct ShellLifecycle {
+  std::shared_ptr<kit::testing::FakePlatformState> lifecycle =
+      std::make_shared<kit::testing::FakePlatformState>();
+};
+
+struct ShellWorld : ShellLifecycle, WorkspaceTestWorld {
+  explicit ShellWorld(kit::ui::Size surface = {1280, 720})
+      : ShellLifecycle(),
+        WorkspaceTestWorld(
+            {workspacePageRegistryProvider.overrideWithValue(testPages()),
+             appLifecycleProvider.overrideWithValue(std::shared_ptr<kit::AppLifecycle>(lifecycle))},
+            surface) {
+    configure("org-1",
+              {module("customers", {"commercially_entitled"}), module("rentals", {"commercially_entitled"})});
+    capabilityKeys["org-1"] = {"customers.view"};
+    signIn("p1");
+  }
+  void open(const std::string& role) {
+    show(kit::ui::make<WorkspaceRouterView>());
+    act("org-1", role);
+  }
+  std::string location() { return container.read(appRouterProvider)->location(); }
+};
+
+TEST(MainLayout, WideWindowsShowTheSidebarAndNarrowOnesTheDrawerWithoutLosingThePage) {
+  ShellWorld world;
+  world.open("owner");
+  EXPECT_TRUE(world.has("workspace-shell-wide"));
+  EXPECT_TRUE(world.has("sidebar-menu"));
+  EXPECT_FALSE(world.has("workspace-open-menu"));
+  EXPECT_TRUE(world.shows("panel testowy"));
+
+  world.tester->setSurfaceSize({700, 720});
+  world.settle();
+  EXPECT_TRUE(world.has("workspace-shell-narrow"));
+  EXPECT_FALSE(world.has("sidebar-menu"));
+  EXPECT_TRUE(world.shows("panel testowy"));
+  ASSERT_TRUE(world.tester->tap(byKey("workspace-open-menu")));
+  world.settle();
+  ASSERT_TRUE(world.has("sidebar-menu"));
+  // In the drawer the credit badge is not the menu's header.
+  EXPECT_FALSE(world.tester->exists(
+      kit::ui::find::descendant(byKey("sidebar-menu"), byKey("personal-credit-balance"))));
+  ASSERT_TRUE(world.tester->tap(byKey("sidebar-destination-customers_primary")));
+  world.settle();
+  EXPECT_EQ(world.location(), "/customers");
+  EXPECT_FALSE(world.has("sidebar-menu"));  // the drawer closed
+  EXPECT_TRUE(world.shows("lista klientów"));
+
+  world.tester->setSurfaceSize({800, 720});
+  world.settle();
+  EXPECT_TRUE(world.has("sidebar-menu"));
+  EXPECT_TRUE(world.shows("lista klientów"));
+}
+
+TEST(SidebarMenu, ListsTheOwnersEntriesOnlyToTheOwnerAndHighlightsTheCurrentOne) {
+  const std::vector<std::string> ownerOnly = {"sidebar-module-catalog", "sidebar-build-system",
+                                              "sidebar-commerce", "sidebar-settings"};
+  for (const std::string role : {"owner", "member"}) {
+    SCOPED_TRACE(role);
+    ShellWorld world;
+    world.open(role);
+    for (const std::string& key : ownerOnly) EXPECT_EQ(world.has(key), role == "owner") << key;
+    EXPECT_TRUE(world.has("sidebar-dashboard"));
+    EXPECT_TRUE(world.has("sidebar-logout"));
+    EXPECT_TRUE(world.has("sidebar-destination-customers_primary"));
+    EXPECT_EQ(world.has("sidebar-destination-rentals_primary"), role == "owner");
+  }
+  ShellWorld world;
+  world.open("owner");
+  EXPECT_TRUE(world.shows("Panel organizacji"));
+  EXPECT_TRUE(world.shows("+ Dodaj"));
+  EXPECT_TRUE(world.shows("Zbuduj swój system"));
+  ASSERT_TRUE(world.tester->tap(byKey("sidebar-destination-customers_primary")));
+  world.settle();
+  EXPECT_EQ(world.location(), "/customers");
+  EXPECT_TRUE(world.shows("lista klientów"));
+  ASSERT_TRUE(world.tester->tap(byKey("sidebar-dashboard")));
+  world.settle();
+  EXPECT_EQ(world.location(), "/");
+}
+
+TEST(MainLayout, ReverifiesAMembersCapabilitiesEvery30SecondsAndOnResume) {
+  ShellWorld world;
+  world.open("member");
+  const std::size_t first = world.rpcCalls(ShellWorld::capabilitiesRpc);
+  ASSERT_GE(first, 1u);
+  world.tester->pump(std::chrono::seconds(29));
+  world.settle();
+  EXPECT_EQ(world.rpcCalls(ShellWorld::capabilitiesRpc), first);
+  world.tester->pump(std::chrono::seconds(1));
+  world.settle();
+  EXPECT_EQ(world.rpcCalls(ShellWorld::capabilitiesRpc), first + 1);
+
+  world.lifecycle->setLifecycleState(kit::AppLifecycleState::hidden);
+  world.settle();
+  world.lifecycle->setLifecycleState(kit::AppLifecycleState::resumed);
+  world.settle();
+  EXPECT_EQ(world.rpcCalls(ShellWorld::capabilitiesRpc), first + 2);
+}
+
+TEST(MainLayout, AnOwnerIsNotReverified) {
+  ShellWorld world;
+  world.open("owner");
+  const std::size_t first = world.rpcCalls(ShellWorld::capabilitiesRpc);
+  world.tester->pump(std::chrono::seconds(90));
+  world.settle();
+  EXPECT_EQ(world.rpcCalls(ShellWorld::capabilitiesRpc), first);
+}
+
+}  // namespace
+}  // namespace talvaris

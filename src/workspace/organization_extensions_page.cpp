@@ -1,0 +1,61 @@
+// The organization extensions page.
+#include "src/workspace/organization_extensions_page.h"
+
+#include "kit/text/trim.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/text.h"
+#include "src/identity/session_state_providers.h"
+#include "src/l10n/b5_strings.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/shared/controls/app_button.h"
+
+namespace talvaris {
+
+using namespace kit::ui;
+using namespace kit::ui::material;
+
+const kit::Provider<std::vector<ExtensionSectionBuilder>> organizationExtensionSectionsProvider(
+    [](kit::Ref&) { return std::vector<ExtensionSectionBuilder>(); });
+
+WidgetPtr OrganizationExtensionsPage::build(BuildContext& context, WidgetRef& ref) const {
+  const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
+  const int authEpoch = ref.watch(sessionAuthEpochProvider);
+  const std::string role = snapshot.fingerprint
+                               ? std::string(kit::text::trim(snapshot.fingerprint->membershipRole))
+                               : std::string();
+  const B5Strings strings = B5Strings::of(context);
+  const bool actor = role == "owner" || role == "member";
+  WidgetList children;
+  if (actor) {
+    children.push_back(keyed<Text>(Key("organization-extensions-intro"),
+                                   std::string(strings.text("organizationExtensionsIntro"))));
+    for (const ExtensionSectionBuilder& section : sections) {
+      children.push_back(make<SizedBox>(-1, 16));
+      children.push_back(make<Builder>(section));
+    }
+  } else {
+    children.push_back(keyed<Text>(Key("organization-extensions-workspace-required"),
+                                   std::string(strings.text("organizationExtensionsWorkspaceRequired"))));
+  }
+  WidgetPtr list = keyed<SingleChildScrollView>(
+      Key("organization-extensions-" + std::to_string(authEpoch) + "-" + std::to_string(snapshot.epoch)),
+      make<Padding>(
+          EdgeInsets::all(24),
+          make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch})));
+  return keyed<Scaffold>(
+      Key("organization-extensions-page"),
+      ScaffoldOptions{.appBar = make<AppBar>(AppBarOptions{
+                          .title = std::string(strings.text("offerCategoryExtensions")),
+                          .leading = make<SizedBox>(
+                              100, -1,
+                              make<shared::controls::AppBackButton>(shared::controls::AppBackButtonOptions{
+                                  .fallbackLocation = role == "owner" ? "/settings" : "/"}))}),
+                      .body = std::move(list)});
+}
+
+}  // namespace talvaris
