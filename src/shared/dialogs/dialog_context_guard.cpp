@@ -1,0 +1,79 @@
+// DialogContextGuard: hidden at the first mismatch, its own route closed two frames later.
+#include "src/shared/dialogs/dialog_context_guard.h"
+
+#include <memory>
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/material/navigator.h"
+#include "kit/ui/ui_root.h"
+
+namespace talvaris::shared::dialogs {
+
+namespace {
+
+namespace material = kit::ui::material;
+
+class DialogContextGuardState final : public kit::ui::ConsumerState<DialogContextGuard> {
+  void initState() override { alive_ = std::make_shared<bool>(true); }
+  void dispose() override { *alive_ = false; }
+
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context) override {
+    if (route_.expired() && !routeSeen_) {
+      route_ = material::routeOf(context);
+      routeSeen_ = true;
+    }
+    const DialogContextGuardOptions& o = widget().options;
+    if (o.listenForMismatch) {
+      o.listenForMismatch(ref(), [this, alive = alive_] {
+        if (*alive) scheduleClose();
+      });
+    }
+    bool matches = o.contextMatches ? o.contextMatches(ref()) : false;
+    if (matches && !hidden_) return widget().child;
+    if (!closed_) scheduleClose();
+    return kit::ui::SizedBox::shrink();
+  }
+
+  void scheduleClose() {
+    hidden_ = true;
+    if (closed_ || closeScheduled_) return;
+    closeScheduled_ = true;
+    kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_](kit::Duration) {
+      if (!*alive || closed_) return;
+      setState();  // the hidden content leaves in this frame
+      kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive](kit::Duration) {
+        if (!*alive || closed_) return;
+        closed_ = true;
+        closeOwnRoute();
+      });
+    });
+  }
+
+  // Only this guard's route, and only while it is still on its navigator's stack.
+  void closeOwnRoute() {
+    material::RoutePtr route = route_.lock();
+    if (!route || !route->isActive() || route->kind() == material::RouteKind::page) return;
+    material::NavigatorState* navigator = route->navigator();
+    if (navigator == nullptr) return;
+    if (route->isCurrent()) {
+      if (navigator->canPop()) navigator->pop(widget().options.closeResult);
+    } else if (!route->isFirst()) {
+      navigator->removeRoute(route);
+    }
+  }
+
+  std::shared_ptr<bool> alive_;
+  std::weak_ptr<material::Route> route_;
+  bool routeSeen_ = false;
+  bool hidden_ = false;
+  bool closed_ = false;
+  bool closeScheduled_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> DialogContextGuard::createState() const {
+  return std::make_unique<DialogContextGuardState>();
+}
+
+}  // namespace talvaris::shared::dialogs
