@@ -82,6 +82,11 @@ class DeviceStrings : public AreaStrings {
   std::string_view saving() const;
   std::string_view searchHint() const;
   std::string_view searchNoResults() const;
+  std::string_view statusActive() const;
+  std::string_view statusBroken() const;
+  std::string_view statusInactive() const;
+  std::string_view statusRetired() const;
+  std::string_view statusService() const;
   std::string_view title() const;
 
   // "SN: " and the serial number, in every language.

@@ -11,6 +11,7 @@
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/device_controller.h"
 #include "src/modules/devices/device_reference_data.h"
+#include "src/modules/devices/device_test_support.h"
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
@@ -18,74 +19,9 @@
 namespace talvaris {
 namespace {
 
-Device makeDevice(const std::string& id, const std::string& manufacturer,
-                  std::optional<std::string> customer = {}) {
-  Device d;
-  d.id = id;
-  d.manufacturer = manufacturer;
-  d.model = "Model " + id;
-  d.serialNumber = "SN-" + id;
-  d.customerId = std::move(customer);
-  return d;
-}
-
-// A store whose writes can be held until the test lets them go.
-struct ScriptedDeviceStore final : OrganizationDeviceStore {
-  mutable std::map<std::string, std::vector<Device>> active, archived;
-  mutable std::vector<std::string> calls;
-  mutable bool holdWrites = false;
-  mutable std::deque<kit::Completer<void>> held;
-  DeviceArchiveOutcome archiveOutcome = DeviceArchiveOutcome::archivedOutcome();
-  mutable std::optional<std::exception_ptr> failList;
-
-  kit::Future<void> writeDone() const {
-    if (!holdWrites) return kit::Future<void>::ready();
-    held.emplace_back();
-    return held.back().future();
-  }
-  static kit::Future<DeviceArchiveOutcome> afterWrite(kit::Future<void> write, DeviceArchiveOutcome outcome) {
-    co_await write;
-    co_return outcome;
-  }
-  kit::Future<std::vector<Device>> getForOrganization(OrganizationId org, bool arch) const override {
-    calls.push_back(std::string("list:") + org.value() + (arch ? ":archived" : ":active"));
-    if (failList) return kit::Future<std::vector<Device>>::failed(*failList);
-    return kit::Future<std::vector<Device>>::ready((arch ? archived : active)[org.value()]);
-  }
-  kit::Future<std::optional<Device>> getByIdForOrganization(DeviceId id, OrganizationId org) const override {
-    for (const Device& d : active[org.value()]) {
-      if (d.id == id.value()) return kit::Future<std::optional<Device>>::ready(d);
-    }
-    return kit::Future<std::optional<Device>>::ready(std::nullopt);
-  }
-  kit::Future<void> addForOrganization(OrganizationId org, Device d) const override {
-    calls.push_back("add:" + d.manufacturer);
-    active[org.value()].push_back(d);
-    return writeDone();
-  }
-  kit::Future<void> updateForOrganization(OrganizationId, Device d) const override {
-    calls.push_back("update:" + d.id);
-    return writeDone();
-  }
-  kit::Future<DeviceArchiveOutcome> archiveForOrganization(DeviceId id, OrganizationId) const override {
-    calls.push_back("archive:" + id.value());
-    return afterWrite(writeDone(), archiveOutcome);
-  }
-  kit::Future<void> restoreForOrganization(DeviceId id, OrganizationId) const override {
-    calls.push_back("restore:" + id.value());
-    return writeDone();
-  }
-};
-
-struct FixedLabels final : OrganizationDeviceReferenceLabelsSource {
-  bool fail = false;
-  kit::Future<DeviceReferenceLabels> getForOrganization(OrganizationId) const override {
-    if (fail)
-      return kit::Future<DeviceReferenceLabels>::failed(std::make_exception_ptr(kit::StateError("labels")));
-    return kit::Future<DeviceReferenceLabels>::ready(
-        DeviceReferenceLabels({{"c-1", "Mleczarnia Łowicz"}}, {{"l-1", "Hala produkcyjna"}}));
-  }
-};
+using testing::FixedLabels;
+using testing::makeDevice;
+using testing::ScriptedDeviceStore;
 
 struct DeviceStoreHolder {
   std::shared_ptr<ScriptedDeviceStore> store = std::make_shared<ScriptedDeviceStore>();
