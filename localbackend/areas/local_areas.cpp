@@ -3,9 +3,10 @@
 namespace talvaris::localbackend {
 
 // One declaration and one line below per area (areas/<name>.cpp).
+LocalArea devicesArea();
 
 std::vector<LocalArea> localAreas() {
-  return {};
+  return {devicesArea()};
 }
 
 }  // namespace talvaris::localbackend
