@@ -11,6 +11,8 @@
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/public_locale_controller.h"
+#include "src/modules/customers/customers_module.h"
+#include "src/modules/devices/devices_overrides.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
@@ -25,7 +27,7 @@ std::shared_ptr<const TalvarisCompositionRoot> TalvarisCompositionRoot::create(T
 
 std::vector<std::shared_ptr<const TalvarisExtension>> talvarisProductExtensions() {
   // The module extensions join this list as their packages arrive.
-  return {};
+  return {customersExtension(), locationsExtension(), devicesExtension()};
 }
 
 std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompositionRoot& root) {
@@ -36,6 +38,7 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
       currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity),
       currentTalvarisModuleAccessOverride(),
   };
+  for (kit::Override& o : devicesProviderOverrides()) overrides.push_back(std::move(o));
   if (ports.backend) overrides.push_back(backendClientProvider.overrideWithValue(ports.backend));
   if (ports.http) overrides.push_back(appHttpClientProvider.overrideWithValue(ports.http));
   if (ports.preferences) overrides.push_back(localPreferencesProvider.overrideWithValue(ports.preferences));
