@@ -47,18 +47,28 @@ WidgetPtr textCell(int column, const std::string& text, const kit::ui::TextStyle
                           text, kit::ui::TextOptions{.style = style, .maxLines = 1, .ellipsis = true}));
 }
 
-std::string contentKey(const std::vector<Device>& devices, bool archived) {
+std::string tableContentKey(const std::vector<Device>& devices, bool archived,
+                            const DeviceTableCallbacks& callbacks) {
   std::size_t hash = std::hash<bool>{}(archived);
+  const auto mix = [&hash](std::string_view text) {
+    hash = hash * 1099511628211u ^ std::hash<std::string_view>{}(text);
+  };
   for (const Device& d : devices) {
-    for (const std::string* text : {&d.id, &d.manufacturer, &d.model, &d.serialNumber}) {
-      hash = hash * 1099511628211u ^ std::hash<std::string>{}(*text);
-    }
+    for (const std::string* text : {&d.id, &d.manufacturer, &d.model, &d.serialNumber}) mix(*text);
+    mix(callbacks.customerText(d));
+    mix(callbacks.locationText(d.locationId));
     hash = hash * 31 + static_cast<std::size_t>(d.status);
   }
   return "devices-" + std::to_string(devices.size()) + "-" + std::to_string(hash);
 }
 
 }  // namespace
+
+DeviceTable::DeviceTable(std::vector<Device> devices, bool showingArchived, DeviceTableCallbacks callbacks)
+    : devices(std::make_shared<const std::vector<Device>>(std::move(devices))),
+      showingArchived(showingArchived),
+      callbacks(std::move(callbacks)),
+      contentKey(tableContentKey(*this->devices, showingArchived, this->callbacks)) {}
 
 std::string_view deviceStatusLabel(const DeviceStrings& strings, DeviceStatus status) {
   switch (status) {
@@ -128,7 +138,7 @@ WidgetPtr DeviceTable::build(kit::ui::BuildContext& context) const {
                 make<kit::ui::Text>(headings[i], kit::ui::TextOptions{.style = headingStyle, .maxLines = 1}),
                 kit::ui::Alignment::centerLeft()))));
 
-  auto devicesCopy = std::make_shared<const std::vector<Device>>(devices);
+  const std::shared_ptr<const std::vector<Device>> devicesCopy = devices;
   const bool archived = showingArchived;
   const DeviceTableCallbacks cb = callbacks;
   const kit::ui::Color divider = theme.colorScheme.outlineVariant;
@@ -170,9 +180,10 @@ WidgetPtr DeviceTable::build(kit::ui::BuildContext& context) const {
             kit::ui::ContainerOptions{.color = divider, .width = tableWidth(), .height = 1}),
     });
     if (archived) return framed;
-    return make<kit::ui::GestureDetector>(
-        kit::ui::GestureDetector::Callbacks{.onTap = [cb, device] { cb.openDetails(device); }},
-        std::move(framed), kit::ui::HitTestBehavior::opaque);
+    kit::ui::GestureDetector::Callbacks gestures;
+    gestures.onTap = [cb, device] { cb.openDetails(device); };
+    return make<kit::ui::GestureDetector>(std::move(gestures), std::move(framed),
+                                          kit::ui::HitTestBehavior::opaque);
   };
   WidgetPtr body = make<kit::ui::Column>(
       WidgetList{
@@ -183,9 +194,9 @@ WidgetPtr DeviceTable::build(kit::ui::BuildContext& context) const {
                                       kit::ui::ListViewOptions{.itemExtent = kRowHeight})),
       },
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start});
-  // Keyed by what it shows: other devices get a fresh table (rows, scroll area and all).
+  // Keyed by what it shows: other content gets a fresh table (rows, scroll area and all).
   return kit::ui::keyed<material::Card>(
-      kit::ui::Key(contentKey(*devicesCopy, archived)),
+      kit::ui::Key(contentKey),
       make<shared::controls::AppScrollableTable>(kit::ui::SizedBox::ofWidth(tableWidth(), std::move(body))));
 }
 

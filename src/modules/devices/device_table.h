@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,12 +28,13 @@ struct DeviceTableCallbacks {
 
 class DeviceTable final : public kit::ui::StatelessWidget {
  public:
-  DeviceTable(std::vector<Device> devices, bool showingArchived, DeviceTableCallbacks callbacks)
-      : devices(std::move(devices)), showingArchived(showingArchived), callbacks(std::move(callbacks)) {}
+  DeviceTable(std::vector<Device> devices, bool showingArchived, DeviceTableCallbacks callbacks);
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
-  const std::vector<Device> devices;
+  const std::shared_ptr<const std::vector<Device>> devices;  // shared with the lazy rows
   const bool showingArchived;
   const DeviceTableCallbacks callbacks;
+  // What the rows show (every device's shown texts and status): other content gets a fresh table.
+  const std::string contentKey;
 };
 
 struct StatusChipColors {

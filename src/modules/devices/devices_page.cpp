@@ -1,6 +1,7 @@
 // The devices page: access, the title row, the archive switch, the search and the content by load phase.
 #include "src/modules/devices/devices_page.h"
 
+#include "kit/async/helpers.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/flex.h"

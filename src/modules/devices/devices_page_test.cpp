@@ -167,6 +167,17 @@ TEST(DevicesPage, SearchArchiveAndReturningFromADevicePage) {
   EXPECT_TRUE(app.shows("No archived devices."));
 }
 
+TEST(DevicesPage, AReloadShowsAChangedAssignmentInItsRow) {
+  PageApp app;
+  ASSERT_EQ(app.tester.count(find::text("Mleczarnia Łowicz")), 1u);
+  app.store->active["org-1"][1].customerId = "c-1";  // Bosch now belongs to the customer, same texts
+  app.store->active["org-1"][1].locationId = "l-1";
+  app.tester.tap(find::text("Bosch"));  // back from its page, the list is read again
+  app.tester.pumpAndSettle();
+  EXPECT_EQ(app.tester.count(find::text("Mleczarnia Łowicz")), 2u);
+  EXPECT_EQ(app.tester.count(find::text("Hala produkcyjna")), 2u);
+}
+
 TEST(DevicesPage, ArchivingAsksOnceAndShowsTheBlockers) {
   using Code = DeviceArchiveBlockerCode;
   PageApp app;
