@@ -451,25 +451,24 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
 
   WidgetPtr manufacturerField(DeviceStrings& s) {
     auto options = manufacturerOptions_;
-    return shared::controls::withOutlinedInputs(
-        context(),
-        make<material::Autocomplete>(material::AutocompleteOptions{
-            .optionsBuilder =
-                [options](const std::string& typed) {
-                  std::string needle = kit::text::toLower(typed);
-                  std::vector<std::string> matches;
-                  for (const std::string& option : options) {
-                    if (needle.empty() || kit::text::toLower(option).find(needle) != std::string::npos) {
-                      matches.push_back(option);
-                    }
-                  }
-                  return matches;
-                },
-            .onSelected = [this](const std::string& chosen) { manufacturer_->setText(chosen); },
-            .field = {.controller = manufacturer_,
-                      .decoration = {.labelText = std::string(s.columnManufacturer()),
-                                     .errorText = manufacturerError_},
-                      .semanticsIdentifier = "device_manufacturer"}}));
+    // Drawn like the other text fields of the form (the theme's inputs).
+    return make<material::Autocomplete>(material::AutocompleteOptions{
+        .optionsBuilder =
+            [options](const std::string& typed) {
+              std::string needle = kit::text::toLower(typed);
+              std::vector<std::string> matches;
+              for (const std::string& option : options) {
+                if (needle.empty() || kit::text::toLower(option).find(needle) != std::string::npos) {
+                  matches.push_back(option);
+                }
+              }
+              return matches;
+            },
+        .onSelected = [this](const std::string& chosen) { manufacturer_->setText(chosen); },
+        .field = {.controller = manufacturer_,
+                  .decoration = {.labelText = std::string(s.columnManufacturer()),
+                                 .errorText = manufacturerError_},
+                  .semanticsIdentifier = "device_manufacturer"}});
   }
 
   WidgetPtr readyForm(DeviceStrings& s) {
