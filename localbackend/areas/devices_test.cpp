@@ -51,7 +51,9 @@ TEST(DevicesArea, TheStoreReadsAndWritesTheDemoDevices) {
   world.loop.runUntilIdle();
   EXPECT_TRUE(restored.hasValue());
 
-  Device edited = first.copyWith({.model = std::string("Vitodens 222-F")});
+  DeviceChanges changes;
+  changes.model = "Vitodens 222-F";
+  Device edited = first.copyWith(changes);
   auto updated = store.updateForOrganization(world.org, edited);
   world.loop.runUntilIdle();
   EXPECT_TRUE(updated.hasValue());

@@ -228,8 +228,9 @@ TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {
     SCOPED_TRACE(c.name);
     const std::size_t writes = world.backend->callsTo("POST", "/rest/v1/customer_locations").size();
     EXPECT_EQ(world.errorOf(c.change(*world.locations())), c.error);
-    if (!c.error.empty())
+    if (!c.error.empty()) {
       EXPECT_EQ(world.backend->callsTo("POST", "/rest/v1/customer_locations").size(), writes);
+    }
   }
   auto missing = world.locations()->isLocationInUse("l-404");
   world.loop.runUntilIdle();

@@ -364,6 +364,26 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
   requireCurrent(mutation);
 }
 
+namespace {
+
+// The stored form of a new device: active, created and updated now.
+Device newDeviceRecord(NewDevice input) {
+  Device device;
+  device.customerId = std::move(input.customerId);
+  device.locationId = std::move(input.locationId);
+  device.manufacturer = std::move(input.manufacturer);
+  device.model = std::move(input.model);
+  device.serialNumber = std::move(input.serialNumber);
+  device.inventoryNumber = std::move(input.inventoryNumber);
+  device.status = DeviceStatus::active;
+  device.createdAt =
+      kit::DateTime::fromMicrosecondsSinceEpoch(kit::EventLoop::current().wallClockMicros(), true);
+  device.updatedAt = device.createdAt;
+  return device;
+}
+
+}  // namespace
+
 kit::Future<void> DeviceController::addDevice(NewDevice input) {
   auto self = sharedSelf<DeviceController>();
   ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesManage);
@@ -375,19 +395,10 @@ kit::Future<void> DeviceController::addDevice(NewDevice input) {
   Mutation mutation{fingerprint, mutationGeneration_};
   std::exception_ptr failure;
   try {
-    Device device;
-    device.customerId = std::move(input.customerId);
-    device.locationId = std::move(input.locationId);
-    device.manufacturer = std::move(input.manufacturer);
-    device.model = std::move(input.model);
-    device.serialNumber = std::move(input.serialNumber);
-    device.inventoryNumber = std::move(input.inventoryNumber);
-    device.status = DeviceStatus::active;
-    device.createdAt =
-        kit::DateTime::fromMicrosecondsSinceEpoch(kit::EventLoop::current().wallClockMicros(), true);
-    device.updatedAt = device.createdAt;
-    co_await awaitForMutation(store_->addForOrganization(fingerprint.organizationId, std::move(device)),
-                              mutation);
+    // No device local in the coroutine: g++ 12 destroys it twice. The write is named before the await.
+    kit::Future<void> write =
+        store_->addForOrganization(fingerprint.organizationId, newDeviceRecord(std::move(input)));
+    co_await awaitForMutation(std::move(write), mutation);
     co_await reloadAfterMutation(mutation);
     requireCurrent(mutation);
   } catch (...) {
@@ -407,8 +418,8 @@ kit::Future<void> DeviceController::updateDevice(Device device) {
   Mutation mutation{fingerprint, mutationGeneration_};
   std::exception_ptr failure;
   try {
-    co_await awaitForMutation(store_->updateForOrganization(fingerprint.organizationId, std::move(device)),
-                              mutation);
+    kit::Future<void> write = store_->updateForOrganization(fingerprint.organizationId, std::move(device));
+    co_await awaitForMutation(std::move(write), mutation);
     co_await reloadAfterMutation(mutation);
     requireCurrent(mutation);
   } catch (...) {
@@ -429,8 +440,9 @@ kit::Future<DeviceArchiveOutcome> DeviceController::archiveDevice(std::string de
   std::exception_ptr failure;
   DeviceArchiveOutcome outcome;
   try {
-    outcome = co_await awaitForMutation(
-        store_->archiveForOrganization(DeviceId::require(id), fingerprint.organizationId), mutation);
+    kit::Future<DeviceArchiveOutcome> write =
+        store_->archiveForOrganization(DeviceId::require(id), fingerprint.organizationId);
+    outcome = co_await awaitForMutation(std::move(write), mutation);
     if (outcome.archived) co_await reloadAfterMutation(mutation);
     requireCurrent(mutation);
   } catch (...) {
@@ -451,8 +463,9 @@ kit::Future<void> DeviceController::restoreDevice(std::string deviceId) {
   Mutation mutation{fingerprint, mutationGeneration_};
   std::exception_ptr failure;
   try {
-    co_await awaitForMutation(
-        store_->restoreForOrganization(DeviceId::require(id), fingerprint.organizationId), mutation);
+    kit::Future<void> write =
+        store_->restoreForOrganization(DeviceId::require(id), fingerprint.organizationId);
+    co_await awaitForMutation(std::move(write), mutation);
     co_await reloadAfterMutation(mutation);
     requireCurrent(mutation);
   } catch (...) {

@@ -61,12 +61,12 @@ class DeviceMutationLocks {
 };
 
 struct NewDevice {
-  std::optional<std::string> customerId;
-  std::optional<std::string> locationId;
-  std::string manufacturer;
-  std::string model;
-  std::string serialNumber;
-  std::optional<std::string> inventoryNumber;
+  std::optional<std::string> customerId{};
+  std::optional<std::string> locationId{};
+  std::string manufacturer{};
+  std::string model{};
+  std::string serialNumber{};
+  std::optional<std::string> inventoryNumber{};
 };
 
 class DeviceController : public kit::Notifier<std::vector<Device>> {

@@ -19,6 +19,22 @@
 namespace talvaris {
 namespace {
 
+Customer testCustomer(std::string id, std::string organization, std::string name) {
+  Customer c;
+  c.id = std::move(id);
+  c.serviceCompanyId = std::move(organization);
+  c.name = std::move(name);
+  return c;
+}
+
+CustomerLocation testLocation(std::string id, std::string customer, std::string name) {
+  CustomerLocation l;
+  l.id = std::move(id);
+  l.customerId = std::move(customer);
+  l.name = std::move(name);
+  return l;
+}
+
 using testing::FixedLabels;
 using testing::makeDevice;
 using testing::ScriptedDeviceStore;
@@ -339,12 +355,10 @@ TEST(DeviceReferenceData, EachPartIsLoadedNotGrantedOrFailed) {
     customers->fail = c.customerReadFails;
     locations->fail = c.locationReadFails;
     if (!c.noCustomers) {
-      customers->rows = {Customer{.id = "c-1", .serviceCompanyId = "org-1", .name = "Ciepłownia"},
-                         Customer{.id = "c-2", .serviceCompanyId = "org-1", .name = "Mleczarnia"},
-                         Customer{.id = "c-9", .serviceCompanyId = "org-2", .name = "Obca"}};
+      customers->rows = {testCustomer("c-1", "org-1", "Ciepłownia"),
+                         testCustomer("c-2", "org-1", "Mleczarnia"), testCustomer("c-9", "org-2", "Obca")};
     }
-    locations->rows = {CustomerLocation{.id = "l-1", .customerId = "c-1", .name = "Kotłownia"},
-                       CustomerLocation{.id = "l-9", .customerId = "c-9", .name = "Obcy"}};
+    locations->rows = {testLocation("l-1", "c-1", "Kotłownia"), testLocation("l-9", "c-9", "Obcy")};
     auto form = std::make_shared<OptionalIntegrationOrganizationDeviceFormReferenceDataSource>(
         std::make_shared<LegacyCustomerBoundOrganizationDeviceFormReferenceDataSource>(customers, locations),
         access);

@@ -284,6 +284,28 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
   }
 
   // --- saving ---
+  // The add or the update, started outside the saving coroutine (g++ 12 mishandles the values it builds
+  // across an await).
+  kit::Future<void> startWrite(const std::optional<std::string>& customer,
+                               const std::optional<std::string>& location, const std::string& manufacturer,
+                               const std::string& model, const std::string& serial,
+                               const std::optional<std::string>& inventory) {
+    if (!widget().device) {
+      return controller()->addDevice(NewDevice{.customerId = customer,
+                                               .locationId = location,
+                                               .manufacturer = manufacturer,
+                                               .model = model,
+                                               .serialNumber = serial,
+                                               .inventoryNumber = inventory});
+    }
+    return controller()->updateDevice(baselineDevice()->copyWith({.customerId = customer,
+                                                                  .locationId = location,
+                                                                  .manufacturer = manufacturer,
+                                                                  .model = model,
+                                                                  .serialNumber = serial,
+                                                                  .inventoryNumber = inventory}));
+  }
+
   kit::Future<void> save() {
     auto self = retain();
     bool manufacturerOk = !trimmedText(manufacturer_->text()).empty();
@@ -310,22 +332,8 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     enum class Outcome { saved, quiet, conflict, failed };
     Outcome outcome = Outcome::saved;
     try {
-      if (!widget().device) {
-        co_await controller()->addDevice({.customerId = customer,
-                                          .locationId = location,
-                                          .manufacturer = manufacturer,
-                                          .model = model,
-                                          .serialNumber = serial,
-                                          .inventoryNumber = inventory});
-      } else {
-        Device edited = baselineDevice()->copyWith({.customerId = customer,
-                                                    .locationId = location,
-                                                    .manufacturer = manufacturer,
-                                                    .model = model,
-                                                    .serialNumber = serial,
-                                                    .inventoryNumber = inventory});
-        co_await controller()->updateDevice(std::move(edited));
-      }
+      kit::Future<void> write = startWrite(customer, location, manufacturer, model, serial, inventory);
+      co_await std::move(write);
     } catch (const DeviceMutationSupersededException&) {
       outcome = Outcome::quiet;
     } catch (const DeviceMutationBusyException&) {

@@ -105,18 +105,25 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
     co_await controller()->loadDevices();
   }
 
-  kit::Future<void> archiveOrRestore(Device device) {
-    auto self = retain();
-    if (archiveInProgress_) co_return;
-    if (!canPerformNow("devices.archive")) co_return;
-    const bool restore = controller()->showingArchived();
+  // Asks once per flow: a second press while the flow runs does nothing.
+  void archiveOrRestore(Device device) {
+    if (archiveInProgress_) return;
+    if (!canPerformNow("devices.archive")) return;
     archiveInProgress_ = true;
+    const bool restore = controller()->showingArchived();
     const ActiveOrganizationContextFingerprint fingerprint = widget().fingerprint;
-    std::optional<bool> confirmed = co_await material::showDialog<bool>(
+    kit::Future<std::optional<bool>> confirmation = material::showDialog<bool>(
         context(), [fingerprint, device, restore](kit::ui::BuildContext&) -> WidgetPtr {
           return make<DeviceDialogContextGuard>(fingerprint,
                                                 make<DeviceArchiveConfirmDialog>(device, restore));
         });
+    kit::spawn(archiveOrRestoreConfirmed(std::move(device), restore, std::move(confirmation)));
+  }
+
+  kit::Future<void> archiveOrRestoreConfirmed(Device device, bool restore,
+                                              kit::Future<std::optional<bool>> confirmation) {
+    auto self = retain();
+    std::optional<bool> confirmed = co_await std::move(confirmation);
     if (!mounted()) co_return;
     if (confirmed != true || !isFingerprintCurrent()) {
       archiveInProgress_ = false;
@@ -216,7 +223,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
         .openDetails = [this](const Device& d) { kit::spawn(openDetails(d)); },
     };
     if (canManage) callbacks.edit = [this](const Device& d) { openForm(d); };
-    if (canArchive) callbacks.archiveOrRestore = [this](const Device& d) { kit::spawn(archiveOrRestore(d)); };
+    if (canArchive) callbacks.archiveOrRestore = [this](const Device& d) { archiveOrRestore(d); };
     return make<DeviceTable>(shown, showingArchived, std::move(callbacks));
   }
 
