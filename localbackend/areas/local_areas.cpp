@@ -5,12 +5,14 @@
 namespace talvaris::localbackend {
 
 // One declaration and one line below per area (areas/<name>.cpp).
+LocalArea devicesArea();
 LocalArea inventoryArea();
 LocalArea partiesArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
+      devicesArea(),
       inventoryArea(),
       partiesArea(),
   };

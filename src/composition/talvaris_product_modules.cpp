@@ -3,6 +3,9 @@
 
 #include "kit/ui/widget.h"
 #include "src/features/inventory/inventory_page.h"
+#include "src/modules/customers/customers_module.h"
+#include "src/modules/devices/devices_overrides.h"
+#include "src/modules/devices/devices_page.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/platform/talvaris_extension.h"
 
@@ -23,6 +26,13 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
   //                      .overrides = [](const TalvarisCompositionRoot& root) {
   //                        return std::vector<kit::Override>{deviceStoreProvider.overrideWith(...)};
   //                      }});
+  modules.push_back({.name = "devices",
+                     .extensions = {customersExtension(), locationsExtension(), devicesExtension()},
+                     .pages = {{"/devices",
+                                [](const WorkspaceRouteArguments& a) {
+                                  return kit::ui::make<DevicesPage>(a.value("ownership"));
+                                }}},
+                     .overrides = [](const TalvarisCompositionRoot&) { return devicesProviderOverrides(); }});
   modules.push_back({.name = "inventory",
                      .extensions = {inventoryExtension()},
                      .pages = {{"/inventory",

@@ -33,6 +33,8 @@ class DeviceStrings : public AreaStrings {
   std::string_view archiveConfirmTitle() const;
   std::string_view archiveTechnicalFailure() const;
   std::string_view archiveTooltip() const;
+  std::string_view cancel() const;
+  std::string_view close() const;
   std::string_view columnActions() const;
   std::string_view columnCustomer() const;
   std::string_view columnLocation() const;
@@ -51,6 +53,7 @@ class DeviceStrings : public AreaStrings {
   std::string_view emDash() const;
   std::string_view empty() const;
   std::string_view emptyArchived() const;
+  std::string_view fieldRequired() const;
   std::string_view filterActive() const;
   std::string_view filterArchive() const;
   std::string_view formAssignment() const;
@@ -74,8 +77,16 @@ class DeviceStrings : public AreaStrings {
   std::string_view restoreConfirmTitle() const;
   std::string_view restoreTechnicalFailure() const;
   std::string_view restoreTooltip() const;
+  std::string_view retry() const;
+  std::string_view save() const;
+  std::string_view saving() const;
   std::string_view searchHint() const;
   std::string_view searchNoResults() const;
+  std::string_view statusActive() const;
+  std::string_view statusBroken() const;
+  std::string_view statusInactive() const;
+  std::string_view statusRetired() const;
+  std::string_view statusService() const;
   std::string_view title() const;
 
   // "SN: " and the serial number, in every language.

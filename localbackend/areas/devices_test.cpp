@@ -1,0 +1,99 @@
+// The devices area seeds a fake backend that the device store and the device controller read and write
+// through the real client.
+#include <gtest/gtest.h>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+#include "src/modules/customers/customer_location_store.h"
+#include "src/modules/customers/customer_store.h"
+#include "src/modules/devices/device_controller.h"
+#include "src/modules/devices/organization_device_store.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris::localbackend {
+
+LocalArea devicesArea();
+
+namespace {
+
+struct DevicesAreaWorld : testing::OrganizationContextTestWorld {
+  DevicesAreaWorld() {
+    LocalArea area = devicesArea();
+    area.seed(*backend);
+    area.install(*backend);
+  }
+  OrganizationId org = OrganizationId::require(demo::kOrganizationId);
+};
+
+TEST(DevicesArea, TheStoreReadsAndWritesTheDemoDevices) {
+  DevicesAreaWorld world;
+  SupabaseOrganizationDeviceStore store(world.client);
+  auto active = store.getForOrganization(world.org, false);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(active.hasValue()) << (active.hasError() ? "failed" : "pending");
+  const std::vector<Device>& devices = active.value();
+  ASSERT_GE(devices.size(), 20u);
+  std::size_t company = 0;
+  for (const Device& d : devices) company += d.customerId ? 0 : 1;
+  EXPECT_GT(company, 0u);
+  EXPECT_LT(company, devices.size());
+
+  const Device first = devices.front();
+  auto archived = store.archiveForOrganization(DeviceId::require(first.id), world.org);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(archived.hasValue());
+  EXPECT_TRUE(archived.value().archived);
+  auto archive = store.getForOrganization(world.org, true);
+  world.loop.runUntilIdle();
+  ASSERT_EQ(archive.value().size(), 1u);
+  auto restored = store.restoreForOrganization(DeviceId::require(first.id), world.org);
+  world.loop.runUntilIdle();
+  EXPECT_TRUE(restored.hasValue());
+
+  DeviceChanges changes;
+  changes.model = "Vitodens 222-F";
+  Device edited = first.copyWith(changes);
+  auto updated = store.updateForOrganization(world.org, edited);
+  world.loop.runUntilIdle();
+  EXPECT_TRUE(updated.hasValue());
+  auto stale = store.updateForOrganization(world.org, edited);  // the old version again
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(stale.hasError());
+  EXPECT_THROW(std::rethrow_exception(stale.error()), DeviceUpdateConflictException);
+
+  Device fresh;
+  fresh.manufacturer = "Junkers";
+  fresh.model = "Cerapur Smart";
+  fresh.serialNumber = "JK-2026-0001";
+  auto added = store.addForOrganization(world.org, fresh);
+  world.loop.runUntilIdle();
+  EXPECT_TRUE(added.hasValue());
+}
+
+TEST(DevicesArea, TheControllerLoadsTheDemoOrganizationAndItsCustomersLocations) {
+  DevicesAreaWorld world;
+  world.setContext(world.context(demo::kOrganizationId, "owner"));
+  auto sub = world.container.listen(deviceControllerProvider, [] {});
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.container.read(deviceLoadStateProvider).phase, DeviceLoadPhase::ready);
+  EXPECT_GE(world.container.read(deviceControllerProvider).size(), 20u);
+
+  auto customers = world.container.read(devicesCustomerStoreProvider)->getForOrganization(world.org);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(customers.hasValue());
+  bool portal = false;
+  std::vector<std::string> ids;
+  for (const Customer& c : customers.value()) {
+    portal |= c.id == demo::kPortalCustomerId;
+    ids.push_back(c.id);
+  }
+  EXPECT_TRUE(portal);
+  auto sites = world.container.read(devicesCustomerLocationStoreProvider)->getForCustomers(ids);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(sites.hasValue());
+  EXPECT_GE(sites.value().size(), 5u);
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

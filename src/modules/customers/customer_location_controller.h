@@ -1,0 +1,87 @@
+// CustomerLocationController: all sites of the active organization's active customers. Loads them for
+// the current context, and adds, updates and deletes sites only while the context is unchanged, the
+// person may manage locations and every customer involved belongs to the organization; reloads after
+// each change.
+//
+//   auto locations = ref.read(talvaris::customerLocationControllerProvider.notifier());
+//   if (!co_await locations->isLocationInUse(id)) co_await locations->deleteLocation(id);
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/async/request_clock.h"
+#include "kit/state/notifier_provider.h"
+#include "kit/state/provider.h"
+#include "src/models/domain/customer_location.h"
+#include "src/platform/active_organization_context_fingerprint.h"
+
+namespace talvaris {
+
+class CustomerStore;
+class CustomerLocationStore;
+class LocationUsageGuard;
+
+enum class CustomerLocationLoadPhase { idle, loading, ready, empty, failure };
+
+struct CustomerLocationLoadState {
+  CustomerLocationLoadPhase phase = CustomerLocationLoadPhase::idle;
+  friend bool operator==(const CustomerLocationLoadState&, const CustomerLocationLoadState&) = default;
+  std::string toString() const;
+};
+
+class CustomerLocationController : public kit::Notifier<std::vector<CustomerLocation>> {
+ public:
+  static constexpr const char* kManageCapability = "locations.manage";
+
+  CustomerLocationController(std::shared_ptr<const CustomerLocationStore> locations,
+                             std::shared_ptr<const CustomerStore> customers,
+                             std::shared_ptr<const LocationUsageGuard> guard)
+      : locations_(std::move(locations)), customers_(std::move(customers)), guard_(std::move(guard)) {}
+  std::vector<CustomerLocation> build() override;
+
+  kit::Future<void> loadLocations();
+  std::vector<CustomerLocation> allLocations() const { return all_; }
+  CustomerLocationLoadState loadState() const { return loadState_; }
+
+  // Each fails with kit::StateError "Brak aktywnej organizacji w sesji." (no context or capability),
+  // "Aktywna organizacja zmieniła się. Spróbuj ponownie.", "Klient nie należy do aktywnej organizacji." or
+  // "Nie znaleziono lokalizacji klienta.", or with the store's error; a failed reload after a stored
+  // change raises its error too.
+  kit::Future<void> addLocation(CustomerLocation location);
+  kit::Future<void> updateLocation(CustomerLocation location);
+  kit::Future<void> deleteLocation(std::string locationId);
+  kit::Future<bool> isLocationInUse(std::string locationId);
+
+ private:
+  using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
+  kit::Future<void> loadForFingerprint(ActiveOrganizationContextFingerprint fingerprint);
+  void startLoadSoon(ActiveOrganizationContextFingerprint fingerprint);
+  kit::Future<std::vector<CustomerLocation>> readLocations(ActiveOrganizationContextFingerprint fingerprint);
+  ActiveOrganizationContextFingerprint requireCapability() const;
+  void requireUnchangedFingerprint(const ActiveOrganizationContextFingerprint& fingerprint) const;
+  template <class T>
+  kit::Future<T> awaitForFingerprint(kit::Future<T> future, ActiveOrganizationContextFingerprint fingerprint);
+  kit::Future<void> ensureCustomerInOrganization(std::string customerId,
+                                                 ActiveOrganizationContextFingerprint fingerprint);
+  kit::Future<std::optional<CustomerLocation>> storedLocation(
+      std::string locationId, ActiveOrganizationContextFingerprint fingerprint);
+  kit::Future<void> reloadAfterMutation(ActiveOrganizationContextFingerprint fingerprint);
+  void setLoading();
+  void publish(CustomerLocationLoadPhase phase);
+
+  std::shared_ptr<const CustomerLocationStore> locations_;
+  std::shared_ptr<const CustomerStore> customers_;
+  std::shared_ptr<const LocationUsageGuard> guard_;
+  std::vector<CustomerLocation> all_;
+  kit::RequestClock<Fingerprint> clock_;
+  CustomerLocationLoadState loadState_;
+};
+
+extern const kit::NotifierProvider<CustomerLocationController> customerLocationControllerProvider;
+extern const kit::Provider<CustomerLocationLoadState> customerLocationLoadStateProvider;
+
+}  // namespace talvaris

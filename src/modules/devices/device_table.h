@@ -1,0 +1,56 @@
+// DeviceTable: the devices in a card with a header row and fixed columns, inside the shared scrollable
+// table; the rows are a lazy list, so ten thousand devices cost the rows on screen. StatusChip shows a
+// device status in colour.
+//
+//   make<DeviceTable>(devices, false, callbacks);
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/paint/color.h"
+#include "kit/ui/widget.h"
+#include "src/l10n/device_strings.h"
+#include "src/models/domain/device.h"
+
+namespace talvaris {
+
+struct DeviceTableCallbacks {
+  std::function<std::string(const Device&)> customerText;
+  std::function<std::string(const std::optional<std::string>&)> locationText;
+  std::function<void(const Device&)> openDetails;
+  std::function<void(const Device&)> edit{};              // none: no edit buttons
+  std::function<void(const Device&)> archiveOrRestore{};  // none: no archive or restore buttons
+};
+
+class DeviceTable final : public kit::ui::StatelessWidget {
+ public:
+  DeviceTable(std::vector<Device> devices, bool showingArchived, DeviceTableCallbacks callbacks);
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
+  const std::shared_ptr<const std::vector<Device>> devices;  // shared with the lazy rows
+  const bool showingArchived;
+  const DeviceTableCallbacks callbacks;
+  // What the rows show (every device's shown texts and status): other content gets a fresh table.
+  const std::string contentKey;
+};
+
+struct StatusChipColors {
+  kit::ui::Color background;
+  kit::ui::Color text;
+};
+StatusChipColors statusChipColors(DeviceStatus status);
+// The status label of the device texts (the service history's labels).
+std::string_view deviceStatusLabel(const DeviceStrings& strings, DeviceStatus status);
+
+class StatusChip final : public kit::ui::StatelessWidget {
+ public:
+  StatusChip(DeviceStatus status, std::string label) : status(status), label(std::move(label)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
+  const DeviceStatus status;
+  const std::string label;
+};
+
+}  // namespace talvaris
