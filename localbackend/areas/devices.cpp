@@ -7,6 +7,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -15,6 +16,7 @@ namespace talvaris::localbackend {
 namespace {
 
 using kit::Json;
+using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
 
 constexpr const char* kDemoStamp = "2026-01-15T09:00:00.000000+00:00";
@@ -182,11 +184,11 @@ Json demoDeviceRows() {
   return std::move(rows).build();
 }
 
-std::string textParam(const Json& params, const char* key) {
-  const Json* value = params.find(key);
-  if (value == nullptr || !value->isString())
-    throw kit::backend::BackendError(400, "22023", std::string(key) + " missing");
-  return std::string(value->asString());
+// The organization the call names, for its staff only (42501 otherwise).
+std::string organizationParam(const FakeBackend& backend, const Json& params, const CallContext& call) {
+  std::string organization = requiredTextParam(params, "organization_id_input");
+  requireMember(backend, call, organization);
+  return organization;
 }
 
 // The device as the RPCs answer it: the row without the organization and archive columns.
@@ -252,8 +254,8 @@ Json writtenFields(const Json& params, Json row) {
 
 void installDeviceRpcs(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  backend.onRpc("get_devices_for_organization", [b](const Json& params, const auto&) {
-    const std::string org = textParam(params, "organization_id_input");
+  backend.onRpc("get_devices_for_organization", [b](const Json& params, const CallContext& call) {
+    const std::string org = organizationParam(*b, params, call);
     const bool archived = params.find("archived_input") && params.at("archived_input").asBool();
     kit::JsonArrayBuilder out;
     for (const Json& row : b->rows("devices").elements()) {
@@ -261,9 +263,9 @@ void installDeviceRpcs(FakeBackend& backend) {
     }
     return std::move(out).build();
   });
-  backend.onRpc("get_device_for_organization", [b](const Json& params, const auto&) {
-    const std::string org = textParam(params, "organization_id_input");
-    const std::string id = textParam(params, "device_id_input");
+  backend.onRpc("get_device_for_organization", [b](const Json& params, const CallContext& call) {
+    const std::string org = organizationParam(*b, params, call);
+    const std::string id = requiredTextParam(params, "device_id_input");
     kit::JsonArrayBuilder out;
     for (const Json& row : b->rows("devices").elements()) {
       if (sameOrganization(row, org) && row.at("id").asString() == id && !isArchived(row))
@@ -271,8 +273,8 @@ void installDeviceRpcs(FakeBackend& backend) {
     }
     return std::move(out).build();
   });
-  backend.onRpc("create_device_for_organization", [b](const Json& params, const auto&) {
-    const std::string org = textParam(params, "organization_id_input");
+  backend.onRpc("create_device_for_organization", [b](const Json& params, const CallContext& call) {
+    const std::string org = organizationParam(*b, params, call);
     const std::string id =
         demoUuid("a3b5c7d9-e1f3", 1000 + static_cast<int>(b->rows("devices").elements().size()));
     const std::string now = nowStamp(*b);
@@ -287,10 +289,10 @@ void installDeviceRpcs(FakeBackend& backend) {
     b->setTable("devices", std::move(rows).build());
     return Json(id);
   });
-  backend.onRpc("update_device_for_organization", [b](const Json& params, const auto&) {
-    const std::string org = textParam(params, "organization_id_input");
-    const std::string id = textParam(params, "device_id_input");
-    const std::string expected = textParam(params, "expected_updated_at_input");
+  backend.onRpc("update_device_for_organization", [b](const Json& params, const CallContext& call) {
+    const std::string org = organizationParam(*b, params, call);
+    const std::string id = requiredTextParam(params, "device_id_input");
+    const std::string expected = requiredTextParam(params, "expected_updated_at_input");
     bool conflict = false;
     bool found = changeDevice(*b, org, id, [&](const Json& row) {
       // The stored stamp and the expected one name the same instant when their digits agree up to the
@@ -310,9 +312,9 @@ void installDeviceRpcs(FakeBackend& backend) {
     if (conflict) throw kit::backend::BackendError(409, "40001", "device changed");
     return Json(id);
   });
-  backend.onRpc("archive_device_for_organization", [b](const Json& params, const auto&) {
-    const std::string org = textParam(params, "organization_id_input");
-    const std::string id = textParam(params, "device_id_input");
+  backend.onRpc("archive_device_for_organization", [b](const Json& params, const CallContext& call) {
+    const std::string org = organizationParam(*b, params, call);
+    const std::string id = requiredTextParam(params, "device_id_input");
     bool found = changeDevice(*b, org, id, [&](const Json& row) {
       kit::JsonObjectBuilder archived(row);
       archived.set("archived_at", nowStamp(*b));
@@ -321,9 +323,9 @@ void installDeviceRpcs(FakeBackend& backend) {
     if (!found) throw kit::backend::BackendError(404, "P0002", "device not found");
     return Json{{"archived", true}, {"blocker_codes", Json::array()}};
   });
-  backend.onRpc("restore_device_for_organization", [b](const Json& params, const auto&) {
-    const std::string org = textParam(params, "organization_id_input");
-    const std::string id = textParam(params, "device_id_input");
+  backend.onRpc("restore_device_for_organization", [b](const Json& params, const CallContext& call) {
+    const std::string org = organizationParam(*b, params, call);
+    const std::string id = requiredTextParam(params, "device_id_input");
     bool found = changeDevice(*b, org, id, [](const Json& row) {
       kit::JsonObjectBuilder restored(row);
       restored.set("archived_at", Json());

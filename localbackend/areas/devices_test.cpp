@@ -2,6 +2,7 @@
 // through the real client.
 #include <gtest/gtest.h>
 
+#include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
@@ -13,15 +14,19 @@
 
 namespace talvaris::localbackend {
 
-LocalArea devicesArea();
-
 namespace {
 
 struct DevicesAreaWorld : testing::OrganizationContextTestWorld {
   DevicesAreaWorld() {
-    LocalArea area = devicesArea();
-    area.seed(*backend);
-    area.install(*backend);
+    for (LocalArea& area : localAreas()) {
+      if (area.name != "accounts" && area.name != "devices") continue;
+      area.seed(*backend);
+      area.install(*backend);
+    }
+    // The device calls answer the organization's staff: the demo owner, on the wire.
+    auto signedIn = client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
+    loop.runUntilIdle();
+    EXPECT_TRUE(signedIn.hasValue());
   }
   OrganizationId org = OrganizationId::require(demo::kOrganizationId);
 };

@@ -197,12 +197,6 @@ const Json* findRow(const FakeBackend& backend, const char* table, std::string_v
   return nullptr;
 }
 
-std::string textParam(const Json& params, const char* key) {
-  const Json& value = params[key];
-  if (!value.isString()) refuse("22023", "missing text parameter");
-  return std::string(value.asString());
-}
-
 // A party row is seen by the staff of its organization, an account party by its own person only;
 // anyone else is told it is not visible.
 const Json& visibleParty(const FakeBackend& backend, const CallContext& call, const Json* row) {
@@ -280,7 +274,7 @@ void installPartyRpcs(FakeBackend& backend) {
   FakeBackend* b = &backend;
   backend.onRpc("get_my_party_projection", [b](const Json& params, const CallContext& call) -> Json {
     const Json* row =
-        &visibleParty(*b, call, findRow(*b, kPartiesTable, textParam(params, "party_id_input")));
+        &visibleParty(*b, call, findRow(*b, kPartiesTable, requiredTextParam(params, "party_id_input")));
     if ((*row)["projection"]["revision"] != params["revision_input"]) {
       refuse("P0002", "party revision not found");
     }
@@ -317,15 +311,15 @@ void installPartyRpcs(FakeBackend& backend) {
                   refuse("P0002", "no account party");
                 });
   backend.onRpc("get_my_party_registry_state", [b](const Json& params, const CallContext& call) -> Json {
-    const std::string id = textParam(params, "party_id_input");
+    const std::string id = requiredTextParam(params, "party_id_input");
     const Json* registry = findRow(*b, kRegistryTable, id);
     const Json* party = &visibleParty(*b, call, findRow(*b, kPartiesTable, id));
     if (registry == nullptr || party == nullptr) refuse("P0002", "no registry anchor");
     return registryStateReply(*registry, (*party)["projection"]);
   });
   backend.onRpc("resolve_party_registry_conflict", [b](const Json& params, const CallContext& call) -> Json {
-    const std::string id = textParam(params, "party_id_input");
-    const std::string conflictId = textParam(params, "conflict_id_input");
+    const std::string id = requiredTextParam(params, "party_id_input");
+    const std::string conflictId = requiredTextParam(params, "conflict_id_input");
     const Json* registry = findRow(*b, kRegistryTable, id);
     const Json* row = &visibleParty(*b, call, findRow(*b, kPartiesTable, id));
     if (registry == nullptr || row == nullptr) refuse("P0002", "no registry anchor");
@@ -360,7 +354,7 @@ void installPartyRpcs(FakeBackend& backend) {
   });
   backend.onRpc("get_my_party_identity_verification_state",
                 [b](const Json& params, const CallContext& call) -> Json {
-                  const std::string id = textParam(params, "party_id_input");
+                  const std::string id = requiredTextParam(params, "party_id_input");
                   const Json* row = &visibleParty(*b, call, findRow(*b, kPartiesTable, id));
                   return Json{{"schemaVersion", 1},
                               {"partyId", id},
@@ -373,8 +367,8 @@ void installPartyRpcs(FakeBackend& backend) {
                               {"verifiedUntil", nullptr}};
                 });
   backend.onRpc("get_my_party_profile_link_state", [b](const Json& params, const CallContext& call) -> Json {
-    visibleParty(*b, call, findRow(*b, kPartiesTable, textParam(params, "party_id_input")));
-    return Json{{"schemaVersion", 1}, {"partyId", textParam(params, "party_id_input")},
+    visibleParty(*b, call, findRow(*b, kPartiesTable, requiredTextParam(params, "party_id_input")));
+    return Json{{"schemaVersion", 1}, {"partyId", requiredTextParam(params, "party_id_input")},
                 {"canIssue", false},  {"canApprove", false},
                 {"canCancel", false}, {"claim", nullptr}};
   });
@@ -383,9 +377,9 @@ void installPartyRpcs(FakeBackend& backend) {
     return Json{{"schemaVersion", 1}, {"claims", Json::array()}, {"hasMore", false}, {"nextId", nullptr}};
   });
   backend.onRpc("get_my_party_shares", [b](const Json& params, const CallContext& call) -> Json {
-    visibleParty(*b, call, findRow(*b, kPartiesTable, textParam(params, "party_id_input")));
+    visibleParty(*b, call, findRow(*b, kPartiesTable, requiredTextParam(params, "party_id_input")));
     return Json{{"schemaVersion", 1},
-                {"partyId", textParam(params, "party_id_input")},
+                {"partyId", requiredTextParam(params, "party_id_input")},
                 {"grants", Json::array()},
                 {"hasMore", false},
                 {"nextRecipientId", nullptr}};

@@ -2,8 +2,8 @@
 #include "src/composition/talvaris_composition_root.h"
 
 #include "kit/backend/client.h"
-#include "kit/os/clipboard.h"
 #include "kit/backend/secret_store_session_storage.h"
+#include "kit/os/clipboard.h"
 #include "kit/os/preferences.h"
 #include "kit/os/secret_store.h"
 #include "kit/os/url_launcher.h"

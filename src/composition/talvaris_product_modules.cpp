@@ -33,11 +33,12 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                                   return kit::ui::make<DevicesPage>(a.value("ownership"));
                                 }}},
                      .overrides = [](const TalvarisCompositionRoot&) { return devicesProviderOverrides(); }});
-  modules.push_back({.name = "inventory",
-                     .extensions = {inventoryExtension()},
-                     .pages = {{"/inventory",
-                                [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); }}},
-                     .overrides = [](const TalvarisCompositionRoot&) { return inventoryProviderOverrides(); }});
+  modules.push_back(
+      {.name = "inventory",
+       .extensions = {inventoryExtension()},
+       .pages = {{"/inventory",
+                  [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); }}},
+       .overrides = [](const TalvarisCompositionRoot&) { return inventoryProviderOverrides(); }});
   return modules;
 }
 
