@@ -1,6 +1,8 @@
 // Parsing the backend's error replies.
 #include "kit/backend/errors.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "kit/http/status.h"
@@ -23,9 +25,17 @@ std::optional<std::string> textMember(const Json& object, const char* key) {
 }
 
 // A short, printable excerpt of a body that is not JSON (HTML error pages, proxies).
+// At most 200 bytes, cut before a character rather than through it; control characters become spaces.
 std::string excerpt(const std::string& body) {
+  std::size_t end = std::min<std::size_t>(body.size(), 200);
+  if (end < body.size()) {
+    while (end > 0 && (static_cast<unsigned char>(body[end]) & 0xC0) == 0x80) --end;
+  }
   std::string out;
-  for (char c : body.substr(0, 200)) out += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
+  for (char c : std::string_view(body).substr(0, end)) {
+    auto byte = static_cast<unsigned char>(c);
+    out += (byte < 0x20 || byte == 0x7F) ? ' ' : c;
+  }
   return out;
 }
 
@@ -64,6 +74,8 @@ BackendError parseBackendError(int status, const std::string& body) {
     auto code = textMember(*object, "code");
     auto message = textMember(*object, "message");
     if (code || message) {
+      // An empty code says no more than an absent one.
+      if (code && code->empty()) code.reset();
       return BackendError(status, code.value_or(std::to_string(status)),
                           message.value_or(genericText(status)), textMember(*object, "details"),
                           textMember(*object, "hint"));

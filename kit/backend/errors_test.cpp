@@ -39,6 +39,11 @@ TEST(BackendErrors, ReadsPostgrestErrorsAndBodiesThatAreNotJson) {
        "<html><body>Bad gateway</body></html>", std::nullopt, std::nullopt},
       {"empty body", 503, "", "503", "Service Unavailable", std::nullopt, std::nullopt},
       {"JSON without the members", 500, R"(["x"])", "500", "[\"x\"]", std::nullopt, std::nullopt},
+      {"empty code", 400, R"({"code":"","message":"bad filter"})", "400", "bad filter", std::nullopt,
+       std::nullopt},
+      {"a long page is cut before a character", 502, std::string(199, 'a') + "\xC5\x82 and more", "502",
+       std::string(199, 'a'), std::nullopt, std::nullopt},
+      {"control characters become spaces", 502, "a\r\nb\x7F", "502", "a  b ", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

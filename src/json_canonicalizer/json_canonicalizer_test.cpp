@@ -161,6 +161,30 @@ TEST(Canonicalize, RefusesIntegersADoubleCannotHoldAndNonFiniteNumbers) {
   expectFailure(Json(std::numeric_limits<double>::infinity()), "NaN and infinity are not JSON numbers", "");
 }
 
+TEST(Canonicalize, ItsTextOfALargeNumberReadsBackAndCanonicalizesToItself) {
+  struct Case {
+    const char* name;
+    Json value;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"2^60", Json(std::int64_t{1} << 60), "1152921504606847000"},
+      {"a real above the int64 range", Json(1.2345678931348623e19), "12345678931348623000"},
+      {"min int64", Json(std::numeric_limits<std::int64_t>::min()), "-9223372036854776000"},
+      {"2^63", Json(std::uint64_t{1} << 63), "9223372036854776000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(canonicalize(c.value), c.text);
+    const Json reread = kit::json::parseStrict(c.text, "canonical text");
+    EXPECT_EQ(canonicalize(reread), c.text);
+  }
+  // Digits that are not the nearest double's text still say more than a double holds.
+  const char* representability = "integer is not exactly representable as an IEEE-754 double";
+  expectFailure(Json(std::int64_t{(std::int64_t{1} << 60) + 1}), representability, "");
+  expectFailure(kit::json::parseStrict("12345678931348623001", "digits"), representability, "");
+}
+
 TEST(Canonicalize, PrintsAnEmptyPointerAsRoot) {
   const char* nonFinite = "NaN and infinity are not JSON numbers";
   const std::string what = expectFailure(Json(std::nan("")), nonFinite, "");

@@ -179,6 +179,31 @@ TEST(AppReleaseManifest, AndroidArtifactNameCarriesTheBuildNumber) {
   EXPECT_EQ(m->androidUpdate->platform, AppUpdatePlatform::android);
 }
 
+TEST(AppReleaseManifest, SafeUrlKeepsOneHostAndPortAndIsStableOnItsResult) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> safe;
+  };
+  const std::vector<Case> cases = {
+      {"https://HOST.test/a/./b/../c", "https://host.test/a/c"},
+      {"https://host.test:443/x", "https://host.test/x"},
+      {"https://host.test:8443/x", "https://host.test:8443/x"},
+      {"https://host.test:443:443/x", std::nullopt},
+      {"https://host.:443:443/a/../x", std::nullopt},
+      {"https://host.test:/x", std::nullopt},
+      {"https://host.test:44a/x", std::nullopt},
+      {"https://:443/x", std::nullopt},
+      {"https://u@host.test/x", std::nullopt},
+      {"http://host.test/x", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::optional<std::string> safe = AppReleaseManifest::safeUrl(kit::Json(c.text));
+    EXPECT_EQ(safe, c.safe);
+    if (safe) EXPECT_EQ(AppReleaseManifest::safeUrl(kit::Json(*safe)), safe);
+  }
+}
+
 TEST(AppReleaseInfo, ComparesVersionsPartByPart) {
   struct Row {
     const char* version;
