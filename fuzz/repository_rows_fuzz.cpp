@@ -1,12 +1,17 @@
 // The repositories' row mappers on backend replies from any JSON: every element of an array reply (or the
 // one object) goes through each mapper, which maps it or refuses it with a FormatError (history rows of
-// an unknown type with a StateError); a mapped row's record has the written keys.
+// an unknown type with a StateError); a mapped row's record has the written keys. The organization
+// readers take the whole reply: the directory and the module keys refuse with a FormatError, the
+// capabilities read gives its failure outcome.
 #include <functional>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "src/organizations/active_organization_directory_source.h"
+#include "src/organizations/organization_enabled_module_keys_source.h"
+#include "src/organizations/organization_member_capabilities_source.h"
 #include "src/repositories/catalog_rows.h"
 #include "src/repositories/customer_rows.h"
 #include "src/repositories/device_rows.h"
@@ -83,6 +88,20 @@ const std::vector<RowMapper>& rowMappers() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));
   if (!reply) return 0;
+  try {
+    static_cast<void>(talvaris::parseActiveOrganizationDirectory(*reply));
+  } catch (const kit::FormatError&) {
+  }
+  try {
+    static_cast<void>(talvaris::parseOrganizationModuleKeys("get_enabled_module_keys", *reply));
+  } catch (const kit::FormatError&) {
+  }
+  talvaris::OrganizationMemberCapabilitiesReadResult capabilities =
+      talvaris::parseOrganizationMemberCapabilitiesRead(*reply, "o1");
+  talvaris::fuzz::require(
+      capabilities.outcome != talvaris::OrganizationMemberCapabilitiesReadOutcome::ready ||
+          capabilities.organizationId == "o1",
+      "capabilities are read for the asked organization only");
   std::vector<kit::Json> rows;
   if (reply->isArray()) {
     rows.assign(reply->elements().begin(), reply->elements().end());
