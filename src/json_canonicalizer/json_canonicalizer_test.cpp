@@ -185,6 +185,21 @@ TEST(Canonicalize, ItsTextOfALargeNumberReadsBackAndCanonicalizesToItself) {
   expectFailure(kit::json::parseStrict("12345678931348623001", "digits"), representability, "");
 }
 
+TEST(Canonicalize, CanonicalTextReadsBackAsAValueWithTheSameCanonicalText) {
+  const char* texts[] = {
+      R"({"b":1,"a":[true,null],"\u00e9":"x","\ud83d\ude00":2,"\u20ac":3})",
+      R"([1.0,-0.0,1e21,1e-7,123456789012345678901234,0.1,5e-324,1.7976931348623157e308])",
+      R"(["\u0000\u001f\"\\\/\u007f\u2028"])",
+      R"([12345678931348623157.308,9007199254740992,1152921504606846976])",
+      R"({"x":{"y":{"z":[{}]}},"a":{"b":"c","a":"d"}})",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const std::string canonical = canonicalize(kit::json::parseStrict(text, "case"));
+    EXPECT_EQ(canonicalize(kit::json::parseStrict(canonical, "canonical text")), canonical);
+  }
+}
+
 TEST(Canonicalize, PrintsAnEmptyPointerAsRoot) {
   const char* nonFinite = "NaN and infinity are not JSON numbers";
   const std::string what = expectFailure(Json(std::nan("")), nonFinite, "");
