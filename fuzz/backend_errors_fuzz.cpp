@@ -18,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kit::backend::BackendError rest = kit::backend::parseBackendError(status, body);
   require(rest.status() == status, "a REST error keeps the status");
   require(!rest.code().empty(), "a REST error has a code");
+  require(!rest.message().empty(), "a REST error has a message");
   if (kit::text::isValidUtf8(body)) {
     require(kit::text::isValidUtf8(rest.message()), "a REST error's message is whole characters");
     require(kit::text::isValidUtf8(rest.what()), "a REST error's text is whole characters");
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   kit::backend::BackendError storage = kit::backend::parseStorageError(status, body);
   require(storage.status() == status, "a storage error keeps the status");
+  require(!storage.code().empty() && !storage.message().empty(), "a storage error has a code and a message");
 
   std::optional<kit::Json> parsed =
       body.empty() ? std::optional<kit::Json>(kit::Json()) : kit::json::tryParse(body);

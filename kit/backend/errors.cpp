@@ -7,6 +7,7 @@
 
 #include "kit/http/status.h"
 #include "kit/json/document.h"
+#include "kit/text/trim.h"
 
 namespace kit::backend {
 namespace {
@@ -22,6 +23,13 @@ std::optional<std::string> textMember(const Json& object, const char* key) {
   if (it == nullptr || it->isNull()) return std::nullopt;
   if (it->isString()) return std::string(it->asString());
   return kit::json::compact(*it);
+}
+
+// A member that says something: none for a blank text, which tells no more than an absent one.
+std::optional<std::string> wordMember(const Json& object, const char* key) {
+  std::optional<std::string> text = textMember(object, key);
+  if (text && kit::text::isBlank(*text)) return std::nullopt;
+  return text;
 }
 
 // A short, printable excerpt of a body that is not JSON (HTML error pages, proxies).
@@ -71,11 +79,9 @@ FunctionError::FunctionError(std::string name, int status, std::string body, Jso
 
 BackendError parseBackendError(int status, const std::string& body) {
   if (auto object = parseObject(body)) {
-    auto code = textMember(*object, "code");
-    auto message = textMember(*object, "message");
+    auto code = wordMember(*object, "code");
+    auto message = wordMember(*object, "message");
     if (code || message) {
-      // An empty code says no more than an absent one.
-      if (code && code->empty()) code.reset();
       return BackendError(status, code.value_or(std::to_string(status)),
                           message.value_or(genericText(status)), textMember(*object, "details"),
                           textMember(*object, "hint"));
@@ -96,17 +102,17 @@ AuthError parseAuthError(int status, const std::string& body) {
   } else if (auto error = textMember(*object, "error")) {
     code = *error;
   }
-  std::optional<std::string> message = textMember(*object, "msg");
-  if (!message) message = textMember(*object, "error_description");
-  if (!message) message = textMember(*object, "message");
-  if (!message) message = textMember(*object, "error");
+  std::optional<std::string> message = wordMember(*object, "msg");
+  if (!message) message = wordMember(*object, "error_description");
+  if (!message) message = wordMember(*object, "message");
+  if (!message) message = wordMember(*object, "error");
   return AuthError(message.value_or(genericText(status)), status, std::move(code));
 }
 
 BackendError parseStorageError(int status, const std::string& body) {
   if (auto object = parseObject(body)) {
-    auto error = textMember(*object, "error");
-    auto message = textMember(*object, "message");
+    auto error = wordMember(*object, "error");
+    auto message = wordMember(*object, "message");
     if (error || message) {
       return BackendError(status, error.value_or(std::to_string(status)),
                           message.value_or(genericText(status)), textMember(*object, "statusCode"));
