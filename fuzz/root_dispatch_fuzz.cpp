@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   talvaris::RootBranch branch = talvaris::dispatchRootBranch(input);
   require(static_cast<int>(branch) >= 0 && branch <= talvaris::RootBranch::authenticatedHome,
           "a known branch");
-  if (talvaris::normalizedEntryPath(normalized) == normalized) {
+  // The session status endpoint answers its exact path only.
+  if (talvaris::normalizedEntryPath(normalized) == normalized && text != "/identity/session-status/") {
     talvaris::RootDispatchInput normalizedInput = input;
     normalizedInput.path = normalized;
     require(talvaris::dispatchRootBranch(normalizedInput) == branch,
