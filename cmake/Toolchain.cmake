@@ -14,6 +14,16 @@ if(TALVARIS_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build (preset `fuzz`): every library carries libFuzzer's coverage hooks and the sanitizers; only
+# the fuzz executables (fuzz/) link libFuzzer's main. clang 14 cannot emit coroutines with both the coverage
+# hooks and the function-type check ("Cannot represent a difference across sections"), so that one check
+# of UBSan stays out here; the asan build keeps it.
+if(TALVARIS_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Warnings for our own targets only; third-party headers come in as system includes.
 set(TALVARIS_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 

@@ -1,10 +1,13 @@
 // Parsing the backend's error replies.
 #include "kit/backend/errors.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "kit/http/status.h"
 #include "kit/json/document.h"
+#include "kit/text/trim.h"
 
 namespace kit::backend {
 namespace {
@@ -22,10 +25,25 @@ std::optional<std::string> textMember(const Json& object, const char* key) {
   return kit::json::compact(*it);
 }
 
+// A member that says something: none for a blank text, which tells no more than an absent one.
+std::optional<std::string> wordMember(const Json& object, const char* key) {
+  std::optional<std::string> text = textMember(object, key);
+  if (text && kit::text::isBlank(*text)) return std::nullopt;
+  return text;
+}
+
 // A short, printable excerpt of a body that is not JSON (HTML error pages, proxies).
+// At most 200 bytes, cut before a character rather than through it; control characters become spaces.
 std::string excerpt(const std::string& body) {
+  std::size_t end = std::min<std::size_t>(body.size(), 200);
+  if (end < body.size()) {
+    while (end > 0 && (static_cast<unsigned char>(body[end]) & 0xC0) == 0x80) --end;
+  }
   std::string out;
-  for (char c : body.substr(0, 200)) out += (static_cast<unsigned char>(c) < 0x20) ? ' ' : c;
+  for (char c : std::string_view(body).substr(0, end)) {
+    auto byte = static_cast<unsigned char>(c);
+    out += (byte < 0x20 || byte == 0x7F) ? ' ' : c;
+  }
   return out;
 }
 
@@ -61,8 +79,8 @@ FunctionError::FunctionError(std::string name, int status, std::string body, Jso
 
 BackendError parseBackendError(int status, const std::string& body) {
   if (auto object = parseObject(body)) {
-    auto code = textMember(*object, "code");
-    auto message = textMember(*object, "message");
+    auto code = wordMember(*object, "code");
+    auto message = wordMember(*object, "message");
     if (code || message) {
       return BackendError(status, code.value_or(std::to_string(status)),
                           message.value_or(genericText(status)), textMember(*object, "details"),
@@ -84,17 +102,17 @@ AuthError parseAuthError(int status, const std::string& body) {
   } else if (auto error = textMember(*object, "error")) {
     code = *error;
   }
-  std::optional<std::string> message = textMember(*object, "msg");
-  if (!message) message = textMember(*object, "error_description");
-  if (!message) message = textMember(*object, "message");
-  if (!message) message = textMember(*object, "error");
+  std::optional<std::string> message = wordMember(*object, "msg");
+  if (!message) message = wordMember(*object, "error_description");
+  if (!message) message = wordMember(*object, "message");
+  if (!message) message = wordMember(*object, "error");
   return AuthError(message.value_or(genericText(status)), status, std::move(code));
 }
 
 BackendError parseStorageError(int status, const std::string& body) {
   if (auto object = parseObject(body)) {
-    auto error = textMember(*object, "error");
-    auto message = textMember(*object, "message");
+    auto error = wordMember(*object, "error");
+    auto message = wordMember(*object, "message");
     if (error || message) {
       return BackendError(status, error.value_or(std::to_string(status)),
                           message.value_or(genericText(status)), textMember(*object, "statusCode"));

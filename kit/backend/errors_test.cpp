@@ -39,6 +39,13 @@ TEST(BackendErrors, ReadsPostgrestErrorsAndBodiesThatAreNotJson) {
        "<html><body>Bad gateway</body></html>", std::nullopt, std::nullopt},
       {"empty body", 503, "", "503", "Service Unavailable", std::nullopt, std::nullopt},
       {"JSON without the members", 500, R"(["x"])", "500", "[\"x\"]", std::nullopt, std::nullopt},
+      {"empty code", 400, R"({"code":"","message":"bad filter"})", "400", "bad filter", std::nullopt,
+       std::nullopt},
+      {"blank message", 400, R"({"code":"22P02","message":"  "})", "22P02", "Bad Request", std::nullopt,
+       std::nullopt},
+      {"a long page is cut before a character", 502, std::string(199, 'a') + "\xC5\x82 and more", "502",
+       std::string(199, 'a'), std::nullopt, std::nullopt},
+      {"control characters become spaces", 502, "a\r\nb\x7F", "502", "a  b ", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,6 +79,9 @@ TEST(BackendErrors, ReadsBothShapesOfAuthErrors) {
       {"text code and message", 422, R"({"code":"weak_password","message":"Password is known to be weak"})",
        "weak_password", "Password is known to be weak"},
       {"not JSON", 504, "upstream request timeout", "", "Gateway Timeout"},
+      {"an empty error gives the status's text", 400, R"({"error":""})", "", "Bad Request"},
+      {"blank messages are passed over", 401,
+       R"({"error_code":"x","msg":" ","error_description":"","error":"no"})", "x", "no"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +97,9 @@ TEST(BackendErrors, StorageErrorsKeepTheirWord) {
       404, R"({"statusCode":"404","error":"not_found","message":"Object not found"})");
   EXPECT_EQ(e.code(), "not_found");
   EXPECT_EQ(e.message(), "Object not found");
+  auto blank = kit::backend::parseStorageError(400, R"({"error":"","message":"bad key"})");
+  EXPECT_EQ(blank.code(), "400");
+  EXPECT_EQ(blank.message(), "bad key");
 }
 
 TEST(BackendErrors, RedactsSecretsButNotShortFragments) {

@@ -1,6 +1,8 @@
 // Users, sessions and their JSON forms.
 #include "kit/backend/session.h"
 
+#include <limits>
+
 #include "kit/async/event_loop.h"
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
@@ -13,12 +15,28 @@ std::string textOr(const Json& object, const char* key, std::string fallback = {
   return (it != nullptr && it->isString()) ? std::string(it->asString()) : fallback;
 }
 
+// A whole number of seconds; none for other values and for numbers no int64 holds (a real is cut to its
+// whole part).
 std::optional<std::int64_t> intMember(const Json& object, const char* key) {
   const Json* it = object.find(key);
   if (it == nullptr) return std::nullopt;
-  if (it->isInteger()) return it->asInt();
-  if (it->isReal()) return static_cast<std::int64_t>(it->asDouble());
+  if (it->kind() == Json::Kind::integer) return it->asInt();
+  if (it->isReal()) {
+    double d = it->asDouble();
+    // -2^63 <= d < 2^63, and not NaN.
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) return std::nullopt;
+    return static_cast<std::int64_t>(d);
+  }
   return std::nullopt;
+}
+
+// now + seconds, held at the int64 range rather than overflowing.
+std::int64_t secondsAfter(std::int64_t now, std::int64_t seconds) {
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(now, seconds, &sum)) {
+    return seconds > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+  }
+  return sum;
 }
 
 }  // namespace
@@ -61,7 +79,7 @@ Session Session::fromJson(const Json& json, std::int64_t nowSeconds) {
     throw FormatError("auth session: missing token");
   session.tokenType = textOr(json, "token_type", "bearer");
   session.expiresIn = intMember(json, "expires_in").value_or(0);
-  session.expiresAt = intMember(json, "expires_at").value_or(nowSeconds + session.expiresIn);
+  session.expiresAt = intMember(json, "expires_at").value_or(secondsAfter(nowSeconds, session.expiresIn));
   const Json* user = json.find("user");
   if (user == nullptr) throw FormatError("auth session: missing user");
   session.user = User::fromJson(*user);

@@ -1,5 +1,6 @@
 // Case-insensitive header lookups.
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "kit/http/client.h"
@@ -22,6 +23,19 @@ bool isControlCharacter(unsigned char c) {
   return (c < 0x20 && c != '\t') || c == 0x7F;
 }
 
+// A header name as an error message quotes it: at most 64 bytes, anything but printable ASCII as '?', so
+// that a name from outside can neither break a log line nor fill it.
+std::string quotedName(std::string_view name) {
+  constexpr std::size_t kLimit = 64;
+  std::string quoted(name.substr(0, kLimit));
+  for (char& c : quoted) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F) c = '?';
+  }
+  if (name.size() > kLimit) quoted += "...";
+  return quoted;
+}
+
 }  // namespace
 
 void validateRequestHeaders(const Headers& headers) {
@@ -29,11 +43,11 @@ void validateRequestHeaders(const Headers& headers) {
     if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
           return isTokenCharacter(static_cast<unsigned char>(c));
         })) {
-      throw ArgumentError("invalid HTTP header name: \"" + name + "\"");
+      throw ArgumentError("invalid HTTP header name: \"" + quotedName(name) + "\"");
     }
     if (std::any_of(value.begin(), value.end(),
                     [](char c) { return isControlCharacter(static_cast<unsigned char>(c)); })) {
-      throw ArgumentError("the value of the HTTP header " + name + " holds a control character");
+      throw ArgumentError("the value of the HTTP header " + quotedName(name) + " holds a control character");
     }
   }
 }

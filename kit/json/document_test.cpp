@@ -97,6 +97,25 @@ TEST(JsonDocument, WritesPrettyAndCompactText) {
   EXPECT_THROW(pretty(value, -1), kit::ArgumentError);
 }
 
+TEST(JsonDocument, WrittenTextReadsBackAsTheSameValue) {
+  const char* texts[] = {
+      R"({"b":[1,2.5],"a":{"c":null},"e":{},"t":true})",
+      R"([0,-0,-0.0,1e-7,1.5e300,123456789012345678901234,18446744073709551615,-9223372036854775808])",
+      R"("\u0000\u001f\"\\\/\u007f\u2028\ud83d\ude00\u00e9")",
+      R"({"a":1,"a":2,"":[[],[{}]]})",
+      "\xEF\xBB\xBF[\"\xC5\x81\xC3\xB3\x64\xC5\xBA\"]",
+      "  \n\t 123 ",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const Json value = parseStrict(text, "case");
+    const std::string written = compact(value);
+    EXPECT_EQ(parseStrict(written, "compact"), value);
+    EXPECT_EQ(compact(parseStrict(written, "compact")), written);
+    for (int indent : {0, 1, 2, 8}) EXPECT_EQ(parseStrict(pretty(value, indent), "pretty"), value);
+  }
+}
+
 TEST(JsonDocument, WritingRefusesInvalidUtf8InsteadOfAlteringIt) {
   Json value = {{"name", std::string("Nowak\xFF")}};
   EXPECT_THROW(compact(value), kit::FormatError);

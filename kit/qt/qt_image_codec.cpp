@@ -82,6 +82,13 @@ media::Image QtImageCodec::decode(const std::string& bytes, const media::DecodeO
   if (target != oriented) reader.setScaledSize(swapsSides ? target.transposed() : target);
   QImage image = reader.read();
   if (image.isNull()) throw FormatError("cannot decode the image: " + reader.errorString().toStdString());
+  // A header's size need not be the decoded one (a GIF's frame inside a larger screen): the limit also
+  // holds for what was decoded.
+  if (std::uint64_t(image.width()) * std::uint64_t(image.height()) > options.maxPixels) {
+    throw ArgumentError("the decoded image has " + std::to_string(image.width()) + " x " +
+                        std::to_string(image.height()) + " pixels, over the limit of " +
+                        std::to_string(options.maxPixels));
+  }
   return toKitImage(image);
 }
 

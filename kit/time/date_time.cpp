@@ -218,15 +218,28 @@ std::ostream& operator<<(std::ostream& out, const DateTime& time) {
   return out << time.toIso8601() << (time.isUtc() ? "" : " (local)");
 }
 
+namespace {
+
+// Whether an instant lies within years 1..9999 in UTC, where the field readers and writers can read it
+// ("0001-01-01T00:00:00+01:00" is a valid text of an instant in year 0).
+bool withinWritableYears(std::int64_t utcMicros) {
+  static const std::int64_t first = Date(1, 1, 1).daysSinceEpoch() * microsPerDay;
+  static const std::int64_t end = (Date(9999, 12, 31).daysSinceEpoch() + 1) * microsPerDay;
+  return utcMicros >= first && utcMicros < end;
+}
+
+}  // namespace
+
 std::optional<DateTime> tryParseIso8601(std::string_view text) {
   const std::optional<Parsed> p = parseFields(text);
   if (!p) return std::nullopt;
   const std::int64_t civil =
       civilMicros(p->year, p->month, p->day, p->hour, p->minute, p->second, p->microsecond);
-  if (!p->hasOffset)
-    return DateTime::fromMicrosecondsSinceEpoch(TimeZone::local().utcFromLocal(civil), false);
-  const std::int64_t utc = civil - static_cast<std::int64_t>(p->offsetMinutes) * 60 * microsPerSecond;
-  return DateTime::fromMicrosecondsSinceEpoch(utc, true);
+  const std::int64_t utc = p->hasOffset
+                               ? civil - static_cast<std::int64_t>(p->offsetMinutes) * 60 * microsPerSecond
+                               : TimeZone::local().utcFromLocal(civil);
+  if (!withinWritableYears(utc)) return std::nullopt;
+  return DateTime::fromMicrosecondsSinceEpoch(utc, p->hasOffset);
 }
 
 DateTime parseIso8601(std::string_view text) {

@@ -111,8 +111,9 @@ std::ostream& operator<<(std::ostream& out, const DateTime& time);
 
 // Reads the backend's ISO-8601 forms: "YYYY-MM-DD" then 'T' or a blank, "hh:mm:ss", optionally '.' and
 // 1 to 9 fraction digits (digits past the sixth are cut off), then "Z", "+hh:mm", "+hhmm", "+hh" (or
-// '-') for a UTC result, or nothing for a local time. Throws FormatError for any other form and for
-// fields that do not exist (2026-02-30, hour 24, minute 60, month 13).
+// '-') for a UTC result, or nothing for a local time. Throws FormatError for any other form, for
+// fields that do not exist (2026-02-30, hour 24, minute 60, month 13) and for an instant outside years
+// 1..9999 in UTC ("0001-01-01T00:00:00+01:00"), which the field readers could not read.
 DateTime parseIso8601(std::string_view text);
 std::optional<DateTime> tryParseIso8601(std::string_view text);
 

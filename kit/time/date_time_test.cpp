@@ -66,6 +66,11 @@ TEST(DateTimeParse, RejectsMalformedTextAndImpossibleFields) {
       "",
       "0000-01-01T00:00:00Z",
       "2026-03-01T10:00:00.12a",
+      // Valid texts of instants outside years 1..9999 in UTC, which no field reader could read.
+      "0001-01-01T00:00:00+14",
+      "0001-01-01T00:59:59.999999+01:00",
+      "9999-12-31T23:59:59-14:00",
+      "9999-12-31T23:00:00-0100",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);

@@ -151,26 +151,37 @@ const char* writeString(std::string& out, std::string_view text) {
   return nullptr;
 }
 
+// Whether an integer beyond 2^53 stands for the double `d` nearest to it: when it is that double exactly,
+// or when its digits are the double's ECMAScript text (the canonical text of 1.2345678931348623e19 is
+// 12345678931348623000, which reads back as an integer), so that a canonical text canonicalizes to itself.
+bool integerIsDouble(bool exact, double d, std::string_view digits) {
+  return exact || talvaris::ecmaScriptNumberText(d) == digits;
+}
+
 // Writes a number; returns the failure's message, or nullptr.
 const char* writeNumber(std::string& out, const kit::Json& value) {
   double d;
+  char digits[24];
   if (value.kind() == kit::Json::Kind::integer) {
     const std::int64_t i = value.asInt();
     // Up to 2^53 every integer is a double whose ECMAScript text is its decimal digits.
     if (i >= -9007199254740992 && i <= 9007199254740992) {
-      char buffer[24];
-      out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, i).ptr);
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
       return nullptr;
     }
     d = static_cast<double>(i);
     // 2^63 is the one double a conversion can round up to that no int64 holds.
-    if (d >= 9223372036854775808.0 || static_cast<std::int64_t>(d) != i) {
+    const bool exact = d < 9223372036854775808.0 && static_cast<std::int64_t>(d) == i;
+    const char* end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    if (!integerIsDouble(exact, d, std::string_view(digits, static_cast<std::size_t>(end - digits)))) {
       return "integer is not exactly representable as an IEEE-754 double";
     }
   } else if (value.kind() == kit::Json::Kind::unsignedInteger) {
     const std::uint64_t u = value.asUint();
     d = static_cast<double>(u);
-    if (d >= 18446744073709551616.0 || static_cast<std::uint64_t>(d) != u) {
+    const bool exact = d < 18446744073709551616.0 && static_cast<std::uint64_t>(d) == u;
+    const char* end = std::to_chars(digits, digits + sizeof digits, u).ptr;
+    if (!integerIsDouble(exact, d, std::string_view(digits, static_cast<std::size_t>(end - digits)))) {
       return "integer is not exactly representable as an IEEE-754 double";
     }
   } else {

@@ -161,6 +161,45 @@ TEST(Canonicalize, RefusesIntegersADoubleCannotHoldAndNonFiniteNumbers) {
   expectFailure(Json(std::numeric_limits<double>::infinity()), "NaN and infinity are not JSON numbers", "");
 }
 
+TEST(Canonicalize, ItsTextOfALargeNumberReadsBackAndCanonicalizesToItself) {
+  struct Case {
+    const char* name;
+    Json value;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"2^60", Json(std::int64_t{1} << 60), "1152921504606847000"},
+      {"a real above the int64 range", Json(1.2345678931348623e19), "12345678931348623000"},
+      {"min int64", Json(std::numeric_limits<std::int64_t>::min()), "-9223372036854776000"},
+      {"2^63", Json(std::uint64_t{1} << 63), "9223372036854776000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(canonicalize(c.value), c.text);
+    const Json reread = kit::json::parseStrict(c.text, "canonical text");
+    EXPECT_EQ(canonicalize(reread), c.text);
+  }
+  // Digits that are not the nearest double's text still say more than a double holds.
+  const char* representability = "integer is not exactly representable as an IEEE-754 double";
+  expectFailure(Json(std::int64_t{(std::int64_t{1} << 60) + 1}), representability, "");
+  expectFailure(kit::json::parseStrict("12345678931348623001", "digits"), representability, "");
+}
+
+TEST(Canonicalize, CanonicalTextReadsBackAsAValueWithTheSameCanonicalText) {
+  const char* texts[] = {
+      R"({"b":1,"a":[true,null],"\u00e9":"x","\ud83d\ude00":2,"\u20ac":3})",
+      R"([1.0,-0.0,1e21,1e-7,123456789012345678901234,0.1,5e-324,1.7976931348623157e308])",
+      R"(["\u0000\u001f\"\\\/\u007f\u2028"])",
+      R"([12345678931348623157.308,9007199254740992,1152921504606846976])",
+      R"({"x":{"y":{"z":[{}]}},"a":{"b":"c","a":"d"}})",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const std::string canonical = canonicalize(kit::json::parseStrict(text, "case"));
+    EXPECT_EQ(canonicalize(kit::json::parseStrict(canonical, "canonical text")), canonical);
+  }
+}
+
 TEST(Canonicalize, PrintsAnEmptyPointerAsRoot) {
   const char* nonFinite = "NaN and infinity are not JSON numbers";
   const std::string what = expectFailure(Json(std::nan("")), nonFinite, "");

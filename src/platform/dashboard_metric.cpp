@@ -14,8 +14,12 @@ namespace {
 constexpr std::int64_t kMaxCount = 9007199254740991;
 
 bool supportedInstant(const kit::DateTime& t) {
-  const int year = t.toUtc().year();
-  return year >= 1 && year <= 9999;
+  try {
+    const int year = t.toUtc().year();
+    return year >= 1 && year <= 9999;
+  } catch (const kit::ArgumentError&) {
+    return false;  // the field readers refuse instants outside years 1..9999
+  }
 }
 
 bool isDigit(char c) {

@@ -52,6 +52,9 @@ TEST(DashboardMetricTimestamp, IsStrict) {
       {"2026-02-30T10:00:00Z", "Invalid metric timestamp calendar fields"},
       {"2026-03-01T10:00:00+24:00", "Invalid metric timestamp offset"},
       {"0000-03-01T10:00:00Z", "Invalid metric timestamp calendar fields"},
+      // Real calendar fields whose instant leaves years 1..9999 in UTC.
+      {"9999-12-31T23:59:59-14:00", "Invalid metric timestamp"},
+      {"0001-01-01T00:00:00+01:00", "Invalid metric timestamp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

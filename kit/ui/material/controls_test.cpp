@@ -200,6 +200,11 @@ TEST(TextFields, FormattersShapeEachEdit) {
   };
   std::vector<Case> cases{
       {"digits", {formatters::digitsOnly()}, {"12a3-4"}, "1234"},
+      // A lead byte without its continuation, or an overlong form, reads as U+FFFD, not as a digit.
+      {"digits refuse ill-formed bytes",
+       {formatters::digitsOnly()},
+       {"1\xC0r2\xC0\xB1\xE0\x80\xB3\xF0\x80\x80\xB4"},
+       "12"},
       {"decimal comma takes a dot", {formatters::decimal(',', 2)}, {"12", "12.5"}, "12,5"},
       {"decimal dot takes a comma", {formatters::decimal('.')}, {"3,75"}, "3.75"},
       {"decimal refuses a second separator", {formatters::decimal(',')}, {"1,2", "1,2,3"}, "1,2"},

@@ -10,13 +10,34 @@ namespace kit::ui::material {
 
 namespace {
 
-// Decodes one code point at `i` (invalid bytes are taken one by one) and advances `i`.
+// Decodes one code point at `i` and advances `i`. An ill-formed sequence (a stray continuation byte, a
+// missing one, an overlong form, a surrogate, anything above U+10FFFF) gives U+FFFD for its first byte
+// alone, so that no filter can take its bytes for the character they would be without their checks.
 char32_t decodeAt(const std::string& s, std::size_t& i) {
   auto b = static_cast<unsigned char>(s[i]);
-  int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 1;
-  if (i + len > s.size()) len = 1;
-  char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
-  for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (len == 1) {
+    ++i;
+    return b;
+  }
+  if (len == 0 || i + len > s.size()) {
+    ++i;
+    return U'\uFFFD';
+  }
+  char32_t cp = b & (0xFF >> (len + 1));
+  for (int k = 1; k < len; ++k) {
+    auto next = static_cast<unsigned char>(s[i + k]);
+    if ((next & 0xC0) != 0x80) {
+      ++i;
+      return U'\uFFFD';
+    }
+    cp = (cp << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return U'\uFFFD';
+  }
   i += len;
   return cp;
 }

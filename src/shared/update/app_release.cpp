@@ -191,8 +191,16 @@ std::optional<std::string> AppReleaseManifest::safeUrl(const kit::Json& value) {
       authorityEnd == std::string_view::npos ? std::string_view{} : rest.substr(authorityEnd);
   if (authority.find('@') != std::string_view::npos) return std::nullopt;  // no credentials in release links
   std::string host = lowerAscii(authority);
-  if (host.ends_with(":443")) host.resize(host.size() - 4);
-  if (host.empty() || host.front() == ':' || host.back() == ':') return std::nullopt;
+  // A host and at most one port of digits; the default port is dropped.
+  std::size_t portAt = host.find(':');
+  if (portAt != std::string::npos) {
+    std::string_view port = std::string_view(host).substr(portAt + 1);
+    if (port.empty() || !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      return std::nullopt;
+    }
+    if (port == "443") host.resize(portAt);
+  }
+  if (host.empty() || host.front() == ':') return std::nullopt;
   std::size_t queryAt = tail.find_first_of("?#");
   std::string_view path = tail.substr(0, queryAt);
   std::string_view after = queryAt == std::string_view::npos ? std::string_view{} : tail.substr(queryAt);

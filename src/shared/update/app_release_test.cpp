@@ -179,6 +179,69 @@ TEST(AppReleaseManifest, AndroidArtifactNameCarriesTheBuildNumber) {
   EXPECT_EQ(m->androidUpdate->platform, AppUpdatePlatform::android);
 }
 
+kit::Json publishedArtifact(const AppUpdateArtifact& a) {
+  return kit::Json{{"version", a.version},
+                   {"buildNumber", a.buildNumber},
+                   {"sha256", a.sha256},
+                   {"sizeBytes", a.sizeBytes}};
+}
+
+// The manifest in the form the web host publishes, from what was read.
+kit::Json publishedManifest(const AppReleaseManifest& m) {
+  auto url = [](const std::optional<std::string>& u) { return u ? kit::Json(*u) : kit::Json(nullptr); };
+  kit::JsonObjectBuilder updates;
+  if (m.windowsUpdate) updates.set("windows", publishedArtifact(*m.windowsUpdate));
+  if (m.androidUpdate) updates.set("android", publishedArtifact(*m.androidUpdate));
+  return kit::Json{{"version", m.version},
+                   {"releasedAt", m.releasedAt.toIso8601()},
+                   {"releaseNotes", m.releaseNotes},
+                   {"downloads", kit::Json{{"windows", url(m.windowsDownloadUrl)},
+                                           {"android", url(m.androidDownloadUrl)}}},
+                   {"updates", updates.build()}};
+}
+
+TEST(AppReleaseManifest, WhatItReadsWrittenBackReadsAsTheSameManifest) {
+  const std::vector<kit::Json> manifests = {
+      validManifest(),
+      kit::testing::jsonWith(validManifest(), {"downloads", "android"},
+                             "https://host.test:443/a/../downloads/Talvaris-Android-1.2.0-42.apk"),
+      kit::testing::jsonWith(validManifest(), {"releasedAt"}, "2026-03-01 10:00:00+02:00"),
+  };
+  for (const kit::Json& json : manifests) {
+    SCOPED_TRACE(kit::json::compact(json));
+    std::optional<AppReleaseManifest> m = AppReleaseManifest::tryParse(json, kWebHost);
+    ASSERT_TRUE(m);
+    std::optional<AppReleaseManifest> again = AppReleaseManifest::tryParse(publishedManifest(*m), kWebHost);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *m);
+  }
+}
+
+TEST(AppReleaseManifest, SafeUrlKeepsOneHostAndPortAndIsStableOnItsResult) {
+  struct Case {
+    const char* text;
+    std::optional<std::string> safe;
+  };
+  const std::vector<Case> cases = {
+      {"https://HOST.test/a/./b/../c", "https://host.test/a/c"},
+      {"https://host.test:443/x", "https://host.test/x"},
+      {"https://host.test:8443/x", "https://host.test:8443/x"},
+      {"https://host.test:443:443/x", std::nullopt},
+      {"https://host.:443:443/a/../x", std::nullopt},
+      {"https://host.test:/x", std::nullopt},
+      {"https://host.test:44a/x", std::nullopt},
+      {"https://:443/x", std::nullopt},
+      {"https://u@host.test/x", std::nullopt},
+      {"http://host.test/x", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::optional<std::string> safe = AppReleaseManifest::safeUrl(kit::Json(c.text));
+    EXPECT_EQ(safe, c.safe);
+    if (safe) EXPECT_EQ(AppReleaseManifest::safeUrl(kit::Json(*safe)), safe);
+  }
+}
+
 TEST(AppReleaseInfo, ComparesVersionsPartByPart) {
   struct Row {
     const char* version;

@@ -1,0 +1,73 @@
+// kit::json::parseStrict, tryParse and the careful parser on any bytes: a refusal is a FormatError that
+// names a byte and quotes little of the text; what the fast parser accepts, the careful one accepts too,
+// as the same value; tryParse agrees with parseStrict.
+#include <optional>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "kit/core/errors.h"
+#include "kit/json/careful_parser.h"
+#include "kit/json/document.h"
+#include "kit/json/json.h"
+
+namespace {
+
+// Reads every value of the tree, as a caller walking a reply would.
+std::size_t walkJson(const kit::Json& value) {
+  std::size_t seen = 1;
+  switch (value.kind()) {
+    case kit::Json::Kind::array:
+      for (const kit::Json& element : value.elements()) seen += walkJson(element);
+      break;
+    case kit::Json::Kind::object:
+      for (const kit::JsonMember& member : value.members()) {
+        talvaris::fuzz::require(value.find(member.key) != nullptr, "every member is found by its name");
+        seen += walkJson(member.value);
+      }
+      break;
+    case kit::Json::Kind::string:
+      seen += value.asString().size();
+      break;
+    case kit::Json::Kind::real:
+    case kit::Json::Kind::integer:
+    case kit::Json::Kind::unsignedInteger:
+      static_cast<void>(value.asDouble());
+      break;
+    default:
+      break;
+  }
+  return seen;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using talvaris::fuzz::require;
+  std::string_view text = talvaris::fuzz::asText(data, size);
+  std::optional<kit::Json> strict;
+  try {
+    strict = kit::json::parseStrict(text, "fuzz");
+  } catch (const kit::FormatError& error) {
+    std::string message = error.what();
+    require(message.rfind("fuzz: invalid JSON", 0) == 0, "a refusal names the context");
+    require(message.find(" at byte ") != std::string::npos, "a refusal names the byte");
+    require(message.size() < 200, "a refusal quotes little of the text");
+  }
+  std::optional<kit::Json> tried = kit::json::tryParse(text);
+  require(tried.has_value() == strict.has_value(), "tryParse agrees with parseStrict");
+  if (strict) {
+    require(*tried == *strict, "tryParse gives parseStrict's value");
+    walkJson(*strict);
+    kit::Json careful = kit::json::detail::parseCarefully(text, "fuzz");
+    require(careful == *strict, "the careful parser reads the fast parser's value");
+  } else {
+    bool carefulAccepted = true;
+    try {
+      kit::json::detail::parseCarefully(text, "fuzz");
+    } catch (const kit::FormatError&) {
+      carefulAccepted = false;
+    }
+    require(!carefulAccepted, "a text parseStrict refuses is refused by the careful parser");
+  }
+  return 0;
+}
