@@ -20,12 +20,14 @@
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
+#include "kit/qt/qt_image_codec.h"
 #include "kit/qt/qt_platform_state.h"
 #include "kit/qt/qt_preferences.h"
 #include "kit/qt/qt_process_launcher.h"
 #include "kit/qt/qt_temporary_storage.h"
 #include "kit/qt/qt_url_launcher.h"
 #include "kit/time/clock.h"
+#include "kit/ui/image.h"
 #include "runner/fallback_secret_store.h"
 #include "src/app/cmms_app.h"
 #include "src/main/global_error_notice.h"
@@ -74,6 +76,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Images from bytes (the organization's logo and the like) decode through Qt under the codec's limits;
+  // it outlives the window's tree.
+  kit::qt::QtImageCodec images;
   kit::qt::QtHostApplication app(argc, argv,
                                  {.title = "Talvaris",
                                   .logicalSize = {1280, 720},
@@ -82,12 +87,12 @@ int main(int argc, char** argv) {
   talvaris::installGlobalErrorHandling(app.loop(), std::cerr);
 
   kit::Future<kit::ui::WidgetPtr> first = talvaris::finishTalvarisLaunch(std::move(launch), std::cerr);
-  first.onComplete([&app](const kit::Future<kit::ui::WidgetPtr>& screen) {
+  first.onComplete([&app, &images](const kit::Future<kit::ui::WidgetPtr>& screen) {
     if (screen.hasError()) {
       app.loop().reportError(screen.error());
       return;
     }
-    app.setRootWidget(screen.value());
+    app.setRootWidget(kit::ui::make<kit::ui::ImageCodecScope>(&images, screen.value()));
   });
 
   kit::Timer screenshotTimer;
