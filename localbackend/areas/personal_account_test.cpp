@@ -1,0 +1,44 @@
+// The personal account's demo data through the application's stores, signed in on the wire.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/local_area.h"
+#include "src/legal/legal_markdown.h"
+#include "src/legal/platform_settings_store.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+TEST(PersonalAccountArea, PublishedLegalDocumentsLoadThroughTheStore) {
+  talvaris::testing::OrganizationContextTestWorld world;
+  bool found = false;
+  for (LocalArea& area : localAreas()) {
+    if (area.name != "accounts" && area.name != "personal_account") continue;
+    found = found || area.name == "personal_account";
+    area.seed(*world.backend);
+    area.install(*world.backend);
+  }
+  ASSERT_TRUE(found);
+  auto signedIn = world.client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(signedIn.hasValue());
+
+  SupabasePlatformSettingsStore store(world.client);
+  auto polish = store.getPublishedLegalDocument(PlatformLegalDocumentKey::terms, "pl");
+  auto english = store.getPublishedLegalDocument(PlatformLegalDocumentKey::terms, "en");
+  auto german = store.getPublishedLegalDocument(PlatformLegalDocumentKey::privacyPolicy, "de");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(polish.hasValue());
+  ASSERT_TRUE(polish.value().has_value());
+  EXPECT_EQ(polish.value()->displayName, "Regulamin");
+  EXPECT_GE(parseLegalMarkdown(polish.value()->contentMarkdown).blocks.size(), 4u);
+  ASSERT_TRUE(english.hasValue());
+  EXPECT_EQ(english.value()->displayName, "Terms of service");
+  ASSERT_TRUE(german.hasValue());
+  EXPECT_EQ(german.value(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend
