@@ -9,6 +9,7 @@
 
 namespace kit {
 class Clock;
+class FilePicker;
 class SecretStore;
 class UrlLauncher;
 }  // namespace kit
@@ -22,5 +23,7 @@ inline const auto appHttpClientProvider = kit::portProvider<kit::http::Client>("
 inline const auto appSecretStoreProvider = kit::portProvider<kit::SecretStore>("SecretStore");
 inline const auto appUrlLauncherProvider = kit::portProvider<kit::UrlLauncher>("UrlLauncher");
 inline const auto appClockProvider = kit::portProvider<kit::Clock>("Clock");
+// The platform's open and save dialogs.
+inline const auto appFilePickerProvider = kit::portProvider<kit::FilePicker>("FilePicker");
 
 }  // namespace talvaris
