@@ -4,6 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "localbackend/local_area.h"
+#include "src/account/data_lifecycle_store.h"
 #include "src/legal/legal_markdown.h"
 #include "src/legal/platform_settings_store.h"
 #include "src/testing/organization_context_test_world.h"
@@ -38,6 +39,41 @@ TEST(PersonalAccountArea, PublishedLegalDocumentsLoadThroughTheStore) {
   EXPECT_EQ(english.value()->displayName, "Terms of service");
   ASSERT_TRUE(german.hasValue());
   EXPECT_EQ(german.value(), std::nullopt);
+}
+
+TEST(PersonalAccountArea, DataRequestsPrepareOncePerRequestIdAndConfirm) {
+  talvaris::testing::OrganizationContextTestWorld world;
+  for (LocalArea& area : localAreas()) {
+    if (area.name != "accounts" && area.name != "personal_account") continue;
+    area.seed(*world.backend);
+    area.install(*world.backend);
+  }
+  auto signedIn = world.client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(signedIn.hasValue());
+
+  SupabaseDataLifecycleStore store(world.client);
+  auto organizations = store.organizations();
+  auto first = store.prepare(std::nullopt, DataLifecycleAction::erase, "req-a");
+  auto again = store.prepare(std::nullopt, DataLifecycleAction::erase, "req-a");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(organizations.hasValue());
+  EXPECT_EQ(organizations.value().size(), 2u);
+  ASSERT_TRUE(first.hasValue());
+  ASSERT_TRUE(again.hasValue());
+  EXPECT_EQ(first.value().id, again.value().id);
+  EXPECT_EQ(first.value().status, "prepared");
+  auto confirmed = store.confirm(std::nullopt, first.value());
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(confirmed.hasValue());
+  EXPECT_EQ(confirmed.value().status, "accepted");
+  auto cases = store.cases(std::nullopt, std::nullopt);
+  auto exported = store.accountExport("d1a00000-0000-4000-8000-000000000001");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(cases.hasValue());
+  EXPECT_EQ(cases.value().size(), 2u);
+  ASSERT_TRUE(exported.hasValue());
+  EXPECT_TRUE(exported.value()["profile"].isObject());
 }
 
 }  // namespace
