@@ -30,25 +30,25 @@ std::string_view dataLifecycleActionInput(DataLifecycleAction action);
 
 struct DataLifecycleCase {
   DataLifecycleAction action = DataLifecycleAction::returnData;
-  std::optional<kit::DateTime> dueAt;
-  std::string id;
+  std::optional<kit::DateTime> dueAt{};
+  std::string id{};
   std::int64_t revision = 0;
   // "prepared", "expired", "overdue", "completed"; anything else is accepted and in progress.
-  std::string status;
+  std::string status{};
   friend bool operator==(const DataLifecycleCase&, const DataLifecycleCase&) = default;
 };
 
 struct DataLifecycleOrganization {
   bool archived = false;
-  std::string id;
-  std::string name;
+  std::string id{};
+  std::string name{};
   friend bool operator==(const DataLifecycleOrganization&, const DataLifecycleOrganization&) = default;
 };
 
 struct DataLifecycleExportDomain {
-  std::string_view domain;
+  std::string_view domain{};
   bool files = false;
-  std::string_view label;  // a B5Strings key
+  std::string_view label{};  // a B5Strings key
 };
 
 // The personal scope's domains and the organization scope's, in their fixed order.
@@ -114,8 +114,8 @@ DataLifecycleCase readDataLifecycleCase(const kit::Json& row);
 
 // A file the person saves: its suggested name and bytes.
 struct DataLifecycleSavedFile {
-  std::string fileName;
-  std::string bytes;
+  std::string fileName{};
+  std::string bytes{};
 };
 
 // "talvaris-account.json" with the export object indented by two spaces.

@@ -16,23 +16,23 @@ namespace talvaris {
 enum class LegalMarkdownBlockType { heading, paragraph, bullet, numbered };
 
 struct LegalMarkdownSpan {
-  std::string text;
+  std::string text{};
   bool bold = false;
   // The trimmed target of a link that passed isSafeLegalHref.
-  std::optional<std::string> href;
+  std::optional<std::string> href{};
   friend bool operator==(const LegalMarkdownSpan&, const LegalMarkdownSpan&) = default;
 };
 
 struct LegalMarkdownBlock {
   LegalMarkdownBlockType type = LegalMarkdownBlockType::paragraph;
-  std::vector<LegalMarkdownSpan> spans;
-  std::optional<int> level;            // headings: 1..3
-  std::optional<std::int64_t> number;  // numbered items, as written
+  std::vector<LegalMarkdownSpan> spans{};
+  std::optional<int> level{};            // headings: 1..3
+  std::optional<std::int64_t> number{};  // numbered items, as written
   friend bool operator==(const LegalMarkdownBlock&, const LegalMarkdownBlock&) = default;
 };
 
 struct LegalMarkdownDocument {
-  std::vector<LegalMarkdownBlock> blocks;
+  std::vector<LegalMarkdownBlock> blocks{};
 };
 
 // Removes every tag: a "<", the next ">" and what stands between them on the same line. A "<" whose

@@ -44,35 +44,35 @@ bool legalDocumentContainsTodo(std::string_view text);
 std::string_view legalDocumentTemplate(PlatformLegalDocumentKey key);
 
 struct PlatformOperatorProfile {
-  std::string legalName;
+  std::string legalName{};
   std::string tradeName = "Talvaris";
-  std::optional<std::string> legalForm, addressLine;
-  std::optional<PostalAddress> addressComponents;
-  std::optional<std::string> postalCode, city, country, nip, regon, krs, contactEmail, privacyEmail,
-      supportEmail;
+  std::optional<std::string> legalForm{}, addressLine{};
+  std::optional<PostalAddress> addressComponents{};
+  std::optional<std::string> postalCode{}, city{}, country{}, nip{}, regon{}, krs{}, contactEmail{},
+      privacyEmail{}, supportEmail{};
   friend bool operator==(const PlatformOperatorProfile&, const PlatformOperatorProfile&) = default;
 };
 
 struct PlatformLegalDocumentSummary {
   PlatformLegalDocumentKey documentKey = PlatformLegalDocumentKey::terms;
-  std::optional<std::string> draftVersionId, draftVersionLabel;
-  std::optional<kit::DateTime> draftUpdatedAt;
-  std::optional<std::string> publishedVersionId, publishedVersionLabel;
-  std::optional<kit::DateTime> effectiveAt;
+  std::optional<std::string> draftVersionId{}, draftVersionLabel{};
+  std::optional<kit::DateTime> draftUpdatedAt{};
+  std::optional<std::string> publishedVersionId{}, publishedVersionLabel{};
+  std::optional<kit::DateTime> effectiveAt{};
   bool isPublished() const { return publishedVersionId.has_value(); }
 };
 
 struct PlatformLegalDocumentDraft {
   std::string versionLabel = "v1.0";
-  std::string contentMarkdown;
-  std::optional<std::string> versionId;
-  std::optional<std::string> publishedVersionLabel;
+  std::string contentMarkdown{};
+  std::optional<std::string> versionId{};
+  std::optional<std::string> publishedVersionLabel{};
 };
 
 struct PublicLegalDocument {
-  std::string displayName;
-  std::string versionLabel;
-  std::string contentMarkdown;
+  std::string displayName{};
+  std::string versionLabel{};
+  std::string contentMarkdown{};
   friend bool operator==(const PublicLegalDocument&, const PublicLegalDocument&) = default;
 };
 
@@ -93,7 +93,7 @@ class LegalDocumentReview {
 
  private:
   std::string versionLabel_, approvalRef_, polishSha256_;
-  std::map<std::string, std::string> texts_;
+  std::map<std::string, std::string> texts_{};
 };
 
 class PlatformSettingsStore {
