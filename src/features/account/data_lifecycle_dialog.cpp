@@ -19,6 +19,7 @@
 #include "kit/ui/wrap.h"
 #include "src/account/data_lifecycle_store.h"
 #include "src/core/platform_port_providers.h"
+#include "src/features/account/mfa_verification_dialog.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_formats.h"
 #include "src/l10n/b5_strings.h"
@@ -32,7 +33,7 @@ using namespace kit::ui::material;
 
 const kit::Provider<DataLifecycleVerify> dataLifecycleVerifyProvider =
     kit::Provider<DataLifecycleVerify>([](kit::Ref&) -> DataLifecycleVerify {
-      return [](BuildContext&) { return kit::Future<bool>::ready(false); };
+      return [](BuildContext& context) { return verifyIdentityMfa(context); };
     }).named("dataLifecycleVerifyProvider");
 
 namespace {

@@ -16,8 +16,7 @@
 
 namespace talvaris {
 
-// The second-factor step-up: true when the person verified. The default answers false until the
-// multi-factor verification is bound, so nothing is shown unverified.
+// The second-factor step-up: true when the person verified; verifyIdentityMfa by default.
 using DataLifecycleVerify = std::function<kit::Future<bool>(kit::ui::BuildContext& context)>;
 extern const kit::Provider<DataLifecycleVerify> dataLifecycleVerifyProvider;
 
