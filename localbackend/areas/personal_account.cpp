@@ -17,6 +17,8 @@ using kit::backend::testing::FakeBackend;
 constexpr const char* kLegalVersions = "platform_legal_document_versions";
 constexpr const char* kLifecycleCases = "data_lifecycle_cases";
 constexpr std::size_t kLifecyclePage = 50;
+constexpr const char* kPrivacyAcknowledgements = "privacy_notice_acknowledgements";
+constexpr const char* kPrivacyVersionId = "5e1f0000-0000-4000-8000-000000000001";
 
 Json legalVersion(const char* id, const char* key, const char* language, const char* name, const char* label,
                   const char* content) {
@@ -176,8 +178,36 @@ void installDataLifecycle(FakeBackend& backend) {
   });
 }
 
+void installPrivacyNotice(FakeBackend& backend) {
+  backend.onRpc("get_my_privacy_notice", [&backend](const Json&, const CallContext& context) {
+    const std::string caller = requireCaller(context);
+    const auto acknowledged = selectRows(backend, kPrivacyAcknowledgements, [&](const Json& r) {
+      return textOf(r, "profile_id") == caller && textOf(r, "version_id") == kPrivacyVersionId;
+    });
+    return Json{
+        {"versionId", kPrivacyVersionId},
+        {"versionLabel", "2026.1"},
+        {"contentMarkdown",
+         "# Informacja o przetwarzaniu danych\n\nAdministratorem danych jest Talvaris Demo "
+         "sp. z o.o.\n\n- Dane przetwarzamy w celu świadczenia usługi.\n"},
+        {"acknowledgedAt", acknowledged.empty() ? Json(nullptr) : acknowledged.front()["acknowledged_at"]}};
+  });
+  backend.onRpc("acknowledge_my_privacy_notice", [&backend](const Json& params, const CallContext& context) {
+    const std::string caller = requireCaller(context);
+    if (requiredTextParam(params, "version_id_input") != kPrivacyVersionId)
+      refuse("22023", "not the current notice");
+    appendRow(backend, kPrivacyAcknowledgements,
+              Json{{"id", kit::uuidV4()},
+                   {"profile_id", caller},
+                   {"version_id", kPrivacyVersionId},
+                   {"acknowledged_at", nowIso()}});
+    return Json(nullptr);
+  });
+}
+
 void installPersonalAccount(FakeBackend& backend) {
   installDataLifecycle(backend);
+  installPrivacyNotice(backend);
   // Anonymous by design: the public legal pages read it before anyone signs in.
   backend.onRpc("public_get_legal_document", [&backend](const Json& params, const CallContext&) {
     const std::string key = requiredTextParam(params, "document_key_input");

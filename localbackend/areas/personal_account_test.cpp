@@ -5,6 +5,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "localbackend/local_area.h"
 #include "src/account/data_lifecycle_store.h"
+#include "src/account/privacy_notice.h"
 #include "src/legal/legal_markdown.h"
 #include "src/legal/platform_settings_store.h"
 #include "src/testing/organization_context_test_world.h"
@@ -74,6 +75,18 @@ TEST(PersonalAccountArea, DataRequestsPrepareOncePerRequestIdAndConfirm) {
   EXPECT_EQ(cases.value().size(), 2u);
   ASSERT_TRUE(exported.hasValue());
   EXPECT_TRUE(exported.value()["profile"].isObject());
+
+  auto notice = getMyPrivacyNotice(world.client);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(notice.hasValue());
+  ASSERT_TRUE(notice.value().has_value());
+  EXPECT_FALSE(notice.value()->acknowledged);
+  auto acknowledged = acknowledgeMyPrivacyNotice(world.client, notice.value()->id);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(acknowledged.hasValue());
+  auto reread = getMyPrivacyNotice(world.client);
+  world.loop.runUntilIdle();
+  EXPECT_TRUE(reread.value()->acknowledged);
 }
 
 }  // namespace
