@@ -21,10 +21,19 @@ kit::Future<std::optional<PrivacyNotice>> getMyPrivacyNotice(std::shared_ptr<kit
   co_return readPrivacyNotice(reply);
 }
 
-kit::Future<void> acknowledgeMyPrivacyNotice(std::shared_ptr<kit::backend::Client> client,
-                                             std::string versionId) {
-  co_await client->rpc("acknowledge_my_privacy_notice",
-                       kit::Json{{"version_id_input", std::move(versionId)}});
+namespace {
+
+kit::Future<void> privacyAcknowledged(kit::Future<kit::Json> call) {
+  const kit::Json reply = co_await call;
+  (void)reply;
+}
+
+}  // namespace
+
+kit::Future<void> acknowledgeMyPrivacyNotice(std::shared_ptr<kit::backend::Client> client, std::string versionId) {
+  kit::JsonObjectBuilder params;
+  params.set("version_id_input", std::move(versionId));
+  return privacyAcknowledged(client->rpc("acknowledge_my_privacy_notice", params.build()));
 }
 
 }  // namespace talvaris
