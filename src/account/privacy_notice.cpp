@@ -30,7 +30,8 @@ kit::Future<void> privacyAcknowledged(kit::Future<kit::Json> call) {
 
 }  // namespace
 
-kit::Future<void> acknowledgeMyPrivacyNotice(std::shared_ptr<kit::backend::Client> client, std::string versionId) {
+kit::Future<void> acknowledgeMyPrivacyNotice(std::shared_ptr<kit::backend::Client> client,
+                                             std::string versionId) {
   kit::JsonObjectBuilder params;
   params.set("version_id_input", std::move(versionId));
   return privacyAcknowledged(client->rpc("acknowledge_my_privacy_notice", params.build()));
