@@ -17,6 +17,7 @@ using kit::backend::testing::FakeBackend;
 constexpr const char* kLegalVersions = "platform_legal_document_versions";
 constexpr const char* kLifecycleCases = "data_lifecycle_cases";
 constexpr std::size_t kLifecyclePage = 50;
+constexpr const char* kNetworkListings = "industrial_network_listings";
 constexpr const char* kPrivacyAcknowledgements = "privacy_notice_acknowledgements";
 constexpr const char* kPrivacyVersionId = "5e1f0000-0000-4000-8000-000000000001";
 
@@ -46,6 +47,14 @@ void seedPersonalAccount(FakeBackend& backend) {
            legalVersion(
                "legal-privacy-pl-1", "privacy_policy", "pl", "Polityka prywatności", "v1.0",
                "# Polityka prywatności\n\nAdministratorem danych jest Talvaris Demo sp. z o.o.\n")}));
+  backend.setTable(kNetworkListings,
+                   Json::array({Json{{"organization_id", demo::kOrganizationId},
+                                     {"organization_name", "Serwis Maszyn Nowak"},
+                                     {"activity_category", "Serwis maszyn CNC"}},
+                                Json{{"organization_id", demo::kSecondOrganizationId},
+                                     {"organization_name", "Chłodnictwo Północ"},
+                                     {"activity_category", "Chłodnictwo przemysłowe"}}}),
+                   {"organization_id"});
   backend.setTable(kLifecycleCases, Json::array({Json{{"id", "d1a00000-0000-4000-8000-000000000001"},
                                                       {"profile_id", demo::kOwnerId},
                                                       {"organization_id", nullptr},
@@ -205,7 +214,44 @@ void installPrivacyNotice(FakeBackend& backend) {
   });
 }
 
+void installIndustrialNetwork(FakeBackend& backend) {
+  backend.onRpc("list_industrial_network_organizations",
+                [&backend](const Json& params, const CallContext& context) {
+                  requireCaller(context);
+                  const Json after = params["after_organization_id_input"];
+                  kit::JsonArrayBuilder out;
+                  std::size_t count = 0;
+                  for (const Json& row : backend.rows(kNetworkListings).elements()) {
+                    if (!after.isNull() && textOf(row, "organization_id") <= std::string(after.asString()))
+                      continue;
+                    if (count++ > kLifecyclePage) break;  // one row past the page tells that another follows
+                    out.push(row);
+                  }
+                  return out.build();
+                });
+  backend.onRpc("set_industrial_network_listing", [&backend](const Json& params, const CallContext& context) {
+    const std::string organization = requiredTextParam(params, "organization_id_input");
+    requireMember(backend, context, organization, {"owner"});
+    const Json category = params["activity_category_input"];
+    const auto names = selectRows(backend, "service_companies",
+                                  [&](const Json& r) { return textOf(r, "id") == organization; });
+    Json rows = backend.rows(kNetworkListings);
+    kit::JsonArrayBuilder kept;
+    for (const Json& row : rows.elements()) {
+      if (textOf(row, "organization_id") != organization) kept.push(row);
+    }
+    if (category.isString()) {
+      kept.push(Json{{"organization_id", organization},
+                     {"organization_name", names.empty() ? Json("") : names.front()["name"]},
+                     {"activity_category", category}});
+    }
+    backend.setTable(kNetworkListings, kept.build(), {"organization_id"});
+    return Json(nullptr);
+  });
+}
+
 void installPersonalAccount(FakeBackend& backend) {
+  installIndustrialNetwork(backend);
   installDataLifecycle(backend);
   installPrivacyNotice(backend);
   // Anonymous by design: the public legal pages read it before anyone signs in.

@@ -3,8 +3,10 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/account/data_lifecycle_store.h"
+#include "src/account/industrial_network_directory.h"
 #include "src/account/privacy_notice.h"
 #include "src/legal/legal_markdown.h"
 #include "src/legal/platform_settings_store.h"
@@ -87,6 +89,15 @@ TEST(PersonalAccountArea, DataRequestsPrepareOncePerRequestIdAndConfirm) {
   auto reread = getMyPrivacyNotice(world.client);
   world.loop.runUntilIdle();
   EXPECT_TRUE(reread.value()->acknowledged);
+
+  SupabaseIndustrialNetworkDirectory directory(world.client);
+  auto listed = directory.setListing(demo::kOrganizationId, std::string("Serwis obrabiarek"));
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(listed.hasValue());
+  auto network = directory.list(std::nullopt);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(network.hasValue());
+  EXPECT_EQ(network.value().size(), 2u);
 }
 
 }  // namespace
