@@ -18,6 +18,7 @@
 #include "kit/async/timer.h"
 #include "kit/qt/qt_clipboard.h"
 #include "kit/qt/qt_event_loop.h"
+#include "kit/qt/qt_file_picker.h"
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/qt_image_codec.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   options.temporaryStorage = std::make_shared<kit::qt::QtTemporaryStorage>();
   options.processes = std::make_shared<kit::qt::QtProcessLauncher>();
   options.ports.clipboard = std::make_shared<kit::qt::QtClipboard>();
+  options.ports.filePicker = std::make_shared<kit::qt::QtFilePicker>();
   options.ports.lifecycle = std::make_shared<kit::qt::QtPlatformState>();
 
   talvaris::TalvarisLaunch launch;

@@ -8,13 +8,12 @@ namespace talvaris::localbackend {
 LocalArea devicesArea();
 LocalArea inventoryArea();
 LocalArea partiesArea();
+LocalArea personalAccountArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
-      devicesArea(),
-      inventoryArea(),
-      partiesArea(),
+      devicesArea(),  inventoryArea(), partiesArea(), personalAccountArea(),
   };
 }
 

@@ -1,5 +1,7 @@
 // The root view and its frames.
 #include "src/app/cmms_app.h"
+#include "src/features/legal/public_legal_document_page.h"
+#include "src/legal/platform_settings_store.h"
 
 #include <filesystem>
 
@@ -158,6 +160,11 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
         return frame(make<EmailChangeConfirmedPage>(), language);
       case RootBranch::registration:
         return frame(make<RegistrationPage>([this] { openSignInAddress(); }), language);
+      case RootBranch::publicLegalDocument:
+        if (const std::optional<PlatformLegalDocumentKey> key =
+                PlatformLegalDocumentKeyRpc::fromPublicPath(path))
+          return frame(make<PublicLegalDocumentPage>(*key), language);
+        return frame(make<PendingRootScreen>(branch), language);
       case RootBranch::passwordReset:
         return frame(make<PasswordResetPage>(), language);
       case RootBranch::sessionAccessIssue:

@@ -4,6 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/secret_store_session_storage.h"
 #include "kit/os/clipboard.h"
+#include "kit/os/file_picker.h"
 #include "kit/os/preferences.h"
 #include "kit/os/secret_store.h"
 #include "kit/os/url_launcher.h"
@@ -84,6 +85,7 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
   if (ports.urlLauncher) overrides.push_back(appUrlLauncherProvider.overrideWithValue(ports.urlLauncher));
   if (ports.clock) overrides.push_back(appClockProvider.overrideWithValue(ports.clock));
   if (ports.clipboard) overrides.push_back(appClipboardProvider.overrideWithValue(ports.clipboard));
+  if (ports.filePicker) overrides.push_back(appFilePickerProvider.overrideWithValue(ports.filePicker));
   if (ports.lifecycle) overrides.push_back(appLifecycleProvider.overrideWithValue(ports.lifecycle));
   return overrides;
 }

@@ -15,6 +15,7 @@ namespace kit {
 class AppLifecycle;
 class Clock;
 class Clipboard;
+class FilePicker;
 class Preferences;
 class SecretStore;
 class UrlLauncher;
@@ -41,6 +42,7 @@ struct TalvarisPlatformPorts {
   std::shared_ptr<kit::Clock> clock{};
   std::shared_ptr<kit::UrlLauncher> urlLauncher{};
   std::shared_ptr<kit::Clipboard> clipboard{};
+  std::shared_ptr<kit::FilePicker> filePicker{};   // the open and save dialogs
   std::shared_ptr<kit::AppLifecycle> lifecycle{};  // the host's foreground and background
   std::shared_ptr<kit::backend::Client> backend{};
   AppSettings settings{};

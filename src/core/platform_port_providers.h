@@ -10,6 +10,7 @@
 namespace kit {
 class Clock;
 class Clipboard;
+class FilePicker;
 class SecretStore;
 class UrlLauncher;
 }  // namespace kit
@@ -24,5 +25,7 @@ inline const auto appSecretStoreProvider = kit::portProvider<kit::SecretStore>("
 inline const auto appUrlLauncherProvider = kit::portProvider<kit::UrlLauncher>("UrlLauncher");
 inline const auto appClockProvider = kit::portProvider<kit::Clock>("Clock");
 inline const auto appClipboardProvider = kit::portProvider<kit::Clipboard>("Clipboard");
+// The platform's open and save dialogs.
+inline const auto appFilePickerProvider = kit::portProvider<kit::FilePicker>("FilePicker");
 
 }  // namespace talvaris

@@ -1,6 +1,7 @@
 // The session-bound user update over the backend's /auth/v1/user endpoint.
 #include "src/identity/identity_user_updater.h"
 
+#include "kit/async/helpers.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/session_storage.h"
@@ -73,7 +74,10 @@ kit::Future<void> IdentityUserUpdater::update(kit::backend::UserAttributes attri
   request.headers.set("Content-Type", "application/json");
   request.headers.set("x-supabase-api-version", "2024-01-01");
   request.body = kit::json::compact(body.build());
-  kit::http::Response response = co_await http->send(std::move(request));
+  request.options.totalTimeout = kIdentityUpdateTimeLimit;
+  // A stalled endpoint ends the change as failed instead of holding the screen that waits for it.
+  kit::http::Response response =
+      co_await kit::timeout(http->send(std::move(request)), kIdentityUpdateTimeLimit);
   http.reset();
   if (response.status < 200 || response.status > 299) {
     throw kit::backend::AuthError("Identity update refused", response.status,

@@ -4,6 +4,7 @@
 //
 //   co_await updater.update({.password = "new-secret"});
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +26,9 @@ class SessionStorage;
 
 namespace talvaris {
 
+// How long the user endpoint may take before the change fails with kit::TimeoutError.
+inline constexpr std::chrono::seconds kIdentityUpdateTimeLimit{20};
+
 class IdentityUserUpdater {
  public:
   // Makes the HTTP client of one call; it is dropped when the call ends.
@@ -34,8 +38,8 @@ class IdentityUserUpdater {
                       std::shared_ptr<kit::backend::SessionStorage> preferences, kit::RandomSource& random);
 
   // Throws AuthError "Authentication required" or "Identity update refused" (status as code text),
-  // StateError "Identity session changed" or "Identity session changed after update"; network errors
-  // pass through.
+  // StateError "Identity session changed" or "Identity session changed after update", TimeoutError after
+  // kIdentityUpdateTimeLimit; network errors pass through.
   kit::Future<void> update(kit::backend::UserAttributes attributes,
                            std::optional<std::string> emailRedirectTo = std::nullopt);
 

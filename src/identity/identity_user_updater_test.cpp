@@ -107,6 +107,24 @@ TEST(IdentityUserUpdater, ReportsEveryFailure) {
     env.loop.runUntilIdle();
     EXPECT_EQ(UserUpdaterWorld::outcome(f), "error:Identity session changed after update");
   }
+  {
+    // A stalled endpoint: the change fails after its time limit; the late answer changes nothing.
+    UserUpdaterWorld env;
+    env.signInWithPassword("ala@example.com", "first-password");
+    env.backend->inject("PUT", "/auth/v1/user", InjectedFailure::timeout());
+    kit::Future<void> f = env.updater->update({.password = "second-password"});
+    env.loop.runUntilIdle();
+    env.loop.advance(kIdentityUpdateTimeLimit - std::chrono::seconds(1));
+    env.loop.runUntilIdle();
+    EXPECT_FALSE(f.isReady());
+    env.loop.advance(std::chrono::seconds(1));
+    env.loop.runUntilIdle();
+    ASSERT_TRUE(f.isReady());
+    EXPECT_TRUE(f.hasError());
+    EXPECT_NE(UserUpdaterWorld::outcome(f), "ok");
+    env.backend->releasePending();
+    env.loop.runUntilIdle();
+  }
 }
 
 }  // namespace

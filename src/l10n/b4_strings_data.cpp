@@ -538,7 +538,7 @@ constexpr TextTableEntry kB4Texts[] = {
     {"adminLegalDraftUnconfirmed", "Nie można potwierdzić zapisu szkicu. Zachowano treść; sprawdź stan dokumentu przed ponowieniem.", "Saving the draft could not be confirmed. Its content is retained; check the document state before retrying.", "Das Speichern des Entwurfs konnte nicht bestätigt werden. Der Inhalt bleibt erhalten; prüfen Sie den Dokumentstand vor einem erneuten Versuch."},
     {"adminLegalEdit", "Edycja", "Edit", "Bearbeiten"},
     {"adminLegalEffectiveDate", "Data wejścia w życie: {date}", "Effective date: {date}", "Gültig ab: {date}"},
-    {"adminLegalEmptyPreview", "Brak treści do podglądu.", "Nothing to preview.", "Kein Inhalt für die Vorschau."},
+    {"adminLegalEmptyPreview", "Brak treści do podglądu.", "No content to preview.", "Kein Inhalt für die Vorschau."},
     {"adminLegalListEmpty", "Brak dokumentów.", "No documents.", "Keine Dokumente vorhanden."},
     {"adminLegalListLoading", "Wczytywanie dokumentów…", "Loading documents…", "Dokumente werden geladen…"},
     {"adminLegalListReadFailed", "Nie udało się pobrać dokumentów.", "Documents could not be loaded.", "Die Dokumente konnten nicht geladen werden."},

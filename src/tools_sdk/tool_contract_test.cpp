@@ -141,6 +141,11 @@ TEST(ToolFiles, ExportNamesAndArtifactDescriptorsAreChecked) {
   EXPECT_EQ(captureError([] { ToolExportFile file({}, "text/plain", "my drawing.dxf"); }).argumentName(),
             "safeFileName");
   EXPECT_EQ(ToolExportFile({1}, "application/dxf", "drawing.dxf").safeFileName(), "drawing.dxf");
+  for (const char* unsafe : {".", "..", ".profile", "-rf", "nul.dxf", "drawing."}) {
+    SCOPED_TRACE(unsafe);
+    EXPECT_EQ(captureError([&] { ToolExportFile file({1}, "text/plain", unsafe); }).argumentName(),
+              "safeFileName");
+  }
 
   const std::string sha(64, 'a');
   auto descriptor = [&](std::string name, std::int64_t length, std::string hash, std::string mime) {

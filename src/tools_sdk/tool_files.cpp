@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kit/text/safe_file_name.h"
 #include "src/tools_sdk/tool_argument_error.h"
 
 namespace talvaris {
@@ -45,7 +46,8 @@ bool isLowerSha256(const std::string& text) {
 ToolExportFile::ToolExportFile(std::vector<std::uint8_t> bytes, std::string mimeType,
                                std::string safeFileName)
     : bytes_(std::move(bytes)), mimeType_(std::move(mimeType)), safeFileName_(std::move(safeFileName)) {
-  if (safeFileName_.empty() || !std::all_of(safeFileName_.begin(), safeFileName_.end(), isFileNameChar)) {
+  if (!kit::isSafeFileName(safeFileName_) ||
+      !std::all_of(safeFileName_.begin(), safeFileName_.end(), isFileNameChar)) {
     throw ToolArgumentError("safeFileName", safeFileName_, "safeFileName must match ^[a-zA-Z0-9._-]+$");
   }
 }
@@ -53,8 +55,8 @@ ToolExportFile::ToolExportFile(std::vector<std::uint8_t> bytes, std::string mime
 ToolArtifactDescriptor::ToolArtifactDescriptor(Fields fields) : fields_(std::move(fields)) {
   if (!isLowerSha256(fields_.sha256)) throw ToolArgumentError("Invalid SHA-256.");
   if (!isArtifactName(fields_.artifactId) || !isArtifactName(fields_.safeFileName) ||
-      fields_.safeFileName.find("..") != std::string::npos || fields_.byteLength <= 0 ||
-      !isMimeType(fields_.mimeType)) {
+      !kit::isSafeFileName(fields_.safeFileName) || fields_.safeFileName.find("..") != std::string::npos ||
+      fields_.byteLength <= 0 || !isMimeType(fields_.mimeType)) {
     throw ToolArgumentError("Invalid artifact descriptor.");
   }
 }

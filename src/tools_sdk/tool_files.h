@@ -14,7 +14,8 @@ namespace talvaris {
 
 class ToolExportFile {
  public:
-  // Throws ToolArgumentError on "safeFileName" unless it matches ^[a-zA-Z0-9._-]+$.
+  // Throws ToolArgumentError on "safeFileName" unless it matches ^[a-zA-Z0-9._-]+$ and is a safe
+  // file name (kit::isSafeFileName: not "." or "..", no leading dot or dash, no device name).
   ToolExportFile(std::vector<std::uint8_t> bytes, std::string mimeType, std::string safeFileName);
 
   const std::string& safeFileName() const { return safeFileName_; }

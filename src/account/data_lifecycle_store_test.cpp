@@ -1,0 +1,167 @@
+// The data lifecycle store against the fake backend, and the files the person saves.
+#include "src/account/data_lifecycle_store.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "src/repositories/testing/store_fault_matrix.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using testing::FaultOutcome;
+
+constexpr const char* kLifecycleCaseId = "0b8f4a52-3c1d-4e7a-9b2f-6d5e4c3b2a10";
+constexpr const char* kLifecycleVersionId = "7c6b5a49-3827-4160-a5b4-c3d2e1f0a9b8";
+
+Json lifecycleCaseRow(const char* id, const char* action, Json dueAt = Json(nullptr)) {
+  return Json{{"caseId", id}, {"revision", 3}, {"action", action}, {"status", "prepared"}, {"dueAt", dueAt}};
+}
+
+class DataLifecycleStoreFixture : public ::testing::Test {
+ protected:
+  testing::StoreTestWorld world;
+  SupabaseDataLifecycleStore store{world.client};
+  Json lastParams;
+  void answer(const std::string& rpc, Json reply) {
+    world.fake->onRpc(rpc, [this, reply](const Json& params, const auto&) {
+      lastParams = params;
+      return reply;
+    });
+  }
+};
+
+TEST(DataLifecycleCaseRow, ReadsActionsAndDeadlines) {
+  EXPECT_EQ(readDataLifecycleCase(lifecycleCaseRow("c1", "return")).action, DataLifecycleAction::returnData);
+  const auto erase = readDataLifecycleCase(lifecycleCaseRow("c1", "erase", Json("2026-04-01T12:00:00Z")));
+  EXPECT_EQ(erase.action, DataLifecycleAction::erase);
+  EXPECT_EQ(erase.dueAt, kit::DateTime::utc(2026, 4, 1, 12));
+  EXPECT_EQ(readDataLifecycleCase(lifecycleCaseRow("c1", "erase")).dueAt, std::nullopt);
+  for (const Json& bad :
+       {lifecycleCaseRow("c1", "archive"), lifecycleCaseRow("c1", "erase", Json("soon")),
+        Json{{"caseId", "c1"}, {"revision", "3"}, {"action", "erase"}, {"status", "x"}}, Json::array()}) {
+    SCOPED_TRACE(kit::json::compact(bad));
+    EXPECT_THROW(readDataLifecycleCase(bad), kit::FormatError);
+  }
+}
+
+TEST_F(DataLifecycleStoreFixture, SendsEveryParameterWithNullsForTheAbsent) {
+  answer("list_my_confirmed_data_lifecycle_cases", Json::array({lifecycleCaseRow("c1", "return")}));
+  const auto cases = testing::settledValue(world, store.cases(std::nullopt, std::nullopt));
+  ASSERT_EQ(cases.size(), 1u);
+  EXPECT_EQ(lastParams, (Json{{"organization_id_input", nullptr}, {"after_id_input", nullptr}}));
+
+  answer("prepare_my_data_lifecycle_case", lifecycleCaseRow("c2", "erase"));
+  testing::settledValue(world, store.prepare(std::string("org-1"), DataLifecycleAction::erase, "req-1"));
+  EXPECT_EQ(
+      lastParams,
+      (Json{{"organization_id_input", "org-1"}, {"action_input", "erase"}, {"request_id_input", "req-1"}}));
+
+  answer("list_my_data_lifecycle_history", Json::array());
+  testing::settledValue(world, store.history(std::nullopt, "c1", "personal-identity", std::string("r9"), 4));
+  EXPECT_EQ(lastParams["after_record_id_input"], Json("r9"));
+  EXPECT_EQ(lastParams["after_revision_input"], Json(4));
+
+  answer("list_my_data_lifecycle_files", Json{{"not", "a list"}});
+  EXPECT_NE(testing::settledFailure(world, store.files("org-1", "c1", "project-documents", std::nullopt)),
+            "");
+}
+
+TEST_F(DataLifecycleStoreFixture, DownloadSendsUuidHeadersOnly) {
+  world.fake->onFunction("data-lifecycle-files", [](const kit::http::Request& request, const auto&) {
+    kit::http::Response response;
+    response.status = 200;
+    response.headers.set("Content-Type", "application/octet-stream");
+    response.body = "PDF-" + std::string(request.headers.get("x-version-id").value_or(""));
+    return response;
+  });
+  const std::string bytes = testing::settledValue(
+      world, store.downloadFile("org-1", kLifecycleCaseId, "project-documents", kLifecycleVersionId));
+  EXPECT_EQ(bytes, std::string("PDF-") + kLifecycleVersionId);
+  const std::size_t sent = world.fake->calls().size();
+  struct Case {
+    std::string caseId, versionId, message;
+  };
+  const std::vector<Case> cases = {
+      {"c1\r\nx-evil: 1", kLifecycleVersionId, "x-case-id must be a UUID"},
+      {kLifecycleCaseId, "../../etc", "x-version-id must be a UUID"},
+      {kLifecycleCaseId, "", "x-version-id must be a UUID"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(testing::settledFailure(
+                  world, store.downloadFile("org-1", c.caseId, "project-documents", c.versionId)),
+              c.message);
+  }
+  EXPECT_EQ(world.fake->calls().size(), sent);
+}
+
+TEST(DataLifecycleFiles, NamesComeFromTheFirstRecordThroughTheSafeNameRule) {
+  const std::vector<Json> records = {Json{{"recordId", "r-1"}, {"revision", 2}, {"x", 1}},
+                                     Json{{"recordId", "r-9"}, {"revision", 5}}};
+  const auto page = dataLifecycleHistoryFile("service-records", records);
+  EXPECT_EQ(page.fileName, "talvaris-service-records-r-1-2.json");
+  const Json content = kit::json::parseStrict(page.bytes, "page");
+  EXPECT_EQ(content.members()[0].key, "formatVersion");
+  EXPECT_EQ(content["formatVersion"], Json(1));
+  EXPECT_EQ(content["records"], Json::array({records[0], records[1]}));
+  EXPECT_NE(page.bytes.find("\n  \"domain\""), std::string::npos);
+
+  struct Case {
+    const char* recordId;
+    const char* fileName;
+  };
+  const Case history[] = {
+      {"../../../.ssh/authorized_keys", "talvaris-history.json"},
+      {"a/b", "talvaris-history.json"},
+      {"a\nb", "talvaris-history.json"},
+      {"r:1", "talvaris-history.json"},
+  };
+  for (const Case& c : history) {
+    SCOPED_TRACE(c.recordId);
+    EXPECT_EQ(
+        dataLifecycleHistoryFile("projects", {Json{{"recordId", c.recordId}, {"revision", 1}}}).fileName,
+        c.fileName);
+  }
+  const Case documents[] = {
+      {"Protokół odbioru.pdf", "Protokół odbioru.pdf"},
+      {"../../.bashrc", "document.bin"},
+      {"C:\\Users\\x\\umowa.pdf", "umowa.pdf"},
+      {"..", "document.bin"},
+      {"-rf", "document.bin"},
+      {"CON.pdf", "document.bin"},
+      {"", "document.bin"},
+  };
+  for (const Case& c : documents) {
+    SCOPED_TRACE(c.recordId);
+    EXPECT_EQ(dataLifecycleDocumentFile(c.recordId, "x").fileName, c.fileName);
+  }
+  EXPECT_EQ(dataLifecycleAccountFile(Json{{"email", "ala@example.com"}}).fileName, "talvaris-account.json");
+  EXPECT_EQ(dataLifecycleAccountFile(Json{{"email", "ala@example.com"}}).bytes,
+            "{\n  \"email\": \"ala@example.com\"\n}");
+}
+
+TEST_F(DataLifecycleStoreFixture, CallsRunTheFaultMatrix) {
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/list_my_confirmed_data_lifecycle_cases",
+       .foreignReply = Json::array({lifecycleCaseRow("c1", "return")}),
+       .call = [&] { return testing::discard(store.cases(std::string("org-1"), std::nullopt)); }},
+      testing::passThroughFaults(FaultOutcome::succeeds()));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/prepare_my_data_lifecycle_case",
+       .foreignReply = lifecycleCaseRow("c1", "erase"),
+       .call =
+           [&] { return testing::discard(store.prepare(std::nullopt, DataLifecycleAction::erase, "r1")); }},
+      testing::passThroughFaults(FaultOutcome::succeeds()));
+}
+
+}  // namespace
+}  // namespace talvaris

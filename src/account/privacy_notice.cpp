@@ -1,0 +1,40 @@
+// The privacy notice RPCs.
+#include "src/account/privacy_notice.h"
+
+#include "kit/backend/client.h"
+#include "kit/json/readers.h"
+
+namespace talvaris {
+
+std::optional<PrivacyNotice> readPrivacyNotice(const kit::Json& reply) {
+  if (reply.isNull()) return std::nullopt;
+  constexpr std::string_view context = "privacy notice";
+  kit::json::asObject(reply, context);
+  return PrivacyNotice{.acknowledged = !reply["acknowledgedAt"].isNull(),
+                       .id = kit::json::requiredText(reply, "versionId", context),
+                       .label = kit::json::requiredText(reply, "versionLabel", context),
+                       .markdown = kit::json::requiredText(reply, "contentMarkdown", context)};
+}
+
+kit::Future<std::optional<PrivacyNotice>> getMyPrivacyNotice(std::shared_ptr<kit::backend::Client> client) {
+  const kit::Json reply = co_await client->rpc("get_my_privacy_notice", kit::Json::object());
+  co_return readPrivacyNotice(reply);
+}
+
+namespace {
+
+kit::Future<void> privacyAcknowledged(kit::Future<kit::Json> call) {
+  const kit::Json reply = co_await call;
+  (void)reply;
+}
+
+}  // namespace
+
+kit::Future<void> acknowledgeMyPrivacyNotice(std::shared_ptr<kit::backend::Client> client,
+                                             std::string versionId) {
+  kit::JsonObjectBuilder params;
+  params.set("version_id_input", std::move(versionId));
+  return privacyAcknowledged(client->rpc("acknowledge_my_privacy_notice", params.build()));
+}
+
+}  // namespace talvaris

@@ -1,0 +1,218 @@
+// The privacy section: the notice follows the session (epoch and user); a ticked acknowledgement belongs
+// to one epoch and one notice version.
+#include "src/features/account/personal_account_privacy_section.h"
+
+#include "kit/async/helpers.h"
+#include "kit/os/url_launcher.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/navigator.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/material/snack_bar.h"
+#include "kit/ui/material/toggles.h"
+#include "kit/ui/text.h"
+#include "src/account/privacy_notice.h"
+#include "src/core/app_settings_providers.h"
+#include "src/core/backend_client_provider.h"
+#include "src/core/platform_port_providers.h"
+#include "src/features/account/data_lifecycle_dialog.h"
+#include "src/features/legal/legal_markdown_preview.h"
+#include "src/identity/session_providers.h"
+#include "src/identity/session_state_providers.h"
+#include "src/l10n/b4_strings.h"
+#include "src/l10n/b5_strings.h"
+#include "src/l10n/localization_scope.h"
+#include "src/shared/controls/app_surfaces.h"
+
+namespace talvaris {
+
+using namespace kit::ui;
+using namespace kit::ui::material;
+
+std::string cookiePolicyUrl(std::string_view publicSiteUrl, std::string_view languageCode) {
+  std::string_view rest = publicSiteUrl;
+  if (const std::size_t scheme = rest.find("://"); scheme != std::string_view::npos)
+    rest.remove_prefix(scheme + 3);
+  const std::string host(rest.substr(0, rest.find_first_of("/?#")));
+  const std::string prefix = languageCode == "pl" ? "" : languageCode == "de" ? "/de" : "/en";
+  return "https://" + host + prefix + "/polityka-cookies";
+}
+
+namespace {
+
+enum class PrivacyLoad { loading, failed, ready };
+
+class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySection> {
+ public:
+  WidgetPtr build(BuildContext& context) override {
+    const int epoch = ref().watch(sessionAuthEpochProvider);
+    const std::optional<AppUser> user = ref().watch(currentUserProvider);
+    const std::string userKey = user ? user->id.value() : std::string();
+    if (!loadedFor_ || loadedFor_->first != epoch || loadedFor_->second != userKey) {
+      loadedFor_ = {epoch, userKey};
+      reload();
+    }
+    const B5Strings strings = B5Strings::of(context);
+    WidgetList children{
+        keyed<TextButton>(Key("privacy-cookies"), std::string(strings.text("privacyReadCookies")),
+                          ButtonOptions{.onPressed = [this] { openCookies(); }}),
+        make<DataLifecycleSettingsButton>()};
+    if (load_ == PrivacyLoad::loading) {
+      children.push_back(make<LinearProgressIndicator>());
+    } else if (load_ == PrivacyLoad::failed) {
+      children.push_back(
+          keyed<TextButton>(Key("privacy-reload"), std::string(strings.text("privacyReload")),
+                            ButtonOptions{.onPressed = [this] { setState([&] { reload(); }); }}));
+    } else if (!notice_) {
+      children.push_back(make<Text>(std::string(strings.text("privacyNoPublishedNotice"))));
+    } else {
+      const std::string version =
+          fillPlaceholder(strings.text("privacyNoticeVersion"), "version", notice_->label);
+      children.push_back(make<Text>(version));
+      children.push_back(
+          keyed<TextButton>(Key("privacy-read-notice"), std::string(strings.text("privacyReadNotice")),
+                            ButtonOptions{.onPressed = [this, version] { showNotice(version); }}));
+      if (notice_->acknowledged) {
+        children.push_back(
+            keyed<Text>(Key("privacy-acknowledged"), std::string(strings.text("privacyNoticeAcknowledged"))));
+      } else {
+        const bool ticked = ticked_ && ticked_->first == epoch && ticked_->second == notice_->id;
+        const std::string noticeId = notice_->id;
+        std::function<void(std::optional<bool>)> onChanged;
+        if (!saving_) {
+          onChanged = [this, epoch, noticeId](std::optional<bool> value) {
+            setState([&] {
+              if (value.value_or(false)) {
+                ticked_ = std::make_pair(epoch, noticeId);
+              } else {
+                ticked_.reset();
+              }
+            });
+          };
+        }
+        children.push_back(make<Row>(WidgetList{
+            keyed<Checkbox>(Key("privacy-acknowledge-box"),
+                            CheckboxOptions{.value = ticked, .onChanged = onChanged}),
+            make<Expanded>(make<Text>(std::string(strings.text("privacyAcknowledgementLabel"))))}));
+        children.push_back(keyed<FilledButton>(
+            Key("privacy-save-acknowledgement"), std::string(strings.text("privacySaveAcknowledgement")),
+            ButtonOptions{.onPressed = (ticked && !saving_) ? std::function<void()>([this, epoch, noticeId] {
+                            acknowledge(noticeId, epoch);
+                          })
+                                                            : std::function<void()>{}}));
+      }
+    }
+    WidgetList spaced;
+    for (auto& child : children) {
+      if (!spaced.empty()) spaced.push_back(SizedBox::ofHeight(8));
+      spaced.push_back(std::move(child));
+    }
+    return make<shared::controls::AppSection>(
+        shared::controls::AppSectionOptions{.title = std::string(strings.text("privacySection")),
+                                            .icon = "privacy_tip"},
+        make<Column>(std::move(spaced), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
+                                                    .mainAxisSize = MainAxisSize::min}));
+  }
+
+ private:
+  using Self = std::shared_ptr<PrivacySectionState>;
+  Self self() { return std::static_pointer_cast<PrivacySectionState>(retain()); }
+
+  void reload() {
+    const int generation = ++generation_;
+    load_ = PrivacyLoad::loading;
+    const bool signedIn = loadedFor_ && !loadedFor_->second.empty();
+    if (!signedIn) {
+      notice_.reset();
+      load_ = PrivacyLoad::ready;
+      return;
+    }
+    kit::spawn(loadNotice(self(), generation, ref().read(backendClientProvider)));
+  }
+
+  static kit::Future<void> loadNotice(Self self, int generation,
+                                      std::shared_ptr<kit::backend::Client> client) {
+    std::optional<PrivacyNotice> notice;
+    bool failed = false;
+    try {
+      notice = co_await getMyPrivacyNotice(client);
+    } catch (...) {
+      failed = true;
+    }
+    if (!self->mounted() || generation != self->generation_) co_return;
+    self->setState([&] {
+      self->notice_ = std::move(notice);
+      self->load_ = failed ? PrivacyLoad::failed : PrivacyLoad::ready;
+    });
+  }
+
+  void acknowledge(const std::string& noticeId, int epoch) {
+    if (saving_ || ref().read(sessionAuthEpochProvider) != epoch) return;
+    if (load_ != PrivacyLoad::ready || !notice_ || notice_->id != noticeId) return;
+    setState([&] { saving_ = true; });
+    kit::spawn(saveAcknowledgement(self(), noticeId, epoch, ref().read(backendClientProvider)));
+  }
+
+  static kit::Future<void> saveAcknowledgement(Self self, std::string noticeId, int epoch,
+                                               std::shared_ptr<kit::backend::Client> client) {
+    bool failed = false;
+    try {
+      co_await acknowledgeMyPrivacyNotice(client, noticeId);
+    } catch (...) {
+      failed = true;
+    }
+    if (!self->mounted()) co_return;
+    const bool sameEpoch = self->ref().read(sessionAuthEpochProvider) == epoch;
+    self->setState([&] {
+      if (sameEpoch) {
+        self->ticked_.reset();
+        self->reload();
+      }
+      self->saving_ = false;
+    });
+    if (failed && sameEpoch) {
+      ScaffoldMessenger::of(self->context())
+          .showSnackBar({.content = std::string(B5Strings::of(self->context()).text("privacySaveFailed"))});
+    }
+  }
+
+  void openCookies() {
+    const std::string language =
+        canonicalLanguageCode(requiredScopeLanguageCode(context(), "PrivacySection"));
+    const std::string url = cookiePolicyUrl(ref().read(appSettingsProvider).publicSiteUrl, language);
+    kit::spawn(ref().read(appUrlLauncherProvider)->launch(url, kit::LaunchTarget::newWindow));
+  }
+
+  void showNotice(std::string title) {
+    const std::string markdown = notice_ ? notice_->markdown : std::string();
+    const std::string close(B4Strings::of(context()).text("close"));
+    kit::spawn(
+        showDialog<bool>(context(), [title, markdown, close](BuildContext& dialogContext) -> WidgetPtr {
+          return make<AlertDialog>(AlertDialogOptions{
+              .title = title,
+              .content = make<SizedBox>(640, -1, make<LegalMarkdownPreview>(markdown)),
+              .actions = {make<TextButton>(
+                  close,
+                  ButtonOptions{.onPressed = [&dialogContext] { Navigator::of(dialogContext).pop(); }})},
+              .scrollable = true});
+        }));
+  }
+
+  std::optional<std::pair<int, std::string>> loadedFor_;
+  int generation_ = 0;
+  PrivacyLoad load_ = PrivacyLoad::loading;
+  std::optional<PrivacyNotice> notice_;
+  std::optional<std::pair<int, std::string>> ticked_;
+  bool saving_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> PersonalAccountPrivacySection::createState() const {
+  return std::make_unique<PrivacySectionState>();
+}
+
+}  // namespace talvaris

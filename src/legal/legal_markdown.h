@@ -1,0 +1,48 @@
+// The small markdown subset of the platform's legal documents: headings (#, ##, ###), paragraphs,
+// bullet and numbered items, bold runs and links with http(s) or same-site targets.
+//
+//   talvaris::LegalMarkdownDocument doc = talvaris::parseLegalMarkdown(stored);
+//   for (const auto& block : doc.blocks) { ... block.type, block.spans ... }
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvaris {
+
+enum class LegalMarkdownBlockType { heading, paragraph, bullet, numbered };
+
+struct LegalMarkdownSpan {
+  std::string text{};
+  bool bold = false;
+  // The trimmed target of a link that passed isSafeLegalHref.
+  std::optional<std::string> href{};
+  friend bool operator==(const LegalMarkdownSpan&, const LegalMarkdownSpan&) = default;
+};
+
+struct LegalMarkdownBlock {
+  LegalMarkdownBlockType type = LegalMarkdownBlockType::paragraph;
+  std::vector<LegalMarkdownSpan> spans{};
+  std::optional<int> level{};            // headings: 1..3
+  std::optional<std::int64_t> number{};  // numbered items, as written
+  friend bool operator==(const LegalMarkdownBlock&, const LegalMarkdownBlock&) = default;
+};
+
+struct LegalMarkdownDocument {
+  std::vector<LegalMarkdownBlock> blocks{};
+};
+
+// Removes every tag: a "<", the next ">" and what stands between them on the same line. A "<" whose
+// line has no later ">" stays, and so does everything on the lines after it.
+std::string stripUnsafeLegalMarkup(std::string_view text);
+
+// An absolute http(s) address or a path on the same site (beginning with "/").
+bool isSafeLegalHref(std::string_view target);
+
+// Never fails. A numbered line whose number does not fit 64 bits stays paragraph text.
+LegalMarkdownDocument parseLegalMarkdown(std::string_view text);
+
+}  // namespace talvaris
