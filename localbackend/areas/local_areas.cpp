@@ -6,11 +6,13 @@ namespace talvaris::localbackend {
 
 // One declaration and one line below per area (areas/<name>.cpp).
 LocalArea inventoryArea();
+LocalArea organizationSettingsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
       inventoryArea(),
+      organizationSettingsArea(),
   };
 }
 
