@@ -78,14 +78,15 @@ inline ServiceCompanyBillingProfile settingsDemoBillingProfile() {
 // `preferenceOff`: modules whose recorded preference is off.
 inline std::vector<kit::Override> settingsFakeOverrides(
     const std::string& role = "owner", std::set<std::string> preferenceOff = {"rentals"},
-    std::optional<std::string> updatingModuleKey = std::nullopt) {
+    std::optional<std::string> updatingModuleKey = std::nullopt,
+    const kit::StateProvider<std::optional<PlatformContext>>* context = nullptr) {
   auto registry = settingsWorkshopRegistry();
   std::vector<OrganizationEnvironmentModuleState> states;
   for (const auto& module : registry->modules()) {
     OrganizationEnvironmentModuleState state;
     state.moduleKey = module->key().value();
     state.commerciallyEntitled = true;
-    state.configurationEntitled = true;
+    state.configurationEntitled = false;
     state.isConfigured = true;
     state.preferenceRecorded = preferenceOff.contains(state.moduleKey);
     state.preferenceEnabled = !preferenceOff.contains(state.moduleKey);
@@ -96,8 +97,10 @@ inline std::vector<kit::Override> settingsFakeOverrides(
   ServiceCompanySettingsState settings;
   settings.isLoading = false;
   settings.updatingModuleKey = updatingModuleKey;
-  return {activeOrganizationPlatformContextProvider.overrideWithValue(
-              OrganizationContextTestWorld::context("org-1", role)),
+  const PlatformContext opened = OrganizationContextTestWorld::context("org-1", role);
+  return {context ? activeOrganizationPlatformContextProvider.overrideWith(
+                        [context](kit::Ref& ref) { return ref.watch(*context); })
+                  : activeOrganizationPlatformContextProvider.overrideWithValue(opened),
           platformContextResolutionStateProvider.overrideWithValue(
               ResolvedPlatformContextState{PlatformContextSignedOut{}}),
           talvarisModuleRegistryProvider.overrideWithValue(registry),
