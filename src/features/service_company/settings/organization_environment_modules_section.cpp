@@ -165,26 +165,24 @@ class OwnerModuleConfigurationHostState final : public kit::ui::ConsumerState<Ow
       const std::string title = strings.disableTitle(name);
       const std::string confirm(strings.turnOff());
       const std::string cancel(strings.cancel());
+      material::DialogOptions dialogOptions;
+      dialogOptions.settings.name = "organization-module-disable";
+      material::Route::Builder builder = [=](kit::ui::BuildContext&) -> WidgetPtr {
+        return make<shared::dialogs::DialogContextGuard>(
+            kit::ui::keyed<shared::dialogs::AppConfirmDialog>(
+                kit::ui::Key("organization-module-disable-dialog"),
+                shared::dialogs::AppConfirmDialogOptions{
+                    .title = title, .message = message, .confirmLabel = confirm, .cancelLabel = cancel}),
+            shared::dialogs::DialogContextGuardOptions{
+                .contextMatches =
+                    [opened](kit::ui::WidgetRef& ref) {
+                      return ref.watch(activeOrganizationContextSnapshotProvider).epoch == opened.epoch;
+                    },
+                .closeResult = std::any(false)});
+      };
       std::optional<bool> answer;
       try {
-        answer = co_await material::showDialog<bool>(
-            context(),
-            [=](kit::ui::BuildContext&) -> WidgetPtr {
-              return make<shared::dialogs::DialogContextGuard>(
-                  kit::ui::keyed<shared::dialogs::AppConfirmDialog>(
-                      kit::ui::Key("organization-module-disable-dialog"),
-                      shared::dialogs::AppConfirmDialogOptions{.title = title,
-                                                               .message = message,
-                                                               .confirmLabel = confirm,
-                                                               .cancelLabel = cancel}),
-                  shared::dialogs::DialogContextGuardOptions{
-                      .contextMatches =
-                          [opened](kit::ui::WidgetRef& ref) {
-                            return ref.watch(activeOrganizationContextSnapshotProvider).epoch == opened.epoch;
-                          },
-                      .closeResult = std::any(false)});
-            },
-            material::DialogOptions{.settings = {.name = "organization-module-disable"}});
+        answer = co_await material::showDialog<bool>(context(), std::move(builder), std::move(dialogOptions));
       } catch (...) {
         answer.reset();
       }
