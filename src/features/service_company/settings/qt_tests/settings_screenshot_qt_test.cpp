@@ -8,6 +8,7 @@
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
 #include "src/app/app_theme.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
@@ -66,20 +67,19 @@ TEST_F(SettingsScreenshots, DrawsTheTurnOffConfirmation) {
     EXPECT_TRUE(kit::qt::testing::saveScreenshot(
         app(dark,
             [] {
-              return make<kit::ui::Center>(
-                  make<shared::dialogs::AppConfirmDialog>(shared::dialogs::AppConfirmDialogOptions{
-                      .title = "Wyłączyć Klienci?",
-                      .message =
-                          "Preferencja Klienci zostanie wyłączona. Dane, historia i uprawnienia osób "
-                          "pozostają. "
-                          "Zależne moduły staną się niedostępne, dopóki ta zależność jest wyłączona.\n\n"
-                          "Utrata obowiązkowej zależności dla: Przeglądy, Urządzenia.",
-                      .confirmLabel = "Wyłącz",
-                      .cancelLabel = "Anuluj"}));
-            }),
+      return make<kit::ui::Center>(
+          make<shared::dialogs::AppConfirmDialog>(shared::dialogs::AppConfirmDialogOptions{
+              .title = "Wyłączyć Klienci?",
+              .message = "Preferencja Klienci zostanie wyłączona. Dane, historia i uprawnienia osób "
+                         "pozostają. "
+                         "Zależne moduły staną się niedostępne, dopóki ta zależność jest wyłączona.\n\n"
+                         "Utrata obowiązkowej zależności dla: Przeglądy i utrzymanie, Urządzenia.",
+              .confirmLabel = "Wyłącz",
+              .cancelLabel = "Anuluj"}))});
+  }),
         path(dark ? "settings-module-disable-dark.png" : "settings-module-disable-light.png"),
         {.size = {800, 500}, .overrides = testing::settingsFakeOverrides()}));
-  }
+}
 }
 
 }  // namespace
