@@ -62,24 +62,28 @@ TEST_F(SettingsScreenshots, DrawsBothTabsAndTheNotice) {
   }
 }
 
-TEST_F(SettingsScreenshots, DrawsTheTurnOffConfirmation) {
-  for (bool dark : {false, true}) {
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
-        app(dark,
-            [] {
-      return make<kit::ui::Center>(
+WidgetPtr turnOffQuestion() {
+  return make<material::Scaffold>(material::ScaffoldOptions{
+      .body = make<kit::ui::Center>(
           make<shared::dialogs::AppConfirmDialog>(shared::dialogs::AppConfirmDialogOptions{
               .title = "Wyłączyć Klienci?",
-              .message = "Preferencja Klienci zostanie wyłączona. Dane, historia i uprawnienia osób "
-                         "pozostają. "
-                         "Zależne moduły staną się niedostępne, dopóki ta zależność jest wyłączona.\n\n"
-                         "Utrata obowiązkowej zależności dla: Przeglądy i utrzymanie, Urządzenia.",
+              .message =
+                  "Preferencja Klienci zostanie wyłączona. Dane, historia i uprawnienia osób pozostają. "
+                  "Zależne moduły staną się niedostępne, dopóki ta zależność jest wyłączona.\n\n"
+                  "Utrata obowiązkowej zależności dla: Przeglądy i utrzymanie, Urządzenia.",
               .confirmLabel = "Wyłącz",
               .cancelLabel = "Anuluj"}))});
-  }),
-        path(dark ? "settings-module-disable-dark.png" : "settings-module-disable-light.png"),
-        {.size = {800, 500}, .overrides = testing::settingsFakeOverrides()}));
 }
+
+TEST_F(SettingsScreenshots, DrawsTheTurnOffConfirmation) {
+  for (bool dark : {false, true}) {
+    const kit::qt::testing::ScreenshotOptions options{.size = {800, 500},
+                                                      .overrides = testing::settingsFakeOverrides()};
+    const bool saved = kit::qt::testing::saveScreenshot(
+        app(dark, turnOffQuestion),
+        path(dark ? "settings-module-disable-dark.png" : "settings-module-disable-light.png"), options);
+    EXPECT_TRUE(saved);
+  }
 }
 
 }  // namespace
