@@ -30,13 +30,13 @@ class EntityNumberingStore {
 // What a screen captured: the session auth epoch and the context snapshot.
 struct NumberingScope {
   int epoch = 0;
-  ActiveOrganizationContextSnapshot snapshot;
+  ActiveOrganizationContextSnapshot snapshot{};
   friend bool operator==(const NumberingScope&, const NumberingScope&) = default;
 };
 
 struct EntityNumberingKey {
-  std::string entityType;
-  NumberingScope scope;
+  std::string entityType{};
+  NumberingScope scope{};
   friend bool operator==(const EntityNumberingKey&, const EntityNumberingKey&) = default;
 };
 

@@ -19,13 +19,13 @@ class Client;
 namespace talvaris {
 
 struct OrganizationConfigurationApplyRequest {
-  std::optional<OrderedKeySet<std::string>> configuredModuleKeys;
-  std::string expectedConfigurationVersion;
-  std::optional<std::string> expectedSnapshotId;
+  std::optional<OrderedKeySet<std::string>> configuredModuleKeys{};
+  std::string expectedConfigurationVersion{};
+  std::optional<std::string> expectedSnapshotId{};
   OrganizationConfigurationMutationKind kind = OrganizationConfigurationMutationKind::setModulePreference;
-  std::optional<std::string> moduleKey;
-  std::string organizationId;
-  std::optional<bool> preferenceEnabled;
+  std::optional<std::string> moduleKey{};
+  std::string organizationId{};
+  std::optional<bool> preferenceEnabled{};
 };
 
 class OrganizationConfigurationCommandPort {
@@ -45,7 +45,7 @@ class SupabaseOrganizationConfigurationCommandPort final : public OrganizationCo
   kit::Future<void> apply(OrganizationConfigurationApplyRequest request) override;
 
  private:
-  std::shared_ptr<kit::backend::Client> client_;
+  std::shared_ptr<kit::backend::Client> client_{};
 };
 
 }  // namespace talvaris

@@ -18,8 +18,8 @@ namespace talvaris {
 
 // Read leniently; nothing uses it beyond carrying it.
 struct OrganizationModuleOverrides {
-  std::vector<std::string> addedModuleKeys;
-  std::vector<std::string> removedModuleKeys;
+  std::vector<std::string> addedModuleKeys{};
+  std::vector<std::string> removedModuleKeys{};
 };
 
 class OrganizationConfigurationCommandRead {
@@ -50,18 +50,18 @@ class OrganizationConfigurationCommandRead {
       std::vector<OrganizationEnvironmentModuleState> modules) const;
 
  private:
-  std::string organizationId_;
-  std::string organizationName_;
+  std::string organizationId_{};
+  std::string organizationName_{};
   OrganizationModuleAssignmentKind assignmentKind_ = OrganizationModuleAssignmentKind::none;
-  std::vector<OrganizationEnvironmentModuleState> modules_;
-  std::string configurationVersion_;
+  std::vector<OrganizationEnvironmentModuleState> modules_{};
+  std::string configurationVersion_{};
   bool ownerAccessActive_ = false;
   bool moduleConfigurationV1_ = false;
-  std::optional<std::string> currentSnapshotId_;
-  std::optional<std::string> sourcePresetVersionId_;
-  std::optional<std::string> presetKey_;
-  std::optional<int> presetVersion_;
-  OrganizationModuleOverrides moduleOverrides_;
+  std::optional<std::string> currentSnapshotId_{};
+  std::optional<std::string> sourcePresetVersionId_{};
+  std::optional<std::string> presetKey_{};
+  std::optional<int> presetVersion_{};
+  OrganizationModuleOverrides moduleOverrides_{};
 };
 
 }  // namespace talvaris

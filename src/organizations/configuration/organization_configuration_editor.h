@@ -40,8 +40,8 @@ enum class OrganizationConfigurationEditorFailureKind {
 
 struct OrganizationConfigurationEditorFailure {
   OrganizationConfigurationEditorFailureKind kind = OrganizationConfigurationEditorFailureKind::unavailable;
-  std::string message;  // English
-  std::exception_ptr cause;
+  std::string message{};  // English
+  std::exception_ptr cause{};
 };
 
 // (true, true), (true, false) or (false, false).
@@ -107,17 +107,17 @@ class OrganizationConfigurationEditor : public std::enable_shared_from_this<Orga
     return readGeneration_ == readGeneration && selectionGeneration_ == selectionGeneration;
   }
 
-  std::shared_ptr<const OrganizationConfigurationCommand> command_;
-  OrganizationConfigurationCommandActor actor_;
-  Read read_;
-  OrderedKeySet<std::string> configuredModulesDraft_;
-  std::map<std::string, bool> preferenceDraft_;
-  std::optional<OrganizationConfigurationPreview> preview_;
-  std::optional<OrganizationConfigurationEditorFailure> failure_;
+  std::shared_ptr<const OrganizationConfigurationCommand> command_{};
+  OrganizationConfigurationCommandActor actor_{};
+  Read read_{};
+  OrderedKeySet<std::string> configuredModulesDraft_{};
+  std::map<std::string, bool> preferenceDraft_{};
+  std::optional<OrganizationConfigurationPreview> preview_{};
+  std::optional<OrganizationConfigurationEditorFailure> failure_{};
   OrganizationConfigurationEditorStatus status_ = OrganizationConfigurationEditorStatus::idle;
   int readGeneration_ = 0;
   int selectionGeneration_ = 0;
-  std::optional<std::string> pendingOrganizationId_;
+  std::optional<std::string> pendingOrganizationId_{};
 };
 
 }  // namespace talvaris

@@ -37,23 +37,23 @@ struct OrganizationConfigurationCommandActor {
 struct OrganizationConfigurationPreview {
   OrganizationConfigurationMutationKind kind = OrganizationConfigurationMutationKind::setModulePreference;
   // Shared so that "the very read the editor holds" can be told apart from an equal one.
-  std::shared_ptr<const OrganizationConfigurationCommandRead> baseRead;
-  OrderedKeySet<std::string> beforeConfiguredModuleKeys;
-  OrderedKeySet<std::string> afterConfiguredModuleKeys;
-  OrderedKeySet<std::string> addedModuleKeys;
-  OrderedKeySet<std::string> removedModuleKeys;
-  OrderedKeySet<ModuleKey> missingMandatoryDependencies;
-  std::map<ModuleKey, OrderedKeySet<ModuleKey>> missingMandatoryDependenciesByModule;
-  std::set<OrganizationConfigurationValidationIssue> issues;
-  std::optional<std::string> moduleKey;
-  std::optional<bool> afterPreference;
+  std::shared_ptr<const OrganizationConfigurationCommandRead> baseRead{};
+  OrderedKeySet<std::string> beforeConfiguredModuleKeys{};
+  OrderedKeySet<std::string> afterConfiguredModuleKeys{};
+  OrderedKeySet<std::string> addedModuleKeys{};
+  OrderedKeySet<std::string> removedModuleKeys{};
+  OrderedKeySet<ModuleKey> missingMandatoryDependencies{};
+  std::map<ModuleKey, OrderedKeySet<ModuleKey>> missingMandatoryDependenciesByModule{};
+  std::set<OrganizationConfigurationValidationIssue> issues{};
+  std::optional<std::string> moduleKey{};
+  std::optional<bool> afterPreference{};
 
   bool isValid() const { return issues.empty(); }
 };
 
 struct OrganizationConfigurationApplyResult {
   bool applied = true;
-  std::shared_ptr<const OrganizationConfigurationCommandRead> read;
+  std::shared_ptr<const OrganizationConfigurationCommandRead> read{};
 };
 
 // The backend refused the write: the configuration changed meanwhile.
@@ -78,7 +78,7 @@ class OrganizationConfigurationValidationException : public kit::StateError {
   const std::set<OrganizationConfigurationValidationIssue>& issues() const { return issues_; }
 
  private:
-  std::set<OrganizationConfigurationValidationIssue> issues_;
+  std::set<OrganizationConfigurationValidationIssue> issues_{};
 };
 
 }  // namespace talvaris

@@ -12,9 +12,9 @@ namespace talvaris {
 struct OrganizationModuleChangeImpact {
   ModuleKey moduleKey;
   bool allowed = false;
-  OrderedKeySet<ModuleKey> missingDependencies;
-  OrderedKeySet<ModuleKey> mandatoryDependents;
-  OrderedKeySet<ModuleKey> optionalDependents;
+  OrderedKeySet<ModuleKey> missingDependencies{};
+  OrderedKeySet<ModuleKey> mandatoryDependents{};
+  OrderedKeySet<ModuleKey> optionalDependents{};
 
   bool hasMandatoryImpact() const { return !mandatoryDependents.empty(); }
   bool hasOptionalImpact() const { return !optionalDependents.empty(); }

@@ -19,7 +19,7 @@ namespace talvaris {
 
 struct OrganizationModuleConfigurationItem {
   ModuleKey moduleKey;
-  std::string displayNameKey;
+  std::string displayNameKey{};
   bool configured = false;
   bool internallyEnabled = false;
   bool preferenceRecorded = false;
@@ -30,17 +30,17 @@ struct OrganizationModuleConfigurationItem {
   bool preferenceOwned = false;
   bool switchedOn = false;
   bool canToggle = false;
-  OrderedKeySet<ModuleKey> allDependencies;
-  OrderedKeySet<ModuleKey> missingDependencies;
-  OrderedKeySet<ModuleKey> optionalIntegrations;
+  OrderedKeySet<ModuleKey> allDependencies{};
+  OrderedKeySet<ModuleKey> missingDependencies{};
+  OrderedKeySet<ModuleKey> optionalIntegrations{};
 };
 
 struct OrganizationModuleConfigurationSnapshot {
   OrganizationModuleAssignmentKind assignmentKind = OrganizationModuleAssignmentKind::none;
-  std::string organizationId;
-  std::vector<OrganizationModuleConfigurationItem> items;
-  std::optional<std::string> presetKey;
-  std::optional<int> presetVersion;
+  std::string organizationId{};
+  std::vector<OrganizationModuleConfigurationItem> items{};
+  std::optional<std::string> presetKey{};
+  std::optional<int> presetVersion{};
 
   // The first item of this key text, or null.
   const OrganizationModuleConfigurationItem* operator[](const std::string& moduleKey) const;
@@ -62,7 +62,7 @@ class OrganizationModuleConfigurationProjection {
       const Options& options, const OrganizationModuleEffectiveResolution& resolution) const;
 
  private:
-  std::shared_ptr<const ModuleRegistry> registry_;
+  std::shared_ptr<const ModuleRegistry> registry_{};
 };
 
 }  // namespace talvaris

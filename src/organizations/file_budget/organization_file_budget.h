@@ -18,7 +18,7 @@ namespace talvaris {
 inline constexpr std::int64_t kMaxSafeInteger = 9007199254740991;  // 2^53 - 1
 
 struct OrganizationFileBudget {
-  std::string status;  // "unconfigured", "available" or "exhausted"
+  std::string status{};  // "unconfigured", "available" or "exhausted"
   std::optional<std::int64_t> limitBytes;
   std::int64_t retainedBytes = 0;
   std::int64_t revision = 0;
@@ -36,7 +36,7 @@ class OrganizationFileBudgetFailure : public kit::Error {
   const std::string& code() const { return code_; }
 
  private:
-  std::string code_;
+  std::string code_{};
 };
 
 }  // namespace talvaris

@@ -16,11 +16,11 @@
 namespace talvaris {
 
 struct OrganizationFileBudgetWrite {
-  std::string organizationId;
+  std::string organizationId{};
   std::int64_t limitBytes = 0;
   std::int64_t expectedRevision = 0;
-  std::string requestId;
-  std::string reason;
+  std::string requestId{};
+  std::string reason{};
   friend bool operator==(const OrganizationFileBudgetWrite&, const OrganizationFileBudgetWrite&) = default;
 };
 

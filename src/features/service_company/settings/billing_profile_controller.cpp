@@ -101,17 +101,17 @@ kit::Future<ServiceCompanyBillingProfile> BillingProfileController::save(Billing
   saving.status = BillingProfileStatus::saving;
   setState(saving);
   BillingProfileSave request{.organizationId = snapshot.fingerprint->organizationId,
-                             .legalName = input.legalName};
-  request.taxNumber = orNone(input.taxNumber);
-  request.billingEmail = orNone(input.billingEmail);
-  request.billingPhone = orNone(input.billingPhone);
-  request.addressLine1 = orNone(input.addressLine1);
-  request.addressLine2 = orNone(input.addressLine2);
-  request.postalCode = orNone(input.postalCode);
-  request.city = orNone(input.city);
-  request.countryCode = input.countryCode;
-  request.contactName = orNone(input.contactName);
-  request.postalAddress = input.addressComponents;
+                             .legalName = input.legalName,
+                             .taxNumber = orNone(input.taxNumber),
+                             .billingEmail = orNone(input.billingEmail),
+                             .billingPhone = orNone(input.billingPhone),
+                             .addressLine1 = orNone(input.addressLine1),
+                             .addressLine2 = orNone(input.addressLine2),
+                             .postalCode = orNone(input.postalCode),
+                             .city = orNone(input.city),
+                             .countryCode = input.countryCode,
+                             .contactName = orNone(input.contactName),
+                             .postalAddress = input.addressComponents};
   auto repository = repository_;
   std::exception_ptr failure;
   std::optional<ServiceCompanyBillingProfile> stored;

@@ -24,23 +24,23 @@ enum class BillingProfileStatus { noActiveOrganization, forbidden, loading, load
 struct BillingProfileState {
   BillingProfileStatus status = BillingProfileStatus::noActiveOrganization;
   std::int64_t epoch = 0;
-  std::optional<std::string> organizationId;
-  std::optional<ServiceCompanyBillingProfile> profile;  // loaded/saving; none: no profile yet
+  std::optional<std::string> organizationId{};
+  std::optional<ServiceCompanyBillingProfile> profile{};  // loaded/saving; none: no profile yet
 };
 
 // The form's values, already trimmed (empty optional fields are empty texts).
 struct BillingProfileInput {
-  std::string legalName;
-  std::string taxNumber;
-  std::string billingEmail;
-  std::string billingPhone;
-  std::string addressLine1;
-  std::optional<PostalAddress> addressComponents;
-  std::string addressLine2;
-  std::string postalCode;
-  std::string city;
-  std::string countryCode;
-  std::string contactName;
+  std::string legalName{};
+  std::string taxNumber{};
+  std::string billingEmail{};
+  std::string billingPhone{};
+  std::string addressLine1{};
+  std::optional<PostalAddress> addressComponents{};
+  std::string addressLine2{};
+  std::string postalCode{};
+  std::string city{};
+  std::string countryCode{};
+  std::string contactName{};
 };
 
 // The state a snapshot starts with: no fingerprint, forbidden for a role other than "owner", else loading.
@@ -61,7 +61,7 @@ class BillingProfileController : public kit::Notifier<BillingProfileState> {
   kit::Future<void> loadFor(ActiveOrganizationContextSnapshot snapshot);
   BillingProfileState current() const { return state(); }
 
-  std::shared_ptr<const ServiceCompanyBillingProfileRepository> repository_;
+  std::shared_ptr<const ServiceCompanyBillingProfileRepository> repository_{};
   std::int64_t generation_ = 0;
   std::int64_t lastEpoch_ = 0;
 };

@@ -141,8 +141,7 @@ kit::Future<void> ServiceCompanySettingsController::setThemeMode(AccountThemeMod
 
 namespace {
 
-kit::Future<void> saveLocaleInTurn(std::weak_ptr<ServiceCompanySettingsController> weak,
-                                   std::function<bool()> originHolds, kit::Future<void> previous,
+kit::Future<void> saveLocaleInTurn(std::function<bool()> originHolds, kit::Future<void> previous,
                                    std::shared_ptr<const AccountSettingsRepository> repository,
                                    ProfileId userId, SupportedAppLocale locale) {
   co_await previous;  // never fails: the queue swallows
@@ -166,7 +165,7 @@ kit::Future<void> ServiceCompanySettingsController::setLocale(SupportedAppLocale
     return self && self->mounted() && userIdOf(self->ref().read(currentUserProvider)) == userId &&
            self->ref().read(sessionAuthEpochProvider) == epoch;
   };
-  kit::Future<void> save = saveLocaleInTurn(weak, originHolds, localeQueue_, repository_, user->id, locale);
+  kit::Future<void> save = saveLocaleInTurn(originHolds, localeQueue_, repository_, user->id, locale);
   localeQueue_ = settledQuietly(save);
   return save;
 }

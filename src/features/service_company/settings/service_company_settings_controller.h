@@ -23,7 +23,7 @@ struct ServiceCompanySettingsState {
   AccountThemeMode themeMode = AccountThemeMode::system;
   SupportedAppLocale locale = SupportedAppLocale::polish;
   bool isLoading = true;
-  std::optional<std::string> updatingModuleKey;
+  std::optional<std::string> updatingModuleKey{};
 
   friend bool operator==(const ServiceCompanySettingsState&, const ServiceCompanySettingsState&) = default;
 };
@@ -54,11 +54,11 @@ class ServiceCompanySettingsController : public kit::Notifier<ServiceCompanySett
   ServiceCompanySettingsState current() const { return state(); }
   // The user or the session changed: a new load after the current notification.
   void accountChanged();
-  std::shared_ptr<const AccountSettingsRepository> repository_;
+  std::shared_ptr<const AccountSettingsRepository> repository_{};
   std::int64_t accountLoad_ = 0;
   std::int64_t moduleWrite_ = 0;
   std::optional<std::int64_t> lastSnapshotEpoch_;
-  std::optional<std::string> lastUserId_;
+  std::optional<std::string> lastUserId_{};
   kit::Future<void> localeQueue_ = kit::Future<void>::ready();
 };
 
