@@ -161,7 +161,9 @@ TEST(OrganizationFileBudgetEditing, ValidatesLimitAndReason) {
     f.settle();
     EXPECT_EQ(saved.value(), c.sent) << c.limit;
     EXPECT_EQ(f.store->writes.size(), c.sent ? 1u : 0u) << c.limit;
-    if (!c.sent) EXPECT_EQ(f.editing->errorKey(), "budgetInvalid") << c.limit;
+    if (!c.sent) {
+      EXPECT_EQ(f.editing->errorKey(), "budgetInvalid") << c.limit;
+    }
   }
 }
 

@@ -50,7 +50,7 @@ struct SettingsTestWorld : OrganizationContextTestWorld {
       ++version;
       return kit::Json();
     });
-    for (const std::string& org : {"org-1", "org-2"}) {
+    for (const char* org : {"org-1", "org-2"}) {
       configure(org, {module("customers", {"commercially_entitled", "is_configured"}),
                       module("devices", {"commercially_entitled", "is_configured"}),
                       module("rentals", {"commercially_entitled", "is_configured"})});
