@@ -1,6 +1,7 @@
 // The settings controller: account preferences and the owner's module switch.
 #include "src/features/service_company/settings/service_company_settings_controller.h"
 
+#include "kit/async/completer.h"
 #include "kit/async/event_loop.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
@@ -21,11 +22,11 @@ std::optional<std::string> userIdOf(const std::optional<AppUser>& user) {
   return user->id.value();
 }
 
-kit::Future<void> settledQuietly(kit::Future<void> future) {
-  try {
-    co_await future;
-  } catch (...) {
-  }
+// Completes once `future` settles, whichever way.
+kit::Future<void> settledQuietly(const kit::Future<void>& future) {
+  kit::Completer<void> settled;
+  future.onComplete([settled](const kit::Future<void>&) { settled.complete(); });
+  return settled.future();
 }
 
 }  // namespace
@@ -141,13 +142,19 @@ kit::Future<void> ServiceCompanySettingsController::setThemeMode(AccountThemeMod
 
 namespace {
 
-kit::Future<void> saveLocaleInTurn(std::function<bool()> originHolds, kit::Future<void> previous,
-                                   std::shared_ptr<const AccountSettingsRepository> repository,
-                                   ProfileId userId, SupportedAppLocale locale) {
-  co_await previous;  // never fails: the queue swallows
-  if (!originHolds()) throw kit::StateError("Session changed");
-  co_await repository->saveLocale(userId, locale);
-  if (!originHolds()) throw kit::StateError("Session changed");
+struct LocaleTurn {
+  std::function<bool()> originHolds;
+  kit::Future<void> previous;
+  std::shared_ptr<const AccountSettingsRepository> repository;
+  ProfileId userId;
+  SupportedAppLocale locale;
+};
+
+kit::Future<void> saveLocaleInTurn(std::shared_ptr<const LocaleTurn> turn) {
+  co_await turn->previous;  // never fails: the queue swallows
+  if (!turn->originHolds()) throw kit::StateError("Session changed");
+  co_await turn->repository->saveLocale(turn->userId, turn->locale);
+  if (!turn->originHolds()) throw kit::StateError("Session changed");
 }
 
 }  // namespace
@@ -165,7 +172,12 @@ kit::Future<void> ServiceCompanySettingsController::setLocale(SupportedAppLocale
     return self && self->mounted() && userIdOf(self->ref().read(currentUserProvider)) == userId &&
            self->ref().read(sessionAuthEpochProvider) == epoch;
   };
-  kit::Future<void> save = saveLocaleInTurn(originHolds, localeQueue_, repository_, user->id, locale);
+  auto turn = std::make_shared<const LocaleTurn>(LocaleTurn{.originHolds = originHolds,
+                                                            .previous = localeQueue_,
+                                                            .repository = repository_,
+                                                            .userId = user->id,
+                                                            .locale = locale});
+  kit::Future<void> save = saveLocaleInTurn(std::move(turn));
   localeQueue_ = settledQuietly(save);
   return save;
 }
