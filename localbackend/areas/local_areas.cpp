@@ -9,11 +9,12 @@ LocalArea devicesArea();
 LocalArea inventoryArea();
 LocalArea partiesArea();
 LocalArea personalAccountArea();
+LocalArea organizationSettingsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
-      devicesArea(),  inventoryArea(), partiesArea(), personalAccountArea(),
+      devicesArea(),  inventoryArea(), partiesArea(), personalAccountArea(), organizationSettingsArea(),
   };
 }
 

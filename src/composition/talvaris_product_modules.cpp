@@ -2,7 +2,9 @@
 #include "src/composition/talvaris_product_modules.h"
 
 #include "kit/ui/widget.h"
+#include "src/composition/adapters/organization_store_bindings.h"
 #include "src/features/inventory/inventory_page.h"
+#include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/devices_overrides.h"
 #include "src/modules/devices/devices_page.h"
@@ -39,6 +41,15 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
        .pages = {{"/inventory",
                   [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); }}},
        .overrides = [](const TalvarisCompositionRoot&) { return inventoryProviderOverrides(); }});
+  // The organization's settings: not a module of its own, a page of every workspace.
+  modules.push_back(
+      {.name = "organization_settings",
+       .pages = {{"/settings",
+                  [](const WorkspaceRouteArguments& a) {
+                    return kit::ui::make<OrganizationSettingsPage>(
+                        OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
+                  }}},
+       .overrides = [](const TalvarisCompositionRoot&) { return organizationStoreBindings(); }});
   return modules;
 }
 

@@ -31,6 +31,16 @@ struct OrganizationEnvironmentModuleState {
 
 class OrganizationModuleResolutionSnapshot {
  public:
+  OrganizationModuleResolutionSnapshot() = default;
+  // A snapshot made locally, e.g. to simulate a change before it is sent.
+  OrganizationModuleResolutionSnapshot(std::string organizationId, OrganizationModuleAssignmentKind kind,
+                                       bool ownerAccessActive, bool configurationVersioned,
+                                       std::vector<OrganizationEnvironmentModuleState> modules)
+      : organizationId_(std::move(organizationId)),
+        assignmentKind_(kind),
+        ownerAccessActive_(ownerAccessActive),
+        configurationVersioned_(configurationVersioned),
+        modules_(std::move(modules)) {}
   // A kit::FormatError with the violated rule's message.
   static OrganizationModuleResolutionSnapshot fromJson(const kit::Json& json);
 

@@ -1,0 +1,272 @@
+// The organization settings area: the configuration command over the demo organization's module rows,
+// project numbering and the file budget, each call checked as the hosted service checks it.
+#include <string>
+#include <vector>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/json/json.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::CallContext;
+using kit::backend::testing::FakeBackend;
+
+constexpr const char* kModuleRows = "organization_module_configurations";  // the accounts area's
+constexpr const char* kConfigurationVersions = "organization_configuration_versions";
+constexpr const char* kNumbering = "entity_numbering_policies";
+constexpr const char* kFileBudgets = "organization_file_budgets";
+
+bool ofOrganization(const Json& row, const std::string& organization) {
+  return textOf(row, "service_company_id") == organization;
+}
+
+std::int64_t configurationVersionOf(const FakeBackend& backend, const std::string& organization) {
+  const auto rows = selectRows(backend, kConfigurationVersions,
+                               [&](const Json& row) { return ofOrganization(row, organization); });
+  return rows.empty() ? 1 : rows[0]["version"].asInt();
+}
+
+Json configurationReadOf(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  requireMember(backend, context, organization, {"owner"});
+  kit::JsonArrayBuilder modules;
+  for (const Json& row :
+       selectRows(backend, kModuleRows, [&](const Json& r) { return ofOrganization(r, organization); })) {
+    modules.push(Json{{"module_key", row["module_key"]},
+                      {"commercially_entitled", row["commercially_entitled"]},
+                      {"owner_entitled", row["owner_entitled"]},
+                      {"configuration_entitled", row["configuration_entitled"]},
+                      {"read_only_entitled", row["read_only_entitled"]},
+                      {"is_configured", row["is_configured"]},
+                      {"preference_recorded", row["preference_recorded"]},
+                      {"preference_enabled", row["preference_enabled"]}});
+  }
+  const std::int64_t version = configurationVersionOf(backend, organization);
+  return Json{{"organizationId", organization},
+              {"organizationName", ""},
+              {"assignmentKind", "commercial"},
+              {"configurationSource", "commercial"},
+              {"ownerAccessActive", false},
+              {"moduleConfigurationVersion", 1},
+              {"configurationVersion", "v" + std::to_string(version)},
+              {"currentSnapshotId", nullptr},
+              {"modules", modules.build()}};
+}
+
+Json applyConfiguration(FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const std::string kind = requiredTextParam(params, "command_kind_input");
+  if (kind != "setModulePreference") {
+    requirePlatformOwner(backend, context);
+    refuse("22023", "replacing the configured set is not served here");
+  }
+  requireMember(backend, context, organization, {"owner"});
+  const std::int64_t version = configurationVersionOf(backend, organization);
+  if (requiredTextParam(params, "expected_configuration_version_input") != "v" + std::to_string(version)) {
+    refuse("40001", "configuration version changed");
+  }
+  const std::string moduleKey = requiredTextParam(params, "module_key_input");
+  const Json* enabled = params.find("preference_enabled_input");
+  if (enabled == nullptr || !enabled->isBool()) refuse("22023", "preference_enabled_input required");
+  const int changed = updateRows(
+      backend, kModuleRows,
+      [&](const Json& row) {
+        return ofOrganization(row, organization) && textOf(row, "module_key") == moduleKey;
+      },
+      [&](Json row) {
+        row = withColumn(std::move(row), "preference_recorded", true);
+        row = withColumn(std::move(row), "preference_enabled", *enabled);
+        if (enabled->asBool()) row = withColumn(std::move(row), "is_configured", true);
+        return row;
+      });
+  if (changed == 0) refuse("22023", "unknown module");
+  if (updateRows(
+          backend, kConfigurationVersions, [&](const Json& row) { return ofOrganization(row, organization); },
+          [&](Json row) { return withColumn(std::move(row), "version", version + 1); }) == 0) {
+    appendRow(backend, kConfigurationVersions,
+              Json{{"id", organization}, {"service_company_id", organization}, {"version", version + 1}});
+  }
+  return Json(nullptr);
+}
+
+Json numberingRowOf(const FakeBackend& backend, const std::string& organization) {
+  const auto rows =
+      selectRows(backend, kNumbering, [&](const Json& row) { return ofOrganization(row, organization); });
+  if (!rows.empty()) return rows[0];
+  return Json{{"id", organization},
+              {"service_company_id", organization},
+              {"revision", 0},
+              {"automatic", true},
+              {"prefix", "R-"},
+              {"padding", 6},
+              {"last_request_id", nullptr}};
+}
+
+Json numberingReply(const Json& row) {
+  return Json{{"organizationId", row["service_company_id"]},
+              {"entityType", "projects"},
+              {"schemaVersion", 1},
+              {"revision", row["revision"]},
+              {"automatic", row["automatic"]},
+              {"prefix", row["prefix"]},
+              {"padding", row["padding"]}};
+}
+
+bool isNumberingPrefix(std::string_view prefix) {
+  if (prefix.size() > 24) return false;
+  for (char c : prefix) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                    c == '.' || c == '/' || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+Json setNumbering(FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  requireMember(backend, context, organization, {"owner"});
+  if (requiredTextParam(params, "entity_type_input") != "projects") refuse("22023", "entity type");
+  const std::string requestId = requiredTextParam(params, "request_id_input");
+  const Json current = numberingRowOf(backend, organization);
+  // A repeat of the request already stored answers what it stored.
+  if (textOf(current, "last_request_id") == requestId) return numberingReply(current);
+  const Json* expected = params.find("expected_revision_input");
+  if (expected == nullptr || !expected->isInteger() || expected->asInt() != current["revision"].asInt()) {
+    refuse("40001", "numbering revision changed");
+  }
+  const Json* automatic = params.find("automatic_input");
+  const Json* prefix = params.find("prefix_input");
+  const Json* padding = params.find("padding_input");
+  if (automatic == nullptr || !automatic->isBool() || prefix == nullptr || !prefix->isString() ||
+      !isNumberingPrefix(prefix->asString()) || padding == nullptr || !padding->isInteger() ||
+      padding->asInt() < 1 || padding->asInt() > 12) {
+    refuse("22023", "numbering values");
+  }
+  kit::JsonObjectBuilder stored(current);
+  stored.set("revision", current["revision"].asInt() + 1);
+  stored.set("automatic", *automatic);
+  stored.set("prefix", *prefix);
+  stored.set("padding", *padding);
+  stored.set("last_request_id", requestId);
+  const Json row = stored.build();
+  if (updateRows(
+          backend, kNumbering, [&](const Json& r) { return ofOrganization(r, organization); },
+          [&](Json) { return row; }) == 0) {
+    appendRow(backend, kNumbering, row);
+  }
+  return numberingReply(row);
+}
+
+Json budgetReply(const Json& row) {
+  kit::JsonObjectBuilder reply;
+  const bool configured = !row["limit_bytes"].isNull();
+  const std::int64_t retained = row["retained_bytes"].asInt();
+  reply.set("status", !configured ? "unconfigured"
+                                  : (retained == row["limit_bytes"].asInt() ? "exhausted" : "available"));
+  reply.set("limitBytes", row["limit_bytes"]);
+  reply.set("retainedBytes", retained);
+  reply.set("revision", row["revision"]);
+  return reply.build();
+}
+
+Json budgetRowOf(const FakeBackend& backend, const std::string& organization) {
+  const auto rows =
+      selectRows(backend, kFileBudgets, [&](const Json& row) { return ofOrganization(row, organization); });
+  if (!rows.empty()) return rows[0];
+  return Json{{"id", organization},     {"service_company_id", organization},
+              {"limit_bytes", nullptr}, {"retained_bytes", 0},
+              {"revision", 0},          {"last_request_id", nullptr}};
+}
+
+Json setFileBudget(FakeBackend& backend, const CallContext& context, const Json& params) {
+  requirePlatformOwner(backend, context);
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const std::string requestId = requiredTextParam(params, "request_id_input");
+  const Json current = budgetRowOf(backend, organization);
+  if (textOf(current, "last_request_id") == requestId) return budgetReply(current);
+  const Json* expected = params.find("expected_revision_input");
+  if (expected == nullptr || !expected->isInteger() || expected->asInt() != current["revision"].asInt()) {
+    refuse("40001", "budget revision changed");
+  }
+  const Json* limit = params.find("limit_bytes_input");
+  const std::string reason = requiredTextParam(params, "reason_input");
+  if (limit == nullptr || !limit->isInteger() || limit->asInt() < 1 ||
+      limit->asInt() < current["retained_bytes"].asInt() || reason.size() < 3) {
+    refuse("22023", "budget values");
+  }
+  kit::JsonObjectBuilder stored(current);
+  stored.set("limit_bytes", *limit);
+  stored.set("revision", current["revision"].asInt() + 1);
+  stored.set("last_request_id", requestId);
+  stored.set("reason", reason);
+  const Json row = stored.build();
+  if (updateRows(
+          backend, kFileBudgets, [&](const Json& r) { return ofOrganization(r, organization); },
+          [&](Json) { return row; }) == 0) {
+    appendRow(backend, kFileBudgets, row);
+  }
+  return budgetReply(row);
+}
+
+void seedOrganizationSettings(FakeBackend& backend) {
+  const std::string organization = demo::kOrganizationId;
+  backend.setTable(
+      kConfigurationVersions,
+      Json::array({Json{{"id", organization}, {"service_company_id", organization}, {"version", 1}}}));
+  backend.setTable(kNumbering, Json::array({Json{{"id", organization},
+                                                 {"service_company_id", organization},
+                                                 {"revision", 1},
+                                                 {"automatic", true},
+                                                 {"prefix", "PRJ-"},
+                                                 {"padding", 5},
+                                                 {"last_request_id", nullptr}}}));
+  backend.setTable(kFileBudgets, Json::array({Json{{"id", organization},
+                                                   {"service_company_id", organization},
+                                                   {"limit_bytes", 5000000000},
+                                                   {"retained_bytes", 1250000000},
+                                                   {"revision", 1},
+                                                   {"last_request_id", nullptr}}}));
+}
+
+void installOrganizationSettings(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  backend.onRpc("get_organization_configuration_command_read",
+                [b](const Json& params, const CallContext& context) {
+                  return configurationReadOf(*b, context, params);
+                });
+  backend.onRpc("apply_organization_configuration_command",
+                [b](const Json& params, const CallContext& context) {
+                  return applyConfiguration(*b, context, params);
+                });
+  backend.onRpc("get_my_entity_numbering", [b](const Json& params, const CallContext& context) {
+    const std::string organization = requiredTextParam(params, "organization_id_input");
+    requireMember(*b, context, organization);
+    if (requiredTextParam(params, "entity_type_input") != "projects") refuse("22023", "entity type");
+    return numberingReply(numberingRowOf(*b, organization));
+  });
+  backend.onRpc("set_my_entity_numbering", [b](const Json& params, const CallContext& context) {
+    return setNumbering(*b, context, params);
+  });
+  backend.onRpc("get_organization_file_budget_admin", [b](const Json& params, const CallContext& context) {
+    requirePlatformOwner(*b, context);
+    return budgetReply(budgetRowOf(*b, requiredTextParam(params, "organization_id_input")));
+  });
+  backend.onRpc("set_organization_file_budget", [b](const Json& params, const CallContext& context) {
+    return setFileBudget(*b, context, params);
+  });
+}
+
+}  // namespace
+
+LocalArea organizationSettingsArea() {
+  return {.name = "organization_settings",
+          .seed = seedOrganizationSettings,
+          .install = installOrganizationSettings};
+}
+
+}  // namespace talvaris::localbackend

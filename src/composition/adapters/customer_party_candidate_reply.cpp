@@ -1,0 +1,30 @@
+// The customer party candidate reply's shape and the call's parameters.
+#include "src/composition/adapters/customer_party_candidate_reply.h"
+
+#include "kit/core/errors.h"
+
+namespace talvaris {
+
+std::vector<kit::Json> customerPartyCandidateItems(const kit::Json& reply) {
+  if (!reply.isArray() || reply.size() > kMaxCustomerPartyCandidates) {
+    throw kit::FormatError("Invalid customer candidate response");
+  }
+  std::vector<kit::Json> items;
+  for (const kit::Json& item : reply.elements()) {
+    if (!item.isObject()) throw kit::FormatError("Invalid customer candidate");
+    items.push_back(item);
+  }
+  return items;
+}
+
+kit::Json customerPartyCandidateParams(const std::string& query, const std::string& organizationId,
+                                       const std::string& kind, const std::optional<std::string>& afterId) {
+  kit::JsonObjectBuilder params;
+  params.set("query_input", query);
+  params.set("organization_id_input", organizationId);
+  params.set("kind_input", kind);
+  params.set("after_id_input", afterId ? kit::Json(*afterId) : kit::Json(nullptr));
+  return params.build();
+}
+
+}  // namespace talvaris

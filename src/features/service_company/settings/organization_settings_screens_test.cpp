@@ -1,0 +1,108 @@
+// The settings page headless: who sees the tabs, the section query, and the owner's module switch: a
+// turn-on that lacks a dependency is refused with the missing names, a turn-off asks first, and a change of
+// context closes the open question without writing.
+#include <gtest/gtest.h>
+
+#include "kit/ui/material/app.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/features/service_company/settings/billing_profile_section.h"
+#include "src/features/service_company/settings/organization_settings_page.h"
+#include "src/features/service_company/settings/testing/settings_fake_overrides.h"
+
+namespace talvaris {
+namespace {
+
+namespace find = kit::ui::find;
+namespace material = kit::ui::material;
+using kit::ui::make;
+
+class SettingsScreens : public ::testing::Test {
+ protected:
+  void show(std::vector<kit::Override> overrides, OrganizationSettingsPageOptions options = {}) {
+    kit::ui::WidgetTester::Options tester{.surfaceSize = {1200, 1600}, .locale = "pl"};
+    tester.overrides = std::move(overrides);
+    tester_ = std::make_unique<kit::ui::WidgetTester>(std::move(tester));
+    tester_->pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [options](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return make<OrganizationSettingsPage>(options);
+        }}));
+    tester_->pumpAndSettle();
+  }
+  bool shows(const std::string& text) { return tester_->exists(find::text(text)); }
+  bool showsKey(const std::string& key) { return tester_->exists(find::byKey(key)); }
+  void toggle(const std::string& module) {
+    tester_->tap(find::byKey("settings-module-preference-" + module));
+    tester_->pumpAndSettle();
+  }
+
+  kit::StateProvider<std::optional<PlatformContext>> context_{[](kit::Ref&) {
+    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+  }};
+  std::unique_ptr<kit::ui::WidgetTester> tester_;
+};
+
+TEST_F(SettingsScreens, OnlyTheOwnerGetsTheTabsAndTheSectionQueryOpensModules) {
+  show(testing::settingsFakeOverrides("member"));
+  EXPECT_TRUE(shows("Tylko właściciel tej organizacji może zmieniać jej ustawienia."));
+  EXPECT_FALSE(showsKey("settings-tabs"));
+
+  show(testing::settingsFakeOverrides(), {.section = "modules"});
+  EXPECT_TRUE(showsKey("settings-modules"));
+  EXPECT_TRUE(shows("Moduły tej organizacji"));
+  EXPECT_FALSE(showsKey("settings-billing"));
+
+  show(testing::settingsFakeOverrides(), {.section = "people"});
+  EXPECT_TRUE(showsKey("settings-billing"));
+  EXPECT_TRUE(shows("Serwis Północ sp. z o.o."));
+  EXPECT_FALSE(showsKey("settings-modules"));
+}
+
+TEST_F(SettingsScreens, TurningOnWithoutADependencyNamesWhatIsMissingAlphabetically) {
+  // maintenance needs devices and customers; both are off.
+  show(testing::settingsFakeOverrides("owner", {"customers", "devices", "maintenance"}),
+       {.section = "modules"});
+  toggle("maintenance");
+  EXPECT_TRUE(
+      shows("Nie można włączyć Przeglądy i utrzymanie bez: Klienci, Urządzenia. Włączenie nie uruchamia "
+            "innych modułów automatycznie."));
+  EXPECT_FALSE(tester_->exists(find::byKey("organization-module-disable-dialog")));
+}
+
+TEST_F(SettingsScreens, TurningOffAsksWithTheDependentsAndAContextChangeClosesTheQuestion) {
+  show(testing::settingsFakeOverrides("owner", {}, std::nullopt, &context_), {.section = "modules"});
+  toggle("customers");
+  ASSERT_TRUE(tester_->exists(find::byKey("organization-module-disable-dialog")));
+  EXPECT_TRUE(shows("Wyłączyć Klienci?"));
+  EXPECT_TRUE(tester_->exists(
+      find::textContaining("Utrata obowiązkowej zależności dla: Przeglądy i utrzymanie, Urządzenia.")));
+  tester_->container()
+      .read(context_.notifier())
+      ->setState(testing::OrganizationContextTestWorld::context("org-2", "owner"));
+  tester_->pumpAndSettle();
+  EXPECT_FALSE(tester_->exists(find::byKey("organization-module-disable-dialog")));
+
+  show(testing::settingsFakeOverrides("owner", {}, std::nullopt, &context_), {.section = "modules"});
+  toggle("rentals");
+  ASSERT_TRUE(shows("Wyłączyć Wypożyczalnia?"));
+  EXPECT_FALSE(tester_->exists(find::textContaining("Utrata obowiązkowej")));
+  tester_->tap(find::text("Anuluj"));
+  tester_->pumpAndSettle();
+  EXPECT_FALSE(tester_->exists(find::byKey("organization-module-disable-dialog")));
+}
+
+TEST(BillingProfileForm, Rules) {
+  EXPECT_EQ(billingLegalNameProblem("  "), "Nazwa prawna firmy jest wymagana.");
+  EXPECT_EQ(billingLegalNameProblem("Serwis"), std::nullopt);
+  EXPECT_EQ(billingEmailProblem(""), std::nullopt);
+  EXPECT_EQ(billingEmailProblem("faktury@serwis.pl"), std::nullopt);
+  EXPECT_EQ(billingEmailProblem("faktury@serwis"), "Podaj poprawny adres e-mail.");
+  EXPECT_EQ(billingEmailProblem("faktury@serwis."), "Podaj poprawny adres e-mail.");
+  EXPECT_EQ(billingEmailProblem("fak tury@serwis.pl"), "Podaj poprawny adres e-mail.");
+  EXPECT_EQ(billingEmailProblem("a@b@c.pl"), "Podaj poprawny adres e-mail.");
+  EXPECT_EQ(billingCountryProblem(" pl "), std::nullopt);
+  EXPECT_EQ(billingCountryProblem("POL"), "Kod kraju musi mieć dokładnie 2 znaki.");
+  EXPECT_EQ(billingCountryProblem("P"), "Kod kraju musi mieć dokładnie 2 znaki.");
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,43 @@
+// The numbering store's provider and the per-scope policy provider.
+#include "src/identity/session_state_providers.h"
+#include "src/numbering/entity_numbering_store.h"
+
+namespace talvaris {
+namespace {
+
+bool numberingScopeIsCurrent(kit::Ref& ref, const NumberingScope& scope,
+                             const std::shared_ptr<bool>& disposed) {
+  return !*disposed && ref.read(activeOrganizationContextSnapshotProvider) == scope.snapshot &&
+         ref.read(sessionAuthEpochProvider) == scope.epoch;
+}
+
+kit::Future<EntityNumberingPolicy> loadEntityNumbering(kit::Ref ref, EntityNumberingKey key) {
+  auto disposed = std::make_shared<bool>(false);
+  ref.onDispose([disposed] { *disposed = true; });
+  (void)ref.watch(activeOrganizationContextSnapshotProvider);
+  (void)ref.watch(sessionAuthEpochProvider);
+  if (!numberingScopeIsCurrent(ref, key.scope, disposed) || !key.scope.snapshot.fingerprint) {
+    throw kit::FormatError("Stale numbering scope");
+  }
+  const std::shared_ptr<EntityNumberingStore> store = ref.read(entityNumberingStoreProvider);
+  if (!store) co_return EntityNumberingPolicy::defaults();
+  EntityNumberingPolicy policy =
+      co_await store->get(key.scope.snapshot.fingerprint->organizationId.value(), key.entityType);
+  if (!numberingScopeIsCurrent(ref, key.scope, disposed)) throw kit::FormatError("Stale numbering scope");
+  co_return policy;
+}
+
+}  // namespace
+
+const kit::Provider<std::shared_ptr<EntityNumberingStore>> entityNumberingStoreProvider([](kit::Ref&) {
+  return std::shared_ptr<EntityNumberingStore>();
+});
+
+const kit::FutureProvider<EntityNumberingPolicy>::Family<EntityNumberingKey, EntityNumberingKeyHash>
+    entityNumberingProvider =
+        kit::FutureProvider<EntityNumberingPolicy>::family<EntityNumberingKey, EntityNumberingKeyHash>(
+            [](kit::Ref& ref, const EntityNumberingKey& key) { return loadEntityNumbering(ref, key); })
+            .named("entityNumberingProvider")
+            .autoDispose();
+
+}  // namespace talvaris

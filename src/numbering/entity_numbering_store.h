@@ -1,0 +1,56 @@
+// EntityNumberingStore: reads and saves an organization's numbering policy of one kind of record. The
+// store is optional (none bound: the default policy, and saves fail); the policy provider reads it for a
+// captured scope and fails "Stale numbering scope" when the scope is no longer the current one.
+//
+//   const talvaris::NumberingScope scope{.epoch = epoch, .snapshot = snapshot};
+//   auto policy = co_await ref.watch(talvaris::entityNumberingProvider({"projects", scope}).future());
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/state/async_provider.h"
+#include "src/numbering/entity_numbering_policy.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+
+namespace talvaris {
+
+class EntityNumberingStore {
+ public:
+  virtual ~EntityNumberingStore() = default;
+  virtual kit::Future<EntityNumberingPolicy> get(std::string organizationId, std::string entityType) = 0;
+  // Stores automatic and prefix (with the policy's padding, expecting its revision); returns the stored
+  // policy. NumberingFailure for a refusal; transport and reply errors as they are.
+  virtual kit::Future<EntityNumberingPolicy> save(std::string organizationId, std::string entityType,
+                                                  EntityNumberingPolicy policy, std::string requestId) = 0;
+};
+
+// What a screen captured: the session auth epoch and the context snapshot.
+struct NumberingScope {
+  int epoch = 0;
+  ActiveOrganizationContextSnapshot snapshot{};
+  friend bool operator==(const NumberingScope&, const NumberingScope&) = default;
+};
+
+struct EntityNumberingKey {
+  std::string entityType{};
+  NumberingScope scope{};
+  friend bool operator==(const EntityNumberingKey&, const EntityNumberingKey&) = default;
+};
+
+struct EntityNumberingKeyHash {
+  std::size_t operator()(const EntityNumberingKey& key) const noexcept {
+    return std::hash<std::string>{}(key.entityType) ^
+           (std::hash<std::int64_t>{}(key.scope.snapshot.epoch) << 1) ^
+           (std::hash<int>{}(key.scope.epoch) << 2);
+  }
+};
+
+// Empty until the composition root binds the backend adapter.
+extern const kit::Provider<std::shared_ptr<EntityNumberingStore>> entityNumberingStoreProvider;
+extern const kit::FutureProvider<EntityNumberingPolicy>::Family<EntityNumberingKey, EntityNumberingKeyHash>
+    entityNumberingProvider;
+
+}  // namespace talvaris

@@ -1,0 +1,107 @@
+// The logo source over the organization-logo edge function, two RPCs and the logo bucket.
+#include "src/organizations/logo/organization_logo_source.h"
+
+#include "kit/backend/client.h"
+#include "kit/core/errors.h"
+#include "kit/crypto/base64.h"
+#include "kit/json/json.h"
+
+namespace talvaris {
+namespace {
+
+struct PinnedLogoSession {
+  std::string userId;
+  std::string sessionId;
+};
+
+PinnedLogoSession pinLogoSession(const kit::backend::Client& client) {
+  const auto& session = client.auth().currentSession();
+  if (!session) throw kit::StateError("Identity session changed");
+  const std::optional<std::string> id = accessTokenSessionId(session->accessToken);
+  if (!id) throw kit::StateError("Identity session changed");
+  return {session->user.id, *id};
+}
+
+void requireLogoSession(const kit::backend::Client& client, const PinnedLogoSession& pinned) {
+  const PinnedLogoSession now = pinLogoSession(client);
+  if (now.userId != pinned.userId || now.sessionId != pinned.sessionId) {
+    throw kit::StateError("Identity session changed");
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> accessTokenSessionId(const std::string& accessToken) {
+  const std::size_t first = accessToken.find('.');
+  if (first == std::string::npos) return std::nullopt;
+  const std::size_t second = accessToken.find('.', first + 1);
+  const std::string payload =
+      accessToken.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+  try {
+    const kit::Json claims = kit::Json::parse(kit::base64UrlDecode(payload));
+    const kit::Json* id = claims.isObject() ? claims.find("session_id") : nullptr;
+    if (id == nullptr || !id->isString()) return std::nullopt;
+    return std::string(id->asString());
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+kit::Future<std::string> SupabaseOrganizationLogoSource::read(std::string organizationId,
+                                                              OrganizationLogoReference logo) {
+  auto client = client_;
+  const PinnedLogoSession pinned = pinLogoSession(*client);
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", organizationId);
+  params.set("asset_id_input", logo.assetId);
+  const kit::Json asset = co_await client->rpc("get_my_organization_logo_asset", params.build());
+  if (!asset.isObject()) throw kit::FormatError("Logo version mismatch");
+  requireLogoSession(*client, pinned);
+  const kit::Json& version = asset["version"];
+  const kit::Json& objectName = asset["objectName"];
+  if (!version.isInteger() || version.asInt() != logo.version || !objectName.isString() ||
+      !std::string_view(objectName.asString()).starts_with(organizationId + "/")) {
+    throw kit::FormatError("Logo version mismatch");
+  }
+  std::string bytes = co_await client->download("organization-logos", std::string(objectName.asString()));
+  requireLogoSession(*client, pinned);
+  co_return bytes;
+}
+
+kit::Future<OrganizationLogoReference> SupabaseOrganizationLogoSource::upload(std::string organizationId,
+                                                                              std::int64_t expectedVersion,
+                                                                              std::string bytes) {
+  auto client = client_;
+  auto onChanged = onChanged_;
+  const PinnedLogoSession pinned = pinLogoSession(*client);
+  kit::backend::FunctionInvokeOptions options;
+  options.body =
+      kit::backend::FunctionBytes{.bytes = std::move(bytes), .contentType = "application/octet-stream"};
+  options.headers = {{"x-organization-id", organizationId},
+                     {"x-expected-revision", std::to_string(expectedVersion)}};
+  const kit::backend::FunctionResponse response =
+      co_await client->invoke("organization-logo", std::move(options));
+  requireLogoSession(*client, pinned);
+  const kit::Json& reply = response.json;
+  if (!reply.isObject() || !reply["assetId"].isString() || !reply["version"].isInteger() ||
+      reply["version"].asInt() != expectedVersion + 1) {
+    throw kit::FormatError("Invalid confirmed logo");
+  }
+  if (onChanged) onChanged(organizationId);
+  co_return OrganizationLogoReference{std::string(reply["assetId"].asString()), expectedVersion + 1};
+}
+
+kit::Future<void> SupabaseOrganizationLogoSource::remove(std::string organizationId,
+                                                         std::int64_t expectedVersion) {
+  auto client = client_;
+  auto onChanged = onChanged_;
+  const PinnedLogoSession pinned = pinLogoSession(*client);
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", organizationId);
+  params.set("expected_revision_input", expectedVersion);
+  co_await client->rpc("remove_my_organization_logo", params.build());
+  requireLogoSession(*client, pinned);
+  if (onChanged) onChanged(organizationId);
+}
+
+}  // namespace talvaris

@@ -1,0 +1,107 @@
+// The logo source over the fake backend: every result is pinned to the session that started it, the read
+// checks version and folder, the upload must answer the next version; the fault matrix on the read.
+#include "src/organizations/logo/organization_logo_source.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/base64.h"
+#include "kit/json/document.h"
+#include "src/repositories/testing/store_fault_matrix.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+
+struct LogoWorld : testing::StoreTestWorld {
+  LogoWorld() {
+    fake->addUser("ala@example.com", "secret-pass-1");
+    fake->addUser("ola@example.com", "secret-pass-2");
+    signIn("ala@example.com", "secret-pass-1");
+    fake->onRpc("get_my_organization_logo_asset", [this](const Json&, const auto&) { return asset; });
+    fake->onRpc("remove_my_organization_logo", [](const Json&, const auto&) { return Json(); });
+    fake->putObject("organization-logos", "org-1/logo-3.png", "PNGBYTES");
+    fake->onFunction("organization-logo", [this](const kit::http::Request& request, const auto&) {
+      uploads.push_back(request);
+      kit::http::Response response;
+      response.status = 200;
+      response.headers = {{"Content-Type", "application/json"}};
+      response.body = kit::json::compact(uploadReply);
+      return response;
+    });
+  }
+  void signIn(const char* email, const char* password) {
+    auto done = client->auth().signInWithPassword(email, password);
+    loop.runUntilIdle();
+    ASSERT_TRUE(done.hasValue());
+  }
+  Json asset = Json{{"version", 3}, {"objectName", "org-1/logo-3.png"}};
+  Json uploadReply = Json{{"assetId", "a-1"}, {"version", 4}};
+  std::vector<kit::http::Request> uploads;
+  std::vector<std::string> changed;
+  SupabaseOrganizationLogoSource source{client, [this](const std::string& org) { changed.push_back(org); }};
+};
+
+TEST(AccessTokenSessionId, ReadsTheClaimOrNothing) {
+  const std::string payload = kit::base64UrlEncode(R"({"sub":"u","session_id":"s-1"})");
+  EXPECT_EQ(accessTokenSessionId("h." + payload + ".sig"), "s-1");
+  EXPECT_EQ(accessTokenSessionId("h." + kit::base64UrlEncode(R"({"session_id":5})") + ".sig"), std::nullopt);
+  EXPECT_EQ(accessTokenSessionId("h.%%%.sig"), std::nullopt);
+  EXPECT_EQ(accessTokenSessionId("no-dots"), std::nullopt);
+}
+
+TEST(SupabaseOrganizationLogoSource, ReadsOnlyTheAnnouncedVersionInsideTheOrganizationsFolder) {
+  LogoWorld world;
+  EXPECT_EQ(testing::settledValue(world, world.source.read("org-1", {"a-1", 3})), "PNGBYTES");
+  EXPECT_EQ(testing::settledFailure(world, world.source.read("org-1", {"a-1", 2})), "Logo version mismatch");
+  world.asset = Json{{"version", 3}, {"objectName", "org-2/logo-3.png"}};
+  EXPECT_EQ(testing::settledFailure(world, world.source.read("org-1", {"a-1", 3})), "Logo version mismatch");
+}
+
+TEST(SupabaseOrganizationLogoSource, UploadsRawBytesAndWantsTheNextVersion) {
+  LogoWorld world;
+  const auto reference = testing::settledValue(world, world.source.upload("org-1", 3, "IMG"));
+  EXPECT_EQ(reference, (OrganizationLogoReference{"a-1", 4}));
+  ASSERT_EQ(world.uploads.size(), 1u);
+  EXPECT_EQ(world.uploads[0].body, "IMG");
+  EXPECT_EQ(world.uploads[0].headers.get("x-organization-id"), "org-1");
+  EXPECT_EQ(world.uploads[0].headers.get("x-expected-revision"), "3");
+  EXPECT_EQ(world.changed, std::vector<std::string>{"org-1"});
+  world.uploadReply = Json{{"assetId", "a-1"}, {"version", 3}};
+  EXPECT_EQ(testing::settledFailure(world, world.source.upload("org-1", 3, "IMG")), "Invalid confirmed logo");
+  EXPECT_EQ(world.changed.size(), 1u);
+}
+
+TEST(SupabaseOrganizationLogoSource, AResultOfAnotherSessionIsNeverReturned) {
+  LogoWorld world;
+  world.fake->inject("POST", "/rest/v1/rpc/remove_my_organization_logo",
+                     kit::backend::testing::InjectedFailure::timeout());
+  auto removed = world.source.remove("org-1", 3);
+  world.loop.runUntilIdle();
+  world.signIn("ola@example.com", "secret-pass-2");
+  world.fake->releasePending();
+  EXPECT_EQ(testing::settledFailure(world, removed), "Identity session changed");
+  EXPECT_TRUE(world.changed.empty());
+  (void)world.client->auth().signOut();
+  world.loop.runUntilIdle();
+  EXPECT_EQ(testing::settledFailure(world, world.source.read("org-1", {"a-1", 3})),
+            "Identity session changed");
+}
+
+TEST(SupabaseOrganizationLogoSource, FaultMatrixOnTheAssetRead) {
+  LogoWorld world;
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/get_my_organization_logo_asset",
+                                .foreignReply = Json{{"version", 3}, {"objectName", "org-2/logo-3.png"}},
+                                .call =
+                                    [&] {
+                                      return testing::discard(world.source.read("org-1", {"a-1", 3}));
+                                    }},
+                               testing::passThroughFaults(testing::FaultOutcome::formatError()));
+}
+
+}  // namespace
+}  // namespace talvaris
