@@ -102,7 +102,7 @@ class WidgetTester {
   const B* renderBoxUnder(const Finder& finder) {
     Element* e = element(finder);
     const RenderBox* box =
-        e ? firstRenderBoxUnder(*e, [](const RenderBox& b) { return dynamic_cast<const B*>(&b) != nullptr; })
+        e ? firstRenderBoxUnder(*e, [](const RenderBox* b) { return dynamic_cast<const B*>(b) != nullptr; })
           : nullptr;
     return static_cast<const B*>(box);
   }
@@ -137,7 +137,7 @@ class WidgetTester {
  private:
   friend class TestGesture;
   static const RenderBox* firstRenderBoxUnder(Element& element,
-                                              const std::function<bool(const RenderBox&)>& accept);
+                                              const std::function<bool(const RenderBox*)>& accept);
   // The surface position to act on, or a failure message.
   bool actionPoint(const char* action, const Finder& finder, Offset local, Offset& out, RenderBox** target);
   void frame();

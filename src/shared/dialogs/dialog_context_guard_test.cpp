@@ -121,12 +121,16 @@ TEST(DialogContextGuard, NeverPopsTheRouteBeneathWhenItsOwnRouteIsGoneOrCovered)
     if (c.popOwnRouteFirst) material::Navigator::of(*app.home).pop(true);
     app.tester.pumpAndSettle();
     ASSERT_TRUE(result.isReady());
-    if (c.popOwnRouteFirst) EXPECT_EQ(result.value(), std::optional<bool>(true));
+    if (c.popOwnRouteFirst) {
+      EXPECT_EQ(result.value(), std::optional<bool>(true));
+    }
     // The guarded page underneath is a page: its guard hides it but never pops it.
     const auto& routes = material::Navigator::of(*app.home).routes();
     EXPECT_EQ(routes.size(), c.coverWithDialog ? 3u : 2u);
     EXPECT_FALSE(below.isReady());
-    if (c.coverWithDialog) EXPECT_TRUE(app.tester.exists(find::text("Inne okno")));
+    if (c.coverWithDialog) {
+      EXPECT_TRUE(app.tester.exists(find::text("Inne okno")));
+    }
   }
 }
 
