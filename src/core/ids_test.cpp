@@ -29,7 +29,9 @@ TEST(TypedId, TrimsUnicodeBlanksOnceAndRejectsBlankText) {
     SCOPED_TRACE(c.name);
     const std::optional<OrganizationId> id = OrganizationId::from(c.text);
     ASSERT_EQ(id.has_value(), c.id.has_value());
-    if (id) EXPECT_EQ(id->value(), *c.id);
+    if (id) {
+      EXPECT_EQ(id->value(), *c.id);
+    }
   }
 }
 

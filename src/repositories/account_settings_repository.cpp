@@ -50,10 +50,8 @@ kit::Future<kit::Json> preferenceColumn(std::shared_ptr<kit::backend::Client> cl
 }
 
 kit::Future<void> upsertPreference(std::shared_ptr<kit::backend::Client> client, kit::Json row) {
-  auto sent = [&] {
-    return client->from(kPreferencesTable).upsert(row, {.onConflict = "profile_id"}).execute();
-  }();
-  co_await sent;
+  auto request = client->from(kPreferencesTable).upsert(row, {.onConflict = "profile_id"});
+  co_await request.execute();
 }
 
 std::string emailChangeRefusal(const std::string& authMessage) {

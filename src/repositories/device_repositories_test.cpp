@@ -179,7 +179,9 @@ TEST_F(DevicesFixture, PlanRowsAreReadStrictly) {
     auto future = plans.getForDevice(DeviceId::require("d-9"));
     world.settle(future);
     EXPECT_EQ(testing::failureText(future), c.error);
-    if (c.error.empty()) EXPECT_EQ(future.value().at(0).isActive, c.active);
+    if (c.error.empty()) {
+      EXPECT_EQ(future.value().at(0).isActive, c.active);
+    }
   }
 }
 

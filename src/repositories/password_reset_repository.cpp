@@ -146,7 +146,8 @@ kit::Future<PasswordRecoveryLinkResult> PasswordResetRepository::initializeRecov
 
 kit::Future<void> PasswordResetRepository::updateRecoveryPassword(std::string password) {
   std::shared_ptr<kit::backend::Client> client = client_;
-  (void)co_await client->auth().updateUser(kit::backend::UserAttributes{.password = std::move(password)});
+  kit::backend::UserAttributes attributes{.password = std::move(password)};
+  (void)co_await client->auth().updateUser(std::move(attributes));
 }
 
 const kit::Provider<std::shared_ptr<PasswordResetRepository>> passwordResetRepositoryProvider =

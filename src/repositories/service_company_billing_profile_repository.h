@@ -22,16 +22,16 @@ namespace talvaris {
 struct BillingProfileSave {
   OrganizationId organizationId;
   std::string legalName;
-  std::optional<std::string> taxNumber;
-  std::optional<std::string> billingEmail;
-  std::optional<std::string> billingPhone;
-  std::optional<std::string> addressLine1;
-  std::optional<std::string> addressLine2;
-  std::optional<std::string> postalCode;
-  std::optional<std::string> city;
+  std::optional<std::string> taxNumber{};
+  std::optional<std::string> billingEmail{};
+  std::optional<std::string> billingPhone{};
+  std::optional<std::string> addressLine1{};
+  std::optional<std::string> addressLine2{};
+  std::optional<std::string> postalCode{};
+  std::optional<std::string> city{};
   std::string countryCode;
-  std::optional<std::string> contactName;
-  std::optional<PostalAddress> postalAddress;
+  std::optional<std::string> contactName{};
+  std::optional<PostalAddress> postalAddress{};
 };
 
 // A blank organization id is a KernelArgumentError "Organization ID cannot be empty." before any call. The

@@ -172,7 +172,9 @@ TEST_F(CompaniesFixture, DemoDataRepliesGiveTheirMessages) {
     auto future = companies.seedDemoData(OrganizationId::require("sc-1"));
     world.settle(future);
     EXPECT_EQ(testing::failureText(future), c.error);
-    if (c.error.empty()) EXPECT_EQ(future.value(), c.result);
+    if (c.error.empty()) {
+      EXPECT_EQ(future.value(), c.result);
+    }
     EXPECT_EQ(seen, (Json{{"companyId", "sc-1"}}));
   }
 }

@@ -122,8 +122,9 @@ kit::Future<std::string> ServiceCompanyRepository::seedDemoData(OrganizationId c
   int status = 0;
   kit::Json data;
   try {
+    kit::backend::FunctionInvokeOptions options{.body = body.build()};
     kit::backend::FunctionResponse reply =
-        co_await client->invoke("seed-demo-company-data", {.body = body.build()});
+        co_await client->invoke("seed-demo-company-data", std::move(options));
     status = reply.status;
     data = reply.json;
   } catch (const kit::backend::FunctionError& error) {

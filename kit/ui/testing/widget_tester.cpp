@@ -187,11 +187,11 @@ Element* WidgetTester::element(const Finder& finder) {
 }
 
 const RenderBox* WidgetTester::firstRenderBoxUnder(Element& element,
-                                                   const std::function<bool(const RenderBox&)>& accept) {
+                                                   const std::function<bool(const RenderBox*)>& accept) {
   const RenderBox* found = nullptr;
   std::function<void(Element&)> walkTesterElements = [&](Element& e) {
     if (found) return;
-    if (auto* r = e.asRenderElement(); r && accept(r->renderBox())) found = &r->renderBox();
+    if (auto* r = e.asRenderElement(); r && accept(&r->renderBox())) found = &r->renderBox();
     if (!found) e.visitChildren(walkTesterElements);
   };
   walkTesterElements(element);

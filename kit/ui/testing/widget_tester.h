@@ -103,15 +103,9 @@ class WidgetTester {
   template <class B>
   const B* renderBoxUnder(const Finder& finder) {
     Element* e = element(finder);
-    const RenderBox* box = e ? firstRenderBoxUnder(*e,
-                                                   [](const RenderBox& b) {
-                                                     if constexpr (std::is_same_v<B, RenderBox>) {
-                                                       return true;
-                                                     } else {
-                                                       return dynamic_cast<const B*>(&b) != nullptr;
-                                                     }
-                                                   })
-                             : nullptr;
+    const RenderBox* box =
+        e ? firstRenderBoxUnder(*e, [](const RenderBox* b) { return dynamic_cast<const B*>(b) != nullptr; })
+          : nullptr;
     return static_cast<const B*>(box);
   }
   // The match's render box rectangle in surface coordinates.
@@ -145,7 +139,7 @@ class WidgetTester {
  private:
   friend class TestGesture;
   static const RenderBox* firstRenderBoxUnder(Element& element,
-                                              const std::function<bool(const RenderBox&)>& accept);
+                                              const std::function<bool(const RenderBox*)>& accept);
   // The surface position to act on, or a failure message.
   bool actionPoint(const char* action, const Finder& finder, Offset local, Offset& out, RenderBox** target);
   void frame();

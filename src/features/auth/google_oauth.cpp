@@ -152,8 +152,8 @@ kit::Future<GoogleOAuthStart> SupabaseGoogleOAuthGateway::start(std::function<bo
     if (changed()) co_return GoogleOAuthStart::sessionChanged;
     if (availability == GoogleOAuthAvailability::notConfigured) co_return GoogleOAuthStart::notConfigured;
     if (availability != GoogleOAuthAvailability::enabled) co_return GoogleOAuthStart::unavailable;
-    std::string address = co_await client->auth().getOAuthSignInUrl(
-        "google", kit::backend::OAuthOptions{.redirectTo = redirect});
+    kit::backend::OAuthOptions options{.redirectTo = redirect};
+    std::string address = co_await client->auth().getOAuthSignInUrl("google", std::move(options));
     if (changed()) co_return GoogleOAuthStart::sessionChanged;
     const bool opened = launcher && co_await launcher->launch(address, kit::LaunchTarget::sameWindow);
     co_return opened ? GoogleOAuthStart::redirectStarted : GoogleOAuthStart::browserNotOpened;

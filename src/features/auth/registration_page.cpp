@@ -224,7 +224,7 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
         strings.text("Jeżeli podany adres może zostać użyty, otrzymasz wiadomość z potwierdzeniem konta i "
                      "dalszymi krokami."));
     std::string understood(strings.text("Rozumiem"));
-    co_await showDialog<bool>(context(), [title, body, understood](BuildContext& dialog) {
+    Route::Builder builder = [title, body, understood](BuildContext& dialog) {
       return make<AlertDialog>(
           AlertDialogOptions{.title = title,
                              .content = make<Text>(body),
@@ -232,7 +232,9 @@ class RegistrationPageState final : public ConsumerState<RegistrationPage> {
                                  Key("registration-understood"), understood,
                                  ButtonOptions{.onPressed = [&dialog] { Navigator::of(dialog).pop(); }})},
                              .layout = {.semanticsIdentifier = "registration-check-inbox"}});
-    });
+    };
+    DialogOptions options;
+    co_await showDialog<bool>(context(), std::move(builder), std::move(options));
     if (self.get() == nullptr || !mounted()) co_return;
     if (widget().onBackToSignIn) widget().onBackToSignIn();
   }

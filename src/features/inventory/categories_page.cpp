@@ -233,10 +233,11 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
             {.content = std::string(strings.text("uib85a0d9d711e"))});
         co_return;
       }
-      std::optional<bool> confirmed = co_await shared::dialogs::showAppConfirmDialog(
-          *context,
-          {.title = std::string(strings.text("uib0404e746208")),
-           .message = fillPlaceholder(strings.text("deleteCategoryPrompt"), "name", category.name)});
+      shared::dialogs::AppConfirmDialogOptions prompt{
+          .title = std::string(strings.text("uib0404e746208")),
+          .message = fillPlaceholder(strings.text("deleteCategoryPrompt"), "name", category.name)};
+      std::optional<bool> confirmed =
+          co_await shared::dialogs::showAppConfirmDialog(*context, std::move(prompt));
       if (confirmed != true) co_return;
       co_await categories->deleteCategory(category.id);
     } catch (...) {
@@ -312,9 +313,9 @@ kit::Future<void> showCategoryFormDialog(kit::ui::BuildContext& context,
                                          CategorySaveCallback onSave) {
   WidgetPtr dialog =
       inventoryGuardedDialog(context, make<CategoryFormDialog>(std::move(category), std::move(onSave)));
-  (void)co_await material::showDialog<bool>(
-      context, [dialog](kit::ui::BuildContext&) { return dialog; },
-      material::DialogOptions{.barrierDismissible = false});
+  material::Route::Builder builder = [dialog](kit::ui::BuildContext&) { return dialog; };
+  material::DialogOptions options{.barrierDismissible = false};
+  (void)co_await material::showDialog<bool>(context, std::move(builder), std::move(options));
 }
 
 }  // namespace talvaris::inventory

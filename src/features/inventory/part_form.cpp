@@ -202,10 +202,13 @@ class PartSourceDialogState final : public kit::ui::State<PartSourceDialog> {
   kit::Future<void> runBrowse() {
     kit::WeakRef<PartSourceDialogState> self = weak_.get();
     WidgetPtr browser = inventoryGuardedDialog(context(), make<GlobalPartsBrowserDialog>());
-    std::optional<GlobalPartSelection> chosen = co_await material::showDialog<GlobalPartSelection>(
-        context(), [browser](kit::ui::BuildContext&) { return browser; });
+    material::Route::Builder builder = [browser](kit::ui::BuildContext&) { return browser; };
+    material::DialogOptions options;
+    std::optional<GlobalPartSelection> chosen =
+        co_await material::showDialog<GlobalPartSelection>(context(), std::move(builder), std::move(options));
     if (self.get() == nullptr || !mounted() || !chosen) co_return;
-    material::Navigator::of(context()).pop(PartCreationSource{chosen->globalPart, chosen->localPart});
+    PartCreationSource source{chosen->globalPart, chosen->localPart};
+    material::Navigator::of(context()).pop(std::move(source));
   }
   kit::WeakFactory<PartSourceDialogState> weak_{this};
 };
@@ -505,11 +508,12 @@ std::unique_ptr<kit::ui::StateBase> PartFormDialog::createState() const {
 
 kit::Future<void> showPartFormDialog(kit::ui::BuildContext& context, std::optional<Part> part,
                                      std::optional<GlobalInventoryPart> globalPart, PartSaveCallback onSave) {
-  (void)co_await material::showDialog<bool>(
-      context,
-      [part = std::move(part), globalPart = std::move(globalPart), onSave = std::move(onSave)](
-          kit::ui::BuildContext&) { return make<PartFormDialog>(part, globalPart, onSave); },
-      material::DialogOptions{.barrierDismissible = false});
+  material::Route::Builder builder = [part = std::move(part), globalPart = std::move(globalPart),
+                                      onSave = std::move(onSave)](kit::ui::BuildContext&) {
+    return make<PartFormDialog>(part, globalPart, onSave);
+  };
+  material::DialogOptions options{.barrierDismissible = false};
+  (void)co_await material::showDialog<bool>(context, std::move(builder), std::move(options));
 }
 
 }  // namespace talvaris::inventory

@@ -111,9 +111,11 @@ kit::Future<void> confirmPartDelete(kit::WeakRef<PartsTableState> state,
           {.content = std::string(strings.text("partsTableHistoryBlocksDelete"))});
       co_return;
     }
-    std::optional<bool> confirmed = co_await shared::dialogs::showAppConfirmDialog(
-        *context, {.title = std::string(strings.text("partsTableDeleteTitle")),
-                   .message = fillPlaceholder(strings.text("partsTableDeletePrompt"), "name", part.name)});
+    shared::dialogs::AppConfirmDialogOptions prompt{
+        .title = std::string(strings.text("partsTableDeleteTitle")),
+        .message = fillPlaceholder(strings.text("partsTableDeletePrompt"), "name", part.name)};
+    std::optional<bool> confirmed =
+        co_await shared::dialogs::showAppConfirmDialog(*context, std::move(prompt));
     if (confirmed != true) co_return;
     co_await inventory->deletePart(part.id);
   } catch (...) {
@@ -233,8 +235,10 @@ kit::Future<void> addPartFlow(kit::WeakRef<PartsInventoryPageState> page,
   kit::ui::BuildContext* context = liveContext(page);
   if (context == nullptr) co_return;
   WidgetPtr dialog = inventoryGuardedDialog(*context, make<PartSourceDialog>());
-  std::optional<PartCreationSource> source = co_await material::showDialog<PartCreationSource>(
-      *context, [dialog](kit::ui::BuildContext&) { return dialog; });
+  material::Route::Builder builder = [dialog](kit::ui::BuildContext&) { return dialog; };
+  material::DialogOptions options;
+  std::optional<PartCreationSource> source =
+      co_await material::showDialog<PartCreationSource>(*context, std::move(builder), std::move(options));
   context = liveContext(page);
   if (!source || context == nullptr) co_return;
   const bool edit = source->localPart.has_value();

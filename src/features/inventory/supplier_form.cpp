@@ -204,9 +204,9 @@ kit::Future<void> showSupplierFormDialog(kit::ui::BuildContext& context, std::op
                                          SupplierSaveCallback onSave) {
   WidgetPtr dialog =
       inventoryGuardedDialog(context, make<SupplierFormDialog>(std::move(supplier), std::move(onSave)));
-  (void)co_await material::showDialog<bool>(
-      context, [dialog](kit::ui::BuildContext&) { return dialog; },
-      material::DialogOptions{.barrierDismissible = false});
+  material::Route::Builder builder = [dialog](kit::ui::BuildContext&) { return dialog; };
+  material::DialogOptions options{.barrierDismissible = false};
+  (void)co_await material::showDialog<bool>(context, std::move(builder), std::move(options));
 }
 
 }  // namespace talvaris::inventory

@@ -14,12 +14,12 @@ enum class DeviceStatus { active, inactive, service, broken, retired };
 // The fields Device::copyWith may change. customerId and locationId: absent keeps the current value, an
 // explicit none clears it; the texts: absent keeps.
 struct DeviceChanges {
-  std::optional<std::optional<std::string>> customerId;
-  std::optional<std::optional<std::string>> locationId;
-  std::optional<std::string> manufacturer;
-  std::optional<std::string> model;
-  std::optional<std::string> serialNumber;
-  std::optional<std::string> inventoryNumber;
+  std::optional<std::optional<std::string>> customerId{};
+  std::optional<std::optional<std::string>> locationId{};
+  std::optional<std::string> manufacturer{};
+  std::optional<std::string> model{};
+  std::optional<std::string> serialNumber{};
+  std::optional<std::string> inventoryNumber{};
 };
 
 struct Device {

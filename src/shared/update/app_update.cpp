@@ -154,8 +154,8 @@ kit::Future<NativeUpdateResult> installAppUpdate(AppUpdateArtifact artifact, App
   try {
     folder = ports.storage->createDirectory(std::string(kAppUpdateFolderPrefix));
     std::string installer = co_await downloadVerifiedUpdate(*ports.http, artifact, folder->path());
-    opened = co_await ports.processes->startDetached(
-        kit::ProcessRequest{.program = installer, .arguments = {}, .workingDirectory = folder->path()});
+    kit::ProcessRequest request{.program = installer, .arguments = {}, .workingDirectory = folder->path()};
+    opened = co_await ports.processes->startDetached(std::move(request));
   } catch (...) {
     opened = false;
   }
