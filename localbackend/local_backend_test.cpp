@@ -31,6 +31,7 @@
 #include "src/platform/platform_context.h"
 #include "src/platform/platform_system_role_source.h"
 #include "src/platform/talvaris_module.h"
+#include "src/workspace/personal_credit_balance.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -179,6 +180,11 @@ TEST_F(LocalBackendOverLoopback, EveryDemoAccountSignsInAndReachesItsOrganizatio
       EXPECT_TRUE(row.isAvailable);
     }
     EXPECT_EQ(organizations, c.organizations);
+
+    // The credit badge's wallet: demo credits, a platform owner exempt.
+    const PersonalCreditBalanceSnapshot wallet =
+        PersonalCreditBalanceSnapshot::fromWallet(lbAwait(client->rpc("get_my_tool_wallet")));
+    EXPECT_EQ(wallet.unlimited, c.platformOwner);
     if (memberships.empty()) continue;
 
     // The first organization's module setup resolves to access for every module of the catalogue.

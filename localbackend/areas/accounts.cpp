@@ -376,6 +376,15 @@ void installAccounts(FakeBackend& backend) {
   backend.onRpc(
       "list_my_organization_capabilities_for_current_identity",
       [b](const Json& params, const CallContext& context) { return capabilitiesOf(*b, context, params); });
+  // The person's tool wallet: demo credits; a platform owner is exempt from charges.
+  backend.onRpc("get_my_tool_wallet", [b](const Json&, const CallContext& context) {
+    const std::string caller = requireCaller(context);
+    const bool owner = isPlatformOwner(*b, caller);
+    return Json{{"assets", Json::array({Json{{"assetKey", "credits"}, {"available", owner ? 0 : 240}}})},
+                {"commercialAccess",
+                 owner ? Json{{"unlimited", true}, {"reasonCode", "platform_owner_commercial_exemption"}}
+                       : Json{{"unlimited", false}, {"reasonCode", nullptr}}}};
+  });
   // The session ends with the sign-out that follows; the call only asks for a signed-in caller.
   backend.onRpc("revoke_my_identity_session", [](const Json&, const CallContext& context) {
     requireCaller(context);

@@ -126,6 +126,9 @@ TEST(GoogleAuthStrings, EveryKeyInEveryLanguage) {
   EXPECT_EQ(GoogleAuthStrings("de", "app.talvaris.test").text("unsupported"),
             "Die Google-Anmeldung ist im Browser auf app.talvaris.test verfügbar. Hier können Sie E-Mail und "
             "Passwort verwenden.");
+  // With no web application configured the text names no address (no "at ." with a hole in it).
+  EXPECT_EQ(GoogleAuthStrings("en", "").text("unsupported"),
+            "Google sign-in is available in the browser. Here you can use email and password.");
   EXPECT_THROW((void)GoogleAuthStrings("pl", "").text("missing"), kit::ArgumentError);
 }
 

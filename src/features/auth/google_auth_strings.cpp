@@ -55,6 +55,12 @@ constexpr GoogleAuthRow kGoogleUnsupportedHalves = {
     "Google sign-in is available in the browser at |. Here you can use email and password.",
     "Die Google-Anmeldung ist im Browser auf | verfügbar. Hier können Sie E-Mail und Passwort verwenden."};
 
+// Without a configured web application there is no address to name.
+constexpr GoogleAuthRow kGoogleUnsupportedNoHost = {
+    "unsupported", "Logowanie Google jest dostępne w przeglądarce. Tutaj możesz użyć e-maila i hasła.",
+    "Google sign-in is available in the browser. Here you can use email and password.",
+    "Die Google-Anmeldung ist im Browser verfügbar. Hier können Sie E-Mail und Passwort verwenden."};
+
 const char* pickGoogleText(const GoogleAuthRow& row, const std::string& language) {
   return language == "pl" ? row.pl : language == "de" ? row.de : row.en;
 }
@@ -68,6 +74,7 @@ std::string GoogleAuthStrings::languageOf(kit::ui::BuildContext& context) {
 
 std::string GoogleAuthStrings::text(std::string_view key) const {
   if (key == kGoogleUnsupportedHalves.key) {
+    if (webAppHost_.empty()) return pickGoogleText(kGoogleUnsupportedNoHost, language_);
     std::string pattern = pickGoogleText(kGoogleUnsupportedHalves, language_);
     const std::size_t bar = pattern.find('|');
     return pattern.substr(0, bar) + webAppHost_ + pattern.substr(bar + 1);
