@@ -162,6 +162,49 @@ TEST(CmmsApp, AMissingProfileShowsTheAccessIssuePage) {
   EXPECT_TRUE(t.exists(find::byKey("login-page")));
 }
 
+TEST(CmmsApp, TheAccessIssuePageSaysWhatWentWrongInEachLanguage) {
+  enum class Setup { noProfile, inactiveProfile, profileReadFails };
+  struct Case {
+    const char* name;
+    Setup setup;
+    const char* language;
+    const char* title;
+    const char* body;
+    bool retry;
+  };
+  const Case cases[] = {
+      {"no profile, pl", Setup::noProfile, "pl-PL", "Brak dostępu",
+       "Nie znaleziono profilu użytkownika. Skontaktuj się z pomocą Talvaris.", false},
+      {"inactive, en", Setup::inactiveProfile, "en-US", "Account inactive",
+       "Your account is inactive. Contact Talvaris support.", false},
+      {"read fails, en", Setup::profileReadFails, "en-US", "Could not confirm your session",
+       "Your session could not be confirmed. Check your connection and try again.", true},
+      {"read fails, de", Setup::profileReadFails, "de-DE", "Sitzung konnte nicht bestätigt werden",
+       "Ihre Sitzung konnte nicht bestätigt werden. Prüfen Sie die Verbindung und versuchen Sie es erneut.",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RootViewWorld world;
+    if (c.setup == Setup::noProfile) world.backend->setTable("profiles", Json::array());
+    if (c.setup == Setup::inactiveProfile) {
+      world.backend->setTable(
+          "profiles",
+          Json::array(
+              {kit::JsonObjectBuilder(rootProfileRow(world.userId)).set("is_active", false).build()}));
+    }
+    kit::ui::WidgetTester& t = world.start(c.language);
+    t.pumpAndSettle();
+    if (c.setup == Setup::profileReadFails)
+      world.backend->inject("GET", "/rest/v1/profiles", InjectedFailure::network(), 100);
+    world.signInThroughThePage(t);
+    ASSERT_TRUE(t.exists(find::byKey("session-access-issue-page"))) << ::testing::PrintToString(t.texts());
+    EXPECT_TRUE(t.exists(find::text(c.title))) << ::testing::PrintToString(t.texts());
+    EXPECT_TRUE(t.exists(find::text(c.body)));
+    EXPECT_EQ(t.exists(find::byKey("session-access-issue-retry")), c.retry);
+  }
+}
+
 TEST(CmmsApp, PasswordResetFromTheLoginPageSendsOneMailToTheWebAddress) {
   RootViewWorld world;
   world.environmentFile = "APP_WEB_URL=https://app.talvaris.test/any?x=1\n";
