@@ -367,13 +367,32 @@ std::span<const JsonMember> Json::members() const noexcept {
   return {objectMembers(node()), node()->size};
 }
 
+namespace {
+
+// Readers mostly ask for an object's members in the order they were written, so the member after the
+// last one found is tried first. Only a probe position: every hit is still checked against the key.
+struct FindHint {
+  const Node* node = nullptr;
+  std::size_t next = 0;
+};
+thread_local FindHint findHint;
+
+}  // namespace
+
 const Json* Json::find(std::string_view key) const noexcept {
   if (kind() != Kind::object || node() == nullptr) return nullptr;
   const JsonNode* n = node();
   const JsonMember* members = objectMembers(n);
   if (n->index == nullptr) {
+    FindHint& hint = findHint;
+    if (hint.node == n && hint.next < n->size && sameKey(members[hint.next].key, key)) {
+      return &members[hint.next++].value;
+    }
     for (std::size_t i = 0; i < n->size; ++i) {
-      if (sameKey(members[i].key, key)) return &members[i].value;
+      if (sameKey(members[i].key, key)) {
+        hint = {n, i + 1};
+        return &members[i].value;
+      }
     }
     return nullptr;
   }

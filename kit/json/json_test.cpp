@@ -88,6 +88,33 @@ TEST(JsonValue, LooksUpMembersInSmallAndLargeObjects) {
   }
 }
 
+TEST(JsonValue, LookupsInAnyOrderAndAcrossObjectsFindTheirOwnMember) {
+  // Readers go through members in written order, skip some, go back, and switch between rows.
+  const Json a = Json::parse(R"({"id":"a","name":"x","unit":"szt","stock":1,"price":2.5})");
+  const Json b = Json::parse(R"({"id":"b","unit":"kg","name":"y","stock":7})");
+  struct Step {
+    const Json* object;
+    const char* key;
+    const char* expected;  // compact text of the member, or nullptr when absent
+  };
+  const Step steps[] = {
+      {&a, "id", R"("a")"},   {&a, "name", R"("x")"}, {&a, "unit", R"("szt")"}, {&b, "id", R"("b")"},
+      {&a, "stock", "1"},     {&b, "name", R"("y")"}, {&b, "name", R"("y")"},   {&b, "unit", R"("kg")"},
+      {&a, "id", R"("a")"},   {&a, "price", "2.5"},   {&a, "absent", nullptr},  {&a, "price", "2.5"},
+      {&b, "price", nullptr}, {&b, "stock", "7"},     {&b, "stock", "7"},       {&a, "unit", R"("szt")"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    const Json* found = step.object->find(step.key);
+    if (step.expected == nullptr) {
+      EXPECT_EQ(found, nullptr);
+    } else {
+      ASSERT_NE(found, nullptr);
+      EXPECT_EQ(kit::json::compact(*found), step.expected);
+    }
+  }
+}
+
 TEST(JsonValue, AParsedRepeatedNameKeepsItsFirstPlaceAndItsLastValue) {
   for (int count : {3, 32, 33, 200}) {
     SCOPED_TRACE(count);
