@@ -179,7 +179,9 @@ simdjson::error_code parseFast(std::string_view text, Json& out) {
     error = parser.allocate(std::max(text.size(), kSmallestCapacity), kFastParserDepth);
   }
   dom::element root;
-  if (error == simdjson::SUCCESS) error = parser.parse(text.data(), text.size()).get(root);
+  // simdjson copies the text first; a default view (null data) is given as an empty text.
+  const char* bytes = text.data() == nullptr ? "" : text.data();
+  if (error == simdjson::SUCCESS) error = parser.parse(bytes, text.size()).get(root);
   if (error != simdjson::SUCCESS) return error;
   try {
     out = build(root, 0);

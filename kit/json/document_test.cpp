@@ -57,6 +57,12 @@ TEST(JsonDocument, ParseErrorsBecomeFormatErrorsWithContextAndPosition) {
   }
 }
 
+TEST(JsonDocument, ADefaultViewIsAnEmptyText) {
+  // A view without data (as a defaulted std::string_view has) is refused like "", never read.
+  EXPECT_FALSE(kit::json::tryParse(std::string_view()).has_value());
+  EXPECT_THAT(parseMessage(std::string()), HasSubstr("invalid JSON at byte 1"));
+}
+
 TEST(JsonDocument, ParseErrorsQuoteOnlyAFewBytesOfTheText) {
   std::string longString = "[\"" + std::string(100000, 'q') + "\x01\"]";
   std::string message = parseMessage(longString);
