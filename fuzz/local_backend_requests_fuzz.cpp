@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
 #include "kit/http/client.h"
 #include "kit/json/document.h"
 #include "localbackend/demo_ids.h"
@@ -40,13 +41,41 @@ struct World {
     backend->setRowRule(talvaris::localbackend::organizationRowRule(*backend));
     ownerToken = signIn("owner@demo.talvaris.test", "demo-owner-1");
     portalToken = signIn("portal@demo.talvaris.test", "demo-portal-1");
+    for (const std::string& table : backend->tableNames()) {
+      tables.push_back({table, backend->rows(table), backend->primaryKey(table)});
+    }
+    auth = backend->exportAuthState();
   }
+
+  // Back to the seeded world (tables and sign-ins), so that every input runs on the same state.
+  void restore() {
+    for (const Table& table : tables) backend->setTable(table.name, table.rows, table.primaryKey);
+    backend->importAuthState(auth);
+  }
+
+  struct Table {
+    std::string name;
+    kit::Json rows;
+    std::vector<std::string> primaryKey;
+  };
+  std::vector<Table> tables;
+  kit::Json auth;
 
   kit::http::Response send(kit::http::Request request) {
     kit::Future<kit::http::Response> reply = backend->send(request);
     loop.runUntilIdle();
     require(reply.isReady(), "every call is answered");
     return reply.value();
+  }
+
+  // Like send, or none for a request the HTTP layer refuses to form (a header name that is no token,
+  // which the loopback server's parser never passes on either).
+  std::optional<kit::http::Response> trySend(kit::http::Request request) {
+    try {
+      return send(std::move(request));
+    } catch (const kit::ArgumentError&) {
+      return std::nullopt;
+    }
   }
 
   std::string signIn(const std::string& email, const std::string& password) {
@@ -72,8 +101,8 @@ const char* methodOf(std::uint8_t byte) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  // A fresh world per input keeps every run reproducible.
-  World world;
+  static World world;
+  world.restore();
   std::string_view text = talvaris::fuzz::asText(data + 2, size - 2);
   std::vector<std::string_view> parts = talvaris::fuzz::splitParts(text, 3);
 
@@ -105,7 +134,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   request.body = std::string(parts[2]);
 
-  kit::http::Response response = world.send(request);
+  std::optional<kit::http::Response> answer = world.trySend(request);
+  if (!answer) return 0;
+  const kit::http::Response& response = *answer;
   require(response.status >= 200 && response.status <= 599, "a status of 200..599");
   if (response.status >= 400 && request.method != "HEAD") {
     require(kit::json::tryParse(response.body).has_value(), "an error answers JSON");
