@@ -302,13 +302,17 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   }
 
   WidgetPtr wrongAccountBody(BuildContext& context, const InvitationStrings& strings) {
-    std::shared_ptr<SessionController> session = ref().read(sessionControllerProvider.notifier());
     return invitationMessageColumn(
         context, {.title = std::string(strings.acceptanceTitle()),
                   .message = acceptanceStatusMessage(strings, AcceptanceOutcome::wrongAccount),
                   .messageKey = "invitation-acceptance-status",
                   .actionLabel = std::string(strings.signInDifferent()),
-                  .onAction = [session] { kit::spawn(session->logout()); },
+                  .onAction =
+                      [this] {
+                        std::shared_ptr<SessionController> session =
+                            ref().read(sessionControllerProvider.notifier());
+                        kit::spawn(session->logout());
+                      },
                   .actionKey = "invitation-acceptance-sign-out"});
   }
 

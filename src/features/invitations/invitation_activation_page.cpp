@@ -169,7 +169,7 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
       });
     }
     if (present != sessionPresent_) {
-      sessionPresent_ = present;
+      setState([this, present] { sessionPresent_ = present; });
       ++previewGeneration_;
       if (present && !useCode_) {
         loadPreview();
@@ -323,7 +323,6 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
     std::function<bool()> current = request.stillWanted;
     std::shared_ptr<AccessInvitationActivationSource> source =
         ref().read(accessInvitationActivationSourceProvider);
-    std::shared_ptr<SessionController> session = ref().read(sessionControllerProvider.notifier());
     kit::Future<AccessInvitationActivationResult> call = source->activate(std::move(request));
     AccessInvitationActivationResult answer = co_await call;
     if (self.get() == nullptr || !current()) co_return;
@@ -332,7 +331,8 @@ class InvitationActivationPageState final : public ConsumerState<InvitationActiv
       activating_ = false;
     });
     if (answer.outcome == ActivationOutcome::existingAccount) rememberExistingAccountMaterial();
-    if (answer.outcome == ActivationOutcome::activated) kit::spawn(refreshProfile(session));
+    if (answer.outcome == ActivationOutcome::activated)
+      kit::spawn(refreshProfile(ref().read(sessionControllerProvider.notifier())));
   }
 
   static kit::Future<void> refreshProfile(std::shared_ptr<SessionController> session) {
