@@ -23,7 +23,6 @@ using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
 
 constexpr const char* kInvitations = "access_invitations";
-constexpr const char* kSeededInvitationsAt = "2026-12-01T09:00:00.000000Z";
 
 std::string invitationHash(const std::string& secret) {
   return kit::sha256Hex(secret);
@@ -64,7 +63,7 @@ Json invitationRow(const char* id, const char* organization, const char* email, 
       {"proposed_capability_keys", std::move(keys)},
       {"status", status},
       {"expires_at", expiresAt},
-      {"created_at", kSeededInvitationsAt},
+      {"created_at", isoAfterDays(-2)},
       {"token_hash", token.empty() ? Json(nullptr) : Json(invitationHash(token))},
       {"code_hash", code.empty() ? Json(nullptr) : Json(invitationHash(code))}};
 }
@@ -88,8 +87,8 @@ void seedInvitations(FakeBackend& backend) {
                          "byly.wspolpracownik@demo.talvaris.test", "member", "subcontractor", Json::array(),
                          "revoked", later, "", ""),
            invitationRow(demo::kInvitationExpiredId, demo::kOrganizationId, "spozniony@demo.talvaris.test",
-                         "member", "employee", Json::array({"devices.view"}), "pending",
-                         "2026-11-01T09:00:00.000000Z", "", "")}));
+                         "member", "employee", Json::array({"devices.view"}), "pending", isoAfterDays(-1), "",
+                         "")}));
 }
 
 // The status a reader sees: a pending invitation past its expiry is expired.
