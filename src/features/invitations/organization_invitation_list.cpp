@@ -52,11 +52,14 @@ class OrganizationInvitationListState final : public ConsumerState<OrganizationI
   WidgetPtr build(BuildContext& context) override {
     const InvitationStrings strings = InvitationStrings::of(context);
     const TalvarisOrganizationContextStrings labels = TalvarisOrganizationContextStrings::of(context);
-    WidgetList children{make<Row>(WidgetList{
-        make<Expanded>(make<Text>(std::string(strings.listTitle()),
-                                  TextOptions{.style = Theme::of(context).textTheme.titleLarge})),
-        keyed<AppButton>(Key("invitation-list-invite"), std::string(strings.inviteTitle()),
-                         AppButtonOptions{.onPressed = [this] { invite(); }, .icon = "person_add"})})};
+    // The same inset as the rows' tiles.
+    WidgetList children{make<Padding>(
+        EdgeInsets::symmetric(16, 0),
+        make<Row>(WidgetList{
+            make<Expanded>(make<Text>(std::string(strings.listTitle()),
+                                      TextOptions{.style = Theme::of(context).textTheme.titleLarge})),
+            keyed<AppButton>(Key("invitation-list-invite"), std::string(strings.inviteTitle()),
+                             AppButtonOptions{.onPressed = [this] { invite(); }, .icon = "person_add"})}))};
     children.push_back(make<SizedBox>(-1, 12));
     if (loading_ && !list_) {
       children.push_back(keyed<Center>(Key("invitation-list-loading"), make<CircularProgressIndicator>()));
