@@ -72,25 +72,29 @@ struct InvitationAppState {
 };
 
 struct InvitationApp : InvitationAppState {
-  explicit InvitationApp(std::string language = "pl", kit::ui::Size size = {1000, 1100})
+  // `extra` adds overrides of other providers (sources of other screens, the active organization).
+  explicit InvitationApp(std::string language = "pl", kit::ui::Size size = {1000, 1100},
+                         std::vector<kit::Override> extra = {})
       : language(std::move(language)),
         tester(
             {.surfaceSize = size,
-             .overrides = {
-                 currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(user); }),
-                 invitationAuthSessionPresentProvider.overrideWith(
-                     [this](kit::Ref& ref) { return ref.watch(sessionPresent); }),
-                 accessInvitationAcceptanceSourceProvider.overrideWithValue(
-                     std::static_pointer_cast<AccessInvitationAcceptanceSource>(acceptance)),
-                 accessInvitationActivationSourceProvider.overrideWithValue(
-                     std::static_pointer_cast<AccessInvitationActivationSource>(activation)),
-                 invalidateActiveOrganizationContextSourcesProvider.overrideWithValue(
-                     std::function<void()>([] {})),
-                 appSettingsProvider.overrideWithValue(AppSettings{.publicSiteUrl = "https://talvaris.test"}),
-                 appUrlLauncherProvider.overrideWithValue(std::make_shared<kit::testing::FakeUrlLauncher>()),
-                 localPreferencesProvider.overrideWithValue(
-                     std::make_shared<kit::testing::InMemoryPreferences>()),
-                 platformLanguageTagProvider.overrideWithValue(std::string("pl-PL"))}}) {}
+             .overrides = withExtra(
+                 std::move(extra),
+                 {currentUserProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(user); }),
+                  invitationAuthSessionPresentProvider.overrideWith(
+                      [this](kit::Ref& ref) { return ref.watch(sessionPresent); }),
+                  accessInvitationAcceptanceSourceProvider.overrideWithValue(
+                      std::static_pointer_cast<AccessInvitationAcceptanceSource>(acceptance)),
+                  accessInvitationActivationSourceProvider.overrideWithValue(
+                      std::static_pointer_cast<AccessInvitationActivationSource>(activation)),
+                  invalidateActiveOrganizationContextSourcesProvider.overrideWithValue(
+                      std::function<void()>([] {})),
+                  appSettingsProvider.overrideWithValue(
+                      AppSettings{.publicSiteUrl = "https://talvaris.test"}),
+                  appUrlLauncherProvider.overrideWithValue(std::make_shared<kit::testing::FakeUrlLauncher>()),
+                  localPreferencesProvider.overrideWithValue(
+                      std::make_shared<kit::testing::InMemoryPreferences>()),
+                  platformLanguageTagProvider.overrideWithValue(std::string("pl-PL"))})}) {}
 
   void show(kit::ui::WidgetPtr page, bool dark = false) {
     kit::ui::material::MaterialAppOptions options{
@@ -118,6 +122,11 @@ struct InvitationApp : InvitationAppState {
     auto epoch = tester.container().read(sessionAuthEpochProvider.notifier());
     epoch->setState(tester.container().read(sessionAuthEpochProvider) + 1);
     tester.pumpAndSettle();
+  }
+  static std::vector<kit::Override> withExtra(std::vector<kit::Override> extra,
+                                              std::vector<kit::Override> base) {
+    for (kit::Override& o : extra) base.push_back(std::move(o));
+    return base;
   }
   std::string language;
   kit::ui::WidgetTester tester;
