@@ -33,6 +33,11 @@ std::string lowerInvitationText(std::string text) {
   return text;
 }
 
+std::string upperInvitationText(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::string trimmedInvitationText(const Json& value) {
   if (!value.isString()) return {};
   std::string text(value.asString());
@@ -354,12 +359,19 @@ Json revokeInvitation(FakeBackend& backend, const Json& params, const CallContex
 Json answerForCaller(FakeBackend& backend, const Json& params, const CallContext& context, bool accept) {
   const std::string me = requireCaller(context);
   const std::string material = requiredTextParam(params, "invitation_token_input");
-  const std::optional<Json> invitation = invitationBySecret(backend, "token_hash", material);
+  // The material of a link, or the one-time code the activation page hands over once it has signed in.
+  std::optional<Json> invitation = invitationBySecret(backend, "token_hash", material);
+  if (!invitation) invitation = invitationBySecret(backend, "code_hash", upperInvitationText(material));
   if (!invitation) return outcomeOnly("invalid");
-  if (std::string closed = closedOutcome(*invitation); !closed.empty()) return outcomeOnly(closed.c_str());
   const std::optional<Json> profile = profileByEmail(backend, textOf(*invitation, "recipient_email"));
-  if (!profile || textOf(*profile, "id") != me) return outcomeOnly("wrong_account");
+  const bool recipient = profile && textOf(*profile, "id") == me;
   const std::string organization = textOf(*invitation, "service_company_id");
+  // Its recipient, already a member (as right after activating), hears so even once the invitation is used.
+  if (recipient && statusOf(*invitation) == "accepted" &&
+      membershipState(backend, me, organization) == "active")
+    return proposalOf(backend, *invitation, "already_member", false);
+  if (std::string closed = closedOutcome(*invitation); !closed.empty()) return outcomeOnly(closed.c_str());
+  if (!recipient) return outcomeOnly("wrong_account");
   const std::string state = membershipState(backend, me, organization);
   if (state == "active") return proposalOf(backend, *invitation, "already_member", false);
   if (state == "inactive") return proposalOf(backend, *invitation, "membership_inactive", false);

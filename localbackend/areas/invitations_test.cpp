@@ -117,9 +117,13 @@ TEST(InvitationsArea, AnExistingAccountPreviewsAndAcceptsItsInvitation) {
   EXPECT_TRUE(preview.canAccept());
   EXPECT_EQ(world.await(source.accept(demo::kInvitationExistingMemberToken)).outcome,
             AccessInvitationAcceptanceOutcome::accepted);
+  // Used up: its recipient hears that they belong, anyone else that it was accepted.
+  EXPECT_EQ(world.await(source.preview(demo::kInvitationExistingMemberToken)).outcome,
+            AccessInvitationAcceptanceOutcome::alreadyMember);
+  EXPECT_EQ(world.await(source.preview("not-a-token")).outcome, AccessInvitationAcceptanceOutcome::invalid);
+  world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
   EXPECT_EQ(world.await(source.preview(demo::kInvitationExistingMemberToken)).outcome,
             AccessInvitationAcceptanceOutcome::alreadyAccepted);
-  EXPECT_EQ(world.await(source.preview("not-a-token")).outcome, AccessInvitationAcceptanceOutcome::invalid);
 }
 
 TEST(InvitationsArea, ANewPersonActivatesByCodeAndIsSignedIn) {
