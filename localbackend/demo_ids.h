@@ -17,4 +17,17 @@ inline constexpr const char* kPortalUserId = "8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b
 // The customer whose people the portal user belongs to.
 inline constexpr const char* kPortalCustomerId = "c7a1e3f5-2b4d-4f6a-8c0e-1d3f5a7b9c01";
 
+// Demo access invitations of the demo service company: a pending member invitation for a new person
+// (link token and one-time code below), one for the member's existing account into the second
+// organization, a pending portal invitation, a revoked and an expired one.
+inline constexpr const char* kInvitationNewMemberId = "1a7e9c3b-5d2f-4e8a-9b6c-0d1e2f3a4b01";
+inline constexpr const char* kInvitationExistingMemberId = "1a7e9c3b-5d2f-4e8a-9b6c-0d1e2f3a4b02";
+inline constexpr const char* kInvitationPortalId = "1a7e9c3b-5d2f-4e8a-9b6c-0d1e2f3a4b03";
+inline constexpr const char* kInvitationRevokedId = "1a7e9c3b-5d2f-4e8a-9b6c-0d1e2f3a4b04";
+inline constexpr const char* kInvitationExpiredId = "1a7e9c3b-5d2f-4e8a-9b6c-0d1e2f3a4b05";
+inline constexpr const char* kInvitationNewMemberEmail = "nowa.osoba@demo.talvaris.test";
+inline constexpr const char* kInvitationNewMemberToken = "demo-invitation-new-member-7Q2M";
+inline constexpr const char* kInvitationNewMemberCode = "K7Q2M9X4W1ZP";
+inline constexpr const char* kInvitationExistingMemberToken = "demo-invitation-existing-member-4W1Z";
+
 }  // namespace talvaris::localbackend::demo

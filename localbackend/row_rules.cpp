@@ -90,6 +90,8 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
       }
       return false;
     }
+    // Invitations are reached through their calls only: rows hold hashes of their tokens and codes.
+    if (table == "access_invitations") return false;
     if (table.rfind("platform_", 0) == 0) {
       if (read && (!hasColumn(row, "profile_id") || textCell(row, "profile_id") == me)) return true;
       return isPlatformOwner(backend, me);

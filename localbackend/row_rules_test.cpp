@@ -88,6 +88,10 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
       {"staff", "platform_module_catalog", R"({"module_key":"devices"})", read, true},
       {"staff", "global_inventory_parts", R"({"id":"g1","name":"Belt"})", write, true},
       {"", "global_inventory_parts", R"({"id":"g1","name":"Belt"})", read, false},
+      // Invitations hold hashes of their tokens and codes: reached through their calls only, even by owners.
+      {"owner", "access_invitations", R"({"id":"i1","service_company_id":"o1","token_hash":"ab"})", read,
+       false},
+      {"owner", "access_invitations", R"({"id":"i1","service_company_id":"o1"})", write, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.who) + " " + c.table + " " + c.row);

@@ -35,10 +35,12 @@
 #include "src/features/auth/splash_page.h"
 #include "src/identity/identity_session_controller.h"
 #include "src/identity/session_providers.h"
+#include "src/invitations/invitation_material.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/l10n/supported_app_locale.h"
+#include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris {
 
@@ -182,6 +184,12 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
                 Key(publicOfferEntryIdentity(entryKey, address && address->query ? *address->query : "")),
                 branch),
             language);
+      case RootBranch::invitationGate:
+        if (const InvitationEntryGateBuilder& gate = r.watch(invitationEntryGateProvider)) {
+          std::function<void()> opened = [this, record = *activation] { finishActivation(record); };
+          return frame(gate(invitationPersonInputFromActivationRoute(entry), std::move(opened)), language);
+        }
+        return frame(make<PendingRootScreen>(branch), language);
       case RootBranch::authenticatedHome:
         if (const AuthenticatedHomeBuilder& home = r.watch(authenticatedSessionHomeProvider))
           return make<LocaleScope>(language, home(language));
@@ -228,6 +236,21 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
     if (kit::isLaunchableUrl(*target)) kit::spawn(launcher->launch(*target, kit::LaunchTarget::sameWindow));
   }
 
+  // The invited organization was opened: the activation address is handled for this record.
+  void finishActivation(const RootActivationRecord& record) {
+    if (!mounted()) return;
+    const std::string& entry = widget().entryPath;
+    const std::optional<WebAddress> address = WebAddress::parse(entry);
+    const std::string normalized = normalizedEntryPath(address ? address->path : entry);
+    bool completed = false;
+    setState([this, &normalized, &record, &completed] {
+      completed = bookkeeping_.completeActivation(normalized, record);
+    });
+    if (!completed) return;
+    if (const std::function<void(const std::string&)>& go = ref().read(appNavigateToLocationProvider))
+      go("/");
+  }
+
   // "/account" selects the personal account once per user, session and address, after the frame.
   void scheduleAccountEntry(const RootEntryKey& key) {
     if (accountEntryScheduled_ == key) return;
@@ -253,6 +276,10 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
 };
 
 }  // namespace
+
+const kit::Provider<InvitationEntryGateBuilder> invitationEntryGateProvider([](kit::Ref&) {
+  return InvitationEntryGateBuilder();
+});
 
 const kit::Provider<AuthenticatedHomeBuilder> authenticatedSessionHomeProvider([](kit::Ref&) {
   return AuthenticatedHomeBuilder();

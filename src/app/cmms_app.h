@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "kit/state/provider.h"
@@ -24,6 +25,13 @@ class CmmsApp final : public kit::ui::ConsumerStatefulWidget {
 // unbound, the root view shows a placeholder with the person's name and a sign-out button.
 using AuthenticatedHomeBuilder = std::function<kit::ui::WidgetPtr(const std::string& language)>;
 extern const kit::Provider<AuthenticatedHomeBuilder> authenticatedSessionHomeProvider;
+
+// The entry element of the activation address for its material (the whole address, or none) and the
+// root view's callback after the invited organization was opened; bound by the composition root. Unbound,
+// the root view shows a placeholder.
+using InvitationEntryGateBuilder = std::function<kit::ui::WidgetPtr(
+    std::optional<std::string> material, std::function<void()> onOrganizationOpened)>;
+extern const kit::Provider<InvitationEntryGateBuilder> invitationEntryGateProvider;
 
 // On the desktop the entry address is the working folder as a file address; its path.
 std::string desktopEntryPath();

@@ -4,6 +4,7 @@
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/features/inventory/inventory_page.h"
+#include "src/features/invitations/invitation_overrides.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/devices_overrides.h"
@@ -50,6 +51,10 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                         OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
                   }}},
        .overrides = [](const TalvarisCompositionRoot&) { return organizationStoreBindings(); }});
+  // Invitations: the entry gate of the activation address and the invitation screens' sources.
+  modules.push_back({.name = "invitations", .overrides = [](const TalvarisCompositionRoot&) {
+                       return invitationProviderOverrides();
+                     }});
   return modules;
 }
 

@@ -228,6 +228,10 @@ std::string FakeBackend::newSession(const std::string& userId, const std::string
   return id;
 }
 
+Json FakeBackend::openSession(const std::string& userId, const std::string& method) {
+  return Json::parse(issueSession(userId, newSession(userId, method)).body);
+}
+
 http::Response FakeBackend::issueSession(const std::string& userId, const std::string& sessionId) {
   const SessionRecord& session = sessions_.at(sessionId);
   std::int64_t now = nowSeconds();

@@ -128,6 +128,9 @@ class FakeBackend final : public http::Client {
   // The same with a chosen id (an existing user of that id is replaced).
   void addUserWithId(const std::string& id, const std::string& email, const std::string& password,
                      Json userMetadata = Json::object(), bool confirmed = true);
+  // A new session of an existing user, as the token endpoint answers it (for a function that signs the
+  // person in, as an invitation's activation does).
+  Json openSession(const std::string& userId, const std::string& method = "password");
   std::string addFactor(const std::string& userId, const std::string& friendlyName, bool verified = true);
   void setTotpCode(std::string code) { totpCode_ = std::move(code); }
   void setAccessTokenLifetime(std::chrono::seconds lifetime) { tokenLifetime_ = lifetime; }

@@ -1,0 +1,157 @@
+// The stand-in's invitations through the application's own sources, signed in on the wire: creation with
+// a failed mail and its resend, the list and withdrawal, preview and acceptance by an existing account,
+// and activation of a new account by one-time code with the session installed.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+#include "src/features/invitations/invitation_acceptance_coordinator.h"
+#include "src/invitations/invitation_activation_repository.h"
+#include "src/invitations/invitation_create.h"
+#include "src/invitations/invitation_lifecycle.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+
+struct InvitationsWorld : talvaris::testing::OrganizationContextTestWorld {
+  InvitationsWorld() {
+    for (LocalArea& area : localAreas()) {
+      if (area.name != "accounts" && area.name != "devices" && area.name != "invitations") continue;
+      area.seed(*backend);
+      area.install(*backend);
+    }
+  }
+  void signInAs(const char* email, const char* password) {
+    auto signedIn = client->auth().signInWithPassword(email, password);
+    loop.runUntilIdle();
+    ASSERT_TRUE(signedIn.hasValue());
+  }
+  template <class T>
+  T await(kit::Future<T> future) {
+    loop.runUntilIdle();
+    EXPECT_TRUE(future.hasValue());
+    return future.value();
+  }
+};
+
+AccessInvitationCreateRequest memberInvitation(std::string email, InvitationDeliveryMethod method) {
+  return {.type = AccessInvitationType::serviceCompanyOwner,
+          .email = std::move(email),
+          .serviceCompanyId = demo::kOrganizationId,
+          .proposedMembershipRole = "member",
+          .deliveryMethod = method,
+          .proposedRelationship = std::string("collaborator"),
+          .proposedCapabilityKeys = {"devices.view"}};
+}
+
+TEST(InvitationsArea, CreatesWithAFailedMailAndResendsWithoutASecondInvitation) {
+  InvitationsWorld world;
+  world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
+  SupabaseAccessInvitationCreateSource source(world.client);
+  AccessInvitationCreateRequest request =
+      memberInvitation("undeliverable.person@demo.talvaris.test", InvitationDeliveryMethod::email);
+  const AccessInvitationCreateResult created = world.await(source.create(request));
+  EXPECT_EQ(created.outcome, AccessInvitationCreateOutcome::created);
+  EXPECT_EQ(created.deliveryState, AccessInvitationDeliveryState::failed);
+  EXPECT_TRUE(created.canRetryDelivery());
+  EXPECT_EQ(created.recipientKind, AccessInvitationRecipientKind::newAccount);
+  const AccessInvitationCreateResult resent = world.await(source.create(request.copyWith(true)));
+  EXPECT_EQ(resent.outcome, AccessInvitationCreateOutcome::retryDelivery);
+  EXPECT_EQ(resent.invitationId, created.invitationId);
+  const AccessInvitationCreateResult manual = world.await(
+      source.create(memberInvitation("reczny@demo.talvaris.test", InvitationDeliveryMethod::manualCode)));
+  EXPECT_EQ(manual.outcome, AccessInvitationCreateOutcome::created);
+  ASSERT_TRUE(manual.activationCode);
+  EXPECT_EQ(manual.activationCode->reveal().size(), 12u);
+  EXPECT_TRUE(manual.decision().showsActivationCode(InvitationDeliveryMethod::manualCode));
+  const AccessInvitationCreateResult member = world.await(
+      source.create(memberInvitation("member@demo.talvaris.test", InvitationDeliveryMethod::email)));
+  EXPECT_EQ(member.outcome, AccessInvitationCreateOutcome::alreadyMember);
+  EXPECT_TRUE(member.manageCapabilities);
+}
+
+TEST(InvitationsArea, OnlyTheOwnerInvitesAndWithdraws) {
+  InvitationsWorld world;
+  world.signInAs("member@demo.talvaris.test", "demo-member-1");
+  SupabaseAccessInvitationCreateSource create(world.client);
+  EXPECT_EQ(
+      world.await(create.create(memberInvitation("x@demo.talvaris.test", InvitationDeliveryMethod::email)))
+          .outcome,
+      AccessInvitationCreateOutcome::forbidden);
+  SupabaseAccessInvitationLifecycleSource lifecycle(world.client);
+  EXPECT_EQ(world.await(lifecycle.revoke(demo::kInvitationPortalId)).outcome,
+            AccessInvitationLifecycleOutcome::forbidden);
+}
+
+TEST(InvitationsArea, ListsAndWithdrawsTheOrganizationsInvitations) {
+  InvitationsWorld world;
+  world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
+  SupabaseAccessInvitationLifecycleSource source(world.client);
+  const AccessInvitationListResult list = world.await(source.list(demo::kOrganizationId));
+  ASSERT_EQ(list.outcome, AccessInvitationLifecycleOutcome::ready);
+  EXPECT_EQ(list.invitations.size(), 4u);  // the second organization's invitation is not among them
+  const AccessInvitationRevokeResult revoked = world.await(source.revoke(demo::kInvitationPortalId));
+  EXPECT_EQ(revoked.outcome, AccessInvitationLifecycleOutcome::revoked);
+  EXPECT_EQ(world.await(source.revoke(demo::kInvitationPortalId)).outcome,
+            AccessInvitationLifecycleOutcome::alreadyRevoked);
+  EXPECT_EQ(world.await(source.revoke(demo::kInvitationExpiredId)).outcome,
+            AccessInvitationLifecycleOutcome::expired);
+}
+
+TEST(InvitationsArea, AnExistingAccountPreviewsAndAcceptsItsInvitation) {
+  InvitationsWorld world;
+  world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
+  SupabaseAccessInvitationAcceptanceSource source(world.client);
+  EXPECT_EQ(world.await(source.preview(demo::kInvitationExistingMemberToken)).outcome,
+            AccessInvitationAcceptanceOutcome::wrongAccount);
+  world.signInAs("member@demo.talvaris.test", "demo-member-1");
+  const AccessInvitationAcceptancePreview preview =
+      world.await(source.preview(demo::kInvitationExistingMemberToken));
+  EXPECT_EQ(preview.outcome, AccessInvitationAcceptanceOutcome::ready);
+  EXPECT_EQ(preview.organizationId, demo::kSecondOrganizationId);
+  EXPECT_TRUE(preview.canAccept());
+  EXPECT_EQ(world.await(source.accept(demo::kInvitationExistingMemberToken)).outcome,
+            AccessInvitationAcceptanceOutcome::accepted);
+  // Used up: its recipient hears that they belong, anyone else that it was accepted.
+  EXPECT_EQ(world.await(source.preview(demo::kInvitationExistingMemberToken)).outcome,
+            AccessInvitationAcceptanceOutcome::alreadyMember);
+  EXPECT_EQ(world.await(source.preview("not-a-token")).outcome, AccessInvitationAcceptanceOutcome::invalid);
+  world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
+  EXPECT_EQ(world.await(source.preview(demo::kInvitationExistingMemberToken)).outcome,
+            AccessInvitationAcceptanceOutcome::alreadyAccepted);
+}
+
+TEST(InvitationsArea, ANewPersonActivatesByCodeAndIsSignedIn) {
+  InvitationsWorld world;
+  AccessInvitationRepository repository(
+      world.client, [] { return 0; },
+      [&world] { return std::static_pointer_cast<kit::http::Client>(world.backend); });
+  AccessInvitationActivationRequest request{.code = std::string(demo::kInvitationNewMemberCode),
+                                            .email = std::string(demo::kInvitationNewMemberEmail),
+                                            .previewOnly = true};
+  const AccessInvitationActivationResult preview = world.await(repository.activate(request));
+  EXPECT_EQ(preview.outcome, AccessInvitationActivationOutcome::ready);
+  EXPECT_EQ(preview.organizationName, "Serwis Maszyn Nowak");
+  request.previewOnly = false;
+  request.email = std::string("someone@demo.talvaris.test");
+  EXPECT_EQ(world.await(repository.activate(request)).outcome, AccessInvitationActivationOutcome::invalid);
+  request.email = std::string(demo::kInvitationNewMemberEmail);
+  request.firstName = "Nowa";
+  request.lastName = "Osoba";
+  request.password = "nowe-haslo-1";
+  const AccessInvitationActivationResult activated = world.await(repository.activate(request));
+  EXPECT_EQ(activated.outcome, AccessInvitationActivationOutcome::activated);
+  EXPECT_EQ(activated.refreshToken, std::nullopt);
+  ASSERT_TRUE(world.client->auth().currentSession());
+  EXPECT_EQ(world.client->auth().currentSession()->user.email, demo::kInvitationNewMemberEmail);
+  // The same code does not activate twice.
+  EXPECT_EQ(world.await(repository.activate(request)).outcome, AccessInvitationActivationOutcome::invalid);
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend
