@@ -15,10 +15,9 @@ class BuildContext;
 
 namespace talvaris {
 
-// The kinds of service events, in order.
-enum class ServiceEventType { inspection, repair, failure, installation, maintenance };
-// The statuses of a device, in order.
-enum class DeviceStatus { active, inactive, service, broken, retired };
+// The domain's values (src/models/domain: service_history_entry.h, device.h).
+enum class ServiceEventType;
+enum class DeviceStatus;
 
 class ServiceHistoryStrings : public AreaStrings {
  public:
