@@ -158,8 +158,8 @@ kit::Future<CreateServiceHistoryEntryResult> SupabaseOrganizationServiceHistoryE
   std::optional<kit::Json> reply;
   std::optional<CreateServiceHistoryEntryFailureCode> refused;
   try {
-    reply.emplace(
-        co_await client->rpc("create_service_history_entry_for_organization", std::move(*parameters)));
+    std::string name = "create_service_history_entry_for_organization";
+    reply.emplace(co_await client->rpc(std::move(name), std::move(*parameters)));
   } catch (const kit::backend::BackendError& e) {
     refused = serviceHistoryFailureCode(e.code(), e.message());
   } catch (...) {
