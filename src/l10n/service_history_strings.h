@@ -29,6 +29,7 @@ class ServiceHistoryStrings : public AreaStrings {
   std::string_view addEntry() const;
   std::string_view cancel() const;
   std::string_view changeDate() const;
+  std::string_view close() const;
   std::string_view columnDate() const;
   std::string_view columnTechnician() const;
   std::string_view columnTitle() const;
@@ -50,6 +51,7 @@ class ServiceHistoryStrings : public AreaStrings {
   std::string_view fieldRequired() const;
   std::string_view historicalEntryStatusHint() const;
   std::string_view loadError() const;
+  std::string_view retry() const;
   std::string_view save() const;
   std::string_view saving() const;
   std::string_view title() const;
