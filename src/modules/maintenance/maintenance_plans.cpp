@@ -14,6 +14,7 @@
 #include "src/models/domain/calendar_days.h"
 #include "src/modules/customers/customer_location_store.h"
 #include "src/modules/devices/organization_device_store.h"
+#include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
@@ -388,7 +389,7 @@ kit::Future<void> MaintenancePlanWriteController::run(
   if (!hold) co_return;
   const std::int64_t number = ++generation_;
   setState({.phase = MaintenancePlanWritePhase::saving, .operation = operation});
-  const OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref);
+  const OrganizationCallGuard guard(ref);
   submitting_ = true;
   std::optional<MaintenancePlanWriteResult> result;
   std::exception_ptr thrown;
@@ -400,7 +401,7 @@ kit::Future<void> MaintenancePlanWriteController::run(
   submitting_ = false;
   if (!isCurrentSubmit(number)) co_return;
   if (thrown) {
-    reportThrownOrganizationOperationAuthorizationDenied(ref, thrown, denial);
+    guard.report(thrown);
     setState({.phase = MaintenancePlanWritePhase::failure,
               .operation = operation,
               .failureCode = MaintenancePlanWriteFailureCode::unavailable});
@@ -408,7 +409,7 @@ kit::Future<void> MaintenancePlanWriteController::run(
   }
   if (const auto* failure = std::get_if<MaintenancePlanWriteFailure>(&*result)) {
     if (failure->code == MaintenancePlanWriteFailureCode::denied)
-      reportOrganizationOperationAuthorizationDenied(ref, denial);
+      guard.report(std::make_exception_ptr(OrganizationOperationAuthorizationDeniedException("denied")));
     setState(
         {.phase = MaintenancePlanWritePhase::failure, .operation = operation, .failureCode = failure->code});
     co_return;

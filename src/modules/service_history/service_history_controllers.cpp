@@ -2,6 +2,7 @@
 #include "src/modules/service_history/service_history_controllers.h"
 
 #include "kit/async/event_loop.h"
+#include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
@@ -127,7 +128,7 @@ kit::Future<void> DeviceServiceHistoryCreateController::submit(ServiceHistoryEnt
   if (!hold) co_return;
   const std::int64_t number = ++generation_;
   setState({.phase = DeviceServiceHistoryCreatePhase::saving});
-  const OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref);
+  const OrganizationCallGuard guard(ref);
   submitting_ = true;
   CreateServiceHistoryEntryCommand command{
       .organizationId = deviceScope_.fingerprint().organizationId.value(),
@@ -148,14 +149,14 @@ kit::Future<void> DeviceServiceHistoryCreateController::submit(ServiceHistoryEnt
   submitting_ = false;
   if (!isCurrentSubmit(number)) co_return;
   if (thrown) {
-    reportThrownOrganizationOperationAuthorizationDenied(ref, thrown, denial);
+    guard.report(thrown);
     setState({.phase = DeviceServiceHistoryCreatePhase::failure,
               .failureCode = CreateServiceHistoryEntryFailureCode::unavailable});
     co_return;
   }
   if (const auto* failure = std::get_if<CreateServiceHistoryEntryFailure>(&*result)) {
     if (failure->code == CreateServiceHistoryEntryFailureCode::denied)
-      reportOrganizationOperationAuthorizationDenied(ref, denial);
+      guard.report(std::make_exception_ptr(OrganizationOperationAuthorizationDeniedException("denied")));
     setState({.phase = DeviceServiceHistoryCreatePhase::failure, .failureCode = failure->code});
     co_return;
   }
