@@ -1,6 +1,7 @@
 // The device details page and the device page's slots.
 #include "src/modules/devices/device_details_page.h"
 
+#include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
 #include "kit/intl/date_format.h"
 #include "kit/ui/basic_layout.h"
@@ -228,10 +229,14 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
   WidgetPtr build(kit::ui::BuildContext& context) override {
     ref().watch(activeOrganizationPlatformContextProvider);
     ref().listen(activeOrganizationPlatformContextProvider,
-                 [this](const std::optional<PlatformContext>*, const std::optional<PlatformContext>&) {
+                 [this](const std::optional<PlatformContext>*, const std::optional<PlatformContext>& next) {
                    if (!mounted()) return;
-                   if (isFingerprintCurrent()) {
-                     if (phase_ == DeviceDetailsLoadPhase::accessDenied) kit::spawn(loadDevice());
+                   // The context is still being handed out: judge by the new value and read again later.
+                   if (fingerprintOf(next) == widget().fingerprint) {
+                     if (phase_ == DeviceDetailsLoadPhase::accessDenied)
+                       kit::EventLoop::current().postMicrotask([this, self = retain()] {
+                         if (mounted()) kit::spawn(loadDevice());
+                       });
                      return;
                    }
                    ++generation_;
