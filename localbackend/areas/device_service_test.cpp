@@ -116,6 +116,7 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
                                    .deviceId = deviceId,
                                    .title = "Nowy plan",
                                    .description = std::string("  "),
+                                   .instructions = std::nullopt,
                                    .intervalDays = 30,
                                    .nextDueDate = kit::DateTime::local(2027, 1, 5)}));
   ASSERT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(created));
@@ -124,6 +125,8 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
       world.settled(writer.update({.organizationId = world.org,
                                    .planId = planId,
                                    .title = "Plan miesięczny",
+                                   .description = std::nullopt,
+                                   .instructions = std::nullopt,
                                    .intervalDays = 31,
                                    .nextDueDate = kit::DateTime::local(2027, 1, 6)}));
   EXPECT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(updated));

@@ -30,6 +30,7 @@
 #include "src/modules/devices/devices_page.h"
 #include "src/modules/module_slots/device_details_sections.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
@@ -651,7 +652,7 @@ WidgetPtr MaintenancePlanDetailsDialog::build(kit::ui::BuildContext& context) co
                field(s.descriptionLabel(), orNone(plan.description, s.detailsNoDescription()), false),
                field(s.formInstructionsLabel(), orNone(plan.instructions, s.detailsNoInstructions()), false),
                field(s.formNextDueLabel(), deviceFullDate(context, plan.nextDueDate), false),
-               field(s.formIntervalLabel(), s.intervalDays(plan.intervalDays), false),
+               field(s.formIntervalLabel(), std::to_string(plan.intervalDays), false),
                field(s.columnStatus(), std::string(plan.isActive ? s.statusActive() : s.statusInactive()),
                      true)}),
           .actions = {make<material::TextButton>(

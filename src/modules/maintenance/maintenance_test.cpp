@@ -176,6 +176,8 @@ TEST(MaintenancePlanWriterTest, SendsTheDayAndTrimmedTextsAndAnswersFaultsAsResu
              return failOnFailure(writer.update({.organizationId = "org-1",
                                                  .planId = "p-1",
                                                  .title = "T",
+                                                 .description = std::nullopt,
+                                                 .instructions = std::nullopt,
                                                  .intervalDays = 7,
                                                  .nextDueDate = kit::DateTime::local(2026, 1, 1)}));
            }},
@@ -355,6 +357,8 @@ MaintenancePlan plan(std::string id, std::string device, kit::DateTime due, bool
   return MaintenancePlan{.id = std::move(id),
                          .deviceId = std::move(device),
                          .title = "Plan",
+                         .description = std::nullopt,
+                         .instructions = std::nullopt,
                          .intervalDays = 30,
                          .nextDueDate = due,
                          .isActive = active};

@@ -26,6 +26,7 @@
 #include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/service_history/service_history_controllers.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"

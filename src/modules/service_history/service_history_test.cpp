@@ -335,7 +335,10 @@ TEST(ServiceHistoryCreateTest, AMemberWithoutTheCapabilityIsDeniedWithoutACall) 
 
 TEST(ServiceHistoryReadTest, PhasesFollowTheContextAndTheCapability) {
   HistoryWorld world;
-  world.store->entries = {ServiceHistoryEntry{.id = "e-1", .title = "Przegląd"}};
+  ServiceHistoryEntry entry;
+  entry.id = "e-1";
+  entry.title = "Przegląd";
+  world.store->entries = {entry};
   DeviceServiceHistoryReadScope scope(" d-1 ", world.fingerprint());
   auto sub = world.container.listen(deviceServiceHistoryReadProvider(scope), [] {});
   world.loop.runUntilIdle();
