@@ -1,5 +1,7 @@
 // The devices area of the local stand-in backend: demo customers of the demo organization (one of them
 // the portal's customer), their sites and about 25 devices, and the six device RPCs over those tables.
+// Its second area, the devices' service: service history entries and maintenance plans (some due or
+// overdue around the day the world is seeded), the history entry command and the three plan commands.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "kit/time/date.h"
+#include "kit/time/date_time.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
@@ -336,6 +340,234 @@ void installDeviceRpcs(FakeBackend& backend) {
   });
 }
 
+// --- The devices' service: history and maintenance plans ---
+
+std::string demoDeviceId(int n) {
+  return demoUuid("a3b5c7d9-e1f3", n);
+}
+
+// The device of the organization, not archived; 42501 for another organization's or an archived device.
+void requireServiceableDevice(const FakeBackend& backend, const std::string& organization,
+                              const std::string& id) {
+  for (const Json& row : backend.rows("devices").elements()) {
+    if (textOf(row, "id") == id && sameOrganization(row, organization) && !isArchived(row)) return;
+  }
+  refuse("42501", "Brak uprawnień do urządzenia.");
+}
+
+struct DemoEntry {
+  int device;
+  const char* type;
+  const char* title;
+  const char* description;
+  const char* technician;
+  int daysAgo;
+};
+
+kit::Date seedDay() {
+  return kit::parseIso8601(nowIso()).toLocal().date();
+}
+
+// As existing rows hold it: the local day at midnight without a zone designator.
+std::string localMidnightText(const kit::Date& day) {
+  return day.toIsoString() + "T00:00:00.000";
+}
+
+Json demoHistoryRows() {
+  static const std::vector<DemoEntry> entries{
+      {1, "installation", "Montaż kotła", "Montaż i pierwsze uruchomienie.", "Jan Kowalski", 420},
+      {1, "inspection", "Przegląd roczny", "Czyszczenie wymiennika, kontrola spalin.", "Jan Kowalski", 60},
+      {1, "repair", "Wymiana pompy obiegowej", "Pompa wymieniona na nową, układ odpowietrzony.",
+       "Piotr Nowak", 12},
+      {2, "failure", "Błąd F4 – brak płomienia", "Zgłoszenie klienta, kocioł w serwisie.", "Piotr Nowak", 3},
+      {3, "maintenance", "Konserwacja palnika", "", "Anna Wiśniewska", 30},
+      {5, "failure", "Wyciek czynnika", "Nieszczelność na zaworze serwisowym.", "Tomasz Zieliński", 5},
+      {8, "inspection", "Przegląd kwartalny", "Kalibracja sond, czyszczenie filtrów.", "Anna Wiśniewska", 45},
+  };
+  const kit::Date today = seedDay();
+  kit::JsonArrayBuilder rows;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const DemoEntry& e = entries[i];
+    rows.push(Json{{"id", demoUuid("b8c0d2e4-f6a8", static_cast<int>(i) + 1)},
+                   {"device_id", demoDeviceId(e.device)},
+                   {"event_type", e.type},
+                   {"title", e.title},
+                   {"description", e.description},
+                   {"performed_by", e.technician},
+                   {"work_order_id", Json()},
+                   {"work_order_report_id", Json()},
+                   {"event_at", localMidnightText(today.addDays(-e.daysAgo))},
+                   {"created_at", kDemoStamp}});
+  }
+  return std::move(rows).build();
+}
+
+struct DemoPlan {
+  int device;
+  const char* title;
+  const char* description;
+  const char* instructions;
+  int intervalDays;
+  int dueInDays;
+  bool active;
+};
+
+Json demoPlanRows() {
+  static const std::vector<DemoPlan> plans{
+      {1, "Przegląd roczny kotła", "Przegląd gwarancyjny.", "Kontrola spalin, czyszczenie wymiennika.", 365,
+       -12, true},
+      {1, "Kontrola ciśnienia instalacji", nullptr, nullptr, 90, 20, true},
+      {2, "Przegląd półroczny", nullptr, "Zgodnie z instrukcją producenta.", 180, 0, true},
+      {4, "Kontrola szczelności", "Obowiązek F-gazowy.", nullptr, 180, -3, true},
+      {6, "Czyszczenie skraplacza", nullptr, nullptr, 90, 45, true},
+      {8, "Odkamienianie", nullptr, "Środek odkamieniający producenta.", 30, -1, true},
+      {10, "Przegląd kotła", nullptr, nullptr, 365, -40, false},
+  };
+  const kit::Date today = seedDay();
+  kit::JsonArrayBuilder rows;
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    const DemoPlan& p = plans[i];
+    rows.push(Json{{"id", demoUuid("f1a3b5c7-d9e1", static_cast<int>(i) + 1)},
+                   {"device_id", demoDeviceId(p.device)},
+                   {"title", p.title},
+                   {"description", p.description ? Json(p.description) : Json()},
+                   {"instructions", p.instructions ? Json(p.instructions) : Json()},
+                   {"interval_days", p.intervalDays},
+                   {"next_due_date", today.addDays(p.dueInDays).toIsoString()},
+                   {"is_active", p.active},
+                   {"last_completed_at", Json()},
+                   {"created_at", kDemoStamp},
+                   {"updated_at", kDemoStamp}});
+  }
+  return std::move(rows).build();
+}
+
+// An optional text parameter: trimmed, blank or missing as null.
+Json optionalTextParam(const Json& params, const char* name) {
+  const Json* value = params.find(name);
+  if (!value || value->isNull()) return Json();
+  if (!value->isString()) refuse("22023", std::string("invalid ") + name);
+  std::string text(value->asString());
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+  return text.empty() ? Json() : Json(text);
+}
+
+// The plan's writable columns from a create or update call; 22023 for a bad interval or date.
+Json planFields(const Json& params, Json row) {
+  const Json* interval = params.find("interval_days_input");
+  if (!interval || !interval->isInteger() || interval->asInt() < 1)
+    refuse("22023", "invalid interval_days_input");
+  const std::string due = requiredTextParam(params, "next_due_date_input");
+  try {
+    (void)kit::parseIsoDate(due);
+  } catch (const std::exception&) {
+    refuse("22023", "invalid next_due_date_input");
+  }
+  kit::JsonObjectBuilder out(row);
+  out.set("title", requiredTextParam(params, "title_input"));
+  out.set("description", optionalTextParam(params, "description_input"));
+  out.set("instructions", optionalTextParam(params, "instructions_input"));
+  out.set("interval_days", *interval);
+  out.set("next_due_date", due);
+  out.set("updated_at", nowIso());
+  return std::move(out).build();
+}
+
+// The plan of the organization's (not archived) device; 42501 otherwise.
+Json requirePlan(const FakeBackend& backend, const std::string& organization, const std::string& planId) {
+  std::vector<Json> found =
+      selectRows(backend, "maintenance_plans", [&](const Json& row) { return textOf(row, "id") == planId; });
+  if (found.empty()) refuse("42501", "Brak uprawnień do planu.");
+  requireServiceableDevice(backend, organization, textOf(found.front(), "device_id"));
+  return found.front();
+}
+
+void installDeviceServiceRpcs(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  backend.onRpc("create_service_history_entry_for_organization", [b](const Json& params,
+                                                                     const CallContext& call) {
+    const std::string org = organizationParam(*b, params, call);
+    const std::string device = requiredTextParam(params, "device_id_input");
+    requireServiceableDevice(*b, org, device);
+    const std::string type = requiredTextParam(params, "event_type_input");
+    if (type != "inspection" && type != "repair" && type != "failure" && type != "installation" &&
+        type != "maintenance") {
+      refuse("22023", "invalid event_type_input");
+    }
+    const std::string eventAt = requiredTextParam(params, "event_at_input");
+    try {
+      (void)kit::parseIso8601(eventAt);
+    } catch (const std::exception&) {
+      refuse("22023", "invalid event_at_input");
+    }
+    Json statusAfter = optionalTextParam(params, "device_status_after_input");
+    if (statusAfter.isString()) {
+      const std::string status(statusAfter.asString());
+      if (status != "active" && status != "inactive" && status != "service" && status != "broken" &&
+          status != "retired") {
+        refuse("22023", "invalid device_status_after_input");
+      }
+    }
+    const std::string id =
+        demoUuid("b8c0d2e4-f6a8", static_cast<int>(b->rows("service_history_entries").size()) + 1);
+    appendRow(*b, "service_history_entries",
+              Json{{"id", id},
+                   {"device_id", device},
+                   {"event_type", type},
+                   {"title", requiredTextParam(params, "title_input")},
+                   {"description", requiredTextParam(params, "description_input")},
+                   {"performed_by", requiredTextParam(params, "performed_by_input")},
+                   {"work_order_id", Json()},
+                   {"work_order_report_id", Json()},
+                   {"event_at", eventAt},
+                   {"created_at", nowIso()}});
+    if (statusAfter.isString()) {
+      changeDevice(*b, org, device, [&](Json row) {
+        return withColumn(withColumn(std::move(row), "status", statusAfter), "updated_at", Json(nowIso()));
+      });
+    }
+    return Json(id);
+  });
+  backend.onRpc("create_maintenance_plan_for_organization", [b](const Json& params, const CallContext& call) {
+    const std::string org = organizationParam(*b, params, call);
+    const std::string device = requiredTextParam(params, "device_id_input");
+    requireServiceableDevice(*b, org, device);
+    const std::string id =
+        demoUuid("f1a3b5c7-d9e1", static_cast<int>(b->rows("maintenance_plans").size()) + 1);
+    appendRow(*b, "maintenance_plans",
+              planFields(params, Json{{"id", id},
+                                      {"device_id", device},
+                                      {"is_active", true},
+                                      {"last_completed_at", Json()},
+                                      {"created_at", nowIso()}}));
+    return Json(id);
+  });
+  backend.onRpc("update_maintenance_plan_for_organization", [b](const Json& params, const CallContext& call) {
+    const std::string org = organizationParam(*b, params, call);
+    const std::string planId = requiredTextParam(params, "plan_id_input");
+    Json plan = requirePlan(*b, org, planId);
+    Json changed = planFields(params, plan);
+    updateRows(
+        *b, "maintenance_plans", [&](const Json& row) { return textOf(row, "id") == planId; },
+        [&](Json) { return changed; });
+    return Json(planId);
+  });
+  backend.onRpc("deactivate_maintenance_plan_for_organization",
+                [b](const Json& params, const CallContext& call) {
+                  const std::string org = organizationParam(*b, params, call);
+                  const std::string planId = requiredTextParam(params, "plan_id_input");
+                  requirePlan(*b, org, planId);
+                  updateRows(
+                      *b, "maintenance_plans", [&](const Json& row) { return textOf(row, "id") == planId; },
+                      [](Json row) {
+                        return withColumn(withColumn(std::move(row), "is_active", Json(false)), "updated_at",
+                                          Json(nowIso()));
+                      });
+                  return Json(planId);
+                });
+}
+
 }  // namespace
 
 LocalArea devicesArea() {
@@ -347,6 +579,17 @@ LocalArea devicesArea() {
                 backend.setTable("devices", demoDeviceRows());
               },
           .install = installDeviceRpcs};
+}
+
+// Its own area, so that a stored world seeded before it gains the history and plans too.
+LocalArea deviceServiceArea() {
+  return {.name = "device_service",
+          .seed =
+              [](FakeBackend& backend) {
+                backend.setTable("service_history_entries", demoHistoryRows());
+                backend.setTable("maintenance_plans", demoPlanRows());
+              },
+          .install = installDeviceServiceRpcs};
 }
 
 }  // namespace talvaris::localbackend

@@ -6,6 +6,7 @@ namespace talvaris::localbackend {
 
 // One declaration and one line below per area (areas/<name>.cpp).
 LocalArea devicesArea();
+LocalArea deviceServiceArea();
 LocalArea inventoryArea();
 LocalArea partiesArea();
 LocalArea personalAccountArea();
@@ -15,8 +16,7 @@ LocalArea invitationsArea();
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
-      devicesArea(),     inventoryArea(), partiesArea(), personalAccountArea(), organizationSettingsArea(),
-      invitationsArea(),
+      devicesArea(), inventoryArea(), partiesArea(), personalAccountArea(), organizationSettingsArea(), invitationsArea(), deviceServiceArea(),
   };
 }
 

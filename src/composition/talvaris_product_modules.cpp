@@ -7,9 +7,15 @@
 #include "src/features/invitations/invitation_overrides.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
+#include "src/modules/devices/device_details_page.h"
 #include "src/modules/devices/devices_overrides.h"
 #include "src/modules/devices/devices_page.h"
 #include "src/modules/inventory/inventory_module.h"
+#include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/service_history/service_history_section.h"
+#include "src/platform/platform_composition.h"
+#include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
 
 namespace talvaris {
@@ -29,13 +35,36 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
   //                      .overrides = [](const TalvarisCompositionRoot& root) {
   //                        return std::vector<kit::Override>{deviceStoreProvider.overrideWith(...)};
   //                      }});
-  modules.push_back({.name = "devices",
-                     .extensions = {customersExtension(), locationsExtension(), devicesExtension()},
-                     .pages = {{"/devices",
-                                [](const WorkspaceRouteArguments& a) {
-                                  return kit::ui::make<DevicesPage>(a.value("ownership"));
-                                }}},
-                     .overrides = [](const TalvarisCompositionRoot&) { return devicesProviderOverrides(); }});
+  modules.push_back(
+      {.name = "devices",
+       .extensions = {customersExtension(), locationsExtension(), devicesExtension()},
+       .pages = {{"/devices",
+                  [](const WorkspaceRouteArguments& a) {
+                    return kit::ui::make<DevicesPage>(a.value("ownership"));
+                  }},
+                 {"/devices/:deviceId",
+                  [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<DeviceDetailsPage>(a.value("deviceId"), *a.fingerprint);
+                  }}},
+       .overrides = [](const TalvarisCompositionRoot&) {
+         std::vector<kit::Override> overrides = devicesProviderOverrides();
+         // The device page's sections of the product, checked against its modules.
+         overrides.push_back(deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref& ref) {
+           std::shared_ptr<const PlatformComposition> composition =
+               ref.watch(talvarisPlatformCompositionProvider);
+           return std::make_shared<const DeviceDetailsSectionRegistry>(
+               std::vector<std::shared_ptr<const DeviceDetailsSection>>{serviceHistoryDeviceDetailsSection(),
+                                                                        maintenanceDeviceDetailsSection()},
+               *composition->moduleRegistry());
+         }));
+         return overrides;
+       }});
+  modules.push_back({.name = "service_history", .extensions = {serviceHistoryExtension()}});
+  modules.push_back({.name = "maintenance",
+                     .extensions = {maintenanceExtension()},
+                     .pages = {{"/maintenance", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                  return kit::ui::make<MaintenancePage>();
+                                }}}});
   modules.push_back(
       {.name = "inventory",
        .extensions = {inventoryExtension()},

@@ -14,6 +14,8 @@
 #include "src/l10n/talvaris_catalog_strings.h"
 #include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/l10n/text_table.h"
+#include "src/models/domain/device.h"
+#include "src/models/domain/service_history_entry.h"
 
 namespace talvaris {
 namespace {

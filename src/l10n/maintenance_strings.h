@@ -24,10 +24,16 @@ class MaintenanceStrings : public AreaStrings {
   static MaintenanceStrings of(kit::ui::BuildContext& context);
 
   std::string_view addAction() const;
+  std::string_view cancel() const;
+  std::string_view close() const;
+  std::string_view columnStatus() const;
+  std::string_view columnTitle() const;
   std::string_view deactivateAction() const;
   std::string_view deactivateErrorUnavailable() const;
   std::string_view deactivateSaving() const;
   std::string_view deactivateTitle() const;
+  std::string_view descriptionLabel() const;
+  std::string_view detailsNoDescription() const;
   std::string_view detailsNoInstructions() const;
   std::string_view detailsTitle() const;
   std::string_view dueAccessDenied() const;
@@ -41,7 +47,10 @@ class MaintenanceStrings : public AreaStrings {
   std::string_view duePageSubtitle() const;
   std::string_view duePageTitle() const;
   std::string_view dueToday() const;
+  std::string_view editTooltip() const;
+  std::string_view emDash() const;
   std::string_view empty() const;
+  std::string_view fieldRequired() const;
   std::string_view formEditTitle() const;
   std::string_view formErrorDenied() const;
   std::string_view formErrorInvalid() const;
@@ -52,6 +61,9 @@ class MaintenanceStrings : public AreaStrings {
   std::string_view formPositiveInteger() const;
   std::string_view formScheduleSection() const;
   std::string_view loadError() const;
+  std::string_view retry() const;
+  std::string_view save() const;
+  std::string_view saving() const;
   std::string_view showDetailsAction() const;
   std::string_view statusActive() const;
   std::string_view statusInactive() const;

@@ -1,6 +1,9 @@
 // The ServiceHistoryStrings texts.
 #include "src/l10n/service_history_strings.h"
 
+#include "src/models/domain/device.h"
+#include "src/models/domain/service_history_entry.h"
+
 #include <cstddef>
 #include <string>
 

@@ -15,10 +15,9 @@ class BuildContext;
 
 namespace talvaris {
 
-// The kinds of service events, in order.
-enum class ServiceEventType { inspection, repair, failure, installation, maintenance };
-// The statuses of a device, in order.
-enum class DeviceStatus { active, inactive, service, broken, retired };
+// The domain's values (src/models/domain: service_history_entry.h, device.h).
+enum class ServiceEventType;
+enum class DeviceStatus;
 
 class ServiceHistoryStrings : public AreaStrings {
  public:
@@ -30,6 +29,7 @@ class ServiceHistoryStrings : public AreaStrings {
   std::string_view addEntry() const;
   std::string_view cancel() const;
   std::string_view changeDate() const;
+  std::string_view close() const;
   std::string_view columnDate() const;
   std::string_view columnTechnician() const;
   std::string_view columnTitle() const;
@@ -51,6 +51,7 @@ class ServiceHistoryStrings : public AreaStrings {
   std::string_view fieldRequired() const;
   std::string_view historicalEntryStatusHint() const;
   std::string_view loadError() const;
+  std::string_view retry() const;
   std::string_view save() const;
   std::string_view saving() const;
   std::string_view title() const;

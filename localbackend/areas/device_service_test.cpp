@@ -1,0 +1,160 @@
+// The devices' service area: the history and plan readers, the entry writer and the plan writer of the
+// application over the seeded stand-in, signed in on the wire; callers outside the organization refused.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+#include "src/models/domain/calendar_days.h"
+#include "src/modules/devices/organization_device_store.h"
+#include "src/modules/maintenance/maintenance_due.h"
+#include "src/modules/maintenance/maintenance_plans.h"
+#include "src/modules/service_history/service_history_store.h"
+#include "src/repositories/maintenance_plan_repository.h"
+#include "src/repositories/service_history_repository.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris::localbackend {
+
+namespace {
+
+struct DeviceServiceAreaWorld : testing::OrganizationContextTestWorld {
+  DeviceServiceAreaWorld() {
+    for (LocalArea& area : localAreas()) {
+      if (area.name != "accounts" && area.name != "devices" && area.name != "device_service") continue;
+      area.seed(*backend);
+      area.install(*backend);
+    }
+  }
+  void signIn(const char* email, const char* password) {
+    auto signedIn = client->auth().signInWithPassword(email, password);
+    loop.runUntilIdle();
+    EXPECT_TRUE(signedIn.hasValue()) << email;
+  }
+  template <class T>
+  T settled(kit::Future<T> future) {
+    loop.runUntilIdle();
+    EXPECT_TRUE(future.hasValue());
+    return future.value();
+  }
+  std::shared_ptr<SupabaseOrganizationDeviceStore> devices =
+      std::make_shared<SupabaseOrganizationDeviceStore>(client);
+  std::string org = demo::kOrganizationId;
+};
+
+TEST(DeviceServiceArea, HistoryIsReadAndAddedWithTheStatusAfter) {
+  DeviceServiceAreaWorld world;
+  world.signIn("owner@demo.talvaris.test", "demo-owner-1");
+  LegacyDeviceBoundOrganizationServiceHistoryStore history(
+      world.devices, std::make_shared<ServiceHistoryRepository>(world.client));
+  std::vector<Device> all =
+      world.settled(world.devices->getForOrganization(OrganizationId::require(world.org), false));
+  ASSERT_FALSE(all.empty());
+  const DeviceId first = DeviceId::require(all.front().id);
+  const std::size_t before = world.settled(history.getForDeviceInOrganization(first, world.org)).size();
+  EXPECT_GE(before, 2u);
+
+  SupabaseOrganizationServiceHistoryEntryCreator creator(world.client);
+  const kit::DateTime today = localMidnightAfterDays(kit::DateTime::utc(2026, 12, 17, 12), 0);
+  CreateServiceHistoryEntryResult created =
+      world.settled(creator.create({.organizationId = world.org,
+                                    .deviceId = first.value(),
+                                    .eventType = ServiceEventType::failure,
+                                    .title = "Awaria sterownika",
+                                    .description = "Sterownik nie startuje.",
+                                    .performedBy = "Jan Kowalski",
+                                    .eventAt = today,
+                                    .deviceStatusAfter = DeviceStatus::broken}));
+  ASSERT_TRUE(std::holds_alternative<CreateServiceHistoryEntrySuccess>(created));
+  std::vector<ServiceHistoryEntry> entries =
+      world.settled(history.getForDeviceInOrganization(first, world.org));
+  ASSERT_EQ(entries.size(), before + 1);
+  bool found = false;
+  for (const ServiceHistoryEntry& e : entries) {
+    if (e.title == "Awaria sterownika") {
+      found = true;
+      EXPECT_EQ(e.eventAt, today);  // the stored local wall time reads back as the same local midnight
+    }
+  }
+  EXPECT_TRUE(found);
+  std::optional<Device> device =
+      world.settled(world.devices->getByIdForOrganization(first, OrganizationId::require(world.org)));
+  ASSERT_TRUE(device);
+  EXPECT_EQ(device->status, DeviceStatus::broken);
+
+  // Another organization's caller is refused as a denial.
+  CreateServiceHistoryEntryResult foreign =
+      world.settled(creator.create({.organizationId = demo::kSecondOrganizationId,
+                                    .deviceId = first.value(),
+                                    .title = "x",
+                                    .description = "x",
+                                    .performedBy = "x",
+                                    .eventAt = today}));
+  ASSERT_TRUE(std::holds_alternative<CreateServiceHistoryEntryFailure>(foreign));
+  EXPECT_EQ(std::get<CreateServiceHistoryEntryFailure>(foreign).code,
+            CreateServiceHistoryEntryFailureCode::denied);
+}
+
+TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
+  DeviceServiceAreaWorld world;
+  world.signIn("owner@demo.talvaris.test", "demo-owner-1");
+  LegacyDeviceBoundOrganizationMaintenancePlanStore plans(
+      world.devices, std::make_shared<MaintenancePlanRepository>(world.client));
+  std::vector<MaintenancePlan> all = world.settled(plans.getForOrganization(world.org));
+  ASSERT_GE(all.size(), 5u);
+  std::vector<Device> devices =
+      world.settled(world.devices->getForOrganization(OrganizationId::require(world.org), false));
+  const std::vector<MaintenanceDueProjectionItem> due =
+      projectDueMaintenance(devices, all, kit::DateTime::utc(2026, 12, 17, 12).toLocal());
+  EXPECT_FALSE(due.empty());
+
+  SupabaseOrganizationMaintenancePlanWriter writer(world.client);
+  const std::string deviceId = devices.front().id;
+  MaintenancePlanWriteResult created =
+      world.settled(writer.create({.organizationId = world.org,
+                                   .deviceId = deviceId,
+                                   .title = "Nowy plan",
+                                   .description = std::string("  "),
+                                   .instructions = std::nullopt,
+                                   .intervalDays = 30,
+                                   .nextDueDate = kit::DateTime::local(2027, 1, 5)}));
+  ASSERT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(created));
+  const std::string planId = std::get<MaintenancePlanWriteSuccess>(created).planId;
+  MaintenancePlanWriteResult updated =
+      world.settled(writer.update({.organizationId = world.org,
+                                   .planId = planId,
+                                   .title = "Plan miesięczny",
+                                   .description = std::nullopt,
+                                   .instructions = std::nullopt,
+                                   .intervalDays = 31,
+                                   .nextDueDate = kit::DateTime::local(2027, 1, 6)}));
+  EXPECT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(updated));
+  MaintenancePlanWriteResult off =
+      world.settled(writer.deactivate({.organizationId = world.org, .planId = planId}));
+  EXPECT_TRUE(std::holds_alternative<MaintenancePlanWriteSuccess>(off));
+  bool seen = false;
+  for (const MaintenancePlan& p :
+       world.settled(plans.getForDeviceInOrganization(DeviceId::require(deviceId), world.org))) {
+    if (p.id != planId) continue;
+    seen = true;
+    EXPECT_EQ(p.title, "Plan miesięczny");
+    EXPECT_EQ(p.intervalDays, 31);
+    EXPECT_EQ(p.nextDueDate, kit::DateTime::local(2027, 1, 6));
+    EXPECT_FALSE(p.isActive);
+    EXPECT_EQ(p.description, std::nullopt);
+  }
+  EXPECT_TRUE(seen);
+
+  // A plan of another organization's caller, and the portal user, are refused.
+  MaintenancePlanWriteResult foreign =
+      world.settled(writer.deactivate({.organizationId = demo::kSecondOrganizationId, .planId = planId}));
+  EXPECT_EQ(std::get<MaintenancePlanWriteFailure>(foreign).code, MaintenancePlanWriteFailureCode::denied);
+  world.signIn("portal@demo.talvaris.test", "demo-portal-1");
+  MaintenancePlanWriteResult portal =
+      world.settled(writer.deactivate({.organizationId = world.org, .planId = planId}));
+  EXPECT_EQ(std::get<MaintenancePlanWriteFailure>(portal).code, MaintenancePlanWriteFailureCode::denied);
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

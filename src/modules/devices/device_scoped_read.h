@@ -1,0 +1,136 @@
+// What the device page's sections share: the scope of one device under the fingerprint the page was
+// opened with, a read controller of one device's items (the service history, the maintenance plans)
+// that publishes idle, loading, ready, empty, failure or denied, and the hold of an in-flight lock that
+// is released on every way out of a write.
+//
+//   auto scope = DeviceScope<ServiceHistoryScopeTag>(" d-1 ", fingerprint);   // trimmed, "deviceId is
+//   required" ref.watch(deviceServiceHistoryReadProvider(scope)).phase;
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/state/notifier_provider.h"
+#include "src/core/ids.h"
+#include "src/platform/active_organization_context_fingerprint.h"
+#include "src/platform/in_flight_operation_coordinator.h"
+
+namespace talvaris {
+
+// One device in the context a page was opened with. `Tag::name` names the scope in its text form.
+template <class Tag>
+class DeviceScope {
+ public:
+  DeviceScope(const std::string& deviceId, ActiveOrganizationContextFingerprint fingerprint);
+  const std::string& deviceId() const { return deviceId_; }
+  const ActiveOrganizationContextFingerprint& fingerprint() const { return fingerprint_; }
+  // "<Name>(deviceId: d-1, organizationId: org-1)".
+  std::string toString() const;
+  friend bool operator==(const DeviceScope&, const DeviceScope&) = default;
+
+ private:
+  std::string deviceId_;
+  ActiveOrganizationContextFingerprint fingerprint_;
+};
+
+// The device id and the fingerprint's identity, organization and role.
+std::size_t hashDeviceScope(const std::string& deviceId,
+                            const ActiveOrganizationContextFingerprint& fingerprint);
+// The trimmed id; a KernelArgumentError "deviceId is required" for a blank one.
+std::string requireScopeDeviceId(const std::string& deviceId);
+
+template <class Tag>
+struct DeviceScopeHash {
+  std::size_t operator()(const DeviceScope<Tag>& scope) const {
+    return hashDeviceScope(scope.deviceId(), scope.fingerprint());
+  }
+};
+
+template <class Tag>
+DeviceScope<Tag>::DeviceScope(const std::string& deviceId, ActiveOrganizationContextFingerprint fingerprint)
+    : deviceId_(requireScopeDeviceId(deviceId)), fingerprint_(std::move(fingerprint)) {}
+
+template <class Tag>
+std::string DeviceScope<Tag>::toString() const {
+  return std::string(Tag::name) + "(deviceId: " + deviceId_ +
+         ", organizationId: " + fingerprint_.organizationId.value() + ")";
+}
+
+enum class DeviceItemsPhase { idle, loading, ready, empty, failure, denied };
+const char* deviceItemsPhaseName(DeviceItemsPhase phase);
+
+// Items are shared: two states are equal when they hold the same objects in the same order.
+template <class Item>
+struct DeviceItemsState {
+  DeviceItemsPhase phase = DeviceItemsPhase::idle;
+  std::vector<std::shared_ptr<const Item>> items;
+
+  static DeviceItemsState ready(std::vector<Item> items);
+  friend bool operator==(const DeviceItemsState&, const DeviceItemsState&) = default;
+};
+
+// The read of one device's items for its scope. It loads on creation and whenever the active fingerprint
+// changes back to the scope's; a load publishes only while it is the latest, the notifier is mounted, the
+// capability still holds and the active fingerprint still equals the scope's. Instantiated for
+// ServiceHistoryEntry and MaintenancePlan.
+template <class Item>
+class DeviceItemsReadController : public kit::Notifier<DeviceItemsState<Item>> {
+ public:
+  using Loader = std::function<kit::Future<std::vector<Item>>(DeviceId, OrganizationId)>;
+  DeviceItemsReadController(std::string deviceId, ActiveOrganizationContextFingerprint fingerprint,
+                            std::string capability, Loader loader)
+      : deviceId_(std::move(deviceId)),
+        fingerprint_(std::move(fingerprint)),
+        capability_(std::move(capability)),
+        loader_(std::move(loader)) {}
+  DeviceItemsState<Item> build() override;
+
+  // Loads again when the scope is current, else publishes denied (idle without a context).
+  void retry();
+
+ private:
+  using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
+  Fingerprint activeFingerprint() const;
+  bool isScopeCurrentFor(const Fingerprint& fingerprint) const;
+  bool canRead(const Fingerprint& fingerprint) const;
+  void applyDeniedOrIdle(const Fingerprint& fingerprint);
+  void onActiveFingerprintChanged(const Fingerprint& fingerprint);
+  kit::Future<void> load();
+  bool isCurrentLoad(std::int64_t number) const;
+
+  std::string deviceId_;
+  ActiveOrganizationContextFingerprint fingerprint_;
+  std::string capability_;
+  Loader loader_;
+  std::int64_t generation_ = 0;
+};
+
+// Holds an acquired in-flight key and releases it, with its token, when destroyed.
+class InFlightOperationHold {
+ public:
+  static std::optional<InFlightOperationHold> tryAcquire(
+      std::shared_ptr<InFlightOperationCoordinator> coordinator, InFlightOperationKey key);
+  InFlightOperationHold(InFlightOperationHold&& other) noexcept;
+  InFlightOperationHold& operator=(InFlightOperationHold&&) = delete;
+  ~InFlightOperationHold();
+
+ private:
+  InFlightOperationHold(std::shared_ptr<InFlightOperationCoordinator> coordinator, InFlightOperationKey key,
+                        std::int64_t token)
+      : coordinator_(std::move(coordinator)), key_(std::move(key)), token_(token) {}
+  std::shared_ptr<InFlightOperationCoordinator> coordinator_;
+  InFlightOperationKey key_;
+  std::int64_t token_;
+};
+
+// The keys granted now (the empty set while none are known).
+std::set<std::string> currentCapabilityKeysOrEmpty(const kit::Ref& ref);
+
+}  // namespace talvaris

@@ -1,0 +1,720 @@
+// The maintenance module's definition, the plans section with its dialogs, and the maintenance page.
+#include "src/modules/maintenance/maintenance_section.h"
+
+#include "kit/async/helpers.h"
+#include "kit/intl/date_format.h"
+#include "kit/text/trim.h"
+#include "kit/time/clock.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/data_table.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/form.h"
+#include "kit/ui/material/navigator.h"
+#include "kit/ui/material/panels.h"
+#include "kit/ui/material/pickers.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/material/scrolling.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/media_query.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/text.h"
+#include "kit/ui/wrap.h"
+#include "src/l10n/localization_scope.h"
+#include "src/l10n/maintenance_strings.h"
+#include "src/models/domain/calendar_days.h"
+#include "src/modules/devices/device_details_page.h"
+#include "src/modules/devices/device_dialog_context_guard.h"
+#include "src/modules/devices/devices_page.h"
+#include "src/modules/module_slots/device_details_sections.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/platform/talvaris_extension.h"
+#include "src/platform/talvaris_module.h"
+#include "src/shared/controls/app_button.h"
+#include "src/shared/controls/app_dialog.h"
+#include "src/shared/controls/app_fields.h"
+#include "src/shared/controls/app_scrollable_table.h"
+#include "src/shared/controls/app_surfaces.h"
+
+namespace talvaris {
+
+const ModuleKey maintenanceModuleKey("maintenance");
+const ExtensionKey maintenanceExtensionKey("maintenance");
+const NavigationItemKey maintenancePrimaryNavigationKey("maintenance_primary");
+
+std::shared_ptr<const TalvarisModuleDefinition> maintenanceModule() {
+  static const auto module = std::make_shared<const TalvarisModuleDefinition>(
+      "moduleMaintenanceName", ModuleKey("maintenance"),
+      TalvarisModuleDefinition::Options{
+          .dependencies = OrderedKeySet<ModuleKey>{ModuleKey("devices")},
+          .optionalIntegrationKeys = OrderedKeySet<ModuleKey>{ModuleKey("machine_service_work_orders")}});
+  return module;
+}
+
+const ModuleNavigationItem& maintenancePrimaryNavigationItem() {
+  static const ModuleNavigationItem item({.key = NavigationItemKey("maintenance_primary"),
+                                          .moduleKey = ModuleKey("maintenance"),
+                                          .displayNameKey = maintenanceModule()->displayNameKey(),
+                                          .targetKey = "maintenance.list",
+                                          .iconKey = "maintenance",
+                                          .sectionKey = "resources",
+                                          .sortOrder = 600});
+  return item;
+}
+
+std::shared_ptr<const TalvarisExtension> maintenanceExtension() {
+  static const auto extension = std::make_shared<const TalvarisExtension>(
+      ExtensionKey("maintenance"),
+      TalvarisExtension::Contents{.dependencies = OrderedKeySet<ExtensionKey>{ExtensionKey("devices")},
+                                  .modules = {maintenanceModule()},
+                                  .navigationItems = {maintenancePrimaryNavigationItem()}});
+  return extension;
+}
+
+std::shared_ptr<const DeviceDetailsSection> maintenanceDeviceDetailsSection() {
+  static const auto section = std::make_shared<const DeviceDetailsSection>(
+      DeviceDetailsSectionKey("maintenance_plans"), ModuleKey("maintenance"), 200,
+      [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+        return kit::ui::make<MaintenancePlansSection>(a.device.id, a.openedFingerprint);
+      });
+  return section;
+}
+
+namespace {
+
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+namespace controls = shared::controls;
+using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
+
+WidgetPtr column(WidgetList children) {
+  return make<kit::ui::Column>(
+      std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                                .mainAxisSize = kit::ui::MainAxisSize::min});
+}
+
+kit::ui::TextStyle coloured(kit::ui::TextStyle style, kit::ui::Color color, int weight = 0) {
+  style.color = color;
+  if (weight) style.fontWeight = weight;
+  return style;
+}
+
+std::string language(kit::ui::BuildContext& context) {
+  return scopeLanguageCode(context).value_or("pl");
+}
+
+class MaintenancePlansSectionState final : public kit::ui::ConsumerState<MaintenancePlansSection> {
+ public:
+  MaintenancePlanReadScope readScope() const { return {widget().deviceId, widget().openedFingerprint}; }
+  MaintenancePlanWriteScope writeScope() const { return {widget().deviceId, widget().openedFingerprint}; }
+
+  std::set<std::string> keys() {
+    const kit::AsyncValue<std::set<std::string>>& value =
+        ref().read(currentOrganizationMemberCapabilityKeysProvider);
+    const std::set<std::string>* set = value.valueOrNull();
+    return set ? *set : std::set<std::string>{};
+  }
+  bool grants(const std::string& capability) {
+    if (!mounted()) return false;
+    const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
+    Fingerprint now = context ? ActiveOrganizationContextFingerprint::tryFrom(&*context) : std::nullopt;
+    return now && *now == widget().openedFingerprint &&
+           personCanPerformOrganizationCapability("maintenance.view", keys(), now->membershipRole) &&
+           personCanPerformOrganizationCapability(capability, keys(),
+                                                  widget().openedFingerprint.membershipRole);
+  }
+  bool isFingerprintCurrent() { return grants("maintenance.view"); }
+
+  void reloadPlans() { ref().read(maintenancePlanReadProvider(readScope()).notifier())->retry(); }
+
+  kit::Future<MaintenancePlanFormSubmitResult> submitFields(MaintenancePlanEditableFields fields,
+                                                            std::optional<std::string> planId) {
+    auto self = retain();
+    auto writer = ref().read(maintenancePlanWriteProvider(writeScope()).notifier());
+    writer->reset();
+    if (planId) {
+      co_await writer->update(*planId, std::move(fields));
+    } else {
+      co_await writer->create(std::move(fields));
+    }
+    if (!mounted()) co_return MaintenancePlanFormSubmitResult::unavailable;
+    const MaintenancePlanWriteState state = ref().read(maintenancePlanWriteProvider(writeScope()));
+    if (!isFingerprintCurrent()) co_return MaintenancePlanFormSubmitResult::denied;
+    co_return mapMaintenancePlanFormResult(state);
+  }
+
+  kit::Future<MaintenancePlanDeactivateSubmitResult> submitDeactivation(std::string planId) {
+    auto self = retain();
+    auto writer = ref().read(maintenancePlanWriteProvider(writeScope()).notifier());
+    writer->reset();
+    co_await writer->deactivate(std::move(planId));
+    if (!mounted()) co_return MaintenancePlanDeactivateSubmitResult::unavailable;
+    const MaintenancePlanWriteState state = ref().read(maintenancePlanWriteProvider(writeScope()));
+    if (!isFingerprintCurrent()) co_return MaintenancePlanDeactivateSubmitResult::denied;
+    co_return mapMaintenancePlanDeactivateResult(state);
+  }
+
+  // The write controller lives while the dialog is open.
+  WidgetPtr retained(WidgetPtr dialog) {
+    return make<kit::ui::Consumer>(
+        [scope = writeScope(), dialog](kit::ui::BuildContext&, kit::ui::WidgetRef& ref) {
+          ref.watch(maintenancePlanWriteProvider(scope));
+          return dialog;
+        });
+  }
+
+  kit::Future<void> openForm(std::optional<MaintenancePlan> plan) {
+    auto self = retain();
+    if (dialogOpen_ || !grants("maintenance.manage")) co_return;
+    dialogOpen_ = true;
+    std::weak_ptr<kit::ui::StateBase> weak = retain();
+    std::optional<std::string> planId = plan ? std::optional<std::string>(plan->id) : std::nullopt;
+    auto onSubmit =
+        [weak, planId](MaintenancePlanEditableFields fields) -> kit::Future<MaintenancePlanFormSubmitResult> {
+      auto state = std::static_pointer_cast<MaintenancePlansSectionState>(weak.lock());
+      if (!state || !state->mounted())
+        return kit::Future<MaintenancePlanFormSubmitResult>::ready(
+            MaintenancePlanFormSubmitResult::unavailable);
+      return state->submitFields(std::move(fields), planId);
+    };
+    WidgetPtr dialog = retained(make<DeviceDialogContextGuard>(
+        widget().openedFingerprint, make<MaintenancePlanFormDialog>(plan, onSubmit)));
+    std::optional<bool> saved;
+    std::exception_ptr failure;
+    try {
+      saved =
+          co_await material::showDialog<bool>(context(), [dialog](kit::ui::BuildContext&) { return dialog; });
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    dialogOpen_ = false;
+    if (failure) std::rethrow_exception(failure);
+    if (mounted() && saved == true && isFingerprintCurrent()) reloadPlans();
+  }
+
+  kit::Future<void> openDetails(MaintenancePlan plan) {
+    auto self = retain();
+    if (dialogOpen_ || !isFingerprintCurrent()) co_return;
+    dialogOpen_ = true;
+    WidgetPtr dialog =
+        make<DeviceDialogContextGuard>(widget().openedFingerprint, make<MaintenancePlanDetailsDialog>(plan));
+    try {
+      (void)co_await material::showDialog<bool>(context(),
+                                                [dialog](kit::ui::BuildContext&) { return dialog; });
+    } catch (...) {
+    }
+    dialogOpen_ = false;
+  }
+
+  kit::Future<void> openDeactivate(MaintenancePlan plan) {
+    auto self = retain();
+    if (dialogOpen_ || !plan.isActive || !grants("maintenance.deactivate")) co_return;
+    dialogOpen_ = true;
+    std::weak_ptr<kit::ui::StateBase> weak = retain();
+    const std::string planId = plan.id;
+    auto onConfirm = [weak, planId]() -> kit::Future<MaintenancePlanDeactivateSubmitResult> {
+      auto state = std::static_pointer_cast<MaintenancePlansSectionState>(weak.lock());
+      if (!state || !state->mounted())
+        return kit::Future<MaintenancePlanDeactivateSubmitResult>::ready(
+            MaintenancePlanDeactivateSubmitResult::unavailable);
+      return state->submitDeactivation(planId);
+    };
+    WidgetPtr dialog = retained(make<DeviceDialogContextGuard>(
+        widget().openedFingerprint, make<MaintenancePlanDeactivateDialog>(plan.title, onConfirm)));
+    material::DialogOptions options{.barrierDismissible = false};
+    std::optional<bool> done;
+    std::exception_ptr failure;
+    try {
+      done = co_await material::showDialog<bool>(
+          context(), [dialog](kit::ui::BuildContext&) { return dialog; }, std::move(options));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    dialogOpen_ = false;
+    if (failure) std::rethrow_exception(failure);
+    if (mounted() && done == true && isFingerprintCurrent()) reloadPlans();
+  }
+
+  WidgetPtr planTile(kit::ui::BuildContext& context, const MaintenancePlan& plan, bool canManage,
+                     bool canDeactivate) {
+    MaintenanceStrings s = MaintenanceStrings::of(context);
+    const material::ThemeData& theme = material::Theme::of(context);
+    WidgetList header{make<kit::ui::Expanded>(make<kit::ui::Text>(
+        plan.title, kit::ui::TextOptions{
+                        .style = coloured(theme.textTheme.titleMedium, theme.colorScheme.onSurface, 600)}))};
+    if (canManage) {
+      header.push_back(make<material::IconButton>(
+          "edit", material::IconButtonOptions{
+                      .onPressed = [this, plan] { kit::spawn(openForm(plan)); },
+                      .tooltip = std::string(s.editTooltip()),
+                      .semanticsIdentifier = MaintenancePlansSection::editButtonKey(plan.id)}));
+    }
+    if (canDeactivate && plan.isActive) {
+      header.push_back(make<material::IconButton>(
+          "block", material::IconButtonOptions{
+                       .onPressed = [this, plan] { kit::spawn(openDeactivate(plan)); },
+                       .tooltip = std::string(s.deactivateAction()),
+                       .semanticsIdentifier = MaintenancePlansSection::deactivateButtonKey(plan.id)}));
+    }
+    kit::ui::TextStyle status =
+        coloured(theme.textTheme.bodyMedium,
+                 plan.isActive ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant, 600);
+    return make<kit::ui::Padding>(
+        kit::ui::EdgeInsets::symmetric(0, 8),
+        column({make<kit::ui::Row>(
+                    std::move(header),
+                    kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::center}),
+                make<kit::ui::Text>(s.nextDue(deviceCompactDate(context, plan.nextDueDate))),
+                make<kit::ui::Text>(s.intervalDays(plan.intervalDays)),
+                make<kit::ui::Text>(std::string(plan.isActive ? s.statusActive() : s.statusInactive()),
+                                    kit::ui::TextOptions{.style = status}),
+                make<kit::ui::Align>(
+                    make<material::TextButton>(
+                        std::string(s.showDetailsAction()),
+                        material::ButtonOptions{
+                            .onPressed = [this, plan] { kit::spawn(openDetails(plan)); },
+                            .icon = make<kit::ui::Icon>("visibility"),
+                            .semanticsIdentifier = MaintenancePlansSection::detailsButtonKey(plan.id)}),
+                    kit::ui::Alignment::centerLeft())}));
+  }
+
+  WidgetPtr build(kit::ui::BuildContext& context) override {
+    const MaintenancePlanViewState& state = ref().watch(maintenancePlanReadProvider(readScope()));
+    const bool canManage = ref().watch(devicesCanPerformProvider("maintenance.manage"));
+    const bool canDeactivate = ref().watch(devicesCanPerformProvider("maintenance.deactivate"));
+    MaintenanceStrings s = MaintenanceStrings::of(context);
+    std::vector<WidgetPtr> actions;
+    auto addAction = [&] {
+      if (!canManage) return;
+      actions.push_back(make<material::IconButton>(
+          "add", material::IconButtonOptions{.onPressed = [this] { kit::spawn(openForm(std::nullopt)); },
+                                             .tooltip = std::string(s.addAction()),
+                                             .semanticsIdentifier = "maintenance_plan_add"}));
+    };
+    WidgetPtr body;
+    switch (state.phase) {
+      case DeviceItemsPhase::idle:
+      case DeviceItemsPhase::denied:
+        return kit::ui::SizedBox::shrink();
+      case DeviceItemsPhase::loading:
+        body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
+        break;
+      case DeviceItemsPhase::empty:
+        addAction();
+        body = make<kit::ui::Text>(std::string(s.empty()));
+        break;
+      case DeviceItemsPhase::failure:
+        body = column({make<kit::ui::Text>(std::string(s.loadError())), kit::ui::SizedBox::ofHeight(12),
+                       make<kit::ui::Align>(
+                           make<material::FilledButton>(
+                               std::string(s.retry()),
+                               material::ButtonOptions{.onPressed = [this] { reloadPlans(); },
+                                                       .semanticsIdentifier = "maintenance_plans_retry"}),
+                           kit::ui::Alignment::centerLeft())});
+        break;
+      case DeviceItemsPhase::ready: {
+        addAction();
+        WidgetList tiles;
+        for (const auto& plan : state.items) {
+          if (!tiles.empty()) tiles.push_back(make<material::Divider>());
+          tiles.push_back(planTile(context, *plan, canManage, canDeactivate));
+        }
+        body = column(std::move(tiles));
+        break;
+      }
+    }
+    return make<controls::SectionCard>(std::string(s.title()), "event_repeat", std::move(body),
+                                       std::move(actions));
+  }
+
+  bool dialogOpen_ = false;
+};
+
+class MaintenancePlanFormDialogState final : public kit::ui::State<MaintenancePlanFormDialog> {
+ public:
+  void initState() override {
+    const std::optional<MaintenancePlan>& plan = widget().plan;
+    const kit::DateTime now = widget().now ? widget().now() : kit::SystemClock().now();
+    nextDueDate_ = plan ? plan->nextDueDate : newMaintenancePlanDueDate(now);
+    title_->setText(plan ? plan->title : "");
+    description_->setText(plan ? plan->description.value_or("") : "");
+    instructions_->setText(plan ? plan->instructions.value_or("") : "");
+    interval_->setText(plan ? std::to_string(plan->intervalDays) : "90");
+  }
+
+  static std::optional<std::int64_t> positiveInteger(const std::string& text) {
+    const std::string trimmed(kit::text::trim(text));
+    if (trimmed.empty() || trimmed.size() > 12) return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : trimmed) {
+      if (c < '0' || c > '9') return std::nullopt;
+      value = value * 10 + (c - '0');
+    }
+    if (value < 1) return std::nullopt;
+    return value;
+  }
+
+  kit::Future<void> selectNextDueDate() {
+    auto self = retain();
+    if (saving_) co_return;
+    material::DatePickerOptions options{.initialDate = localCalendarDay(nextDueDate_),
+                                        .firstDate = kit::Date(2000, 1, 1),
+                                        .lastDate = kit::Date(2100, 1, 1)};
+    std::optional<kit::Date> picked = co_await material::showDatePicker(context(), std::move(options));
+    if (picked && mounted()) setState([this, picked] { nextDueDate_ = localMidnight(*picked); });
+  }
+
+  kit::Future<void> save() {
+    auto self = retain();
+    if (saving_ || !form_->validate()) co_return;
+    std::optional<std::int64_t> interval = positiveInteger(interval_->text());
+    if (!interval) co_return;
+    setState([this] {
+      saving_ = true;
+      result_.reset();
+    });
+    MaintenancePlanEditableFields fields(title_->text(), description_->text(), instructions_->text(),
+                                         *interval, nextDueDate_);
+    MaintenancePlanFormSubmitResult result = MaintenancePlanFormSubmitResult::unavailable;
+    try {
+      result = co_await widget().onSubmit(std::move(fields));
+    } catch (...) {
+      result = MaintenancePlanFormSubmitResult::unavailable;
+    }
+    if (!mounted()) co_return;
+    if (result == MaintenancePlanFormSubmitResult::success) {
+      material::Navigator::of(context()).pop(true);
+      co_return;
+    }
+    setState([this, result] {
+      saving_ = false;
+      result_ = result;
+    });
+  }
+
+  WidgetPtr build(kit::ui::BuildContext& context) override {
+    MaintenanceStrings s = MaintenanceStrings::of(context);
+    const material::ThemeData& theme = material::Theme::of(context);
+    auto required = [s](const std::string& text) -> std::optional<std::string> {
+      if (kit::text::trim(text).empty()) return std::string(s.fieldRequired());
+      return std::nullopt;
+    };
+    auto positive = [s](const std::string& text) -> std::optional<std::string> {
+      if (!positiveInteger(text)) return std::string(s.formPositiveInteger());
+      return std::nullopt;
+    };
+    WidgetList children;
+    if (result_) {
+      std::string_view message = *result_ == MaintenancePlanFormSubmitResult::invalid  ? s.formErrorInvalid()
+                                 : *result_ == MaintenancePlanFormSubmitResult::denied ? s.formErrorDenied()
+                                 : *result_ == MaintenancePlanFormSubmitResult::success
+                                     ? std::string_view()
+                                     : s.formErrorUnavailable();
+      children.push_back(make<kit::ui::Text>(
+          std::string(message),
+          kit::ui::TextOptions{.style = coloured(theme.textTheme.bodyMedium, theme.colorScheme.error)}));
+      children.push_back(kit::ui::SizedBox::ofHeight(12));
+    }
+    WidgetList fields{make<controls::AppTextField>(controls::AppTextFieldOptions{
+                          .controller = title_,
+                          .label = std::string(s.columnTitle()),
+                          .validator = required,
+                          .semanticsIdentifier = "maintenance_plan_form_title"}),
+                      kit::ui::SizedBox::ofHeight(12),
+                      make<controls::AppTextField>(
+                          controls::AppTextFieldOptions{.controller = description_,
+                                                        .label = std::string(s.descriptionLabel()),
+                                                        .keyboardType = kit::ui::TextInputType::multiline,
+                                                        .maxLines = 3}),
+                      kit::ui::SizedBox::ofHeight(12),
+                      make<controls::AppTextField>(
+                          controls::AppTextFieldOptions{.controller = instructions_,
+                                                        .label = std::string(s.formInstructionsLabel()),
+                                                        .keyboardType = kit::ui::TextInputType::multiline,
+                                                        .maxLines = 4}),
+                      kit::ui::SizedBox::ofHeight(12),
+                      make<controls::AppTextField>(controls::AppTextFieldOptions{
+                          .controller = interval_,
+                          .label = std::string(s.formIntervalLabel()),
+                          .validator = positive,
+                          .keyboardType = kit::ui::TextInputType::number,
+                          .semanticsIdentifier = "maintenance_plan_form_interval"}),
+                      kit::ui::SizedBox::ofHeight(12),
+                      make<material::OutlinedButton>(
+                          std::string(s.formNextDueLabel()) + ": " + deviceCompactDate(context, nextDueDate_),
+                          material::ButtonOptions{
+                              .onPressed = saving_ ? std::function<void()>() : std::function<void()>([this] {
+                                kit::spawn(selectNextDueDate());
+                              }),
+                              .icon = make<kit::ui::Icon>("calendar_today"),
+                              .semanticsIdentifier = "maintenance_plan_form_date"})};
+    children.push_back(make<controls::AppSection>(
+        controls::AppSectionOptions{.title = std::string(s.formScheduleSection()), .icon = "calendar_month"},
+        column(std::move(fields))));
+    std::vector<WidgetPtr> actions{
+        make<controls::AppButton>(
+            std::string(s.cancel()),
+            controls::AppButtonOptions{
+                .onPressed = saving_ ? std::function<void()>() : std::function<void()>([this] {
+                  material::Navigator::of(this->context()).pop(false);
+                }),
+                .variant = controls::AppButtonVariant::ghost,
+                .semanticsIdentifier = "maintenance_plan_form_cancel"}),
+        make<controls::AppButton>(
+            std::string(saving_ ? s.saving() : s.save()),
+            controls::AppButtonOptions{
+                .onPressed =
+                    saving_ ? std::function<void()>() : std::function<void()>([this] { kit::spawn(save()); }),
+                .icon = "save",
+                .semanticsIdentifier = "maintenance_plan_form_save"})};
+    return kit::ui::keyed<controls::AppDialog>(
+        kit::ui::Key("maintenance_plan_form_dialog"),
+        controls::AppDialogOptions{
+            .title = std::string(widget().plan ? s.formEditTitle() : s.addAction()),
+            .content =
+                make<material::Form>(column(std::move(children)), material::FormOptions{.controller = form_}),
+            .actions = std::move(actions),
+            .icon = "event_repeat"});
+  }
+
+  std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
+  std::shared_ptr<kit::ui::TextEditingController> title_ = std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> description_ =
+      std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> instructions_ =
+      std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> interval_ =
+      std::make_shared<kit::ui::TextEditingController>();
+  kit::DateTime nextDueDate_;
+  bool saving_ = false;
+  std::optional<MaintenancePlanFormSubmitResult> result_;
+};
+
+class MaintenancePlanDeactivateDialogState final : public kit::ui::State<MaintenancePlanDeactivateDialog> {
+ public:
+  kit::Future<void> confirm() {
+    auto self = retain();
+    if (submitting_) co_return;
+    setState([this] {
+      submitting_ = true;
+      result_.reset();
+    });
+    MaintenancePlanDeactivateSubmitResult result = MaintenancePlanDeactivateSubmitResult::unavailable;
+    try {
+      result = co_await widget().onConfirm();
+    } catch (...) {
+      result = MaintenancePlanDeactivateSubmitResult::unavailable;
+    }
+    if (!mounted()) co_return;
+    if (result == MaintenancePlanDeactivateSubmitResult::success) {
+      material::Navigator::of(context()).pop(true);
+      co_return;
+    }
+    setState([this, result] {
+      submitting_ = false;
+      result_ = result;
+    });
+  }
+
+  WidgetPtr build(kit::ui::BuildContext& context) override {
+    MaintenanceStrings s = MaintenanceStrings::of(context);
+    const material::ThemeData& theme = material::Theme::of(context);
+    WidgetList children;
+    if (result_ && *result_ != MaintenancePlanDeactivateSubmitResult::success) {
+      std::string_view message = *result_ == MaintenancePlanDeactivateSubmitResult::denied
+                                     ? s.formErrorDenied()
+                                     : s.deactivateErrorUnavailable();
+      children.push_back(make<kit::ui::Text>(
+          std::string(message),
+          kit::ui::TextOptions{.style = coloured(theme.textTheme.bodyMedium, theme.colorScheme.error)}));
+      children.push_back(kit::ui::SizedBox::ofHeight(12));
+    }
+    children.push_back(make<kit::ui::Text>(
+        widget().planTitle, kit::ui::TextOptions{.style = coloured(theme.textTheme.titleMedium,
+                                                                   theme.colorScheme.onSurface, 600)}));
+    children.push_back(kit::ui::SizedBox::ofHeight(8));
+    children.push_back(make<kit::ui::Text>(s.deactivateMessage(widget().planTitle)));
+    std::vector<WidgetPtr> actions{
+        make<controls::AppButton>(
+            std::string(s.cancel()),
+            controls::AppButtonOptions{
+                .onPressed = submitting_ ? std::function<void()>() : std::function<void()>([this] {
+                  material::Navigator::of(this->context()).pop(false);
+                }),
+                .variant = controls::AppButtonVariant::ghost,
+                .semanticsIdentifier = "maintenance_plan_deactivate_cancel"}),
+        make<controls::AppButton>(
+            std::string(submitting_ ? s.deactivateSaving() : s.deactivateAction()),
+            controls::AppButtonOptions{
+                .onPressed = submitting_ ? std::function<void()>()
+                                         : std::function<void()>([this] { kit::spawn(confirm()); }),
+                .icon = "block",
+                .semanticsIdentifier = "maintenance_plan_deactivate_confirm"})};
+    return kit::ui::keyed<controls::AppDialog>(
+        kit::ui::Key("maintenance_plan_deactivate_dialog"),
+        controls::AppDialogOptions{.title = std::string(s.deactivateTitle()),
+                                   .content = column(std::move(children)),
+                                   .actions = std::move(actions),
+                                   .icon = "event_busy"});
+  }
+
+  bool submitting_ = false;
+  std::optional<MaintenancePlanDeactivateSubmitResult> result_;
+};
+
+class DueMaintenanceTableState final : public kit::ui::State<DueMaintenanceTable> {
+ public:
+  WidgetPtr build(kit::ui::BuildContext& context) override {
+    MaintenanceStrings s = MaintenanceStrings::of(context);
+    const material::ThemeData& theme = material::Theme::of(context);
+    const kit::DateTime now = widget().now ? widget().now() : kit::SystemClock().now();
+    const kit::Date today = localCalendarDay(now);
+    std::vector<material::DataRow> rows;
+    for (const MaintenanceDueProjectionItem& item : widget().items) {
+      const kit::Date due = localCalendarDay(item.plan->nextDueDate);
+      const bool overdue = due < today;
+      const std::string delay = due == today
+                                    ? std::string(s.dueToday())
+                                    : s.dueDaysOverdue(static_cast<int>(kit::daysBetween(due, today)));
+      kit::ui::TextOptions delayOptions;
+      if (overdue) delayOptions.style = coloured(theme.textTheme.bodyMedium, theme.colorScheme.error, 700);
+      rows.push_back(material::DataRow{
+          .cells = {make<kit::ui::Text>(item.device ? item.device->manufacturer + " " + item.device->model
+                                                    : std::string(s.emDash())),
+                    make<kit::ui::Text>(item.plan->title),
+                    make<kit::ui::Text>(kit::intl::formatDate(due, "yMd", language(context))),
+                    make<kit::ui::Text>(delay, delayOptions)},
+          .key = kit::ui::Key("maintenance_due_row_" + item.plan->id)});
+    }
+    WidgetPtr table =
+        make<kit::ui::ConstrainedBox>(kit::ui::BoxConstraints{.minWidth = 760},
+                                      make<material::DataTable>(material::DataTableOptions{
+                                          .columns = {{.label = std::string(s.dueColumnDevice())},
+                                                      {.label = std::string(s.dueColumnPlan())},
+                                                      {.label = std::string(s.dueColumnDueDate())},
+                                                      {.label = std::string(s.dueColumnDelay())}},
+                                          .rows = std::move(rows),
+                                          .showCheckboxColumn = false}));
+    return make<controls::AppCard>(
+        make<material::Scrollbar>(kit::ui::keyed<kit::ui::SingleChildScrollView>(
+                                      kit::ui::Key("maintenanceDueVerticalScroll"),
+                                      make<controls::AppScrollableTable>(std::move(table)),
+                                      kit::ui::ScrollOptions{.controller = scroll_}),
+                                  scroll_, material::ScrollbarOptions{.thumbVisibility = true}),
+        kit::ui::EdgeInsets::all(0));
+  }
+
+  std::shared_ptr<kit::ui::ScrollController> scroll_ = std::make_shared<kit::ui::ScrollController>();
+};
+
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> MaintenancePlansSection::createState() const {
+  return std::make_unique<MaintenancePlansSectionState>();
+}
+std::unique_ptr<kit::ui::StateBase> MaintenancePlanFormDialog::createState() const {
+  return std::make_unique<MaintenancePlanFormDialogState>();
+}
+std::unique_ptr<kit::ui::StateBase> MaintenancePlanDeactivateDialog::createState() const {
+  return std::make_unique<MaintenancePlanDeactivateDialogState>();
+}
+std::unique_ptr<kit::ui::StateBase> DueMaintenanceTable::createState() const {
+  return std::make_unique<DueMaintenanceTableState>();
+}
+
+WidgetPtr MaintenancePlanDetailsDialog::build(kit::ui::BuildContext& context) const {
+  MaintenanceStrings s = MaintenanceStrings::of(context);
+  const material::ThemeData& theme = material::Theme::of(context);
+  auto field = [&](std::string_view label, std::string value, bool last) {
+    return make<kit::ui::Padding>(
+        kit::ui::EdgeInsets::only(0, 0, 0, last ? 0 : 16),
+        column({make<kit::ui::Text>(std::string(label),
+                                    kit::ui::TextOptions{.style = theme.textTheme.labelMedium}),
+                make<material::SelectableText>(std::move(value))}));
+  };
+  auto orNone = [](const std::optional<std::string>& text, std::string_view none) {
+    std::string trimmed = text ? std::string(kit::text::trim(*text)) : std::string();
+    return trimmed.empty() ? std::string(none) : trimmed;
+  };
+  kit::ui::BuildContext* ctx = &context;
+  return kit::ui::keyed<controls::AppDialog>(
+      kit::ui::Key("maintenance_plan_details_dialog"),
+      controls::AppDialogOptions{
+          .title = std::string(s.detailsTitle()),
+          .content = column(
+              {field(s.columnTitle(), plan.title, false),
+               field(s.descriptionLabel(), orNone(plan.description, s.detailsNoDescription()), false),
+               field(s.formInstructionsLabel(), orNone(plan.instructions, s.detailsNoInstructions()), false),
+               field(s.formNextDueLabel(), deviceFullDate(context, plan.nextDueDate), false),
+               field(s.formIntervalLabel(), std::to_string(plan.intervalDays), false),
+               field(s.columnStatus(), std::string(plan.isActive ? s.statusActive() : s.statusInactive()),
+                     true)}),
+          .actions = {make<material::TextButton>(
+              std::string(s.close()),
+              material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); },
+                                      .semanticsIdentifier = "maintenance_plan_details_close"})},
+          .icon = "event_repeat"});
+}
+
+WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
+  const MaintenanceDueProjectionState& state = ref.watch(maintenanceDueProjectionProvider);
+  MaintenanceStrings s = MaintenanceStrings::of(context);
+  const material::ThemeData& theme = material::Theme::of(context);
+  if (state.phase == DeviceItemsPhase::denied)
+    return make<kit::ui::Center>(make<kit::ui::Text>(std::string(s.dueAccessDenied())));
+  const bool narrow = kit::ui::MediaQuery::of(context).size.width < 600;
+  auto card = [](WidgetList children) {
+    return make<controls::AppCard>(
+        make<kit::ui::Center>(make<kit::ui::Column>(
+            std::move(children), kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::center,
+                                                      .mainAxisSize = kit::ui::MainAxisSize::min})),
+        kit::ui::EdgeInsets::all(18));
+  };
+  WidgetPtr content;
+  switch (state.phase) {
+    case DeviceItemsPhase::idle:
+    case DeviceItemsPhase::loading:
+    case DeviceItemsPhase::denied:
+      content = card({make<material::CircularProgressIndicator>(), kit::ui::SizedBox::ofHeight(16),
+                      make<kit::ui::Text>(std::string(s.dueLoading()))});
+      break;
+    case DeviceItemsPhase::empty:
+      content = card({make<kit::ui::Text>(std::string(s.dueEmpty()))});
+      break;
+    case DeviceItemsPhase::failure:
+      content = card(
+          {make<kit::ui::Text>(std::string(s.dueLoadError())), kit::ui::SizedBox::ofHeight(16),
+           make<material::FilledButton>(
+               std::string(s.retry()),
+               material::ButtonOptions{
+                   .onPressed =
+                       [&ref] { kit::spawn(ref.read(maintenanceDueProjectionProvider.notifier())->retry()); },
+                   .semanticsIdentifier = "maintenance_due_retry"})});
+      break;
+    case DeviceItemsPhase::ready:
+      content = make<DueMaintenanceTable>(state.items);
+      break;
+  }
+  kit::ui::TextStyle title = theme.textTheme.headlineMedium;
+  title.fontWeight = 700;
+  return make<kit::ui::Padding>(
+      kit::ui::EdgeInsets::all(narrow ? 12 : 24),
+      make<kit::ui::Column>(
+          WidgetList{make<kit::ui::Text>(std::string(s.duePageTitle()), kit::ui::TextOptions{.style = title}),
+                     kit::ui::SizedBox::ofHeight(8),
+                     make<kit::ui::Text>(
+                         std::string(s.duePageSubtitle()),
+                         kit::ui::TextOptions{.style = coloured(theme.textTheme.bodyMedium,
+                                                                theme.colorScheme.onSurfaceVariant)}),
+                     kit::ui::SizedBox::ofHeight(narrow ? 16 : 24),
+                     make<kit::ui::Expanded>(std::move(content))},
+          kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
+}
+
+}  // namespace talvaris

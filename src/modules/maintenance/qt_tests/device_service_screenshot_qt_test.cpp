@@ -1,0 +1,268 @@
+// Offscreen screenshots of the device details page with its service history and maintenance plans, the
+// plan dialogs and the maintenance page, in the light and the dark theme (build/<preset>/src/screenshots/).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+
+#include "kit/async/helpers.h"
+#include "kit/qt/qt_host_application.h"
+#include "kit/qt/testing/qt_gui_test_support.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/time/clock.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/media_query.h"
+#include "src/app/app_theme.h"
+#include "src/models/domain/calendar_days.h"
+#include "src/modules/devices/device_details_page.h"
+#include "src/modules/devices/device_dialog_context_guard.h"
+#include "src/modules/devices/device_test_support.h"
+#include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/service_history/service_history_controllers.h"
+#include "src/modules/service_history/service_history_section.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/platform/module_access_decision.h"
+#include "src/platform/module_registry.h"
+#include "src/platform/talvaris_module.h"
+
+#ifndef TALVARIS_SCREENSHOT_DIR
+#define TALVARIS_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace talvaris {
+namespace {
+
+using kit::ui::BuildContext;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+
+PlatformContext screenshotContext() {
+  PlatformIdentity identity{ProfileId::require("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
+  const OrganizationId org = OrganizationId::require("org-1");
+  return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
+}
+
+ActiveOrganizationContextFingerprint fingerprint() {
+  const PlatformContext context = screenshotContext();
+  return *ActiveOrganizationContextFingerprint::tryFrom(&context);
+}
+
+kit::DateTime daysFromToday(int days) {
+  return localMidnightAfterDays(kit::SystemClock().now(), days);
+}
+
+struct Labels final : OrganizationDeviceReferenceLabelsSource {
+  kit::Future<DeviceReferenceLabels> getForOrganization(OrganizationId) const override {
+    return kit::Future<DeviceReferenceLabels>::ready(
+        DeviceReferenceLabels({{"c-1", "Mleczarnia Łowicz Sp. z o.o."}}, {{"l-1", "Kotłownia główna"}}));
+  }
+};
+
+Device boiler() {
+  Device d = testing::makeDevice("d-1", "Viessmann", "c-1");
+  d.model = "Vitodens 200-W";
+  d.serialNumber = "7571234501";
+  d.inventoryNumber = "INW-1001";
+  d.locationId = "l-1";
+  d.status = DeviceStatus::service;
+  d.installationDate = kit::DateTime::local(2023, 5, 12);
+  d.warrantyUntil = kit::DateTime::local(2028, 5, 12);
+  d.notes = "Kocioł kondensacyjny w kotłowni głównej, dostęp po uzgodnieniu z działem utrzymania ruchu.";
+  return d;
+}
+
+std::vector<Device> devices() {
+  Device chiller = testing::makeDevice("d-2", "Carrier");
+  chiller.model = "30RB-082R";
+  Device oven = testing::makeDevice("d-3", "Rational", "c-1");
+  oven.model = "iCombi Pro 10-1/1";
+  return {boiler(), chiller, oven};
+}
+
+struct History final : OrganizationServiceHistoryStore {
+  kit::Future<std::vector<ServiceHistoryEntry>> getForDeviceInOrganization(DeviceId,
+                                                                           std::string) const override {
+    return kit::Future<std::vector<ServiceHistoryEntry>>::ready(
+        {{"e-3", ServiceEventType::failure, "Błąd F4 – brak płomienia", "Zgłoszenie klienta.", "Piotr Nowak",
+          std::nullopt, daysFromToday(-3)},
+         {"e-2", ServiceEventType::repair, "Wymiana pompy obiegowej", "Pompa wymieniona.", "Piotr Nowak",
+          std::nullopt, daysFromToday(-12)},
+         {"e-1", ServiceEventType::inspection, "Przegląd roczny", "", "Jan Kowalski", std::nullopt,
+          daysFromToday(-60)}});
+  }
+};
+
+MaintenancePlan plan(const char* id, const char* device, const char* title, int interval, int due,
+                     bool active) {
+  return MaintenancePlan{.id = id,
+                         .deviceId = device,
+                         .title = title,
+                         .description = std::string("Przegląd zgodnie z instrukcją producenta."),
+                         .instructions = std::nullopt,
+                         .intervalDays = interval,
+                         .nextDueDate = daysFromToday(due),
+                         .isActive = active};
+}
+
+struct Plans final : OrganizationMaintenancePlanStore {
+  kit::Future<std::vector<MaintenancePlan>> getForDeviceInOrganization(DeviceId, std::string) const override {
+    return kit::Future<std::vector<MaintenancePlan>>::ready(
+        {plan("p-1", "d-1", "Przegląd roczny kotła", 365, -12, true),
+         plan("p-2", "d-1", "Kontrola ciśnienia instalacji", 90, 20, true),
+         plan("p-3", "d-1", "Wymiana anody", 730, -40, false)});
+  }
+  kit::Future<std::vector<MaintenancePlan>> getForOrganization(std::string) const override {
+    return kit::Future<std::vector<MaintenancePlan>>::ready(
+        {plan("p-2", "d-1", "Kontrola ciśnienia instalacji", 90, 20, true),
+         plan("p-4", "d-2", "Czyszczenie skraplacza", 90, 0, true),
+         plan("p-5", "d-3", "Odkamienianie", 30, -1, true),
+         plan("p-1", "d-1", "Przegląd roczny kotła", 365, -12, true),
+         plan("p-6", "d-404", "Kontrola szczelności", 180, -3, true)});
+  }
+};
+
+struct NoCreator final : OrganizationServiceHistoryEntryCreator {
+  kit::Future<CreateServiceHistoryEntryResult> create(CreateServiceHistoryEntryCommand) const override {
+    return kit::Future<CreateServiceHistoryEntryResult>::ready(CreateServiceHistoryEntrySuccess{"e-9"});
+  }
+};
+
+struct NoWriter final : OrganizationMaintenancePlanWriter {
+  static kit::Future<MaintenancePlanWriteResult> done() {
+    return kit::Future<MaintenancePlanWriteResult>::ready(MaintenancePlanWriteSuccess{"p-9"});
+  }
+  kit::Future<MaintenancePlanWriteResult> create(CreateMaintenancePlanCommand) const override {
+    return done();
+  }
+  kit::Future<MaintenancePlanWriteResult> update(UpdateMaintenancePlanCommand) const override {
+    return done();
+  }
+  kit::Future<MaintenancePlanWriteResult> deactivate(DeactivateMaintenancePlanCommand) const override {
+    return done();
+  }
+};
+
+std::shared_ptr<const ModuleRegistry> modules() {
+  std::vector<std::shared_ptr<const TalvarisModule>> list;
+  for (const char* key : {"devices", "service_history", "maintenance"})
+    list.push_back(std::make_shared<const TalvarisModuleDefinition>("moduleName", ModuleKey(key)));
+  return std::make_shared<const ModuleRegistry>(std::move(list));
+}
+
+struct Sources {
+  std::shared_ptr<testing::ScriptedDeviceStore> store = std::make_shared<testing::ScriptedDeviceStore>();
+  std::vector<kit::Override> overrides() {
+    store->active["org-1"] = devices();
+    return {activeOrganizationPlatformContextProvider.overrideWith(
+                [](kit::Ref&) { return std::optional<PlatformContext>(screenshotContext()); }),
+            currentOrganizationMemberCapabilityKeysProvider.overrideWith(
+                [](kit::Ref&) { return kit::Future<std::set<std::string>>::ready({}); }),
+            currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {
+              return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
+            }),
+            organizationDeviceStoreProvider.overrideWithValue(store),
+            organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(std::make_shared<Labels>()),
+            organizationServiceHistoryStoreProvider.overrideWithValue(std::make_shared<History>()),
+            organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
+            organizationServiceHistoryEntryCreatorProvider.overrideWithValue(std::make_shared<NoCreator>()),
+            organizationMaintenancePlanWriterProvider.overrideWithValue(std::make_shared<NoWriter>()),
+            deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
+              return std::make_shared<const DeviceDetailsSectionRegistry>(
+                  std::vector<std::shared_ptr<const DeviceDetailsSection>>{
+                      maintenanceDeviceDetailsSection(), serviceHistoryDeviceDetailsSection()},
+                  *modules());
+            })};
+  }
+};
+
+class DeviceServiceScreenshots : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
+  static std::string path(const std::string& name) {
+    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
+  }
+
+  static QImage render(bool dark, std::function<WidgetPtr()> page,
+                       const std::function<void(BuildContext&)>& openDialog = {}) {
+    Sources sources;
+    static int argc = 1;
+    static char name[] = "device-service-screenshot";
+    static char* argv[] = {name, nullptr};
+    kit::qt::QtHostApplication app(argc, argv,
+                                   kit::qt::HostWindowOptions{.title = "device-service",
+                                                              .logicalSize = {1280, 1300},
+                                                              .logicalPosition = kit::ui::Offset{0, 0},
+                                                              .overrides = sources.overrides()});
+    const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    BuildContext* home = nullptr;
+    app.setRootWidget(make<kit::ui::LocaleScope>(
+        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                  .theme = theme, .darkTheme = theme, .home = [&home, page](BuildContext& c) -> WidgetPtr {
+                    home = &c;
+                    return make<material::Scaffold>(material::ScaffoldOptions{.body = page()});
+                  }})));
+    app.show();
+    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(500));
+    if (openDialog && home != nullptr) openDialog(*home);
+    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
+    return app.grabSurface();
+  }
+};
+
+TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePage) {
+  auto devicePage = [] { return make<DeviceDetailsPage>("d-1", fingerprint()); };
+  auto open = [](std::function<WidgetPtr()> dialog) {
+    return [dialog](BuildContext& home) {
+      kit::spawn(material::showDialog<bool>(home, [dialog](BuildContext&) -> WidgetPtr {
+        return make<DeviceDialogContextGuard>(fingerprint(), dialog());
+      }));
+    };
+  };
+  auto submit = [](MaintenancePlanEditableFields) {
+    return kit::Future<MaintenancePlanFormSubmitResult>::ready(MaintenancePlanFormSubmitResult::denied);
+  };
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const std::string theme = dark ? "dark" : "light";
+    auto shot = [&](const std::string& name, std::function<WidgetPtr()> page,
+                    const std::function<void(BuildContext&)>& dialog = {}) {
+      QImage image = render(dark, std::move(page), dialog);
+      ASSERT_FALSE(image.isNull()) << name;
+      EXPECT_TRUE(image.save(QString::fromStdString(path(name + "-" + theme + ".png")))) << name;
+    };
+    shot("device-details", devicePage);
+    shot("maintenance-plan-form-new", devicePage,
+         open([submit] { return make<MaintenancePlanFormDialog>(std::nullopt, submit); }));
+    shot("maintenance-plan-form-edit", devicePage, open([submit] {
+           return make<MaintenancePlanFormDialog>(plan("p-1", "d-1", "Przegląd roczny kotła", 365, -12, true),
+                                                  submit);
+         }));
+    shot("maintenance-plan-deactivate", devicePage, open([] {
+           return make<MaintenancePlanDeactivateDialog>("Przegląd roczny kotła", [] {
+             return kit::Future<MaintenancePlanDeactivateSubmitResult>::ready(
+                 MaintenancePlanDeactivateSubmitResult::success);
+           });
+         }));
+    shot("maintenance-plan-details", devicePage, open([] {
+           return make<MaintenancePlanDetailsDialog>(
+               plan("p-1", "d-1", "Przegląd roczny kotła", 365, -12, true));
+         }));
+    shot("service-history-add-entry", devicePage, [](BuildContext& home) {
+      kit::spawn(material::showDialog<bool>(home, [](BuildContext&) -> WidgetPtr {
+        return make<AddServiceHistoryDialog>("d-1", fingerprint(), DeviceStatus::service);
+      }));
+    });
+    shot("maintenance-page", [] { return make<MaintenancePage>(); });
+  }
+}
+
+}  // namespace
+}  // namespace talvaris

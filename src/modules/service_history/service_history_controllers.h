@@ -1,0 +1,92 @@
+// The service history of one device on its page: the read (published as DeviceItemsState) and the
+// create of one entry, each per device scope. A create runs once at a time per context and device (the
+// in-flight key "service_history.create"); its outcome is published, never thrown, and dropped after a
+// context change.
+//
+//   auto scope = DeviceServiceHistoryCreateScope(deviceId, fingerprint);
+//   co_await ref.read(deviceServiceHistoryCreateProvider(scope).notifier())->submit(input);
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/state/notifier_provider.h"
+#include "src/models/domain/service_history_entry.h"
+#include "src/modules/devices/device_scoped_read.h"
+#include "src/modules/service_history/service_history_store.h"
+
+namespace talvaris {
+
+struct ServiceHistoryReadScopeTag {
+  static constexpr std::string_view name = "DeviceServiceHistoryReadScope";
+};
+struct ServiceHistoryCreateScopeTag {
+  static constexpr std::string_view name = "DeviceServiceHistoryCreateScope";
+};
+using DeviceServiceHistoryReadScope = DeviceScope<ServiceHistoryReadScopeTag>;
+using DeviceServiceHistoryCreateScope = DeviceScope<ServiceHistoryCreateScopeTag>;
+using DeviceServiceHistoryViewState = DeviceItemsState<ServiceHistoryEntry>;
+using DeviceServiceHistoryReadController = DeviceItemsReadController<ServiceHistoryEntry>;
+
+// Reads with "devices.view" through organizationServiceHistoryStoreProvider.
+extern const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
+    DeviceServiceHistoryReadScope, DeviceScopeHash<ServiceHistoryReadScopeTag>>
+    deviceServiceHistoryReadProvider;
+
+enum class DeviceServiceHistoryCreatePhase { idle, saving, success, failure, denied };
+
+struct DeviceServiceHistoryCreateState {
+  DeviceServiceHistoryCreatePhase phase = DeviceServiceHistoryCreatePhase::idle;
+  std::optional<std::string> entryId{};
+  std::optional<CreateServiceHistoryEntryFailureCode> failureCode{};
+  friend bool operator==(const DeviceServiceHistoryCreateState&,
+                         const DeviceServiceHistoryCreateState&) = default;
+  // "DeviceServiceHistoryCreateState(DeviceServiceHistoryCreatePhase.failure, entryId: null, failureCode:
+  // ...)".
+  std::string toString() const;
+};
+
+struct ServiceHistoryEntryInput {
+  std::string title;
+  std::string description;
+  std::string performedBy;
+  ServiceEventType eventType = ServiceEventType::inspection;
+  kit::DateTime eventAt;
+  std::optional<DeviceStatus> deviceStatusAfter{};
+};
+
+class DeviceServiceHistoryCreateController final : public kit::Notifier<DeviceServiceHistoryCreateState> {
+ public:
+  DeviceServiceHistoryCreateController(DeviceServiceHistoryCreateScope scope,
+                                       std::shared_ptr<const OrganizationServiceHistoryEntryCreator> creator)
+      : deviceScope_(std::move(scope)), creator_(std::move(creator)) {}
+  DeviceServiceHistoryCreateState build() override;
+
+  // Does nothing while a submit of this controller runs or another holds the in-flight key.
+  kit::Future<void> submit(ServiceHistoryEntryInput input);
+
+ private:
+  using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
+  Fingerprint activeFingerprint() const;
+  bool isScopeCurrentFor(const Fingerprint& fingerprint) const;
+  bool canCreate(const Fingerprint& fingerprint) const;
+  void applyDeniedOrIdle(const Fingerprint& fingerprint);
+  void onActiveFingerprintChanged(const Fingerprint& fingerprint);
+  bool isCurrentSubmit(std::int64_t number) const;
+
+  DeviceServiceHistoryCreateScope deviceScope_;
+  std::shared_ptr<const OrganizationServiceHistoryEntryCreator> creator_;
+  std::int64_t generation_ = 0;
+  bool submitting_ = false;
+};
+
+extern const kit::NotifierProvider<DeviceServiceHistoryCreateController>::Family<
+    DeviceServiceHistoryCreateScope, DeviceScopeHash<ServiceHistoryCreateScopeTag>>
+    deviceServiceHistoryCreateProvider;
+
+inline constexpr const char* kServiceHistoryCreateCapability = "devices.service_history_create";
+
+}  // namespace talvaris
