@@ -2,6 +2,7 @@
 #include "src/composition/talvaris_product_modules.h"
 
 #include "kit/ui/widget.h"
+#include "src/composition/account_settings_binding.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
@@ -42,14 +43,17 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                   [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); }}},
        .overrides = [](const TalvarisCompositionRoot&) { return inventoryProviderOverrides(); }});
   // The organization's settings: not a module of its own, a page of every workspace.
-  modules.push_back(
-      {.name = "organization_settings",
-       .pages = {{"/settings",
-                  [](const WorkspaceRouteArguments& a) {
-                    return kit::ui::make<OrganizationSettingsPage>(
-                        OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
-                  }}},
-       .overrides = [](const TalvarisCompositionRoot&) { return organizationStoreBindings(); }});
+  modules.push_back({.name = "organization_settings",
+                     .pages = {{"/settings",
+                                [](const WorkspaceRouteArguments& a) {
+                                  return kit::ui::make<OrganizationSettingsPage>(
+                                      OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
+                                }}},
+                     .overrides = [](const TalvarisCompositionRoot& root) {
+                       std::vector<kit::Override> overrides = organizationStoreBindings();
+                       overrides.push_back(accountSettingsRepositoryBinding(root.ports().http));
+                       return overrides;
+                     }});
   return modules;
 }
 

@@ -8,6 +8,7 @@
 #include "src/features/service_company/settings/billing_profile_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/features/service_company/settings/testing/settings_fake_overrides.h"
+#include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris {
 namespace {
@@ -88,6 +89,22 @@ TEST_F(SettingsScreens, TurningOffAsksWithTheDependentsAndAContextChangeClosesTh
   tester_->tap(find::text("Anuluj"));
   tester_->pumpAndSettle();
   EXPECT_FALSE(tester_->exists(find::byKey("organization-module-disable-dialog")));
+}
+
+TEST_F(SettingsScreens, TheBackButtonAndTheExtensionsRowGoThroughTheRouterAndTabZeroHoldsTheLogo) {
+  std::vector<std::string> visited;
+  std::vector<kit::Override> overrides = testing::settingsFakeOverrides();
+  overrides.push_back(appNavigateToLocationProvider.overrideWithValue(
+      std::function<void(const std::string&)>([&visited](const std::string& to) { visited.push_back(to); })));
+  show(std::move(overrides));
+  EXPECT_TRUE(showsKey("organization-logo-editor"));
+  EXPECT_TRUE(shows("Logo organizacji"));
+  tester_->tap(find::text("Rozszerzenia"));
+  tester_->tap(find::byKey("settings-back"));
+  EXPECT_EQ(visited, (std::vector<std::string>{"/extensions", "/"}));
+  tester_->tap(find::text("Moduły i dostęp"));
+  tester_->pumpAndSettle();
+  EXPECT_FALSE(showsKey("organization-logo-editor"));
 }
 
 TEST(BillingProfileForm, Rules) {
