@@ -221,7 +221,10 @@ class OrganizationConfigurationEditorScreenState final
         material::ButtonOptions{.onPressed = editor_->canApply()
                                                  ? std::function<void()>([this] { kit::spawn(apply()); })
                                                  : std::function<void()>()}));
-    return make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8});
+    return make<kit::ui::Wrap>(
+        std::move(buttons),
+        kit::ui::WrapOptions{
+            .spacing = 8, .runSpacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center});
   }
 
   // Shows the editor's new state once the operation settles (and its start at once).

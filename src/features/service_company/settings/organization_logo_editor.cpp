@@ -216,8 +216,10 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
       column.push_back(kit::ui::keyed<material::LinearProgressIndicator>(kit::ui::Key("logo-saving")));
       column.push_back(kit::ui::SizedBox::ofHeight(12));
     }
-    column.push_back(
-        make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
+    column.push_back(make<kit::ui::Wrap>(
+        std::move(buttons),
+        kit::ui::WrapOptions{
+            .spacing = 8, .runSpacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
     if (messageKey_) {
       column.push_back(kit::ui::SizedBox::ofHeight(12));
       column.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("logo-message"),
