@@ -16,12 +16,16 @@
 #include "kit/router/router.h"
 #include "kit/ui/basic_layout.h"
 #include "src/app/cmms_app.h"
+#include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/core/app_lifecycle_provider.h"
+#include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/navigation/talvaris_navigation.h"
+#include "src/organizations/platform_context_providers.h"
 #include "src/repositories/account_settings_repository.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/testing/organization_context_test_world.h"
 #include "src/testing/test_world.h"
 #include "src/workspace/app_router.h"
 
@@ -87,6 +91,27 @@ TEST(TalvarisCompositionRoot, ChangesThePasswordThroughTheIdentityUserEndpoint) 
   const auto updates = world.backend->callsTo("PUT", "/auth/v1/user");
   ASSERT_EQ(updates.size(), 1u);
   EXPECT_NE(updates[0].body.find("second-password"), std::string::npos);
+}
+
+TEST(OrganizationSettingsBindings, OfferTheFileBudgetActionToAPlatformOwnerOnly) {
+  struct Case {
+    const char* name;
+    std::optional<PlatformContext> context;
+    bool offered;
+  };
+  const std::vector<Case> cases = {
+      {"platform owner", testing::OrganizationContextTestWorld::context("org-1", "member", true, true), true},
+      {"organization owner", testing::OrganizationContextTestWorld::context("org-1", "owner"), false},
+      {"no context", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ManualEventLoop loop;
+    kit::ProviderContainer container(
+        {organizationFileBudgetConfigureBinding(),
+         activeOrganizationPlatformContextProvider.overrideWithValue(c.context)});
+    EXPECT_EQ(static_cast<bool>(container.read(organizationFileBudgetConfigureProvider)), c.offered);
+  }
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include "src/composition/talvaris_product_modules.h"
 
 #include "kit/ui/widget.h"
-#include "src/composition/account_settings_binding.h"
 #include "src/composition/adapters/organization_store_bindings.h"
+#include "src/composition/organization_settings_bindings.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
@@ -52,6 +52,7 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                      .overrides = [](const TalvarisCompositionRoot& root) {
                        std::vector<kit::Override> overrides = organizationStoreBindings();
                        overrides.push_back(accountSettingsRepositoryBinding(root.ports().http));
+                       overrides.push_back(organizationFileBudgetConfigureBinding());
                        return overrides;
                      }});
   return modules;

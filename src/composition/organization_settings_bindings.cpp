@@ -1,12 +1,14 @@
-// The account settings repository over the identity user updater.
-#include "src/composition/account_settings_binding.h"
+// The account settings repository over the identity user updater, and the file budget action.
+#include "src/composition/organization_settings_bindings.h"
 
 #include "kit/backend/client.h"
 #include "kit/crypto/random.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
+#include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/identity/identity_user_updater.h"
+#include "src/organizations/platform_context_providers.h"
 #include "src/repositories/account_settings_repository.h"
 
 namespace talvaris {
@@ -40,6 +42,14 @@ kit::Override accountSettingsRepositoryBinding(std::shared_ptr<kit::http::Client
     };
     return std::make_shared<const AccountSettingsRepository>(
         client, std::move(update), web.empty() ? std::nullopt : std::optional<std::string>(web));
+  });
+}
+
+kit::Override organizationFileBudgetConfigureBinding() {
+  return organizationFileBudgetConfigureProvider.overrideWith([](kit::Ref& ref) {
+    const std::optional<PlatformContext> context = ref.watch(activeOrganizationPlatformContextProvider);
+    if (!context || !context->isPlatformOwner()) return OrganizationFileBudgetConfigure();
+    return OrganizationFileBudgetConfigure(showOrganizationFileBudgetEditor);
   });
 }
 
