@@ -252,7 +252,8 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
       open.filters = {kit::FileTypeFilter{"PNG, JPEG, WebP", {"png", "jpg", "jpeg", "webp"}}};
       std::optional<kit::PickedFile> file = co_await picker->pickFileToOpen(std::move(open));
       if (!file || !stillCurrent(self, captured)) co_return;
-      bytes = co_await readLogoFile(*file);
+      kit::Future<std::optional<std::string>> reading = readLogoFile(*file);
+      bytes = co_await reading;
       failed =
           !bytes || codec == nullptr || organizationLogoFileProblem(*codec, file->name, *bytes).has_value();
     } catch (...) {
@@ -310,17 +311,17 @@ class OrganizationLogoEditorState final : public kit::ui::ConsumerState<Organiza
     const std::string cancel(strings.text("cancel"));
     material::DialogOptions dialogOptions;
     dialogOptions.settings.name = "organization-logo-discard";
+    material::Route::Builder builder = [=](kit::ui::BuildContext&) -> WidgetPtr {
+      return kit::ui::keyed<shared::dialogs::AppConfirmDialog>(
+          kit::ui::Key("logo-discard-dialog"),
+          shared::dialogs::AppConfirmDialogOptions{
+              .title = title, .message = message, .confirmLabel = confirm, .cancelLabel = cancel});
+    };
     std::optional<bool> answer;
     try {
-      answer = co_await material::showDialog<bool>(
-          context(),
-          [=](kit::ui::BuildContext&) -> WidgetPtr {
-            return kit::ui::keyed<shared::dialogs::AppConfirmDialog>(
-                kit::ui::Key("logo-discard-dialog"),
-                shared::dialogs::AppConfirmDialogOptions{
-                    .title = title, .message = message, .confirmLabel = confirm, .cancelLabel = cancel});
-          },
-          std::move(dialogOptions));
+      kit::Future<std::optional<bool>> asked =
+          material::showDialog<bool>(context(), std::move(builder), std::move(dialogOptions));
+      answer = co_await asked;
     } catch (...) {
       answer.reset();
     }
