@@ -4,6 +4,7 @@
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
+#include "src/composition/talvaris_composition_root.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
