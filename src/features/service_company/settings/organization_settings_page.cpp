@@ -7,6 +7,7 @@
 #include "kit/ui/key.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
+#include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
@@ -51,9 +52,12 @@ bool isOwnerContext(const std::optional<PlatformContext>& context) {
   return membership != nullptr && membership->role == "owner";
 }
 
-// Goes to `location` through the workspace router, when it is bound.
-std::function<void()> navigateTo(kit::ui::WidgetRef& ref, std::string location) {
-  return [container = &ref.container(), location = std::move(location)] {
+// Goes to `location` through the workspace router, unless a guard of the page (the logo editor's draft)
+// holds it back and asks first.
+std::function<void()> navigateTo(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref,
+                                 std::string location) {
+  return [page = &context, container = &ref.container(), location = std::move(location)] {
+    if (material::RoutePtr route = material::routeOf(*page); route && !route->requestLeave()) return;
     container->read(appNavigateToLocationProvider)(location);
   };
 }
@@ -82,15 +86,15 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
                                    platformContext->activeMembership()->serviceCompanyId.value()),
                                kit::ui::Alignment::centerLeft()),
           kit::ui::SizedBox::ofHeight(12),
-          make<controls::AppCard>(
-              make<material::ListTile>(material::ListTileOptions{
-                  .leading = make<kit::ui::Icon>("extension"),
-                  .title = std::string(b5.text("offerCategoryExtensions")),
-                  .subtitle = std::string(b5.text("organizationExtensionsIntro")),
-                  .trailing = make<kit::ui::Icon>("chevron_right"),
-                  .onTap = widget().options.onOpenExtensions ? widget().options.onOpenExtensions
-                                                             : navigateTo(ref(), "/extensions")}),
-              kit::ui::EdgeInsets::all(0)),
+          make<controls::AppCard>(make<material::ListTile>(material::ListTileOptions{
+                                      .leading = make<kit::ui::Icon>("extension"),
+                                      .title = std::string(b5.text("offerCategoryExtensions")),
+                                      .subtitle = std::string(b5.text("organizationExtensionsIntro")),
+                                      .trailing = make<kit::ui::Icon>("chevron_right"),
+                                      .onTap = widget().options.onOpenExtensions
+                                                   ? widget().options.onOpenExtensions
+                                                   : navigateTo(this->context(), ref(), "/extensions")}),
+                                  kit::ui::EdgeInsets::all(0)),
           kit::ui::SizedBox::ofHeight(16),
           kit::ui::keyed<material::SegmentedButton<int>>(
               kit::ui::Key("settings-tabs"),
@@ -140,7 +144,7 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
             .leading = kit::ui::keyed<material::IconButton>(
                 kit::ui::Key("settings-back"), "arrow_back",
                 material::IconButtonOptions{
-                    .onPressed = navigateTo(ref(), "/"),
+                    .onPressed = navigateTo(this->context(), ref(), "/"),
                     .tooltip = std::string(TalvarisCatalogStrings::of(context).back())})}),
         .body = std::move(body)});
   }
