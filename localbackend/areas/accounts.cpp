@@ -205,11 +205,14 @@ Json directoryOf(const FakeBackend& backend, const CallContext& context) {
     for (const Json& company : selectRows(
              backend, kCompanies, [&](const Json& row) { return textOf(row, "id") == organization; })) {
       const bool available = textOf(company, "status") == "active" && company["archived_at"].isNull();
+      // The organization settings area keeps the logo's asset and version.
+      const std::vector<Json> logo = selectRows(
+          backend, "organization_logos", [&](const Json& row) { return textOf(row, "id") == organization; });
       rows.push_back(Json{{"organization_id", organization},
                           {"organization_name", company["name"]},
                           {"organization_access_state", available ? "available" : "unavailable"},
-                          {"logo_asset_id", nullptr},
-                          {"logo_version", 0}});
+                          {"logo_asset_id", logo.empty() ? Json(nullptr) : logo[0]["asset_id"]},
+                          {"logo_version", logo.empty() ? Json(0) : logo[0]["version"]}});
     }
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {

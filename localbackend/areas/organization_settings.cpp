@@ -1,9 +1,10 @@
 // The organization settings area: the configuration command over the demo organization's module rows,
-// project numbering and the file budget, each call checked as the hosted service checks it.
+// project numbering, the file budget and the logo, each call checked as the hosted service checks it.
 #include <string>
 #include <vector>
 
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
@@ -20,6 +21,9 @@ constexpr const char* kModuleRows = "organization_module_configurations";  // th
 constexpr const char* kConfigurationVersions = "organization_configuration_versions";
 constexpr const char* kNumbering = "entity_numbering_policies";
 constexpr const char* kFileBudgets = "organization_file_budgets";
+constexpr const char* kLogos = "organization_logos";  // the directory of the accounts area reads it
+constexpr const char* kLogoBucket = "organization-logos";
+constexpr std::size_t kLogoMaxBytes = 2097152;
 
 bool ofOrganization(const Json& row, const std::string& organization) {
   return textOf(row, "service_company_id") == organization;
@@ -213,6 +217,77 @@ Json setFileBudget(FakeBackend& backend, const CallContext& context, const Json&
   return budgetReply(row);
 }
 
+// The organization's logo row: asset (null without a logo), version and the stored object's name.
+Json logoRowOf(const FakeBackend& backend, const std::string& organization) {
+  const auto rows =
+      selectRows(backend, kLogos, [&](const Json& row) { return textOf(row, "id") == organization; });
+  if (!rows.empty()) return rows[0];
+  return Json{{"id", organization}, {"asset_id", nullptr}, {"version", 0}, {"object_name", nullptr}};
+}
+
+void storeLogoRow(FakeBackend& backend, const Json& row) {
+  const std::string organization = textOf(row, "id");
+  if (updateRows(
+          backend, kLogos, [&](const Json& r) { return textOf(r, "id") == organization; },
+          [&](Json) { return row; }) == 0) {
+    appendRow(backend, kLogos, row);
+  }
+}
+
+kit::http::Response logoRefusal(int status, const std::string& message) {
+  return FakeBackend::jsonResponse(status, Json{{"error", message}});
+}
+
+// The upload: the owner sends the raw bytes against the version the directory announced.
+kit::http::Response uploadLogo(FakeBackend& backend, const kit::http::Request& request,
+                               const CallContext& context) {
+  if (!context.userId) return logoRefusal(401, "the request needs a signed-in user");
+  const std::string organization = request.headers.get("x-organization-id").value_or("");
+  if (organization.empty() || membershipOf(backend, *context.userId, organization).role != "owner") {
+    return logoRefusal(403, "only the organization's owner changes its logo");
+  }
+  const std::string expectedText = request.headers.get("x-expected-revision").value_or("");
+  const Json current = logoRowOf(backend, organization);
+  if (expectedText.empty() || expectedText.size() > 18 ||
+      expectedText.find_first_not_of("0123456789") != std::string::npos) {
+    return logoRefusal(400, "x-expected-revision must be a decimal version");
+  }
+  if (std::stoll(expectedText) != current["version"].asInt()) return logoRefusal(409, "logo version changed");
+  if (request.body.empty() || request.body.size() > kLogoMaxBytes) return logoRefusal(413, "logo size");
+  const std::int64_t version = current["version"].asInt() + 1;
+  const std::string asset = kit::uuidV4();
+  const std::string objectName = organization + "/" + asset + "-" + std::to_string(version);
+  backend.putObject(kLogoBucket, objectName, request.body);
+  storeLogoRow(
+      backend,
+      Json{{"id", organization}, {"asset_id", asset}, {"version", version}, {"object_name", objectName}});
+  return FakeBackend::jsonResponse(200, Json{{"assetId", asset}, {"version", version}});
+}
+
+Json removeLogo(FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  requireMember(backend, context, organization, {"owner"});
+  const Json current = logoRowOf(backend, organization);
+  const Json* expected = params.find("expected_revision_input");
+  if (expected == nullptr || !expected->isInteger()) refuse("22023", "expected_revision_input required");
+  if (expected->asInt() != current["version"].asInt()) refuse("40001", "logo version changed");
+  storeLogoRow(backend, Json{{"id", organization},
+                             {"asset_id", nullptr},
+                             {"version", current["version"].asInt() + 1},
+                             {"object_name", nullptr}});
+  return Json(nullptr);
+}
+
+// Members read their organization's current asset; another asset id is not found.
+Json logoAssetOf(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  requireMember(backend, context, organization, {"owner", "member", "customer"});
+  const std::string asset = requiredTextParam(params, "asset_id_input");
+  const Json current = logoRowOf(backend, organization);
+  if (textOf(current, "asset_id") != asset) refuse("P0002", "logo asset not found");
+  return Json{{"version", current["version"]}, {"objectName", current["object_name"]}};
+}
+
 void seedOrganizationSettings(FakeBackend& backend) {
   const std::string organization = demo::kOrganizationId;
   backend.setTable(
@@ -258,6 +333,15 @@ void installOrganizationSettings(FakeBackend& backend) {
   });
   backend.onRpc("set_organization_file_budget", [b](const Json& params, const CallContext& context) {
     return setFileBudget(*b, context, params);
+  });
+  backend.onFunction("organization-logo", [b](const kit::http::Request& request, const CallContext& context) {
+    return uploadLogo(*b, request, context);
+  });
+  backend.onRpc("remove_my_organization_logo", [b](const Json& params, const CallContext& context) {
+    return removeLogo(*b, context, params);
+  });
+  backend.onRpc("get_my_organization_logo_asset", [b](const Json& params, const CallContext& context) {
+    return logoAssetOf(*b, context, params);
   });
 }
 

@@ -1,6 +1,6 @@
 // The organization settings demo data through the application's code, signed in as the demo owner on the
 // wire: the module switch writes and reads back, project numbering saves once per request id, and the
-// file budget answers the platform operator only.
+// file budget answers the platform operator only; the logo is uploaded, read and removed against its version.
 #include <gtest/gtest.h>
 
 #include "kit/backend/client.h"
@@ -9,10 +9,12 @@
 #include "localbackend/local_area.h"
 #include "src/composition/adapters/supabase_entity_numbering_store.h"
 #include "src/composition/adapters/supabase_organization_file_budget_store.h"
+#include "src/features/service_company/settings/organization_logo_editor.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/features/service_company/settings/settings_test_world.h"
 #include "src/organizations/configuration/organization_configuration_providers.h"
 #include "src/organizations/current_organization_module_resolution.h"
+#include "src/organizations/logo/organization_logo_source.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -114,6 +116,42 @@ TEST(OrganizationSettingsArea, TheFileBudgetAnswersThePlatformOperatorOnly) {
   EXPECT_EQ(budget.limitBytes, 5000000000);
   const OrganizationFileBudgetWrite write{demo::kOrganizationId, 6000000000, 1, "req-1", "more photos"};
   EXPECT_EQ(settledOrFail(world.loop, store.setBudgetAdmin(write)).revision, 2);
+}
+
+template <class T>
+std::string logoFailureOf(kit::ManualEventLoop& loop, kit::Future<T> future) {
+  loop.runUntilIdle();
+  if (!future.hasError()) return "no failure";
+  return organizationLogoFailureKey(future.error());
+}
+
+TEST(OrganizationSettingsArea, TheOwnerUploadsReadsAndRemovesTheLogoAgainstItsVersion) {
+  OrganizationSettingsAreaWorld world;
+  world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
+  std::vector<std::string> changed;
+  SupabaseOrganizationLogoSource logos(world.client,
+                                       [&changed](const std::string& org) { changed.push_back(org); });
+  const OrganizationLogoReference logo =
+      settledOrFail(world.loop, logos.upload(demo::kOrganizationId, 0, "PNG-BYTES"));
+  EXPECT_EQ(logo.version, 1);
+  EXPECT_EQ(settledOrFail(world.loop, logos.read(demo::kOrganizationId, logo)), "PNG-BYTES");
+  const kit::Json directory =
+      settledOrFail(world.loop, world.client->rpc("get_my_active_organization_directory_v2"));
+  bool listed = false;
+  for (const kit::Json& row : directory.elements()) {
+    if (row["organization_id"] != kit::Json(demo::kOrganizationId)) continue;
+    listed = row["logo_asset_id"] == kit::Json(logo.assetId) && row["logo_version"] == kit::Json(1);
+  }
+  EXPECT_TRUE(listed) << "the directory announces the new logo";
+  // Writes against the version before are conflicts; the member may not write at all.
+  EXPECT_EQ(logoFailureOf(world.loop, logos.upload(demo::kOrganizationId, 0, "OTHER")), "logoConflict");
+  EXPECT_EQ(logoFailureOf(world.loop, logos.remove(demo::kOrganizationId, 0)), "logoConflict");
+  settledOrFail(world.loop, logos.remove(demo::kOrganizationId, 1));
+  EXPECT_EQ(changed.size(), 2u);
+  EXPECT_EQ(logoFailureOf(world.loop, logos.read(demo::kOrganizationId, logo)), "logoFailure");
+  world.signInOnTheWire("member@demo.talvaris.test", "demo-member-1");
+  EXPECT_EQ(logoFailureOf(world.loop, logos.upload(demo::kOrganizationId, 2, "PNG")), "logoFailure");
+  EXPECT_EQ(logoFailureOf(world.loop, logos.remove(demo::kOrganizationId, 2)), "logoFailure");
 }
 
 }  // namespace

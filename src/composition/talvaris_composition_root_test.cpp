@@ -7,6 +7,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
 #include "kit/backend/secret_store_session_storage.h"
 #include "kit/backend/session_storage.h"
 #include "kit/core/errors.h"
@@ -15,10 +16,17 @@
 #include "kit/router/router.h"
 #include "kit/ui/basic_layout.h"
 #include "src/app/cmms_app.h"
+#include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/core/app_lifecycle_provider.h"
+#include "src/features/service_company/settings/organization_file_budget_editor.h"
+#include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/navigation/talvaris_navigation.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/repositories/account_settings_repository.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/testing/organization_context_test_world.h"
+#include "src/testing/test_world.h"
 #include "src/workspace/app_router.h"
 
 namespace talvaris {
@@ -65,6 +73,45 @@ TEST(TalvarisCompositionRoot, KeepsTheSessionInTheCredentialStore) {
   loop.runUntilIdle();
   EXPECT_EQ(secrets->peek("session"), "{\"access_token\":\"t\"}");
   EXPECT_TRUE(failures.empty());
+}
+
+TEST(TalvarisCompositionRoot, ChangesThePasswordThroughTheIdentityUserEndpoint) {
+  testing::TestWorld world(testing::TestSession::backend);
+  world.backend->addUser("ala@example.com", "first-password");
+  auto signedIn = world.client->auth().signInWithPassword("ala@example.com", "first-password");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(signedIn.hasValue());
+  auto root =
+      TalvarisCompositionRoot::create(TalvarisPlatformPorts{.http = world.backend, .backend = world.client});
+  kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+  auto changed = container.read(accountSettingsRepositoryProvider)->updatePassword("second-password");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(changed.isReady());
+  EXPECT_FALSE(changed.hasError());
+  const auto updates = world.backend->callsTo("PUT", "/auth/v1/user");
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_NE(updates[0].body.find("second-password"), std::string::npos);
+}
+
+TEST(OrganizationSettingsBindings, OfferTheFileBudgetActionToAPlatformOwnerOnly) {
+  struct Case {
+    const char* name;
+    std::optional<PlatformContext> context;
+    bool offered;
+  };
+  const std::vector<Case> cases = {
+      {"platform owner", testing::OrganizationContextTestWorld::context("org-1", "member", true, true), true},
+      {"organization owner", testing::OrganizationContextTestWorld::context("org-1", "owner"), false},
+      {"no context", std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ManualEventLoop loop;
+    kit::ProviderContainer container(
+        {organizationFileBudgetConfigureBinding(),
+         activeOrganizationPlatformContextProvider.overrideWithValue(c.context)});
+    EXPECT_EQ(static_cast<bool>(container.read(organizationFileBudgetConfigureProvider)), c.offered);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
+#include "src/composition/organization_settings_bindings.h"
+#include "src/composition/talvaris_composition_root.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/invitations/invitation_overrides.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
@@ -72,14 +74,18 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                   [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); }}},
        .overrides = [](const TalvarisCompositionRoot&) { return inventoryProviderOverrides(); }});
   // The organization's settings: not a module of its own, a page of every workspace.
-  modules.push_back(
-      {.name = "organization_settings",
-       .pages = {{"/settings",
-                  [](const WorkspaceRouteArguments& a) {
-                    return kit::ui::make<OrganizationSettingsPage>(
-                        OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
-                  }}},
-       .overrides = [](const TalvarisCompositionRoot&) { return organizationStoreBindings(); }});
+  modules.push_back({.name = "organization_settings",
+                     .pages = {{"/settings",
+                                [](const WorkspaceRouteArguments& a) {
+                                  return kit::ui::make<OrganizationSettingsPage>(
+                                      OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
+                                }}},
+                     .overrides = [](const TalvarisCompositionRoot& root) {
+                       std::vector<kit::Override> overrides = organizationStoreBindings();
+                       overrides.push_back(accountSettingsRepositoryBinding(root.ports().http));
+                       overrides.push_back(organizationFileBudgetConfigureBinding());
+                       return overrides;
+                     }});
   // Invitations: the entry gate of the activation address and the invitation screens' sources.
   modules.push_back({.name = "invitations", .overrides = [](const TalvarisCompositionRoot&) {
                        return invitationProviderOverrides();

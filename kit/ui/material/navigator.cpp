@@ -32,6 +32,14 @@ bool Route::willPop() const {
   return true;
 }
 
+bool Route::requestLeave() {
+  if (willPop()) return true;
+  for (PopGuard* g : std::vector<PopGuard*>(guards_)) {
+    if (!g->canPop()) g->popRefused();
+  }
+  return false;
+}
+
 RoutePtr pageRoute(Route::Builder builder, RouteSettings settings) {
   return std::make_shared<Route>(RouteKind::page, std::move(builder), std::move(settings));
 }
@@ -239,12 +247,7 @@ int NavigatorState::tryPop(bool onlyModal) {
   if (!canPop()) return 0;
   RoutePtr top = routes_.back();
   if (onlyModal && top->kind() == RouteKind::page) return 0;
-  if (!top->willPop()) {
-    for (PopGuard* g : std::vector<PopGuard*>(top->guards_)) {
-      if (!g->canPop()) g->popRefused();
-    }
-    return 2;
-  }
+  if (!top->requestLeave()) return 2;
   finish(top, std::any());
   return 1;
 }

@@ -68,6 +68,9 @@ class Route : public std::enable_shared_from_this<Route> {
 
   // False while a pop guard of the page refuses to pop.
   bool willPop() const;
+  // For a leave that is not a pop (the router goes elsewhere): true when no guard refuses; otherwise the
+  // refusing guards hear of it, as after a refused pop, and the answer is false.
+  bool requestLeave();
   void addPopGuard(PopGuard& g) { guards_.push_back(&g); }
   void removePopGuard(PopGuard& g) { std::erase(guards_, &g); }
 

@@ -17,6 +17,13 @@ std::vector<kit::Json> customerPartyCandidateItems(const kit::Json& reply) {
   return items;
 }
 
+std::vector<PartyProjection> parseCustomerPartyCandidates(const kit::Json& reply) {
+  std::vector<PartyProjection> parties;
+  for (const kit::Json& item : customerPartyCandidateItems(reply))
+    parties.push_back(PartyProjection::fromJson(item));
+  return parties;
+}
+
 kit::Json customerPartyCandidateParams(const std::string& query, const std::string& organizationId,
                                        const std::string& kind, const std::optional<std::string>& afterId) {
   kit::JsonObjectBuilder params;

@@ -1,7 +1,7 @@
-// The shape check of a customer party candidate reply: a JSON array of at most 30 objects, in the
-// reply's order (each is then read as a party projection).
+// The customer party candidate reply: a JSON array of at most 30 objects, in the reply's order, each read
+// as a party projection; and the call's parameters.
 //
-//   for (const kit::Json& item : talvaris::customerPartyCandidateItems(reply)) parse(item);
+//   std::vector<talvaris::PartyProjection> page = talvaris::parseCustomerPartyCandidates(reply);
 #pragma once
 
 #include <optional>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "src/parties/party_model.h"
 
 namespace talvaris {
 
@@ -16,6 +17,9 @@ inline constexpr std::size_t kMaxCustomerPartyCandidates = 30;
 
 // kit::FormatError "Invalid customer candidate response" or "Invalid customer candidate".
 std::vector<kit::Json> customerPartyCandidateItems(const kit::Json& reply);
+
+// The items read with PartyProjection::fromJson, whose format errors pass as they are.
+std::vector<PartyProjection> parseCustomerPartyCandidates(const kit::Json& reply);
 
 // The parameters of find_my_customer_party_candidates; `kind` is "person" or "organization".
 kit::Json customerPartyCandidateParams(const std::string& query, const std::string& organizationId,

@@ -5,8 +5,10 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "src/composition/adapters/customer_party_candidate_reply.h"
+#include "src/composition/adapters/supabase_customer_party_candidate_source.h"
 #include "src/composition/adapters/supabase_entity_numbering_store.h"
 #include "src/composition/adapters/supabase_organization_file_budget_store.h"
+#include "src/parties/testing/party_fixtures.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
@@ -143,6 +145,48 @@ TEST(CustomerPartyCandidateReply, ChecksTheShape) {
                   {"organization_id_input", "org-1"},
                   {"kind_input", "person"},
                   {"after_id_input", nullptr}}));
+}
+
+TEST(SupabaseCustomerPartyCandidateSource, ReadsEachCandidateAsAPartyInTheRepliesOrder) {
+  testing::StoreTestWorld world;
+  Json reply = Json::array(
+      {testing::partyJson({.partyId = testing::kPartyB}), testing::partyJson({.partyId = testing::kPartyA})});
+  Json sent;
+  world.fake->onRpc("find_my_customer_party_candidates", [&](const Json& params, const auto&) {
+    sent = params;
+    return reply;
+  });
+  SupabaseCustomerPartyCandidateSource source(world.client);
+  const auto parties = testing::settledValue(
+      world, source.findCandidates(testing::kPartyA, PartyKind::organization, "org-1", "Nowak"));
+  ASSERT_EQ(parties.size(), 2u);
+  EXPECT_EQ(parties[0].ref.partyId(), testing::kPartyB);
+  EXPECT_EQ(parties[1].ref.partyId(), testing::kPartyA);
+  EXPECT_EQ(sent, (Json{{"query_input", "Nowak"},
+                        {"organization_id_input", "org-1"},
+                        {"kind_input", "organization"},
+                        {"after_id_input", testing::kPartyA}}));
+  reply = Json::array({testing::withMember(testing::partyJson(), "revision", "one")});
+  EXPECT_EQ(
+      testing::settledFailure(world, source.findCandidates(std::nullopt, PartyKind::person, "org-1", "x")),
+      "Invalid party projection");
+}
+
+TEST(SupabaseCustomerPartyCandidateSource, FaultMatrix) {
+  testing::StoreTestWorld world;
+  world.fake->onRpc("find_my_customer_party_candidates",
+                    [](const Json&, const auto&) { return Json::array({testing::partyJson()}); });
+  SupabaseCustomerPartyCandidateSource source(world.client);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/find_my_customer_party_candidates",
+       .foreignReply = Json{{"partyId", testing::kPartyA}},
+       .call =
+           [&] {
+             return testing::discard(source.findCandidates(std::nullopt, PartyKind::person, "org-1", "x"));
+           }},
+      testing::passThroughFaults(testing::FaultOutcome::formatError()));
 }
 
 }  // namespace

@@ -18,6 +18,10 @@ bool logoHeaderWithinLimit(kit::media::ImageCodec& codec, const std::string& byt
 
 }  // namespace
 
+bool organizationLogoHeaderFits(kit::media::ImageCodec& codec, const std::string& bytes) {
+  return !bytes.empty() && bytes.size() <= kOrganizationLogoMaxBytes && logoHeaderWithinLimit(codec, bytes);
+}
+
 bool isOrganizationLogoFileName(const std::string& fileName) {
   const std::size_t dot = fileName.rfind('.');
   if (dot == std::string::npos) return false;
@@ -27,9 +31,7 @@ bool isOrganizationLogoFileName(const std::string& fileName) {
 
 std::optional<kit::media::Image> decodeOrganizationLogo(kit::media::ImageCodec& codec,
                                                         const std::string& bytes) {
-  if (bytes.empty() || bytes.size() > kOrganizationLogoMaxBytes || !logoHeaderWithinLimit(codec, bytes)) {
-    return std::nullopt;
-  }
+  if (!organizationLogoHeaderFits(codec, bytes)) return std::nullopt;
   try {
     return codec.decode(bytes, {.maxPixels = static_cast<std::uint64_t>(kOrganizationLogoMaxSide) *
                                              kOrganizationLogoMaxSide});

@@ -17,6 +17,9 @@ namespace talvaris {
 inline constexpr std::size_t kOrganizationLogoMaxBytes = 2097152;
 inline constexpr int kOrganizationLogoMaxSide = 2048;
 
+// True when the bytes are within the size limit and their header says at most 2048 by 2048 pixels;
+// nothing is decoded.
+bool organizationLogoHeaderFits(kit::media::ImageCodec& codec, const std::string& bytes);
 // True for the extensions png, jpg, jpeg and webp (any case).
 bool isOrganizationLogoFileName(const std::string& fileName);
 // The text key of the refusal ("logoFailure"), or none when the file may become the draft.

@@ -5,7 +5,9 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/key.h"
+#include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
+#include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/theme.h"
@@ -13,12 +15,16 @@
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
+#include "src/features/account/data_lifecycle_dialog.h"
 #include "src/features/service_company/settings/billing_profile_section.h"
 #include "src/features/service_company/settings/organization_environment_modules_section.h"
+#include "src/features/service_company/settings/organization_logo_editor.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
+#include "src/l10n/talvaris_catalog_strings.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris {
 
@@ -46,6 +52,16 @@ bool isOwnerContext(const std::optional<PlatformContext>& context) {
   return membership != nullptr && membership->role == "owner";
 }
 
+// Goes to `location` through the workspace router, unless a guard of the page (the logo editor's draft)
+// holds it back and asks first.
+std::function<void()> navigateTo(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref,
+                                 std::string location) {
+  return [page = &context, container = &ref.container(), location = std::move(location)] {
+    if (material::RoutePtr route = material::routeOf(*page); route && !route->requestLeave()) return;
+    container->read(appNavigateToLocationProvider)(location);
+  };
+}
+
 class OrganizationSettingsPageState final : public kit::ui::ConsumerState<OrganizationSettingsPage> {
  public:
   void initState() override { tab_ = organizationSettingsInitialTab(widget().options.section); }
@@ -56,7 +72,9 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
     const material::ThemeData& theme = material::Theme::of(context);
     const std::string title(b4.text("organizationSettings"));
     WidgetPtr content;
-    if (!isOwnerContext(ref().watch(activeOrganizationPlatformContextProvider))) {
+    const std::optional<PlatformContext> platformContext =
+        ref().watch(activeOrganizationPlatformContextProvider);
+    if (!isOwnerContext(platformContext)) {
       content = kit::ui::keyed<controls::SectionCard>(
           kit::ui::Key("settings-owner-only"), title, "business",
           make<kit::ui::Text>(std::string(b4.text("ownerSettingsOnly"))));
@@ -64,12 +82,18 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
       WidgetList column{
           make<kit::ui::Text>(title, kit::ui::TextOptions{.style = boldHeading(theme)}),
           kit::ui::SizedBox::ofHeight(12),
+          make<kit::ui::Align>(make<DataLifecycleSettingsButton>(
+                                   platformContext->activeMembership()->serviceCompanyId.value()),
+                               kit::ui::Alignment::centerLeft()),
+          kit::ui::SizedBox::ofHeight(12),
           make<controls::AppCard>(make<material::ListTile>(material::ListTileOptions{
                                       .leading = make<kit::ui::Icon>("extension"),
                                       .title = std::string(b5.text("offerCategoryExtensions")),
                                       .subtitle = std::string(b5.text("organizationExtensionsIntro")),
                                       .trailing = make<kit::ui::Icon>("chevron_right"),
-                                      .onTap = widget().options.onOpenExtensions}),
+                                      .onTap = widget().options.onOpenExtensions
+                                                   ? widget().options.onOpenExtensions
+                                                   : navigateTo(this->context(), ref(), "/extensions")}),
                                   kit::ui::EdgeInsets::all(0)),
           kit::ui::SizedBox::ofHeight(16),
           kit::ui::keyed<material::SegmentedButton<int>>(
@@ -85,10 +109,10 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
                       }}),
           kit::ui::SizedBox::ofHeight(16)};
       if (tab_ == 0) {
-        if (widget().options.logoEditor) {
-          column.push_back(widget().options.logoEditor());
-          column.push_back(kit::ui::SizedBox::ofHeight(16));
-        }
+        column.push_back(widget().options.logoEditor
+                             ? widget().options.logoEditor()
+                             : kit::ui::keyed<OrganizationLogoEditor>(kit::ui::Key("settings-logo")));
+        column.push_back(kit::ui::SizedBox::ofHeight(16));
         column.push_back(kit::ui::keyed<BillingProfileSection>(kit::ui::Key("settings-billing")));
         if (widget().options.peopleSection) {
           column.push_back(kit::ui::SizedBox::ofHeight(16));
@@ -115,7 +139,14 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
             kit::ui::ScrollOptions{.controller = scroll_}),
         scroll_, material::ScrollbarOptions{.thumbVisibility = true});
     return make<material::Scaffold>(material::ScaffoldOptions{
-        .appBar = make<material::AppBar>(material::AppBarOptions{.title = title}), .body = std::move(body)});
+        .appBar = make<material::AppBar>(material::AppBarOptions{
+            .title = title,
+            .leading = kit::ui::keyed<material::IconButton>(
+                kit::ui::Key("settings-back"), "arrow_back",
+                material::IconButtonOptions{
+                    .onPressed = navigateTo(this->context(), ref(), "/"),
+                    .tooltip = std::string(TalvarisCatalogStrings::of(context).back())})}),
+        .body = std::move(body)});
   }
 
  private:

@@ -3,11 +3,16 @@
 // context closes the open question without writing.
 #include <gtest/gtest.h>
 
+#include "kit/os/testing/fake_file_picker.h"
+#include "kit/ui/image.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/core/platform_port_providers.h"
 #include "src/features/service_company/settings/billing_profile_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/features/service_company/settings/testing/settings_fake_overrides.h"
+#include "src/organizations/logo/testing/png_header_codec.h"
+#include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris {
 namespace {
@@ -22,10 +27,11 @@ class SettingsScreens : public ::testing::Test {
     kit::ui::WidgetTester::Options tester{.surfaceSize = {1200, 1600}, .locale = "pl"};
     tester.overrides = std::move(overrides);
     tester_ = std::make_unique<kit::ui::WidgetTester>(std::move(tester));
-    tester_->pumpWidget(make<material::MaterialApp>(
-        material::MaterialAppOptions{.home = [options](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-          return make<OrganizationSettingsPage>(options);
-        }}));
+    tester_->pumpWidget(make<kit::ui::ImageCodecScope>(
+        &codec_, make<material::MaterialApp>(material::MaterialAppOptions{
+                     .home = [options](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+                       return make<OrganizationSettingsPage>(options);
+                     }})));
     tester_->pumpAndSettle();
   }
   bool shows(const std::string& text) { return tester_->exists(find::text(text)); }
@@ -38,6 +44,7 @@ class SettingsScreens : public ::testing::Test {
   kit::StateProvider<std::optional<PlatformContext>> context_{[](kit::Ref&) {
     return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
   }};
+  testing::PngHeaderCodec codec_;
   std::unique_ptr<kit::ui::WidgetTester> tester_;
 };
 
@@ -88,6 +95,51 @@ TEST_F(SettingsScreens, TurningOffAsksWithTheDependentsAndAContextChangeClosesTh
   tester_->tap(find::text("Anuluj"));
   tester_->pumpAndSettle();
   EXPECT_FALSE(tester_->exists(find::byKey("organization-module-disable-dialog")));
+}
+
+TEST_F(SettingsScreens, TheBackButtonAndTheExtensionsRowGoThroughTheRouterAndTabZeroHoldsTheLogo) {
+  std::vector<std::string> visited;
+  std::vector<kit::Override> overrides = testing::settingsFakeOverrides();
+  overrides.push_back(appNavigateToLocationProvider.overrideWithValue(
+      std::function<void(const std::string&)>([&visited](const std::string& to) { visited.push_back(to); })));
+  show(std::move(overrides));
+  EXPECT_TRUE(showsKey("organization-logo-editor"));
+  EXPECT_TRUE(shows("Logo organizacji"));
+  tester_->tap(find::text("Rozszerzenia"));
+  tester_->tap(find::byKey("settings-back"));
+  EXPECT_EQ(visited, (std::vector<std::string>{"/extensions", "/"}));
+  tester_->tap(find::text("Moduły i dostęp"));
+  tester_->pumpAndSettle();
+  EXPECT_FALSE(showsKey("organization-logo-editor"));
+}
+
+TEST_F(SettingsScreens, TheBackButtonAsksBeforeLeavingALogoDraft) {
+  std::vector<std::string> visited;
+  auto picker = std::make_shared<kit::testing::FakeFilePicker>();
+  std::vector<kit::Override> overrides = testing::settingsFakeOverrides();
+  overrides.push_back(appNavigateToLocationProvider.overrideWithValue(
+      std::function<void(const std::string&)>([&visited](const std::string& to) { visited.push_back(to); })));
+  overrides.push_back(appFilePickerProvider.overrideWithValue(std::shared_ptr<kit::FilePicker>(picker)));
+  show(std::move(overrides));
+  picker->answerOpen(kit::testing::FakeFile{"logo.png", testing::pngHeader(200, 100)});
+  tester_->tap(find::byKey("logo-choose"));
+  tester_->pumpAndSettle();
+  ASSERT_TRUE(showsKey("logo-draft"));
+  tester_->tap(find::byKey("settings-back"));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(visited.empty());
+  ASSERT_TRUE(showsKey("logo-discard-dialog"));
+  tester_->tap(find::descendant(find::byKey("logo-discard-dialog"), find::text("Anuluj")));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(showsKey("logo-draft"));
+  EXPECT_TRUE(visited.empty());
+  tester_->tap(find::byKey("settings-back"));
+  tester_->pumpAndSettle();
+  tester_->tap(find::text("Odrzuć szkic"));
+  tester_->pumpAndSettle();
+  EXPECT_FALSE(showsKey("logo-draft"));
+  tester_->tap(find::byKey("settings-back"));
+  EXPECT_EQ(visited, std::vector<std::string>{"/"});
 }
 
 TEST(BillingProfileForm, Rules) {

@@ -1,18 +1,28 @@
-// Offscreen screenshots of the organization settings page's two tabs, the non-owner notice and the
-// module turn-off confirmation, in the light and the dark theme (build/<preset>/src/screenshots/).
+// Offscreen screenshots of the organization settings page's two tabs, the non-owner notice, the module
+// turn-off confirmation, the logo editor, the file budget and numbering dialogs and the configuration
+// editor, in the light and the dark theme (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "kit/qt/qt_image_codec.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/image.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
 #include "src/app/app_theme.h"
+#include "src/features/service_company/settings/entity_numbering_dialog.h"
+#include "src/features/service_company/settings/organization_configuration_editor_screen.h"
+#include "src/features/service_company/settings/organization_file_budget_editor.h"
+#include "src/features/service_company/settings/organization_logo_editor.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/features/service_company/settings/testing/settings_fake_overrides.h"
+#include "src/organizations/configuration/organization_configuration_providers.h"
+#include "src/organizations/configuration/organization_configuration_test_support.h"
+#include "src/organizations/file_budget/organization_file_budget_store.h"
 #include "src/shared/dialogs/app_dialog.h"
 
 #ifndef TALVARIS_SCREENSHOT_DIR
@@ -34,12 +44,14 @@ class SettingsScreenshots : public ::testing::Test {
     return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
   }
   static WidgetPtr app(bool dark, std::function<WidgetPtr()> body) {
+    static kit::qt::QtImageCodec codec;
     material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    return make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [body](kit::ui::BuildContext&) -> WidgetPtr {
-                    return body();
-                  }}));
+    return make<kit::ui::ImageCodecScope>(
+        &codec, make<kit::ui::LocaleScope>(
+                    "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                              .theme = theme,
+                              .darkTheme = theme,
+                              .home = [body](kit::ui::BuildContext&) -> WidgetPtr { return body(); }})));
   }
 };
 
@@ -83,6 +95,99 @@ TEST_F(SettingsScreenshots, DrawsTheTurnOffConfirmation) {
         app(dark, turnOffQuestion),
         path(dark ? "settings-module-disable-dark.png" : "settings-module-disable-light.png"), options);
     EXPECT_TRUE(saved);
+  }
+}
+
+// A 320 by 160 logo: a blue tile with a white band and an orange dot.
+std::string demoLogoPng() {
+  kit::media::Image image{320, 160, {}};
+  image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+      const bool band = y > 68 && y < 92;
+      const int dx = x - 250, dy = y - 80;
+      const bool dot = dx * dx + dy * dy < 30 * 30;
+      p[0] = dot ? 0xf5 : band ? 0xff : 0x1e;
+      p[1] = dot ? 0x8a : band ? 0xff : 0x5a;
+      p[2] = dot ? 0x1f : band ? 0xff : 0xc8;
+      p[3] = 0xff;
+    }
+  }
+  kit::qt::QtImageCodec codec;
+  return codec.encode(image, {});
+}
+
+WidgetPtr onScaffold(WidgetPtr child) {
+  return make<material::Scaffold>(
+      material::ScaffoldOptions{.body = make<kit::ui::Center>(make<kit::ui::ConstrainedBox>(
+                                    kit::ui::BoxConstraints{.maxWidth = 760},
+                                    make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), child)))});
+}
+
+class ReadyBudgetStore final : public OrganizationFileBudgetStore {
+ public:
+  kit::Future<OrganizationFileBudget> getBudgetAdmin(std::string) override {
+    return kit::Future<OrganizationFileBudget>::ready(
+        OrganizationFileBudget{"available", 5000000000, 1250000000, 3});
+  }
+  kit::Future<OrganizationFileBudget> setBudgetAdmin(OrganizationFileBudgetWrite) override {
+    return kit::Future<OrganizationFileBudget>::failed(
+        std::make_exception_ptr(OrganizationFileBudgetFailure("unconfirmed")));
+  }
+};
+
+TEST_F(SettingsScreenshots, DrawsTheLogoEditorAndTheStoreDialogs) {
+  testing::SettingsLogoFixture logo{.logo = OrganizationLogoReference{"a-1", 3}, .logoVersion = 3};
+  logo.source->bytes = demoLogoPng();
+  for (bool dark : {false, true}) {
+    const std::string suffix = dark ? "-dark.png" : "-light.png";
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+        app(dark, [] { return onScaffold(make<OrganizationLogoEditor>()); }),
+        path("settings-logo-editor" + suffix),
+        {.size = {900, 480},
+         .overrides = testing::settingsFakeOverrides("owner", {"rentals"}, std::nullopt, nullptr, logo)}));
+    std::vector<kit::Override> budget = testing::settingsFakeOverrides();
+    budget.push_back(organizationFileBudgetStoreProvider.overrideWithValue(
+        std::shared_ptr<OrganizationFileBudgetStore>(std::make_shared<ReadyBudgetStore>())));
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+        app(dark, [] { return onScaffold(make<OrganizationFileBudgetEditor>("org-1")); }),
+        path("settings-file-budget" + suffix), {.size = {800, 700}, .overrides = std::move(budget)}));
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+        app(dark,
+            [] {
+              return onScaffold(make<EntityNumberingDialog>(NumberingScope{}, "projects",
+                                                            EntityNumberingPolicy{1, 5, true, "PRJ-"}));
+            }),
+        path("settings-numbering" + suffix),
+        {.size = {800, 520}, .overrides = testing::settingsFakeOverrides()}));
+  }
+}
+
+TEST_F(SettingsScreenshots, DrawsTheConfigurationEditor) {
+  auto port = std::make_shared<testing::RecordingConfigurationPort>();
+  port->readReplies = {std::make_shared<const OrganizationConfigurationCommandRead>(
+      OrganizationConfigurationCommandRead::fromJson(testing::configurationReply(
+          "org-1",
+          {testing::moduleJson("customers", true), testing::moduleJson("devices", true),
+           testing::moduleJson("maintenance", false), testing::moduleJson("inventory", true),
+           testing::moduleJson("rentals", true, true, true)},
+          true, "v-12")))};
+  auto command =
+      std::make_shared<const OrganizationConfigurationCommand>(testing::settingsWorkshopRegistry(), port);
+  for (bool dark : {false, true}) {
+    std::vector<kit::Override> overrides = testing::settingsFakeOverrides();
+    overrides.push_back(organizationConfigurationCommandProvider.overrideWithValue(
+        std::shared_ptr<const OrganizationConfigurationCommand>(command)));
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+        app(dark,
+            [] {
+              return onScaffold(make<OrganizationConfigurationEditorScreen>(
+                  "org-1", OrganizationConfigurationCommandActor{.platformInternalFullAccess = true,
+                                                                 .mayEditConfiguredModules = true}));
+            }),
+        path(dark ? "settings-configuration-editor-dark.png" : "settings-configuration-editor-light.png"),
+        {.size = {900, 620}, .overrides = std::move(overrides)}));
   }
 }
 

@@ -1,0 +1,18 @@
+// Customer party candidates over the backend.
+#include "src/composition/adapters/supabase_customer_party_candidate_source.h"
+
+#include "kit/backend/client.h"
+#include "src/composition/adapters/customer_party_candidate_reply.h"
+
+namespace talvaris {
+
+kit::Future<std::vector<PartyProjection>> SupabaseCustomerPartyCandidateSource::findCandidates(
+    std::optional<std::string> afterPartyId, PartyKind kind, std::string organizationId, std::string query) {
+  auto client = client_;
+  kit::Json params =
+      customerPartyCandidateParams(query, organizationId, std::string(partyKindName(kind)), afterPartyId);
+  const kit::Json reply = co_await client->rpc("find_my_customer_party_candidates", std::move(params));
+  co_return parseCustomerPartyCandidates(reply);
+}
+
+}  // namespace talvaris

@@ -1,0 +1,31 @@
+// SupabaseCustomerPartyCandidateSource: customer party candidates over find_my_customer_party_candidates.
+// The reply is read strictly ("Invalid customer candidate response", "Invalid customer candidate", and
+// the party projection's own errors); backend refusals pass as they are.
+//
+//   talvaris::SupabaseCustomerPartyCandidateSource source(client);
+//   auto page = co_await source.findCandidates(std::nullopt, talvaris::PartyKind::person, "org-1", "Nowak");
+#pragma once
+
+#include <memory>
+
+#include "src/parties/customer_party_candidate_source.h"
+
+namespace kit::backend {
+class Client;
+}
+
+namespace talvaris {
+
+class SupabaseCustomerPartyCandidateSource final : public CustomerPartyCandidateSource {
+ public:
+  explicit SupabaseCustomerPartyCandidateSource(std::shared_ptr<kit::backend::Client> client)
+      : client_(std::move(client)) {}
+  kit::Future<std::vector<PartyProjection>> findCandidates(std::optional<std::string> afterPartyId,
+                                                           PartyKind kind, std::string organizationId,
+                                                           std::string query) override;
+
+ private:
+  std::shared_ptr<kit::backend::Client> client_;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,56 @@
+// The account settings repository over the identity user updater, and the file budget action.
+#include "src/composition/organization_settings_bindings.h"
+
+#include "kit/backend/client.h"
+#include "kit/crypto/random.h"
+#include "src/core/app_settings_providers.h"
+#include "src/core/backend_client_provider.h"
+#include "src/features/service_company/settings/organization_file_budget_editor.h"
+#include "src/features/service_company/settings/service_company_settings_controller.h"
+#include "src/identity/identity_user_updater.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/repositories/account_settings_repository.h"
+
+namespace talvaris {
+namespace {
+
+// Holds the updater for the whole change: its coroutine reads the updater after each await.
+kit::Future<void> updateIdentityUser(std::shared_ptr<IdentityUserUpdater> updater,
+                                     kit::backend::UserAttributes attributes,
+                                     std::optional<std::string> redirect) {
+  co_await updater->update(std::move(attributes), std::move(redirect));
+}
+
+}  // namespace
+
+kit::Override accountSettingsRepositoryBinding(std::shared_ptr<kit::http::Client> http) {
+  return accountSettingsRepositoryProvider.overrideWith([http](kit::Ref& ref) {
+    const std::string web = ref.watch(appWebUrlProvider);
+    std::shared_ptr<kit::backend::Client> client = ref.watch(backendClientProvider);
+    std::shared_ptr<kit::backend::SessionStorage> storage = client->config().auth.storage;
+    auto updater = std::make_shared<IdentityUserUpdater>(
+        client, [http] { return http; }, storage, kit::secureRandomSource());
+    AccountSettingsRepository::UpdateUser update =
+        [updater, http, storage](const kit::backend::UserAttributes& attributes,
+                                 std::optional<std::string> redirect) -> kit::Future<void> {
+      // An e-mail change keeps its confirmation verifier in the session storage.
+      if (!http || (attributes.email && !storage)) {
+        return kit::Future<void>::failed(
+            std::make_exception_ptr(kit::StateError("Identity user update unavailable")));
+      }
+      return updateIdentityUser(updater, attributes, std::move(redirect));
+    };
+    return std::make_shared<const AccountSettingsRepository>(
+        client, std::move(update), web.empty() ? std::nullopt : std::optional<std::string>(web));
+  });
+}
+
+kit::Override organizationFileBudgetConfigureBinding() {
+  return organizationFileBudgetConfigureProvider.overrideWith([](kit::Ref& ref) {
+    const std::optional<PlatformContext> context = ref.watch(activeOrganizationPlatformContextProvider);
+    if (!context || !context->isPlatformOwner()) return OrganizationFileBudgetConfigure();
+    return OrganizationFileBudgetConfigure(showOrganizationFileBudgetEditor);
+  });
+}
+
+}  // namespace talvaris
