@@ -17,6 +17,7 @@
 #include "src/app/cmms_app.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/core/app_lifecycle_provider.h"
+#include "src/modules/devices/devices_page.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/app_router.h"
@@ -37,6 +38,16 @@ TEST(TalvarisCompositionRoot, BindsTheSignedInShell) {
   EXPECT_EQ(container.read(appLifecycleProvider), lifecycle);
   // Shared controls reach the workspace router.
   container.read(appNavigateToLocationProvider)("/devices?ownership=owned");
+  EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
+  // The devices list opens details on top of itself and waits until they close.
+  EXPECT_FALSE(container.read(appGoBackProvider)());
+  kit::Future<void> details = container.read(devicesPushLocationProvider)("/devices/d-1");
+  loop.runUntilIdle();
+  EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices/d-1");
+  EXPECT_FALSE(details.isReady());
+  EXPECT_TRUE(container.read(appGoBackProvider)());
+  loop.runUntilIdle();
+  EXPECT_TRUE(details.isReady());
   EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
 }
 

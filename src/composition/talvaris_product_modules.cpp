@@ -1,8 +1,10 @@
 // Where a module joins the product: one entry below, in the product's extension order.
 #include "src/composition/talvaris_product_modules.h"
 
+#include "kit/router/router.h"
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
+#include "src/composition/talvaris_organization_extensions.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
@@ -10,6 +12,7 @@
 #include "src/modules/devices/devices_page.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/platform/talvaris_extension.h"
+#include "src/workspace/app_router.h"
 
 namespace talvaris {
 
@@ -28,19 +31,35 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
   //                      .overrides = [](const TalvarisCompositionRoot& root) {
   //                        return std::vector<kit::Override>{deviceStoreProvider.overrideWith(...)};
   //                      }});
-  modules.push_back({.name = "devices",
-                     .extensions = {customersExtension(), locationsExtension(), devicesExtension()},
-                     .pages = {{"/devices",
-                                [](const WorkspaceRouteArguments& a) {
-                                  return kit::ui::make<DevicesPage>(a.value("ownership"));
-                                }}},
-                     .overrides = [](const TalvarisCompositionRoot&) { return devicesProviderOverrides(); }});
+  modules.push_back(
+      {.name = "devices",
+       .extensions = {customersExtension(), locationsExtension(), devicesExtension()},
+       .pages = {{"/devices",
+                  [](const WorkspaceRouteArguments& a) {
+                    return kit::ui::make<DevicesPage>(a.value("ownership"));
+                  }}},
+       .overrides = [](const TalvarisCompositionRoot&) {
+         std::vector<kit::Override> overrides = devicesProviderOverrides();
+         // The list opens a device's details on top of itself and reloads once they close.
+         overrides.push_back(devicesPushLocationProvider.overrideWith([](kit::Ref& ref) {
+           std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+           return std::function<kit::Future<void>(const std::string&)>(
+               [router](const std::string& location) { return pushAndAwaitPop(router, location); });
+         }));
+         return overrides;
+       }});
   modules.push_back(
       {.name = "inventory",
        .extensions = {inventoryExtension()},
        .pages = {{"/inventory",
                   [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); }}},
        .overrides = [](const TalvarisCompositionRoot&) { return inventoryProviderOverrides(); }});
+  // The organization extensions page: the cards of the outside integrations.
+  modules.push_back({.name = "organization_extensions",
+                     .pages = {{"/extensions", [](const WorkspaceRouteArguments& a) {
+                                  return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
+                                      a.optionalValue("googleCalendar"));
+                                }}}});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back(
       {.name = "organization_settings",

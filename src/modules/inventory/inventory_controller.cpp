@@ -151,14 +151,18 @@ kit::Future<bool> InventoryController::hasMovementHistory(std::string partId) {
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
   const auto fingerprint = inventoryWorkspaceFingerprint(snapshot);
   if (!fingerprint) co_return false;
+  std::shared_ptr<StockMovementStore> movements = ref().read(stockMovementStoreProvider);
+  bool history = false;
   InventoryMutationGuard guard(ref(), snapshot);
   try {
-    (void)co_await parts_->getByIdForOrganization(partId, fingerprint->organizationId);
+    std::optional<Part> stored = co_await parts_->getByIdForOrganization(partId, fingerprint->organizationId);
+    // A part the organization does not hold has no history of its own; the delete refuses it.
+    if (stored) history = co_await movements->hasMovementForPart(partId, fingerprint->organizationId);
   } catch (...) {
     guard.fail(std::current_exception());
   }
   guard.succeed();
-  co_return false;
+  co_return history;
 }
 
 std::optional<Part> InventoryController::localPartForGlobalPart(const std::string& globalPartId) const {

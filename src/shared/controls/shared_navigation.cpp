@@ -11,4 +11,9 @@ const kit::Provider<std::function<void(const std::string&)>> appNavigateToLocati
       throw kit::StateError("AppNavigateToLocation requires a product composition override.");
     }).named("appNavigateToLocationProvider");
 
+const kit::Provider<std::function<bool()>> appGoBackProvider =
+    kit::Provider<std::function<bool()>>([](kit::Ref&) {
+      return std::function<bool()>([] { return false; });
+    }).named("appGoBackProvider");
+
 }  // namespace talvaris

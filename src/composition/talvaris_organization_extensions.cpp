@@ -1,0 +1,109 @@
+// The organization extensions page's cards and the calendar's extensions button.
+#include "src/composition/talvaris_organization_extensions.h"
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/buttons.h"
+#include "src/composition/talvaris_calendar_time_zone_card.h"
+#include "src/l10n/b5_strings.h"
+#include "src/shared/controls/shared_navigation.h"
+#include "src/workspace/organization_extensions_page.h"
+
+namespace talvaris {
+
+using namespace kit::ui;
+
+namespace {
+
+// Watches the scope and shows the calendar module's Google Calendar card for it.
+class GoogleCalendarCardSlot final : public ConsumerWidget {
+ public:
+  GoogleCalendarCardSlot(bool returning, std::function<void()> onReturnHandled)
+      : returning(returning), onReturnHandled(std::move(onReturnHandled)) {}
+  WidgetPtr build(BuildContext&, WidgetRef& ref) const override {
+    const CalendarScope scope = ref.watch(googleCalendarScopeProvider);
+    std::shared_ptr<GoogleCalendarReturnBuffer> buffer = ref.read(googleCalendarWorkspaceReturn);
+    std::function<void()> handled = [buffer, next = onReturnHandled] {
+      buffer->discard();
+      if (next) next();
+    };
+    WidgetPtr card = ref.watch(googleCalendarExtensionCardProvider)(scope, returning, std::move(handled));
+    return card ? card : SizedBox::shrink();
+  }
+  const bool returning;
+  const std::function<void()> onReturnHandled;
+};
+
+class CalendarExtensionsAction final : public ConsumerWidget {
+ public:
+  explicit CalendarExtensionsAction(std::function<void()> onPressed) : onPressed(std::move(onPressed)) {}
+  WidgetPtr build(BuildContext& context, WidgetRef& ref) const override {
+    if (!ref.watch(googleCalendarAccessProvider)) return SizedBox::shrink();
+    return keyed<material::IconButton>(
+        Key("calendar-extensions-action"), "extension",
+        material::IconButtonOptions{
+            .onPressed = onPressed,
+            .tooltip = std::string(B5Strings::of(context).text("offerCategoryExtensions"))});
+  }
+  const std::function<void()> onPressed;
+};
+
+WidgetPtr orEmpty(WidgetPtr card) {
+  return card ? card : SizedBox::shrink();
+}
+
+}  // namespace
+
+const kit::Provider<FinanceExtensionConnectionsBuilder> financeExtensionConnectionsProvider =
+    kit::Provider<FinanceExtensionConnectionsBuilder>([](kit::Ref&) {
+      return FinanceExtensionConnectionsBuilder([] { return WidgetPtr(SizedBox::shrink()); });
+    }).named("financeExtensionConnectionsProvider");
+
+const kit::Provider<ManualProviderCardBuilder> manualProviderCardProvider =
+    kit::Provider<ManualProviderCardBuilder>([](kit::Ref&) {
+      return ManualProviderCardBuilder([](ManualProviderKind) { return WidgetPtr(SizedBox::shrink()); });
+    }).named("manualProviderCardProvider");
+
+const kit::Provider<GoogleCalendarExtensionCardBuilder> googleCalendarExtensionCardProvider =
+    kit::Provider<GoogleCalendarExtensionCardBuilder>([](kit::Ref&) {
+      return GoogleCalendarExtensionCardBuilder(
+          [](const CalendarScope&, bool, std::function<void()>) { return WidgetPtr(SizedBox::shrink()); });
+    }).named("googleCalendarExtensionCardProvider");
+
+bool isGoogleCalendarReturn(const std::optional<std::string>& googleCalendar) {
+  return googleCalendar &&
+         (*googleCalendar == "authorize" || *googleCalendar == "failed" || *googleCalendar == "denied");
+}
+
+WidgetPtr buildTalvarisOrganizationExtensions(std::function<void()> onReturnHandled,
+                                              std::optional<std::string> googleCalendar) {
+  const bool returning = isGoogleCalendarReturn(googleCalendar);
+  std::vector<ExtensionSectionBuilder> cards{
+      [](BuildContext& context) {
+        return orEmpty(providerContainerOf(context).read(financeExtensionConnectionsProvider)());
+      },
+      [](BuildContext& context) {
+        return orEmpty(
+            providerContainerOf(context).read(manualProviderCardProvider)(ManualProviderKind::autenti));
+      },
+      [](BuildContext& context) {
+        return orEmpty(
+            providerContainerOf(context).read(manualProviderCardProvider)(ManualProviderKind::outlook));
+      },
+      [](BuildContext&) -> WidgetPtr { return make<TalvarisCalendarTimeZoneCard>(); },
+      [returning, onReturnHandled](BuildContext&) -> WidgetPtr {
+        return make<GoogleCalendarCardSlot>(returning, onReturnHandled);
+      }};
+  return make<OrganizationExtensionsPage>(std::move(cards));
+}
+
+WidgetPtr TalvarisOrganizationExtensionsRoute::build(BuildContext&, WidgetRef& ref) const {
+  std::function<void(const std::string&)> go = ref.read(appNavigateToLocationProvider);
+  return buildTalvarisOrganizationExtensions([go] { go("/extensions"); }, googleCalendar);
+}
+
+WidgetPtr talvarisCalendarExtensionsAction(std::function<void()> onPressed) {
+  return make<CalendarExtensionsAction>(std::move(onPressed));
+}
+
+}  // namespace talvaris
