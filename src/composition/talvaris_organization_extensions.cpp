@@ -27,7 +27,8 @@ class GoogleCalendarCardSlot final : public ConsumerWidget {
       buffer->discard();
       if (next) next();
     };
-    WidgetPtr card = ref.watch(googleCalendarExtensionCardProvider)(scope, returning, std::move(handled));
+    const GoogleCalendarExtensionCardBuilder& build = ref.watch(googleCalendarExtensionCardProvider);
+    WidgetPtr card = build ? build(scope, returning, std::move(handled)) : nullptr;
     return card ? card : SizedBox::shrink();
   }
   const bool returning;
@@ -48,26 +49,21 @@ class CalendarExtensionsAction final : public ConsumerWidget {
   const std::function<void()> onPressed;
 };
 
-WidgetPtr orEmpty(WidgetPtr card) {
-  return card ? card : SizedBox::shrink();
-}
-
 }  // namespace
 
 const kit::Provider<FinanceExtensionConnectionsBuilder> financeExtensionConnectionsProvider =
     kit::Provider<FinanceExtensionConnectionsBuilder>([](kit::Ref&) {
-      return FinanceExtensionConnectionsBuilder([] { return WidgetPtr(SizedBox::shrink()); });
+      return FinanceExtensionConnectionsBuilder();
     }).named("financeExtensionConnectionsProvider");
 
 const kit::Provider<ManualProviderCardBuilder> manualProviderCardProvider =
     kit::Provider<ManualProviderCardBuilder>([](kit::Ref&) {
-      return ManualProviderCardBuilder([](ManualProviderKind) { return WidgetPtr(SizedBox::shrink()); });
+      return ManualProviderCardBuilder();
     }).named("manualProviderCardProvider");
 
 const kit::Provider<GoogleCalendarExtensionCardBuilder> googleCalendarExtensionCardProvider =
     kit::Provider<GoogleCalendarExtensionCardBuilder>([](kit::Ref&) {
-      return GoogleCalendarExtensionCardBuilder(
-          [](const CalendarScope&, bool, std::function<void()>) { return WidgetPtr(SizedBox::shrink()); });
+      return GoogleCalendarExtensionCardBuilder();
     }).named("googleCalendarExtensionCardProvider");
 
 bool isGoogleCalendarReturn(const std::optional<std::string>& googleCalendar) {
@@ -78,20 +74,23 @@ bool isGoogleCalendarReturn(const std::optional<std::string>& googleCalendar) {
 WidgetPtr buildTalvarisOrganizationExtensions(std::function<void()> onReturnHandled,
                                               std::optional<std::string> googleCalendar) {
   const bool returning = isGoogleCalendarReturn(googleCalendar);
+  // An unbound slot builds nothing, so the page leaves it out.
+  auto manual = [](ManualProviderKind kind) {
+    return [kind](BuildContext& context) -> WidgetPtr {
+      const ManualProviderCardBuilder& card = providerContainerOf(context).read(manualProviderCardProvider);
+      return card ? card(kind) : nullptr;
+    };
+  };
   std::vector<ExtensionSectionBuilder> cards{
-      [](BuildContext& context) {
-        return orEmpty(providerContainerOf(context).read(financeExtensionConnectionsProvider)());
+      [](BuildContext& context) -> WidgetPtr {
+        const FinanceExtensionConnectionsBuilder& card =
+            providerContainerOf(context).read(financeExtensionConnectionsProvider);
+        return card ? card() : nullptr;
       },
-      [](BuildContext& context) {
-        return orEmpty(
-            providerContainerOf(context).read(manualProviderCardProvider)(ManualProviderKind::autenti));
-      },
-      [](BuildContext& context) {
-        return orEmpty(
-            providerContainerOf(context).read(manualProviderCardProvider)(ManualProviderKind::outlook));
-      },
+      manual(ManualProviderKind::autenti), manual(ManualProviderKind::outlook),
       [](BuildContext&) -> WidgetPtr { return make<TalvarisCalendarTimeZoneCard>(); },
-      [returning, onReturnHandled](BuildContext&) -> WidgetPtr {
+      [returning, onReturnHandled](BuildContext& context) -> WidgetPtr {
+        if (!providerContainerOf(context).read(googleCalendarExtensionCardProvider)) return nullptr;
         return make<GoogleCalendarCardSlot>(returning, onReturnHandled);
       }};
   return make<OrganizationExtensionsPage>(std::move(cards));

@@ -1,8 +1,8 @@
 // The product's organization extensions page and the calendar's button that leads to it.
 // `buildTalvarisOrganizationExtensions` composes the page's five cards, in order: the accounting-service
 // connections, the e-signature (Autenti) card, the Outlook export card, the calendar time-zone card and the
-// Google Calendar card. The finance and calendar modules bind the cards they own through the slots below;
-// until they do, a slot shows nothing.
+// Google Calendar card. The finance and calendar modules bind the cards they own through the slots below
+// (empty functions by default); the page leaves an unbound slot out.
 //
 //   WidgetPtr page = buildTalvarisOrganizationExtensions([go] { go("/extensions"); },
 //   query("googleCalendar")); WidgetPtr action = talvarisCalendarExtensionsAction([push] {

@@ -37,12 +37,12 @@ struct Slots {
 };
 
 struct ExtensionsWorld : Slots, testing::OrganizationContextTestWorld {
-  explicit ExtensionsWorld(std::string locale = "pl")
+  explicit ExtensionsWorld(bool bindSlots = true)
       : Slots(),
-        OrganizationContextTestWorld(slotOverrides(*this)),
+        OrganizationContextTestWorld(slotOverrides(*this, bindSlots)),
         tester(std::make_unique<kit::ui::WidgetTester>(kit::ui::WidgetTester::Options{
             .surfaceSize = {1280, 900},
-            .locale = std::move(locale),
+            .locale = "pl",
             .wrap = [this](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
               return make<kit::ui::UncontrolledProviderScope>(container, std::move(w));
             }})) {
@@ -62,8 +62,8 @@ struct ExtensionsWorld : Slots, testing::OrganizationContextTestWorld {
   }
   ~ExtensionsWorld() override { tester.reset(); }
 
-  static std::vector<kit::Override> slotOverrides(Slots& slots) {
-    return {
+  static std::vector<kit::Override> slotOverrides(Slots& slots, bool bindSlots) {
+    std::vector<kit::Override> overrides{
         currentModuleAccessProvider.overrideWith([&slots](kit::Ref&, const ModuleKey& key) {
           if (key == calendarModuleKey() && slots.calendar)
             return kit::Future<ModuleAccessDecision>::ready(*slots.calendar);
@@ -85,6 +85,8 @@ struct ExtensionsWorld : Slots, testing::OrganizationContextTestWorld {
               return make<kit::ui::Text>("karta: google");
             })),
     };
+    if (!bindSlots) overrides.resize(2);  // the access rules only
+    return overrides;
   }
 
   void show(kit::ui::WidgetPtr page) {
@@ -134,6 +136,20 @@ TEST(TalvarisOrganizationExtensions, ShowsTheFiveCardsInOrderToStaffOnly) {
   world.act("o1", "customer");
   EXPECT_TRUE(world.shows("Wybierz organizację, aby zarządzać jej rozszerzeniami."));
   for (const std::string& card : cards) EXPECT_FALSE(world.shows(card)) << card;
+}
+
+// Until the finance and calendar modules bind their cards, the page holds the time-zone card alone, one
+// gap below the intro.
+TEST(TalvarisOrganizationExtensions, LeavesUnboundCardsOut) {
+  ExtensionsWorld world(false);
+  world.show(buildTalvarisOrganizationExtensions({}, "authorize"));
+  world.act("o1", "owner");
+  ASSERT_TRUE(world.has("calendar-time-zone-card"));
+  const double introBottom = world.tester->rectOf(find::byKey("organization-extensions-intro")).bottom;
+  const double gap = world.tester->rectOf(find::byKey("calendar-time-zone-card")).top - introBottom;
+  EXPECT_GE(gap, 16);
+  EXPECT_LT(gap, 32);  // not one gap per empty slot
+  EXPECT_TRUE(world.googleCards.empty());
 }
 
 TEST(TalvarisOrganizationExtensions, TheGoogleCardReturnsOnlyForTheThreeOutcomesAndEmptiesTheBuffer) {

@@ -154,7 +154,9 @@ TEST(WorkspaceRouterView, APushedPageCompletesWhenItClosesAndThePageBelowKeepsIt
     EXPECT_NONFATAL_FAILURE(world.tester->tap(kit::ui::find::text("strona licząca")), "hidden");
     EXPECT_FALSE(shown.isReady());
 
-    if (close == Close::back) EXPECT_TRUE(world.container.read(appGoBackProvider)());
+    if (close == Close::back) {
+      EXPECT_TRUE(world.container.read(appGoBackProvider)());
+    }
     if (close == Close::pop) router->pop();
     if (close == Close::goToBase) router->go("/");
     world.settle();
