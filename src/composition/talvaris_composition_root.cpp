@@ -1,6 +1,7 @@
 // The product's composition root.
 #include "src/composition/talvaris_composition_root.h"
 
+#include "kit/async/helpers.h"
 #include "kit/backend/client.h"
 #include "kit/backend/secret_store_session_storage.h"
 #include "kit/os/clipboard.h"
@@ -65,6 +66,11 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
         std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
         return std::function<void(const std::string&)>(
             [router](const std::string& location) { router->go(location); });
+      }),
+      appPushLocationProvider.overrideWith([](kit::Ref& ref) {
+        std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+        return std::function<void(const std::string&)>(
+            [router](const std::string& location) { kit::spawn(pushAndAwaitPop(router, location)); });
       }),
       appGoBackProvider.overrideWith([](kit::Ref& ref) {
         std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);

@@ -49,6 +49,13 @@ TEST(TalvarisCompositionRoot, BindsTheSignedInShell) {
   loop.runUntilIdle();
   EXPECT_TRUE(details.isReady());
   EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
+  // Pages such as the settings open the extensions on top of themselves.
+  container.read(appPushLocationProvider)("/extensions");
+  EXPECT_EQ(container.read(appRouterProvider)->depth(), 2u);
+  EXPECT_EQ(container.read(appRouterProvider)->location(), "/extensions");
+  EXPECT_TRUE(container.read(appGoBackProvider)());
+  loop.runUntilIdle();
+  EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
 }
 
 TEST(WorkspacePagesOf, BindsEveryModulesPagesAndRefusesAPathBoundTwice) {

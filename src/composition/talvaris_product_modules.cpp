@@ -2,6 +2,7 @@
 #include "src/composition/talvaris_product_modules.h"
 
 #include "kit/router/router.h"
+#include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/talvaris_organization_extensions.h"
@@ -12,9 +13,26 @@
 #include "src/modules/devices/devices_page.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/platform/talvaris_extension.h"
+#include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/app_router.h"
 
 namespace talvaris {
+
+namespace {
+
+// "/settings": the settings page, whose extensions entry opens "/extensions" on top of it.
+class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
+ public:
+  explicit OrganizationSettingsRoute(std::optional<std::string> section) : section(std::move(section)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    std::function<void(const std::string&)> push = ref.read(appPushLocationProvider);
+    return kit::ui::make<OrganizationSettingsPage>(OrganizationSettingsPageOptions{
+        .section = section, .onOpenExtensions = [push] { push("/extensions"); }});
+  }
+  const std::optional<std::string> section;
+};
+
+}  // namespace
 
 std::vector<TalvarisProductModule> talvarisProductModules() {
   std::vector<TalvarisProductModule> modules;
@@ -65,8 +83,7 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
       {.name = "organization_settings",
        .pages = {{"/settings",
                   [](const WorkspaceRouteArguments& a) {
-                    return kit::ui::make<OrganizationSettingsPage>(
-                        OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
+                    return kit::ui::make<OrganizationSettingsRoute>(a.optionalValue("section"));
                   }}},
        .overrides = [](const TalvarisCompositionRoot&) { return organizationStoreBindings(); }});
   return modules;

@@ -69,7 +69,9 @@ TEST(TalvarisSessionHome, ShowsThePersonsStoredThemeAndLanguage) {
     HomeWorld home(kit::Json{{"profile_id", "p1"}, {"theme_mode", c.theme}, {"language_code", c.language}});
     EXPECT_EQ(home.mode(), c.mode);
     EXPECT_TRUE(home.tester->exists(find::text(c.title)));
-    if (c.mode == ThemeMode::dark) EXPECT_EQ(home.shownBrightness(c.title), Brightness::dark);
+    if (c.mode == ThemeMode::dark) {
+      EXPECT_EQ(home.shownBrightness(c.title), Brightness::dark);
+    }
   }
 }
 

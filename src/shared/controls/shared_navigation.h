@@ -14,6 +14,9 @@ namespace talvaris {
 
 // Unbound it fails with a StateError naming the missing composition.
 extern const kit::Provider<std::function<void(const std::string&)>> appNavigateToLocationProvider;
+// Opens a location on top of the current page, so that going back returns; unbound it goes to the
+// location through appNavigateToLocationProvider.
+extern const kit::Provider<std::function<void(const std::string&)>> appPushLocationProvider;
 // Closes the page pushed on top of the router and answers true; false when nothing was pushed. Unbound it
 // answers false.
 extern const kit::Provider<std::function<bool()>> appGoBackProvider;
