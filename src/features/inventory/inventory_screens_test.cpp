@@ -126,28 +126,6 @@ TEST_F(InventoryScreens, AFailedCategoryDeleteShowsItsTextInASnackBar) {
   EXPECT_TRUE(shows("Zawory"));
 }
 
-TEST_F(InventoryScreens, AddingACataloguePartSavesItsIdAndCategoryTextWithStockZero) {
-  show();
-  tester_->tap(find::text("Add part"));
-  tester_->pumpAndSettle();
-  tester_->tap(find::text("Add from parts catalog"));
-  tester_->pumpAndSettle();
-  EXPECT_TRUE(shows("This part is already in your inventory"));
-  ASSERT_TRUE(tester_->tap(find::semanticsId("global-part-add-g-2")));
-  tester_->pumpAndSettle();
-  EXPECT_TRUE(shows("Catalog category"));
-  tester_->tap(find::text("Save"));
-  tester_->pumpAndSettle();
-  ASSERT_EQ(data_->addedParts.size(), 1u);
-  const Part& added = data_->addedParts[0];
-  EXPECT_EQ(added.globalPartId, "g-2");
-  EXPECT_EQ(added.catalogCategorySnapshot, "Łożyska");
-  EXPECT_EQ(added.sku, "6205-2RS");
-  EXPECT_EQ(added.globalSupplierId, "s-2");
-  EXPECT_EQ(added.currentStock, 0);
-  EXPECT_TRUE(shows("Łożysko 6205-2RS"));
-}
-
 // A part with stock history is not offered for deletion; one without goes to the confirmation.
 TEST_F(InventoryScreens, DeletingAPartAsksOnlyWhenItHasNoStockHistory) {
   data_->movements = {{"m-1", "p-2", StockMovementType::receipt, 4, 12.0, std::nullopt, std::nullopt,
@@ -189,6 +167,28 @@ TEST(InventoryPartFormGuard, AContextChangeClosesTheOpenForm) {
   EXPECT_FALSE(tester.exists(find::byKey("part-form-name")));
   EXPECT_TRUE(data->addedParts.empty());
   EXPECT_TRUE(data->updatedParts.empty());
+}
+
+TEST_F(InventoryScreens, AddingACataloguePartSavesItsIdAndCategoryTextWithStockZero) {
+  show();
+  tester_->tap(find::text("Add part"));
+  tester_->pumpAndSettle();
+  tester_->tap(find::text("Add from parts catalog"));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(shows("This part is already in your inventory"));
+  ASSERT_TRUE(tester_->tap(find::semanticsId("global-part-add-g-2")));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(shows("Catalog category"));
+  tester_->tap(find::text("Save"));
+  tester_->pumpAndSettle();
+  ASSERT_EQ(data_->addedParts.size(), 1u);
+  const Part& added = data_->addedParts[0];
+  EXPECT_EQ(added.globalPartId, "g-2");
+  EXPECT_EQ(added.catalogCategorySnapshot, "Łożyska");
+  EXPECT_EQ(added.sku, "6205-2RS");
+  EXPECT_EQ(added.globalSupplierId, "s-2");
+  EXPECT_EQ(added.currentStock, 0);
+  EXPECT_TRUE(shows("Łożysko 6205-2RS"));
 }
 
 TEST(PartFormRules, EntriesAreCheckedAsTheFormSays) {
