@@ -40,7 +40,9 @@ kit::Future<void> InventoryController::refreshForSnapshot(ActiveOrganizationCont
   auto self = sharedSelf<InventoryController>();
   tracker().requireCurrent(snapshot);
   if (!inventoryWorkspaceFingerprint(snapshot)) throw kit::StateError(kNoActiveOrganization);
-  co_await loadForSnapshot(snapshot, true);
+  // Named first: a defaulted argument inside co_await breaks under g++ 12.
+  kit::Future<void> loading = loadForSnapshot(snapshot, true);
+  co_await loading;
   tracker().requireCurrent(snapshot);
 }
 
@@ -206,7 +208,9 @@ kit::Future<void> InventoryController::reloadAfterMutation(ActiveOrganizationCon
   auto self = sharedSelf<InventoryController>();
   tracker().requireCurrent(snapshot);
   try {
-    co_await loadForSnapshot(snapshot, false);
+    // Named first: a defaulted argument inside co_await breaks under g++ 12.
+    kit::Future<void> loading = loadForSnapshot(snapshot, false);
+    co_await loading;
   } catch (...) {
     // The list shows the failed load.
   }
