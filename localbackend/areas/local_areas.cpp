@@ -12,11 +12,13 @@ LocalArea partiesArea();
 LocalArea personalAccountArea();
 LocalArea organizationSettingsArea();
 LocalArea invitationsArea();
+LocalArea calendarSettingsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
-      devicesArea(), inventoryArea(), partiesArea(), personalAccountArea(), organizationSettingsArea(), invitationsArea(), deviceServiceArea(),
+      devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
+      personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
   };
 }
 

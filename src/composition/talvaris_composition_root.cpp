@@ -1,6 +1,7 @@
 // The product's composition root.
 #include "src/composition/talvaris_composition_root.h"
 
+#include "kit/async/helpers.h"
 #include "kit/backend/client.h"
 #include "kit/backend/secret_store_session_storage.h"
 #include "kit/os/clipboard.h"
@@ -14,6 +15,7 @@
 #include "src/composition/talvaris_module_access.h"
 #include "src/composition/talvaris_navigation_groups.h"
 #include "src/composition/talvaris_product_modules.h"
+#include "src/composition/talvaris_session_home.h"
 #include "src/core/app_lifecycle_provider.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
@@ -26,7 +28,6 @@
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/app_router.h"
-#include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
 
@@ -59,12 +60,25 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
       currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity),
       currentTalvarisModuleAccessOverride(),
       talvarisNavigationGroupsProvider.overrideWithValue(talvarisProductNavigationGroups()),
-      authenticatedSessionHomeProvider.overrideWithValue(AuthenticatedHomeBuilder(
-          [](const std::string& language) { return kit::ui::make<AuthenticatedSessionHome>(language); })),
+      authenticatedSessionHomeProvider.overrideWithValue(
+          AuthenticatedHomeBuilder([](const std::string&) { return kit::ui::make<TalvarisSessionHome>(); })),
       appNavigateToLocationProvider.overrideWith([](kit::Ref& ref) {
         std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
         return std::function<void(const std::string&)>(
             [router](const std::string& location) { router->go(location); });
+      }),
+      appPushLocationProvider.overrideWith([](kit::Ref& ref) {
+        std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+        return std::function<void(const std::string&)>(
+            [router](const std::string& location) { kit::spawn(pushAndAwaitPop(router, location)); });
+      }),
+      appGoBackProvider.overrideWith([](kit::Ref& ref) {
+        std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+        return std::function<bool()>([router] {
+          if (!router->canPop()) return false;
+          router->pop();
+          return true;
+        });
       }),
   };
   const std::vector<TalvarisProductModule> modules = talvarisProductModules();

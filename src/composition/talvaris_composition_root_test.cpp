@@ -21,6 +21,7 @@
 #include "src/core/app_lifecycle_provider.h"
 #include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
+#include "src/modules/devices/devices_page.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/repositories/account_settings_repository.h"
@@ -45,6 +46,23 @@ TEST(TalvarisCompositionRoot, BindsTheSignedInShell) {
   EXPECT_EQ(container.read(appLifecycleProvider), lifecycle);
   // Shared controls reach the workspace router.
   container.read(appNavigateToLocationProvider)("/devices?ownership=owned");
+  EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
+  // The devices list opens details on top of itself and waits until they close.
+  EXPECT_FALSE(container.read(appGoBackProvider)());
+  kit::Future<void> details = container.read(devicesPushLocationProvider)("/devices/d-1");
+  loop.runUntilIdle();
+  EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices/d-1");
+  EXPECT_FALSE(details.isReady());
+  EXPECT_TRUE(container.read(appGoBackProvider)());
+  loop.runUntilIdle();
+  EXPECT_TRUE(details.isReady());
+  EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
+  // Pages such as the settings open the extensions on top of themselves.
+  container.read(appPushLocationProvider)("/extensions");
+  EXPECT_EQ(container.read(appRouterProvider)->depth(), 2u);
+  EXPECT_EQ(container.read(appRouterProvider)->location(), "/extensions");
+  EXPECT_TRUE(container.read(appGoBackProvider)());
+  loop.runUntilIdle();
   EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
 }
 

@@ -1,10 +1,13 @@
 // Where a module joins the product: one entry below, in the product's extension order.
 #include "src/composition/talvaris_product_modules.h"
 
+#include "kit/router/router.h"
+#include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_composition_root.h"
+#include "src/composition/talvaris_organization_extensions.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/invitations/invitation_overrides.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
@@ -19,8 +22,26 @@
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
+#include "src/shared/controls/shared_navigation.h"
+#include "src/workspace/app_router.h"
 
 namespace talvaris {
+
+namespace {
+
+// "/settings": the settings page, whose extensions entry opens "/extensions" on top of it.
+class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
+ public:
+  explicit OrganizationSettingsRoute(std::optional<std::string> section) : section(std::move(section)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    std::function<void(const std::string&)> push = ref.read(appPushLocationProvider);
+    return kit::ui::make<OrganizationSettingsPage>(OrganizationSettingsPageOptions{
+        .section = section, .onOpenExtensions = [push] { push("/extensions"); }});
+  }
+  const std::optional<std::string> section;
+};
+
+}  // namespace
 
 std::vector<TalvarisProductModule> talvarisProductModules() {
   std::vector<TalvarisProductModule> modules;
@@ -59,6 +80,12 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                                                                         maintenanceDeviceDetailsSection()},
                *composition->moduleRegistry());
          }));
+         // The list opens a device's details on top of itself and reloads once they close.
+         overrides.push_back(devicesPushLocationProvider.overrideWith([](kit::Ref& ref) {
+           std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+           return std::function<kit::Future<void>(const std::string&)>(
+               [router](const std::string& location) { return pushAndAwaitPop(router, location); });
+         }));
          return overrides;
        }});
   modules.push_back({.name = "service_history", .extensions = {serviceHistoryExtension()}});
@@ -73,12 +100,17 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
        .pages = {{"/inventory",
                   [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); }}},
        .overrides = [](const TalvarisCompositionRoot&) { return inventoryProviderOverrides(); }});
+  // The organization extensions page: the cards of the outside integrations.
+  modules.push_back({.name = "organization_extensions",
+                     .pages = {{"/extensions", [](const WorkspaceRouteArguments& a) {
+                                  return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
+                                      a.optionalValue("googleCalendar"));
+                                }}}});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .pages = {{"/settings",
                                 [](const WorkspaceRouteArguments& a) {
-                                  return kit::ui::make<OrganizationSettingsPage>(
-                                      OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
+                                  return kit::ui::make<OrganizationSettingsRoute>(a.optionalValue("section"));
                                 }}},
                      .overrides = [](const TalvarisCompositionRoot& root) {
                        std::vector<kit::Override> overrides = organizationStoreBindings();

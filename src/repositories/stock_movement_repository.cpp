@@ -3,6 +3,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/backend/query.h"
 #include "kit/core/errors.h"
 #include "src/repositories/inventory_rows.h"
 #include "src/repositories/row_reader.h"
@@ -24,6 +25,17 @@ kit::Future<std::vector<StockMovement>> StockMovementRepository::getForOrganizat
   co_return rowsOf(
       reply, "get_inventory_stock_movements_for_organization",
       [](const kit::Json& row, const std::string& context) { return stockMovementFromRow(row, context); });
+}
+
+kit::Future<bool> StockMovementRepository::hasMovementForPart(std::string partId,
+                                                              OrganizationId organizationId) const {
+  auto client = client_;
+  const std::string id = organizationId.value();
+  kit::backend::FilterBuilder query = client->from("inventory_stock_movements").select("id");
+  query.eq("part_id", partId).eq("service_company_id", id).limit(1);
+  const kit::backend::QueryResult result = co_await query.execute();
+  if (!result.data.isArray()) throw kit::FormatError("inventory_stock_movements: expected a list of rows");
+  co_return !result.data.empty();
 }
 
 }  // namespace talvaris

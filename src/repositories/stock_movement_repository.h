@@ -3,6 +3,7 @@
 //
 //   talvaris::StockMovementRepository movements(client);
 //   auto all = co_await movements.getForOrganization("org-1");
+//   bool any = co_await movements.hasMovementForPart("part-1", "org-1");
 #pragma once
 
 #include <memory>
@@ -27,6 +28,9 @@ class StockMovementRepository {
       : client_(std::move(client)) {}
 
   kit::Future<std::vector<StockMovement>> getForOrganization(OrganizationId organizationId) const;
+  // Whether the organization's table `inventory_stock_movements` holds a movement of the part: one read of
+  // at most one id. Backend failures pass through.
+  kit::Future<bool> hasMovementForPart(std::string partId, OrganizationId organizationId) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

@@ -4,8 +4,11 @@
 #include "kit/router/router.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
+#include "kit/ui/key.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/stack.h"
 #include "kit/ui/text.h"
+#include "kit/ui/visibility.h"
 #include "src/l10n/workspace_shell_strings.h"
 #include "src/workspace/main_layout.h"
 #include "src/workspace/workspace_route_page.h"
@@ -43,6 +46,20 @@ class WorkspaceRouteNotFound final : public StatelessWidget {
   }
 };
 
+// The page of one stack entry without the shell: the deepest route's page, or the not-found page.
+WidgetPtr entryPage(BuildContext& context, const kit::router::RouteMatchList& entry) {
+  if (entry.isError() || entry.matches.empty() || entry.matches.back().route == nullptr ||
+      !entry.matches.back().route->builder) {
+    return make<WorkspaceRouteNotFound>();
+  }
+  const kit::router::RouteMatch& leaf = entry.matches.back();
+  WidgetPtr page = leaf.route->builder(context, leaf.state);
+  return page ? page : make<WorkspaceRouteNotFound>();
+}
+
+// One shell around the router's whole stack: the page on top is shown, the pages below it stay mounted
+// offstage (keyed by their place and location), so a page that pushed another keeps its state and hears
+// when the pushed page closes.
 class WorkspaceRouterViewState final : public ConsumerState<WorkspaceRouterView> {
  public:
   void initState() override {
@@ -53,14 +70,30 @@ class WorkspaceRouterViewState final : public ConsumerState<WorkspaceRouterView>
   }
   void dispose() override { subscription_.cancel(); }
   WidgetPtr build(BuildContext& context) override {
-    WidgetPtr page = router_->build(context, router_->current());
-    return page ? page : make<WorkspaceRouteNotFound>();
+    const std::size_t depth = router_->depth();
+    WidgetList layers;
+    for (std::size_t i = 0; i < depth; ++i) {
+      const kit::router::RouteMatchList& entry = router_->entry(i);
+      const bool top = i + 1 == depth;
+      layers.push_back(
+          keyed<Offstage>(Key("workspace-page-" + std::to_string(i) + ":" + entry.state.location()), !top,
+                          entryPage(context, entry)));
+    }
+    return make<MainLayout>(make<Stack>(std::move(layers), Alignment::topLeft(), StackFit::expand));
   }
 
  private:
   std::shared_ptr<kit::router::Router> router_;
   kit::Subscription subscription_;
 };
+
+kit::Future<void> awaitPushed(kit::Future<std::optional<std::any>> pushed) {
+  try {
+    (void)co_await pushed;
+  } catch (const kit::CancelledError&) {
+    // the router went first
+  }
+}
 
 }  // namespace
 
@@ -85,6 +118,11 @@ std::shared_ptr<kit::router::Router> createAppRouter(std::shared_ptr<const Works
 const kit::Provider<std::shared_ptr<kit::router::Router>> appRouterProvider([](kit::Ref& ref) {
   return createAppRouter(ref.read(workspacePageRegistryProvider));
 });
+
+kit::Future<void> pushAndAwaitPop(const std::shared_ptr<kit::router::Router>& router,
+                                  const std::string& location) {
+  return awaitPushed(router->push(location));
+}
 
 std::unique_ptr<StateBase> WorkspaceRouterView::createState() const {
   return std::make_unique<WorkspaceRouterViewState>();

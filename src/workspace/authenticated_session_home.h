@@ -3,19 +3,26 @@
 // required), the splash while loading, and the surfaces of the personal account, the platform
 // administration and the customer portal.
 //
-//   make<talvaris::AuthenticatedSessionHome>("pl");
+// Every surface's frame takes the given language and theme mode (the person's settings, bound by the
+// composition root).
+//
+//   make<talvaris::AuthenticatedSessionHome>("pl", kit::ui::material::ThemeMode::dark);
 #pragma once
 #include <string>
 
 #include "kit/ui/consumer.h"
+#include "kit/ui/material/app.h"
 
 namespace talvaris {
 
 class AuthenticatedSessionHome final : public kit::ui::ConsumerWidget {
  public:
-  explicit AuthenticatedSessionHome(std::string language = "pl") : language(std::move(language)) {}
+  explicit AuthenticatedSessionHome(std::string language = "pl", kit::ui::material::ThemeMode themeMode =
+                                                                     kit::ui::material::ThemeMode::system)
+      : language(std::move(language)), themeMode(themeMode) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const std::string language;
+  const kit::ui::material::ThemeMode themeMode;
 };
 
 // The app bar of the signed-in surfaces: below 600 the compact switcher and a session menu; from 600 the

@@ -44,36 +44,40 @@ class MainLayoutState final : public ConsumerState<MainLayout> {
     host_.reset();
   }
 
+  // One scaffold at every width: only the sidebar, the app bar and the drawer come and go (keyed), so the
+  // page keeps its element, and its state, when the window crosses the breakpoint.
   WidgetPtr build(BuildContext& context) override {
-    const double width = MediaQuery::of(context).size.width;
-    if (width >= MainLayout::breakpoint) {
-      return keyed<Scaffold>(
-          Key("workspace-shell-wide"),
-          ScaffoldOptions{
-              .body = make<Row>(WidgetList{make<SidebarMenu>(SidebarMenuOptions{
-                                               .header = make<PersonalCreditBadge>(Color{0xFFFFFFFF})}),
-                                           make<Expanded>(widget().child)},
-                                FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch})});
+    const bool wide = MediaQuery::of(context).size.width >= MainLayout::breakpoint;
+    WidgetList row;
+    if (wide) {
+      row.push_back(
+          keyed<SidebarMenu>(Key("workspace-shell-wide"),
+                             SidebarMenuOptions{.header = make<PersonalCreditBadge>(Color{0xFFFFFFFF})}));
     }
-    const std::string openMenu(WorkspaceShellStrings::of(context).openMenu());
-    WidgetPtr menuButton = make<Builder>([openMenu](BuildContext& inner) -> WidgetPtr {
-      return keyed<IconButton>(Key("workspace-open-menu"), "menu",
-                               IconButtonOptions{.onPressed =
-                                                     [&inner] {
-                                                       if (ScaffoldState* scaffold = Scaffold::maybeOf(inner))
-                                                         scaffold->openDrawer();
-                                                     },
-                                                 .tooltip = openMenu});
-    });
-    return keyed<Scaffold>(
-        Key("workspace-shell-narrow"),
-        ScaffoldOptions{.appBar = make<AppBar>(
-                            AppBarOptions{.title = "Talvaris",
-                                          .leading = std::move(menuButton),
-                                          .actions = {make<PersonalCreditBadge>(), make<SizedBox>(8, -1)}}),
-                        .body = widget().child,
-                        .drawer = make<Drawer>(make<SidebarMenu>(SidebarMenuOptions{.inDrawer = true}),
-                                               SidebarMenu::width)});
+    row.push_back(make<Expanded>(widget().child));
+    ScaffoldOptions options{
+        .body = make<Row>(std::move(row), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch})};
+    if (!wide) {
+      const std::string openMenu(WorkspaceShellStrings::of(context).openMenu());
+      WidgetPtr menuButton = make<Builder>([openMenu](BuildContext& inner) -> WidgetPtr {
+        return keyed<IconButton>(
+            Key("workspace-open-menu"), "menu",
+            IconButtonOptions{.onPressed =
+                                  [&inner] {
+                                    if (ScaffoldState* scaffold = Scaffold::maybeOf(inner))
+                                      scaffold->openDrawer();
+                                  },
+                              .tooltip = openMenu});
+      });
+      options.appBar =
+          keyed<AppBar>(Key("workspace-shell-narrow"),
+                        AppBarOptions{.title = "Talvaris",
+                                      .leading = std::move(menuButton),
+                                      .actions = {make<PersonalCreditBadge>(), make<SizedBox>(8, -1)}});
+      options.drawer =
+          make<Drawer>(make<SidebarMenu>(SidebarMenuOptions{.inDrawer = true}), SidebarMenu::width);
+    }
+    return keyed<Scaffold>(Key("workspace-shell"), std::move(options));
   }
 
  private:

@@ -3,12 +3,14 @@
 // the member capability re-verification every 30 seconds and on resume.
 #include "src/workspace/main_layout.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "kit/os/testing/fake_platform_state.h"
 #include "kit/router/router.h"
 #include "kit/ui/text.h"
 #include "src/core/app_lifecycle_provider.h"
+#include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/app_router.h"
 #include "src/workspace/workspace_routes.h"
 #include "src/workspace/workspace_test_world.h"
@@ -18,6 +20,24 @@ namespace {
 
 using kit::ui::find::byKey;
 using testing::WorkspaceTestWorld;
+
+// A page that counts how often its state was created: a page rebuilt from scratch starts a new one.
+class CountingPage final : public kit::ui::StatefulWidget {
+ public:
+  explicit CountingPage(int* created) : created(created) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  int* const created;
+};
+class CountingPageState final : public kit::ui::State<CountingPage> {
+ public:
+  void initState() override { ++*widget().created; }
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&) override {
+    return kit::ui::make<kit::ui::Text>("strona licząca");
+  }
+};
+std::unique_ptr<kit::ui::StateBase> CountingPage::createState() const {
+  return std::make_unique<CountingPageState>();
+}
 
 std::shared_ptr<const WorkspacePageRegistry> testPages() {
   auto pages = std::make_shared<WorkspacePageRegistry>();
@@ -82,6 +102,85 @@ TEST(MainLayout, WideWindowsShowTheSidebarAndNarrowOnesTheDrawerWithoutLosingThe
   world.settle();
   EXPECT_TRUE(world.has("sidebar-menu"));
   EXPECT_TRUE(world.shows("lista klientów"));
+}
+
+TEST(MainLayout, ThePageKeepsItsStateWhenTheWindowCrossesTheBreakpoint) {
+  int created = 0;
+  auto pages = std::make_shared<WorkspacePageRegistry>();
+  pages->bind("/",
+              [&created](const WorkspaceRouteArguments&) { return kit::ui::make<CountingPage>(&created); });
+  WorkspaceTestWorld world({workspacePageRegistryProvider.overrideWithValue(pages)});
+  world.signIn("p1");
+  world.show(kit::ui::make<WorkspaceRouterView>());
+  world.act("org-1", "owner");
+  ASSERT_TRUE(world.shows("strona licząca"));
+  const int first = created;
+  for (const kit::ui::Size size : {kit::ui::Size{700, 720}, kit::ui::Size{1280, 720}, kit::ui::Size{799, 720},
+                                   kit::ui::Size{800, 720}}) {
+    SCOPED_TRACE(size.width);
+    world.tester->setSurfaceSize(size);
+    world.settle();
+    EXPECT_EQ(world.has("workspace-shell-narrow"), size.width < MainLayout::breakpoint);
+    EXPECT_TRUE(world.shows("strona licząca"));
+    EXPECT_EQ(created, first);
+  }
+}
+
+// A page pushed on the router covers the one below, which stays mounted and learns when it closes: by the
+// back hook, by a pop, or by a go that replaces the stack.
+TEST(WorkspaceRouterView, APushedPageCompletesWhenItClosesAndThePageBelowKeepsItsState) {
+  enum class Close { back, pop, goToBase };
+  for (const Close close : {Close::back, Close::pop, Close::goToBase}) {
+    SCOPED_TRACE(static_cast<int>(close));
+    int created = 0;
+    auto pages = std::make_shared<WorkspacePageRegistry>();
+    pages->bind("/",
+                [&created](const WorkspaceRouteArguments&) { return kit::ui::make<CountingPage>(&created); });
+    pages->bind("/customers", [](const WorkspaceRouteArguments&) {
+      return kit::ui::make<kit::ui::Text>("lista klientów");
+    });
+    WorkspaceTestWorld world({workspacePageRegistryProvider.overrideWithValue(pages)});
+    world.configure("org-1", {world.module("customers", {"commercially_entitled"})});
+    world.capabilityKeys["org-1"] = {"customers.view"};
+    world.signIn("p1");
+    world.show(kit::ui::make<WorkspaceRouterView>());
+    world.act("org-1", "owner");
+    std::shared_ptr<kit::router::Router> router = world.container.read(appRouterProvider);
+    ASSERT_EQ(created, 1);
+
+    kit::Future<void> shown = pushAndAwaitPop(router, "/customers");
+    world.settle();
+    EXPECT_TRUE(world.shows("lista klientów"));
+    EXPECT_NONFATAL_FAILURE(world.tester->tap(kit::ui::find::text("strona licząca")), "hidden");
+    EXPECT_FALSE(shown.isReady());
+
+    if (close == Close::back) {
+      EXPECT_TRUE(world.container.read(appGoBackProvider)());
+    }
+    if (close == Close::pop) router->pop();
+    if (close == Close::goToBase) router->go("/");
+    world.settle();
+    EXPECT_TRUE(shown.isReady());
+    EXPECT_FALSE(shown.hasError());
+    EXPECT_EQ(router->depth(), 1u);
+    EXPECT_FALSE(world.shows("lista klientów"));
+    EXPECT_TRUE(world.shows("strona licząca"));
+    EXPECT_EQ(created, 1);
+    EXPECT_FALSE(world.container.read(appGoBackProvider)());
+  }
+}
+
+TEST(MainLayout, ADrawerLeftOpenIsClosedWhenTheWindowWidens) {
+  ShellWorld world({700, 720});
+  world.open("owner");
+  ASSERT_TRUE(world.tester->tap(byKey("workspace-open-menu")));
+  world.settle();
+  ASSERT_TRUE(world.has("sidebar-menu"));
+  world.tester->setSurfaceSize({1280, 720});
+  world.settle();
+  world.tester->setSurfaceSize({700, 720});
+  world.settle();
+  EXPECT_FALSE(world.has("sidebar-menu"));
 }
 
 TEST(SidebarMenu, ListsTheOwnersEntriesOnlyToTheOwnerAndHighlightsTheCurrentOne) {

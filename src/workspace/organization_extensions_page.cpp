@@ -35,8 +35,12 @@ WidgetPtr OrganizationExtensionsPage::build(BuildContext& context, WidgetRef& re
     children.push_back(keyed<Text>(Key("organization-extensions-intro"),
                                    std::string(strings.text("organizationExtensionsIntro"))));
     for (const ExtensionSectionBuilder& section : sections) {
-      children.push_back(make<SizedBox>(-1, 16));
-      children.push_back(make<Builder>(section));
+      // A section that builds nothing takes no space.
+      children.push_back(make<Builder>([section](BuildContext& inner) -> WidgetPtr {
+        WidgetPtr built = section(inner);
+        if (!built) return SizedBox::shrink();
+        return make<Padding>(EdgeInsets::only(0, 16, 0, 0), std::move(built));
+      }));
     }
   } else {
     children.push_back(keyed<Text>(Key("organization-extensions-workspace-required"),

@@ -11,6 +11,7 @@
 
 namespace talvaris {
 
+// Builds one section in its own context; a null element leaves the section out.
 using ExtensionSectionBuilder = std::function<kit::ui::WidgetPtr(kit::ui::BuildContext&)>;
 
 // The sections of "/extensions", in order; the composition root collects them from the product's modules

@@ -61,6 +61,14 @@ class WorkspaceTestWorld : public OrganizationContextTestWorld {
       std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
       return std::function<void(const std::string&)>([router](const std::string& to) { router->go(to); });
     }));
+    extra.push_back(appGoBackProvider.overrideWith([](kit::Ref& ref) {
+      std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+      return std::function<bool()>([router] {
+        if (!router->canPop()) return false;
+        router->pop();
+        return true;
+      });
+    }));
     return extra;
   }
 };

@@ -50,6 +50,10 @@ void ScaffoldState::dispose() {
   if (focus_) focus_->removeGlobalHandler(keyHandler_);
 }
 
+void ScaffoldState::didUpdateWidget(const Scaffold&) {
+  if (!widget().options.drawer) drawerOpen_ = false;
+}
+
 WidgetPtr ScaffoldState::build(BuildContext& context) {
   const ThemeData& t = Theme::of(context);
   const ScaffoldOptions& o = widget().options;

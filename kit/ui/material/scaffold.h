@@ -44,6 +44,8 @@ class ScaffoldState final : public State<Scaffold> {
 
  private:
   void didChangeDependencies() override;
+  // A scaffold that loses its drawer forgets that it was open.
+  void didUpdateWidget(const Scaffold& old) override;
   void dispose() override;
   WidgetPtr build(BuildContext& context) override;
   bool drawerOpen_ = false;

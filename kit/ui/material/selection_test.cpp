@@ -283,6 +283,34 @@ TEST(Panels, ATabSwitchSlidesThePagesAndSettles) {
   EXPECT_TRUE(page.tester.root().scheduler().pendingFrameCallbackLabels().empty());
 }
 
+// The switch lasts as long as its controller says: still sliding just before the end, settled at it.
+TEST(Panels, ATabSwitchTakesTheControllersDuration) {
+  struct Case {
+    std::chrono::milliseconds duration;
+    std::chrono::milliseconds checked;  // after the first frame
+  };
+  const Case cases[] = {{kTabSwitchDuration, std::chrono::milliseconds(250)},
+                        {std::chrono::milliseconds(200), std::chrono::milliseconds(150)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.duration.count());
+    Page page;
+    auto tabs = std::make_shared<TabController>(2, 0, c.duration);
+    page.body = [&] {
+      return make<Column>(WidgetList{
+          make<TabBar>(std::vector<Tab>{{"Dane"}, {"Historia"}}, tabs),
+          make<Expanded>(make<TabBarView>(WidgetList{make<Text>("Pierwsza"), make<Text>("Druga")}, tabs))});
+    };
+    page.pump();
+    page.tester.tap(find::text("Historia"));
+    page.tester.pump(std::chrono::milliseconds(16));
+    page.tester.pump(c.checked);
+    EXPECT_GT(page.tester.rectOf(find::text("Druga")).left, 0);
+    page.tester.pump(c.duration - c.checked);
+    EXPECT_DOUBLE_EQ(page.tester.rectOf(find::text("Druga")).left, 0);
+  }
+  EXPECT_THROW(TabController(2, 0, std::chrono::milliseconds(-1)), ArgumentError);
+}
+
 // The tab bar's indicator: the bar's primary-coloured line under the tabs.
 Rect tabIndicator(WidgetTester& tester) {
   Color primary = ThemeData::light().colorScheme.primary;

@@ -24,11 +24,13 @@
 
 namespace kit::ui::material {
 
-TabController::TabController(int length, int initialIndex)
-    : length_(length), index_(initialIndex), previous_(initialIndex) {
+TabController::TabController(int length, int initialIndex, std::chrono::milliseconds switchDuration)
+    : length_(length), switchDuration_(switchDuration), index_(initialIndex), previous_(initialIndex) {
   if (length < 0 || (length > 0 && (initialIndex < 0 || initialIndex >= length)))
     throw ArgumentError("initialIndex: " + std::to_string(initialIndex) + " is not a tab of " +
                         std::to_string(length));
+  if (switchDuration.count() < 0)
+    throw ArgumentError("switchDuration: " + std::to_string(switchDuration.count()) + " ms is negative");
 }
 
 void TabController::animateTo(int index) {
@@ -79,7 +81,8 @@ void TabController::removeListener(ListenerId id) {
 namespace {
 
 // The state of a tab bar or view: a position (the shown tab, fractional while switching) that slides to
-// the selected tab over kTabSwitchDuration on the frame clock, easing out, so bar and view move together.
+// the selected tab over the controller's switch duration on the frame clock, easing out, so bar and view move
+// together.
 template <class W>
 class SlidingToTheTab : public State<W> {
  protected:
@@ -131,7 +134,12 @@ class SlidingToTheTab : public State<W> {
     callback_ = frameSchedulerOf(this->context()).scheduleFrameCallback("tab switch", [this](Duration now) {
       callback_ = 0;
       if (!start_) start_ = now;
-      double total = static_cast<double>(std::chrono::duration_cast<Duration>(kTabSwitchDuration).count());
+      const double total = static_cast<double>(
+          std::chrono::duration_cast<Duration>(this->widget().controller->switchDuration()).count());
+      if (total <= 0) {
+        this->setState([&] { position_ = this->widget().controller->index(); });
+        return;
+      }
       double t = std::clamp(static_cast<double>((now - *start_).count()) / total, 0.0, 1.0);
       if (t == 0) t = std::min(1.0, 16'667.0 / total);
       double eased = 1 - (1 - t) * (1 - t) * (1 - t);

@@ -1,8 +1,9 @@
 // Tabs: a TabController shared by a TabBar (the labels) and a TabBarView (one page per tab, the others
-// keep their state offstage; a switch slides the pages and the bar's indicator over kTabSwitchDuration, a
-// horizontal drag of the view moves both with the pointer and settles on the nearest tab).
+// keep their state offstage; a switch slides the pages and the bar's indicator over the controller's
+// duration (kTabSwitchDuration unless given), a horizontal drag of the view moves both with the pointer and
+// settles on the nearest tab).
 //
-//   auto tabs = std::make_shared<TabController>(3);
+//   auto tabs = std::make_shared<TabController>(3);   // or (3, 0, std::chrono::milliseconds(200))
 //   make<Column>(WidgetList{make<TabBar>(std::vector<Tab>{{"Dane"}, {"Historia"}, {"Pliki"}}, tabs),
 //                           make<Expanded>(make<TabBarView>(pages, tabs))});
 #pragma once
@@ -24,8 +25,11 @@ inline constexpr std::chrono::milliseconds kTabSwitchDuration{300};
 
 class TabController {
  public:
-  explicit TabController(int length, int initialIndex = 0);
+  // A negative duration is an ArgumentError; zero switches without sliding.
+  explicit TabController(int length, int initialIndex = 0,
+                         std::chrono::milliseconds switchDuration = kTabSwitchDuration);
   int length() const { return length_; }
+  std::chrono::milliseconds switchDuration() const { return switchDuration_; }
   int index() const { return index_; }
   int previousIndex() const { return previous_; }
   // Selects tab `index` (an ArgumentError outside 0..length-1).
@@ -43,6 +47,7 @@ class TabController {
 
  private:
   int length_;
+  std::chrono::milliseconds switchDuration_;
   int index_;
   int previous_;
   std::optional<double> drag_;

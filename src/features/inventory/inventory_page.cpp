@@ -25,7 +25,10 @@ namespace {
 
 class InventoryPageState final : public kit::ui::State<InventoryPage> {
  public:
-  void initState() override { tabs_ = std::make_shared<material::TabController>(5, widget().initialTab); }
+  void initState() override {
+    tabs_ =
+        std::make_shared<material::TabController>(5, widget().initialTab, InventoryPage::tabSwitchDuration);
+  }
   void dispose() override { tabs_.reset(); }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {

@@ -5,6 +5,7 @@
 //   make<talvaris::InventoryPage>()
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "kit/ui/state.h"
@@ -15,6 +16,7 @@ class InventoryPage final : public kit::ui::StatefulWidget {
  public:
   // `initialTab` 0..4: own parts, catalogue, categories, suppliers, movements.
   explicit InventoryPage(int initialTab = 0) : initialTab(initialTab) {}
+  static constexpr std::chrono::milliseconds tabSwitchDuration{200};
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const int initialTab;
 };

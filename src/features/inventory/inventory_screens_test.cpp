@@ -9,6 +9,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/features/inventory/catalog_parts_page.h"
+#include "src/features/inventory/categories_page.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/inventory/part_form.h"
 #include "src/features/inventory/parts_page.h"
@@ -73,6 +74,19 @@ TEST_F(InventoryScreens, TheHubShowsFiveTabsAndViewPartsOpensTheCatalogueForThat
   EXPECT_TRUE(shows("Already in inventory"));
 }
 
+TEST_F(InventoryScreens, ATabSwitchSettlesAfterTwoHundredMilliseconds) {
+  show();
+  tester_->tap(find::text("Kategorie"));
+  tester_->pump(std::chrono::milliseconds(16));
+  tester_->pump(std::chrono::milliseconds(150));
+  const auto categoriesLeft = [this] {
+    return tester_->rectOf(find::byType<inventory::CategoriesPage>()).left;
+  };
+  EXPECT_GT(categoriesLeft(), 0);
+  tester_->pump(std::chrono::milliseconds(50));
+  EXPECT_DOUBLE_EQ(categoriesLeft(), 0);
+}
+
 TEST_F(InventoryScreens, AFailedPartsLoadShowsItsTextAndRetryLoadsTheParts) {
   data_->failPartsRead = true;
   show();
@@ -110,6 +124,49 @@ TEST_F(InventoryScreens, AFailedCategoryDeleteShowsItsTextInASnackBar) {
   tester_->pumpAndSettle();
   EXPECT_TRUE(shows(std::string(B5Strings("en").text("operationUnconfirmed"))));
   EXPECT_TRUE(shows("Zawory"));
+}
+
+// A part with stock history is not offered for deletion; one without goes to the confirmation.
+TEST_F(InventoryScreens, DeletingAPartAsksOnlyWhenItHasNoStockHistory) {
+  data_->movements = {{"m-1", "p-2", StockMovementType::receipt, 4, 12.0, std::nullopt, std::nullopt,
+                       std::nullopt, std::nullopt, kit::DateTime::utc(2026, 3, 2, 9, 30)}};
+  show();
+  ASSERT_TRUE(tester_->tap(find::semanticsId("part-delete-p-2")));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(shows(std::string(B5Strings("en").text("partsTableHistoryBlocksDelete"))));
+  EXPECT_FALSE(shows(std::string(B5Strings("en").text("partsTableDeleteTitle"))));
+  ASSERT_TRUE(tester_->tap(find::semanticsId("part-delete-p-3")));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(shows(std::string(B5Strings("en").text("partsTableDeleteTitle"))));
+}
+
+// The part form closes by itself when the organization context changes under it, and saves nothing.
+TEST(InventoryPartFormGuard, AContextChangeClosesTheOpenForm) {
+  kit::StateProvider<std::optional<PlatformContext>> context{
+      [](kit::Ref&) { return std::optional<PlatformContext>(testing::inventoryTestContext("owner")); }};
+  auto data = testing::inventoryDemoData(4);
+  kit::ui::WidgetTester::Options options{.surfaceSize = {1400, 900}, .locale = "en"};
+  options.overrides = testing::inventoryFakeOverrides(data, "owner", {}, &context);
+  kit::ui::WidgetTester tester(std::move(options));
+  tester.pumpWidget(make<material::MaterialApp>(
+      material::MaterialAppOptions{.home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+        return make<material::Scaffold>(material::ScaffoldOptions{.body = make<InventoryPage>()});
+      }}));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.tap(find::semanticsId("part-edit-p-1")));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.exists(find::byKey("part-form-name")));
+
+  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
+  const OrganizationId other = OrganizationId::require("o2");
+  tester.container()
+      .read(context.notifier())
+      ->setState(std::optional<PlatformContext>(
+          PlatformContext(identity, {{other, "owner", true, std::nullopt}}, other)));
+  tester.pumpAndSettle();
+  EXPECT_FALSE(tester.exists(find::byKey("part-form-name")));
+  EXPECT_TRUE(data->addedParts.empty());
+  EXPECT_TRUE(data->updatedParts.empty());
 }
 
 TEST_F(InventoryScreens, AddingACataloguePartSavesItsIdAndCategoryTextWithStockZero) {

@@ -508,10 +508,10 @@ std::unique_ptr<kit::ui::StateBase> PartFormDialog::createState() const {
 
 kit::Future<void> showPartFormDialog(kit::ui::BuildContext& context, std::optional<Part> part,
                                      std::optional<GlobalInventoryPart> globalPart, PartSaveCallback onSave) {
-  material::Route::Builder builder = [part = std::move(part), globalPart = std::move(globalPart),
-                                      onSave = std::move(onSave)](kit::ui::BuildContext&) {
-    return make<PartFormDialog>(part, globalPart, onSave);
-  };
+  // Guarded by the context it opens under: a switch of organization closes it unsaved.
+  WidgetPtr dialog = inventoryGuardedDialog(
+      context, make<PartFormDialog>(std::move(part), std::move(globalPart), std::move(onSave)));
+  material::Route::Builder builder = [dialog](kit::ui::BuildContext&) { return dialog; };
   material::DialogOptions options{.barrierDismissible = false};
   (void)co_await material::showDialog<bool>(context, std::move(builder), std::move(options));
 }

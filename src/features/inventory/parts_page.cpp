@@ -242,9 +242,13 @@ kit::Future<void> addPartFlow(kit::WeakRef<PartsInventoryPageState> page,
   context = liveContext(page);
   if (!source || context == nullptr) co_return;
   const bool edit = source->localPart.has_value();
-  co_await showPartFormDialog(*context, source->localPart, source->globalPart, [inventory, edit](Part part) {
+  PartSaveCallback save = [inventory, edit](Part part) {
     return edit ? inventory->updatePart(std::move(part)) : inventory->addPart(std::move(part));
-  });
+  };
+  // Named first: temporaries inside co_await break under g++ 12.
+  kit::Future<void> shown =
+      showPartFormDialog(*context, source->localPart, source->globalPart, std::move(save));
+  co_await shown;
 }
 
 WidgetPtr PartsInventoryPageState::build(kit::ui::BuildContext& context) {

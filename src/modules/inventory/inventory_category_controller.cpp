@@ -132,7 +132,9 @@ kit::Future<void> InventoryCategoryController::reloadAfterMutation(
   auto self = sharedSelf<InventoryCategoryController>();
   tracker().requireCurrent(snapshot);
   try {
-    co_await loadForSnapshot(snapshot, false);
+    // Named first: a defaulted argument inside co_await breaks under g++ 12.
+    kit::Future<void> loading = loadForSnapshot(snapshot, false);
+    co_await loading;
   } catch (...) {
     // The list shows the failed load.
   }

@@ -40,7 +40,9 @@ kit::Future<void> InventoryController::refreshForSnapshot(ActiveOrganizationCont
   auto self = sharedSelf<InventoryController>();
   tracker().requireCurrent(snapshot);
   if (!inventoryWorkspaceFingerprint(snapshot)) throw kit::StateError(kNoActiveOrganization);
-  co_await loadForSnapshot(snapshot, true);
+  // Named first: a defaulted argument inside co_await breaks under g++ 12.
+  kit::Future<void> loading = loadForSnapshot(snapshot, true);
+  co_await loading;
   tracker().requireCurrent(snapshot);
 }
 
@@ -151,14 +153,18 @@ kit::Future<bool> InventoryController::hasMovementHistory(std::string partId) {
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
   const auto fingerprint = inventoryWorkspaceFingerprint(snapshot);
   if (!fingerprint) co_return false;
+  std::shared_ptr<StockMovementStore> movements = ref().read(stockMovementStoreProvider);
+  bool history = false;
   OrganizationMutationGuard guard(ref(), snapshot);
   try {
-    (void)co_await parts_->getByIdForOrganization(partId, fingerprint->organizationId);
+    std::optional<Part> stored = co_await parts_->getByIdForOrganization(partId, fingerprint->organizationId);
+    // A part the organization does not hold has no history of its own; the delete refuses it.
+    if (stored) history = co_await movements->hasMovementForPart(partId, fingerprint->organizationId);
   } catch (...) {
     guard.fail(std::current_exception());
   }
   guard.succeed();
-  co_return false;
+  co_return history;
 }
 
 std::optional<Part> InventoryController::localPartForGlobalPart(const std::string& globalPartId) const {
@@ -202,7 +208,9 @@ kit::Future<void> InventoryController::reloadAfterMutation(ActiveOrganizationCon
   auto self = sharedSelf<InventoryController>();
   tracker().requireCurrent(snapshot);
   try {
-    co_await loadForSnapshot(snapshot, false);
+    // Named first: a defaulted argument inside co_await breaks under g++ 12.
+    kit::Future<void> loading = loadForSnapshot(snapshot, false);
+    co_await loading;
   } catch (...) {
     // The list shows the failed load.
   }

@@ -27,7 +27,8 @@ class InventoryController final : public InventoryListController<Part> {
   kit::Future<void> addPart(Part part);
   kit::Future<void> updatePart(Part part);
   kit::Future<void> deletePart(std::string partId);
-  // Reads the part in the active organization (failing as that read fails); no history blocks a delete.
+  // Reads the part in the active organization, then whether it has any stock movement (failing as either
+  // read fails); a part with history is not deleted.
   kit::Future<bool> hasMovementHistory(std::string partId);
   // The organization's copy of a catalogue part, from the full list.
   std::optional<Part> localPartForGlobalPart(const std::string& globalPartId) const;

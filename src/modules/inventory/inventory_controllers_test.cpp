@@ -302,6 +302,56 @@ TEST(InventoryControllerWrites, UpdateAndDeleteNeedThePartInTheOrganization) {
   EXPECT_EQ(world.partNames(), (std::vector<std::string>{"Zawór kulowy DN25"}));
 }
 
+// Movement history is one filtered read of at most one row; a foreign part is not asked about, and a
+// failed read fails the check instead of answering "no history".
+TEST(InventoryControllerHistory, OneLimitedReadOfThePartsMovements) {
+  struct Case {
+    const char* name;
+    const char* partId;
+    bool otherOrganizationRow;
+    bool failMovementRead;
+    bool history;
+    std::size_t movementReads;
+  };
+  const Case cases[] = {
+      {"part with a movement", "p-1", false, false, true, 1},
+      {"part without movements", "p-2", false, false, false, 1},
+      {"only another organization's movement", "p-2", true, false, false, 1},
+      {"part of another organization", "p-404", false, false, false, 0},
+      {"movement read fails", "p-1", false, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InventoryWorld world;
+    Json rows = Json::array({Json{{"id", "m-1"}, {"part_id", "p-1"}, {"service_company_id", "o1"}}});
+    if (c.otherOrganizationRow) {
+      rows = Json::array({Json{{"id", "m-9"}, {"part_id", "p-2"}, {"service_company_id", "o2"}}});
+    }
+    world.backend->setTable("inventory_stock_movements", rows);
+    world.actAs("owner");
+    (void)world.parts();
+    world.loop.runUntilIdle();
+    if (c.failMovementRead) {
+      world.backend->inject("GET", "/rest/v1/inventory_stock_movements", InjectedFailure::httpStatus(503));
+    }
+    kit::Future<bool> answer = world.inventory()->hasMovementHistory(c.partId);
+    const std::string failure = world.failureOf(answer);
+    if (c.failMovementRead) {
+      EXPECT_NE(failure, "");
+      EXPECT_NE(failure, "pending");
+    } else {
+      ASSERT_EQ(failure, "");
+      EXPECT_EQ(answer.value(), c.history);
+    }
+    const auto reads = world.backend->callsTo("GET", "/rest/v1/inventory_stock_movements");
+    ASSERT_EQ(reads.size(), c.movementReads);
+    if (!reads.empty()) {
+      EXPECT_NE(reads[0].url.find("limit=1"), std::string::npos) << reads[0].url;
+      EXPECT_NE(reads[0].url.find("part_id=eq."), std::string::npos) << reads[0].url;
+    }
+  }
+}
+
 TEST(InventoryCategoryControllerTest, InUseCountsActivePartsOnlyAndDeleteArchives) {
   InventoryWorld world;
   world.actAs("owner");

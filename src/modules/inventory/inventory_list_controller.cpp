@@ -71,7 +71,9 @@ kit::Future<void> InventoryListController<T>::reload() {
     co_return;
   }
   try {
-    co_await loadForSnapshot(snapshot, false);
+    // Named first: a defaulted argument inside co_await breaks under g++ 12.
+    kit::Future<void> loading = loadForSnapshot(snapshot, false);
+    co_await loading;
   } catch (...) {
     // A load without propagation reports through its state only.
   }
@@ -180,7 +182,9 @@ template <class T>
 kit::Future<void> InventoryListController<T>::reloadQuietly(ActiveOrganizationContextSnapshot snapshot) {
   auto self = this->template sharedSelf<InventoryListController>();
   try {
-    co_await loadForSnapshot(std::move(snapshot), false);
+    // Named first: a defaulted argument inside co_await breaks under g++ 12.
+    kit::Future<void> loading = loadForSnapshot(std::move(snapshot), false);
+    co_await loading;
   } catch (...) {
     // Published as the state.
   }

@@ -70,6 +70,9 @@ class SupabaseStockMovementStore final : public StockMovementStore {
   kit::Future<std::vector<StockMovement>> getForOrganization(OrganizationId organizationId) override {
     return repository_.getForOrganization(std::move(organizationId));
   }
+  kit::Future<bool> hasMovementForPart(std::string partId, OrganizationId organizationId) override {
+    return repository_.hasMovementForPart(std::move(partId), std::move(organizationId));
+  }
 
  private:
   StockMovementRepository repository_;

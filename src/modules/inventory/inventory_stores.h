@@ -52,6 +52,8 @@ class StockMovementStore {
  public:
   virtual ~StockMovementStore() = default;
   virtual kit::Future<std::vector<StockMovement>> getForOrganization(OrganizationId organizationId) = 0;
+  // Whether the part has at least one movement; a cheap read, not the whole history.
+  virtual kit::Future<bool> hasMovementForPart(std::string partId, OrganizationId organizationId) = 0;
 };
 
 // The global catalogue parts offered to an organization, in reply order.

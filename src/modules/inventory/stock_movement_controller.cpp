@@ -24,7 +24,9 @@ kit::Future<void> StockMovementController::refreshForSnapshot(ActiveOrganization
   if (!fingerprint) throw kit::StateError(refused);
   if (!co_await awaitCanPerform(*fingerprint, kInventoryViewCapability)) throw kit::StateError(refused);
   tracker().requireCurrent(snapshot);
-  co_await loadForSnapshot(snapshot, true);
+  // Named first: a defaulted argument inside co_await breaks under g++ 12.
+  kit::Future<void> loading = loadForSnapshot(snapshot, true);
+  co_await loading;
   tracker().requireCurrent(snapshot);
 }
 

@@ -90,6 +90,8 @@ WidgetPtr AppBackButton::build(kit::ui::BuildContext& context) const {
                       material::NavigatorState* navigator = material::Navigator::maybeOf(*ctx);
                       if (navigator && navigator->canPop()) {
                         navigator->maybePop();
+                      } else if (kit::ui::providerContainerOf(*ctx).read(appGoBackProvider)()) {
+                        // a page pushed on the router closed
                       } else if (onBack) {
                         onBack();
                       } else {

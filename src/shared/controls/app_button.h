@@ -44,8 +44,9 @@ struct AppBackButtonOptions {
   std::optional<std::string> label{};  // default "Powrót" / "Back" / "Zurück"
 };
 
-// Goes back one page when the navigator can; else runs the back action; else sends the router (through
-// appNavigateToLocationProvider) to the fallback location.
+// Goes back one page when the navigator can, else closes a page pushed on the router (appGoBackProvider);
+// else runs the back action; else sends the router (through appNavigateToLocationProvider) to the fallback
+// location.
 class AppBackButton final : public kit::ui::StatelessWidget {
  public:
   explicit AppBackButton(AppBackButtonOptions options) : options(std::move(options)) {}

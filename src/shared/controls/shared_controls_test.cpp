@@ -430,6 +430,32 @@ TEST(AppBackButton, GoesBackThenRunsTheBackActionThenUsesTheFallback) {
   EXPECT_EQ(routed.size(), 1u);
 }
 
+// A page pushed on the router closes before the back action or the fallback are tried.
+TEST(AppBackButton, ClosesAPagePushedOnTheRouterFirst) {
+  std::vector<std::string> routed;
+  int pushed = 1;
+  int backActions = 0;
+  WidgetTester::Options options{.locale = "pl"};
+  options.overrides.push_back(appNavigateToLocationProvider.overrideWithValue(
+      [&routed](const std::string& location) { routed.push_back(location); }));
+  options.overrides.push_back(appGoBackProvider.overrideWithValue(std::function<bool()>([&pushed] {
+    if (pushed == 0) return false;
+    --pushed;
+    return true;
+  })));
+  ControlsApp app(std::move(options));
+  app.pump([&](BuildContext&) -> WidgetPtr {
+    return topLeft(make<AppBackButton>(
+        AppBackButtonOptions{.fallbackLocation = "/devices", .onBack = [&backActions] { ++backActions; }}));
+  });
+  app.tester.tap(find::text("Powrót"));
+  EXPECT_EQ(pushed, 0);
+  EXPECT_EQ(backActions, 0);
+  app.tester.tap(find::text("Powrót"));
+  EXPECT_EQ(backActions, 1);
+  EXPECT_TRUE(routed.empty());
+}
+
 TEST(AppScrollableTable, GivesAWideTableItsOwnScrollAreaWithAVisibleBar) {
   ControlsApp app({.surfaceSize = {400, 300}});
   app.pump([](BuildContext&) -> WidgetPtr {

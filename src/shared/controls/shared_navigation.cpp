@@ -11,4 +11,17 @@ const kit::Provider<std::function<void(const std::string&)>> appNavigateToLocati
       throw kit::StateError("AppNavigateToLocation requires a product composition override.");
     }).named("appNavigateToLocationProvider");
 
+const kit::Provider<std::function<void(const std::string&)>> appPushLocationProvider =
+    kit::Provider<std::function<void(const std::string&)>>([](kit::Ref& ref) {
+      kit::Ref captured = ref;
+      return std::function<void(const std::string&)>([captured](const std::string& location) {
+        captured.read(appNavigateToLocationProvider)(location);
+      });
+    }).named("appPushLocationProvider");
+
+const kit::Provider<std::function<bool()>> appGoBackProvider =
+    kit::Provider<std::function<bool()>>([](kit::Ref&) {
+      return std::function<bool()>([] { return false; });
+    }).named("appGoBackProvider");
+
 }  // namespace talvaris

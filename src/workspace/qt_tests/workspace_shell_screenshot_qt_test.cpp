@@ -21,14 +21,21 @@
 #include "src/app/acting_context_options.h"
 #include "src/app/app_theme.h"
 #include "src/app/authenticated_app_surface.h"
+#include "src/composition/talvaris_calendar_time_zone_card.h"
 #include "src/composition/talvaris_navigation_groups.h"
+#include "src/composition/talvaris_organization_extensions.h"
+#include "src/composition/talvaris_session_home.h"
 #include "src/core/backend_client_provider.h"
+#include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/module_display_names.h"
+#include "src/modules/calendar/calendar_scope.h"
 #include "src/navigation/talvaris_navigation_providers.h"
+#include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/app_router.h"
 #include "src/workspace/personal_credit_balance.h"
 #include "src/workspace/workspace_routes.h"
@@ -163,6 +170,87 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheShellWideAndNarrowInBothThemes) {
       EXPECT_EQ(corner, theme.scaffoldBackgroundColor.argb | 0xFF000000u);  // the page, no sidebar
     }
     EXPECT_TRUE(image.save(QString::fromStdString(path(shot.file))));
+  }
+}
+
+// The person's settings as loaded, without the load.
+class LoadedSettings final : public ServiceCompanySettingsController {
+ public:
+  explicit LoadedSettings(ServiceCompanySettingsState state)
+      : ServiceCompanySettingsController(nullptr), loaded_(std::move(state)) {}
+  ServiceCompanySettingsState build() override { return loaded_; }
+
+ private:
+  ServiceCompanySettingsState loaded_;
+};
+
+// The signed-in home in the person's own appearance: light in Polish, dark in German.
+TEST_F(WorkspaceShellScreenshots, DrawsTheShellInThePersonsOwnThemeAndLanguage) {
+  struct Shot {
+    const char* file;
+    AccountThemeMode theme;
+    SupportedAppLocale language;
+    bool dark;
+  };
+  for (const Shot& shot :
+       {Shot{"workspace-own-theme-light.png", AccountThemeMode::light, SupportedAppLocale::polish, false},
+        Shot{"workspace-own-theme-dark.png", AccountThemeMode::dark, SupportedAppLocale::german, true}}) {
+    SCOPED_TRACE(shot.file);
+    auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+    auto client = kit::backend::Client::create(
+        kit::backend::Config{.url = backend->url(), .publishableKey = "publishable"}, backend);
+    std::vector<kit::Override> overrides = shellOverrides(client);
+    const ServiceCompanySettingsState loaded{
+        .themeMode = shot.theme, .locale = shot.language, .isLoading = false};
+    overrides.push_back(serviceCompanySettingsControllerProvider.overrideWith(
+        [loaded](kit::Ref&) { return std::make_shared<LoadedSettings>(loaded); }));
+    QImage image = kit::qt::testing::renderScreenshot(
+        make<TalvarisSessionHome>(), {.size = {1280, 720}, .overrides = std::move(overrides)});
+    ASSERT_FALSE(image.isNull());
+    const double ratio = image.devicePixelRatio();
+    const QRgb page =
+        image.pixel(static_cast<int>(1200 * ratio), static_cast<int>(700 * ratio)) | 0xFF000000u;
+    const material::ThemeData theme = shot.dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    EXPECT_EQ(page, theme.scaffoldBackgroundColor.argb | 0xFF000000u);
+    EXPECT_TRUE(image.save(QString::fromStdString(path(shot.file))));
+  }
+}
+
+// "/extensions" for an owner whose calendar module is on: the intro and the time-zone card (the finance
+// and calendar modules' own cards join when those modules land).
+TEST_F(WorkspaceShellScreenshots, DrawsTheExtensionsPage) {
+  for (bool dark : {false, true}) {
+    auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+    backend->onRpc("get_my_calendar_time_zone_v1", [](const kit::Json&, const auto&) {
+      return kit::Json{{"timeZone", nullptr}, {"revision", 0}};
+    });
+    auto client = kit::backend::Client::create(
+        kit::backend::Config{.url = backend->url(), .publishableKey = "publishable"}, backend);
+    std::vector<kit::Override> overrides = shellOverrides(client);
+    auto pages = std::make_shared<WorkspacePageRegistry>();
+    pages->bind("/extensions", [](const WorkspaceRouteArguments& a) {
+      return make<TalvarisOrganizationExtensionsRoute>(a.optionalValue("googleCalendar"));
+    });
+    overrides.push_back(currentModuleAccessProvider.overrideWith([](kit::Ref&, const ModuleKey&) {
+      return kit::Future<ModuleAccessDecision>::ready(ModuleAccessDecision::allowed());
+    }));
+    overrides.push_back(calendarTimeZoneProvider.overrideWith([](kit::Ref&, const CalendarScope&) {
+      return kit::Future<CalendarTimeZoneRecord>::ready(CalendarTimeZoneRecord{});
+    }));
+    auto router = createAppRouter(pages);
+    router->go("/extensions");
+    overrides.push_back(appRouterProvider.overrideWithValue(router));
+    overrides.push_back(appNavigateToLocationProvider.overrideWithValue(
+        std::function<void(const std::string&)>([](const std::string&) {})));
+    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    WidgetPtr app = make<kit::ui::LocaleScope>(
+        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
+                    return make<WorkspaceRouterView>();
+                  }}));
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+        app, path(dark ? "workspace-extensions-dark.png" : "workspace-extensions-light.png"),
+        {.size = {1280, 720}, .overrides = overrides}));
   }
 }
 

@@ -126,6 +126,12 @@ class FakeStockMovementStore final : public StockMovementStore {
   kit::Future<std::vector<StockMovement>> getForOrganization(OrganizationId) override {
     return kit::Future<std::vector<StockMovement>>::ready(data_->movements);
   }
+  kit::Future<bool> hasMovementForPart(std::string partId, OrganizationId) override {
+    for (const StockMovement& movement : data_->movements) {
+      if (movement.partId == partId) return kit::Future<bool>::ready(true);
+    }
+    return kit::Future<bool>::ready(false);
+  }
 
  private:
   std::shared_ptr<InventoryFakeData> data_;

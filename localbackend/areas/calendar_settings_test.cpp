@@ -1,0 +1,95 @@
+// The calendar time zone on the wire, signed in as the demo people: staff read it, the owner sets it against
+// the revision read, and unknown names, stale revisions and other callers are refused.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+#include "src/testing/test_world.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+
+struct CalendarAreaWorld : talvaris::testing::TestWorld {
+  CalendarAreaWorld() {
+    for (LocalArea& area : localAreas()) {
+      if (area.name != "accounts" && area.name != "calendar_settings") continue;
+      area.seed(*backend);
+      area.install(*backend);
+    }
+  }
+  void signInOnTheWire(const char* email, const char* password) {
+    auto signedIn = client->auth().signInWithPassword(email, password);
+    loop.runUntilIdle();
+    ASSERT_TRUE(signedIn.hasValue());
+  }
+  // The reply, or the refusal's code.
+  std::string call(const char* rpc, Json params, Json* reply = nullptr) {
+    kit::Future<Json> answer = client->rpc(rpc, std::move(params));
+    loop.runUntilIdle();
+    if (!answer.isReady()) return "pending";
+    if (!answer.hasError()) {
+      if (reply) *reply = answer.value();
+      return "";
+    }
+    try {
+      std::rethrow_exception(answer.error());
+    } catch (const kit::backend::BackendError& e) {
+      return e.code();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+  std::string set(const std::string& zone, std::int64_t revision) {
+    return call("set_my_calendar_time_zone_v1", Json{{"organization_id_input", demo::kOrganizationId},
+                                                     {"time_zone_input", zone},
+                                                     {"expected_revision_input", revision}});
+  }
+  Json read(const char* organization = demo::kOrganizationId) {
+    Json reply;
+    EXPECT_EQ(call("get_my_calendar_time_zone_v1", Json{{"organization_id_input", organization}}, &reply),
+              "");
+    return reply;
+  }
+};
+
+TEST(CalendarSettingsArea, TheOwnerSetsTheZoneAgainstTheRevisionRead) {
+  CalendarAreaWorld world;
+  world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
+  EXPECT_EQ(world.read(), (Json{{"timeZone", nullptr}, {"revision", 0}}));
+  struct Case {
+    const char* zone;
+    std::int64_t revision;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"Warsaw", 0, "22023"},          // not a full name
+      {"Europe/Nowhere", 0, "22023"},  // unknown to the database
+      {"Europe/Warsaw", 3, "40001"},   // another revision
+      {"Europe/Warsaw", 0, ""},        // saved: revision 1
+      {"Europe/Berlin", 0, "40001"},   // the revision moved on
+      {"Europe/Berlin", 1, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(world.set(c.zone, c.revision), c.code) << c.zone << " " << c.revision;
+  EXPECT_EQ(world.read(), (Json{{"timeZone", "Europe/Berlin"}, {"revision", 2}}));
+}
+
+TEST(CalendarSettingsArea, AMemberReadsButDoesNotSetAndAPortalUserDoesNeither) {
+  CalendarAreaWorld world;
+  world.signInOnTheWire("member@demo.talvaris.test", "demo-member-1");
+  EXPECT_EQ(world.read()["revision"], Json(0));
+  EXPECT_EQ(world.set("Europe/Warsaw", 0), "42501");
+
+  CalendarAreaWorld portal;
+  portal.signInOnTheWire("portal@demo.talvaris.test", "demo-portal-1");
+  EXPECT_EQ(
+      portal.call("get_my_calendar_time_zone_v1", Json{{"organization_id_input", demo::kOrganizationId}}),
+      "42501");
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

@@ -1,0 +1,43 @@
+// TalvarisCalendarTimeZoneCard: the organization owner's card of the calendar time zone (an IANA name kept
+// by the backend with a revision) on the extensions page. It shows nothing to anyone but an owner whose
+// calendar module is allowed and writable; it reads the zone per scope and saves a new one against the
+// revision it read.
+//
+//   sections.push_back([](kit::ui::BuildContext&) { return kit::ui::make<TalvarisCalendarTimeZoneCard>(); });
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kit/state/async_provider.h"
+#include "kit/ui/consumer.h"
+#include "src/modules/calendar/calendar_scope.h"
+
+namespace kit {
+class Json;
+}
+
+namespace talvaris {
+
+struct CalendarTimeZoneRecord {
+  std::int64_t revision = 0;
+  std::optional<std::string> timeZone{};
+
+  friend bool operator==(const CalendarTimeZoneRecord&, const CalendarTimeZoneRecord&) = default;
+};
+
+// The reply of get_my_calendar_time_zone_v1: `timeZone` text or null, `revision` a whole number; anything
+// else is a kit::FormatError.
+CalendarTimeZoneRecord readCalendarTimeZoneReply(const kit::Json& reply);
+
+// The stored zone of a scope's organization; disposed when no longer watched.
+extern const kit::FutureProvider<CalendarTimeZoneRecord>::Family<CalendarScope, CalendarScopeHash>
+    calendarTimeZoneProvider;
+
+class TalvarisCalendarTimeZoneCard final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,31 @@
+// The signed-in home bound to the person's settings.
+#include "src/composition/talvaris_session_home.h"
+
+#include "src/features/service_company/settings/service_company_settings_controller.h"
+#include "src/workspace/authenticated_session_home.h"
+
+namespace talvaris {
+
+namespace {
+
+kit::ui::material::ThemeMode themeModeOf(AccountThemeMode mode) {
+  switch (mode) {
+    case AccountThemeMode::light:
+      return kit::ui::material::ThemeMode::light;
+    case AccountThemeMode::dark:
+      return kit::ui::material::ThemeMode::dark;
+    case AccountThemeMode::system:
+      break;
+  }
+  return kit::ui::material::ThemeMode::system;
+}
+
+}  // namespace
+
+kit::ui::WidgetPtr TalvarisSessionHome::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
+  const ServiceCompanySettingsState& settings = ref.watch(serviceCompanySettingsControllerProvider);
+  return kit::ui::make<AuthenticatedSessionHome>(std::string(settings.locale.languageCode()),
+                                                 themeModeOf(settings.themeMode));
+}
+
+}  // namespace talvaris
