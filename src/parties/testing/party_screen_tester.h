@@ -25,6 +25,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/parties/party_directory.h"
+#include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/parties/testing/fake_party_directory.h"
 
@@ -101,6 +102,13 @@ class PartyScreenTester : private PartyScreenSession {
         [this](kit::Ref& ref) { return ref.watch(context_); }));
     o.overrides.push_back(
         partyRegistryVerificationProvider.overrideWith([this](kit::Ref&) -> PartyRegistryStepUp {
+          return [this](kit::ui::BuildContext&) {
+            stepUps.emplace_back();
+            return stepUps.back().future();
+          };
+        }));
+    o.overrides.push_back(
+        partyProfileLinkVerificationProvider.overrideWith([this](kit::Ref&) -> PartyProfileLinkStepUp {
           return [this](kit::ui::BuildContext&) {
             stepUps.emplace_back();
             return stepUps.back().future();
