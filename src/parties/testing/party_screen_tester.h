@@ -15,10 +15,13 @@
 #include "kit/os/testing/fake_clipboard.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/editable_text.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
+#include "kit/ui/semantics.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
 #include "src/core/app_user.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
@@ -81,6 +84,31 @@ class PartyScreenTester : private PartyScreenSession {
                   kit::ui::make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16), widget))});
         }}));
     tester.pump();
+  }
+
+  // Where a secret shows up on the screen: a drawn text (an obscured field draws none), an element key,
+  // or an accessibility identifier, label or value of a host view. Empty when nowhere.
+  std::vector<std::string> placesShowing(const std::string& secret) {
+    std::vector<std::string> places;
+    const kit::ui::Finder any("any element", [](const kit::ui::Element&) { return true; });
+    for (kit::ui::Element* element : tester.findAll(any)) {
+      std::string drawn;
+      if (auto* text = dynamic_cast<const kit::ui::Text*>(&element->widget())) drawn = text->text;
+      if (auto* field = dynamic_cast<const kit::ui::EditableText*>(&element->widget())) {
+        if (!field->options.obscure) drawn = field->controller->text();
+      }
+      if (drawn.find(secret) != std::string::npos) places.push_back("text: " + drawn);
+      const std::string key = element->widget().key().toString();
+      if (key.find(secret) != std::string::npos) places.push_back("key: " + key);
+    }
+    for (const auto& [id, view] : tester.host().views()) {
+      const kit::ui::SemanticsProperties* semantics = view.box ? view.box->semantics() : nullptr;
+      if (semantics == nullptr) continue;
+      for (const std::string* field : {&semantics->identifier, &semantics->label, &semantics->value}) {
+        if (field->find(secret) != std::string::npos) places.push_back("semantics: " + *field);
+      }
+    }
+    return places;
   }
 
   std::shared_ptr<FakePartyDirectory> directory = std::make_shared<FakePartyDirectory>();
