@@ -44,8 +44,10 @@ class PartyScreenSession {
 
 class PartyScreenTester : private PartyScreenSession {
  public:
-  explicit PartyScreenTester(std::string locale = "pl", kit::ui::Size size = {900, 1600})
-      : tester(options(std::move(locale), size)) {}
+  // `bindDirectory` false leaves the party directory unbound, as before the composition root binds it.
+  explicit PartyScreenTester(std::string locale = "pl", kit::ui::Size size = {900, 1600},
+                             bool bindDirectory = true)
+      : bindDirectory_(bindDirectory), tester(options(std::move(locale), size)) {}
 
   // A context of profile `profileId` acting in `organizationId`.
   static PlatformContext context(const std::string& profileId, const std::string& organizationId,
@@ -111,6 +113,7 @@ class PartyScreenTester : private PartyScreenSession {
     return places;
   }
 
+  bool bindDirectory_ = true;
   std::shared_ptr<FakePartyDirectory> directory = std::make_shared<FakePartyDirectory>();
   std::shared_ptr<kit::testing::FakeClipboard> clipboard = std::make_shared<kit::testing::FakeClipboard>();
   // The step-up's answers: each request takes a new completer the test completes.
@@ -120,8 +123,10 @@ class PartyScreenTester : private PartyScreenSession {
  private:
   kit::ui::WidgetTester::Options options(std::string locale, kit::ui::Size size) {
     kit::ui::WidgetTester::Options o{.surfaceSize = size, .locale = std::move(locale)};
-    o.overrides.push_back(partyDirectoryProvider.overrideWith(
-        [this](kit::Ref&) -> std::shared_ptr<PartyDirectory> { return directory; }));
+    if (bindDirectory_) {
+      o.overrides.push_back(partyDirectoryProvider.overrideWith(
+          [this](kit::Ref&) -> std::shared_ptr<PartyDirectory> { return directory; }));
+    }
     o.overrides.push_back(appClipboardProvider.overrideWith(
         [this](kit::Ref&) -> std::shared_ptr<kit::Clipboard> { return clipboard; }));
     o.overrides.push_back(
