@@ -3,12 +3,15 @@
 
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
+#include "src/features/account/mfa_verification_dialog.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/devices_overrides.h"
 #include "src/modules/devices/devices_page.h"
 #include "src/modules/inventory/inventory_module.h"
+#include "src/parties/party_link_steps.h"
+#include "src/parties/party_registry_lookup_panel.h"
 #include "src/platform/talvaris_extension.h"
 
 namespace talvaris {
@@ -50,6 +53,15 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                         OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
                   }}},
        .overrides = [](const TalvarisCompositionRoot&) { return organizationStoreBindings(); }});
+  // The party registry: its screens ask the identity dialog for the second factor before a link or a
+  // registry correction is sent.
+  modules.push_back({.name = "parties", .overrides = [](const TalvarisCompositionRoot&) {
+                       return std::vector<kit::Override>{
+                           partyProfileLinkVerificationProvider.overrideWithValue(PartyProfileLinkStepUp(
+                               [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
+                           partyRegistryVerificationProvider.overrideWithValue(PartyRegistryStepUp(
+                               [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+                     }});
   return modules;
 }
 

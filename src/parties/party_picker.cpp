@@ -51,10 +51,11 @@ struct PickerSearchContext {
 class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
  public:
   void initState() override {
-    query_ = std::make_shared<ui::TextEditingController>();
+    query_ = std::make_shared<ui::TextEditingController>(widget().options.initialQuery);
     ref().listenManual(activeOrganizationContextSnapshotProvider,
                        [this](const ActiveOrganizationContextSnapshot&) { reset(); });
     ref().listenManual(sessionAuthEpochProvider, [this](const int&) { reset(); });
+    if (!widget().options.initialQuery.empty()) kit::spawn(search(false));
   }
 
   void didUpdateWidget(const PartyPicker& old) override {

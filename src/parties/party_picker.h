@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "kit/ui/consumer.h"
 #include "src/core/ids.h"
@@ -31,6 +32,8 @@ struct PartyPickerOptions {
   std::function<void()> onCreateManual{};  // none: no manual creation offered
   // None: a DirectoryPartySearchSource over the bound directory for each search.
   std::shared_ptr<PartySearchSource> searchSource{};
+  // A name the form already holds: the field starts with it and it is searched at once.
+  std::string initialQuery{};
 };
 
 class PartyPicker final : public kit::ui::ConsumerStatefulWidget {

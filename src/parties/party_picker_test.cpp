@@ -196,6 +196,19 @@ TEST_F(PartyPickerTest, SelectingHandsTheProjectionOverAndAPartyWithoutKindIsAcc
   EXPECT_EQ(manual_, 1);
 }
 
+TEST_F(PartyPickerTest, AnInitialQueryIsSearchedAtOnce) {
+  source_->pages.push_back(PartySearchPage({pickerParty(1)}, false));
+  t_.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+  t_.show(make<PartyPicker>(PartyPickerOptions{.kind = PartyKind::organization,
+                                               .organizationId = OrganizationId::require("o1"),
+                                               .searchSource = source_,
+                                               .initialQuery = " Firma "}));
+  t_.tester.pump();
+  ASSERT_EQ(source_->calls.size(), 1u);
+  EXPECT_EQ(source_->calls[0].query, "Firma");
+  EXPECT_TRUE(has(result(1)));
+}
+
 TEST_F(PartyPickerTest, TheRegistryLookupShowsOnlyForOrganizationsAfterACompletedSearch) {
   show(PartyKind::organization);
   EXPECT_FALSE(has("registry-lookup-form"));
