@@ -16,6 +16,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
+#include "kit/time/date_time.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"

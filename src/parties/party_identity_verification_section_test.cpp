@@ -118,7 +118,9 @@ TEST_F(VerificationSectionTest, StatusAndReasonLinesFollowTheReply) {
     show(t);
     EXPECT_EQ(t.tester.textOf(find::byKey("party-verification-status")), vt(row.status)) << row.status;
     EXPECT_EQ(t.tester.exists(find::byKey("party-verification-reason")), row.reason != nullptr) << row.status;
-    if (row.reason) EXPECT_EQ(t.tester.textOf(find::byKey("party-verification-reason")), vt(row.reason));
+    if (row.reason) {
+      EXPECT_EQ(t.tester.textOf(find::byKey("party-verification-reason")), vt(row.reason));
+    }
     EXPECT_FALSE(t.tester.isEnabled(find::byKey("party-verification-verify")));
   }
 }

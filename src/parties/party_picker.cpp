@@ -123,11 +123,10 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
               ? text("partyAccountLinked")
               : std::string(strings.composedText("partyState", partySourceStateName(party.state),
                                                  "partyStateprovisional"));
-      std::function<void()> onTap;
-      if (!searching_) onTap = [this, party, shownGeneration] { select(party, shownGeneration); };
+      ui::GestureDetector::Callbacks tap;
+      if (!searching_) tap.onTap = [this, party, shownGeneration] { select(party, shownGeneration); };
       lines.push_back(ui::keyed<ui::GestureDetector>(
-          ui::Key("party-picker-result-" + party.ref.partyId()),
-          ui::GestureDetector::Callbacks{.onTap = onTap},
+          ui::Key("party-picker-result-" + party.ref.partyId()), std::move(tap),
           ui::make<shared::controls::AppCard>(ui::make<ui::Row>(
               ui::WidgetList{ui::make<ui::Expanded>(partyLinkColumn(
                                  {ui::make<ui::Text>(party.displayName,
