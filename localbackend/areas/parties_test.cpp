@@ -6,6 +6,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/parties/party_search.h"
@@ -31,6 +32,25 @@ class PartiesAreaTest : public ::testing::Test {
     EXPECT_TRUE(future.isReady());
     if (future.hasError()) std::rethrow_exception(future.error());
     return future.value();
+  }
+
+  void signInAs(const char* email, const char* password) {
+    settle(client_->auth().signOut());
+    settle(client_->auth().signInWithPassword(email, password));
+  }
+  template <class T>
+  std::exception_ptr failureOf(kit::Future<T> future) {
+    loop_.runUntilIdle();
+    EXPECT_TRUE(future.hasError());
+    return future.hasError() ? future.error() : nullptr;
+  }
+  // Whether any stored row of the party tables holds `secret`.
+  bool storedAnywhere(const std::string& secret) {
+    for (const char* table :
+         {"party_projections", "party_shares", "party_share_codes", "party_profile_link_claims"}) {
+      if (kit::json::compact(backend_->rows(table)).find(secret) != std::string::npos) return true;
+    }
+    return false;
   }
 
   kit::ManualEventLoop loop_;
@@ -100,6 +120,106 @@ TEST_F(PartiesAreaTest, ThePartyOfAnotherOrganizationIsNotListed) {
   std::vector<PartyProjection> other = settle(directory_->findVisible(
       PartyKind::organization, OrganizationId::require(demo::kSecondOrganizationId), "", std::nullopt));
   EXPECT_TRUE(other.empty());
+}
+
+TEST_F(PartiesAreaTest, ACodeSharesTheAccountCardUntilRevokedAndIsStoredOnlyAsItsDigest) {
+  const PartyProjection mine = settle(directory_->getMyAccountParty());
+  PartySharePage page = settle(directory_->shares(mine.ref.partyId(), std::nullopt));
+  ASSERT_EQ(page.grants.size(), 1u);
+  EXPECT_EQ(page.grants[0].recipientProfileId, demo::kMemberId);
+  settle(directory_->revokeShare(mine.ref.partyId(), demo::kMemberId));
+  EXPECT_TRUE(settle(directory_->shares(mine.ref.partyId(), std::nullopt)).grants.empty());
+
+  const PartyShareToken code = settle(directory_->createShare(mine.ref.partyId()));
+  EXPECT_EQ(code.expiresInSeconds, 900);
+  EXPECT_FALSE(storedAnywhere(code.token));
+  // The owner cannot accept their own code.
+  EXPECT_TRUE(failureOf(directory_->acceptShare(code.token)));
+
+  signInAs("member@demo.talvaris.test", "demo-member-1");
+  EXPECT_EQ(settle(directory_->acceptShare(code.token)).ref, mine.ref);
+  // Someone else's reader list is not theirs to read.
+  EXPECT_TRUE(failureOf(directory_->shares(mine.ref.partyId(), std::nullopt)));
+
+  signInAs("owner@demo.talvaris.test", "demo-owner-1");
+  page = settle(directory_->shares(mine.ref.partyId(), std::nullopt));
+  ASSERT_EQ(page.grants.size(), 1u);
+  EXPECT_TRUE(page.grants[0].grantedAt);
+  // An invalidated code is refused; the accepted reading stays.
+  settle(directory_->revokeIssuedShare(code.token));
+  signInAs("member@demo.talvaris.test", "demo-member-1");
+  EXPECT_TRUE(failureOf(directory_->acceptShare(code.token)));
+  settle(client_->auth().signOut());
+  EXPECT_TRUE(failureOf(directory_->getMyAccountParty()));
+}
+
+TEST_F(PartiesAreaTest, AProfileLinkIsIssuedConsentedAndApprovedWithItsChecks) {
+  // The demo owner's inbox holds the second organization's pending request.
+  PartyProfileLinkPage inbox = settle(directory_->profileLinkRequests(std::nullopt));
+  ASSERT_EQ(inbox.claims.size(), 1u);
+  EXPECT_EQ(inbox.claims[0].state, PartyProfileLinkState::pending);
+  EXPECT_TRUE(inbox.claims[0].recipientIsMe);
+
+  const PartyProjection person =
+      settle(directory_->findVisible(PartyKind::person, organization_, "kowal", std::nullopt)).front();
+  PartyProfileLinkAccess access = settle(directory_->profileLinkAccess(organization_, person.ref.partyId()));
+  EXPECT_TRUE(access.canIssue);
+  const std::string requestId = "5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d";
+  const PartyProfileLinkIssue issued =
+      settle(directory_->issueProfileLink(organization_, person.ref, requestId));
+  ASSERT_TRUE(issued.token);
+  EXPECT_FALSE(storedAnywhere(*issued.token));
+  // The same request again: the same claim, and its code is not handed out twice.
+  const PartyProfileLinkIssue repeated =
+      settle(directory_->issueProfileLink(organization_, person.ref, requestId));
+  EXPECT_EQ(repeated.claim.claimId, issued.claim.claimId);
+  EXPECT_FALSE(repeated.token);
+  access = settle(directory_->profileLinkAccess(organization_, person.ref.partyId()));
+  EXPECT_FALSE(access.canIssue);
+  EXPECT_TRUE(access.canCancel);
+
+  signInAs("member@demo.talvaris.test", "demo-member-1");
+  const PartyProfileLinkPreview preview = settle(directory_->previewProfileLink(*issued.token));
+  EXPECT_TRUE(preview.eligible);
+  EXPECT_EQ(preview.claim.claimId, issued.claim.claimId);
+  const PartyProfileLink pending = settle(
+      directory_->requestProfileLink(preview.accountParty.ref, preview.claim.claimId, preview.claim.party.ref,
+                                     "6a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", *issued.token));
+  EXPECT_EQ(pending.state, PartyProfileLinkState::pending);
+  // The code is spent.
+  EXPECT_TRUE(failureOf(directory_->previewProfileLink(*issued.token)));
+
+  signInAs("owner@demo.talvaris.test", "demo-owner-1");
+  access = settle(directory_->profileLinkAccess(organization_, person.ref.partyId()));
+  ASSERT_TRUE(access.canApprove);
+  // A stale revision is refused as a change.
+  try {
+    std::rethrow_exception(failureOf(directory_->decideProfileLink(
+        pending.claimId, "approve", pending.revision - 1, "7a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d")));
+  } catch (const PartyProfileLinkFailure& failure) {
+    EXPECT_EQ(failure.kind(), PartyProfileLinkFailureKind::changed);
+  }
+  const PartyProfileLink approved = settle(directory_->decideProfileLink(
+      pending.claimId, "approve", pending.revision, "8a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d"));
+  EXPECT_EQ(approved.state, PartyProfileLinkState::approved);
+  EXPECT_TRUE(settle(directory_->findVisible(PartyKind::person, organization_, "kowal", std::nullopt))
+                  .front()
+                  .accountLinked);
+}
+
+TEST_F(PartiesAreaTest, ThePersonCancelsTheirPendingRequestButNobodyElseDecidesIt) {
+  const PartyProfileLink pending = settle(directory_->profileLinkRequests(std::nullopt)).claims.front();
+  signInAs("portal@demo.talvaris.test", "demo-portal-1");
+  try {
+    std::rethrow_exception(failureOf(directory_->decideProfileLink(
+        pending.claimId, "cancel", pending.revision, "9a1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d")));
+  } catch (const PartyProfileLinkFailure& failure) {
+    EXPECT_EQ(failure.kind(), PartyProfileLinkFailureKind::unavailable);
+  }
+  signInAs("owner@demo.talvaris.test", "demo-owner-1");
+  const PartyProfileLink cancelled = settle(directory_->decideProfileLink(
+      pending.claimId, "cancel", pending.revision, "9b1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d"));
+  EXPECT_EQ(cancelled.state, PartyProfileLinkState::cancelled);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
+#include "src/features/account/mfa_verification_dialog.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/invitations/invitation_overrides.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
@@ -19,6 +20,8 @@
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/service_history/service_history_section.h"
+#include "src/parties/party_link_steps.h"
+#include "src/parties/party_registry_lookup_panel.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
@@ -121,6 +124,15 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
   // Invitations: the entry gate of the activation address and the invitation screens' sources.
   modules.push_back({.name = "invitations", .overrides = [](const TalvarisCompositionRoot&) {
                        return invitationProviderOverrides();
+                     }});
+  // The party registry: its screens ask the identity dialog for the second factor before a link or a
+  // registry correction is sent.
+  modules.push_back({.name = "parties", .overrides = [](const TalvarisCompositionRoot&) {
+                       return std::vector<kit::Override>{
+                           partyProfileLinkVerificationProvider.overrideWithValue(PartyProfileLinkStepUp(
+                               [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
+                           partyRegistryVerificationProvider.overrideWithValue(PartyRegistryStepUp(
+                               [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
                      }});
   return modules;
 }

@@ -279,3 +279,121 @@ TEST(PartyDirectoryProvider, FailsWithoutTheCompositionBinding) {
 
 }  // namespace
 }  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+// The profile-link calls' table: refusals become link failures, anything unanswered is unconfirmed.
+std::vector<testing::StoreFaultCase> linkFaults(const char* foreignMessage) {
+  return testing::withOutcomes(
+      testing::passThroughFaults(foreignMessage ? FaultOutcome::throws<kit::FormatError>(foreignMessage)
+                                                : FaultOutcome::succeeds()),
+      {{StoreFault::serverError, linkFailure(PartyProfileLinkFailureKind::unconfirmed)},
+       {StoreFault::insufficientPrivilege, linkFailure(PartyProfileLinkFailureKind::unavailable)},
+       {StoreFault::jwtExpired, linkFailure(PartyProfileLinkFailureKind::unconfirmed)},
+       {StoreFault::serializationFailure, linkFailure(PartyProfileLinkFailureKind::changed)},
+       {StoreFault::invalidParameter, linkFailure(PartyProfileLinkFailureKind::changed)}});
+}
+
+Json sharePage(const char* partyId) {
+  return Json{{"schemaVersion", 1},
+              {"partyId", partyId},
+              {"grants", Json::array()},
+              {"hasMore", false},
+              {"nextRecipientId", nullptr}};
+}
+
+Json verificationReply(const char* partyId) {
+  return Json{{"schemaVersion", 1},
+              {"partyId", partyId},
+              {"partyRevision", 3},
+              {"accountLinked", false},
+              {"providerConfigured", false},
+              {"available", false},
+              {"unavailableReason", "provider_not_configured"},
+              {"status", "unavailable"},
+              {"verifiedUntil", nullptr}};
+}
+
+TEST_F(SupabasePartyDirectoryTest, TheSharingCallsRunTheFaultMatrix) {
+  answer("get_my_party_shares", sharePage(testing::kPartyA));
+  testing::runStoreFaultMatrix(
+      world_,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_my_party_shares",
+       .foreignReply = sharePage(testing::kPartyB),
+       .call = [&] { return testing::discard(directory_.shares(testing::kPartyA, std::nullopt)); }},
+      testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid share projection")));
+
+  answer("create_my_party_share", Json{{"token", std::string(64, 'a')}, {"expiresInSeconds", 900}});
+  testing::runStoreFaultMatrix(
+      world_,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/create_my_party_share",
+       .foreignReply = Json{{"token", std::string(64, 'a')}, {"expiresInSeconds", 901}},
+       .call = [&] { return testing::discard(directory_.createShare(testing::kPartyA)); }},
+      testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid sharing response")));
+
+  answer("accept_my_party_share", testing::partyJson());
+  testing::runStoreFaultMatrix(
+      world_,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/accept_my_party_share",
+       .foreignReply = Json::array(),
+       .call = [&] { return testing::discard(directory_.acceptShare(std::string(64, 'a'))); }},
+      testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Party unavailable")));
+}
+
+TEST_F(SupabasePartyDirectoryTest, TheProfileLinkCallsOfTheScreensRunTheFaultMatrix) {
+  const Json issued = testing::claimJson("issued", personJson());
+  answer("issue_my_party_profile_link", withMember(issued, "token", "pc1_" + std::string(64, 'b')));
+  testing::runStoreFaultMatrix(
+      world_,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/issue_my_party_profile_link",
+       .foreignReply =
+           withMember(testing::claimJson("issued", personJson(testing::kPartyB)), "token", nullptr),
+       .call =
+           [&] {
+             return testing::discard(directory_.issueProfileLink(std::nullopt, kPartyRef,
+                                                                 "5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
+           }},
+      linkFaults("Link issuance identity mismatch"));
+
+  const Json cancelled = withMember(testing::claimJson("cancelled", personJson()), "revision", 3);
+  answer("decide_my_party_profile_link", cancelled);
+  testing::runStoreFaultMatrix(
+      world_,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/decide_my_party_profile_link",
+       .foreignReply = withMember(cancelled, "claimId", "7d1e2f30-4a5b-4c6d-8e9f-0a1b2c3d4e09"),
+       .call =
+           [&] {
+             return testing::discard(directory_.decideProfileLink(testing::kClaimId, "cancel", 2,
+                                                                  "5a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
+           }},
+      linkFaults("Link decision response mismatch"));
+
+  answer("get_my_party_profile_link_requests",
+         Json{{"schemaVersion", 1}, {"claims", Json::array()}, {"hasMore", false}, {"nextId", nullptr}});
+  testing::runStoreFaultMatrix(
+      world_,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_my_party_profile_link_requests",
+       .foreignReply =
+           Json{{"schemaVersion", 1}, {"claims", Json::array()}, {"hasMore", true}, {"nextId", nullptr}},
+       .call = [&] { return testing::discard(directory_.profileLinkRequests(std::nullopt)); }},
+      linkFaults("Invalid identity link cursor"));
+
+  answer("get_my_party_identity_verification_state", verificationReply(testing::kPartyA));
+  testing::runStoreFaultMatrix(
+      world_,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_my_party_identity_verification_state",
+       .foreignReply = verificationReply(testing::kPartyB),
+       .call = [&] { return testing::discard(directory_.identityVerification(std::nullopt, kPartyRef)); }},
+      linkFaults("Invalid person verification projection"));
+}
+
+}  // namespace
+}  // namespace talvaris

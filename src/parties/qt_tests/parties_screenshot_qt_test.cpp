@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
+#include <chrono>
 #include <filesystem>
 
 #include "kit/async/future.h"
+#include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
+#include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "kit/ui/basic_layout.h"
@@ -19,9 +23,13 @@
 #include "src/identity/session_providers.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/parties/party_card.h"
+#include "src/parties/party_identity_verification_section.h"
 #include "src/parties/party_manual_editor.h"
+#include "src/parties/party_picker.h"
 #include "src/parties/party_registry_card_section.h"
 #include "src/parties/party_registry_lookup_panel.h"
+#include "src/parties/party_search.h"
+#include "src/parties/party_sharing.h"
 #include "src/parties/registry_candidate_preview.h"
 #include "src/parties/testing/fake_party_directory.h"
 #include "src/parties/testing/party_fixtures.h"
@@ -133,6 +141,144 @@ TEST_F(PartiesScreenshots, DrawsTheManualEditor) {
                                    make<PartyManualEditor>(PartyManualEditorOptions{
                                        .party = screenshotParty("manual", "provisional")}))),
       path("party-manual-editor.png"), {.size = {700, 1400}, .overrides = screenshotOverrides(directory_)}));
+}
+
+// Like saveScreenshot, but grabbed once the nested loads of the screen have answered (a few frames after
+// the first painted one), since the link panels load inside sections that load first.
+bool saveSettledScreenshot(WidgetPtr widget, const std::string& path,
+                           kit::qt::testing::ScreenshotOptions options) {
+  static int argc = 1;
+  static char name[] = "screenshot";
+  static char* argv[] = {name, nullptr};
+  kit::qt::QtHostApplication app(argc, argv,
+                                 kit::qt::HostWindowOptions{.title = "screenshot",
+                                                            .logicalSize = options.size,
+                                                            .logicalPosition = kit::ui::Offset{0, 0},
+                                                            .overrides = std::move(options.overrides)});
+  app.setRootWidget(std::move(widget));
+  bool painted = false;
+  app.onFirstPaintedFrame([&painted] { painted = true; });
+  app.show();
+  if (!kit::qt::testing::runUntil([&painted] { return painted; }, options.limit)) return false;
+  const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+  kit::qt::testing::runUntil([&settled] { return std::chrono::steady_clock::now() > settled; },
+                             std::chrono::seconds(2));
+  const QImage image = app.grabSurface();
+  return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
+}
+
+PartyProjection screenshotPerson(const char* id, const char* name, bool accountLinked) {
+  return PartyProjection::fromJson(testing::partyJson(
+      {.partyId = id,
+       .kind = "person",
+       .displayName = name,
+       .accountLinked = accountLinked,
+       .registeredAddress = kit::Json{
+           {"line1", "ul. Lipowa 3"}, {"postalCode", "20-020"}, {"city", "Lublin"}, {"country", "PL"}}}));
+}
+
+PartyProfileLink screenshotClaim(std::string_view state, const char* claimId, const char* until) {
+  kit::Json recipient = nullptr;
+  if (state != "issued") {
+    recipient = testing::partyJson({.partyId = testing::kPartyB,
+                                    .kind = "person",
+                                    .displayName = "Jan Kowalski",
+                                    .source = "profile",
+                                    .accountLinked = true});
+  }
+  kit::Json claim = testing::claimJson(
+      state, testing::partyJson({.kind = "person", .displayName = "Jan Kowalski (Hydro-Tech)"}), recipient);
+  claim = testing::withMember(claim, "claimId", claimId);
+  claim = testing::withMember(claim, "issuedExpiresAt", until);
+  claim = testing::withMember(claim, "recipientIsMe", true);
+  if (state != "issued") claim = testing::withMember(claim, "consentExpiresAt", "2099-03-01T12:00:00Z");
+  return PartyProfileLink::parse(claim);
+}
+
+class ScreenshotSearchSource final : public PartySearchSource {
+ public:
+  kit::Future<PartySearchPage> search(std::optional<std::string>, PartyKind, std::optional<OrganizationId>,
+                                      std::string) override {
+    std::vector<PartyProjection> items;
+    const char* names[] = {"Hydro-Tech Poznań sp. z o.o.", "Hydro-Serwis Kraków S.A.", "Hydrotherm Gdańsk"};
+    const char* states[] = {"provisional", "provisional", "stale"};
+    for (int i = 0; i < 3; ++i) {
+      items.push_back(PartyProjection::fromJson(
+          testing::partyJson({.partyId = "20000000-0000-4000-8000-00000000000" + std::to_string(i + 1),
+                              .displayName = names[i],
+                              .state = states[i],
+                              .accountLinked = i == 1})));
+    }
+    return kit::Future<PartySearchPage>::ready(PartySearchPage(std::move(items), true));
+  }
+};
+
+TEST_F(PartiesScreenshots, DrawsTheCustodyPanelInTheIdentitySection) {
+  const PartyProfileLink pending = screenshotClaim("pending", testing::kClaimId, "2099-01-01T00:15:00Z");
+  directory_->onIdentityVerification = [](PartyRef) {
+    return kit::Future<PartyIdentityVerification>::ready(
+        PartyIdentityVerification{.unavailableReason = "provider_not_configured"});
+  };
+  directory_->onProfileLinkAccess = [pending](std::string) {
+    return kit::Future<PartyProfileLinkAccess>::ready(
+        PartyProfileLinkAccess{.canApprove = true, .canCancel = true, .claim = pending});
+  };
+  for (bool dark : {false, true}) {
+    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    EXPECT_TRUE(saveSettledScreenshot(
+        page(theme, make<kit::ui::SizedBox>(
+                        720, -1,
+                        make<PartyIdentityVerificationSection>(PartyIdentityVerificationSectionOptions{
+                            .party = screenshotPerson(testing::kPartyA, "Jan Kowalski (Hydro-Tech)", false),
+                            .organizationId = OrganizationId::require("o1")}))),
+        path(dark ? "party-custody-panel-dark.png" : "party-custody-panel-light.png"),
+        {.size = {780, 1500}, .overrides = screenshotOverrides(directory_)}));
+  }
+}
+
+TEST_F(PartiesScreenshots, DrawsTheSharingSectionWithTheProfileLinkInbox) {
+  directory_->onGetMyAccountParty = [] {
+    return kit::Future<PartyProjection>::ready(screenshotPerson(testing::kPartyB, "Ala Nowak", true));
+  };
+  directory_->onShares = [](std::string, std::optional<std::string>) {
+    return kit::Future<PartySharePage>::ready(PartySharePage{
+        {PartyShareGrant{"8e2d4c6a-1b3f-4d5e-8a7c-9f0e1d2c3b02", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11",
+                         kit::tryParseIso8601("2026-01-12T10:15:00Z")}},
+        false,
+        std::nullopt});
+  };
+  directory_->onProfileLinkRequests = [](std::optional<std::string>) {
+    return kit::Future<PartyProfileLinkPage>::ready(PartyProfileLinkPage{
+        {screenshotClaim("pending", testing::kClaimId, "2026-01-01T00:15:00Z"),
+         screenshotClaim("approved", "7d1e2f30-4a5b-4c6d-8e9f-0a1b2c3d4e02", "2026-01-01T00:15:00Z")},
+        false,
+        std::nullopt});
+  };
+  for (bool dark : {false, true}) {
+    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    EXPECT_TRUE(saveSettledScreenshot(
+        page(theme, make<kit::ui::SizedBox>(720, -1, make<MyAccountPartySharing>("p1"))),
+        path(dark ? "party-sharing-inbox-dark.png" : "party-sharing-inbox-light.png"),
+        {.size = {780, 2300}, .overrides = screenshotOverrides(directory_)}));
+  }
+}
+
+TEST_F(PartiesScreenshots, DrawsThePartyPickerWithResults) {
+  auto source = std::make_shared<ScreenshotSearchSource>();
+  for (bool dark : {false, true}) {
+    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    EXPECT_TRUE(saveSettledScreenshot(
+        page(theme, make<kit::ui::SizedBox>(
+                        720, -1,
+                        make<PartyPicker>(PartyPickerOptions{.kind = PartyKind::organization,
+                                                             .organizationId = OrganizationId::require("o1"),
+                                                             .onSelected = [](const PartyProjection&) {},
+                                                             .onCreateManual = [] {},
+                                                             .searchSource = source,
+                                                             .initialQuery = "Hydro"}))),
+        path(dark ? "party-picker-dark.png" : "party-picker-light.png"),
+        {.size = {780, 1700}, .overrides = screenshotOverrides(directory_)}));
+  }
 }
 
 }  // namespace

@@ -30,48 +30,71 @@ kit::Future<std::vector<PartyProjection>> FakePartyDirectory::findVisible(
 }
 
 kit::Future<PartyProjection> FakePartyDirectory::getMyAccountParty() {
-  return unscripted<PartyProjection>("getMyAccountParty");
+  if (!onGetMyAccountParty) return unscripted<PartyProjection>("getMyAccountParty");
+  return onGetMyAccountParty();
 }
-kit::Future<PartySharePage> FakePartyDirectory::shares(std::string, std::optional<std::string>) {
-  return unscripted<PartySharePage>("shares");
+kit::Future<PartySharePage> FakePartyDirectory::shares(std::string partyId,
+                                                       std::optional<std::string> after) {
+  shareCursors.push_back(after);
+  if (!onShares) return unscripted<PartySharePage>("shares");
+  return onShares(std::move(partyId), std::move(after));
 }
-kit::Future<PartyShareToken> FakePartyDirectory::createShare(std::string) {
-  return unscripted<PartyShareToken>("createShare");
+kit::Future<PartyShareToken> FakePartyDirectory::createShare(std::string partyId) {
+  if (!onCreateShare) return unscripted<PartyShareToken>("createShare");
+  return onCreateShare(std::move(partyId));
 }
-kit::Future<void> FakePartyDirectory::revokeShare(std::string, std::string) {
-  return unscripted<void>("revokeShare");
+kit::Future<void> FakePartyDirectory::revokeShare(std::string partyId, std::string recipientProfileId) {
+  if (!onRevokeShare) return unscripted<void>("revokeShare");
+  return onRevokeShare(std::move(partyId), std::move(recipientProfileId));
 }
-kit::Future<void> FakePartyDirectory::revokeIssuedShare(std::string) {
-  return unscripted<void>("revokeIssuedShare");
+kit::Future<void> FakePartyDirectory::revokeIssuedShare(std::string token) {
+  if (!onRevokeIssuedShare) return unscripted<void>("revokeIssuedShare");
+  return onRevokeIssuedShare(std::move(token));
 }
-kit::Future<PartyProjection> FakePartyDirectory::acceptShare(std::string) {
-  return unscripted<PartyProjection>("acceptShare");
+kit::Future<PartyProjection> FakePartyDirectory::acceptShare(std::string token) {
+  if (!onAcceptShare) return unscripted<PartyProjection>("acceptShare");
+  return onAcceptShare(std::move(token));
 }
 kit::Future<PartyIdentityVerification> FakePartyDirectory::identityVerification(std::optional<OrganizationId>,
-                                                                                PartyRef) {
-  return unscripted<PartyIdentityVerification>("identityVerification");
+                                                                                PartyRef ref) {
+  ++identityReads;
+  if (!onIdentityVerification) return unscripted<PartyIdentityVerification>("identityVerification");
+  return onIdentityVerification(std::move(ref));
 }
 kit::Future<PartyProfileLinkAccess> FakePartyDirectory::profileLinkAccess(std::optional<OrganizationId>,
-                                                                          std::string) {
-  return unscripted<PartyProfileLinkAccess>("profileLinkAccess");
+                                                                          std::string partyId) {
+  ++accessReads;
+  if (!onProfileLinkAccess) return unscripted<PartyProfileLinkAccess>("profileLinkAccess");
+  return onProfileLinkAccess(std::move(partyId));
 }
-kit::Future<PartyProfileLinkPage> FakePartyDirectory::profileLinkRequests(std::optional<std::string>) {
-  return unscripted<PartyProfileLinkPage>("profileLinkRequests");
+kit::Future<PartyProfileLinkPage> FakePartyDirectory::profileLinkRequests(
+    std::optional<std::string> afterId) {
+  if (!onProfileLinkRequests) return unscripted<PartyProfileLinkPage>("profileLinkRequests");
+  return onProfileLinkRequests(std::move(afterId));
 }
 kit::Future<PartyProfileLinkIssue> FakePartyDirectory::issueProfileLink(std::optional<OrganizationId>,
-                                                                        PartyRef, std::string) {
-  return unscripted<PartyProfileLinkIssue>("issueProfileLink");
+                                                                        PartyRef ref, std::string requestId) {
+  linkWrites.push_back({"issue", "", ref.revision(), std::move(requestId)});
+  if (!onIssueProfileLink) return unscripted<PartyProfileLinkIssue>("issueProfileLink");
+  return onIssueProfileLink(linkWrites.back());
 }
-kit::Future<PartyProfileLink> FakePartyDirectory::requestProfileLink(PartyRef, std::string, PartyRef,
-                                                                     std::string, std::string) {
-  return unscripted<PartyProfileLink>("requestProfileLink");
+kit::Future<PartyProfileLink> FakePartyDirectory::requestProfileLink(PartyRef, std::string claimId,
+                                                                     PartyRef partyRef, std::string requestId,
+                                                                     std::string token) {
+  linkWrites.push_back({"request", std::move(claimId), partyRef.revision(), std::move(requestId)});
+  if (!onRequestProfileLink) return unscripted<PartyProfileLink>("requestProfileLink");
+  return onRequestProfileLink(linkWrites.back(), std::move(token));
 }
-kit::Future<PartyProfileLink> FakePartyDirectory::decideProfileLink(std::string, std::string, std::int64_t,
-                                                                    std::string) {
-  return unscripted<PartyProfileLink>("decideProfileLink");
+kit::Future<PartyProfileLink> FakePartyDirectory::decideProfileLink(std::string claimId, std::string decision,
+                                                                    std::int64_t expectedRevision,
+                                                                    std::string requestId) {
+  linkWrites.push_back({std::move(decision), std::move(claimId), expectedRevision, std::move(requestId)});
+  if (!onDecideProfileLink) return unscripted<PartyProfileLink>("decideProfileLink");
+  return onDecideProfileLink(linkWrites.back());
 }
-kit::Future<PartyProfileLinkPreview> FakePartyDirectory::previewProfileLink(std::string) {
-  return unscripted<PartyProfileLinkPreview>("previewProfileLink");
+kit::Future<PartyProfileLinkPreview> FakePartyDirectory::previewProfileLink(std::string token) {
+  if (!onPreviewProfileLink) return unscripted<PartyProfileLinkPreview>("previewProfileLink");
+  return onPreviewProfileLink(std::move(token));
 }
 
 kit::Future<PartyRegistryState> FakePartyDirectory::registryState(

@@ -26,8 +26,35 @@ struct RecordedSearch {
   std::optional<std::string> afterPartyId;
 };
 
+struct RecordedLinkWrite {
+  std::string operation;  // "issue", "request" or the decision
+  std::string claimId;    // empty for an issue
+  std::int64_t revision = 0;
+  std::string requestId;
+};
+
 class FakePartyDirectory final : public PartyDirectory {
  public:
+  std::function<kit::Future<PartyProjection>()> onGetMyAccountParty{};
+  std::function<kit::Future<PartySharePage>(std::string, std::optional<std::string>)> onShares{};
+  std::function<kit::Future<PartyShareToken>(std::string)> onCreateShare{};
+  std::function<kit::Future<void>(std::string, std::string)> onRevokeShare{};
+  std::function<kit::Future<void>(std::string)> onRevokeIssuedShare{};
+  std::function<kit::Future<PartyProjection>(std::string)> onAcceptShare{};
+  std::function<kit::Future<PartyIdentityVerification>(PartyRef)> onIdentityVerification{};
+  std::function<kit::Future<PartyProfileLinkAccess>(std::string)> onProfileLinkAccess{};
+  std::function<kit::Future<PartyProfileLinkPage>(std::optional<std::string>)> onProfileLinkRequests{};
+  std::function<kit::Future<PartyProfileLinkIssue>(const RecordedLinkWrite&)> onIssueProfileLink{};
+  std::function<kit::Future<PartyProfileLink>(const RecordedLinkWrite&, std::string token)>
+      onRequestProfileLink{};
+  std::function<kit::Future<PartyProfileLink>(const RecordedLinkWrite&)> onDecideProfileLink{};
+  std::function<kit::Future<PartyProfileLinkPreview>(std::string)> onPreviewProfileLink{};
+
+  std::vector<RecordedLinkWrite> linkWrites;
+  std::vector<std::optional<std::string>> shareCursors;
+  int identityReads = 0;
+  int accessReads = 0;
+
   std::function<kit::Future<PartyProjection>(std::optional<OrganizationId>, PartyRef)> onGet{};
   std::function<kit::Future<std::vector<PartyProjection>>(const RecordedSearch&)> onFindVisible{};
   std::function<kit::Future<PartyRegistryState>(std::optional<OrganizationId>, PartyRef)> onRegistryState{};

@@ -15,16 +15,20 @@
 #include "kit/os/testing/fake_clipboard.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/editable_text.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
+#include "kit/ui/semantics.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
 #include "src/core/app_user.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/parties/party_directory.h"
+#include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/parties/testing/fake_party_directory.h"
 
@@ -40,8 +44,10 @@ class PartyScreenSession {
 
 class PartyScreenTester : private PartyScreenSession {
  public:
-  explicit PartyScreenTester(std::string locale = "pl", kit::ui::Size size = {900, 1600})
-      : tester(options(std::move(locale), size)) {}
+  // `bindDirectory` false leaves the party directory unbound, as before the composition root binds it.
+  explicit PartyScreenTester(std::string locale = "pl", kit::ui::Size size = {900, 1600},
+                             bool bindDirectory = true)
+      : bindDirectory_(bindDirectory), tester(options(std::move(locale), size)) {}
 
   // A context of profile `profileId` acting in `organizationId`.
   static PlatformContext context(const std::string& profileId, const std::string& organizationId,
@@ -82,6 +88,32 @@ class PartyScreenTester : private PartyScreenSession {
     tester.pump();
   }
 
+  // Where a secret shows up on the screen: a drawn text (an obscured field draws none), an element key,
+  // or an accessibility identifier, label or value of a host view. Empty when nowhere.
+  std::vector<std::string> placesShowing(const std::string& secret) {
+    std::vector<std::string> places;
+    const kit::ui::Finder any("any element", [](const kit::ui::Element&) { return true; });
+    for (kit::ui::Element* element : tester.findAll(any)) {
+      std::string drawn;
+      if (auto* text = dynamic_cast<const kit::ui::Text*>(&element->widget())) drawn = text->text;
+      if (auto* field = dynamic_cast<const kit::ui::EditableText*>(&element->widget())) {
+        if (!field->options.obscure) drawn = field->controller->text();
+      }
+      if (drawn.find(secret) != std::string::npos) places.push_back("text: " + drawn);
+      const std::string key = element->widget().key().toString();
+      if (key.find(secret) != std::string::npos) places.push_back("key: " + key);
+    }
+    for (const auto& [id, view] : tester.host().views()) {
+      const kit::ui::SemanticsProperties* semantics = view.box ? view.box->semantics() : nullptr;
+      if (semantics == nullptr) continue;
+      for (const std::string* field : {&semantics->identifier, &semantics->label, &semantics->value}) {
+        if (field->find(secret) != std::string::npos) places.push_back("semantics: " + *field);
+      }
+    }
+    return places;
+  }
+
+  bool bindDirectory_ = true;
   std::shared_ptr<FakePartyDirectory> directory = std::make_shared<FakePartyDirectory>();
   std::shared_ptr<kit::testing::FakeClipboard> clipboard = std::make_shared<kit::testing::FakeClipboard>();
   // The step-up's answers: each request takes a new completer the test completes.
@@ -91,8 +123,10 @@ class PartyScreenTester : private PartyScreenSession {
  private:
   kit::ui::WidgetTester::Options options(std::string locale, kit::ui::Size size) {
     kit::ui::WidgetTester::Options o{.surfaceSize = size, .locale = std::move(locale)};
-    o.overrides.push_back(partyDirectoryProvider.overrideWith(
-        [this](kit::Ref&) -> std::shared_ptr<PartyDirectory> { return directory; }));
+    if (bindDirectory_) {
+      o.overrides.push_back(partyDirectoryProvider.overrideWith(
+          [this](kit::Ref&) -> std::shared_ptr<PartyDirectory> { return directory; }));
+    }
     o.overrides.push_back(appClipboardProvider.overrideWith(
         [this](kit::Ref&) -> std::shared_ptr<kit::Clipboard> { return clipboard; }));
     o.overrides.push_back(
@@ -101,6 +135,13 @@ class PartyScreenTester : private PartyScreenSession {
         [this](kit::Ref& ref) { return ref.watch(context_); }));
     o.overrides.push_back(
         partyRegistryVerificationProvider.overrideWith([this](kit::Ref&) -> PartyRegistryStepUp {
+          return [this](kit::ui::BuildContext&) {
+            stepUps.emplace_back();
+            return stepUps.back().future();
+          };
+        }));
+    o.overrides.push_back(
+        partyProfileLinkVerificationProvider.overrideWith([this](kit::Ref&) -> PartyProfileLinkStepUp {
           return [this](kit::ui::BuildContext&) {
             stepUps.emplace_back();
             return stepUps.back().future();
