@@ -4,6 +4,7 @@
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/features/inventory/inventory_page.h"
+#include "src/features/organization_people/organization_people_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/devices_overrides.h"
@@ -46,8 +47,9 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
       {.name = "organization_settings",
        .pages = {{"/settings",
                   [](const WorkspaceRouteArguments& a) {
-                    return kit::ui::make<OrganizationSettingsPage>(
-                        OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
+                    return kit::ui::make<OrganizationSettingsPage>(OrganizationSettingsPageOptions{
+                        .section = a.optionalValue("section"),
+                        .peopleSection = [] { return kit::ui::make<OrganizationPeopleSection>(); }});
                   }}},
        .overrides = [](const TalvarisCompositionRoot&) { return organizationStoreBindings(); }});
   return modules;
