@@ -10,11 +10,13 @@ LocalArea inventoryArea();
 LocalArea partiesArea();
 LocalArea personalAccountArea();
 LocalArea organizationSettingsArea();
+LocalArea peopleArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
       devicesArea(),  inventoryArea(), partiesArea(), personalAccountArea(), organizationSettingsArea(),
+      peopleArea(),
   };
 }
 
