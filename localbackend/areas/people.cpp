@@ -19,7 +19,7 @@ using kit::Json;
 using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
 
-constexpr const char* kMemberships = "organization_memberships";   // the accounts area's
+constexpr const char* kMemberships = "organization_memberships";           // the accounts area's
 constexpr const char* kCapabilities = "organization_member_capabilities";  // the accounts area's
 constexpr const char* kRelationships = "organization_member_relationships";
 constexpr const char* kSetupRequests = "organization_setup_requests";
@@ -38,8 +38,8 @@ std::set<std::string> capabilityKeysOf(const FakeBackend& backend, const std::st
 }
 
 Json relationshipOf(const FakeBackend& backend, const std::string& membershipId) {
-  const auto rows =
-      selectRows(backend, kRelationships, [&](const Json& r) { return textOf(r, "membership_id") == membershipId; });
+  const auto rows = selectRows(backend, kRelationships,
+                               [&](const Json& r) { return textOf(r, "membership_id") == membershipId; });
   return rows.empty() ? Json(nullptr) : rows[0]["relationship"];
 }
 
@@ -62,12 +62,15 @@ Json peopleOf(const FakeBackend& backend, const CallContext& context, const Json
   const Json& asked = params["organization_id_input"];
   if (!asked.isString() || asked.asString().empty()) return Json{{"outcome", "invalid"}};
   const std::string organization(asked.asString());
-  if (membershipOf(backend, *context.userId, organization).role != "owner") return Json{{"outcome", "forbidden"}};
+  if (membershipOf(backend, *context.userId, organization).role != "owner")
+    return Json{{"outcome", "forbidden"}};
   kit::JsonArrayBuilder people;
-  for (const Json& m : selectRows(backend, kMemberships,
-                                  [&](const Json& r) { return textOf(r, "service_company_id") == organization; })) {
+  for (const Json& m : selectRows(backend, kMemberships, [&](const Json& r) {
+         return textOf(r, "service_company_id") == organization;
+       })) {
     const std::string profile = textOf(m, "profile_id");
-    const auto profiles = selectRows(backend, "profiles", [&](const Json& r) { return textOf(r, "id") == profile; });
+    const auto profiles =
+        selectRows(backend, "profiles", [&](const Json& r) { return textOf(r, "id") == profile; });
     const Json person = profiles.empty() ? Json::object() : profiles[0];
     people.push(Json{{"membership_id", m["id"]},
                      {"profile_id", profile},
@@ -84,15 +87,20 @@ Json peopleOf(const FakeBackend& backend, const CallContext& context, const Json
 
 Json replaceCapabilities(FakeBackend& backend, const CallContext& context, const Json& params) {
   if (!context.userId) return Json{{"outcome", "needs_login"}};
-  const std::string organization(params["organization_id_input"].isString() ? params["organization_id_input"].asString() : "");
-  const std::string membershipId(params["membership_id_input"].isString() ? params["membership_id_input"].asString() : "");
+  const std::string organization(
+      params["organization_id_input"].isString() ? params["organization_id_input"].asString() : "");
+  const std::string membershipId(
+      params["membership_id_input"].isString() ? params["membership_id_input"].asString() : "");
   if (organization.empty() || membershipId.empty()) return Json{{"outcome", "invalid"}};
-  if (membershipOf(backend, *context.userId, organization).role != "owner") return Json{{"outcome", "forbidden"}};
+  if (membershipOf(backend, *context.userId, organization).role != "owner")
+    return Json{{"outcome", "forbidden"}};
   const auto members = selectRows(backend, kMemberships, [&](const Json& r) {
     return textOf(r, "id") == membershipId && textOf(r, "service_company_id") == organization;
   });
-  if (members.empty() || textOf(members[0], "membership_role") != "member") return Json{{"outcome", "forbidden"}};
-  const std::string relationship(params["relationship_input"].isString() ? params["relationship_input"].asString() : "");
+  if (members.empty() || textOf(members[0], "membership_role") != "member")
+    return Json{{"outcome", "forbidden"}};
+  const std::string relationship(
+      params["relationship_input"].isString() ? params["relationship_input"].asString() : "");
   if (relationship != "employee" && relationship != "collaborator" && relationship != "subcontractor") {
     return Json{{"outcome", "invalid"}};
   }
@@ -111,7 +119,8 @@ Json replaceCapabilities(FakeBackend& backend, const CallContext& context, const
   }
   std::vector<Json> kept;
   for (const Json& row : backend.rows(kCapabilities).elements()) {
-    if (!(textOf(row, "service_company_id") == organization && textOf(row, "profile_id") == profile)) kept.push_back(row);
+    if (!(textOf(row, "service_company_id") == organization && textOf(row, "profile_id") == profile))
+      kept.push_back(row);
   }
   for (const std::string& key : keySet(params["capability_keys_input"])) {
     kept.push_back(Json{{"id", kit::uuidV4()},
@@ -145,7 +154,11 @@ Json createOrganization(FakeBackend& backend, const CallContext& context, const 
   if (name.empty()) refuse("22023", "name");
   const std::string id = kit::uuidV4();
   appendRow(backend, "service_companies",
-            Json{{"id", id}, {"name", name}, {"status", "active"}, {"created_at", nowIso()}, {"updated_at", nowIso()}});
+            Json{{"id", id},
+                 {"name", name},
+                 {"status", "active"},
+                 {"created_at", nowIso()},
+                 {"updated_at", nowIso()}});
   appendRow(backend, kMemberships,
             Json{{"id", kit::uuidV4()},
                  {"profile_id", caller},
@@ -155,26 +168,29 @@ Json createOrganization(FakeBackend& backend, const CallContext& context, const 
                  {"customer_id", nullptr},
                  {"created_at", nowIso()}});
   if (requestId.isString()) {
-    appendRow(backend, kSetupRequests, Json{{"request_id", requestId}, {"profile_id", caller}, {"organization_id", id}});
+    appendRow(backend, kSetupRequests,
+              Json{{"request_id", requestId}, {"profile_id", caller}, {"organization_id", id}});
   }
   return Json(id);
 }
 
 Json ownerAccessOf(const FakeBackend& backend, const std::string& organization) {
-  const auto rows =
-      selectRows(backend, kOwnerAccess, [&](const Json& r) { return textOf(r, "organizationId") == organization; });
+  const auto rows = selectRows(backend, kOwnerAccess,
+                               [&](const Json& r) { return textOf(r, "organizationId") == organization; });
   if (rows.empty()) refuse("P0002", "owner access not found");
   return rows[0];
 }
 
 Json executeCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
   requirePlatformOwner(backend, context);
-  const auto grants = selectRows(backend, kGrants, [&](const Json& r) { return r["id"] == params["grant_id_input"]; });
+  const auto grants =
+      selectRows(backend, kGrants, [&](const Json& r) { return r["id"] == params["grant_id_input"]; });
   if (grants.empty() || grants[0]["command_input"] != params["command_input"] ||
       grants[0]["target_input"] != params["target_input"]) {
     refuse("42501", "step-up grant does not match");
   }
-  if (params["command_input"] != Json("organization.owner_access")) refuse("22023", "command not served locally");
+  if (params["command_input"] != Json("organization.owner_access"))
+    refuse("22023", "command not served locally");
   const Json& p = params["parameters_input"];
   const std::string organization = requiredTextParam(p, "organization_id_input");
   const Json stored = ownerAccessOf(backend, organization);
@@ -191,8 +207,9 @@ Json executeCommand(FakeBackend& backend, const CallContext& context, const Json
                   {"licensedModuleKeys", p["licensed_module_keys_input"]},
                   {"configuredModuleKeys", p["configured_module_keys_input"]},
                   {"availableModuleKeys", stored["availableModuleKeys"]}};
-  updateRows(backend, kOwnerAccess, [&](const Json& r) { return textOf(r, "organizationId") == organization; },
-             [&](Json) { return next; });
+  updateRows(
+      backend, kOwnerAccess, [&](const Json& r) { return textOf(r, "organizationId") == organization; },
+      [&](Json) { return next; });
   return next;
 }
 
@@ -203,44 +220,57 @@ void seedPeople(FakeBackend& backend) {
   backend.setTable(kSetupRequests, Json::array());
   backend.setTable(kGrants, Json::array());
   const Json available = Json::array({"customers", "devices", "inventory", "locations", "maintenance"});
-  backend.setTable(kOwnerAccess, Json::array({Json{{"organizationId", demo::kOrganizationId},
-                                                   {"revision", 1},
-                                                   {"configurationVersion", "v1"},
-                                                   {"enabled", true},
-                                                   {"active", true},
-                                                   {"licensedModuleKeys", Json::array({"customers", "devices"})},
-                                                   {"configuredModuleKeys", Json::array({"customers"})},
-                                                   {"availableModuleKeys", available}}}));
+  backend.setTable(kOwnerAccess,
+                   Json::array({Json{{"organizationId", demo::kOrganizationId},
+                                     {"revision", 1},
+                                     {"configurationVersion", "v1"},
+                                     {"enabled", true},
+                                     {"active", true},
+                                     {"licensedModuleKeys", Json::array({"customers", "devices"})},
+                                     {"configuredModuleKeys", Json::array({"customers"})},
+                                     {"availableModuleKeys", available}}}));
 }
 
 void installPeople(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  backend.onRpc("list_organization_people_for_current_identity",
-                [b](const Json& params, const CallContext& context) { return peopleOf(*b, context, params); });
+  backend.onRpc(
+      "list_organization_people_for_current_identity",
+      [b](const Json& params, const CallContext& context) { return peopleOf(*b, context, params); });
   backend.onRpc("replace_organization_member_capabilities_for_current_identity",
-                [b](const Json& params, const CallContext& context) { return replaceCapabilities(*b, context, params); });
+                [b](const Json& params, const CallContext& context) {
+                  return replaceCapabilities(*b, context, params);
+                });
   backend.onRpc("create_my_organization_for_setup", [b](const Json& params, const CallContext& context) {
-    return createOrganization(*b, context, requiredTextParam(params, "name_input"), params["request_id_input"]);
+    return createOrganization(*b, context, requiredTextParam(params, "name_input"),
+                              params["request_id_input"]);
   });
-  backend.onRpc("create_owned_organization_for_current_identity", [b](const Json& params, const CallContext& context) {
-    return createOrganization(*b, context, requiredTextParam(params, "company_name"), Json(nullptr));
-  });
-  backend.onRpc("get_organization_owner_access_for_administration", [b](const Json& params, const CallContext& context) {
-    requirePlatformOwner(*b, context);
-    return ownerAccessOf(*b, requiredTextParam(params, "organization_id_input"));
-  });
+  backend.onRpc(
+      "create_owned_organization_for_current_identity", [b](const Json& params, const CallContext& context) {
+        return createOrganization(*b, context, requiredTextParam(params, "company_name"), Json(nullptr));
+      });
+  backend.onRpc("get_organization_owner_access_for_administration",
+                [b](const Json& params, const CallContext& context) {
+                  requirePlatformOwner(*b, context);
+                  return ownerAccessOf(*b, requiredTextParam(params, "organization_id_input"));
+                });
   backend.onRpc("issue_commerce_step_up_grant", [b](const Json& params, const CallContext& context) {
     requirePlatformOwner(*b, context);
     const std::string id = kit::uuidV4();
-    appendRow(*b, kGrants, Json{{"id", id}, {"command_input", params["command_input"]}, {"target_input", params["target_input"]}});
+    appendRow(*b, kGrants,
+              Json{{"id", id},
+                   {"command_input", params["command_input"]},
+                   {"target_input", params["target_input"]}});
     return Json(id);
   });
-  backend.onRpc("execute_commerce_command",
-                [b](const Json& params, const CallContext& context) { return executeCommand(*b, context, params); });
+  backend.onRpc("execute_commerce_command", [b](const Json& params, const CallContext& context) {
+    return executeCommand(*b, context, params);
+  });
 }
 
 }  // namespace
 
-LocalArea peopleArea() { return {.name = "people", .seed = seedPeople, .install = installPeople}; }
+LocalArea peopleArea() {
+  return {.name = "people", .seed = seedPeople, .install = installPeople};
+}
 
 }  // namespace talvaris::localbackend
