@@ -13,9 +13,11 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/stack.h"
 #include "src/app/app_theme.h"
+#include "src/features/organization_people/organization_owner_access_editor.h"
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_selector_options.h"
+#include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -78,12 +80,6 @@ std::vector<kit::Override> overrides() {
           })};
 }
 
-// The snapshot the tracker holds once the owner context is resolved, so the dialog is shown editable.
-ActiveOrganizationContextSnapshot originNow() {
-  const PlatformContext context = testing::OrganizationContextTestWorld::context("org-1", "owner");
-  return {ActiveOrganizationContextFingerprint::tryFrom(&context), 1};
-}
-
 WidgetPtr sectionWithDialog(bool dialog) {
   OrganizationPersonRecord marek =
       person("marek", "Marek Wiśniewski", "member", true, "employee", {"customers.view", "devices.view"});
@@ -93,14 +89,17 @@ WidgetPtr sectionWithDialog(bool dialog) {
   if (dialog) {
     layers.push_back(kit::ui::Positioned::fill(make<kit::ui::Container>(
         kit::ui::ContainerOptions{.color = kit::ui::Color::fromArgb(0x8A, 0, 0, 0)})));
+    // Opened under the snapshot the section shows, so the dialog is editable.
     layers.push_back(kit::ui::Positioned::fill(
-        make<kit::ui::Center>(make<MemberCapabilitiesEditDialog>(EditDialogArguments{
-            marek,
-            {{"customers", "locations", "devices", "service_history", "maintenance", "calendar", "rentals"},
-             {"customers", "locations", "devices", "service_history", "calendar"}},
-            "p1",
-            "org-1",
-            originNow()}))));
+        make<kit::ui::Consumer>([marek](kit::ui::BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
+          return make<kit::ui::Center>(make<MemberCapabilitiesEditDialog>(EditDialogArguments{
+              marek,
+              {{"customers", "locations", "devices", "service_history", "maintenance", "calendar", "rentals"},
+               {"customers", "locations", "devices", "service_history", "calendar"}},
+              "p1",
+              "org-1",
+              ref.watch(activeOrganizationContextSnapshotProvider)}));
+        })));
   }
   return make<material::Scaffold>(material::ScaffoldOptions{.body = make<kit::ui::Stack>(std::move(layers))});
 }
@@ -123,6 +122,46 @@ TEST(OrganizationPeopleScreenshots, DrawsTheSectionAndTheRightsDialog) {
           app, std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name,
           {.size = {1100, dialog ? 1400.0 : 700.0}, .overrides = overrides()}));
     }
+  }
+}
+
+struct DemoOwnerAccess final : OrganizationOwnerAccessPort {
+  kit::Future<OrganizationOwnerAccess> read(std::string organizationId) override {
+    return kit::Future<OrganizationOwnerAccess>::ready(
+        {organizationId,
+         4,
+         "v4",
+         true,
+         true,
+         {"customers", "devices", "maintenance"},
+         {"customers", "devices"},
+         {"customers", "devices", "inventory", "locations", "maintenance", "rentals"}});
+  }
+  kit::Future<OrganizationOwnerAccess> save(OrganizationOwnerAccess access,
+                                            OrganizationOwnerAccessChange) override {
+    return kit::Future<OrganizationOwnerAccess>::ready(access);
+  }
+};
+
+TEST(OrganizationPeopleScreenshots, DrawsTheOwnerAccessEditor) {
+  kit::qt::testing::ensureGuiApplication();
+  std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+  for (bool dark : {false, true}) {
+    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    WidgetPtr app = make<kit::ui::LocaleScope>(
+        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
+                    return make<material::Scaffold>(material::ScaffoldOptions{
+                        .body = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
+                                                       make<OrganizationOwnerAccessEditor>("org-1"))});
+                  }}));
+    std::vector<kit::Override> withPort = overrides();
+    withPort.push_back(organizationOwnerAccessPortProvider.overrideWithValue(
+        std::shared_ptr<OrganizationOwnerAccessPort>(std::make_shared<DemoOwnerAccess>())));
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+        app,
+        std::string(TALVARIS_SCREENSHOT_DIR) + "/owner-access-editor" + (dark ? "-dark.png" : "-light.png"),
+        {.size = {1000.0, 760.0}, .overrides = withPort}));
   }
 }
 
