@@ -48,19 +48,25 @@ const kit::Provider<OrganizationPeopleInviteAction> organizationPeopleInviteActi
       return OrganizationPeopleInviteAction();
     }).named("organizationPeopleInviteActionProvider");
 
+namespace {
+// A free coroutine, so that its frame never points into the lambda that started it.
+kit::Future<OrganizationPeopleModuleKeys> fetchModuleKeys(std::shared_ptr<kit::backend::Client> client,
+                                                          std::string organizationId) {
+  SupabaseOrganizationEnabledModuleKeysSource configured(client,
+                                                         "get_my_configured_module_keys_for_organization");
+  SupabaseOrganizationEnabledModuleKeysSource enabled(client, "get_my_enabled_module_keys_for_organization");
+  OrderedTextSet configuredKeys = co_await configured.fetchForOrganization(organizationId);
+  OrderedTextSet enabledKeys = co_await enabled.fetchForOrganization(organizationId);
+  co_return OrganizationPeopleModuleKeys{configuredKeys.toSet(), enabledKeys.toSet()};
+}
+}  // namespace
+
 const kit::Provider<OrganizationPeopleModuleKeysFetch> organizationPeopleModuleKeysProvider =
     kit::Provider<OrganizationPeopleModuleKeysFetch>([](kit::Ref& ref) {
       auto client = ref.read(backendClientProvider);
-      return OrganizationPeopleModuleKeysFetch(
-          [client](std::string organizationId) -> kit::Future<OrganizationPeopleModuleKeys> {
-            SupabaseOrganizationEnabledModuleKeysSource configured(
-                client, "get_my_configured_module_keys_for_organization");
-            SupabaseOrganizationEnabledModuleKeysSource enabled(
-                client, "get_my_enabled_module_keys_for_organization");
-            OrderedTextSet configuredKeys = co_await configured.fetchForOrganization(organizationId);
-            OrderedTextSet enabledKeys = co_await enabled.fetchForOrganization(organizationId);
-            co_return OrganizationPeopleModuleKeys{configuredKeys.toSet(), enabledKeys.toSet()};
-          });
+      return OrganizationPeopleModuleKeysFetch([client](std::string organizationId) {
+        return fetchModuleKeys(client, std::move(organizationId));
+      });
     }).named("organizationPeopleModuleKeysProvider");
 
 namespace {
@@ -365,8 +371,9 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     if (!snapshot.fingerprint) co_return;
     std::optional<std::string> email;
     try {
-      email = co_await action(context(),
-                              {snapshot.fingerprint->organizationId.value(), organizationName, snapshot});
+      OrganizationPeopleInviteRequest request{snapshot.fingerprint->organizationId.value(), organizationName,
+                                              snapshot};
+      email = co_await action(context(), std::move(request));
     } catch (...) {
       email.reset();
     }

@@ -10,6 +10,8 @@
 #include "src/features/organization_people/organization_member_capability_editor.h"
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/identity/session_providers.h"
+#include "src/l10n/app_localizations.h"
+#include "src/l10n/organization_people_strings.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/people/organization_people.h"
@@ -59,6 +61,22 @@ TEST(MemberCapabilityEditorRules, UntickRemovesDirectDependantsThenNormalises) {
   EXPECT_EQ(toggleMemberCapabilityGroup({"rentals.view"}, {"customers.view", "customers.manage"}, true),
             (Keys{"rentals.view", "customers.view", "resources.view"}))
       << "keys implied from another group stay after clearing";
+}
+
+TEST(MemberCapabilityLabels, EveryCatalogueCapabilityHasALabelInEachLanguage) {
+  const OrganizationPeopleStrings pl(*lookupAppLocalizations("pl"));
+  const OrganizationPeopleStrings en(*lookupAppLocalizations("en"));
+  const OrganizationPeopleStrings de(*lookupAppLocalizations("de"));
+  for (const OrganizationMemberCapability& c : OrganizationMemberCapabilityCatalog::entries()) {
+    SCOPED_TRACE(c.key);
+    EXPECT_NE(en.capabilityActionLabel(c.key, c.action), c.action) << "an action without its own label";
+  }
+  EXPECT_EQ(en.capabilityActionLabel("inventory.manage", "manage"), "Create and edit parts and categories");
+  EXPECT_EQ(de.capabilityActionLabel("projects.finance_view", "finance_view"),
+            "Preis, Budget und Rentabilität ansehen");
+  EXPECT_EQ(pl.capabilityActionLabel("boats.sail", "sail"), "sail");
+  EXPECT_EQ(en.invitationStatusLabel("revoked"), "Withdrawn");
+  EXPECT_EQ(de.invitationStatusLabel("expired"), "Abgelaufen");
 }
 
 TEST(MemberCapabilityEditorRules, GroupsFollowTheFixedOrderThenFirstAppearance) {
