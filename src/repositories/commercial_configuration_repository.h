@@ -32,22 +32,22 @@ struct PlatformModuleCatalogWriteDraft;
 
 // The offer the operator configures and approves for an organization or an application.
 struct CommercialProgramOfferRequest {
-  std::optional<std::string> applicationId;
-  std::string basePlanId;
-  std::optional<std::string> billingPeriod;
-  std::optional<std::string> currency;
-  std::optional<std::int64_t> durationMonths;
-  std::optional<std::int64_t> expectedPlanRevision;
-  std::optional<std::int64_t> expectedProgramRevision;
-  std::optional<double> finalPrice;
-  std::optional<std::int64_t> maxCustomers;
-  std::optional<std::int64_t> maxDevices;
-  std::optional<std::int64_t> maxUsers;
-  std::vector<std::string> moduleIds;
-  std::vector<std::optional<double>> modulePrices;  // one per module id
-  std::optional<std::string> organizationId;
-  std::optional<std::string> ownerNote;
-  std::string programKey;
+  std::optional<std::string> applicationId{};
+  std::string basePlanId{};
+  std::optional<std::string> billingPeriod{};
+  std::optional<std::string> currency{};
+  std::optional<std::int64_t> durationMonths{};
+  std::optional<std::int64_t> expectedPlanRevision{};
+  std::optional<std::int64_t> expectedProgramRevision{};
+  std::optional<double> finalPrice{};
+  std::optional<std::int64_t> maxCustomers{};
+  std::optional<std::int64_t> maxDevices{};
+  std::optional<std::int64_t> maxUsers{};
+  std::vector<std::string> moduleIds{};
+  std::vector<std::optional<double>> modulePrices{};  // one per module id
+  std::optional<std::string> organizationId{};
+  std::optional<std::string> ownerNote{};
+  std::string programKey{};
 };
 
 // Values are sent as given; backend errors pass unchanged; a row that breaks its shape fails the read.

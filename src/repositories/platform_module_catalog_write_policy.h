@@ -22,27 +22,27 @@ class ModuleRegistry;
 class ModulePresetRegistry;
 
 struct PlatformModuleCatalogWriteDraft {
-  std::optional<std::string> id;
-  std::string moduleKey;
-  std::string name;
-  std::optional<std::string> description;
-  std::optional<std::string> category;
-  std::string moduleType;
-  std::string lifecycleStatus;
-  std::string visibility;
-  std::string commercialModel;
-  std::string reusePolicy;
-  std::optional<std::string> originServiceCompanyId;
-  std::optional<double> generalPrice;
-  std::optional<double> implementationCost;
-  std::optional<std::string> currency;
-  std::optional<std::string> billingPeriod;
+  std::optional<std::string> id{};
+  std::string moduleKey{};
+  std::string name{};
+  std::optional<std::string> description{};
+  std::optional<std::string> category{};
+  std::string moduleType{};
+  std::string lifecycleStatus{};
+  std::string visibility{};
+  std::string commercialModel{};
+  std::string reusePolicy{};
+  std::optional<std::string> originServiceCompanyId{};
+  std::optional<double> generalPrice{};
+  std::optional<double> implementationCost{};
+  std::optional<std::string> currency{};
+  std::optional<std::string> billingPeriod{};
   bool isFree = false;
-  std::optional<std::string> scopeDescription;
-  std::optional<std::string> version;
+  std::optional<std::string> scopeDescription{};
+  std::optional<std::string> version{};
   std::int64_t displayOrder = 0;
-  std::optional<kit::DateTime> archivedAt;
-  std::vector<std::string> targetOrganizationIds;
+  std::optional<kit::DateTime> archivedAt{};
+  std::vector<std::string> targetOrganizationIds{};
 
   // Values keyed by column name; a value of a wrong kind is a kit::FormatError.
   static PlatformModuleCatalogWriteDraft fromCatalogValues(
@@ -78,9 +78,9 @@ enum class PlatformModuleCatalogWriteIssue {
 
 struct PlatformModuleCatalogWriteDecision {
   bool accepted = false;
-  std::optional<PlatformModuleCatalogWriteDraft> draft;  // accepted: normalised
-  std::optional<PlatformModuleCatalogWriteIssue> issue;  // refused
-  std::string message;                                   // refused: the Polish sentence
+  std::optional<PlatformModuleCatalogWriteDraft> draft{};  // accepted: normalised
+  std::optional<PlatformModuleCatalogWriteIssue> issue{};  // refused
+  std::string message{};                                   // refused: the Polish sentence
 };
 
 class PlatformModuleCatalogWriteValidationException : public kit::StateError {

@@ -36,15 +36,15 @@ SubscriptionOrderStatus subscriptionOrderStatusFromCode(const std::optional<std:
 struct SubscriptionOrder {
   std::int64_t commerceRevision = 1;
   std::string paymentMethod = "bank_transfer";
-  std::optional<std::string> paymentState;
-  std::string id;
-  std::string orderNumber;
+  std::optional<std::string> paymentState{};
+  std::string id{};
+  std::string orderNumber{};
   std::string currency = "PLN";
-  std::optional<std::string> planCodeSnapshot;
-  std::optional<std::string> planNameSnapshot;
-  std::optional<SubscriptionPlan> plan;
+  std::optional<std::string> planCodeSnapshot{};
+  std::optional<std::string> planNameSnapshot{};
+  std::optional<SubscriptionPlan> plan{};
   SubscriptionOrderStatus status = SubscriptionOrderStatus::pendingPayment;
-  std::optional<double> grossTotal;
+  std::optional<double> grossTotal{};
 
   // Every key the ledger sends is checked, also those not kept; the first broken one fails the read.
   static SubscriptionOrder fromJson(const kit::Json& order);

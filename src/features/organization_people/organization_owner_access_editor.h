@@ -15,8 +15,8 @@ namespace talvaris {
 // Licensing a key adds it to the licensed set; unlicensing also takes it out of the configured set,
 // which stays within the licensed one.
 struct OwnerAccessSelection {
-  std::set<std::string> licensed;
-  std::set<std::string> configured;
+  std::set<std::string> licensed{};
+  std::set<std::string> configured{};
   OwnerAccessSelection withLicensed(const std::string& key, bool on) const;
   OwnerAccessSelection withConfigured(const std::string& key, bool on) const;
 };

@@ -20,9 +20,9 @@
 namespace talvaris {
 
 struct OrganizationPeopleInviteRequest {
-  std::string organizationId;
-  std::string organizationName;
-  ActiveOrganizationContextSnapshot snapshot;
+  std::string organizationId{};
+  std::string organizationName{};
+  ActiveOrganizationContextSnapshot snapshot{};
 };
 
 // Opens the person invite dialog and completes with its close value: a recipient e-mail when the
@@ -32,8 +32,8 @@ using OrganizationPeopleInviteAction = std::function<kit::Future<std::optional<s
 extern const kit::Provider<OrganizationPeopleInviteAction> organizationPeopleInviteActionProvider;
 
 struct OrganizationPeopleModuleKeys {
-  std::set<std::string> configured;
-  std::set<std::string> enabled;
+  std::set<std::string> configured{};
+  std::set<std::string> enabled{};
 };
 // The organization's configured and enabled module keys, for the capability editor.
 using OrganizationPeopleModuleKeysFetch =
@@ -42,11 +42,11 @@ extern const kit::Provider<OrganizationPeopleModuleKeysFetch> organizationPeople
 
 // The member edit dialog (relationship and capabilities); the section opens it under a context guard.
 struct EditDialogArguments {
-  OrganizationPersonRecord record;
-  OrganizationPeopleModuleKeys keys;
-  std::string profileId;
-  std::string organizationId;
-  ActiveOrganizationContextSnapshot origin;
+  OrganizationPersonRecord record{};
+  OrganizationPeopleModuleKeys keys{};
+  std::string profileId{};
+  std::string organizationId{};
+  ActiveOrganizationContextSnapshot origin{};
 };
 
 class MemberCapabilitiesEditDialog final : public kit::ui::ConsumerStatefulWidget {

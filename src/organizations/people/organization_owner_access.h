@@ -27,14 +27,14 @@ namespace talvaris {
 class CommerceCommandGateway;
 
 struct OrganizationOwnerAccess {
-  std::string organizationId;
+  std::string organizationId{};
   std::int64_t revision = 0;
-  std::string configurationVersion;  // the optimistic-concurrency token of the configuration
-  bool enabled = false;              // the operator's switch
-  bool active = false;               // in force now, as the backend judges it
-  std::set<std::string> licensedModuleKeys;
-  std::set<std::string> configuredModuleKeys;  // within the licensed keys
-  std::set<std::string> availableModuleKeys;
+  std::string configurationVersion{};  // the optimistic-concurrency token of the configuration
+  bool enabled = false;                // the operator's switch
+  bool active = false;                 // in force now, as the backend judges it
+  std::set<std::string> licensedModuleKeys{};
+  std::set<std::string> configuredModuleKeys{};  // within the licensed keys
+  std::set<std::string> availableModuleKeys{};
 
   // kit::FormatError "Incomplete owner access response", "Invalid owner access field: <name>" or
   // "Configured owner modules must be licensed".
@@ -43,10 +43,10 @@ struct OrganizationOwnerAccess {
 };
 
 struct OrganizationOwnerAccessChange {
-  std::set<std::string> configuredModuleKeys;
+  std::set<std::string> configuredModuleKeys{};
   bool enabled = false;
-  std::set<std::string> licensedModuleKeys;
-  std::string reason;  // 1 to 500 characters once trimmed
+  std::set<std::string> licensedModuleKeys{};
+  std::string reason{};  // 1 to 500 characters once trimmed
 };
 
 class OrganizationOwnerAccessPort {
@@ -107,7 +107,7 @@ class SupabaseOrganizationOwnerAssigner final : public OrganizationOwnerAssigner
 };
 
 struct OwnedOrganizationDraft {
-  std::string name;
+  std::string name{};
   std::optional<std::string> taxNumber{};
   std::optional<std::string> companyEmail{};
   std::optional<std::string> companyPhone{};

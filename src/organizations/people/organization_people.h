@@ -41,17 +41,17 @@ enum class OrganizationPeopleOutcome {
 std::string organizationPeopleOutcomeName(OrganizationPeopleOutcome outcome);
 
 struct OrganizationPersonRecord {
-  std::string membershipId;
-  std::string profileId;
-  std::string displayName;  // "" when missing
-  std::string email;        // "" when missing
-  std::string roleKey;      // any non-blank text ("owner", "member", "customer")
-  std::optional<std::string> relationship;
+  std::string membershipId{};
+  std::string profileId{};
+  std::string displayName{};  // "" when missing
+  std::string email{};        // "" when missing
+  std::string roleKey{};      // any non-blank text ("owner", "member", "customer")
+  std::optional<std::string> relationship{};
   bool isActive = false;
-  std::optional<std::string> customerId;
-  std::set<std::string> capabilityKeys;
-  std::optional<std::int64_t> contextEpoch;   // set by the coordinator
-  std::optional<std::string> organizationId;  // set by the coordinator
+  std::optional<std::string> customerId{};
+  std::set<std::string> capabilityKeys{};
+  std::optional<std::int64_t> contextEpoch{};   // set by the coordinator
+  std::optional<std::string> organizationId{};  // set by the coordinator
 
   // Read under exactly this organization and epoch.
   bool belongsToRead(const std::string& organization, std::int64_t epoch) const {
@@ -76,12 +76,12 @@ struct OrganizationMemberCapabilitiesReplaceResult {
 };
 
 struct OrganizationMemberCapabilitiesReplacement {
-  std::string organizationId;
-  std::string membershipId;
-  std::set<std::string> capabilityKeys;
-  std::set<std::string> expectedCapabilityKeys;
-  std::string relationship;  // wire value: "employee", "collaborator", "subcontractor"
-  std::optional<std::string> expectedRelationship;
+  std::string organizationId{};
+  std::string membershipId{};
+  std::set<std::string> capabilityKeys{};
+  std::set<std::string> expectedCapabilityKeys{};
+  std::string relationship{};  // wire value: "employee", "collaborator", "subcontractor"
+  std::optional<std::string> expectedRelationship{};
 };
 
 // The reply readers of the source (kept apart for tests and the fuzz corpus).

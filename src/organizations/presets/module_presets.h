@@ -44,28 +44,28 @@ const char* presetCatalogCode(PresetCatalogVisibility value);
 struct PresetCatalogDefinition {
   ModulePresetKey key;
   std::int64_t versionNumber = 1;
-  std::string displayName;
-  std::optional<std::string> description;
+  std::string displayName{};
+  std::optional<std::string> description{};
   PresetCatalogCategory category = PresetCatalogCategory::ready;
   PresetCatalogCreationSource creationSource = PresetCatalogCreationSource::platformOwner;
   PresetCatalogLifecycle lifecycle = PresetCatalogLifecycle::draft;
   PresetCatalogVisibility visibility = PresetCatalogVisibility::ownerOnly;
-  OrderedKeySet<ModuleKey> moduleKeys;  // insertion order kept
-  std::optional<std::string> sourceOrganizationId;
-  std::optional<std::string> questionnaireSubmissionId;
-  std::vector<std::string> targetOrganizationIds;  // distinct, in order
+  OrderedKeySet<ModuleKey> moduleKeys{};  // insertion order kept
+  std::optional<std::string> sourceOrganizationId{};
+  std::optional<std::string> questionnaireSubmissionId{};
+  std::vector<std::string> targetOrganizationIds{};  // distinct, in order
 };
 
 struct DurablePresetCatalogEntry {
-  std::string presetId;
-  std::string versionId;
+  std::string presetId{};
+  std::string versionId{};
   std::int64_t presetRevision = 0;
   std::int64_t versionRevision = 0;
   bool isCurrentVersion = false;
   PresetCatalogDefinition definition;
-  std::optional<kit::DateTime> publishedAt;
-  std::optional<kit::DateTime> versionArchivedAt;
-  std::optional<kit::DateTime> presetArchivedAt;
+  std::optional<kit::DateTime> publishedAt{};
+  std::optional<kit::DateTime> versionArchivedAt{};
+  std::optional<kit::DateTime> presetArchivedAt{};
 
   // kit::FormatError "Nieprawidłowy kontrakt trwałego presetu." for a missing or unknown code,
   // "Oczekiwano listy w kontrakcie presetu." for a list of another kind; a bad key throws its own error.
