@@ -13,12 +13,14 @@ LocalArea personalAccountArea();
 LocalArea organizationSettingsArea();
 LocalArea invitationsArea();
 LocalArea calendarSettingsArea();
+LocalArea peopleArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
-      devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
-      personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
+      devicesArea(),     deviceServiceArea(),    inventoryArea(),
+      partiesArea(),     personalAccountArea(),  organizationSettingsArea(),
+      invitationsArea(), calendarSettingsArea(), peopleArea(),
   };
 }
 

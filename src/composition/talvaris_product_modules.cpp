@@ -11,6 +11,8 @@
 #include "src/features/account/mfa_verification_dialog.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/invitations/invitation_overrides.h"
+#include "src/features/invitations/organization_person_invite_dialog.h"
+#include "src/features/organization_people/organization_people_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/device_details_page.h"
@@ -39,10 +41,22 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
   kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
     std::function<void(const std::string&)> push = ref.read(appPushLocationProvider);
     return kit::ui::make<OrganizationSettingsPage>(OrganizationSettingsPageOptions{
-        .section = section, .onOpenExtensions = [push] { push("/extensions"); }});
+        .section = section,
+        .onOpenExtensions = [push] { push("/extensions"); },
+        .peopleSection = [] { return kit::ui::make<OrganizationPeopleSection>(); }});
   }
   const std::optional<std::string> section;
 };
+
+// The people section's invite button opens the person invite dialog; a person the inviter chose to
+// manage comes back as their e-mail.
+kit::Future<std::optional<std::string>> invitePersonFromPeopleSection(
+    kit::ui::BuildContext& context, OrganizationPeopleInviteRequest request) {
+  const std::optional<std::string> actingOrganizationId;
+  std::optional<OrganizationPersonInviteClose> closed = co_await showOrganizationPersonInviteDialog(
+      context, request.organizationId, request.organizationName, request.snapshot, actingOrganizationId);
+  co_return closed ? closed->managedRecipientEmail : std::nullopt;
+}
 
 }  // namespace
 
@@ -119,6 +133,8 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                        std::vector<kit::Override> overrides = organizationStoreBindings();
                        overrides.push_back(accountSettingsRepositoryBinding(root.ports().http));
                        overrides.push_back(organizationFileBudgetConfigureBinding());
+                       overrides.push_back(organizationPeopleInviteActionProvider.overrideWithValue(
+                           OrganizationPeopleInviteAction(&invitePersonFromPeopleSection)));
                        return overrides;
                      }});
   // Invitations: the entry gate of the activation address and the invitation screens' sources.

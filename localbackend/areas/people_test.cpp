@@ -1,0 +1,113 @@
+// The people area through the application's code, signed in on the wire: the owner lists the demo
+// organization's people and replaces a member's rights as a compare-and-set (a stale expectation is a
+// conflict carrying the stored set), a member is forbidden, a set-up request creates one organization,
+// and owner access answers the platform operator only and is saved against its revision.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+#include "src/commerce/commerce_command_gateway.h"
+#include "src/organizations/people/organization_owner_access.h"
+#include "src/organizations/people/organization_people.h"
+#include "src/testing/test_world.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using Outcome = OrganizationPeopleOutcome;
+
+struct PeopleAreaWorld : talvaris::testing::TestWorld {
+  PeopleAreaWorld() {
+    for (LocalArea& area : localAreas()) {
+      if (area.name != "accounts" && area.name != "people") continue;
+      area.seed(*backend);
+      area.install(*backend);
+    }
+  }
+  void signInOnTheWire(const char* email, const char* password) {
+    auto signedIn = client->auth().signInWithPassword(email, password);
+    loop.runUntilIdle();
+    ASSERT_TRUE(signedIn.hasValue());
+  }
+  template <class T>
+  T settle(kit::Future<T> future) {
+    loop.runUntilIdle();
+    EXPECT_TRUE(future.isReady());
+    EXPECT_FALSE(future.hasError()) << (future.hasError() ? kit::describeException(future.error()) : "");
+    return future.value();
+  }
+  template <class T>
+  std::string failure(kit::Future<T> future) {
+    loop.runUntilIdle();
+    return future.hasError() ? kit::describeException(future.error()) : std::string();
+  }
+};
+
+TEST(PeopleArea, TheOwnerReplacesAMembersRightsAsACompareAndSet) {
+  PeopleAreaWorld world;
+  world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
+  SupabaseOrganizationPeopleSource source(world.client);
+  const OrganizationPeopleListResult people = world.settle(source.list(demo::kOrganizationId));
+  ASSERT_EQ(people.outcome, Outcome::ready);
+  const auto member =
+      std::find_if(people.people.begin(), people.people.end(),
+                   [](const OrganizationPersonRecord& r) { return r.profileId == demo::kMemberId; });
+  ASSERT_NE(member, people.people.end());
+  EXPECT_EQ(member->relationship, "employee");
+  EXPECT_FALSE(member->capabilityKeys.empty());
+
+  OrganizationMemberCapabilitiesReplacement replacement{
+      demo::kOrganizationId,  member->membershipId, {"customers.view", "devices.view"},
+      member->capabilityKeys, "collaborator",       member->relationship};
+  EXPECT_EQ(world.settle(source.replaceMemberCapabilities(replacement)).outcome, Outcome::updated);
+  // The same request again: its expectation is stale now.
+  const auto conflict = world.settle(source.replaceMemberCapabilities(replacement));
+  EXPECT_EQ(conflict.outcome, Outcome::conflict);
+  EXPECT_EQ(conflict.relationship, "collaborator");
+  EXPECT_EQ(conflict.capabilityKeys, (std::set<std::string>{"customers.view", "devices.view"}));
+}
+
+TEST(PeopleArea, AMemberMayNotListOrChangePeople) {
+  PeopleAreaWorld world;
+  world.signInOnTheWire("member@demo.talvaris.test", "demo-member-1");
+  SupabaseOrganizationPeopleSource source(world.client);
+  EXPECT_EQ(world.settle(source.list(demo::kOrganizationId)).outcome, Outcome::forbidden);
+  EXPECT_EQ(
+      world.settle(source.replaceMemberCapabilities({demo::kOrganizationId, "any", {}, {}, "employee", {}}))
+          .outcome,
+      Outcome::forbidden);
+}
+
+TEST(PeopleArea, ASetUpRequestCreatesOneOrganization) {
+  PeopleAreaWorld world;
+  world.signInOnTheWire("member@demo.talvaris.test", "demo-member-1");
+  SupabaseOwnedOrganizationCreator creator(world.client);
+  const std::string first =
+      world.settle(creator.createForCurrentIdentity({.name = "Moja firma", .requestId = "r-1"}));
+  const std::string again =
+      world.settle(creator.createForCurrentIdentity({.name = "Moja firma", .requestId = "r-1"}));
+  EXPECT_EQ(first, again);
+  EXPECT_NE(world.settle(creator.createForCurrentIdentity({.name = "Druga"})), first);
+}
+
+TEST(PeopleArea, OwnerAccessIsTheOperatorsAndSavedAgainstItsRevision) {
+  PeopleAreaWorld world;
+  world.signInOnTheWire("owner@demo.talvaris.test", "demo-owner-1");
+  auto gateway = std::make_shared<SupabaseCommerceCommandGateway>(world.client);
+  SupabaseOrganizationOwnerAccessPort port(world.client, OrganizationOwnerAccessCommand(gateway));
+  EXPECT_NE(world.failure(port.read(demo::kOrganizationId)), "") << "an organization owner is no operator";
+
+  world.signInOnTheWire("operator@demo.talvaris.test", "demo-operator-1");
+  const OrganizationOwnerAccess access = world.settle(port.read(demo::kOrganizationId));
+  const OrganizationOwnerAccessChange change{
+      {"customers", "devices"}, true, {"customers", "devices", "inventory"}, "Wdrożenie magazynu"};
+  const OrganizationOwnerAccess saved = world.settle(port.save(access, change));
+  EXPECT_EQ(saved.revision, access.revision + 1);
+  EXPECT_EQ(saved.configuredModuleKeys, (std::set<std::string>{"customers", "devices"}));
+  EXPECT_NE(world.failure(port.save(access, change)), "") << "the old revision is refused";
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

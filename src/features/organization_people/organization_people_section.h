@@ -1,0 +1,65 @@
+// OrganizationPeopleSection: the owner's list of the organization's people on the settings page, with
+// the member edit dialog (relationship and capabilities, saved as a compare-and-set). Everything is bound
+// to the active-organization snapshot it was read under: late results are dropped, and a dialog whose
+// origin is no longer current refuses to save. For anybody but an owner it is an empty box.
+//
+//   make<OrganizationPeopleSection>()   // inside a ProviderScope, under a Scaffold
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/state/provider.h"
+#include "kit/ui/consumer.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/people/organization_people.h"
+
+namespace talvaris {
+
+struct OrganizationPeopleInviteRequest {
+  std::string organizationId{};
+  std::string organizationName{};
+  ActiveOrganizationContextSnapshot snapshot{};
+};
+
+// Opens the person invite dialog and completes with its close value: a recipient e-mail when the
+// inviter chose to manage somebody who already belongs to the organization. None bound: no invite button.
+using OrganizationPeopleInviteAction = std::function<kit::Future<std::optional<std::string>>(
+    kit::ui::BuildContext&, OrganizationPeopleInviteRequest)>;
+extern const kit::Provider<OrganizationPeopleInviteAction> organizationPeopleInviteActionProvider;
+
+struct OrganizationPeopleModuleKeys {
+  std::set<std::string> configured{};
+  std::set<std::string> enabled{};
+};
+// The organization's configured and enabled module keys, for the capability editor.
+using OrganizationPeopleModuleKeysFetch =
+    std::function<kit::Future<OrganizationPeopleModuleKeys>(std::string)>;
+extern const kit::Provider<OrganizationPeopleModuleKeysFetch> organizationPeopleModuleKeysProvider;
+
+// The member edit dialog (relationship and capabilities); the section opens it under a context guard.
+struct EditDialogArguments {
+  OrganizationPersonRecord record{};
+  OrganizationPeopleModuleKeys keys{};
+  std::string profileId{};
+  std::string organizationId{};
+  ActiveOrganizationContextSnapshot origin{};
+};
+
+class MemberCapabilitiesEditDialog final : public kit::ui::ConsumerStatefulWidget {
+ public:
+  explicit MemberCapabilitiesEditDialog(EditDialogArguments arguments) : arguments(std::move(arguments)) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  const EditDialogArguments arguments;
+};
+
+class OrganizationPeopleSection final : public kit::ui::ConsumerStatefulWidget {
+ public:
+  OrganizationPeopleSection() = default;
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+};
+
+}  // namespace talvaris

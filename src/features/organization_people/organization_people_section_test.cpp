@@ -1,0 +1,239 @@
+// The capability editor's untick rule as a table, and the people section headless: who sees it, the
+// member edit dialog's compare-and-set conflict flow, and a dialog that refuses to save once its origin
+// snapshot is stale.
+#include <gtest/gtest.h>
+
+#include "kit/async/completer.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/features/organization_people/organization_member_capability_editor.h"
+#include "src/features/organization_people/organization_people_section.h"
+#include "src/identity/session_providers.h"
+#include "src/l10n/app_localizations.h"
+#include "src/l10n/organization_people_strings.h"
+#include "src/organizations/active_organization_selector_options.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/people/organization_people.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris {
+namespace {
+
+namespace find = kit::ui::find;
+namespace material = kit::ui::material;
+using kit::ui::make;
+using Keys = std::set<std::string>;
+
+TEST(MemberCapabilityEditorRules, UntickRemovesDirectDependantsThenNormalises) {
+  struct Case {
+    const char* name;
+    Keys selected;
+    std::string untick;
+    Keys expected;
+  };
+  const Keys rentalsManage =
+      OrganizationMemberCapabilityCatalog::normalize(
+          {"rentals.manage", "customers.manage", "customers.archive", "locations.manage"})
+          .toSet();
+  Keys afterCustomers = OrganizationMemberCapabilityCatalog::normalize({"rentals.manage"}).toSet();
+  const Keys projects =
+      OrganizationMemberCapabilityCatalog::normalize(
+          {"projects.manage", "projects.archive", "projects.cad_approve", "projects.finance_manage"})
+          .toSet();
+  const std::vector<Case> cases = {
+      {"customers.view with rentals.manage kept: implied again, its other dependants gone", rentalsManage,
+       "customers.view", afterCustomers},
+      {"projects.view keeps finance_manage, which brings view and finance_view back", projects,
+       "projects.view", Keys{"projects.finance_manage", "projects.finance_view", "projects.view"}},
+      {"a key nothing implies goes alone", Keys{"calendar.view", "devices.view", "customers.view"},
+       "calendar.view", Keys{"devices.view", "customers.view"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(toggleMemberCapability(c.selected, c.untick, false), c.expected);
+  }
+  EXPECT_TRUE(afterCustomers.contains("customers.view"));
+  EXPECT_FALSE(afterCustomers.contains("customers.manage"));
+  EXPECT_EQ(toggleMemberCapability({}, "customers.manage", true),
+            (Keys{"customers.manage", "customers.view"}));
+  EXPECT_EQ(toggleMemberCapabilityGroup({"rentals.view"}, {"customers.view", "customers.manage"}, true),
+            (Keys{"rentals.view", "customers.view", "resources.view"}))
+      << "keys implied from another group stay after clearing";
+}
+
+TEST(MemberCapabilityLabels, EveryCatalogueCapabilityHasALabelInEachLanguage) {
+  const OrganizationPeopleStrings pl(*lookupAppLocalizations("pl"));
+  const OrganizationPeopleStrings en(*lookupAppLocalizations("en"));
+  const OrganizationPeopleStrings de(*lookupAppLocalizations("de"));
+  for (const OrganizationMemberCapability& c : OrganizationMemberCapabilityCatalog::entries()) {
+    SCOPED_TRACE(c.key);
+    EXPECT_NE(en.capabilityActionLabel(c.key, c.action), c.action) << "an action without its own label";
+  }
+  EXPECT_EQ(en.capabilityActionLabel("inventory.manage", "manage"), "Create and edit parts and categories");
+  EXPECT_EQ(de.capabilityActionLabel("projects.finance_view", "finance_view"),
+            "Preis, Budget und Rentabilität ansehen");
+  EXPECT_EQ(pl.capabilityActionLabel("boats.sail", "sail"), "sail");
+  EXPECT_EQ(en.invitationStatusLabel("revoked"), "Withdrawn");
+  EXPECT_EQ(de.invitationStatusLabel("expired"), "Abgelaufen");
+}
+
+TEST(MemberCapabilityEditorRules, GroupsFollowTheFixedOrderThenFirstAppearance) {
+  EXPECT_EQ(memberCapabilityGroupOrder(),
+            (std::vector<std::string>{"projects", "resources", "customers", "locations", "devices",
+                                      "service_history", "maintenance", "service_requests",
+                                      "machine_service_work_orders", "inventory", "calendar", "rentals",
+                                      "customer_cases", "finance", "costs", "technicians"}));
+}
+
+// A people source whose answers the test sets or holds.
+struct ScriptedPeopleSource final : OrganizationPeopleSource {
+  OrganizationPeopleListResult listReply;
+  std::vector<OrganizationMemberCapabilitiesReplacement> sent;
+  std::optional<kit::Completer<OrganizationMemberCapabilitiesReplaceResult>> held;
+  OrganizationMemberCapabilitiesReplaceResult replaceReply{OrganizationPeopleOutcome::updated};
+  kit::Future<OrganizationPeopleListResult> list(std::string) override {
+    return kit::Future<OrganizationPeopleListResult>::ready(listReply);
+  }
+  kit::Future<OrganizationMemberCapabilitiesReplaceResult> replaceMemberCapabilities(
+      OrganizationMemberCapabilitiesReplacement r) override {
+    sent.push_back(std::move(r));
+    if (held) return held->future();
+    return kit::Future<OrganizationMemberCapabilitiesReplaceResult>::ready(replaceReply);
+  }
+};
+
+OrganizationPersonRecord member(const std::string& id, bool active, std::optional<std::string> relationship,
+                                Keys keys = {}) {
+  OrganizationPersonRecord r;
+  r.membershipId = id;
+  r.profileId = "p-" + id;
+  r.displayName = "Ola " + id;
+  r.email = id + "@firma.pl";
+  r.roleKey = "member";
+  r.isActive = active;
+  r.relationship = std::move(relationship);
+  r.capabilityKeys = std::move(keys);
+  return r;
+}
+
+class PeopleSectionTest : public ::testing::Test {
+ protected:
+  void show(const std::string& role = "owner") {
+    source_->listReply = {
+        OrganizationPeopleOutcome::ready,
+        "org-1",
+        {member("m1", true, std::nullopt, {"customers.view"}), member("m2", false, "employee")}};
+    context_ = std::make_unique<kit::StateProvider<std::optional<PlatformContext>>>([role](kit::Ref&) {
+      return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", role));
+    });
+    kit::ui::WidgetTester::Options options{.surfaceSize = {1200, 2400}, .locale = "en"};
+    auto* context = context_.get();
+    options.overrides = {activeOrganizationPlatformContextProvider.overrideWith(
+                             [context](kit::Ref& ref) { return ref.watch(*context); }),
+                         currentUserProvider.overrideWithValue(std::optional<AppUser>(
+                             AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true})),
+                         organizationPeopleSourceProvider.overrideWithValue(
+                             std::shared_ptr<OrganizationPeopleSource>(source_)),
+                         organizationPeopleModuleKeysProvider.overrideWithValue(
+                             OrganizationPeopleModuleKeysFetch([](std::string) {
+                               return kit::Future<OrganizationPeopleModuleKeys>::ready(
+                                   {{"customers", "devices"}, {"customers", "devices"}});
+                             })),
+                         currentActiveOrganizationSelectorOptionsProvider.overrideWith([](kit::Ref&) {
+                           return kit::Future<std::vector<ActiveOrganizationSelectorOption>>::ready({});
+                         })};
+    tester_ = std::make_unique<kit::ui::WidgetTester>(std::move(options));
+    tester_->pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return make<material::Scaffold>(
+              material::ScaffoldOptions{.body = make<OrganizationPeopleSection>()});
+        }}));
+    tester_->pumpAndSettle();
+  }
+  void moveContext(const std::string& organization, const std::string& role) {
+    tester_->container()
+        .read(context_->notifier())
+        ->setState(testing::OrganizationContextTestWorld::context(organization, role));
+    tester_->pumpAndSettle();
+  }
+  void tapKey(const std::string& key) {
+    ASSERT_TRUE(tester_->tap(find::byKey(key))) << key;
+    tester_->pumpAndSettle();
+  }
+  bool showsKey(const std::string& key) { return tester_->exists(find::byKey(key)); }
+
+  std::shared_ptr<ScriptedPeopleSource> source_ = std::make_shared<ScriptedPeopleSource>();
+  std::unique_ptr<kit::StateProvider<std::optional<PlatformContext>>> context_;
+  std::unique_ptr<kit::ui::WidgetTester> tester_;
+};
+
+TEST_F(PeopleSectionTest, OnlyAnOwnerSeesThePeopleAndOnlyActiveMembersCanBeEdited) {
+  show("member");
+  EXPECT_FALSE(showsKey("organization-people-section"));
+  show();
+  EXPECT_TRUE(showsKey("organization-people-section"));
+  EXPECT_TRUE(showsKey("organization-people-edit-m1"));
+  EXPECT_FALSE(showsKey("organization-people-edit-m2"));
+  EXPECT_TRUE(showsKey("organization-people-inactive-m2"));
+  EXPECT_FALSE(showsKey("organization-people-invite")) << "no invite dialog bound";
+}
+
+TEST_F(PeopleSectionTest, AConflictKeepsTheSelectionAndLoadsTheCurrentSetOnRequest) {
+  show();
+  tapKey("organization-people-edit-m1");
+  ASSERT_TRUE(showsKey("member-capability-devices.view"));
+  tapKey("member-capability-devices.view");
+  source_->replaceReply = {
+      OrganizationPeopleOutcome::conflict, "m1", "org-1", "collaborator", {"customers.manage"}};
+  tapKey("organization-people-rights-save");
+  ASSERT_EQ(source_->sent.size(), 1u);
+  EXPECT_EQ(source_->sent[0].relationship, "employee") << "a missing relationship starts as employee";
+  EXPECT_EQ(source_->sent[0].expectedRelationship, std::nullopt);
+  EXPECT_EQ(source_->sent[0].capabilityKeys, (Keys{"customers.view", "devices.view"}));
+  EXPECT_TRUE(
+      tester_->exists(find::text("Someone else saved a newer set. Your selections were kept. Load the "
+                                 "current set and decide again.")));
+  EXPECT_TRUE(tester_->exists(find::text("Try saving again")));
+
+  tapKey("organization-people-rights-load-current");
+  source_->replaceReply = {OrganizationPeopleOutcome::updated, "m1", "org-1", std::nullopt, {}};
+  tapKey("organization-people-rights-save");
+  ASSERT_EQ(source_->sent.size(), 2u);
+  EXPECT_EQ(source_->sent[1].expectedCapabilityKeys, (Keys{"customers.manage"}));
+  EXPECT_EQ(source_->sent[1].relationship, "collaborator");
+  EXPECT_EQ(source_->sent[1].expectedRelationship, "collaborator");
+  EXPECT_FALSE(showsKey("organization-people-rights-save")) << "updated closes the dialog";
+}
+
+TEST_F(PeopleSectionTest, ADialogWhoseOriginIsStaleRefusesToSave) {
+  show();
+  tapKey("organization-people-edit-m1");
+  // The context reloads: the epoch moves on for the same organization and role.
+  tester_->container().read(context_->notifier())->setState(std::nullopt);
+  tester_->pumpAndSettle();
+  moveContext("org-1", "owner");
+  ASSERT_TRUE(showsKey("organization-people-rights-save")) << "same organization: the dialog stays";
+  EXPECT_TRUE(showsKey("organization-people-operation-context-changed"));
+  EXPECT_FALSE(tester_->isEnabled(find::byKey("organization-people-rights-save")));
+  EXPECT_TRUE(source_->sent.empty());
+
+  moveContext("org-2", "owner");
+  EXPECT_FALSE(showsKey("organization-people-rights-save")) << "another organization closes it";
+}
+
+TEST_F(PeopleSectionTest, CancelIsDisabledWhileASaveRuns) {
+  show();
+  tapKey("organization-people-edit-m1");
+  source_->held.emplace();
+  tapKey("organization-people-rights-save");
+  EXPECT_FALSE(tester_->isEnabled(find::semanticsId("organization-people-rights-cancel")));
+  source_->held->complete({OrganizationPeopleOutcome::failure});
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(tester_->exists(find::text("Could not save the permissions.")));
+  EXPECT_TRUE(tester_->isEnabled(find::semanticsId("organization-people-rights-cancel")));
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,169 @@
+// Offscreen screenshots of the people section with the member rights dialog over it, in the light and
+// the dark theme (build/<preset>/src/screenshots/).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kit/qt/testing/qt_gui_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/media_query.h"
+#include "kit/ui/stack.h"
+#include "src/app/app_theme.h"
+#include "src/features/organization_people/organization_owner_access_editor.h"
+#include "src/features/organization_people/organization_people_section.h"
+#include "src/identity/session_providers.h"
+#include "src/organizations/active_organization_selector_options.h"
+#include "src/organizations/people/organization_owner_access.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/testing/organization_context_test_world.h"
+
+#ifndef TALVARIS_SCREENSHOT_DIR
+#define TALVARIS_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace talvaris {
+namespace {
+
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+
+OrganizationPersonRecord person(const std::string& id, const std::string& name, const std::string& role,
+                                bool active, std::optional<std::string> relationship,
+                                std::set<std::string> keys = {}) {
+  OrganizationPersonRecord r;
+  r.membershipId = id;
+  r.profileId = "p-" + id;
+  r.displayName = name;
+  r.email = id + "@serwis-polnoc.pl";
+  r.roleKey = role;
+  r.isActive = active;
+  r.relationship = std::move(relationship);
+  r.capabilityKeys = std::move(keys);
+  return r;
+}
+
+struct DemoPeople final : OrganizationPeopleSource {
+  kit::Future<OrganizationPeopleListResult> list(std::string) override {
+    return kit::Future<OrganizationPeopleListResult>::ready(
+        {OrganizationPeopleOutcome::ready,
+         "org-1",
+         {person("anna", "Anna Kowalska", "owner", true, std::nullopt),
+          person("marek", "Marek Wiśniewski", "member", true, "employee", {"customers.view", "devices.view"}),
+          person("ola", "Ola Zielińska", "member", true, "subcontractor"),
+          person("jan", "Jan Nowak", "member", false, "collaborator"),
+          person("klient", "Hurtownia Beta", "customer", true, std::nullopt)}});
+  }
+  kit::Future<OrganizationMemberCapabilitiesReplaceResult> replaceMemberCapabilities(
+      OrganizationMemberCapabilitiesReplacement) override {
+    return kit::Future<OrganizationMemberCapabilitiesReplaceResult>::ready(
+        {OrganizationPeopleOutcome::updated});
+  }
+};
+
+std::vector<kit::Override> overrides() {
+  static kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
+    return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
+  }};
+  return {activeOrganizationPlatformContextProvider.overrideWith(
+              [](kit::Ref& ref) { return ref.watch(context); }),
+          currentUserProvider.overrideWithValue(std::optional<AppUser>(
+              AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true})),
+          organizationPeopleSourceProvider.overrideWithValue(
+              std::shared_ptr<OrganizationPeopleSource>(std::make_shared<DemoPeople>())),
+          currentActiveOrganizationSelectorOptionsProvider.overrideWith([](kit::Ref&) {
+            return kit::Future<std::vector<ActiveOrganizationSelectorOption>>::ready({});
+          })};
+}
+
+WidgetPtr sectionWithDialog(bool dialog) {
+  OrganizationPersonRecord marek =
+      person("marek", "Marek Wiśniewski", "member", true, "employee", {"customers.view", "devices.view"});
+  marek.organizationId = "org-1";
+  WidgetPtr section = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), make<OrganizationPeopleSection>());
+  std::vector<WidgetPtr> layers{section};
+  if (dialog) {
+    layers.push_back(kit::ui::Positioned::fill(make<kit::ui::Container>(
+        kit::ui::ContainerOptions{.color = kit::ui::Color::fromArgb(0x8A, 0, 0, 0)})));
+    // Opened under the snapshot the section shows, so the dialog is editable.
+    layers.push_back(kit::ui::Positioned::fill(
+        make<kit::ui::Consumer>([marek](kit::ui::BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
+          return make<kit::ui::Center>(make<MemberCapabilitiesEditDialog>(EditDialogArguments{
+              marek,
+              {{"customers", "locations", "devices", "service_history", "maintenance", "calendar", "rentals"},
+               {"customers", "locations", "devices", "service_history", "calendar"}},
+              "p1",
+              "org-1",
+              ref.watch(activeOrganizationContextSnapshotProvider)}));
+        })));
+  }
+  return make<material::Scaffold>(material::ScaffoldOptions{.body = make<kit::ui::Stack>(std::move(layers))});
+}
+
+TEST(OrganizationPeopleScreenshots, DrawsTheSectionAndTheRightsDialog) {
+  kit::qt::testing::ensureGuiApplication();
+  std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+  for (bool dark : {false, true}) {
+    const std::string suffix = dark ? "-dark.png" : "-light.png";
+    for (bool dialog : {false, true}) {
+      material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+      WidgetPtr app = make<kit::ui::LocaleScope>(
+          "pl",
+          make<material::MaterialApp>(material::MaterialAppOptions{
+              .theme = theme, .darkTheme = theme, .home = [dialog](kit::ui::BuildContext&) -> WidgetPtr {
+                return sectionWithDialog(dialog);
+              }}));
+      const std::string name = std::string(dialog ? "people-rights-dialog" : "people-section") + suffix;
+      EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+          app, std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name,
+          {.size = {1100, dialog ? 1400.0 : 700.0}, .overrides = overrides()}));
+    }
+  }
+}
+
+struct DemoOwnerAccess final : OrganizationOwnerAccessPort {
+  kit::Future<OrganizationOwnerAccess> read(std::string organizationId) override {
+    return kit::Future<OrganizationOwnerAccess>::ready(
+        {organizationId,
+         4,
+         "v4",
+         true,
+         true,
+         {"customers", "devices", "maintenance"},
+         {"customers", "devices"},
+         {"customers", "devices", "inventory", "locations", "maintenance", "rentals"}});
+  }
+  kit::Future<OrganizationOwnerAccess> save(OrganizationOwnerAccess access,
+                                            OrganizationOwnerAccessChange) override {
+    return kit::Future<OrganizationOwnerAccess>::ready(access);
+  }
+};
+
+TEST(OrganizationPeopleScreenshots, DrawsTheOwnerAccessEditor) {
+  kit::qt::testing::ensureGuiApplication();
+  std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+  for (bool dark : {false, true}) {
+    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    WidgetPtr app = make<kit::ui::LocaleScope>(
+        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
+                    return make<material::Scaffold>(material::ScaffoldOptions{
+                        .body = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
+                                                       make<OrganizationOwnerAccessEditor>("org-1"))});
+                  }}));
+    std::vector<kit::Override> withPort = overrides();
+    withPort.push_back(organizationOwnerAccessPortProvider.overrideWithValue(
+        std::shared_ptr<OrganizationOwnerAccessPort>(std::make_shared<DemoOwnerAccess>())));
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+        app,
+        std::string(TALVARIS_SCREENSHOT_DIR) + "/owner-access-editor" + (dark ? "-dark.png" : "-light.png"),
+        {.size = {1000.0, 760.0}, .overrides = withPort}));
+  }
+}
+
+}  // namespace
+}  // namespace talvaris

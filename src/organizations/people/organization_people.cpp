@@ -1,0 +1,249 @@
+// The people source over the backend, its lenient reply readers and the coordinator.
+#include "src/organizations/people/organization_people.h"
+
+#include "kit/backend/client.h"
+#include "kit/text/trim.h"
+#include "src/core/backend_client_provider.h"
+#include "src/identity/session_providers.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+
+namespace talvaris {
+namespace {
+
+using Outcome = OrganizationPeopleOutcome;
+
+// A string whose trimmed form is not empty, trimmed; else nothing.
+std::optional<std::string> optionalText(const kit::Json& object, std::string_view key) {
+  const kit::Json* value = object.find(key);
+  if (value == nullptr || !value->isString()) return std::nullopt;
+  std::string trimmed(kit::text::trim(value->asString()));
+  if (trimmed.empty()) return std::nullopt;
+  return trimmed;
+}
+
+std::set<std::string> capabilityKeysOf(const kit::Json& object) {
+  const kit::Json* value = object.find("capability_keys");
+  std::vector<std::string> texts;
+  if (value != nullptr && value->isArray()) {
+    for (const kit::Json& element : value->elements()) {
+      if (!element.isString()) continue;
+      std::string trimmed(kit::text::trim(element.asString()));
+      if (!trimmed.empty()) texts.push_back(std::move(trimmed));
+    }
+  }
+  return OrganizationMemberCapabilityCatalog::decodeStored(texts).toSet();
+}
+
+Outcome outcomeOf(const kit::Json& reply, bool replace) {
+  const kit::Json* value = reply.find("outcome");
+  const std::string word = value != nullptr && value->isString() ? std::string(value->asString()) : "";
+  if (word == "forbidden") return Outcome::forbidden;
+  if (word == "invalid") return Outcome::invalid;
+  if (word == "needs_login") return Outcome::needsLogin;
+  if (!replace && word == "ready") return Outcome::ready;
+  if (replace && word == "updated") return Outcome::updated;
+  if (replace && word == "conflict") return Outcome::conflict;
+  if (replace && word == "invalid_capabilities") return Outcome::invalidCapabilities;
+  return Outcome::failure;
+}
+
+std::vector<std::string> texts(const std::set<std::string>& keys) {
+  return {keys.begin(), keys.end()};
+}
+
+}  // namespace
+
+std::string organizationPeopleOutcomeName(OrganizationPeopleOutcome outcome) {
+  static constexpr const char* names[] = {"ready",         "forbidden", "invalid",  "needsLogin",
+                                          "failure",       "updated",   "conflict", "invalidCapabilities",
+                                          "contextChanged"};
+  return std::string("OrganizationPeopleOutcome.") + names[static_cast<int>(outcome)];
+}
+
+std::optional<OrganizationPersonRecord> organizationPersonFromJson(const kit::Json& element) {
+  if (!element.isObject()) return std::nullopt;
+  auto membershipId = optionalText(element, "membership_id");
+  auto profileId = optionalText(element, "profile_id");
+  auto roleKey = optionalText(element, "role_key");
+  if (!membershipId || !profileId || !roleKey) return std::nullopt;
+  OrganizationPersonRecord record;
+  record.membershipId = *membershipId;
+  record.profileId = *profileId;
+  record.displayName = optionalText(element, "display_name").value_or("");
+  record.email = optionalText(element, "email").value_or("");
+  record.roleKey = *roleKey;
+  record.relationship = optionalText(element, "relationship");
+  const kit::Json* active = element.find("is_active");
+  record.isActive = active != nullptr && active->isBool() && active->asBool();
+  record.customerId = optionalText(element, "customer_id");
+  record.capabilityKeys = capabilityKeysOf(element);
+  return record;
+}
+
+OrganizationPeopleListResult organizationPeopleListFromJson(const kit::Json& reply,
+                                                            const std::string& requestedOrganizationId) {
+  if (!reply.isObject()) return {Outcome::failure};
+  const Outcome outcome = outcomeOf(reply, false);
+  if (outcome != Outcome::ready) return {outcome};
+  const auto replied = optionalText(reply, "organization_id");
+  if (replied && *replied != requestedOrganizationId) return {Outcome::failure};
+  OrganizationPeopleListResult result{Outcome::ready, requestedOrganizationId, {}};
+  const kit::Json* people = reply.find("people");
+  if (people != nullptr && people->isArray()) {
+    for (const kit::Json& element : people->elements()) {
+      if (auto record = organizationPersonFromJson(element)) result.people.push_back(std::move(*record));
+    }
+  }
+  return result;
+}
+
+OrganizationMemberCapabilitiesReplaceResult organizationMemberCapabilitiesReplaceFromJson(
+    const kit::Json& reply) {
+  if (!reply.isObject()) return {Outcome::failure};
+  return {outcomeOf(reply, true), optionalText(reply, "membership_id"),
+          optionalText(reply, "organization_id"), optionalText(reply, "relationship"),
+          capabilityKeysOf(reply)};
+}
+
+kit::Future<OrganizationPeopleListResult> SupabaseOrganizationPeopleSource::list(std::string organizationId) {
+  const std::string id(kit::text::trim(organizationId));
+  if (id.empty()) co_return OrganizationPeopleListResult{Outcome::invalid};
+  auto client = client_;
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
+  OrganizationPeopleListResult result{Outcome::failure};
+  try {
+    kit::Json reply = co_await client->rpc("list_organization_people_for_current_identity", params.build());
+    result = organizationPeopleListFromJson(reply, id);
+  } catch (...) {
+    result = OrganizationPeopleListResult{Outcome::failure};
+  }
+  co_return result;
+}
+
+kit::Future<OrganizationMemberCapabilitiesReplaceResult>
+SupabaseOrganizationPeopleSource::replaceMemberCapabilities(
+    OrganizationMemberCapabilitiesReplacement replacement) {
+  const std::string organizationId(kit::text::trim(replacement.organizationId));
+  const std::string membershipId(kit::text::trim(replacement.membershipId));
+  if (organizationId.empty() || membershipId.empty()) {
+    co_return OrganizationMemberCapabilitiesReplaceResult{Outcome::invalid};
+  }
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", organizationId);
+  params.set("membership_id_input", membershipId);
+  kit::JsonArrayBuilder keys;
+  for (const std::string& key :
+       OrganizationMemberCapabilityCatalog::storedKeysForRpc(texts(replacement.capabilityKeys))) {
+    keys.push(key);
+  }
+  params.set("capability_keys_input", std::move(keys).build());
+  kit::JsonArrayBuilder expected;
+  for (const std::string& key :
+       OrganizationMemberCapabilityCatalog::storedKeysForRpc(texts(replacement.expectedCapabilityKeys))) {
+    expected.push(key);
+  }
+  params.set("expected_capability_keys_input", std::move(expected).build());
+  params.set("relationship_input", std::string(kit::text::trim(replacement.relationship)));
+  if (replacement.expectedRelationship) {
+    params.set("expected_relationship_input",
+               std::string(kit::text::trim(*replacement.expectedRelationship)));
+  } else {
+    params.set("expected_relationship_input", nullptr);
+  }
+  auto client = client_;
+  OrganizationMemberCapabilitiesReplaceResult result{Outcome::failure};
+  try {
+    kit::Json reply =
+        co_await client->rpc("replace_organization_member_capabilities_for_current_identity", params.build());
+    result = organizationMemberCapabilitiesReplaceFromJson(reply);
+  } catch (...) {
+    result = OrganizationMemberCapabilitiesReplaceResult{Outcome::failure};
+  }
+  co_return result;
+}
+
+bool OrganizationPeopleCoordinator::isCurrent(const ActiveOrganizationContextSnapshot& snapshot) const {
+  return ref_.read(activeOrganizationContextSnapshotProvider.notifier())->isCurrent(snapshot);
+}
+
+bool OrganizationPeopleCoordinator::sameOwnerContext(const ActiveOrganizationContextSnapshot& snapshot,
+                                                     const std::string& organizationId,
+                                                     const std::string& profileId) const {
+  const std::optional<AppUser> user = ref_.read(currentUserProvider);
+  if (!user || user->id.value() != profileId) return false;
+  if (!snapshot.fingerprint) return false;
+  return snapshot.fingerprint->organizationId.value() == organizationId &&
+         snapshot.fingerprint->membershipRole == "owner";
+}
+
+kit::Future<OrganizationPeopleListResult> OrganizationPeopleCoordinator::list(std::string organizationId,
+                                                                              std::string profileId) {
+  const ActiveOrganizationContextSnapshot snapshot =
+      ref_.read(activeOrganizationContextSnapshotProvider.notifier())->capture();
+  if (!sameOwnerContext(snapshot, organizationId, profileId)) {
+    co_return OrganizationPeopleListResult{Outcome::contextChanged};
+  }
+  const std::int64_t generation = ++listGeneration_;
+  auto source = ref_.read(organizationPeopleSourceProvider);
+  OrganizationPeopleListResult result = co_await source->list(organizationId);
+  if (generation != listGeneration_ || !isCurrent(snapshot) ||
+      !sameOwnerContext(snapshot, organizationId, profileId)) {
+    co_return OrganizationPeopleListResult{Outcome::contextChanged};
+  }
+  if (result.organizationId && *result.organizationId != organizationId) {
+    co_return OrganizationPeopleListResult{Outcome::contextChanged};
+  }
+  if (result.outcome != Outcome::ready) co_return result;
+  for (OrganizationPersonRecord& record : result.people) {
+    record.contextEpoch = snapshot.epoch;
+    record.organizationId = organizationId;
+  }
+  result.organizationId = organizationId;
+  co_return result;
+}
+
+kit::Future<std::optional<OrganizationMemberCapabilitiesReplaceResult>>
+OrganizationPeopleCoordinator::replaceMemberCapabilities(
+    OrganizationMemberCapabilitiesReplacement replacement, ActiveOrganizationContextSnapshot originSnapshot,
+    std::string profileId) {
+  using Result = std::optional<OrganizationMemberCapabilitiesReplaceResult>;
+  if (busy_) co_return Result();
+  const std::string organizationId = replacement.organizationId;
+  if (!isCurrent(originSnapshot) || !sameOwnerContext(originSnapshot, organizationId, profileId)) {
+    co_return Result(OrganizationMemberCapabilitiesReplaceResult{Outcome::contextChanged});
+  }
+  busy_ = true;
+  auto source = ref_.read(organizationPeopleSourceProvider);
+  OrganizationMemberCapabilitiesReplaceResult result;
+  try {
+    result = co_await source->replaceMemberCapabilities(std::move(replacement));
+  } catch (...) {
+    busy_ = false;
+    throw;
+  }
+  busy_ = false;
+  if (!isCurrent(originSnapshot) || !sameOwnerContext(originSnapshot, organizationId, profileId)) {
+    co_return Result(OrganizationMemberCapabilitiesReplaceResult{Outcome::contextChanged});
+  }
+  if (result.organizationId && *result.organizationId != organizationId) {
+    co_return Result(OrganizationMemberCapabilitiesReplaceResult{Outcome::contextChanged});
+  }
+  if (result.outcome == Outcome::updated) ref_.invalidate(currentOrganizationMemberCapabilityKeysProvider);
+  co_return Result(std::move(result));
+}
+
+const kit::Provider<std::shared_ptr<OrganizationPeopleSource>> organizationPeopleSourceProvider =
+    kit::Provider<std::shared_ptr<OrganizationPeopleSource>>(
+        [](kit::Ref& ref) -> std::shared_ptr<OrganizationPeopleSource> {
+          return std::make_shared<SupabaseOrganizationPeopleSource>(ref.read(backendClientProvider));
+        })
+        .named("organizationPeopleSourceProvider");
+
+const kit::Provider<std::shared_ptr<OrganizationPeopleCoordinator>> organizationPeopleCoordinatorProvider =
+    kit::Provider<std::shared_ptr<OrganizationPeopleCoordinator>>([](kit::Ref& ref) {
+      return std::make_shared<OrganizationPeopleCoordinator>(ref);
+    }).named("organizationPeopleCoordinatorProvider");
+
+}  // namespace talvaris

@@ -1,0 +1,305 @@
+// The compiled presets, the catalogue recipe's codes and reader, and the preset policy.
+#include "src/organizations/presets/module_presets.h"
+
+#include <array>
+#include <utility>
+
+#include "kit/json/document.h"
+#include "kit/json/readers.h"
+#include "kit/text/trim.h"
+#include "src/platform/module_registry.h"
+#include "src/platform/talvaris_extension.h"
+
+namespace talvaris {
+namespace {
+
+constexpr const char* kBadContract = "Nieprawidłowy kontrakt trwałego presetu.";
+constexpr const char* kNotAList = "Oczekiwano listy w kontrakcie presetu.";
+constexpr const char* kEntryContext = "platform module preset";
+
+template <class E, std::size_t N>
+E codeOrThrow(const kit::Json& row, std::string_view key,
+              const std::array<std::pair<const char*, E>, N>& table) {
+  const kit::Json& value = row[key];
+  if (value.isString()) {
+    for (const auto& [code, item] : table) {
+      if (value.asString() == code) return item;
+    }
+  }
+  throw kit::FormatError(kBadContract);
+}
+
+constexpr std::array<std::pair<const char*, PresetCatalogCategory>, 2> kCategories{
+    {{"ready", PresetCatalogCategory::ready}, {"individual", PresetCatalogCategory::individual}}};
+constexpr std::array<std::pair<const char*, PresetCatalogCreationSource>, 3> kSources{
+    {{"platform_owner", PresetCatalogCreationSource::platformOwner},
+     {"questionnaire", PresetCatalogCreationSource::questionnaire},
+     {"system", PresetCatalogCreationSource::system}}};
+constexpr std::array<std::pair<const char*, PresetCatalogLifecycle>, 3> kLifecycles{
+    {{"draft", PresetCatalogLifecycle::draft},
+     {"published", PresetCatalogLifecycle::published},
+     {"archived", PresetCatalogLifecycle::archived}}};
+constexpr std::array<std::pair<const char*, PresetCatalogVisibility>, 3> kVisibilities{
+    {{"owner_only", PresetCatalogVisibility::ownerOnly},
+     {"selected_organizations", PresetCatalogVisibility::selectedOrganizations},
+     {"public_catalog", PresetCatalogVisibility::publicCatalog}}};
+
+template <class E, std::size_t N>
+const char* codeOf(E value, const std::array<std::pair<const char*, E>, N>& table) {
+  for (const auto& [code, item] : table) {
+    if (item == value) return code;
+  }
+  return "";
+}
+
+// A list (null: empty) of elements in their text form.
+std::vector<std::string> textList(const kit::Json& row, std::string_view key) {
+  const kit::Json& value = row[key];
+  if (value.isNull()) return {};
+  if (!value.isArray()) throw kit::FormatError(kNotAList);
+  std::vector<std::string> texts;
+  for (const kit::Json& element : value.elements()) {
+    texts.push_back(element.isString() ? std::string(element.asString()) : kit::json::compact(element));
+  }
+  return texts;
+}
+
+std::string requiredText(const kit::Json& row, std::string_view key) {
+  return kit::json::requiredText(row, key, kEntryContext);
+}
+
+std::optional<std::string> textOrNone(const kit::Json& row, std::string_view key) {
+  return kit::json::optionalText(row, key, kEntryContext);
+}
+
+std::int64_t truncatedNumber(const kit::Json& row, std::string_view key) {
+  const kit::Json& value = row[key];
+  if (!value.isNumber())
+    throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(key) + " is required");
+  if (value.isInteger()) return value.asInt();
+  return static_cast<std::int64_t>(value.asDouble());
+}
+
+std::optional<kit::DateTime> optionalDateTime(const kit::Json& row, std::string_view key) {
+  const kit::Json& value = row[key];
+  if (value.isNull()) return std::nullopt;
+  if (!value.isString()) {
+    throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(key) + " is not a date-time");
+  }
+  return kit::parseIso8601(value.asString());
+}
+
+ModulePreset compiledPreset(const char* key, const char* nameKey, std::vector<const char*> modules) {
+  std::vector<ModuleKey> keys;
+  for (const char* module : modules) keys.emplace_back(module);
+  return ModulePreset{ModulePresetKey(key), nameKey, OrderedKeySet<ModuleKey>(keys)};
+}
+
+std::shared_ptr<const TalvarisExtension> presetExtension(const char* key, const ModulePreset& preset) {
+  std::vector<ExtensionKey> dependencies;
+  for (const ModuleKey& module : preset.moduleKeys) dependencies.emplace_back(module.value());
+  TalvarisExtension::Contents contents;
+  contents.version = "1.0.0";
+  contents.dependencies = OrderedKeySet<ExtensionKey>(dependencies);
+  contents.modulePresets = {preset};
+  return std::make_shared<const TalvarisExtension>(ExtensionKey(key), std::move(contents));
+}
+
+}  // namespace
+
+const ModulePresetKey serviceCmmsPresetKey("service_cmms");
+const ModulePresetKey equipmentRentalPresetKey("equipment_rental");
+
+const ModulePreset& serviceCmmsPreset() {
+  static const ModulePreset preset =
+      compiledPreset("service_cmms", "presetServiceCmmsName",
+                     {"customers", "locations", "devices", "service_history", "maintenance",
+                      "service_requests", "machine_service_work_orders", "reports", "costs", "calendar"});
+  return preset;
+}
+
+const ModulePreset& equipmentRentalPreset() {
+  static const ModulePreset preset = compiledPreset("equipment_rental", "presetEquipmentRentalName",
+                                                    {"rentals", "resources", "customers", "calendar"});
+  return preset;
+}
+
+std::shared_ptr<const TalvarisExtension> serviceCmmsPresetExtension() {
+  return presetExtension("service_cmms_preset", serviceCmmsPreset());
+}
+
+std::shared_ptr<const TalvarisExtension> equipmentRentalPresetExtension() {
+  return presetExtension("equipment_rental_preset", equipmentRentalPreset());
+}
+
+const char* presetCatalogCode(PresetCatalogCategory value) {
+  return codeOf(value, kCategories);
+}
+const char* presetCatalogCode(PresetCatalogCreationSource value) {
+  return codeOf(value, kSources);
+}
+const char* presetCatalogCode(PresetCatalogLifecycle value) {
+  return codeOf(value, kLifecycles);
+}
+const char* presetCatalogCode(PresetCatalogVisibility value) {
+  return codeOf(value, kVisibilities);
+}
+
+DurablePresetCatalogEntry DurablePresetCatalogEntry::fromJson(const kit::Json& row) {
+  const PresetCatalogCategory category = codeOrThrow(row, "category", kCategories);
+  const PresetCatalogCreationSource source = codeOrThrow(row, "creation_source", kSources);
+  const PresetCatalogLifecycle lifecycle = codeOrThrow(row, "lifecycle", kLifecycles);
+  const PresetCatalogVisibility visibility = codeOrThrow(row, "visibility", kVisibilities);
+  std::vector<ModuleKey> modules;
+  for (const std::string& text : textList(row, "module_keys")) modules.emplace_back(text);
+
+  DurablePresetCatalogEntry entry{
+      .presetId = requiredText(row, "preset_id"),
+      .versionId = requiredText(row, "version_id"),
+      .presetRevision = truncatedNumber(row, "preset_revision"),
+      .versionRevision = truncatedNumber(row, "version_revision"),
+      .isCurrentVersion = kit::json::requiredBool(row, "is_current_version", kEntryContext),
+      .definition = PresetCatalogDefinition{.key = ModulePresetKey(requiredText(row, "stable_key"))},
+      .publishedAt = std::nullopt,
+      .versionArchivedAt = std::nullopt,
+      .presetArchivedAt = std::nullopt};
+  PresetCatalogDefinition& definition = entry.definition;
+  definition.versionNumber = truncatedNumber(row, "version_number");
+  definition.displayName = requiredText(row, "display_name");
+  definition.description = textOrNone(row, "description");
+  definition.sourceOrganizationId = textOrNone(row, "source_organization_id");
+  definition.questionnaireSubmissionId = textOrNone(row, "questionnaire_submission_id");
+  definition.category = category;
+  definition.creationSource = source;
+  definition.lifecycle = lifecycle;
+  definition.visibility = visibility;
+  definition.moduleKeys = OrderedKeySet<ModuleKey>(modules);
+  for (const std::string& id : textList(row, "target_organization_ids")) {
+    bool seen = false;
+    for (const std::string& kept : definition.targetOrganizationIds) seen = seen || kept == id;
+    if (!seen) definition.targetOrganizationIds.push_back(id);
+  }
+  const std::string created = requiredText(row, "version_created_at");
+  if (!kit::tryParseIso8601(created)) {
+    throw kit::FormatError(std::string(kEntryContext) + ": version_created_at is not a date-time");
+  }
+  textOrNone(row, "version_created_by");
+  entry.publishedAt = optionalDateTime(row, "published_at");
+  entry.versionArchivedAt = optionalDateTime(row, "version_archived_at");
+  entry.presetArchivedAt = optionalDateTime(row, "preset_archived_at");
+  return entry;
+}
+
+bool DurablePresetCatalogEntry::isEditableDraft() const {
+  return !presetArchivedAt && isCurrentVersion && definition.lifecycle == PresetCatalogLifecycle::draft;
+}
+
+const char* presetCatalogValidationMessage(PresetCatalogValidationIssue issue) {
+  using I = PresetCatalogValidationIssue;
+  switch (issue) {
+    case I::emptyName:
+      return "Nazwa presetu katalogowego jest wymagana.";
+    case I::invalidVersion:
+      return "Wersja presetu katalogowego musi być co najmniej 1.";
+    case I::emptyModuleSet:
+      return "Preset katalogowy musi zawierać co najmniej jeden moduł.";
+    case I::unknownModule:
+      return "Preset katalogowy zawiera moduł nieobecny w ModuleRegistry.";
+    case I::missingMandatoryDependency:
+      return "Preset katalogowy musi zawierać pełne domknięcie obowiązkowych zależności.";
+    case I::individualMustBeOwnerOnly:
+      return "Indywidualny preset może mieć wyłącznie widoczność owner-only.";
+    case I::individualCannotBePublished:
+      return "Indywidualny preset nie może mieć cyklu published. Skalowalna odmiana powstaje jako osobny "
+             "preset "
+             "ready.";
+    case I::questionnaireMustBeIndividual:
+      return "Preset z kwestionariusza musi być kategorią indywidualną.";
+    case I::questionnaireRequiresSubmissionId:
+      return "Preset z kwestionariusza wymaga identyfikatora zgłoszenia.";
+    case I::publicCatalogRequiresReady:
+      return "Katalog publiczny wymaga gotowego presetu.";
+    case I::draftCannotBePublicCatalog:
+      return "Szkic nie może być widoczny w katalogu publicznym.";
+    case I::publicCatalogRequiresPublished:
+      return "Katalog publiczny wymaga opublikowanego cyklu życia.";
+    case I::selectedOrganizationsRequiresTargets:
+      return "Widoczność selected-organizations wymaga niepustej listy organizacji.";
+    case I::ownerOnlyCannotHaveVisibleOrganizations:
+      return "Widoczność owner-only nie może zawierać listy organizacji.";
+    case I::publicCatalogCannotHaveVisibleOrganizations:
+      return "Katalog publiczny nie może zawierać listy organizacji.";
+  }
+  return "";
+}
+
+std::optional<PresetCatalogValidationIssue> PresetCatalogPolicy::firstIssue(
+    const PresetCatalogDefinition& d) const {
+  using I = PresetCatalogValidationIssue;
+  using V = PresetCatalogVisibility;
+  if (kit::text::trim(d.displayName).empty()) return I::emptyName;
+  if (d.versionNumber < 1) return I::invalidVersion;
+  if (d.moduleKeys.empty()) return I::emptyModuleSet;
+  for (const ModuleKey& key : d.moduleKeys) {
+    if (!registry_->contains(key)) return I::unknownModule;
+  }
+  for (const ModuleKey& key : d.moduleKeys) {
+    for (const ModuleKey& dependency : registry_->mandatoryDependencyClosureFor(key)) {
+      if (!d.moduleKeys.contains(dependency)) return I::missingMandatoryDependency;
+    }
+  }
+  const bool questionnaire = d.creationSource == PresetCatalogCreationSource::questionnaire;
+  const bool individual = d.category == PresetCatalogCategory::individual;
+  if (questionnaire && !individual) return I::questionnaireMustBeIndividual;
+  if (questionnaire && kit::text::trim(d.questionnaireSubmissionId.value_or("")).empty()) {
+    return I::questionnaireRequiresSubmissionId;
+  }
+  if (individual && d.visibility != V::ownerOnly) return I::individualMustBeOwnerOnly;
+  if (individual && d.lifecycle == PresetCatalogLifecycle::published) return I::individualCannotBePublished;
+  if (d.visibility == V::publicCatalog) {
+    if (d.category != PresetCatalogCategory::ready) return I::publicCatalogRequiresReady;
+    if (d.lifecycle == PresetCatalogLifecycle::draft) return I::draftCannotBePublicCatalog;
+    if (d.lifecycle != PresetCatalogLifecycle::published && d.lifecycle != PresetCatalogLifecycle::archived) {
+      return I::publicCatalogRequiresPublished;
+    }
+  }
+  const bool targets = !d.targetOrganizationIds.empty();
+  if (d.visibility == V::selectedOrganizations && !targets) return I::selectedOrganizationsRequiresTargets;
+  if (d.visibility == V::ownerOnly && targets) return I::ownerOnlyCannotHaveVisibleOrganizations;
+  if (d.visibility == V::publicCatalog && targets) return I::publicCatalogCannotHaveVisibleOrganizations;
+  return std::nullopt;
+}
+
+void PresetCatalogPolicy::validate(const PresetCatalogDefinition& definition) const {
+  if (auto issue = firstIssue(definition)) throw PresetCatalogValidationException(*issue);
+}
+
+bool CommercialPlanVersionSelection::isNewTarget(const DurablePresetCatalogEntry& entry) {
+  return entry.definition.category == PresetCatalogCategory::ready &&
+         entry.definition.lifecycle == PresetCatalogLifecycle::published && !entry.versionArchivedAt &&
+         !entry.presetArchivedAt;
+}
+
+std::vector<DurablePresetCatalogEntry> CommercialPlanVersionSelection::choices(
+    const std::vector<DurablePresetCatalogEntry>& entries,
+    const std::optional<std::string>& presetVersionId) {
+  std::vector<DurablePresetCatalogEntry> kept;
+  for (const DurablePresetCatalogEntry& entry : entries) {
+    if (isNewTarget(entry) || (presetVersionId && entry.versionId == *presetVersionId)) kept.push_back(entry);
+  }
+  return kept;
+}
+
+std::vector<ModulePreset> compiledPresetFallbacks(const std::vector<ModulePreset>& compiled,
+                                                  const std::vector<DurablePresetCatalogEntry>& durable) {
+  std::vector<ModulePreset> kept;
+  for (const ModulePreset& preset : compiled) {
+    bool replaced = false;
+    for (const DurablePresetCatalogEntry& entry : durable)
+      replaced = replaced || entry.definition.key == preset.key;
+    if (!replaced) kept.push_back(preset);
+  }
+  return kept;
+}
+
+}  // namespace talvaris

@@ -1,0 +1,331 @@
+// The compiled presets, the catalogue entry reader, the preset policy's issues in order, the plan
+// version choice, the fallbacks and the durable catalogue's wire calls.
+#include "src/organizations/presets/module_presets.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "src/organizations/presets/durable_preset_catalog_repository.h"
+#include "src/platform/module_registry.h"
+#include "src/platform/talvaris_extension.h"
+#include "src/repositories/testing/store_fault_matrix.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using I = PresetCatalogValidationIssue;
+using testing::FaultOutcome;
+
+Json entryRow(Json extra = Json::object()) {
+  kit::JsonObjectBuilder row(Json{{"preset_id", "pr-1"},
+                                  {"version_id", "v-1"},
+                                  {"preset_revision", 2.9},
+                                  {"version_revision", 5},
+                                  {"is_current_version", true},
+                                  {"category", "ready"},
+                                  {"creation_source", "platform_owner"},
+                                  {"lifecycle", "published"},
+                                  {"visibility", "public_catalog"},
+                                  {"module_keys", Json::array({"customers", "devices", "customers"})},
+                                  {"stable_key", "service_cmms"},
+                                  {"version_number", 3},
+                                  {"display_name", "Serwis"},
+                                  {"description", nullptr},
+                                  {"source_organization_id", nullptr},
+                                  {"questionnaire_submission_id", nullptr},
+                                  {"target_organization_ids", Json::array({})},
+                                  {"version_created_at", "2026-05-01T10:00:00Z"},
+                                  {"version_created_by", nullptr},
+                                  {"published_at", "2026-05-02T10:00:00Z"},
+                                  {"version_archived_at", nullptr},
+                                  {"preset_archived_at", nullptr}});
+  for (const kit::JsonMember& m : extra.members()) row.set(m.key, m.value);
+  return row.build();
+}
+
+std::string entryFailure(const Json& row) {
+  try {
+    DurablePresetCatalogEntry::fromJson(row);
+    return "";
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+TEST(ModulePresets, CompiledPresetsAndTheirExtensions) {
+  EXPECT_EQ(serviceCmmsPreset().key.value(), "service_cmms");
+  EXPECT_EQ(serviceCmmsPreset().moduleKeys.size(), 10u);
+  EXPECT_EQ(equipmentRentalPreset().displayNameKey, "presetEquipmentRentalName");
+  const auto extension = equipmentRentalPresetExtension();
+  EXPECT_EQ(extension->key().value(), "equipment_rental_preset");
+  EXPECT_EQ(extension->version(), "1.0.0");
+  std::vector<std::string> dependencies;
+  for (const ExtensionKey& key : extension->dependencies()) dependencies.push_back(key.value());
+  EXPECT_EQ(dependencies, (std::vector<std::string>{"rentals", "resources", "customers", "calendar"}));
+  ASSERT_EQ(extension->modulePresets().size(), 1u);
+  EXPECT_TRUE(extension->modules().empty());
+}
+
+TEST(DurablePresetCatalogEntry, ReadsTheRowAndRefusesForeignCodes) {
+  const DurablePresetCatalogEntry entry = DurablePresetCatalogEntry::fromJson(entryRow());
+  EXPECT_EQ(entry.presetRevision, 2) << "truncated";
+  EXPECT_EQ(entry.definition.moduleKeys.size(), 2u) << "duplicates collapse";
+  EXPECT_TRUE(entry.publishedAt.has_value());
+  EXPECT_FALSE(entry.isEditableDraft());
+  EXPECT_TRUE(DurablePresetCatalogEntry::fromJson(entryRow(Json{{"lifecycle", "draft"}})).isEditableDraft());
+
+  struct Case {
+    const char* name;
+    Json extra;
+    const char* failure;
+  };
+  const std::vector<Case> cases = {
+      {"module catalogue visibility", Json{{"visibility", "public"}},
+       "Nieprawidłowy kontrakt trwałego presetu."},
+      {"null category", Json{{"category", nullptr}}, "Nieprawidłowy kontrakt trwałego presetu."},
+      {"module keys as text", Json{{"module_keys", "customers"}}, "Oczekiwano listy w kontrakcie presetu."},
+      {"null targets", Json{{"target_organization_ids", nullptr}}, ""},
+      {"targets as object", Json{{"target_organization_ids", Json::object()}},
+       "Oczekiwano listy w kontrakcie presetu."},
+      {"bad created at", Json{{"version_created_at", "yesterday"}},
+       "platform module preset: version_created_at is not a date-time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(entryFailure(entryRow(c.extra)), c.failure);
+  }
+  EXPECT_NE(entryFailure(entryRow(Json{{"stable_key", "Bad Key"}})), "");
+}
+
+std::shared_ptr<const ModuleRegistry> registry() {
+  auto def = [](const std::string& key,
+                std::vector<ModuleKey> deps = {}) -> std::shared_ptr<const TalvarisModule> {
+    return std::make_shared<const TalvarisModuleDefinition>(
+        "moduleName", ModuleKey(key),
+        TalvarisModuleDefinition::Options{.dependencies = OrderedKeySet<ModuleKey>(deps)});
+  };
+  return std::make_shared<const ModuleRegistry>(std::vector<std::shared_ptr<const TalvarisModule>>{
+      def("customers"), def("locations", {ModuleKey("customers")}), def("devices", {ModuleKey("locations")}),
+      def("rentals")});
+}
+
+PresetCatalogDefinition recipe() {
+  PresetCatalogDefinition d{.key = ModulePresetKey("serwis")};
+  d.displayName = "Serwis";
+  d.moduleKeys = OrderedKeySet<ModuleKey>({ModuleKey("customers")});
+  return d;
+}
+
+TEST(PresetCatalogPolicy, TheFirstIssueInCheckingOrderWins) {
+  using Cat = PresetCatalogCategory;
+  using Src = PresetCatalogCreationSource;
+  using Life = PresetCatalogLifecycle;
+  using Vis = PresetCatalogVisibility;
+  struct Case {
+    const char* name;
+    std::function<void(PresetCatalogDefinition&)> edit;
+    std::optional<I> issue;
+  };
+  const std::vector<Case> cases = {
+      {"valid owner-only draft", [](auto&) {}, std::nullopt},
+      {"blank name and no modules",
+       [](auto& d) {
+         d.displayName = " ";
+         d.moduleKeys = {};
+       },
+       I::emptyName},
+      {"version 0", [](auto& d) { d.versionNumber = 0; }, I::invalidVersion},
+      {"no modules", [](auto& d) { d.moduleKeys = {}; }, I::emptyModuleSet},
+      {"unregistered module", [](auto& d) { d.moduleKeys = OrderedKeySet<ModuleKey>({ModuleKey("boats")}); },
+       I::unknownModule},
+      {"transitive dependency missing",
+       [](auto& d) {
+         d.moduleKeys = OrderedKeySet<ModuleKey>({ModuleKey("devices"), ModuleKey("locations")});
+       },
+       I::missingMandatoryDependency},
+      {"whole closure",
+       [](auto& d) {
+         d.moduleKeys =
+             OrderedKeySet<ModuleKey>({ModuleKey("devices"), ModuleKey("locations"), ModuleKey("customers")});
+       },
+       std::nullopt},
+      {"questionnaire of a ready preset", [](auto& d) { d.creationSource = Src::questionnaire; },
+       I::questionnaireMustBeIndividual},
+      {"questionnaire without submission, wrong visibility too",
+       [](auto& d) {
+         d.creationSource = Src::questionnaire;
+         d.category = Cat::individual;
+         d.visibility = Vis::publicCatalog;
+       },
+       I::questionnaireRequiresSubmissionId},
+      {"individual in selected organizations",
+       [](auto& d) {
+         d.category = Cat::individual;
+         d.visibility = Vis::selectedOrganizations;
+       },
+       I::individualMustBeOwnerOnly},
+      {"individual published",
+       [](auto& d) {
+         d.category = Cat::individual;
+         d.lifecycle = Life::published;
+       },
+       I::individualCannotBePublished},
+      {"ready draft in public catalogue", [](auto& d) { d.visibility = Vis::publicCatalog; },
+       I::draftCannotBePublicCatalog},
+      {"ready archived in public catalogue",
+       [](auto& d) {
+         d.visibility = Vis::publicCatalog;
+         d.lifecycle = Life::archived;
+       },
+       std::nullopt},
+      {"selected organizations without targets", [](auto& d) { d.visibility = Vis::selectedOrganizations; },
+       I::selectedOrganizationsRequiresTargets},
+      {"owner-only with targets", [](auto& d) { d.targetOrganizationIds = {"org-1"}; },
+       I::ownerOnlyCannotHaveVisibleOrganizations},
+      {"public with targets",
+       [](auto& d) {
+         d.visibility = Vis::publicCatalog;
+         d.lifecycle = Life::published;
+         d.targetOrganizationIds = {"org-1"};
+       },
+       I::publicCatalogCannotHaveVisibleOrganizations},
+  };
+  const PresetCatalogPolicy policy(registry());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PresetCatalogDefinition d = recipe();
+    c.edit(d);
+    EXPECT_EQ(policy.firstIssue(d), c.issue);
+  }
+  PresetCatalogDefinition blank = recipe();
+  blank.displayName = "";
+  try {
+    policy.validate(blank);
+    FAIL();
+  } catch (const PresetCatalogValidationException& e) {
+    EXPECT_EQ(e.issue(), I::emptyName);
+    EXPECT_STREQ(e.what(), "Nazwa presetu katalogowego jest wymagana.");
+  }
+}
+
+TEST(CommercialPlanVersionSelection, KeepsThePlansVersionAndNewTargetsOnly) {
+  auto entry = [](const char* version, const char* lifecycle, Json archived) {
+    return DurablePresetCatalogEntry::fromJson(
+        entryRow(Json{{"version_id", version}, {"lifecycle", lifecycle}, {"version_archived_at", archived}}));
+  };
+  const std::vector<DurablePresetCatalogEntry> entries = {
+      entry("v-old", "published", "2026-06-01T00:00:00Z"), entry("v-new", "published", nullptr),
+      entry("v-draft", "draft", nullptr), entry("v-gone", "archived", "2026-06-01T00:00:00Z")};
+  std::vector<std::string> kept;
+  for (const auto& e : CommercialPlanVersionSelection::choices(entries, std::string("v-old")))
+    kept.push_back(e.versionId);
+  EXPECT_EQ(kept, (std::vector<std::string>{"v-old", "v-new"}));
+  const auto fallbacks = compiledPresetFallbacks({serviceCmmsPreset(), equipmentRentalPreset()}, entries);
+  ASSERT_EQ(fallbacks.size(), 1u);
+  EXPECT_EQ(fallbacks[0].key, equipmentRentalPresetKey);
+}
+
+struct CatalogueFixture : ::testing::Test {
+  testing::StoreTestWorld world;
+  SupabaseDurablePresetCatalogRepository repository{world.client};
+  std::map<std::string, Json> sent;
+  Json listReply = Json::array({entryRow()});
+  Json nextVersionReply = Json("v-2");
+  void SetUp() override {
+    for (const char* rpc : {"create_platform_module_preset_draft", "update_platform_module_preset_draft",
+                            "publish_platform_module_preset_version", "archive_platform_module_preset",
+                            "archive_platform_module_preset_version", "issue_commerce_step_up_grant",
+                            "execute_commerce_command"}) {
+      world.fake->onRpc(rpc, [this, rpc](const Json& p, const auto&) {
+        sent[rpc] = p;
+        return Json("g-1");
+      });
+    }
+    world.fake->onRpc("list_platform_module_presets_for_owner",
+                      [this](const Json&, const auto&) { return listReply; });
+    world.fake->onRpc("create_next_platform_module_preset_version",
+                      [this](const Json&, const auto&) { return nextVersionReply; });
+  }
+  DurablePresetCatalogEntry entry(Json extra = Json::object()) {
+    return DurablePresetCatalogEntry::fromJson(entryRow(extra));
+  }
+};
+
+TEST_F(CatalogueFixture, ListsAndRefusesAnythingButAList) {
+  EXPECT_EQ(testing::settledValue(world, repository.listPresets()).size(), 1u);
+  listReply = Json::array({});
+  EXPECT_TRUE(testing::settledValue(world, repository.listPresets()).empty());
+  listReply = Json::object();
+  EXPECT_EQ(testing::settledFailure(world, repository.listPresets()),
+            "Nieprawidłowa odpowiedź katalogu presetów.");
+}
+
+TEST_F(CatalogueFixture, WritesCarryTheRevisionsTheyWereMadeFrom) {
+  PresetCatalogDefinition questionnaire = recipe();
+  questionnaire.creationSource = PresetCatalogCreationSource::questionnaire;
+  questionnaire.category = PresetCatalogCategory::individual;
+  questionnaire.questionnaireSubmissionId = "sub-1";
+  testing::settledValue(world, repository.createDraft(questionnaire));
+  EXPECT_EQ(sent["create_platform_module_preset_draft"]["creation_source_input"], Json("questionnaire"));
+  EXPECT_EQ(sent["create_platform_module_preset_draft"]["questionnaire_submission_id_input"], Json("sub-1"));
+  EXPECT_EQ(sent["create_platform_module_preset_draft"]["module_keys_input"], Json::array({"customers"}));
+
+  PresetCatalogDefinition system = recipe();
+  system.creationSource = PresetCatalogCreationSource::system;
+  sent.clear();
+  EXPECT_EQ(testing::settledFailure(world, repository.createDraft(system)),
+            "System presets can only be created by a controlled migration.");
+  EXPECT_TRUE(sent.empty());
+
+  testing::settledValue(world, repository.updateDraft(entry(), recipe()));
+  const Json update = sent["update_platform_module_preset_draft"];
+  EXPECT_EQ(update["expected_preset_revision_input"], Json(2));
+  EXPECT_EQ(update["expected_version_revision_input"], Json(5));
+  for (const char* never : {"stable_key_input", "category_input", "creation_source_input"}) {
+    EXPECT_FALSE(update.contains(never)) << never;
+  }
+
+  EXPECT_EQ(
+      testing::settledFailure(world, repository.archivePreset(entry(Json{{"is_current_version", false}}))),
+      "Preset można archiwizować tylko z jego bieżącej wersji.");
+  EXPECT_FALSE(sent.contains("archive_platform_module_preset"));
+
+  testing::settledValue(world, repository.deleteUnusedVersion(entry()));
+  EXPECT_EQ(sent["issue_commerce_step_up_grant"],
+            (Json{{"command_input", "preset.delete_unused_version"},
+                  {"target_input", "v-1"},
+                  {"expected_revision_input", 5},
+                  {"parameters_input", Json{{"preset_id_input", "pr-1"},
+                                            {"version_id_input", "v-1"},
+                                            {"expected_preset_revision_input", 2}}}}));
+}
+
+TEST_F(CatalogueFixture, ANewVersionIdMustBeANonEmptyText) {
+  EXPECT_EQ(testing::settledValue(world, repository.createNextVersion(entry())), "v-2");
+  for (Json bad : {Json(""), Json(7)}) {
+    nextVersionReply = bad;
+    EXPECT_EQ(testing::settledFailure(world, repository.createNextVersion(entry())),
+              "Nieprawidłowy identyfikator nowej wersji.");
+  }
+}
+
+TEST_F(CatalogueFixture, CallsRunTheFaultMatrix) {
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/list_platform_module_presets_for_owner",
+                                .foreignReply = Json::object(),
+                                .call = [&] { return testing::discard(repository.listPresets()); }},
+                               testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>(
+                                   "Nieprawidłowa odpowiedź katalogu presetów.")));
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/archive_platform_module_preset_version",
+                                .foreignReply = Json::array({}),
+                                .call = [&] { return repository.archiveVersion(entry()); }},
+                               testing::passThroughFaults(FaultOutcome::succeeds()));
+}
+
+}  // namespace
+}  // namespace talvaris
