@@ -72,7 +72,8 @@ class Json {
   // two-element list starting with a text is an object of those members, any other list an array.
   //   kit::Json{{"id", 7}, {"tags", {"a", "b"}}}   // {"id":7,"tags":["a","b"]}
   //   kit::Json{{"a", "b"}}                        // {"a":"b"}, not [["a","b"]]: say Json::array where meant
-  // Braces around one Json value copy it, as C++ has it; Json::array({value}) makes an array of it.
+  // Braces around one Json value mean different things to our compilers (g++ 12 makes a one-element
+  // array, clang a copy): write Json(value) for a copy and Json::array({value}) for an array.
   Json(std::initializer_list<Json> values);
 
   Json(const Json& other) noexcept {

@@ -149,7 +149,7 @@ TEST(JsonValue, BracesReadAsObjectsOnlyWhenEveryElementIsANamedPair) {
       {"not all pairs", Json{{"a", 1}, {"b"}}, R"([["a",1],["b"]])"},
       {"first not a text", Json{{1, 2}}, R"([[1,2]])"},
       {"plain list", Json{1, "x", nullptr}, R"([1,"x",null])"},
-      {"single value in braces", Json{inner}, R"([1])"},
+      {"array of one value", Json::array({inner}), R"([[1]])"},
       {"copy with parentheses", Json(inner), R"([1])"},
       {"empty braces", Json{}, "null"},
   };

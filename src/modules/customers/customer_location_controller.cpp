@@ -9,6 +9,7 @@
 #include "src/modules/customers/customer_store.h"
 #include "src/modules/customers/location_usage_guard.h"
 #include "src/modules/customers/workspace_fingerprint.h"
+#include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
@@ -165,35 +166,10 @@ void CustomerLocationController::requireUnchangedFingerprint(
 template <class T>
 kit::Future<T> CustomerLocationController::awaitForFingerprint(
     kit::Future<T> future, ActiveOrganizationContextFingerprint fingerprint) {
-  auto self = sharedSelf<CustomerLocationController>();
-  const kit::Ref ref = this->ref();
-  OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref);
-  std::exception_ptr failure;
-  if constexpr (std::is_void_v<T>) {
-    try {
-      co_await future;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    requireUnchangedFingerprint(fingerprint);
-    if (failure) {
-      reportThrownOrganizationOperationAuthorizationDenied(ref, failure, denial);
-      std::rethrow_exception(failure);
-    }
-  } else {
-    std::optional<T> value;
-    try {
-      value.emplace(co_await future);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    requireUnchangedFingerprint(fingerprint);
-    if (failure) {
-      reportThrownOrganizationOperationAuthorizationDenied(ref, failure, denial);
-      std::rethrow_exception(failure);
-    }
-    co_return std::move(*value);
-  }
+  auto requireCurrent = [self = sharedSelf<CustomerLocationController>(), fingerprint] {
+    self->requireUnchangedFingerprint(fingerprint);
+  };
+  return awaitOrganizationCall(ref(), std::move(future), requireCurrent);
 }
 
 kit::Future<void> CustomerLocationController::ensureCustomerInOrganization(

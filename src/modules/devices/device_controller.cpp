@@ -13,6 +13,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/customers/workspace_fingerprint.h"
+#include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
@@ -239,22 +240,10 @@ kit::Future<void> DeviceController::loadForFingerprint(ActiveOrganizationContext
 template <class T>
 kit::Future<T> DeviceController::awaitForFingerprint(kit::Future<T> future,
                                                      ActiveOrganizationContextFingerprint fingerprint) {
-  auto self = sharedSelf<DeviceController>();
-  const kit::Ref ref = this->ref();
-  OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref);
-  std::exception_ptr failure;
-  std::optional<T> value;
-  try {
-    value.emplace(co_await future);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (activeFingerprint() != fingerprint) throw kit::StateError(kDeviceContextChanged);
-  if (failure) {
-    reportThrownOrganizationOperationAuthorizationDenied(ref, failure, denial);
-    std::rethrow_exception(failure);
-  }
-  co_return std::move(*value);
+  auto requireCurrent = [self = sharedSelf<DeviceController>(), fingerprint] {
+    if (self->activeFingerprint() != fingerprint) throw kit::StateError(kDeviceContextChanged);
+  };
+  return awaitOrganizationCall(ref(), std::move(future), requireCurrent);
 }
 
 kit::Future<std::optional<Device>> DeviceController::getById(std::string deviceId) {
@@ -286,35 +275,8 @@ void DeviceController::requireCurrent(const Mutation& mutation) const {
 
 template <class T>
 kit::Future<T> DeviceController::awaitForMutation(kit::Future<T> future, Mutation mutation) {
-  auto self = sharedSelf<DeviceController>();
-  const kit::Ref ref = this->ref();
-  OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref);
-  std::exception_ptr failure;
-  if constexpr (std::is_void_v<T>) {
-    try {
-      co_await future;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    requireCurrent(mutation);
-    if (failure) {
-      reportThrownOrganizationOperationAuthorizationDenied(ref, failure, denial);
-      std::rethrow_exception(failure);
-    }
-  } else {
-    std::optional<T> value;
-    try {
-      value.emplace(co_await future);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    requireCurrent(mutation);
-    if (failure) {
-      reportThrownOrganizationOperationAuthorizationDenied(ref, failure, denial);
-      std::rethrow_exception(failure);
-    }
-    co_return std::move(*value);
-  }
+  auto requireCurrent = [self = sharedSelf<DeviceController>(), mutation] { self->requireCurrent(mutation); };
+  return awaitOrganizationCall(ref(), std::move(future), requireCurrent);
 }
 
 kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {

@@ -5,7 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
-#include "src/modules/inventory/inventory_mutation_guard.h"
+#include "src/organizations/organization_call_guard.h"
 
 namespace talvaris {
 
@@ -37,7 +37,7 @@ kit::Future<bool> InventoryCategoryController::existsInOrganization(
     std::string categoryId, ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<InventoryCategoryController>();
   std::optional<InventoryCategory> stored;
-  InventoryMutationGuard guard(ref(), snapshot);
+  OrganizationMutationGuard guard(ref(), snapshot);
   try {
     stored = co_await categories_->getByIdForOrganization(categoryId, snapshot.fingerprint->organizationId);
   } catch (...) {
@@ -53,7 +53,7 @@ kit::Future<void> InventoryCategoryController::addCategory(InventoryCategory cat
   tracker().requireCurrent(snapshot);
   category.serviceCompanyId = snapshot.fingerprint->organizationId.value();
   {
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       co_await categories_->addCategory(category);
     } catch (...) {
@@ -74,7 +74,7 @@ kit::Future<void> InventoryCategoryController::updateCategory(InventoryCategory 
   tracker().requireCurrent(snapshot);
   category.serviceCompanyId = snapshot.fingerprint->organizationId.value();
   {
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       co_await categories_->updateCategory(category);
     } catch (...) {
@@ -94,7 +94,7 @@ kit::Future<void> InventoryCategoryController::deleteCategory(std::string catego
   }
   tracker().requireCurrent(snapshot);
   {
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       co_await categories_->archiveCategory(categoryId, snapshot.fingerprint->organizationId);
     } catch (...) {
@@ -113,7 +113,7 @@ kit::Future<bool> InventoryCategoryController::isCategoryInUse(std::string categ
   if (!co_await existsInOrganization(categoryId, snapshot)) co_return false;
   std::vector<Part> parts;
   {
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       parts = co_await parts_->getForOrganization(snapshot.fingerprint->organizationId);
     } catch (...) {

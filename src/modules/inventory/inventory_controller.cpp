@@ -5,7 +5,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
-#include "src/modules/inventory/inventory_mutation_guard.h"
+#include "src/organizations/organization_call_guard.h"
 
 namespace talvaris {
 
@@ -62,7 +62,7 @@ kit::Future<void> InventoryController::addPart(Part part) {
   if (part.globalPartId) {
     tracker().requireCurrent(snapshot);
     std::optional<Part> held;
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       held = co_await parts_->getByGlobalPartIdForOrganization(*part.globalPartId, organization);
     } catch (...) {
@@ -74,7 +74,7 @@ kit::Future<void> InventoryController::addPart(Part part) {
   co_await validateRelationships(part, snapshot);
   tracker().requireCurrent(snapshot);
   {
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       co_await parts_->addPart(part);
     } catch (...) {
@@ -92,7 +92,7 @@ kit::Future<void> InventoryController::updatePart(Part part) {
   tracker().requireCurrent(snapshot);
   std::optional<Part> stored;
   {
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       stored = co_await parts_->getByIdForOrganization(part.id, organization);
     } catch (...) {
@@ -105,7 +105,7 @@ kit::Future<void> InventoryController::updatePart(Part part) {
   co_await validateRelationships(part, snapshot);
   tracker().requireCurrent(snapshot);
   {
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       co_await parts_->updatePart(part);
     } catch (...) {
@@ -123,7 +123,7 @@ kit::Future<void> InventoryController::deletePart(std::string partId) {
   tracker().requireCurrent(snapshot);
   std::optional<Part> stored;
   {
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       stored = co_await parts_->getByIdForOrganization(partId, organization);
     } catch (...) {
@@ -134,7 +134,7 @@ kit::Future<void> InventoryController::deletePart(std::string partId) {
   if (!stored) throw kit::StateError("Nie można usunąć części należącej do innej firmy.");
   tracker().requireCurrent(snapshot);
   {
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       co_await parts_->archivePart(partId, organization);
     } catch (...) {
@@ -151,7 +151,7 @@ kit::Future<bool> InventoryController::hasMovementHistory(std::string partId) {
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
   const auto fingerprint = inventoryWorkspaceFingerprint(snapshot);
   if (!fingerprint) co_return false;
-  InventoryMutationGuard guard(ref(), snapshot);
+  OrganizationMutationGuard guard(ref(), snapshot);
   try {
     (void)co_await parts_->getByIdForOrganization(partId, fingerprint->organizationId);
   } catch (...) {
@@ -175,7 +175,7 @@ kit::Future<void> InventoryController::validateRelationships(Part part,
   tracker().requireCurrent(snapshot);
   if (part.categoryId) {
     std::optional<InventoryCategory> category;
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       category = co_await categories_->getByIdForOrganization(*part.categoryId, organization);
     } catch (...) {
@@ -187,7 +187,7 @@ kit::Future<void> InventoryController::validateRelationships(Part part,
   tracker().requireCurrent(snapshot);
   if (part.globalSupplierId) {
     std::optional<Supplier> supplier;
-    InventoryMutationGuard guard(ref(), snapshot);
+    OrganizationMutationGuard guard(ref(), snapshot);
     try {
       supplier = co_await suppliers_->getByIdForCompany(*part.globalSupplierId, organization);
     } catch (...) {

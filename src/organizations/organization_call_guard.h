@@ -1,0 +1,86 @@
+// The guard around one backend call of an organization operation. The denial context is captured
+// before the call; after it the caller's currency check runs first (a stale context wins over any
+// outcome), then a failure is reported as a possible authorization denial and rethrown.
+//
+//   auto check = [self, fingerprint] { self->requireUnchangedFingerprint(fingerprint); };
+//   return awaitOrganizationCall(ref(), store_->save(device), check);
+//
+// (Continuations, not a coroutine: clang 14's function-type sanitizer cannot emit free coroutine
+// templates.)
+//
+// `OrganizationMutationGuard` is the same guard for call sites that await inside their own try block
+// and whose currency check is the active-organization snapshot:
+//
+//   OrganizationMutationGuard guard(ref, snapshot);
+//   try { found = co_await store->getByIdForOrganization(id, organization); }
+//   catch (...) { guard.fail(std::current_exception()); }
+//   guard.succeed();
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "kit/async/completer.h"
+#include "kit/async/future.h"
+#include "kit/state/ref.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+
+namespace talvaris {
+
+class OrganizationCallGuard {
+ public:
+  explicit OrganizationCallGuard(const kit::Ref& ref);
+
+  // Reports `error` as a possible denial while the caller is still mounted.
+  void report(std::exception_ptr error) const;
+  // Reports `error` and rethrows it.
+  [[noreturn]] void fail(std::exception_ptr error) const;
+
+ private:
+  kit::Ref ref_;
+  OrganizationOperationDenialContext denial_;
+};
+
+template <class T>
+kit::Future<T> awaitOrganizationCall(const kit::Ref& ref, const kit::Future<T>& call,
+                                     std::function<void()> requireCurrent) {
+  kit::Completer<T> completer;
+  call.onComplete([completer, guard = OrganizationCallGuard(ref),
+                   requireCurrent = std::move(requireCurrent)](const kit::Future<T>& done) {
+    try {
+      requireCurrent();
+    } catch (...) {
+      completer.completeError(std::current_exception());
+      return;
+    }
+    if (done.hasError()) {
+      guard.report(done.error());
+      completer.completeError(done.error());
+    } else if constexpr (std::is_void_v<T>) {
+      completer.complete();
+    } else {
+      completer.complete(done.value());
+    }
+  });
+  return completer.future();
+}
+
+class OrganizationMutationGuard {
+ public:
+  OrganizationMutationGuard(const kit::Ref& ref, ActiveOrganizationContextSnapshot snapshot);
+
+  // Throws the stale-context error, else reports `error` and rethrows it.
+  [[noreturn]] void fail(std::exception_ptr error) const;
+  void succeed() const;
+
+ private:
+  OrganizationCallGuard call_;
+  std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker_;
+  ActiveOrganizationContextSnapshot snapshot_;
+};
+
+}  // namespace talvaris
