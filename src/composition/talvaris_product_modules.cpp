@@ -1,14 +1,19 @@
 // Where a module joins the product: one entry below, in the product's extension order.
 #include "src/composition/talvaris_product_modules.h"
 
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
+#include "src/composition/service_request_integrations.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
+#include "src/features/service_requests/service_request_details_page.h"
+#include "src/features/service_requests/service_requests_page.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/devices_overrides.h"
 #include "src/modules/devices/devices_page.h"
 #include "src/modules/inventory/inventory_module.h"
+#include "src/modules/service_requests/service_requests_module.h"
 #include "src/platform/talvaris_extension.h"
 
 namespace talvaris {
@@ -41,6 +46,20 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
        .pages = {{"/inventory",
                   [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); }}},
        .overrides = [](const TalvarisCompositionRoot&) { return inventoryProviderOverrides(); }});
+  modules.push_back(
+      {.name = "service_requests",
+       .extensions = {serviceRequestsExtension()},
+       .pages = {{"/service-requests",
+                  [](const WorkspaceRouteArguments& a) {
+                    return kit::ui::make<ServiceRequestsPage>(a.optionalValue("scope").value_or("all"));
+                  }},
+                 {"/service-requests/:serviceRequestId",
+                  [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                    if (!a.fingerprint) return kit::ui::SizedBox::shrink();  // the router shows its own page
+                    return kit::ui::make<ServiceRequestDetailsPage>(a.value("serviceRequestId"),
+                                                                    *a.fingerprint);
+                  }}},
+       .overrides = [](const TalvarisCompositionRoot&) { return serviceRequestProviderOverrides(); }});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back(
       {.name = "organization_settings",

@@ -8,6 +8,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/modules/service_requests/service_request_list_controller.h"
 #include "src/modules/service_requests/service_requests_module.h"
+#include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
@@ -122,21 +123,32 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::run(
   const std::int64_t token = ++lockSequence_;
   keyedLocks_[key] = token;
   const std::int64_t generation = generation_;
+  // A denial answered as a result is reported against the context captured before the call; a thrown
+  // one is reported by the shared call guard, after the currency check (a superseded write reports none).
   const OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref_);
-  std::exception_ptr thrown;
+  auto requireCurrent = [self, generation, fingerprint] {
+    if (!self->isCurrentMutation(generation, fingerprint)) throw ServiceRequestMutationSupersededException();
+  };
+  std::exception_ptr failure;
   std::optional<ServiceRequestWriteResult> result;
   try {
-    kit::Future<ServiceRequestWriteResult> write = action();
+    auto start = [&action] {
+      try {
+        return action();
+      } catch (...) {
+        return kit::Future<ServiceRequestWriteResult>::failed(std::current_exception());
+      }
+    };
+    kit::Future<ServiceRequestWriteResult> write = awaitOrganizationCall(ref_, start(), requireCurrent);
     result = co_await std::move(write);
+  } catch (const ServiceRequestMutationSupersededException&) {
+    failure = std::current_exception();
   } catch (...) {
-    thrown = std::current_exception();
+    result = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
   }
-  std::exception_ptr failure;
   try {
-    if (!isCurrentMutation(generation, fingerprint)) throw ServiceRequestMutationSupersededException();
-    if (thrown) {
-      reportThrownOrganizationOperationAuthorizationDenied(ref_, thrown, denial);
-      result = ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+    if (failure) {
+      // superseded: nothing reported, marked or invalidated
     } else if (const auto* failed = std::get_if<ServiceRequestWriteFailure>(&*result)) {
       if (failed->code == ServiceRequestWriteFailureCode::denied)
         reportOrganizationOperationAuthorizationDenied(ref_, denial);
