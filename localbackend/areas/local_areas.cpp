@@ -10,11 +10,17 @@ LocalArea inventoryArea();
 LocalArea partiesArea();
 LocalArea personalAccountArea();
 LocalArea organizationSettingsArea();
+LocalArea serviceRequestsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
-      devicesArea(),  inventoryArea(), partiesArea(), personalAccountArea(), organizationSettingsArea(),
+      devicesArea(),
+      inventoryArea(),
+      partiesArea(),
+      personalAccountArea(),
+      organizationSettingsArea(),
+      serviceRequestsArea(),
   };
 }
 
