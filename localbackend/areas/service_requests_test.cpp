@@ -56,10 +56,11 @@ TEST(ServiceRequestsArea, TheDemoRequestsCoverEveryKindAndReadNewestFirst) {
   for (std::size_t i = 0; i < requests.size(); ++i) {
     variants.insert(requests[i].variant());
     statuses.insert(requests[i].status);
-    if (i > 0)
+    if (i > 0) {
       EXPECT_LE(requests[i].createdAt.microsecondsSinceEpoch(),
                 requests[i - 1].createdAt.microsecondsSinceEpoch())
           << i;
+    }
   }
   EXPECT_EQ(variants.size(), 4u);
   EXPECT_GE(statuses.size(), 5u);

@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "kit/async/event_loop.h"
+#include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/platform/module_access_decision.h"

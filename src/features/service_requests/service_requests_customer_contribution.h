@@ -69,9 +69,9 @@ struct ServiceRequestsCustomerContribution {
   std::string requiredActionCapability;
   bool requiresWrite = true;
   std::set<std::string> allowedRoles;
-  ServiceRequestsCustomerRecordsSpec records;
+  ServiceRequestsCustomerRecordsSpec records{};
   // Shows the guarded general-request dialog (not closed by a tap outside); completes when it closes.
-  std::function<kit::Future<void>(kit::ui::BuildContext&, ServiceRequestsCustomerOpening)> open;
+  std::function<kit::Future<void>(kit::ui::BuildContext&, ServiceRequestsCustomerOpening)> open{};
 };
 
 const ServiceRequestsCustomerContribution& serviceRequestsCustomerContribution();

@@ -100,7 +100,10 @@ struct CardApp : testing::ServiceRequestScreenSources {
     return {.surfaceSize = {1200, 1000}, .locale = "pl", .overrides = std::move(o)};
   }
   void open(std::string organization = "org-1") {
-    Customer customer{.id = "c-1", .serviceCompanyId = std::move(organization), .name = "Mleczarnia Łowicz"};
+    Customer customer;
+    customer.id = "c-1";
+    customer.serviceCompanyId = std::move(organization);
+    customer.name = "Mleczarnia Łowicz";
     const ActiveOrganizationContextSnapshot snapshot =
         tester.container().read(activeOrganizationContextSnapshotProvider);
     kit::spawn(serviceRequestsCustomerContribution().open(
@@ -176,8 +179,9 @@ TEST(ServiceRequestsCustomerContribution, TheDialogIsUnavailableOrFailedWhenItMa
     CardApp app(c.role, c.keys, c.customers);
     app.open(c.organization);
     EXPECT_TRUE(app.shows(c.text)) << c.name;
-    if (std::string(c.text) == unavailable)
+    if (std::string(c.text) == unavailable) {
       EXPECT_FALSE(app.tester.exists(find::byKey("service-request-save"))) << c.name;
+    }
   }
   CardApp failed("owner", {}, std::nullopt);
   failed.open();

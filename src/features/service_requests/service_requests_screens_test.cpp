@@ -126,7 +126,9 @@ TEST(ServiceRequestsPage, TheListAreaShowsEachPhaseOfTheList) {
     ScreensApp app(listPage());
     c.arrange(app);
     EXPECT_TRUE(app.showsKey(c.key)) << c.name;
-    if (c.text) EXPECT_TRUE(app.shows(c.text)) << c.name;
+    if (c.text) {
+      EXPECT_TRUE(app.shows(c.text)) << c.name;
+    }
     app.store->releaseAll();
   }
 }

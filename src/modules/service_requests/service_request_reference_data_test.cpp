@@ -293,7 +293,9 @@ TEST(ServiceRequestReferenceData, AReadThatOutlivesItsContextGivesNotGranted) {
   world.source->held[0].complete(ProviderWorld::loaded());
   world.loop.runUntilIdle();
   ASSERT_TRUE(pending.isReady());
-  if (!pending.hasError()) EXPECT_EQ(pending.value(), ServiceRequestFormReferenceData::notGranted());
+  if (!pending.hasError()) {
+    EXPECT_EQ(pending.value(), ServiceRequestFormReferenceData::notGranted());
+  }
   // A fingerprint that is not the active one is not granted without a read.
   const std::size_t reads = world.source->held.size();
   kit::Future<ServiceRequestFormReferenceData> stale =
