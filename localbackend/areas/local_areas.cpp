@@ -14,13 +14,14 @@ LocalArea organizationSettingsArea();
 LocalArea invitationsArea();
 LocalArea calendarSettingsArea();
 LocalArea peopleArea();
+LocalArea serviceRequestsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
-      devicesArea(),     deviceServiceArea(),    inventoryArea(),
-      partiesArea(),     personalAccountArea(),  organizationSettingsArea(),
-      invitationsArea(), calendarSettingsArea(), peopleArea(),
+      devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
+      personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
+      peopleArea(),          serviceRequestsArea(),
   };
 }
 

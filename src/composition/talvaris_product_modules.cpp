@@ -2,10 +2,12 @@
 #include "src/composition/talvaris_product_modules.h"
 
 #include "kit/router/router.h"
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
+#include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
 #include "src/features/account/mfa_verification_dialog.h"
@@ -14,6 +16,8 @@
 #include "src/features/invitations/organization_person_invite_dialog.h"
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
+#include "src/features/service_requests/service_request_details_page.h"
+#include "src/features/service_requests/service_requests_page.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/device_details_page.h"
 #include "src/modules/devices/devices_overrides.h"
@@ -22,6 +26,7 @@
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/service_history/service_history_section.h"
+#include "src/modules/service_requests/service_requests_module.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/platform/platform_composition.h"
@@ -123,6 +128,20 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                                   return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
                                       a.optionalValue("googleCalendar"));
                                 }}}});
+  modules.push_back(
+      {.name = "service_requests",
+       .extensions = {serviceRequestsExtension()},
+       .pages = {{"/service-requests",
+                  [](const WorkspaceRouteArguments& a) {
+                    return kit::ui::make<ServiceRequestsPage>(a.optionalValue("scope").value_or("all"));
+                  }},
+                 {"/service-requests/:serviceRequestId",
+                  [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                    if (!a.fingerprint) return kit::ui::SizedBox::shrink();  // the router shows its own page
+                    return kit::ui::make<ServiceRequestDetailsPage>(a.value("serviceRequestId"),
+                                                                    *a.fingerprint);
+                  }}},
+       .overrides = [](const TalvarisCompositionRoot&) { return serviceRequestProviderOverrides(); }});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .pages = {{"/settings",

@@ -1,0 +1,26 @@
+// ServiceRequestDetailsPage: one service request of the active organization at
+// /service-requests/:serviceRequestId, bound to the fingerprint it was built with: the request read once
+// per load, customer and device shown by the form's reference data, and an edit in the form dialog for
+// people allowed to manage requests. Results after a context change, a newer load or the page's end are
+// dropped.
+//
+//   make<ServiceRequestDetailsPage>(requestId, fingerprint);
+#pragma once
+
+#include <string>
+
+#include "kit/ui/consumer.h"
+#include "src/platform/active_organization_context_fingerprint.h"
+
+namespace talvaris {
+
+class ServiceRequestDetailsPage final : public kit::ui::ConsumerWidget {
+ public:
+  ServiceRequestDetailsPage(std::string serviceRequestId, ActiveOrganizationContextFingerprint fingerprint)
+      : serviceRequestId(std::move(serviceRequestId)), fingerprint(std::move(fingerprint)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const std::string serviceRequestId;
+  const ActiveOrganizationContextFingerprint fingerprint;
+};
+
+}  // namespace talvaris

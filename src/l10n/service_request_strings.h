@@ -1,0 +1,29 @@
+// ServiceRequestStrings: the labels of a service request's status and priority in the scope's language;
+// the service-request screens' other texts are B5Strings and B4Strings keys.
+//
+//   talvaris::ServiceRequestStrings::of(context).statusInProgress();   // "W realizacji"
+#pragma once
+
+#include <string_view>
+
+#include "src/l10n/area_strings.h"
+
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
+namespace talvaris {
+
+class ServiceRequestStrings : public AreaStrings {
+ public:
+  using AreaStrings::AreaStrings;
+  static ServiceRequestStrings of(kit::ui::BuildContext& context);
+
+#define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
+#define TALVARIS_CASE(name, pl, en, de)
+#include "src/l10n/service_request_texts.inc"
+#undef TALVARIS_CASE
+#undef TALVARIS_TEXT
+};
+
+}  // namespace talvaris
