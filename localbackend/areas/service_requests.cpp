@@ -38,7 +38,7 @@ std::string requestUuid(const char* prefix, int n) {
 std::string demoCustomerId(int index) {
   return index == 0 ? std::string(demo::kPortalCustomerId) : requestUuid("c7a1e3f5-2b4d", index);
 }
-std::string demoDeviceId(int index) {
+std::string serviceRequestDeviceId(int index) {
   return requestUuid("a3b5c7d9-e1f3", index + 1);
 }
 std::string requestIdAt(int n) {
@@ -93,7 +93,7 @@ Json demoRequestRows() {
     rows.push(Json{{"id", requestIdAt(static_cast<int>(i) + 1)},
                    {"organization_id", demo::kOrganizationId},
                    {"customer_id", r.customer < 0 ? Json() : Json(demoCustomerId(r.customer))},
-                   {"device_id", r.device < 0 ? Json() : Json(demoDeviceId(r.device))},
+                   {"device_id", r.device < 0 ? Json() : Json(serviceRequestDeviceId(r.device))},
                    {"title", r.title},
                    {"description", r.description},
                    {"priority", r.priority},
@@ -105,7 +105,7 @@ Json demoRequestRows() {
   return std::move(rows).build();
 }
 
-std::optional<std::string> optionalTextParam(const Json& params, const char* name) {
+std::optional<std::string> serviceRequestOptionalText(const Json& params, const char* name) {
   const Json* value = params.find(name);
   if (value == nullptr || value->isNull()) return std::nullopt;
   if (!value->isString()) refuse("22023", std::string(name) + " must be text");
@@ -124,9 +124,9 @@ Json validatedFields(const FakeBackend& backend, const Json& params, const std::
   const std::string priority = requiredTextParam(params, "priority_input");
   if (priority != "low" && priority != "normal" && priority != "high" && priority != "critical")
     refuse("22023", "unknown priority");
-  const std::optional<std::string> customer = optionalTextParam(params, "customer_id_input");
-  const std::optional<std::string> device = optionalTextParam(params, "device_id_input");
-  const std::optional<std::string> due = optionalTextParam(params, "due_date_input");
+  const std::optional<std::string> customer = serviceRequestOptionalText(params, "customer_id_input");
+  const std::optional<std::string> device = serviceRequestOptionalText(params, "device_id_input");
+  const std::optional<std::string> due = serviceRequestOptionalText(params, "due_date_input");
   if (customer) {
     const auto found = selectRows(backend, "customers", [&](const Json& row) {
       return textOf(row, "id") == *customer && belongsTo(row, "service_company_id", organization) &&
@@ -303,7 +303,7 @@ void installServiceRequestRpcs(FakeBackend& backend) {
     const MembershipOf member = requireMember(*b, call, org);
     (void)member;
     const std::string customer = requiredTextParam(params, "customer_id_input");
-    return customerRecords(*b, org, customer, optionalTextParam(params, "after_id_input"));
+    return customerRecords(*b, org, customer, serviceRequestOptionalText(params, "after_id_input"));
   });
 }
 
