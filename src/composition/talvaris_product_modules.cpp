@@ -3,6 +3,7 @@
 
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
+#include "src/features/account/personal_account_home_page.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
@@ -10,6 +11,7 @@
 #include "src/modules/devices/devices_page.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/platform/talvaris_extension.h"
+#include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
 
@@ -50,6 +52,12 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                         OrganizationSettingsPageOptions{.section = a.optionalValue("section")});
                   }}},
        .overrides = [](const TalvarisCompositionRoot&) { return organizationStoreBindings(); }});
+  // The personal account: not a workspace module, the signed-in home's personal surface.
+  modules.push_back(
+      {.name = "personal_account", .overrides = [](const TalvarisCompositionRoot&) {
+         return std::vector<kit::Override>{personalAccountSurfaceProvider.overrideWithValue(
+             PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); }))};
+       }});
   return modules;
 }
 

@@ -138,6 +138,10 @@ WidgetPtr plainFrame(WidgetPtr page, const std::string& language) {
 
 }  // namespace
 
+const kit::Provider<PersonalAccountSurfaceBuilder> personalAccountSurfaceProvider([](kit::Ref&) {
+  return PersonalAccountSurfaceBuilder();
+});
+
 WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
   (void)ref.watch(authenticatedUiSelectionSessionBinderProvider);
   (void)ref.watch(authenticatedDirectoryReconciliationBinderProvider);
@@ -158,6 +162,8 @@ WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
                                                      }}));
           },
           [&](const AuthenticatedAppSurfacePersonalAccount&) {
+            if (const PersonalAccountSurfaceBuilder& personal = ref.watch(personalAccountSurfaceProvider))
+              return plainFrame(personal(), language);
             return plainFrame(make<SignedInSurfacePage>("personal-account-surface", "personalAccount"),
                               language);
           },

@@ -5,11 +5,18 @@
 //
 //   make<talvaris::AuthenticatedSessionHome>("pl");
 #pragma once
+#include <functional>
 #include <string>
 
+#include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 
 namespace talvaris {
+
+// The screen of the personal account surface (the personal account's home in its shell); the composition
+// root binds it. Unbound: the signed-in app bar over the person's name.
+using PersonalAccountSurfaceBuilder = std::function<kit::ui::WidgetPtr()>;
+extern const kit::Provider<PersonalAccountSurfaceBuilder> personalAccountSurfaceProvider;
 
 class AuthenticatedSessionHome final : public kit::ui::ConsumerWidget {
  public:

@@ -3,7 +3,6 @@
 #include "src/features/account/personal_account_privacy_section.h"
 
 #include "kit/async/helpers.h"
-#include "kit/os/url_launcher.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
@@ -17,8 +16,8 @@
 #include "src/account/privacy_notice.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
-#include "src/core/platform_port_providers.h"
 #include "src/features/account/data_lifecycle_dialog.h"
+#include "src/features/account/personal_account_ports.h"
 #include "src/features/legal/legal_markdown_preview.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
@@ -183,7 +182,8 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
     const std::string language =
         canonicalLanguageCode(requiredScopeLanguageCode(context(), "PrivacySection"));
     const std::string url = cookiePolicyUrl(ref().read(appSettingsProvider).publicSiteUrl, language);
-    kit::spawn(ref().read(appUrlLauncherProvider)->launch(url, kit::LaunchTarget::newWindow));
+    if (PersonalAccountExternalUriOpener open = ref().read(personalAccountExternalUriOpenerProvider))
+      kit::spawn(open(url));
   }
 
   void showNotice(std::string title) {
