@@ -87,11 +87,6 @@ namespace {
 
 constexpr std::size_t kCategoryMaxCodePoints = 80;
 
-struct JoinChoice {
-  std::string organizationId;
-  std::string category;
-};
-
 TextInputFormatter codePointLimit(std::size_t limit) {
   return [limit](const TextEditingValue& oldValue, const TextEditingValue& value) {
     if (kit::text::codePointLength(value.text) <= limit) return value;
@@ -103,15 +98,7 @@ TextInputFormatter codePointLimit(std::size_t limit) {
   };
 }
 
-// The join dialog: one of the owned organizations and a category.
-class JoinNetworkDialog final : public StatefulWidget {
- public:
-  explicit JoinNetworkDialog(std::vector<ActiveOrganizationSelectorOption> owned) : owned(std::move(owned)) {}
-  std::unique_ptr<StateBase> createState() const override;
-  const std::vector<ActiveOrganizationSelectorOption> owned;
-};
-
-class JoinNetworkDialogState final : public State<JoinNetworkDialog> {
+class JoinNetworkDialogState final : public State<IndustrialNetworkJoinDialog> {
  public:
   void initState() override {
     if (!widget().owned.empty()) organizationId_ = widget().owned.front().organization.organizationId;
@@ -167,17 +154,13 @@ class JoinNetworkDialogState final : public State<JoinNetworkDialog> {
   void confirm() {
     if (!form_->validate() || !organizationId_) return;
     trimmed_ = std::string(kit::text::trim(category_->text()));
-    Navigator::of(context()).pop(JoinChoice{*organizationId_, trimmed_});
+    Navigator::of(context()).pop(IndustrialNetworkJoinChoice{*organizationId_, trimmed_});
   }
   std::shared_ptr<FormController> form_ = std::make_shared<FormController>();
   std::shared_ptr<TextEditingController> category_ = std::make_shared<TextEditingController>();
   std::optional<std::string> organizationId_;
   std::string trimmed_;
 };
-
-std::unique_ptr<StateBase> JoinNetworkDialog::createState() const {
-  return std::make_unique<JoinNetworkDialogState>();
-}
 
 shared::dialogs::DialogContextGuardOptions epochGuard(int epoch) {
   return {.contextMatches = [epoch](WidgetRef& ref) { return ref.watch(sessionAuthEpochProvider) == epoch; },
@@ -332,10 +315,11 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
     const std::vector<ActiveOrganizationSelectorOption> owned = self->owned_;
     DialogOptions options;
     options.barrierDismissible = false;
-    std::optional<JoinChoice> choice = co_await showDialog<JoinChoice>(
+    std::optional<IndustrialNetworkJoinChoice> choice = co_await showDialog<IndustrialNetworkJoinChoice>(
         self->context(),
         [owned, epoch](BuildContext&) -> WidgetPtr {
-          return make<shared::dialogs::DialogContextGuard>(make<JoinNetworkDialog>(owned), epochGuard(epoch));
+          return make<shared::dialogs::DialogContextGuard>(make<IndustrialNetworkJoinDialog>(owned),
+                                                           epochGuard(epoch));
         },
         std::move(options));
     if (!choice || !self->mounted()) co_return;
@@ -417,6 +401,14 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
 };
 
 }  // namespace
+
+IndustrialNetworkJoinDialog::IndustrialNetworkJoinDialog(std::vector<ActiveOrganizationSelectorOption> owned)
+    : owned(std::move(owned)) {}
+IndustrialNetworkJoinDialog::~IndustrialNetworkJoinDialog() = default;
+
+std::unique_ptr<StateBase> IndustrialNetworkJoinDialog::createState() const {
+  return std::make_unique<JoinNetworkDialogState>();
+}
 
 std::unique_ptr<StateBase> IndustrialNetworkPage::createState() const {
   return std::make_unique<NetworkPageState>();

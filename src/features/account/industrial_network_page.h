@@ -11,10 +11,9 @@
 #include "kit/state/async_provider.h"
 #include "kit/ui/consumer.h"
 #include "src/account/industrial_network_directory.h"
+#include "src/organizations/active_organization_selector_options.h"
 
 namespace talvaris {
-
-struct ActiveOrganizationSelectorOption;
 
 // One page of listings by cursor (none: the first page), reloaded with the session; "Active identity
 // required" without a signed-in user.
@@ -29,6 +28,21 @@ std::vector<ActiveOrganizationSelectorOption> industrialNetworkPortalOrganizatio
     const std::vector<ActiveOrganizationSelectorOption>& options);
 // 2 to 80 code points after trimming.
 bool isValidIndustrialNetworkCategory(const std::string& trimmed);
+
+// The join dialog of the page: one of the owned organizations (the first at the start) and a category of 2
+// to 80 code points; it closes with IndustrialNetworkJoinChoice.
+struct IndustrialNetworkJoinChoice {
+  std::string organizationId;
+  std::string category;
+};
+
+class IndustrialNetworkJoinDialog final : public kit::ui::StatefulWidget {
+ public:
+  explicit IndustrialNetworkJoinDialog(std::vector<ActiveOrganizationSelectorOption> owned);
+  ~IndustrialNetworkJoinDialog() override;
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  const std::vector<ActiveOrganizationSelectorOption> owned;
+};
 
 class IndustrialNetworkPage final : public kit::ui::ConsumerStatefulWidget {
  public:

@@ -437,7 +437,8 @@ class AppearanceSectionState final : public ConsumerState<PersonalAccountAppeara
         AppSectionOptions{.title = text("appearance"), .icon = "palette"},
         make<Column>(
             WidgetList{make<Align>(std::move(themes), Alignment::centerLeft()), SizedBox::ofHeight(16),
-                       make<ConstrainedBox>(BoxConstraints{.maxWidth = 320}, std::move(language))},
+                       make<Align>(make<ConstrainedBox>(BoxConstraints{.maxWidth = 320}, std::move(language)),
+                                   Alignment::centerLeft(), std::nullopt, 1.0)},
             FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                         .mainAxisSize = MainAxisSize::min}));
   }
