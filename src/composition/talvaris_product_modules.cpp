@@ -4,6 +4,7 @@
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/features/account/personal_account_home_page.h"
+#include "src/features/account/personal_account_sections.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/modules/customers/customers_module.h"
@@ -53,11 +54,12 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                   }}},
        .overrides = [](const TalvarisCompositionRoot&) { return organizationStoreBindings(); }});
   // The personal account: not a workspace module, the signed-in home's personal surface.
-  modules.push_back(
-      {.name = "personal_account", .overrides = [](const TalvarisCompositionRoot&) {
-         return std::vector<kit::Override>{personalAccountSurfaceProvider.overrideWithValue(
-             PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); }))};
-       }});
+  modules.push_back({.name = "personal_account", .overrides = [](const TalvarisCompositionRoot&) {
+                       return std::vector<kit::Override>{
+                           personalAccountSurfaceProvider.overrideWithValue(PersonalAccountSurfaceBuilder(
+                               [] { return kit::ui::make<PersonalAccountHomePage>(); })),
+                           signedInThemeModeFromAccountSettings()};
+                     }});
   return modules;
 }
 

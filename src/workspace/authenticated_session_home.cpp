@@ -124,12 +124,12 @@ class SignedInSurfacePage final : public ConsumerWidget {
   const char* titleKey;
 };
 
-WidgetPtr plainFrame(WidgetPtr page, const std::string& language) {
+WidgetPtr plainFrame(WidgetPtr page, const std::string& language, ThemeMode themeMode) {
   return make<LocaleScope>(
       language, make<MaterialApp>(MaterialAppOptions{.title = "Talvaris",
                                                      .theme = AppTheme::lightTheme(),
                                                      .darkTheme = AppTheme::darkTheme(),
-                                                     .themeMode = ThemeMode::system,
+                                                     .themeMode = themeMode,
                                                      .themeAnimationDuration = std::chrono::milliseconds(200),
                                                      .home = [page](BuildContext&) -> WidgetPtr {
                                                        return make<shared::controls::AppUpdateNotice>(page);
@@ -142,10 +142,13 @@ const kit::Provider<PersonalAccountSurfaceBuilder> personalAccountSurfaceProvide
   return PersonalAccountSurfaceBuilder();
 });
 
+const kit::Provider<ThemeMode> signedInThemeModeProvider([](kit::Ref&) { return ThemeMode::system; });
+
 WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
   (void)ref.watch(authenticatedUiSelectionSessionBinderProvider);
   (void)ref.watch(authenticatedDirectoryReconciliationBinderProvider);
   const AuthenticatedAppSurface& surface = ref.watch(authenticatedAppSurfaceProvider);
+  const ThemeMode themeMode = ref.watch(signedInThemeModeProvider);
   return std::visit(
       kit::overloaded{
           [&](const AuthenticatedAppSurfaceOrganizationWorkspace& workspace) -> WidgetPtr {
@@ -154,7 +157,7 @@ WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
                 make<MaterialApp>(MaterialAppOptions{.title = "Talvaris",
                                                      .theme = AppTheme::lightTheme(),
                                                      .darkTheme = AppTheme::darkTheme(),
-                                                     .themeMode = ThemeMode::system,
+                                                     .themeMode = themeMode,
                                                      .themeAnimationDuration = std::chrono::milliseconds(200),
                                                      .home = [](BuildContext&) -> WidgetPtr {
                                                        return make<shared::controls::AppUpdateNotice>(
@@ -163,29 +166,29 @@ WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
           },
           [&](const AuthenticatedAppSurfacePersonalAccount&) {
             if (const PersonalAccountSurfaceBuilder& personal = ref.watch(personalAccountSurfaceProvider))
-              return plainFrame(personal(), language);
+              return plainFrame(personal(), language, themeMode);
             return plainFrame(make<SignedInSurfacePage>("personal-account-surface", "personalAccount"),
-                              language);
+                              language, themeMode);
           },
           [&](const AuthenticatedAppSurfacePlatformAdministration&) {
             return plainFrame(
                 make<SignedInSurfacePage>("platform-administration-surface", "Administracja Talvaris"),
-                language);
+                language, themeMode);
           },
           [&](const AuthenticatedAppSurfaceCustomerPortal&) {
             return plainFrame(make<SignedInSurfacePage>("customer-portal-surface", "personalAccount"),
-                              language);
+                              language, themeMode);
           },
           [&](const AuthenticatedAppSurfaceSelectionRequired&) {
-            return plainFrame(make<AuthenticatedRootSelectionRequiredPage>(), language);
+            return plainFrame(make<AuthenticatedRootSelectionRequiredPage>(), language, themeMode);
           },
           [&](const AuthenticatedAppSurfaceForbidden&) {
-            return plainFrame(make<AuthenticatedRootForbiddenPage>(), language);
+            return plainFrame(make<AuthenticatedRootForbiddenPage>(), language, themeMode);
           },
           [&](const AuthenticatedAppSurfaceFailure&) {
-            return plainFrame(make<AuthenticatedRootFailurePage>(), language);
+            return plainFrame(make<AuthenticatedRootFailurePage>(), language, themeMode);
           },
-          [&](const auto&) { return plainFrame(make<SplashPage>(), language); }},
+          [&](const auto&) { return plainFrame(make<SplashPage>(), language, themeMode); }},
       surface);
 }
 

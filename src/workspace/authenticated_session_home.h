@@ -10,6 +10,7 @@
 
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
+#include "kit/ui/material/app.h"
 
 namespace talvaris {
 
@@ -17,6 +18,10 @@ namespace talvaris {
 // root binds it. Unbound: the signed-in app bar over the person's name.
 using PersonalAccountSurfaceBuilder = std::function<kit::ui::WidgetPtr()>;
 extern const kit::Provider<PersonalAccountSurfaceBuilder> personalAccountSurfaceProvider;
+
+// The signed-in frames' light or dark choice (the person's appearance setting, bound by the composition
+// root). Unbound: the system's.
+extern const kit::Provider<kit::ui::material::ThemeMode> signedInThemeModeProvider;
 
 class AuthenticatedSessionHome final : public kit::ui::ConsumerWidget {
  public:

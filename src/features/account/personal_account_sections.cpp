@@ -26,6 +26,7 @@
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
 
@@ -489,6 +490,24 @@ std::unique_ptr<StateBase> PersonalAccountSecuritySection::createState() const {
 }
 std::unique_ptr<StateBase> PersonalAccountAppearanceSection::createState() const {
   return std::make_unique<AppearanceSectionState>();
+}
+
+kit::ui::material::ThemeMode themeModeOfAccountTheme(AccountThemeMode mode) {
+  switch (mode) {
+    case AccountThemeMode::light:
+      return ThemeMode::light;
+    case AccountThemeMode::dark:
+      return ThemeMode::dark;
+    case AccountThemeMode::system:
+      break;
+  }
+  return ThemeMode::system;
+}
+
+kit::Override signedInThemeModeFromAccountSettings() {
+  return signedInThemeModeProvider.overrideWith([](kit::Ref& ref) {
+    return themeModeOfAccountTheme(ref.watch(serviceCompanySettingsControllerProvider).themeMode);
+  });
 }
 
 }  // namespace talvaris

@@ -10,8 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
+#include "kit/ui/material/app.h"
 #include "src/core/app_user.h"
+#include "src/repositories/account_settings_repository.h"
 
 namespace talvaris {
 
@@ -42,5 +45,10 @@ class PersonalAccountAppearanceSection final : public kit::ui::ConsumerStatefulW
  public:
   std::unique_ptr<kit::ui::StateBase> createState() const override;
 };
+
+// The frame's mode of the person's theme choice, and the binding of the signed-in frames to that choice
+// (the composition root applies it).
+kit::ui::material::ThemeMode themeModeOfAccountTheme(AccountThemeMode mode);
+kit::Override signedInThemeModeFromAccountSettings();
 
 }  // namespace talvaris

@@ -16,6 +16,7 @@
 #include "src/features/account/testing/personal_account_test_world.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/repositories/account_settings_repository.h"
+#include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
 namespace {
@@ -60,7 +61,8 @@ struct SectionsWorld : PersonalAccountTestWorld {
   std::vector<kit::backend::UserAttributes> updates;
   std::function<kit::Future<void>()> updateResult = [] { return kit::Future<void>::ready(); };
 
-  SectionsWorld() : PersonalAccountTestWorld({}, {repositoryOverride(this)}) {
+  SectionsWorld()
+      : PersonalAccountTestWorld({}, {repositoryOverride(this), signedInThemeModeFromAccountSettings()}) {
     backend->addUserWithId("p1", "p1@example.com", "first-password");
     auto signedIn = client->auth().signInWithPassword("p1@example.com", "first-password");
     tester->loop().runUntilIdle();
@@ -186,6 +188,24 @@ TEST(PersonalAccountAppearanceSection, ALanguageTheAccountCannotStoreIsKeptOnThi
       world.tester->exists(kit::ui::find::textContaining("The language is selected on this device.")));
   EXPECT_EQ(world.container.read(serviceCompanySettingsControllerProvider).locale.value(),
             SupportedAppLocale::german);
+}
+
+TEST(PersonalAccountAppearanceSection, TheChosenThemeIsTheSignedInFramesMode) {
+  using kit::ui::material::ThemeMode;
+  SectionsWorld world;
+  world.backend->setTable("user_preferences", kit::Json::array(), {"profile_id"});
+  world.showSection(make<PersonalAccountAppearanceSection>());
+  EXPECT_EQ(world.container.read(signedInThemeModeProvider), ThemeMode::system);
+  const struct {
+    const char* segment;
+    ThemeMode frame;
+  } cases[] = {{"Dark", ThemeMode::dark}, {"Light", ThemeMode::light}, {"System", ThemeMode::system}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.segment);
+    ASSERT_TRUE(world.tester->tap(kit::ui::find::text(c.segment)));
+    world.settle();
+    EXPECT_EQ(world.container.read(signedInThemeModeProvider), c.frame);
+  }
 }
 
 }  // namespace
