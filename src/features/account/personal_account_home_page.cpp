@@ -40,6 +40,7 @@
 #include "src/shared/controls/organization_logo.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/shared/dialogs/app_dialog.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris {
 
@@ -456,7 +457,19 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     options.barrierDismissible = false;
     std::optional<std::string> created = co_await showDialog<std::string>(
         self->context(),
-        [dialog](BuildContext&) -> WidgetPtr { return make<CreateOrganizationDialog>(dialog); },
+        [dialog, epoch, userId](BuildContext&) -> WidgetPtr {
+          // Closed when the session or the person changes while it is open.
+          shared::dialogs::DialogContextGuardOptions guard{
+              .contextMatches =
+                  [epoch, userId](WidgetRef& ref) {
+                    const std::optional<AppUser> current = ref.watch(currentUserProvider);
+                    return ref.watch(sessionAuthEpochProvider) == epoch && current &&
+                           current->id.value() == userId;
+                  },
+              .closeResult = std::any()};
+          return make<shared::dialogs::DialogContextGuard>(make<CreateOrganizationDialog>(dialog),
+                                                           std::move(guard));
+        },
         std::move(options));
     if (!created || !isCurrent()) co_return;
     bool selected = false;

@@ -9,6 +9,7 @@
 #include "src/app/acting_context_coordinator.h"
 #include "src/features/account/personal_account_ports.h"
 #include "src/features/account/testing/personal_account_test_world.h"
+#include "src/identity/session_state_providers.h"
 #include "src/platform/active_organization_selection.h"
 #include "src/shared/controls/shared_navigation.h"
 
@@ -191,6 +192,20 @@ TEST(PersonalAccountHomePage, AContextSwitchWhileTheDialogIsOpenMakesConfirmDoNo
   world.settle();
   ASSERT_TRUE(world.tap("confirm-create-organization"));
   EXPECT_TRUE(fixture.creator->drafts.empty());
+}
+
+TEST(PersonalAccountHomePage, ANewSessionClosesTheOpenCreateDialog) {
+  HomeFixture fixture;
+  PersonalAccountTestWorld world(kDirectory, fixture.overrides(false));
+  world.show(make<PersonalAccountHomePage>());
+  ASSERT_TRUE(world.tap("create-organization"));
+  world.tester->enterText(kit::ui::find::byKey("create-organization-name"), "Nowa");
+  const int epoch = world.container.read(sessionAuthEpochProvider);
+  world.container.read(sessionAuthEpochProvider.notifier())->setState(epoch + 1);  // signed out and in
+  world.settle();
+  EXPECT_FALSE(world.has("confirm-create-organization"));
+  EXPECT_TRUE(fixture.creator->drafts.empty());
+  EXPECT_TRUE(world.has("create-organization"));  // the home stays
 }
 
 TEST(PersonalAccountHomePage, WhileTheDirectoryLoadsBothSectionsWaitAndCreateStaysAvailable) {
