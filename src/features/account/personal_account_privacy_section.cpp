@@ -25,6 +25,7 @@
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris {
 
@@ -189,15 +190,22 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
   void showNotice(std::string title) {
     const std::string markdown = notice_ ? notice_->markdown : std::string();
     const std::string close(B4Strings::of(context()).text("close"));
-    kit::spawn(
-        showDialog<bool>(context(), [title, markdown, close](BuildContext& dialogContext) -> WidgetPtr {
-          return make<AlertDialog>(AlertDialogOptions{
-              .title = title,
-              .content = make<SizedBox>(640, -1, make<LegalMarkdownPreview>(markdown)),
-              .actions = {make<TextButton>(
-                  close,
-                  ButtonOptions{.onPressed = [&dialogContext] { Navigator::of(dialogContext).pop(); }})},
-              .scrollable = true});
+    const int epoch = ref().read(sessionAuthEpochProvider);
+    kit::spawn(showDialog<bool>(
+        context(), [title, markdown, close, epoch](BuildContext& dialogContext) -> WidgetPtr {
+          // The notice read in one session closes when another begins.
+          shared::dialogs::DialogContextGuardOptions guard{.contextMatches = [epoch](WidgetRef& ref) {
+            return ref.watch(sessionAuthEpochProvider) == epoch;
+          }};
+          return make<shared::dialogs::DialogContextGuard>(
+              make<AlertDialog>(AlertDialogOptions{
+                  .title = title,
+                  .content = make<SizedBox>(640, -1, make<LegalMarkdownPreview>(markdown)),
+                  .actions = {make<TextButton>(
+                      close,
+                      ButtonOptions{.onPressed = [&dialogContext] { Navigator::of(dialogContext).pop(); }})},
+                  .scrollable = true}),
+              std::move(guard));
         }));
   }
 

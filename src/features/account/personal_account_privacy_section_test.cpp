@@ -107,6 +107,17 @@ TEST_F(PrivacySectionFixture, NoPublishedNoticeShowsTheTextAndNoControls) {
   EXPECT_FALSE(t.exists(find::byKey("privacy-acknowledge-box")));
 }
 
+TEST_F(PrivacySectionFixture, TheOpenNoticeClosesWhenANewSessionBegins) {
+  auto& t = open();
+  ASSERT_TRUE(t.tap(find::byKey("privacy-read-notice")));
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.exists(find::text("Close")));
+  t.container().read(sessionAuthEpochProvider.notifier())->setState(1);
+  t.pumpAndSettle();
+  EXPECT_FALSE(t.exists(find::text("Close")));
+  EXPECT_TRUE(t.exists(find::byKey("privacy-read-notice")));  // the section stays
+}
+
 TEST_F(PrivacySectionFixture, ATickBelongsToOneEpochAndVersion) {
   auto& t = open();
   EXPECT_FALSE(saveEnabled());
