@@ -315,13 +315,15 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
     const std::vector<ActiveOrganizationSelectorOption> owned = self->owned_;
     DialogOptions options;
     options.barrierDismissible = false;
-    std::optional<IndustrialNetworkJoinChoice> choice = co_await showDialog<IndustrialNetworkJoinChoice>(
+    // Shown before the await: the builder and the defaulted arguments stay out of the awaited expression.
+    kit::Future<std::optional<IndustrialNetworkJoinChoice>> shown = showDialog<IndustrialNetworkJoinChoice>(
         self->context(),
         [owned, epoch](BuildContext&) -> WidgetPtr {
           return make<shared::dialogs::DialogContextGuard>(make<IndustrialNetworkJoinDialog>(owned),
                                                            epochGuard(epoch));
         },
         std::move(options));
+    std::optional<IndustrialNetworkJoinChoice> choice = co_await std::move(shown);
     if (!choice || !self->mounted()) co_return;
     co_await self->saveListing(self, choice->organizationId, choice->category, epoch);
   }
@@ -337,7 +339,8 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
     const std::string cancel(strings.text("networkCancel"));
     const std::string name = row.name;
     DialogOptions options;
-    std::optional<bool> confirmed = co_await showDialog<bool>(
+    // Shown before the await: the builder and the defaulted arguments stay out of the awaited expression.
+    kit::Future<std::optional<bool>> shown = showDialog<bool>(
         self->context(),
         [title, cancel, name, epoch](BuildContext& dialog) -> WidgetPtr {
           return make<shared::dialogs::DialogContextGuard>(
@@ -354,6 +357,7 @@ class NetworkPageState final : public ConsumerState<IndustrialNetworkPage> {
               epochGuard(epoch));
         },
         std::move(options));
+    std::optional<bool> confirmed = co_await std::move(shown);
     if (confirmed != true || !self->mounted()) co_return;
     co_await self->saveListing(self, row.organizationId, std::nullopt, epoch);
   }

@@ -50,7 +50,9 @@ TEST(PersonalAccountFirstStepSection, OpensTheEntryWithAcceptedMaterialOnly) {
     ASSERT_TRUE(step.world.tester->enterText(kit::ui::find::byKey("invitation-token-field"), c.input));
     ASSERT_TRUE(step.world.tap("open-invitation"));
     ASSERT_EQ(step.opened.size(), c.opens ? 1u : 0u);
-    if (c.input.empty()) EXPECT_EQ(step.opened[0], std::nullopt);
+    if (c.input.empty()) {
+      EXPECT_EQ(step.opened[0], std::nullopt);
+    }
   }
 }
 

@@ -207,10 +207,10 @@ std::unique_ptr<StateBase> CreateOrganizationDialog::createState() const {
 }
 
 struct SectionActions {
-  std::function<void(const std::string& id)> enter;
-  std::function<void(const PersonalAccountOrganizationCard&)> invite;  // unset: no invite buttons
-  std::function<void()> create;                                        // unset: no create button
-  std::function<void()> retry;
+  std::function<void(const std::string& id)> enter{};
+  std::function<void(const PersonalAccountOrganizationCard&)> invite{};  // unset: no invite buttons
+  std::function<void()> create{};                                        // unset: no create button
+  std::function<void()> retry{};
 };
 
 class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
@@ -381,8 +381,10 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
     }
     std::function<void()> onTap;
     if (card.canEnter) onTap = [enter = actions.enter, id = card.organizationId] { enter(id); };
+    GestureDetector::Callbacks callbacks;
+    callbacks.onTap = onTap;
     return keyed<GestureDetector>(
-        Key("open-organization-" + card.organizationId), GestureDetector::Callbacks{.onTap = onTap},
+        Key("open-organization-" + card.organizationId), std::move(callbacks),
         make<Container>(
             ContainerOptions{
                 .padding = EdgeInsets::all(12),
@@ -455,7 +457,8 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
                                            .isCurrent = isCurrent};
     DialogOptions options;
     options.barrierDismissible = false;
-    std::optional<std::string> created = co_await showDialog<std::string>(
+    // Shown before the await: the builder and the defaulted arguments stay out of the awaited expression.
+    kit::Future<std::optional<std::string>> shown = showDialog<std::string>(
         self->context(),
         [dialog, epoch, userId](BuildContext&) -> WidgetPtr {
           // Closed when the session or the person changes while it is open.
@@ -471,6 +474,7 @@ class HomePageState final : public ConsumerState<PersonalAccountHomePage> {
                                                            std::move(guard));
         },
         std::move(options));
+    std::optional<std::string> created = co_await std::move(shown);
     if (!created || !isCurrent()) co_return;
     bool selected = false;
     try {

@@ -18,10 +18,10 @@ namespace talvaris {
 struct ActiveOrganizationSelectorOption;
 
 struct PersonalAccountOrganizationCard {
-  std::string organizationId;
-  std::string organizationName;
-  std::string membershipRole;  // as stored
-  std::string statusKey;       // "Aktywna", "Nieaktywna" or "organizationUnavailable"
+  std::string organizationId{};
+  std::string organizationName{};
+  std::string membershipRole{};  // as stored
+  std::string statusKey{};       // "Aktywna", "Nieaktywna" or "organizationUnavailable"
   bool canEnter = false;
   std::optional<OrganizationLogoReference> logo{};
   friend bool operator==(const PersonalAccountOrganizationCard&,
@@ -29,10 +29,10 @@ struct PersonalAccountOrganizationCard {
 };
 
 struct PersonalAccountHubProjection {
-  std::string displayName;
-  std::string email;
-  std::vector<PersonalAccountOrganizationCard> ownedCards;
-  std::vector<PersonalAccountOrganizationCard> otherCards;
+  std::string displayName{};
+  std::string email{};
+  std::vector<PersonalAccountOrganizationCard> ownedCards{};
+  std::vector<PersonalAccountOrganizationCard> otherCards{};
 };
 
 // Active memberships only, in the directory's order; owner cards apart from the others.

@@ -19,6 +19,11 @@
 namespace talvaris {
 namespace {
 
+AppUser ala() {
+  AppUser user{ProfileId::require("p1"), "Ala", "Nowak", "", true};
+  return user;
+}
+
 namespace find = kit::ui::find;
 using kit::Json;
 using kit::ui::make;
@@ -77,8 +82,7 @@ class PrivacySectionFixture : public ::testing::Test {
     tester.emplace(kit::ui::WidgetTester::Options{
         .surfaceSize = {1024, 900},
         .overrides = {backendClientProvider.overrideWithValue(client),
-                      currentUserProvider.overrideWithValue(std::optional<AppUser>(AppUser{
-                          .id = ProfileId::require("p1"), .firstName = "Ala", .lastName = "Nowak"}))}});
+                      currentUserProvider.overrideWithValue(std::optional<AppUser>(ala()))}});
     tester->pumpWidget(make<kit::ui::LocaleScope>(
         "en", make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
                   .home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {

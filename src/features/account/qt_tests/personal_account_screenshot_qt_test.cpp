@@ -36,6 +36,14 @@
 namespace talvaris {
 namespace {
 
+// The running version, released: no update notice over the pages.
+AppReleaseManifest currentRelease() {
+  AppReleaseManifest release;
+  release.version = std::string(AppReleaseInfo::currentVersion);
+  release.releasedAt = kit::parseIso8601("2026-11-20T10:00:00Z");
+  return release;
+}
+
 using kit::Json;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
@@ -119,9 +127,7 @@ class PersonalAccountScreenshots : public ::testing::Test {
             PersonalWalletLoader([wallet] { return kit::Future<Json>::ready(wallet); })),
         serviceCompanySettingsControllerProvider.overrideWith(
             [settings](kit::Ref&) { return std::make_shared<testing::FixedSettingsController>(settings); }),
-        latestAppReleaseProvider.overrideWithValue(std::optional<AppReleaseManifest>(
-            AppReleaseManifest{.version = std::string(AppReleaseInfo::currentVersion),
-                               .releasedAt = kit::parseIso8601("2026-11-20T10:00:00Z")})),
+        latestAppReleaseProvider.overrideWithValue(std::optional<AppReleaseManifest>(currentRelease())),
         industrialNetworkDirectoryProvider.overrideWithValue(
             std::shared_ptr<IndustrialNetworkDirectory>(std::make_shared<ScreenshotNetworkDirectory>())),
         localPreferencesProvider.overrideWithValue(
