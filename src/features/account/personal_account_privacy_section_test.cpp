@@ -19,7 +19,7 @@
 namespace talvaris {
 namespace {
 
-AppUser ala() {
+AppUser noticeReader() {
   AppUser user{ProfileId::require("p1"), "Ala", "Nowak", "", true};
   return user;
 }
@@ -82,7 +82,7 @@ class PrivacySectionFixture : public ::testing::Test {
     tester.emplace(kit::ui::WidgetTester::Options{
         .surfaceSize = {1024, 900},
         .overrides = {backendClientProvider.overrideWithValue(client),
-                      currentUserProvider.overrideWithValue(std::optional<AppUser>(ala()))}});
+                      currentUserProvider.overrideWithValue(std::optional<AppUser>(noticeReader()))}});
     tester->pumpWidget(make<kit::ui::LocaleScope>(
         "en", make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
                   .home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
