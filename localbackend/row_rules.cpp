@@ -108,8 +108,9 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
       }
       return false;
     }
-    if (hasColumn(row, "service_company_id") || hasColumn(row, "organization_id")) return false;
+    // A person's row whose organization is not set (an application, a request of their own) is theirs.
     if (hasColumn(row, "profile_id")) return textCell(row, "profile_id") == me;
+    if (hasColumn(row, "service_company_id") || hasColumn(row, "organization_id")) return false;
     return true;
   };
 }

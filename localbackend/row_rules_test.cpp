@@ -82,6 +82,10 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
       // A person's own rows, the platform's tables and shared catalogues.
       {"staff", "user_preferences", R"({"profile_id":"staff"})", write, true},
       {"staff", "user_preferences", R"({"profile_id":"owner"})", read, false},
+      {"owner", "service_company_recruitment_applications",
+       R"({"profile_id":"owner","service_company_id":null})", read, true},
+      {"staff", "service_company_recruitment_applications",
+       R"({"profile_id":"owner","service_company_id":null})", read, false},
       {"staff", "platform_system_role_assignments", R"({"profile_id":"staff","role_key":"platform_owner"})",
        write, false},
       {"operator", "platform_module_catalog", R"({"module_key":"devices"})", write, true},

@@ -1,4 +1,5 @@
-// The personal account's demo data: the published platform legal documents and their anonymous read.
+// The personal account's demo data: the published platform legal documents and their anonymous read, the
+// data requests, the privacy notice, the industrial network and the owner's past programme application.
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
@@ -18,6 +19,7 @@ constexpr const char* kLegalVersions = "platform_legal_document_versions";
 constexpr const char* kLifecycleCases = "data_lifecycle_cases";
 constexpr std::size_t kLifecyclePage = 50;
 constexpr const char* kNetworkListings = "industrial_network_listings";
+constexpr const char* kRecruitmentApplications = "service_company_recruitment_applications";
 constexpr const char* kPrivacyAcknowledgements = "privacy_notice_acknowledgements";
 constexpr const char* kPrivacyVersionId = "5e1f0000-0000-4000-8000-000000000001";
 
@@ -55,6 +57,22 @@ void seedPersonalAccount(FakeBackend& backend) {
                                      {"organization_name", "Chłodnictwo Północ"},
                                      {"activity_category", "Chłodnictwo przemysłowe"}}}),
                    {"organization_id"});
+  // The owner's past application to the platform's programme (the onboarding page shows the newest).
+  backend.setTable(kRecruitmentApplications,
+                   Json::array({Json{{"id", "7a0c0000-0000-4000-8000-000000000001"},
+                                     {"profile_id", demo::kOwnerId},
+                                     {"company_name", "Serwis Maszyn Nowak"},
+                                     {"contact_name", "Anna Nowak"},
+                                     {"contact_email", "owner@demo.talvaris.test"},
+                                     {"contact_phone", nullptr},
+                                     {"business_description", "Serwis obrabiarek CNC"},
+                                     {"industry", "Serwis maszyn"},
+                                     {"approximate_employee_count", 12},
+                                     {"status", "approved"},
+                                     {"owner_note", "Witamy w programie wdrożeniowym."},
+                                     {"service_company_id", nullptr},
+                                     {"assigned_program_id", nullptr},
+                                     {"created_at", "2026-03-02T09:30:00Z"}}}));
   backend.setTable(kLifecycleCases, Json::array({Json{{"id", "d1a00000-0000-4000-8000-000000000001"},
                                                       {"profile_id", demo::kOwnerId},
                                                       {"organization_id", nullptr},

@@ -10,6 +10,7 @@
 #include "src/account/privacy_notice.h"
 #include "src/legal/legal_markdown.h"
 #include "src/legal/platform_settings_store.h"
+#include "src/repositories/commercial_configuration_repository.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {
@@ -98,6 +99,25 @@ TEST(PersonalAccountArea, DataRequestsPrepareOncePerRequestIdAndConfirm) {
   world.loop.runUntilIdle();
   ASSERT_TRUE(network.hasValue());
   EXPECT_EQ(network.value().size(), 2u);
+}
+
+TEST(PersonalAccountArea, TheOwnersProgrammeApplicationLoadsThroughTheRepository) {
+  talvaris::testing::OrganizationContextTestWorld world;
+  for (LocalArea& area : localAreas()) {
+    if (area.name != "accounts" && area.name != "personal_account") continue;
+    area.seed(*world.backend);
+    area.install(*world.backend);
+  }
+  auto signedIn = world.client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(signedIn.hasValue());
+  CommercialConfigurationRepository repository(world.client);
+  auto application = repository.getMyRecruitmentApplication();
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(application.hasValue());
+  ASSERT_TRUE(application.value().has_value());
+  EXPECT_EQ(application.value()->companyName, "Serwis Maszyn Nowak");
+  EXPECT_EQ(application.value()->status, RecruitmentApplicationStatus::approved);
 }
 
 }  // namespace

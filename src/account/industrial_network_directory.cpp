@@ -56,8 +56,8 @@ kit::Future<void> SupabaseIndustrialNetworkDirectory::setListing(std::string org
   return networkListingSet(client_->rpc("set_industrial_network_listing", params.build()));
 }
 
-IndustrialNetworkPage industrialNetworkPage(std::vector<IndustrialNetworkListing> rows) {
-  IndustrialNetworkPage page;
+IndustrialNetworkListingPage industrialNetworkPage(std::vector<IndustrialNetworkListing> rows) {
+  IndustrialNetworkListingPage page;
   if (rows.size() > kIndustrialNetworkPageSize) {
     rows.resize(kIndustrialNetworkPageSize);
     page.nextCursor = rows.back().organizationId;

@@ -2,7 +2,7 @@
 // sees, paged by organization id; an owner lists a company under a business category or withdraws it.
 //
 //   auto rows = co_await directory->list(std::nullopt);            // up to 51 rows
-//   talvaris::IndustrialNetworkPage page = talvaris::industrialNetworkPage(rows);
+//   talvaris::IndustrialNetworkListingPage page = talvaris::industrialNetworkPage(rows);
 #pragma once
 
 #include <memory>
@@ -57,11 +57,11 @@ class SupabaseIndustrialNetworkDirectory final : public IndustrialNetworkDirecto
 inline constexpr std::size_t kIndustrialNetworkPageSize = 50;
 
 // One page as shown: the first 50 rows; a 51st row means a next page after the 50th row's id.
-struct IndustrialNetworkPage {
+struct IndustrialNetworkListingPage {
   std::vector<IndustrialNetworkListing> rows{};
   std::optional<std::string> nextCursor{};
 };
-IndustrialNetworkPage industrialNetworkPage(std::vector<IndustrialNetworkListing> rows);
+IndustrialNetworkListingPage industrialNetworkPage(std::vector<IndustrialNetworkListing> rows);
 
 extern const kit::Provider<std::shared_ptr<IndustrialNetworkDirectory>> industrialNetworkDirectoryProvider;
 

@@ -10,8 +10,14 @@
 #include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
+#include "src/core/app_user.h"
 #include "src/features/account/mfa_verification_dialog.h"
+#include "src/features/account/personal_account_home_page.h"
+#include "src/features/account/personal_account_ports.h"
+#include "src/features/account/personal_account_sections.h"
 #include "src/features/inventory/inventory_page.h"
+#include "src/features/invitations/invitation_acceptance_page.h"
+#include "src/features/invitations/invitation_activation_page.h"
 #include "src/features/invitations/invitation_overrides.h"
 #include "src/features/invitations/organization_person_invite_dialog.h"
 #include "src/features/organization_people/organization_people_section.h"
@@ -29,11 +35,13 @@
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
+#include "src/parties/party_sharing.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/app_router.h"
+#include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
 
@@ -52,6 +60,27 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
   }
   const std::optional<std::string> section;
 };
+
+// The personal home's invite button on an owned organization's card opens the person invite dialog.
+kit::Future<std::optional<std::string>> invitePersonFromPersonalHome(
+    kit::ui::BuildContext& context, std::string organizationId, std::string organizationName,
+    const ActiveOrganizationContextSnapshot& snapshot) {
+  const ActiveOrganizationContextSnapshot origin = snapshot;
+  const std::optional<std::string> actingOrganizationId;
+  std::optional<OrganizationPersonInviteClose> closed = co_await showOrganizationPersonInviteDialog(
+      context, organizationId, organizationName, origin, actingOrganizationId);
+  co_return closed ? closed->managedRecipientEmail : std::nullopt;
+}
+
+// The invitation pages the personal account's invitations destination hosts.
+PersonalAccountHostedPages personalAccountInvitationPages() {
+  PersonalAccountHostedPages pages;
+  pages.invitationAcceptance = [](std::optional<std::string> material) {
+    return kit::ui::make<InvitationAcceptancePage>(std::move(material));
+  };
+  pages.invitationActivation = [] { return kit::ui::make<InvitationActivationPage>(); };
+  return pages;
+}
 
 // The people section's invite button opens the person invite dialog; a person the inviter chose to
 // manage comes back as their e-mail.
@@ -169,6 +198,21 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                            partyRegistryVerificationProvider.overrideWithValue(PartyRegistryStepUp(
                                [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
                      }});
+  // The personal account: not a workspace module, the signed-in home's personal surface.
+  modules.push_back(
+      {.name = "personal_account", .overrides = [](const TalvarisCompositionRoot&) {
+         return std::vector<kit::Override>{
+             personalAccountSurfaceProvider.overrideWithValue(
+                 PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); })),
+             signedInThemeModeFromAccountSettings(),
+             personalAccountInvitePersonProvider.overrideWithValue(
+                 PersonalAccountInvitePerson(&invitePersonFromPersonalHome)),
+             personalAccountHostedPagesProvider.overrideWithValue(personalAccountInvitationPages()),
+             personalAccountSettingsSectionsProvider.overrideWithValue(
+                 std::vector<PersonalAccountSettingsSectionBuilder>{[](const AppUser& user) {
+                   return kit::ui::make<MyAccountPartySharing>(user.id.value());
+                 }})};
+       }});
   return modules;
 }
 

@@ -106,7 +106,8 @@ TEST(CmmsApp, SignsInAndOutThroughTheLoginPage) {
   world.signInThroughThePage(t);
   EXPECT_FALSE(t.exists(find::byKey("login-page")));
   EXPECT_TRUE(t.exists(find::text("Ala Nowak")));
-  ASSERT_TRUE(t.tap(find::byKey("session-logout")));
+  // The personal account's menu signs out.
+  ASSERT_TRUE(t.tap(find::byKey("personal-menu-logout")));
   t.pumpAndSettle();
   EXPECT_TRUE(t.exists(find::byKey("login-page")));
   EXPECT_EQ(world.backend->liveSessions(world.userId), 0u);

@@ -138,10 +138,17 @@ WidgetPtr plainFrame(WidgetPtr page, const std::string& language, ThemeMode them
 
 }  // namespace
 
+const kit::Provider<PersonalAccountSurfaceBuilder> personalAccountSurfaceProvider([](kit::Ref&) {
+  return PersonalAccountSurfaceBuilder();
+});
+
+const kit::Provider<ThemeMode> signedInThemeModeProvider([](kit::Ref&) { return ThemeMode::system; });
+
 WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
   (void)ref.watch(authenticatedUiSelectionSessionBinderProvider);
   (void)ref.watch(authenticatedDirectoryReconciliationBinderProvider);
   const AuthenticatedAppSurface& surface = ref.watch(authenticatedAppSurfaceProvider);
+  const ThemeMode themeMode = ref.watch(signedInThemeModeProvider);
   return std::visit(
       kit::overloaded{
           [&](const AuthenticatedAppSurfaceOrganizationWorkspace& workspace) -> WidgetPtr {
@@ -158,6 +165,8 @@ WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
                                                      }}));
           },
           [&](const AuthenticatedAppSurfacePersonalAccount&) {
+            if (const PersonalAccountSurfaceBuilder& personal = ref.watch(personalAccountSurfaceProvider))
+              return plainFrame(personal(), language, themeMode);
             return plainFrame(make<SignedInSurfacePage>("personal-account-surface", "personalAccount"),
                               language, themeMode);
           },

@@ -8,12 +8,23 @@
 //
 //   make<talvaris::AuthenticatedSessionHome>("pl", kit::ui::material::ThemeMode::dark);
 #pragma once
+#include <functional>
 #include <string>
 
+#include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/material/app.h"
 
 namespace talvaris {
+
+// The screen of the personal account surface (the personal account's home in its shell); the composition
+// root binds it. Unbound: the signed-in app bar over the person's name.
+using PersonalAccountSurfaceBuilder = std::function<kit::ui::WidgetPtr()>;
+extern const kit::Provider<PersonalAccountSurfaceBuilder> personalAccountSurfaceProvider;
+
+// The signed-in frames' light or dark choice (the person's appearance setting, bound by the composition
+// root). Unbound: the system's.
+extern const kit::Provider<kit::ui::material::ThemeMode> signedInThemeModeProvider;
 
 class AuthenticatedSessionHome final : public kit::ui::ConsumerWidget {
  public:

@@ -3,7 +3,6 @@
 #include "src/features/account/personal_account_privacy_section.h"
 
 #include "kit/async/helpers.h"
-#include "kit/os/url_launcher.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
@@ -17,8 +16,8 @@
 #include "src/account/privacy_notice.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
-#include "src/core/platform_port_providers.h"
 #include "src/features/account/data_lifecycle_dialog.h"
+#include "src/features/account/personal_account_ports.h"
 #include "src/features/legal/legal_markdown_preview.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
@@ -26,6 +25,7 @@
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris {
 
@@ -183,21 +183,29 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
     const std::string language =
         canonicalLanguageCode(requiredScopeLanguageCode(context(), "PrivacySection"));
     const std::string url = cookiePolicyUrl(ref().read(appSettingsProvider).publicSiteUrl, language);
-    kit::spawn(ref().read(appUrlLauncherProvider)->launch(url, kit::LaunchTarget::newWindow));
+    if (PersonalAccountExternalUriOpener open = ref().read(personalAccountExternalUriOpenerProvider))
+      kit::spawn(open(url));
   }
 
   void showNotice(std::string title) {
     const std::string markdown = notice_ ? notice_->markdown : std::string();
     const std::string close(B4Strings::of(context()).text("close"));
-    kit::spawn(
-        showDialog<bool>(context(), [title, markdown, close](BuildContext& dialogContext) -> WidgetPtr {
-          return make<AlertDialog>(AlertDialogOptions{
-              .title = title,
-              .content = make<SizedBox>(640, -1, make<LegalMarkdownPreview>(markdown)),
-              .actions = {make<TextButton>(
-                  close,
-                  ButtonOptions{.onPressed = [&dialogContext] { Navigator::of(dialogContext).pop(); }})},
-              .scrollable = true});
+    const int epoch = ref().read(sessionAuthEpochProvider);
+    kit::spawn(showDialog<bool>(
+        context(), [title, markdown, close, epoch](BuildContext& dialogContext) -> WidgetPtr {
+          // The notice read in one session closes when another begins.
+          shared::dialogs::DialogContextGuardOptions guard{.contextMatches = [epoch](WidgetRef& ref) {
+            return ref.watch(sessionAuthEpochProvider) == epoch;
+          }};
+          return make<shared::dialogs::DialogContextGuard>(
+              make<AlertDialog>(AlertDialogOptions{
+                  .title = title,
+                  .content = make<SizedBox>(640, -1, make<LegalMarkdownPreview>(markdown)),
+                  .actions = {make<TextButton>(
+                      close,
+                      ButtonOptions{.onPressed = [&dialogContext] { Navigator::of(dialogContext).pop(); }})},
+                  .scrollable = true}),
+              std::move(guard));
         }));
   }
 

@@ -19,6 +19,11 @@
 namespace talvaris {
 namespace {
 
+AppUser noticeReader() {
+  AppUser user{ProfileId::require("p1"), "Ala", "Nowak", "", true};
+  return user;
+}
+
 namespace find = kit::ui::find;
 using kit::Json;
 using kit::ui::make;
@@ -77,8 +82,7 @@ class PrivacySectionFixture : public ::testing::Test {
     tester.emplace(kit::ui::WidgetTester::Options{
         .surfaceSize = {1024, 900},
         .overrides = {backendClientProvider.overrideWithValue(client),
-                      currentUserProvider.overrideWithValue(std::optional<AppUser>(AppUser{
-                          .id = ProfileId::require("p1"), .firstName = "Ala", .lastName = "Nowak"}))}});
+                      currentUserProvider.overrideWithValue(std::optional<AppUser>(noticeReader()))}});
     tester->pumpWidget(make<kit::ui::LocaleScope>(
         "en", make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
                   .home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
@@ -105,6 +109,17 @@ TEST_F(PrivacySectionFixture, NoPublishedNoticeShowsTheTextAndNoControls) {
   auto& t = open();
   EXPECT_TRUE(t.exists(find::text("The privacy notice is not yet available for acknowledgement.")));
   EXPECT_FALSE(t.exists(find::byKey("privacy-acknowledge-box")));
+}
+
+TEST_F(PrivacySectionFixture, TheOpenNoticeClosesWhenANewSessionBegins) {
+  auto& t = open();
+  ASSERT_TRUE(t.tap(find::byKey("privacy-read-notice")));
+  t.pumpAndSettle();
+  ASSERT_TRUE(t.exists(find::text("Close")));
+  t.container().read(sessionAuthEpochProvider.notifier())->setState(1);
+  t.pumpAndSettle();
+  EXPECT_FALSE(t.exists(find::text("Close")));
+  EXPECT_TRUE(t.exists(find::byKey("privacy-read-notice")));  // the section stays
 }
 
 TEST_F(PrivacySectionFixture, ATickBelongsToOneEpochAndVersion) {

@@ -112,6 +112,7 @@ struct OwnedOrganizationDraft {
   std::optional<std::string> companyEmail{};
   std::optional<std::string> companyPhone{};
   std::optional<std::string> requestId{};  // the set-up flow's idempotency id
+  friend bool operator==(const OwnedOrganizationDraft&, const OwnedOrganizationDraft&) = default;
 };
 
 class OwnedOrganizationCreator {

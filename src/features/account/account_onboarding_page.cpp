@@ -1,0 +1,212 @@
+// The onboarding page: the last recruitment application and the ways on.
+#include "src/features/account/account_onboarding_page.h"
+
+#include "kit/async/helpers.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/navigator.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/snack_bar.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/text.h"
+#include "kit/ui/wrap.h"
+#include "src/core/backend_client_provider.h"
+#include "src/features/account/personal_account_ports.h"
+#include "src/identity/session_providers.h"
+#include "src/l10n/b4_strings.h"
+#include "src/models/domain/service_company.h"
+#include "src/repositories/commercial_configuration_repository.h"
+#include "src/shared/controls/app_button.h"
+#include "src/shared/controls/app_logo.h"
+#include "src/shared/controls/app_surfaces.h"
+
+namespace talvaris {
+
+using namespace kit::ui;
+using namespace kit::ui::material;
+using shared::controls::AppButton;
+using shared::controls::AppButtonOptions;
+using shared::controls::AppButtonVariant;
+
+namespace {
+
+const char* statusLabel(RecruitmentApplicationStatus status) {
+  switch (status) {
+    case RecruitmentApplicationStatus::pending:
+      return "Oczekuje na rozpatrzenie";
+    case RecruitmentApplicationStatus::needsInformation:
+      return "Wymaga uzupełnienia";
+    case RecruitmentApplicationStatus::waitlisted:
+      return "Lista oczekujących";
+    case RecruitmentApplicationStatus::approved:
+      return "Zatwierdzone";
+    case RecruitmentApplicationStatus::rejected:
+      return "Odrzucone";
+  }
+  return "Oczekuje na rozpatrzenie";
+}
+
+enum class ApplicationRead { pending, failed, done };
+
+class OnboardingState final : public ConsumerState<AccountOnboardingPage> {
+ public:
+  void initState() override {
+    repository_ = std::make_shared<CommercialConfigurationRepository>(ref().read(backendClientProvider));
+    refresh();
+  }
+  void dispose() override {
+    ++generation_;
+    State::dispose();
+  }
+
+  WidgetPtr build(BuildContext& context) override {
+    const B4Strings strings = B4Strings::of(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    WidgetPtr content;
+    if (read_ == ApplicationRead::pending) {
+      content = keyed<Center>(Key("onboarding-loading"), make<CircularProgressIndicator>());
+    } else if (read_ == ApplicationRead::failed) {
+      content = make<shared::controls::AppCard>(make<Column>(
+          WidgetList{
+              make<Text>(text("Nie udało się odczytać zgłoszenia.")), SizedBox::ofHeight(12),
+              make<Align>(keyed<AppButton>(Key("onboarding-retry"), text("retry"),
+                                           AppButtonOptions{.onPressed = [this] { refreshAccount(); }}),
+                          Alignment::centerLeft())},
+          FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch, .mainAxisSize = MainAxisSize::min}));
+    } else {
+      content = overview(context, strings);
+    }
+    return keyed<Scaffold>(
+        Key("account-onboarding-page"),
+        ScaffoldOptions{
+            .appBar = make<AppBar>(AppBarOptions{
+                .titleWidget = make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{.size = 34}),
+                .actions = {keyed<TextButton>(
+                    Key("onboarding-logout"), text("logout"),
+                    ButtonOptions{.onPressed = [this] { logout(); },
+                                  .icon = make<Icon>("logout", IconOptions{.size = 18})})},
+                .automaticallyImplyLeading = false}),
+            .body = make<SingleChildScrollView>(make<Align>(
+                make<SizedBox>(760, -1, make<Padding>(EdgeInsets::symmetric(0, 24), std::move(content))),
+                Alignment::topCenter()))});
+  }
+
+ private:
+  using Self = std::shared_ptr<OnboardingState>;
+
+  WidgetPtr overview(BuildContext& context, const B4Strings& strings) {
+    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    TextStyle title = Theme::of(context).textTheme.titleLarge;
+    title.fontWeight = 700;
+    WidgetList children{
+        make<Text>(text("Dotychczasowe zgłoszenia"), TextOptions{.style = title}), SizedBox::ofHeight(8),
+        make<Text>(text("Tutaj sprawdzisz status wcześniejszego zgłoszenia. Nowe potrzeby firmy opisz w "
+                        "formularzu doboru systemu.")),
+        SizedBox::ofHeight(16)};
+    if (!application_) {
+      children.push_back(
+          keyed<Text>(Key("onboarding-no-application"), text("Nie masz wcześniejszego zgłoszenia.")));
+    } else {
+      WidgetList status{make<Text>(application_->companyName,
+                                   TextOptions{.style = Theme::of(context).textTheme.titleMedium}),
+                        SizedBox::ofHeight(4),
+                        make<Text>(text("status") + ": " + text(statusLabel(application_->status)))};
+      if (application_->ownerNote && !application_->ownerNote->empty()) {
+        status.push_back(SizedBox::ofHeight(4));
+        status.push_back(keyed<Text>(Key("onboarding-owner-note"), *application_->ownerNote));
+      }
+      children.push_back(keyed<shared::controls::AppCard>(
+          Key("onboarding-application"),
+          make<Column>(std::move(status), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
+                                                      .mainAxisSize = MainAxisSize::min})));
+    }
+    children.push_back(SizedBox::ofHeight(20));
+    const PersonalAccountHostedPages pages = ref().read(personalAccountHostedPagesProvider);
+    std::function<void()> openActivation;
+    if (pages.invitationActivation) {
+      openActivation = [this, page = pages.invitationActivation] {
+        kit::spawn(Navigator::of(this->context()).push(pageRoute([page](BuildContext&) { return page(); })));
+      };
+    }
+    children.push_back(make<Wrap>(
+        WidgetList{
+            keyed<AppButton>(Key("onboarding-find-system"), text("Dobierz system do firmy"),
+                             AppButtonOptions{.onPressed = widget().onFindSystem, .icon = "architecture"}),
+            keyed<AppButton>(
+                Key("onboarding-have-invitation"), text("Mam zaproszenie"),
+                AppButtonOptions{
+                    .onPressed = openActivation, .icon = "key", .variant = AppButtonVariant::secondary}),
+            keyed<AppButton>(Key("onboarding-refresh"), text("Odśwież status"),
+                             AppButtonOptions{.onPressed = [this] { refreshAccount(); },
+                                              .icon = "refresh",
+                                              .variant = AppButtonVariant::ghost})},
+        WrapOptions{.spacing = 12, .runSpacing = 8}));
+    return make<shared::controls::AppCard>(
+        make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                                      .mainAxisSize = MainAxisSize::min}),
+        EdgeInsets::all(24));
+  }
+
+  void refresh() {
+    const int generation = ++generation_;
+    read_ = ApplicationRead::pending;
+    kit::spawn(readApplication(std::static_pointer_cast<OnboardingState>(retain()), generation, repository_));
+  }
+
+  static kit::Future<void> readApplication(Self self, int generation,
+                                           std::shared_ptr<CommercialConfigurationRepository> repository) {
+    std::optional<ServiceCompanyRecruitmentApplication> application;
+    bool failed = false;
+    try {
+      application = co_await repository->getMyRecruitmentApplication();
+    } catch (...) {
+      failed = true;
+    }
+    if (!self->mounted() || generation != self->generation_) co_return;
+    self->setState([&] {
+      self->application_ = std::move(application);
+      self->read_ = failed ? ApplicationRead::failed : ApplicationRead::done;
+    });
+  }
+
+  void refreshAccount() {
+    kit::spawn(runRefreshAccount(std::static_pointer_cast<OnboardingState>(retain())));
+  }
+
+  static kit::Future<void> runRefreshAccount(Self self) {
+    bool failed = false;
+    try {
+      co_await self->ref().read(sessionControllerProvider.notifier())->refreshCurrentProfile();
+    } catch (...) {
+      failed = true;
+    }
+    if (!self->mounted()) co_return;
+    if (failed) {
+      ScaffoldMessenger::of(self->context())
+          .showSnackBar({.content = std::string(
+                             B4Strings::of(self->context()).text("Nie udało się odświeżyć statusu konta."))});
+      co_return;
+    }
+    self->setState([&] { self->refresh(); });
+  }
+
+  void logout() { kit::spawn(ref().read(sessionControllerProvider.notifier())->logout()); }
+
+  std::shared_ptr<CommercialConfigurationRepository> repository_;
+  std::optional<ServiceCompanyRecruitmentApplication> application_;
+  ApplicationRead read_ = ApplicationRead::pending;
+  int generation_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> AccountOnboardingPage::createState() const {
+  return std::make_unique<OnboardingState>();
+}
+
+}  // namespace talvaris

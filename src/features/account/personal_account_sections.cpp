@@ -1,0 +1,513 @@
+// The name, security and appearance sections of the account settings page.
+#include "src/features/account/personal_account_sections.h"
+
+#include "kit/async/helpers.h"
+#include "kit/text/case_mapping.h"
+#include "kit/text/trim.h"
+#include "kit/text/utf8.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/chips.h"
+#include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/form.h"
+#include "kit/ui/material/snack_bar.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/text.h"
+#include "kit/ui/text_editing.h"
+#include "kit/ui/wrap.h"
+#include "src/features/auth/password_reset_dialog.h"
+#include "src/features/service_company/settings/service_company_settings_controller.h"
+#include "src/identity/session_providers.h"
+#include "src/identity/session_state_providers.h"
+#include "src/l10n/b4_strings.h"
+#include "src/shared/controls/app_button.h"
+#include "src/shared/controls/app_fields.h"
+#include "src/shared/controls/app_surfaces.h"
+#include "src/workspace/authenticated_session_home.h"
+
+namespace talvaris {
+
+using namespace kit::ui;
+using namespace kit::ui::material;
+using shared::controls::AppButton;
+using shared::controls::AppButtonOptions;
+using shared::controls::AppButtonVariant;
+using shared::controls::AppSection;
+using shared::controls::AppSectionOptions;
+
+std::optional<std::string> personalRequiredNameProblem(const std::string& value) {
+  if (kit::text::trim(value).empty()) return "requiredField";
+  return std::nullopt;
+}
+
+std::optional<std::string> personalNewPasswordProblem(const std::string& value) {
+  if (kit::text::utf16Length(value) < 8) return "passwordTooShort";
+  return std::nullopt;
+}
+
+std::optional<std::string> personalRepeatedPasswordProblem(const std::string& value,
+                                                           const std::string& password) {
+  if (value != password) return "passwordMismatch";
+  return std::nullopt;
+}
+
+std::optional<std::string> personalNewEmailProblem(const std::string& value,
+                                                   const std::string& currentEmail) {
+  const std::string trimmed(kit::text::trim(value));
+  if (trimmed.empty() || trimmed.find('@') == std::string::npos) return "Podaj poprawny adres e-mail.";
+  if (kit::text::toLower(trimmed) == kit::text::toLower(std::string(kit::text::trim(currentEmail))))
+    return "differentEmail";
+  return std::nullopt;
+}
+
+namespace {
+
+Validator translated(const B4Strings& strings,
+                     std::function<std::optional<std::string>(const std::string&)> rule) {
+  return [strings, rule](const std::string& value) -> std::optional<std::string> {
+    std::optional<std::string> key = rule(value);
+    if (!key) return std::nullopt;
+    return std::string(strings.text(*key));
+  };
+}
+
+WidgetPtr formColumn(WidgetList children) {
+  WidgetList out;
+  for (WidgetPtr& child : children) {
+    if (!out.empty()) out.push_back(SizedBox::ofHeight(12));
+    out.push_back(std::move(child));
+  }
+  return make<Column>(std::move(out), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                                  .mainAxisSize = MainAxisSize::min});
+}
+
+WidgetPtr buttonRow(WidgetList buttons) {
+  return make<Align>(make<Wrap>(std::move(buttons), WrapOptions{.spacing = 8, .runSpacing = 8}),
+                     Alignment::centerRight());
+}
+
+void showSectionBrief(BuildContext& context, std::string_view key) {
+  ScaffoldMessenger::of(context).showSnackBar({.content = std::string(B4Strings::of(context).text(key))});
+}
+
+// --- Name section ---
+
+class NameSectionState final : public ConsumerState<PersonalAccountSettingsSection> {
+ public:
+  void initState() override {
+    first_ = std::make_shared<TextEditingController>(widget().user.firstName);
+    last_ = std::make_shared<TextEditingController>(widget().user.lastName);
+  }
+
+  void didUpdateWidget(const PersonalAccountSettingsSection& old) override {
+    const AppUser& user = widget().user;
+    if (user.id != old.user.id) {
+      ++binding_;
+      form_->reset();
+      first_->setText(user.firstName);
+      last_->setText(user.lastName);
+      saving_ = false;
+      confirmed_ = false;
+      ScaffoldMessenger::of(context()).clearSnackBars();
+      return;
+    }
+    if (user.firstName == old.user.firstName && user.lastName == old.user.lastName) return;
+    const bool untouched = first_->text() == old.user.firstName && last_->text() == old.user.lastName;
+    if (untouched && !saving_) {
+      first_->setText(user.firstName);
+      last_->setText(user.lastName);
+    }
+  }
+
+  void dispose() override {
+    ++binding_;
+    ++serial_;
+    State::dispose();
+  }
+
+  WidgetPtr build(BuildContext& context) override {
+    const B4Strings strings = B4Strings::of(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    WidgetList children{
+        keyed<TextFormField>(
+            Key("personal-account-first-name"),
+            TextFormFieldOptions{.field = {.controller = first_,
+                                           .decoration = {.labelText = text("Imię")},
+                                           .textInputAction = TextInputAction::next},
+                                 .validator = translated(strings, personalRequiredNameProblem)}),
+        keyed<TextFormField>(
+            Key("personal-account-last-name"),
+            TextFormFieldOptions{.field = {.controller = last_,
+                                           .decoration = {.labelText = text("Nazwisko")},
+                                           .textInputAction = TextInputAction::done,
+                                           .onSubmitted = [this](const std::string&) { save(); }},
+                                 .validator = translated(strings, personalRequiredNameProblem)}),
+        make<Text>(text("E-mail logowania") + ": " + widget().user.email),
+        make<Text>(text("Imię i nazwisko dotyczą Twojego konta we wszystkich organizacjach."),
+                   TextOptions{.style = Theme::of(context).textTheme.bodySmall})};
+    if (confirmed_)
+      children.push_back(keyed<Text>(Key("personal-account-confirmed"), text("Zapis potwierdzony.")));
+    children.push_back(
+        buttonRow({keyed<AppButton>(
+                       Key("personal-account-cancel"), text("Anuluj"),
+                       AppButtonOptions{.onPressed = saving_ ? std::function<void()>() : [this] { reset(); },
+                                        .variant = AppButtonVariant::secondary}),
+                   keyed<AppButton>(
+                       Key("personal-account-save"), text(saving_ ? "saving" : "saveChanges"),
+                       AppButtonOptions{.onPressed = saving_ ? std::function<void()>() : [this] { save(); },
+                                        .icon = "save"})}));
+    return make<AppSection>(AppSectionOptions{.title = text("Moje konto"), .icon = "person"},
+                            make<Form>(formColumn(std::move(children)), FormOptions{.controller = form_}));
+  }
+
+ private:
+  using Self = std::shared_ptr<NameSectionState>;
+
+  void reset() {
+    setState([&] {
+      form_->reset();
+      first_->setText(widget().user.firstName);
+      last_->setText(widget().user.lastName);
+      confirmed_ = false;
+    });
+  }
+
+  void save() {
+    if (saving_ || !form_->validate()) return;
+    const std::string userId = widget().user.id.value();
+    const int binding = binding_;
+    const int serial = ++serial_;
+    setState([&] {
+      saving_ = true;
+      confirmed_ = false;
+    });
+    kit::spawn(runSave(std::static_pointer_cast<NameSectionState>(retain()), userId, binding, serial,
+                       first_->text(), last_->text()));
+  }
+
+  bool isCurrentSave(const std::string& userId, int binding, int serial) {
+    return mounted() && widget().user.id.value() == userId && binding_ == binding && serial_ == serial;
+  }
+
+  bool currentUserIs(const std::string& userId) {
+    const std::optional<AppUser> user = ref().read(currentUserProvider);
+    return user && user->id.value() == userId;
+  }
+
+  static kit::Future<void> runSave(Self self, std::string userId, int binding, int serial, std::string first,
+                                   std::string last) {
+    std::shared_ptr<const AccountSettingsRepository> repository =
+        self->ref().read(accountSettingsRepositoryProvider);
+    bool failed = false;
+    try {
+      co_await repository->updateCurrentUserName(first, last);
+      if (!self->isCurrentSave(userId, binding, serial)) co_return;
+      if (self->currentUserIs(userId)) {
+        co_await self->ref().read(sessionControllerProvider.notifier())->refreshCurrentProfile();
+        if (!self->isCurrentSave(userId, binding, serial)) co_return;
+        if (self->currentUserIs(userId)) {
+          self->setState([&] { self->confirmed_ = true; });
+          showSectionBrief(self->context(), "Dane konta zostały zapisane.");
+        }
+      }
+    } catch (...) {
+      failed = true;
+    }
+    if (!self->isCurrentSave(userId, binding, serial)) co_return;
+    if (failed) showSectionBrief(self->context(), "Nie udało się zapisać danych konta.");
+    self->setState([&] { self->saving_ = false; });
+  }
+
+  std::shared_ptr<FormController> form_ = std::make_shared<FormController>();
+  std::shared_ptr<TextEditingController> first_;
+  std::shared_ptr<TextEditingController> last_;
+  bool saving_ = false;
+  bool confirmed_ = false;
+  int binding_ = 0;
+  int serial_ = 0;
+};
+
+// --- Security section ---
+
+enum class SecurityOperation { password, email };
+
+class SecuritySectionState final : public ConsumerState<PersonalAccountSecuritySection> {
+ public:
+  void didUpdateWidget(const PersonalAccountSecuritySection& old) override {
+    if (widget().user.id == old.user.id) return;
+    ++binding_;
+    password_->clear();
+    repeat_->clear();
+    email_->clear();
+    changingPassword_ = false;
+    changingEmail_ = false;
+  }
+
+  void dispose() override {
+    ++binding_;
+    State::dispose();
+  }
+
+  WidgetPtr build(BuildContext& context) override {
+    const B4Strings strings = B4Strings::of(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const std::string email = widget().user.email;
+    WidgetPtr passwordForm = make<Form>(
+        formColumn(
+            {keyed<TextFormField>(
+                 Key("personal-account-new-password"),
+                 TextFormFieldOptions{.field = {.controller = password_,
+                                                .decoration = {.labelText = text("Nowe hasło")},
+                                                .textInputAction = TextInputAction::next,
+                                                .obscureText = true},
+                                      .validator = translated(strings, personalNewPasswordProblem)}),
+             keyed<TextFormField>(
+                 Key("personal-account-repeat-password"),
+                 TextFormFieldOptions{
+                     .field = {.controller = repeat_,
+                               .decoration = {.labelText = text("Powtórz nowe hasło")},
+                               .textInputAction = TextInputAction::done,
+                               .obscureText = true,
+                               .onSubmitted =
+                                   [this](const std::string&) { run(SecurityOperation::password); }},
+                     .validator = translated(strings,
+                                             [password = password_](const std::string& v) {
+                                               return personalRepeatedPasswordProblem(v, password->text());
+                                             })}),
+             buttonRow(
+                 {make<Builder>([label = text("Wyślij link do resetu hasła"), email](BuildContext& inner) {
+                    return keyed<AppButton>(
+                        Key("personal-account-reset-link"), label,
+                        AppButtonOptions{
+                            .onPressed = [&inner, email] { showPasswordResetDialog(inner, email); },
+                            .icon = "lock_reset",
+                            .variant = AppButtonVariant::secondary});
+                  }),
+                  keyed<AppButton>(
+                      Key("personal-account-change-password"),
+                      text(changingPassword_ ? "saving" : "changePassword"),
+                      AppButtonOptions{.onPressed = changingPassword_
+                                                        ? std::function<void()>()
+                                                        : [this] { run(SecurityOperation::password); },
+                                       .icon = "password"})})}),
+        FormOptions{.controller = passwordFormController_});
+    WidgetPtr emailForm = make<Form>(
+        formColumn({make<Text>(text("currentEmail") + ": " + email),
+                    keyed<TextFormField>(
+                        Key("personal-account-new-email"),
+                        TextFormFieldOptions{
+                            .field = {.controller = email_,
+                                      .decoration = {.labelText = text("Nowy adres e-mail")},
+                                      .keyboardType = TextInputType::emailAddress,
+                                      .textInputAction = TextInputAction::done,
+                                      .onSubmitted = [this](const std::string&) { run(SecurityOperation::email); }},
+                            .validator = translated(strings,
+                                                    [email](const std::string& v) {
+                                                      return personalNewEmailProblem(v, email);
+                                                    })}),
+                    buttonRow({keyed<AppButton>(Key("personal-account-cancel-email"), text("Anuluj"),
+                                                AppButtonOptions{.onPressed = changingEmail_
+                                                                                  ? std::function<void()>()
+                                                                                  : [this] {
+                                                                                      email_->clear();
+                                                                                      emailFormController_->reset();
+                                                                                    },
+                                                                 .variant = AppButtonVariant::secondary}),
+                               keyed<AppButton>(Key("personal-account-change-email"),
+                                                text(changingEmail_ ? "sending" : "changeEmail"),
+                                                AppButtonOptions{.onPressed = changingEmail_
+                                                                                  ? std::function<void()>()
+                                                                                  : [this] { run(SecurityOperation::email); },
+                                                                 .icon = "mark_email_unread"})}),
+                    make<Text>(text("Nowy adres będzie używany do logowania dopiero po potwierdzeniu zmiany w "
+                                    "wiadomości e-mail."),
+                               TextOptions{.style = Theme::of(context).textTheme.bodySmall})}),
+        FormOptions{.controller = emailFormController_});
+    return make<Column>(
+        WidgetList{make<AppSection>(AppSectionOptions{.title = text("Bezpieczeństwo"), .icon = "lock"},
+                                    std::move(passwordForm)),
+                   SizedBox::ofHeight(16),
+                   make<AppSection>(AppSectionOptions{.title = text("E-mail logowania"), .icon = "email"},
+                                    std::move(emailForm))},
+        FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch, .mainAxisSize = MainAxisSize::min});
+  }
+
+ private:
+  using Self = std::shared_ptr<SecuritySectionState>;
+
+  bool& busy(SecurityOperation operation) {
+    return operation == SecurityOperation::password ? changingPassword_ : changingEmail_;
+  }
+
+  void run(SecurityOperation operation) {
+    if (busy(operation)) return;
+    FormController& form =
+        operation == SecurityOperation::password ? *passwordFormController_ : *emailFormController_;
+    if (!form.validate()) return;
+    const int epoch = ref().read(sessionAuthEpochProvider);
+    const std::string userId = widget().user.id.value();
+    const std::string value = operation == SecurityOperation::password ? password_->text() : email_->text();
+    setState([&] { busy(operation) = true; });
+    kit::spawn(runOperation(std::static_pointer_cast<SecuritySectionState>(retain()), operation, epoch,
+                            userId, binding_, value));
+  }
+
+  bool isCurrent(int epoch, const std::string& userId, int binding) {
+    return mounted() && binding_ == binding && widget().user.id.value() == userId &&
+           ref().read(sessionAuthEpochProvider) == epoch;
+  }
+
+  static kit::Future<void> runOperation(Self self, SecurityOperation operation, int epoch, std::string userId,
+                                        int binding, std::string value) {
+    std::shared_ptr<const AccountSettingsRepository> repository =
+        self->ref().read(accountSettingsRepositoryProvider);
+    bool failed = false;
+    try {
+      if (operation == SecurityOperation::password) {
+        co_await repository->updatePassword(value);
+      } else {
+        co_await repository->requestLoginEmailChange(value);
+      }
+    } catch (...) {
+      failed = true;
+    }
+    if (!self->isCurrent(epoch, userId, binding)) co_return;
+    if (failed) {
+      showSectionBrief(self->context(), "operationFailed");
+    } else if (operation == SecurityOperation::password) {
+      self->password_->clear();
+      self->repeat_->clear();
+      showSectionBrief(self->context(), "Hasło zostało zmienione.");
+    } else {
+      self->email_->clear();
+      showSectionBrief(
+          self->context(),
+          "Nowy adres będzie używany do logowania dopiero po potwierdzeniu zmiany w wiadomości e-mail.");
+    }
+    self->setState([&] { self->busy(operation) = false; });
+  }
+
+  std::shared_ptr<FormController> passwordFormController_ = std::make_shared<FormController>();
+  std::shared_ptr<FormController> emailFormController_ = std::make_shared<FormController>();
+  std::shared_ptr<TextEditingController> password_ = std::make_shared<TextEditingController>();
+  std::shared_ptr<TextEditingController> repeat_ = std::make_shared<TextEditingController>();
+  std::shared_ptr<TextEditingController> email_ = std::make_shared<TextEditingController>();
+  bool changingPassword_ = false;
+  bool changingEmail_ = false;
+  int binding_ = 0;
+};
+
+// --- Appearance section ---
+
+class AppearanceSectionState final : public ConsumerState<PersonalAccountAppearanceSection> {
+ public:
+  WidgetPtr build(BuildContext& context) override {
+    const B4Strings strings = B4Strings::of(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    const ServiceCompanySettingsState settings = ref().watch(serviceCompanySettingsControllerProvider);
+    std::function<void(const std::set<AccountThemeMode>&)> onTheme;
+    if (!settings.isLoading) {
+      onTheme = [this](const std::set<AccountThemeMode>& chosen) {
+        if (!chosen.empty()) choose(*chosen.begin());
+      };
+    }
+    std::function<void(const SupportedAppLocale::Value&)> onLocale;
+    if (!settings.isLoading) {
+      onLocale = [this](const SupportedAppLocale::Value& locale) { chooseLocale(locale); };
+    }
+    WidgetPtr themes = keyed<SegmentedButton<AccountThemeMode>>(
+        Key("personal-theme"), SegmentedOptions<AccountThemeMode>{
+                                   .segments = {{AccountThemeMode::system, text("system"), "brightness_auto"},
+                                                {AccountThemeMode::light, text("light"), "light_mode"},
+                                                {AccountThemeMode::dark, text("dark"), "dark_mode"}},
+                                   .selected = {settings.themeMode},
+                                   .onSelectionChanged = onTheme});
+    WidgetPtr language = keyed<DropdownButton<SupportedAppLocale::Value>>(
+        Key("personal-language"),
+        DropdownOptions<SupportedAppLocale::Value>{
+            .items = {{SupportedAppLocale::polish, "Polski"},
+                      {SupportedAppLocale::english, "English"},
+                      {SupportedAppLocale::german, "Deutsch"}},
+            .value = settings.locale.value(),
+            .onChanged = onLocale,
+            .decoration = shared::controls::appDropdownDecoration(text("language"))});
+    return make<AppSection>(
+        AppSectionOptions{.title = text("appearance"), .icon = "palette"},
+        make<Column>(
+            WidgetList{make<Align>(std::move(themes), Alignment::centerLeft()), SizedBox::ofHeight(16),
+                       make<Align>(make<ConstrainedBox>(BoxConstraints{.maxWidth = 320}, std::move(language)),
+                                   Alignment::centerLeft(), std::nullopt, 1.0)},
+            FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                        .mainAxisSize = MainAxisSize::min}));
+  }
+
+ private:
+  using Self = std::shared_ptr<AppearanceSectionState>;
+
+  void choose(AccountThemeMode mode) {
+    kit::spawn(applyTheme(std::static_pointer_cast<AppearanceSectionState>(retain()),
+                          ref().read(serviceCompanySettingsControllerProvider.notifier()), mode));
+  }
+  void chooseLocale(SupportedAppLocale locale) {
+    kit::spawn(applyLocale(std::static_pointer_cast<AppearanceSectionState>(retain()),
+                           ref().read(serviceCompanySettingsControllerProvider.notifier()), locale));
+  }
+
+  static kit::Future<void> applyTheme(Self self, std::shared_ptr<ServiceCompanySettingsController> controller,
+                                      AccountThemeMode mode) {
+    bool failed = false;
+    try {
+      co_await controller->setThemeMode(mode);
+    } catch (...) {
+      failed = true;
+    }
+    if (failed && self->mounted()) showSectionBrief(self->context(), "operationFailed");
+  }
+
+  static kit::Future<void> applyLocale(Self self,
+                                       std::shared_ptr<ServiceCompanySettingsController> controller,
+                                       SupportedAppLocale locale) {
+    bool failed = false;
+    try {
+      co_await controller->setLocale(locale);
+    } catch (...) {
+      failed = true;
+    }
+    if (failed && self->mounted()) showSectionBrief(self->context(), "languageDeviceOnly");
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> PersonalAccountSettingsSection::createState() const {
+  return std::make_unique<NameSectionState>();
+}
+std::unique_ptr<StateBase> PersonalAccountSecuritySection::createState() const {
+  return std::make_unique<SecuritySectionState>();
+}
+std::unique_ptr<StateBase> PersonalAccountAppearanceSection::createState() const {
+  return std::make_unique<AppearanceSectionState>();
+}
+
+kit::ui::material::ThemeMode themeModeOfAccountTheme(AccountThemeMode mode) {
+  switch (mode) {
+    case AccountThemeMode::light:
+      return ThemeMode::light;
+    case AccountThemeMode::dark:
+      return ThemeMode::dark;
+    case AccountThemeMode::system:
+      break;
+  }
+  return ThemeMode::system;
+}
+
+kit::Override signedInThemeModeFromAccountSettings() {
+  return signedInThemeModeProvider.overrideWith([](kit::Ref& ref) {
+    return themeModeOfAccountTheme(ref.watch(serviceCompanySettingsControllerProvider).themeMode);
+  });
+}
+
+}  // namespace talvaris
