@@ -11,6 +11,7 @@
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
 #include "src/core/app_user.h"
+#include "src/features/account/data_lifecycle_dialog.h"
 #include "src/features/account/mfa_verification_dialog.h"
 #include "src/features/account/personal_account_home_page.h"
 #include "src/features/account/personal_account_ports.h"
@@ -56,6 +57,10 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
     return kit::ui::make<OrganizationSettingsPage>(OrganizationSettingsPageOptions{
         .section = section,
         .onOpenExtensions = [push] { push("/extensions"); },
+        .dataRequests =
+            [](const std::string& organizationId) {
+              return kit::ui::make<DataLifecycleSettingsButton>(organizationId);
+            },
         .peopleSection = [] { return kit::ui::make<OrganizationPeopleSection>(); }});
   }
   const std::optional<std::string> section;
@@ -204,7 +209,6 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
          return std::vector<kit::Override>{
              personalAccountSurfaceProvider.overrideWithValue(
                  PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); })),
-             signedInThemeModeFromAccountSettings(),
              personalAccountInvitePersonProvider.overrideWithValue(
                  PersonalAccountInvitePerson(&invitePersonFromPersonalHome)),
              personalAccountHostedPagesProvider.overrideWithValue(personalAccountInvitationPages()),

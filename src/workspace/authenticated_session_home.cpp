@@ -142,13 +142,10 @@ const kit::Provider<PersonalAccountSurfaceBuilder> personalAccountSurfaceProvide
   return PersonalAccountSurfaceBuilder();
 });
 
-const kit::Provider<ThemeMode> signedInThemeModeProvider([](kit::Ref&) { return ThemeMode::system; });
-
 WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
   (void)ref.watch(authenticatedUiSelectionSessionBinderProvider);
   (void)ref.watch(authenticatedDirectoryReconciliationBinderProvider);
   const AuthenticatedAppSurface& surface = ref.watch(authenticatedAppSurfaceProvider);
-  const ThemeMode themeMode = ref.watch(signedInThemeModeProvider);
   return std::visit(
       kit::overloaded{
           [&](const AuthenticatedAppSurfaceOrganizationWorkspace& workspace) -> WidgetPtr {

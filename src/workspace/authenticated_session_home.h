@@ -22,10 +22,6 @@ namespace talvaris {
 using PersonalAccountSurfaceBuilder = std::function<kit::ui::WidgetPtr()>;
 extern const kit::Provider<PersonalAccountSurfaceBuilder> personalAccountSurfaceProvider;
 
-// The signed-in frames' light or dark choice (the person's appearance setting, bound by the composition
-// root). Unbound: the system's.
-extern const kit::Provider<kit::ui::material::ThemeMode> signedInThemeModeProvider;
-
 class AuthenticatedSessionHome final : public kit::ui::ConsumerWidget {
  public:
   explicit AuthenticatedSessionHome(std::string language = "pl", kit::ui::material::ThemeMode themeMode =

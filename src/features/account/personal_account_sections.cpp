@@ -492,22 +492,4 @@ std::unique_ptr<StateBase> PersonalAccountAppearanceSection::createState() const
   return std::make_unique<AppearanceSectionState>();
 }
 
-kit::ui::material::ThemeMode themeModeOfAccountTheme(AccountThemeMode mode) {
-  switch (mode) {
-    case AccountThemeMode::light:
-      return ThemeMode::light;
-    case AccountThemeMode::dark:
-      return ThemeMode::dark;
-    case AccountThemeMode::system:
-      break;
-  }
-  return ThemeMode::system;
-}
-
-kit::Override signedInThemeModeFromAccountSettings() {
-  return signedInThemeModeProvider.overrideWith([](kit::Ref& ref) {
-    return themeModeOfAccountTheme(ref.watch(serviceCompanySettingsControllerProvider).themeMode);
-  });
-}
-
 }  // namespace talvaris

@@ -48,7 +48,5 @@ class PersonalAccountAppearanceSection final : public kit::ui::ConsumerStatefulW
 
 // The frame's mode of the person's theme choice, and the binding of the signed-in frames to that choice
 // (the composition root applies it).
-kit::ui::material::ThemeMode themeModeOfAccountTheme(AccountThemeMode mode);
-kit::Override signedInThemeModeFromAccountSettings();
 
 }  // namespace talvaris

@@ -61,8 +61,7 @@ struct SectionsWorld : PersonalAccountTestWorld {
   std::vector<kit::backend::UserAttributes> updates;
   std::function<kit::Future<void>()> updateResult = [] { return kit::Future<void>::ready(); };
 
-  SectionsWorld()
-      : PersonalAccountTestWorld({}, {repositoryOverride(this), signedInThemeModeFromAccountSettings()}) {
+  SectionsWorld() : PersonalAccountTestWorld({}, {repositoryOverride(this)}) {
     backend->addUserWithId("p1", "p1@example.com", "first-password");
     auto signedIn = client->auth().signInWithPassword("p1@example.com", "first-password");
     tester->loop().runUntilIdle();
@@ -190,21 +189,24 @@ TEST(PersonalAccountAppearanceSection, ALanguageTheAccountCannotStoreIsKeptOnThi
             SupportedAppLocale::german);
 }
 
-TEST(PersonalAccountAppearanceSection, TheChosenThemeIsTheSignedInFramesMode) {
-  using kit::ui::material::ThemeMode;
+// The signed-in frames follow the settings' theme (TalvarisSessionHome); the section sets it.
+TEST(PersonalAccountAppearanceSection, TheChosenThemeIsTheSettingsTheme) {
   SectionsWorld world;
   world.backend->setTable("user_preferences", kit::Json::array(), {"profile_id"});
   world.showSection(make<PersonalAccountAppearanceSection>());
-  EXPECT_EQ(world.container.read(signedInThemeModeProvider), ThemeMode::system);
+  EXPECT_EQ(world.container.read(serviceCompanySettingsControllerProvider).themeMode,
+            AccountThemeMode::system);
   const struct {
     const char* segment;
-    ThemeMode frame;
-  } cases[] = {{"Dark", ThemeMode::dark}, {"Light", ThemeMode::light}, {"System", ThemeMode::system}};
+    AccountThemeMode mode;
+  } cases[] = {{"Dark", AccountThemeMode::dark},
+               {"Light", AccountThemeMode::light},
+               {"System", AccountThemeMode::system}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.segment);
     ASSERT_TRUE(world.tester->tap(kit::ui::find::text(c.segment)));
     world.settle();
-    EXPECT_EQ(world.container.read(signedInThemeModeProvider), c.frame);
+    EXPECT_EQ(world.container.read(serviceCompanySettingsControllerProvider).themeMode, c.mode);
   }
 }
 

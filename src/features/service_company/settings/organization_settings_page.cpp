@@ -15,7 +15,6 @@
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/features/account/data_lifecycle_dialog.h"
 #include "src/features/service_company/settings/billing_profile_section.h"
 #include "src/features/service_company/settings/organization_environment_modules_section.h"
 #include "src/features/service_company/settings/organization_logo_editor.h"
@@ -82,10 +81,14 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
       WidgetList column{
           make<kit::ui::Text>(title, kit::ui::TextOptions{.style = boldHeading(theme)}),
           kit::ui::SizedBox::ofHeight(12),
-          make<kit::ui::Align>(make<DataLifecycleSettingsButton>(
-                                   platformContext->activeMembership()->serviceCompanyId.value()),
-                               kit::ui::Alignment::centerLeft()),
-          kit::ui::SizedBox::ofHeight(12),
+      };
+      if (widget().options.dataRequests) {
+        column.push_back(make<kit::ui::Align>(
+            widget().options.dataRequests(platformContext->activeMembership()->serviceCompanyId.value()),
+            kit::ui::Alignment::centerLeft()));
+        column.push_back(kit::ui::SizedBox::ofHeight(12));
+      }
+      WidgetList rest{
           make<controls::AppCard>(make<material::ListTile>(material::ListTileOptions{
                                       .leading = make<kit::ui::Icon>("extension"),
                                       .title = std::string(b5.text("offerCategoryExtensions")),
@@ -108,6 +111,7 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
                         setState([this, &selected] { tab_ = *selected.begin(); });
                       }}),
           kit::ui::SizedBox::ofHeight(16)};
+      for (kit::ui::WidgetPtr& part : rest) column.push_back(std::move(part));
       if (tab_ == 0) {
         column.push_back(widget().options.logoEditor
                              ? widget().options.logoEditor()

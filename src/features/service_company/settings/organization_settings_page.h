@@ -18,6 +18,8 @@ namespace talvaris {
 struct OrganizationSettingsPageOptions {
   std::optional<std::string> section{};  // "modules" opens the second tab
   std::function<void()> onOpenExtensions{};
+  // The organization's data requests button, above the extensions entry.
+  std::function<kit::ui::WidgetPtr(const std::string& organizationId)> dataRequests{};
   // Sections of other features, placed where the page shows them; none: left out.
   std::function<kit::ui::WidgetPtr()> logoEditor{};              // tab 0, first
   std::function<kit::ui::WidgetPtr()> peopleSection{};           // tab 0, after the billing details
