@@ -238,7 +238,9 @@ TEST(AppReleaseManifest, SafeUrlKeepsOneHostAndPortAndIsStableOnItsResult) {
     SCOPED_TRACE(c.text);
     std::optional<std::string> safe = AppReleaseManifest::safeUrl(kit::Json(c.text));
     EXPECT_EQ(safe, c.safe);
-    if (safe) EXPECT_EQ(AppReleaseManifest::safeUrl(kit::Json(*safe)), safe);
+    if (safe) {
+      EXPECT_EQ(AppReleaseManifest::safeUrl(kit::Json(*safe)), safe);
+    }
   }
 }
 
