@@ -1,6 +1,7 @@
 // The calendar time zone on the wire, signed in as the demo people: staff read it, the owner sets it against
 // the revision read, and unknown names, stale revisions and other callers are refused.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
@@ -15,17 +16,9 @@ namespace {
 using kit::Json;
 
 struct CalendarAreaWorld : talvaris::testing::TestWorld {
-  CalendarAreaWorld() {
-    for (LocalArea& area : localAreas()) {
-      if (area.name != "accounts" && area.name != "calendar_settings") continue;
-      area.seed(*backend);
-      area.install(*backend);
-    }
-  }
+  CalendarAreaWorld() { installLocalAreas(*backend, {"accounts", "calendar_settings"}); }
   void signInOnTheWire(const char* email, const char* password) {
-    auto signedIn = client->auth().signInWithPassword(email, password);
-    loop.runUntilIdle();
-    ASSERT_TRUE(signedIn.hasValue());
+    localbackend::signInOnTheWire(*client, loop, email, password);
   }
   // The reply, or the refusal's code.
   std::string call(const char* rpc, Json params, Json* reply = nullptr) {

@@ -1,6 +1,7 @@
 // The devices' service area: the history and plan readers, the entry writer and the plan writer of the
 // application over the seeded stand-in, signed in on the wire; callers outside the organization refused.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -20,13 +21,7 @@ namespace talvaris::localbackend {
 namespace {
 
 struct DeviceServiceAreaWorld : testing::OrganizationContextTestWorld {
-  DeviceServiceAreaWorld() {
-    for (LocalArea& area : localAreas()) {
-      if (area.name != "accounts" && area.name != "devices" && area.name != "device_service") continue;
-      area.seed(*backend);
-      area.install(*backend);
-    }
-  }
+  DeviceServiceAreaWorld() { installLocalAreas(*backend, {"accounts", "devices", "device_service"}); }
   void signIn(const char* email, const char* password) {
     auto signedIn = client->auth().signInWithPassword(email, password);
     loop.runUntilIdle();

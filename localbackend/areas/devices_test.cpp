@@ -1,6 +1,7 @@
 // The devices area seeds a fake backend that the device store and the device controller read and write
 // through the real client.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -18,15 +19,9 @@ namespace {
 
 struct DevicesAreaWorld : testing::OrganizationContextTestWorld {
   DevicesAreaWorld() {
-    for (LocalArea& area : localAreas()) {
-      if (area.name != "accounts" && area.name != "devices") continue;
-      area.seed(*backend);
-      area.install(*backend);
-    }
+    installLocalAreas(*backend, {"accounts", "devices"});
     // The device calls answer the organization's staff: the demo owner, on the wire.
-    auto signedIn = client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
-    loop.runUntilIdle();
-    EXPECT_TRUE(signedIn.hasValue());
+    localbackend::signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
   }
   OrganizationId org = OrganizationId::require(demo::kOrganizationId);
 };

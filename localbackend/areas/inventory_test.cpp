@@ -1,6 +1,7 @@
 // The inventory demo data through the application's controllers: the demo organization's parts,
 // categories, suppliers, movements and offered catalogue load, and the strict readers accept every row.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -27,9 +28,7 @@ TEST(InventoryArea, TheDemoOrganizationsInventoryLoadsThroughTheControllers) {
   }
   ASSERT_TRUE(found);
   // The organization's calls answer its members only: sign in as the demo owner on the wire.
-  auto signedIn = world.client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
-  world.loop.runUntilIdle();
-  ASSERT_TRUE(signedIn.hasValue());
+  localbackend::signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test", "demo-owner-1");
   world.setContext(world.context(demo::kOrganizationId, "owner"));
   auto parts = world.container.listen(inventoryControllerProvider, [] {});
   auto categories = world.container.listen(inventoryCategoryControllerProvider, [] {});

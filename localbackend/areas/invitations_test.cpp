@@ -2,6 +2,7 @@
 // a failed mail and its resend, the list and withdrawal, preview and acceptance by an existing account,
 // and activation of a new account by one-time code with the session installed.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -19,17 +20,9 @@ namespace {
 using kit::Json;
 
 struct InvitationsWorld : talvaris::testing::OrganizationContextTestWorld {
-  InvitationsWorld() {
-    for (LocalArea& area : localAreas()) {
-      if (area.name != "accounts" && area.name != "devices" && area.name != "invitations") continue;
-      area.seed(*backend);
-      area.install(*backend);
-    }
-  }
+  InvitationsWorld() { installLocalAreas(*backend, {"accounts", "devices", "invitations"}); }
   void signInAs(const char* email, const char* password) {
-    auto signedIn = client->auth().signInWithPassword(email, password);
-    loop.runUntilIdle();
-    ASSERT_TRUE(signedIn.hasValue());
+    localbackend::signInOnTheWire(*client, loop, email, password);
   }
   template <class T>
   T await(kit::Future<T> future) {

@@ -2,6 +2,7 @@
 // wire: the module switch writes and reads back, project numbering saves once per request id, and the
 // file budget answers the platform operator only; the logo is uploaded, read and removed against its version.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -45,9 +46,7 @@ struct OrganizationSettingsAreaWorld : talvaris::testing::SettingsTestWorld {
     EXPECT_TRUE(found);
   }
   void signInOnTheWire(const char* email, const char* password) {
-    auto signedIn = client->auth().signInWithPassword(email, password);
-    loop.runUntilIdle();
-    ASSERT_TRUE(signedIn.hasValue());
+    localbackend::signInOnTheWire(*client, loop, email, password);
   }
 };
 

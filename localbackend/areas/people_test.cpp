@@ -3,6 +3,7 @@
 // conflict carrying the stored set), a member is forbidden, a set-up request creates one organization,
 // and owner access answers the platform operator only and is saved against its revision.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -19,17 +20,9 @@ namespace {
 using Outcome = OrganizationPeopleOutcome;
 
 struct PeopleAreaWorld : talvaris::testing::TestWorld {
-  PeopleAreaWorld() {
-    for (LocalArea& area : localAreas()) {
-      if (area.name != "accounts" && area.name != "people") continue;
-      area.seed(*backend);
-      area.install(*backend);
-    }
-  }
+  PeopleAreaWorld() { installLocalAreas(*backend, {"accounts", "people"}); }
   void signInOnTheWire(const char* email, const char* password) {
-    auto signedIn = client->auth().signInWithPassword(email, password);
-    loop.runUntilIdle();
-    ASSERT_TRUE(signedIn.hasValue());
+    localbackend::signInOnTheWire(*client, loop, email, password);
   }
   template <class T>
   T settle(kit::Future<T> future) {

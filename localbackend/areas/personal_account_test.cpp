@@ -1,5 +1,6 @@
 // The personal account's demo data through the application's stores, signed in on the wire.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -26,9 +27,7 @@ TEST(PersonalAccountArea, PublishedLegalDocumentsLoadThroughTheStore) {
     area.install(*world.backend);
   }
   ASSERT_TRUE(found);
-  auto signedIn = world.client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
-  world.loop.runUntilIdle();
-  ASSERT_TRUE(signedIn.hasValue());
+  localbackend::signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test", "demo-owner-1");
 
   SupabasePlatformSettingsStore store(world.client);
   auto polish = store.getPublishedLegalDocument(PlatformLegalDocumentKey::terms, "pl");
@@ -47,14 +46,8 @@ TEST(PersonalAccountArea, PublishedLegalDocumentsLoadThroughTheStore) {
 
 TEST(PersonalAccountArea, DataRequestsPrepareOncePerRequestIdAndConfirm) {
   talvaris::testing::OrganizationContextTestWorld world;
-  for (LocalArea& area : localAreas()) {
-    if (area.name != "accounts" && area.name != "personal_account") continue;
-    area.seed(*world.backend);
-    area.install(*world.backend);
-  }
-  auto signedIn = world.client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
-  world.loop.runUntilIdle();
-  ASSERT_TRUE(signedIn.hasValue());
+  installLocalAreas(*world.backend, {"accounts", "personal_account"});
+  localbackend::signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test", "demo-owner-1");
 
   SupabaseDataLifecycleStore store(world.client);
   auto organizations = store.organizations();
@@ -103,14 +96,8 @@ TEST(PersonalAccountArea, DataRequestsPrepareOncePerRequestIdAndConfirm) {
 
 TEST(PersonalAccountArea, TheOwnersProgrammeApplicationLoadsThroughTheRepository) {
   talvaris::testing::OrganizationContextTestWorld world;
-  for (LocalArea& area : localAreas()) {
-    if (area.name != "accounts" && area.name != "personal_account") continue;
-    area.seed(*world.backend);
-    area.install(*world.backend);
-  }
-  auto signedIn = world.client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
-  world.loop.runUntilIdle();
-  ASSERT_TRUE(signedIn.hasValue());
+  installLocalAreas(*world.backend, {"accounts", "personal_account"});
+  localbackend::signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test", "demo-owner-1");
   CommercialConfigurationRepository repository(world.client);
   auto application = repository.getMyRecruitmentApplication();
   world.loop.runUntilIdle();

@@ -2,6 +2,7 @@
 // and write through the real client: demo requests of every kind, creates, versioned edits and cancels,
 // and the backend's refusals as the writer's failure codes.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_test_support.h"
 
 #include <algorithm>
 #include <set>
@@ -20,14 +21,8 @@ namespace {
 
 struct ServiceRequestsAreaWorld : testing::OrganizationContextTestWorld {
   ServiceRequestsAreaWorld() {
-    for (LocalArea& area : localAreas()) {
-      if (area.name != "accounts" && area.name != "devices" && area.name != "service_requests") continue;
-      area.seed(*backend);
-      area.install(*backend);
-    }
-    auto signedIn = client->auth().signInWithPassword("owner@demo.talvaris.test", "demo-owner-1");
-    loop.runUntilIdle();
-    EXPECT_TRUE(signedIn.hasValue());
+    installLocalAreas(*backend, {"accounts", "devices", "service_requests"});
+    localbackend::signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
   }
   template <class T>
   T await(kit::Future<T> future) {
