@@ -66,10 +66,11 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
   const std::optional<std::string> section;
 };
 
-// The personal home's invite button on an owned organization's card opens the person invite dialog.
-kit::Future<std::optional<std::string>> invitePersonFromPersonalHome(
-    kit::ui::BuildContext& context, std::string organizationId, std::string organizationName,
-    const ActiveOrganizationContextSnapshot& snapshot) {
+// Every invite button (the personal home's organization cards, the people section) opens the person
+// invite dialog; a person the inviter chose to manage comes back as their e-mail.
+kit::Future<std::optional<std::string>> invitePerson(kit::ui::BuildContext& context,
+                                                     std::string organizationId, std::string organizationName,
+                                                     const ActiveOrganizationContextSnapshot& snapshot) {
   const ActiveOrganizationContextSnapshot origin = snapshot;
   const std::optional<std::string> actingOrganizationId;
   std::optional<OrganizationPersonInviteClose> closed = co_await showOrganizationPersonInviteDialog(
@@ -87,14 +88,9 @@ PersonalAccountHostedPages personalAccountInvitationPages() {
   return pages;
 }
 
-// The people section's invite button opens the person invite dialog; a person the inviter chose to
-// manage comes back as their e-mail.
 kit::Future<std::optional<std::string>> invitePersonFromPeopleSection(
     kit::ui::BuildContext& context, OrganizationPeopleInviteRequest request) {
-  const std::optional<std::string> actingOrganizationId;
-  std::optional<OrganizationPersonInviteClose> closed = co_await showOrganizationPersonInviteDialog(
-      context, request.organizationId, request.organizationName, request.snapshot, actingOrganizationId);
-  co_return closed ? closed->managedRecipientEmail : std::nullopt;
+  return invitePerson(context, request.organizationId, request.organizationName, request.snapshot);
 }
 
 }  // namespace
@@ -210,7 +206,7 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
              personalAccountSurfaceProvider.overrideWithValue(
                  PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); })),
              personalAccountInvitePersonProvider.overrideWithValue(
-                 PersonalAccountInvitePerson(&invitePersonFromPersonalHome)),
+                 PersonalAccountInvitePerson(&invitePerson)),
              personalAccountHostedPagesProvider.overrideWithValue(personalAccountInvitationPages()),
              personalAccountSettingsSectionsProvider.overrideWithValue(
                  std::vector<PersonalAccountSettingsSectionBuilder>{[](const AppUser& user) {
