@@ -3,6 +3,7 @@
 
 #include "kit/paint/canvas.h"
 #include "kit/paint/text_measurer.h"
+#include "kit/text/utf8.h"
 #include "kit/ui/pipeline_owner.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/state.h"
@@ -39,7 +40,13 @@ class EditableTextState final : public State<EditableText> {
   void dispose() override { widget().controller->removeListener(listener_); }
   WidgetPtr build(BuildContext&) override {
     const std::string& text = widget().controller->text();
-    std::string shown = widget().options.obscure ? std::string(text.size(), '*') : text;
+    // One bullet per code point: a byte count would show how many bytes a non-ASCII secret has.
+    std::string shown;
+    if (widget().options.obscure) {
+      for (std::size_t i = 0, n = text::codePointLength(text); i < n; ++i) shown += "\u2022";
+    } else {
+      shown = text;
+    }
     return make<EditableLeaf>(widget().controller, widget().options, std::move(shown));
   }
   void listen() {

@@ -296,7 +296,13 @@ TEST(TextFields, ObscureReadOnlyDisabledAndErrorText) {
   auto* edit =
       dynamic_cast<RenderEditableText*>(tester.element(find::byType<EditableText>())->findRenderBox());
   ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(edit->shownText(), "*****");
+  EXPECT_EQ(edit->shownText(), "•••••");
+  // Bullets count letters, not bytes: "żółw" is four code points in seven bytes.
+  controller->setText("żółw");
+  tester.pump();
+  EXPECT_EQ(edit->shownText(), "••••");
+  controller->setText("tajne");
+  tester.pump();
 
   tester.pumpWidget(field(p, {.controller = controller, .readOnly = true}));
   EXPECT_FALSE(tester.isEnabled(find::byKey("f")));
