@@ -125,16 +125,16 @@ class ScrollbarState final : public State<Scrollbar> {
     bool vertical = o.axis == Axis::vertical;
     double content = c.contentExtent(), view = c.viewportExtent();
     bool scrolls = c.hasMetrics() && content > view + 0.5;
-    if (scrolls || (o.thumbVisibility && c.hasMetrics())) {
+    if (scrolls) {
       double trackLength = view;
-      double thumb = scrolls ? std::max(24.0, trackLength * view / content) : trackLength;
+      double thumb = std::max(24.0, trackLength * view / content);
       double maxOffset = std::max(1.0, c.maxScrollExtent());
-      double along = scrolls ? (trackLength - thumb) * c.offset() / maxOffset : 0;
+      double along = (trackLength - thumb) * c.offset() / maxOffset;
       BoxDecoration d;
       d.color = Theme::of(context).colorScheme.onSurface.withAlpha(0x66);
       d.borderRadius = BorderRadius::circular(o.thickness / 2);
       WidgetPtr bar = make<DecoratedBox>(d, SizedBox::expand());
-      if (o.interactive && scrolls) {
+      if (o.interactive) {
         GestureDetector::Callbacks cb;
         auto controller = widget().controller;
         auto move = [controller, trackLength, thumb](double pixels) {

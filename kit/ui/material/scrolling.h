@@ -1,6 +1,6 @@
 // Scrolling helpers: animated scrolling on the frame clock, ensureVisible for a widget inside scroll
-// views, and Scrollbar (a thumb beside a vertical or horizontal scroll view; always visible if asked,
-// draggable).
+// views, and Scrollbar (a thumb beside a vertical or horizontal scroll view while its content is
+// larger than the view; draggable).
 //
 //   animateScrollTo(context, *scroll, 0, std::chrono::milliseconds(300));
 //   ensureVisible(fieldContext);
@@ -33,7 +33,9 @@ bool ensureVisible(BuildContext& context, double alignment = 0);
 struct ScrollbarOptions {
   // The scroll view's axis: a vertical bar at the right, a horizontal one at the bottom.
   Axis axis = Axis::vertical;
-  bool thumbVisibility = false;  // shown always, else only while the content is larger than the view
+  // The thumb shows while the content is larger than the view, and never over content that fits (there is
+  // nothing to drag). Kept for callers that ask for a bar that does not fade; this one never fades.
+  bool thumbVisibility = false;
   double thickness = 8;
   bool interactive = true;  // the thumb can be dragged
 };

@@ -150,6 +150,19 @@ TEST(Scrolling, HorizontalScrollbarFollowsAndDragsItsController) {
   EXPECT_DOUBLE_EQ(t.down->offset(), downBefore);
 }
 
+TEST(Scrolling, NoThumbOverContentThatFits) {
+  // Even a bar asked to stay visible shows nothing to drag under a table narrower than its view.
+  WidgetTester tester{WidgetTester::Options{.surfaceSize = {400, 600}}};
+  auto across = std::make_shared<ScrollController>();
+  DataTableOptions o{.horizontalController = across, .scrollbar = ScrollbarOptions{.thumbVisibility = true}};
+  o.columns.push_back({.label = "kolumna"});
+  o.rows.push_back(DataRow{.cells = {make<Text>("r0c0")}});
+  tester.pumpWidget(make<Theme>(ThemeData::light(), make<DataTable>(std::move(o))));
+  tester.pump();
+  ASSERT_TRUE(across->hasMetrics());
+  EXPECT_FALSE(tester.exists(find::semanticsId("scrollbar-thumb")));
+}
+
 TEST(Animations, ImplicitOpacitySettles) {
   WidgetTester tester;
   auto page = [](double o) { return make<AnimatedOpacity>(o, make<Text>("treść")); };

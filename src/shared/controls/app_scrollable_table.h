@@ -1,5 +1,5 @@
-// AppScrollableTable: a wide table in its own horizontal scroll area with an always visible, draggable
-// scroll bar, so the table does not widen the page.
+// AppScrollableTable: a wide table in its own horizontal scroll area with a draggable scroll bar while
+// it is wider than the page, so the table does not widen the page.
 //
 //   make<AppScrollableTable>(make<kit::ui::material::DataTable>(...));
 #pragma once
