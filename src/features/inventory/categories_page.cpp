@@ -236,8 +236,11 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
       shared::dialogs::AppConfirmDialogOptions prompt{
           .title = std::string(strings.text("uib0404e746208")),
           .message = fillPlaceholder(strings.text("deleteCategoryPrompt"), "name", category.name)};
-      std::optional<bool> confirmed =
-          co_await shared::dialogs::showAppConfirmDialog(*context, std::move(prompt));
+      // Guarded: a context change closes the question unanswered, so nothing of the old context is deleted.
+      kit::ui::WidgetPtr question = inventoryGuardedDialog(
+          *context, kit::ui::make<shared::dialogs::AppConfirmDialog>(std::move(prompt)));
+      std::optional<bool> confirmed = co_await material::showDialog<bool>(
+          *context, [question](kit::ui::BuildContext&) { return question; });
       if (confirmed != true) co_return;
       co_await categories->deleteCategory(category.id);
     } catch (...) {

@@ -140,33 +140,61 @@ TEST_F(InventoryScreens, DeletingAPartAsksOnlyWhenItHasNoStockHistory) {
   EXPECT_TRUE(shows(std::string(B5Strings("en").text("partsTableDeleteTitle"))));
 }
 
-// The part form closes by itself when the organization context changes under it, and saves nothing.
-TEST(InventoryPartFormGuard, AContextChangeClosesTheOpenForm) {
-  kit::StateProvider<std::optional<PlatformContext>> context{
-      [](kit::Ref&) { return std::optional<PlatformContext>(testing::inventoryTestContext("owner")); }};
-  auto data = testing::inventoryDemoData(4);
-  kit::ui::WidgetTester::Options options{.surfaceSize = {1400, 900}, .locale = "en"};
-  options.overrides = testing::inventoryFakeOverrides(data, "owner", {}, &context);
-  kit::ui::WidgetTester tester(std::move(options));
-  tester.pumpWidget(make<material::MaterialApp>(
-      material::MaterialAppOptions{.home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
-        return make<material::Scaffold>(material::ScaffoldOptions{.body = make<InventoryPage>()});
-      }}));
-  tester.pumpAndSettle();
-  ASSERT_TRUE(tester.tap(find::semanticsId("part-edit-p-1")));
-  tester.pumpAndSettle();
-  ASSERT_TRUE(tester.exists(find::byKey("part-form-name")));
+// The part form and both delete questions close by themselves when the organization context changes
+// under them, and nothing is saved or deleted.
+TEST(InventoryDialogGuard, AContextChangeClosesTheOpenDialogUnanswered) {
+  struct Case {
+    const char* name;
+    const char* tab;     // "" stays on the parts tab
+    const char* opener;  // semantics id of the button that opens the dialog
+    std::string shownText;
+  };
+  const B5Strings en("en");
+  const std::vector<Case> cases = {
+      {"part form", "", "part-edit-p-1", ""},
+      {"part delete question", "", "part-delete-p-3", std::string(en.text("partsTableDeleteTitle"))},
+      {"category delete question", "Kategorie", "category-delete-k-1",
+       std::string(en.text("uib0404e746208"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::StateProvider<std::optional<PlatformContext>> context{
+        [](kit::Ref&) { return std::optional<PlatformContext>(testing::inventoryTestContext("owner")); }};
+    auto data = testing::inventoryDemoData(4);
+    data->movements.clear();                  // no stock history: every part may be deleted
+    if (*c.tab != '\0') data->parts.clear();  // no category in use
+    const std::size_t categories = data->categories.size();
+    kit::ui::WidgetTester::Options options{.surfaceSize = {1400, 900}, .locale = "en"};
+    options.overrides = testing::inventoryFakeOverrides(data, "owner", {}, &context);
+    kit::ui::WidgetTester tester(std::move(options));
+    tester.pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return make<material::Scaffold>(material::ScaffoldOptions{.body = make<InventoryPage>()});
+        }}));
+    tester.pumpAndSettle();
+    if (*c.tab != '\0') {
+      tester.tap(find::text(c.tab));
+      tester.pumpAndSettle();
+    }
+    ASSERT_TRUE(tester.tap(find::semanticsId(c.opener)));
+    tester.pumpAndSettle();
+    const kit::ui::Finder dialog =
+        c.shownText.empty() ? find::byKey("part-form-name") : find::text(c.shownText);
+    ASSERT_TRUE(tester.exists(dialog));
 
-  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
-  const OrganizationId other = OrganizationId::require("o2");
-  tester.container()
-      .read(context.notifier())
-      ->setState(std::optional<PlatformContext>(
-          PlatformContext(identity, {{other, "owner", true, std::nullopt}}, other)));
-  tester.pumpAndSettle();
-  EXPECT_FALSE(tester.exists(find::byKey("part-form-name")));
-  EXPECT_TRUE(data->addedParts.empty());
-  EXPECT_TRUE(data->updatedParts.empty());
+    PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
+    const OrganizationId other = OrganizationId::require("o2");
+    tester.container()
+        .read(context.notifier())
+        ->setState(std::optional<PlatformContext>(
+            PlatformContext(identity, {{other, "owner", true, std::nullopt}}, other)));
+    tester.pumpAndSettle();
+    EXPECT_FALSE(tester.exists(dialog));
+    EXPECT_TRUE(data->addedParts.empty());
+    EXPECT_TRUE(data->updatedParts.empty());
+    EXPECT_TRUE(data->archivedParts.empty());
+    EXPECT_EQ(data->categories.size(), categories);
+  }
 }
 
 TEST_F(InventoryScreens, AddingACataloguePartSavesItsIdAndCategoryTextWithStockZero) {
