@@ -8,6 +8,7 @@
 
 #include "kit/os/testing/fake_platform_state.h"
 #include "kit/router/router.h"
+#include "kit/ui/material/navigator.h"
 #include "kit/ui/text.h"
 #include "src/core/app_lifecycle_provider.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -236,6 +237,51 @@ TEST(MainLayout, AnOwnerIsNotReverified) {
   world.tester->pump(std::chrono::seconds(90));
   world.settle();
   EXPECT_EQ(world.rpcCalls(ShellWorld::capabilitiesRpc), first);
+}
+
+}  // namespace
+}  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+// A page holding an unsaved draft: the sidebar's entries, in the sidebar and in the drawer, ask it first
+// and stay on the page while it refuses.
+TEST(SidebarMenu, GoingElsewhereAsksThePagesLeaveGuardFirst) {
+  for (const kit::ui::Size surface : {kit::ui::Size{1280, 720}, kit::ui::Size{700, 720}}) {
+    SCOPED_TRACE(surface.width);
+    int refused = 0;
+    auto pages = std::make_shared<WorkspacePageRegistry>();
+    pages->bind("/", [&refused](const WorkspaceRouteArguments&) {
+      return kit::ui::make<kit::ui::material::PopScope>(
+          kit::ui::make<kit::ui::Text>("szkic strony"),
+          kit::ui::material::PopScope::Options{.canPop = false, .onPopInvoked = [&refused](bool didPop) {
+                                                 if (!didPop) ++refused;
+                                               }});
+    });
+    pages->bind("/customers", [](const WorkspaceRouteArguments&) {
+      return kit::ui::make<kit::ui::Text>("lista klientów");
+    });
+    WorkspaceTestWorld world({workspacePageRegistryProvider.overrideWithValue(pages)}, surface);
+    world.configure("org-1", {world.module("customers", {"commercially_entitled"})});
+    world.capabilityKeys["org-1"] = {"customers.view"};
+    world.signIn("p1");
+    world.show(kit::ui::make<WorkspaceRouterView>());
+    world.act("org-1", "owner");
+    std::shared_ptr<kit::router::Router> router = world.container.read(appRouterProvider);
+    auto tapCustomers = [&world, surface] {
+      if (surface.width < 800) {
+        ASSERT_TRUE(world.tester->tap(byKey("workspace-open-menu")));
+        world.settle();
+      }
+      ASSERT_TRUE(world.tester->tap(byKey("sidebar-destination-customers_primary")));
+      world.settle();
+    };
+    tapCustomers();
+    EXPECT_EQ(router->location(), "/");
+    EXPECT_TRUE(world.shows("szkic strony"));
+    EXPECT_EQ(refused, 1);
+  }
 }
 
 }  // namespace

@@ -343,9 +343,12 @@ class SidebarMenuState final : public ConsumerState<SidebarMenu> {
     std::shared_ptr<kit::router::Router> router = ref().read(appRouterProvider);
     const bool inDrawer = widget().options.inDrawer;
     return [this, router, location, inDrawer] {
-      if (inDrawer) {
-        closeDrawer();
-      } else if (mounted()) {
+      if (inDrawer) closeDrawer();
+      // Going elsewhere leaves the page: a guard of the page (an unsaved draft) may hold it back and ask.
+      if (mounted()) {
+        if (RoutePtr route = material::routeOf(context()); route && !route->requestLeave()) return;
+      }
+      if (!inDrawer && mounted()) {
         if (NavigatorState* navigator = Navigator::maybeOf(context(), true))
           navigator->popUntil([](const Route& route) { return route.isFirst(); });
       }
