@@ -220,6 +220,29 @@ TEST(Layout, AChangeRelaysOutItsBoxAndTheParentsOnlyWhenTheSizeChanged) {
   EXPECT_EQ(tester.rectOf(find::byKey("static")).top, 0);
 }
 
+// A text changed in the frame that also relays out the root: the boxes between them keep their
+// constraints, and the text is still laid out then, and again at its next change.
+TEST(Layout, AChangeUnderAnAncestorLaidOutInTheSameFrameIsNotLost) {
+  WidgetTester tester(WidgetTester::Options{.surfaceSize = {800, 600}});
+  std::function<void(std::string)> change;
+  tester.pumpWidget(topLeft(make<SizedBox>(
+      300, 100,
+      make<Padding>(EdgeInsets::all(4),
+                    make<StatefulBuilder>([&](BuildContext&, const StatefulBuilder::SetState& set) {
+                      static std::string text = "value 0";
+                      change = [set](std::string t) { set([t] { text = t; }); };
+                      return topLeft(keyed<Text>("value", text));
+                    })))));
+  EXPECT_EQ(tester.rectOf(find::byKey("value")).width(), 7 * 7);
+  change("a much longer value");
+  tester.setSurfaceSize({700, 600});
+  tester.pump();
+  EXPECT_EQ(tester.rectOf(find::byKey("value")).width(), 19 * 7);
+  change("short");
+  tester.pump();
+  EXPECT_EQ(tester.rectOf(find::byKey("value")).width(), 5 * 7);
+}
+
 TEST(Layout, IntrinsicAncestorsRelayoutWhenADescendantChanges) {
   WidgetTester tester;
   std::function<void()> lengthen;

@@ -53,7 +53,13 @@ void PipelineOwner::flushLayout() {
       bool ancestorPending = false;
       for (RenderBox* a = b->parent_; a && !ancestorPending; a = a->parent_)
         ancestorPending = a->needsLayout_;
-      if (ancestorPending) continue;
+      if (ancestorPending) {
+        // The pending ancestor lays it out, but only through boxes marked in between: a box between them
+        // with unchanged constraints would stop there and leave this one marked (and every later mark of
+        // it dropped).
+        for (RenderBox* a = b->parent_; a && !a->needsLayout_; a = a->parent_) a->needsLayout_ = true;
+        continue;
+      }
       Size before = b->size_;
       b->layout(b->constraints_);
       if (!(b->size_ == before)) b->parent_->markNeedsLayout();

@@ -142,3 +142,51 @@ TEST(ActingContextSwitcher, ChoosingAnotherOrganizationSelectsItAndVoidsDirector
 
 }  // namespace
 }  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+class LanguageHome final : public kit::ui::ConsumerWidget {
+ public:
+  explicit LanguageHome(const kit::StateProvider<std::string>* language) : language(language) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    return kit::ui::make<AuthenticatedSessionHome>(ref.watch(*language));
+  }
+  const kit::StateProvider<std::string>* language;
+};
+
+TEST(ActingContextSwitcher, FollowsTheHomesLanguageAndTheOptionsLoad) {
+  kit::StateProvider<std::string> language{[](kit::Ref&) { return std::string("en"); }};
+  kit::StateProvider<ActingContextOptionsView> view{
+      [](kit::Ref&) { return ActingContextOptionsView{.isLoading = true}; }};
+  std::vector<kit::Override> overrides = homeOverrides(AuthenticatedAppSurfacePersonalAccount{});
+  overrides.erase(overrides.begin() + 2);  // the options view is this test's own
+  overrides.push_back(currentActingContextOptionsViewProvider.overrideWith(
+      [&view](kit::Ref& ref) { return ref.watch(view); }));
+  overrides.push_back(personalAccountSurfaceProvider.overrideWithValue(PersonalAccountSurfaceBuilder([] {
+    return kit::ui::make<kit::ui::Align>(kit::ui::make<ActingContextSwitcher>(),
+                                         kit::ui::Alignment::topLeft());
+  })));
+  testing::TestWorld world(std::move(overrides));
+  world.signIn("p1");
+  kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{
+      .surfaceSize = {800, 400},
+      .locale = "en",
+      .wrap = [&world](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
+        return kit::ui::make<kit::ui::UncontrolledProviderScope>(world.container, std::move(w));
+      }});
+  tester.pumpWidget(kit::ui::make<LanguageHome>(&language));
+  tester.pumpAndSettle();
+  EXPECT_TRUE(tester.exists(kit::ui::find::text("Acting as")));
+  world.container.read(language.notifier())->setState("pl");
+  tester.pumpAndSettle();
+  EXPECT_TRUE(tester.exists(kit::ui::find::text("Działasz teraz jako")));
+  EXPECT_EQ(tester.textOf(byKey("acting-context-current-label")), "Wczytywanie organizacji…");
+  world.container.read(view.notifier())
+      ->setState(ActingContextOptionsView{{ActingContextOption::personalAccount()}});
+  tester.pumpAndSettle();
+  EXPECT_EQ(tester.textOf(byKey("acting-context-current-label")), "Ala Nowak");
+}
+
+}  // namespace
+}  // namespace talvaris

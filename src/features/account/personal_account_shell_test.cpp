@@ -125,3 +125,37 @@ TEST(PersonalAccountShell, WithoutACatalogTheToolsPageSaysTheAreaIsNotAvailable)
 
 }  // namespace
 }  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+class SwitchableLanguage final : public kit::ui::ConsumerWidget {
+ public:
+  SwitchableLanguage(const kit::StateProvider<std::string>* language, kit::ui::WidgetPtr child)
+      : language(language), child(std::move(child)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    return kit::ui::make<kit::ui::LocaleScope>(ref.watch(*language), child);
+  }
+  const kit::StateProvider<std::string>* language;
+  const kit::ui::WidgetPtr child;
+};
+
+// The person's language arrives after the first frame: every text of the surface follows it.
+TEST(PersonalAccountShell, EveryTextFollowsALanguageThatArrivesLater) {
+  kit::StateProvider<std::string> language{[](kit::Ref&) { return std::string("en"); }};
+  PersonalAccountTestWorld world({accountOption("o1", "Alfa", "owner")});
+  world.tester->pumpWidget(make<SwitchableLanguage>(
+      &language, make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
+                     .home = [](kit::ui::BuildContext&) { return make<PersonalAccountHomePage>(); }})));
+  world.settle();
+  EXPECT_TRUE(world.shows("Acting as"));
+  world.container.read(language.notifier())->setState("pl");
+  world.settle();
+  for (const char* english : {"Acting as", "Create an organization", "Your organizations"})
+    EXPECT_FALSE(world.shows(english)) << english;
+  EXPECT_TRUE(world.shows("Działasz teraz jako"));
+  EXPECT_TRUE(world.shows("Utwórz organizację"));
+}
+
+}  // namespace
+}  // namespace talvaris
