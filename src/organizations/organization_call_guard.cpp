@@ -14,19 +14,10 @@ void OrganizationCallGuard::fail(std::exception_ptr error) const {
   std::rethrow_exception(error);
 }
 
-OrganizationMutationGuard::OrganizationMutationGuard(const kit::Ref& ref,
-                                                     ActiveOrganizationContextSnapshot snapshot)
-    : call_(ref),
-      tracker_(ref.read(activeOrganizationContextSnapshotProvider.notifier())),
-      snapshot_(std::move(snapshot)) {}
-
-void OrganizationMutationGuard::fail(std::exception_ptr error) const {
-  tracker_->requireCurrent(snapshot_);
-  call_.fail(error);
-}
-
-void OrganizationMutationGuard::succeed() const {
-  tracker_->requireCurrent(snapshot_);
+std::function<void()> organizationSnapshotCheck(const kit::Ref& ref,
+                                                ActiveOrganizationContextSnapshot snapshot) {
+  return [tracker = ref.read(activeOrganizationContextSnapshotProvider.notifier()),
+          snapshot = std::move(snapshot)] { tracker->requireCurrent(snapshot); };
 }
 
 }  // namespace talvaris

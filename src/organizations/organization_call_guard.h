@@ -8,13 +8,11 @@
 // (Continuations, not a coroutine: clang 14's function-type sanitizer cannot emit free coroutine
 // templates.)
 //
-// `OrganizationMutationGuard` is the same guard for call sites that await inside their own try block
-// and whose currency check is the active-organization snapshot:
+// `awaitOrganizationMutation` is the same guard whose currency check is the active-organization snapshot
+// the operation started in:
 //
-//   OrganizationMutationGuard guard(ref, snapshot);
-//   try { found = co_await store->getByIdForOrganization(id, organization); }
-//   catch (...) { guard.fail(std::current_exception()); }
-//   guard.succeed();
+//   kit::Future<std::optional<Part>> read = parts_->getByIdForOrganization(id, organization);
+//   stored = co_await awaitOrganizationMutation(ref(), read, snapshot);
 #pragma once
 
 #include <exception>
@@ -69,18 +67,14 @@ kit::Future<T> awaitOrganizationCall(const kit::Ref& ref, const kit::Future<T>& 
   return completer.future();
 }
 
-class OrganizationMutationGuard {
- public:
-  OrganizationMutationGuard(const kit::Ref& ref, ActiveOrganizationContextSnapshot snapshot);
+// Throws the stale-context error while `snapshot` is no longer the active organization's.
+std::function<void()> organizationSnapshotCheck(const kit::Ref& ref,
+                                                ActiveOrganizationContextSnapshot snapshot);
 
-  // Throws the stale-context error, else reports `error` and rethrows it.
-  [[noreturn]] void fail(std::exception_ptr error) const;
-  void succeed() const;
-
- private:
-  OrganizationCallGuard call_;
-  std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker_;
-  ActiveOrganizationContextSnapshot snapshot_;
-};
+template <class T>
+kit::Future<T> awaitOrganizationMutation(const kit::Ref& ref, const kit::Future<T>& call,
+                                         ActiveOrganizationContextSnapshot snapshot) {
+  return awaitOrganizationCall(ref, call, organizationSnapshotCheck(ref, std::move(snapshot)));
+}
 
 }  // namespace talvaris

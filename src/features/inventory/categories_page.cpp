@@ -236,12 +236,9 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
       shared::dialogs::AppConfirmDialogOptions prompt{
           .title = std::string(strings.text("uib0404e746208")),
           .message = fillPlaceholder(strings.text("deleteCategoryPrompt"), "name", category.name)};
-      // Guarded: a context change closes the question unanswered, so nothing of the old context is deleted.
-      kit::ui::WidgetPtr question = inventoryGuardedDialog(
-          *context, kit::ui::make<shared::dialogs::AppConfirmDialog>(std::move(prompt)));
-      std::optional<bool> confirmed = co_await material::showDialog<bool>(
-          *context, [question](kit::ui::BuildContext&) { return question; });
-      if (confirmed != true) co_return;
+      // A context change closes the question unanswered: nothing of the old context is deleted.
+      kit::Future<bool> asked = confirmInventoryDelete(*context, std::move(prompt));
+      if (!co_await asked) co_return;
       co_await categories->deleteCategory(category.id);
     } catch (...) {
       failure = std::current_exception();

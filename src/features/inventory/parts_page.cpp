@@ -114,12 +114,9 @@ kit::Future<void> confirmPartDelete(kit::WeakRef<PartsTableState> state,
     shared::dialogs::AppConfirmDialogOptions prompt{
         .title = std::string(strings.text("partsTableDeleteTitle")),
         .message = fillPlaceholder(strings.text("partsTableDeletePrompt"), "name", part.name)};
-    // Guarded: a context change closes the question unanswered, so nothing of the old context is deleted.
-    kit::ui::WidgetPtr question =
-        inventoryGuardedDialog(*context, kit::ui::make<shared::dialogs::AppConfirmDialog>(std::move(prompt)));
-    std::optional<bool> confirmed = co_await material::showDialog<bool>(
-        *context, [question](kit::ui::BuildContext&) { return question; });
-    if (confirmed != true) co_return;
+    // A context change closes the question unanswered: nothing of the old context is deleted.
+    kit::Future<bool> asked = confirmInventoryDelete(*context, std::move(prompt));
+    if (!co_await asked) co_return;
     co_await inventory->deletePart(part.id);
   } catch (...) {
     failure = std::current_exception();

@@ -37,13 +37,8 @@ kit::Future<bool> InventoryCategoryController::existsInOrganization(
     std::string categoryId, ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<InventoryCategoryController>();
   std::optional<InventoryCategory> stored;
-  OrganizationMutationGuard guard(ref(), snapshot);
-  try {
-    stored = co_await categories_->getByIdForOrganization(categoryId, snapshot.fingerprint->organizationId);
-  } catch (...) {
-    guard.fail(std::current_exception());
-  }
-  guard.succeed();
+  auto call = categories_->getByIdForOrganization(categoryId, snapshot.fingerprint->organizationId);
+  stored = co_await awaitOrganizationMutation(ref(), call, snapshot);
   co_return stored.has_value();
 }
 
@@ -53,13 +48,8 @@ kit::Future<void> InventoryCategoryController::addCategory(InventoryCategory cat
   tracker().requireCurrent(snapshot);
   category.serviceCompanyId = snapshot.fingerprint->organizationId.value();
   {
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      co_await categories_->addCategory(category);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = categories_->addCategory(category);
+    co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   co_await reloadAfterMutation(snapshot);
 }
@@ -74,13 +64,8 @@ kit::Future<void> InventoryCategoryController::updateCategory(InventoryCategory 
   tracker().requireCurrent(snapshot);
   category.serviceCompanyId = snapshot.fingerprint->organizationId.value();
   {
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      co_await categories_->updateCategory(category);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = categories_->updateCategory(category);
+    co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   co_await reloadAfterMutation(snapshot);
 }
@@ -94,13 +79,8 @@ kit::Future<void> InventoryCategoryController::deleteCategory(std::string catego
   }
   tracker().requireCurrent(snapshot);
   {
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      co_await categories_->archiveCategory(categoryId, snapshot.fingerprint->organizationId);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = categories_->archiveCategory(categoryId, snapshot.fingerprint->organizationId);
+    co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   co_await reloadAfterMutation(snapshot);
 }
@@ -113,13 +93,8 @@ kit::Future<bool> InventoryCategoryController::isCategoryInUse(std::string categ
   if (!co_await existsInOrganization(categoryId, snapshot)) co_return false;
   std::vector<Part> parts;
   {
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      parts = co_await parts_->getForOrganization(snapshot.fingerprint->organizationId);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = parts_->getForOrganization(snapshot.fingerprint->organizationId);
+    parts = co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   for (const Part& part : parts) {
     if (part.categoryId == categoryId) co_return true;

@@ -64,25 +64,15 @@ kit::Future<void> InventoryController::addPart(Part part) {
   if (part.globalPartId) {
     tracker().requireCurrent(snapshot);
     std::optional<Part> held;
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      held = co_await parts_->getByGlobalPartIdForOrganization(*part.globalPartId, organization);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = parts_->getByGlobalPartIdForOrganization(*part.globalPartId, organization);
+    held = co_await awaitOrganizationMutation(ref(), call, snapshot);
     if (held) throw kit::StateError("Ta część jest już w Twoim magazynie.");
   }
   co_await validateRelationships(part, snapshot);
   tracker().requireCurrent(snapshot);
   {
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      co_await parts_->addPart(part);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = parts_->addPart(part);
+    co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   co_await reloadAfterMutation(snapshot);
 }
@@ -94,26 +84,16 @@ kit::Future<void> InventoryController::updatePart(Part part) {
   tracker().requireCurrent(snapshot);
   std::optional<Part> stored;
   {
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      stored = co_await parts_->getByIdForOrganization(part.id, organization);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = parts_->getByIdForOrganization(part.id, organization);
+    stored = co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   if (!stored) throw kit::StateError("Nie można edytować części należącej do innej firmy.");
   part = part.copyWith(organization.value());
   co_await validateRelationships(part, snapshot);
   tracker().requireCurrent(snapshot);
   {
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      co_await parts_->updatePart(part);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = parts_->updatePart(part);
+    co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   co_await reloadAfterMutation(snapshot);
 }
@@ -125,24 +105,14 @@ kit::Future<void> InventoryController::deletePart(std::string partId) {
   tracker().requireCurrent(snapshot);
   std::optional<Part> stored;
   {
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      stored = co_await parts_->getByIdForOrganization(partId, organization);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = parts_->getByIdForOrganization(partId, organization);
+    stored = co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   if (!stored) throw kit::StateError("Nie można usunąć części należącej do innej firmy.");
   tracker().requireCurrent(snapshot);
   {
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      co_await parts_->archivePart(partId, organization);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = parts_->archivePart(partId, organization);
+    co_await awaitOrganizationMutation(ref(), call, snapshot);
   }
   co_await reloadAfterMutation(snapshot);
 }
@@ -155,15 +125,13 @@ kit::Future<bool> InventoryController::hasMovementHistory(std::string partId) {
   if (!fingerprint) co_return false;
   std::shared_ptr<StockMovementStore> movements = ref().read(stockMovementStoreProvider);
   bool history = false;
-  OrganizationMutationGuard guard(ref(), snapshot);
-  try {
-    std::optional<Part> stored = co_await parts_->getByIdForOrganization(partId, fingerprint->organizationId);
-    // A part the organization does not hold has no history of its own; the delete refuses it.
-    if (stored) history = co_await movements->hasMovementForPart(partId, fingerprint->organizationId);
-  } catch (...) {
-    guard.fail(std::current_exception());
+  auto read = parts_->getByIdForOrganization(partId, fingerprint->organizationId);
+  std::optional<Part> stored = co_await awaitOrganizationMutation(ref(), read, snapshot);
+  // A part the organization does not hold has no history of its own; the delete refuses it.
+  if (stored) {
+    auto movementRead = movements->hasMovementForPart(partId, fingerprint->organizationId);
+    history = co_await awaitOrganizationMutation(ref(), movementRead, snapshot);
   }
-  guard.succeed();
   co_return history;
 }
 
@@ -181,25 +149,15 @@ kit::Future<void> InventoryController::validateRelationships(Part part,
   tracker().requireCurrent(snapshot);
   if (part.categoryId) {
     std::optional<InventoryCategory> category;
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      category = co_await categories_->getByIdForOrganization(*part.categoryId, organization);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = categories_->getByIdForOrganization(*part.categoryId, organization);
+    category = co_await awaitOrganizationMutation(ref(), call, snapshot);
     if (!category) throw kit::StateError("Wybrana kategoria nie należy do aktywnej firmy.");
   }
   tracker().requireCurrent(snapshot);
   if (part.globalSupplierId) {
     std::optional<Supplier> supplier;
-    OrganizationMutationGuard guard(ref(), snapshot);
-    try {
-      supplier = co_await suppliers_->getByIdForCompany(*part.globalSupplierId, organization);
-    } catch (...) {
-      guard.fail(std::current_exception());
-    }
-    guard.succeed();
+    auto call = suppliers_->getByIdForCompany(*part.globalSupplierId, organization);
+    supplier = co_await awaitOrganizationMutation(ref(), call, snapshot);
     if (!supplier) throw kit::StateError("Wybrany dostawca nie należy do aktywnej firmy.");
   }
 }
