@@ -158,7 +158,7 @@ class LanguageHome final : public kit::ui::ConsumerWidget {
 TEST(ActingContextSwitcher, FollowsTheHomesLanguageAndTheOptionsLoad) {
   kit::StateProvider<std::string> language{[](kit::Ref&) { return std::string("en"); }};
   kit::StateProvider<ActingContextOptionsView> view{
-      [](kit::Ref&) { return ActingContextOptionsView{.isLoading = true}; }};
+      [](kit::Ref&) { return ActingContextOptionsView{.options = {}, .isLoading = true}; }};
   std::vector<kit::Override> overrides = homeOverrides(AuthenticatedAppSurfacePersonalAccount{});
   overrides.erase(overrides.begin() + 2);  // the options view is this test's own
   overrides.push_back(currentActingContextOptionsViewProvider.overrideWith(
