@@ -50,6 +50,17 @@ std::vector<kit::Override> homeOverrides(AuthenticatedAppSurface surface, int* i
   };
 }
 
+// A headless tester over the world's container.
+std::unique_ptr<kit::ui::WidgetTester> testerOver(testing::TestWorld& world, kit::ui::Size surface,
+                                                  std::string locale = "pl") {
+  return std::make_unique<kit::ui::WidgetTester>(kit::ui::WidgetTester::Options{
+      .surfaceSize = surface,
+      .locale = std::move(locale),
+      .wrap = [&world](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
+        return kit::ui::make<kit::ui::UncontrolledProviderScope>(world.container, std::move(w));
+      }});
+}
+
 TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
   struct Case {
     const char* name;
@@ -72,12 +83,8 @@ TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
     SCOPED_TRACE(c.name);
     testing::TestWorld world(homeOverrides(c.surface));
     world.signIn("p1");
-    kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{
-        .surfaceSize = {1280, 720},
-        .locale = "pl",
-        .wrap = [&world](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
-          return kit::ui::make<kit::ui::UncontrolledProviderScope>(world.container, std::move(w));
-        }});
+    std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {1280, 720});
+    kit::ui::WidgetTester& tester = *owned;
     tester.pumpWidget(kit::ui::make<AuthenticatedSessionHome>("pl"));
     tester.loop().runUntilIdle();
     tester.pumpAndSettle();
@@ -92,12 +99,8 @@ TEST(AuthenticatedSessionHome, TheFailurePageRetriesAndReturnsToTheAccount) {
   int invalidations = 0;
   testing::TestWorld world(homeOverrides(AuthenticatedAppSurfaceFailure{}, &invalidations));
   world.signIn("p1");
-  kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{
-      .surfaceSize = {1280, 720},
-      .locale = "pl",
-      .wrap = [&world](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
-        return kit::ui::make<kit::ui::UncontrolledProviderScope>(world.container, std::move(w));
-      }});
+  std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {1280, 720});
+  kit::ui::WidgetTester& tester = *owned;
   tester.pumpWidget(kit::ui::make<AuthenticatedSessionHome>("pl"));
   tester.pumpAndSettle();
   ASSERT_TRUE(tester.tap(byKey("root-failure-primary")));
@@ -112,12 +115,8 @@ TEST(AuthenticatedSessionHome, TheFailurePageRetriesAndReturnsToTheAccount) {
 TEST(ActingContextSwitcher, ChoosingAnotherOrganizationSelectsItAndVoidsDirectoryReadsInFlight) {
   testing::TestWorld world(homeOverrides(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"}));
   world.signIn("p1");
-  kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{
-      .surfaceSize = {800, 400},
-      .locale = "pl",
-      .wrap = [&world](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
-        return kit::ui::make<kit::ui::UncontrolledProviderScope>(world.container, std::move(w));
-      }});
+  std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {800, 400});
+  kit::ui::WidgetTester& tester = *owned;
   tester.pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(
       kit::ui::material::MaterialAppOptions{.home = [](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
         return kit::ui::make<kit::ui::Align>(kit::ui::make<ActingContextSwitcher>(),
@@ -169,12 +168,8 @@ TEST(ActingContextSwitcher, FollowsTheHomesLanguageAndTheOptionsLoad) {
   })));
   testing::TestWorld world(std::move(overrides));
   world.signIn("p1");
-  kit::ui::WidgetTester tester(kit::ui::WidgetTester::Options{
-      .surfaceSize = {800, 400},
-      .locale = "en",
-      .wrap = [&world](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
-        return kit::ui::make<kit::ui::UncontrolledProviderScope>(world.container, std::move(w));
-      }});
+  std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {800, 400}, "en");
+  kit::ui::WidgetTester& tester = *owned;
   tester.pumpWidget(kit::ui::make<LanguageHome>(&language));
   tester.pumpAndSettle();
   EXPECT_TRUE(tester.exists(kit::ui::find::text("Acting as")));

@@ -56,10 +56,11 @@ struct ShellLifecycle {
 };
 
 struct ShellWorld : ShellLifecycle, WorkspaceTestWorld {
-  explicit ShellWorld(kit::ui::Size surface = {1280, 720})
+  explicit ShellWorld(kit::ui::Size surface = {1280, 720},
+                      std::shared_ptr<const WorkspacePageRegistry> pages = testPages())
       : ShellLifecycle(),
         WorkspaceTestWorld(
-            {workspacePageRegistryProvider.overrideWithValue(testPages()),
+            {workspacePageRegistryProvider.overrideWithValue(std::move(pages)),
              appLifecycleProvider.overrideWithValue(std::shared_ptr<kit::AppLifecycle>(lifecycle))},
             surface) {
     configure("org-1",
@@ -140,12 +141,8 @@ TEST(WorkspaceRouterView, APushedPageCompletesWhenItClosesAndThePageBelowKeepsIt
     pages->bind("/customers", [](const WorkspaceRouteArguments&) {
       return kit::ui::make<kit::ui::Text>("lista klientów");
     });
-    WorkspaceTestWorld world({workspacePageRegistryProvider.overrideWithValue(pages)});
-    world.configure("org-1", {world.module("customers", {"commercially_entitled"})});
-    world.capabilityKeys["org-1"] = {"customers.view"};
-    world.signIn("p1");
-    world.show(kit::ui::make<WorkspaceRouterView>());
-    world.act("org-1", "owner");
+    ShellWorld world({1280, 720}, pages);
+    world.open("owner");
     std::shared_ptr<kit::router::Router> router = world.container.read(appRouterProvider);
     ASSERT_EQ(created, 1);
 
@@ -262,12 +259,8 @@ TEST(SidebarMenu, GoingElsewhereAsksThePagesLeaveGuardFirst) {
     pages->bind("/customers", [](const WorkspaceRouteArguments&) {
       return kit::ui::make<kit::ui::Text>("lista klientów");
     });
-    WorkspaceTestWorld world({workspacePageRegistryProvider.overrideWithValue(pages)}, surface);
-    world.configure("org-1", {world.module("customers", {"commercially_entitled"})});
-    world.capabilityKeys["org-1"] = {"customers.view"};
-    world.signIn("p1");
-    world.show(kit::ui::make<WorkspaceRouterView>());
-    world.act("org-1", "owner");
+    ShellWorld world(surface, pages);
+    world.open("owner");
     std::shared_ptr<kit::router::Router> router = world.container.read(appRouterProvider);
     auto tapCustomers = [&world, surface] {
       if (surface.width < 800) {

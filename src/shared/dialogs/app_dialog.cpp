@@ -29,7 +29,8 @@ namespace material = kit::ui::material;
 
 }  // namespace
 
-WidgetPtr AppDialog::build(kit::ui::BuildContext& context) const {
+WidgetPtr appDialogFrame(kit::ui::BuildContext& context, const AppDialogOptions& options,
+                         const AppDialogFrameStyle& style) {
   const material::ThemeData& theme = material::Theme::of(context);
   // Without a known window size the route's own bounds (the window less the outer margins) apply.
   const double windowHeight = kit::ui::MediaQuery::of(context).size.height;
@@ -40,7 +41,7 @@ WidgetPtr AppDialog::build(kit::ui::BuildContext& context) const {
         make<kit::ui::Icon>(options.icon, kit::ui::IconOptions{.color = theme.colorScheme.primary}));
     header.push_back(kit::ui::SizedBox::ofWidth(12));
   }
-  kit::ui::TextStyle title = theme.textTheme.headlineSmall;
+  kit::ui::TextStyle title = style.headlineTitle ? theme.textTheme.headlineSmall : theme.textTheme.titleLarge;
   title.fontWeight = 700;
   header.push_back(
       make<kit::ui::Expanded>(make<kit::ui::Text>(options.title, kit::ui::TextOptions{.style = title})));
@@ -48,7 +49,7 @@ WidgetPtr AppDialog::build(kit::ui::BuildContext& context) const {
   WidgetPtr body = options.content ? options.content : options.child;
   if (body) column.push_back(make<kit::ui::Flexible>(make<kit::ui::SingleChildScrollView>(body)));
   if (!options.actions.empty()) {
-    column.push_back(kit::ui::SizedBox::ofHeight(16));
+    column.push_back(kit::ui::SizedBox::ofHeight(style.actionsGap));
     column.push_back(make<kit::ui::Align>(
         make<kit::ui::Wrap>(
             WidgetList(options.actions.begin(), options.actions.end()),
@@ -56,14 +57,21 @@ WidgetPtr AppDialog::build(kit::ui::BuildContext& context) const {
         kit::ui::Alignment::centerRight(), std::nullopt, 1.0));
   }
   WidgetPtr frame = kit::ui::keyed<kit::ui::ConstrainedBox>(
-      kit::ui::Key("shared-dialog-frame"), kit::ui::BoxConstraints{.maxHeight = maxHeight},
+      kit::ui::Key(style.key), kit::ui::BoxConstraints{.maxHeight = maxHeight},
       make<kit::ui::Padding>(
-          kit::ui::EdgeInsets::all(24),
+          kit::ui::EdgeInsets::all(style.padding),
           make<kit::ui::Column>(
               std::move(column),
               kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                    .mainAxisSize = kit::ui::MainAxisSize::min})));
-  return make<material::Dialog>(frame, material::DialogLayout{.width = options.maxWidth});
+  material::DialogLayout layout{.width = options.maxWidth};
+  if (style.insetHorizontal)
+    layout.insetPadding = kit::ui::EdgeInsets::symmetric(*style.insetHorizontal, style.insetVertical);
+  return make<material::Dialog>(frame, layout);
+}
+
+WidgetPtr AppDialog::build(kit::ui::BuildContext& context) const {
+  return appDialogFrame(context, options, AppDialogFrameStyle{});
 }
 
 WidgetPtr AppConfirmDialog::build(kit::ui::BuildContext& context) const {

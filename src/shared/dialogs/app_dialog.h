@@ -23,6 +23,20 @@ struct AppDialogOptions {
   double maxWidth = 480;  // 620 and 680 for the large customer forms
 };
 
+// Where the frames of the shared dialogs and of the shared controls differ.
+struct AppDialogFrameStyle {
+  bool headlineTitle = true;  // headline-small title, else title-large
+  double padding = 24;
+  double actionsGap = 16;
+  std::string key = "shared-dialog-frame";
+  std::optional<double> insetHorizontal{};  // with insetVertical: the dialog's own inset
+  double insetVertical = 0;
+};
+
+// The frame both dialogs draw: icon and bold title, the body scrolling, the actions right-aligned.
+kit::ui::WidgetPtr appDialogFrame(kit::ui::BuildContext& context, const AppDialogOptions& options,
+                                  const AppDialogFrameStyle& style);
+
 class AppDialog final : public kit::ui::StatelessWidget {
  public:
   explicit AppDialog(AppDialogOptions options) : options(std::move(options)) {}
