@@ -289,16 +289,24 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
       case AcceptanceOutcome::wrongAccount:
         return wrongAccountBody(context, strings);
       case AcceptanceOutcome::failure:
-        return invitationMessageColumn(
-            context, {.title = std::string(strings.acceptanceTitle()),
-                      .message = acceptanceStatusMessage(strings, AcceptanceOutcome::failure),
-                      .actionLabel = std::string(strings.tryAgain()),
-                      .onAction = retryAction()});
+        return failureBody(context, strings);
       default:
-        return invitationMessageColumn(context, {.title = std::string(strings.acceptanceTitle()),
-                                                 .message = acceptanceStatusMessage(strings, preview.outcome),
-                                                 .messageKey = "invitation-acceptance-status"});
+        return statusBody(context, strings, preview.outcome);
     }
+  }
+
+  WidgetPtr failureBody(BuildContext& context, const InvitationStrings& strings) {
+    return invitationMessageColumn(context,
+                                   {.title = std::string(strings.acceptanceTitle()),
+                                    .message = acceptanceStatusMessage(strings, AcceptanceOutcome::failure),
+                                    .actionLabel = std::string(strings.tryAgain()),
+                                    .onAction = retryAction()});
+  }
+
+  WidgetPtr statusBody(BuildContext& context, const InvitationStrings& strings, AcceptanceOutcome outcome) {
+    return invitationMessageColumn(context, {.title = std::string(strings.acceptanceTitle()),
+                                             .message = acceptanceStatusMessage(strings, outcome),
+                                             .messageKey = "invitation-acceptance-status"});
   }
 
   WidgetPtr wrongAccountBody(BuildContext& context, const InvitationStrings& strings) {
@@ -332,15 +340,9 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
       case AcceptanceOutcome::wrongAccount:
         return wrongAccountBody(context, strings);
       case AcceptanceOutcome::failure:
-        return invitationMessageColumn(
-            context, {.title = std::string(strings.acceptanceTitle()),
-                      .message = acceptanceStatusMessage(strings, AcceptanceOutcome::failure),
-                      .actionLabel = std::string(strings.tryAgain()),
-                      .onAction = retryAction()});
+        return failureBody(context, strings);
       default:
-        return invitationMessageColumn(context, {.title = std::string(strings.acceptanceTitle()),
-                                                 .message = acceptanceStatusMessage(strings, result.outcome),
-                                                 .messageKey = "invitation-acceptance-status"});
+        return statusBody(context, strings, result.outcome);
     }
   }
 
@@ -436,31 +438,43 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
     return mounted() && sameIdentity() && identity == identityGeneration_ && generation == previewGeneration_;
   }
 
+  // One read of the invitation: its preview, or the failure and whether it was a failed lookup.
+  struct PreviewRead {
+    std::optional<AccessInvitationAcceptancePreview> preview;
+    std::exception_ptr failure;
+    bool lookup = false;
+  };
+  static kit::Future<PreviewRead> readPreview(
+      std::shared_ptr<AccessInvitationAcceptanceCoordinator> coordinator, std::string value,
+      std::string profileId) {
+    PreviewRead out;
+    try {
+      kit::Future<AccessInvitationAcceptancePreview> call = coordinator->preview(value, profileId);
+      out.preview = co_await call;
+    } catch (const AccessInvitationLookupFailure&) {
+      out.failure = std::current_exception();
+      out.lookup = true;
+    } catch (...) {
+      out.failure = std::current_exception();
+    }
+    co_return out;
+  }
+
   kit::Future<void> runPreview(std::string value, std::int64_t identity, std::int64_t generation) {
     kit::WeakRef<InvitationAcceptancePageState> self = weak_.get();
     std::shared_ptr<AccessInvitationAcceptanceCoordinator> coordinator =
         ref().read(accessInvitationAcceptanceCoordinatorProvider);
-    std::optional<AccessInvitationAcceptancePreview> preview;
-    std::exception_ptr failure;
-    bool lookup = false;
-    try {
-      kit::Future<AccessInvitationAcceptancePreview> call = coordinator->preview(value, profileId_);
-      preview = co_await call;
-    } catch (const AccessInvitationLookupFailure&) {
-      failure = std::current_exception();
-      lookup = true;
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    kit::Future<PreviewRead> read = readPreview(coordinator, std::move(value), profileId_);
+    PreviewRead attempt = co_await read;
     if (self.get() == nullptr) co_return;
     if (generation == previewGeneration_) previewInFlight_ = false;
     if (!isCurrentPreview(identity, generation)) co_return;
-    setState([this, &preview, &failure, lookup] {
-      if (preview) {
-        preview_ = std::move(preview);
+    setState([this, &attempt] {
+      if (attempt.preview) {
+        preview_ = std::move(attempt.preview);
       } else {
-        error_ = failure;
-        lookupFailure_ = lookup;
+        error_ = attempt.failure;
+        lookupFailure_ = attempt.lookup;
       }
       loadingPreview_ = false;
       previewInFlight_ = false;
@@ -521,30 +535,20 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
       co_return;
     }
     // The acceptance may or may not have happened: read the invitation again before saying anything.
-    std::optional<AccessInvitationAcceptancePreview> reread;
-    std::exception_ptr rereadFailure;
-    bool lookup = false;
-    try {
-      kit::Future<AccessInvitationAcceptancePreview> call = coordinator->preview(value, profileId);
-      reread = co_await call;
-    } catch (const AccessInvitationLookupFailure&) {
-      rereadFailure = std::current_exception();
-      lookup = true;
-    } catch (...) {
-      rereadFailure = std::current_exception();
-    }
+    kit::Future<PreviewRead> read = readPreview(coordinator, value, profileId);
+    PreviewRead reread = co_await read;
     if (self.get() == nullptr || !isCurrentAccept(identity, generation)) co_return;
-    setState([this, &reread, &rereadFailure, lookup] {
+    setState([this, &reread] {
       accepting_ = false;
       acceptanceUnconfirmed_ = true;
-      if (reread) {
-        acceptanceUnconfirmed_ = reread->outcome == AcceptanceOutcome::ready;
-        preview_ = std::move(reread);
+      if (reread.preview) {
+        acceptanceUnconfirmed_ = reread.preview->outcome == AcceptanceOutcome::ready;
+        preview_ = std::move(reread.preview);
         result_.reset();
         error_ = nullptr;
       } else {
-        error_ = rereadFailure;
-        lookupFailure_ = lookup;
+        error_ = reread.failure;
+        lookupFailure_ = reread.lookup;
       }
     });
   }
