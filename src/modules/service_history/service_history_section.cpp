@@ -313,8 +313,9 @@ class AddServiceHistoryDialogState final : public kit::ui::ConsumerState<AddServ
                  });
     ref().watch(activeOrganizationPlatformContextProvider);
     ref().listen(activeOrganizationPlatformContextProvider,
-                 [this](const std::optional<PlatformContext>*, const std::optional<PlatformContext>&) {
-                   if (!isFingerprintCurrent()) invalidateContext();
+                 [this](const std::optional<PlatformContext>*, const std::optional<PlatformContext>& next) {
+                   // Judged by the new value: reading the context again inside its own notice is a cycle.
+                   if (!widget().openedFingerprint.matches(next ? &*next : nullptr)) invalidateContext();
                  });
     const bool saving = state.phase == DeviceServiceHistoryCreatePhase::saving;
     const bool current = isFingerprintCurrent();

@@ -1,5 +1,7 @@
 // The service history: the status suggestion, the writer's parameters and denial classification, both
-// stores through the fault matrix, and the read and create controllers' context and lock rules.
+// stores through the fault matrix, the read and create controllers' context and lock rules, and the add
+// dialog tap by tap.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,8 +11,17 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/l10n/app_localizations.h"
+#include "src/l10n/service_history_strings.h"
 #include "src/modules/devices/device_test_support.h"
 #include "src/modules/service_history/service_history_controllers.h"
+#include "src/modules/service_history/service_history_section.h"
 #include "src/repositories/service_history_repository.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
@@ -365,6 +376,113 @@ TEST(ServiceHistoryReadTest, PhasesFollowTheContextAndTheCapability) {
   // A customer's own access in the same organization reads nothing.
   world.setContext(world.context("org-1", "customer"));
   EXPECT_EQ(phase(), DeviceItemsPhase::denied);
+}
+
+// The add dialog over the world's container, opened from a button so that its answer is kept.
+struct HistoryDialogWorld : HistoryWorld {
+  std::unique_ptr<kit::ui::WidgetTester> tester;
+  std::optional<kit::Future<std::optional<bool>>> closed;
+  ServiceHistoryStrings strings{*lookupAppLocalizations("en")};
+
+  HistoryDialogWorld() {
+    tester = std::make_unique<kit::ui::WidgetTester>(kit::ui::WidgetTester::Options{
+        .surfaceSize = {1200, 900},
+        .locale = "en",
+        .wrap = [this](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
+          return kit::ui::make<kit::ui::UncontrolledProviderScope>(container, std::move(w));
+        }});
+    const ActiveOrganizationContextFingerprint opened = fingerprint();
+    tester->pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
+        .home = [this, opened](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return kit::ui::make<kit::ui::material::Scaffold>(kit::ui::material::ScaffoldOptions{
+              .body = kit::ui::make<kit::ui::Builder>(
+                  [this, opened](kit::ui::BuildContext& context) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<kit::ui::material::TextButton>(
+                        "open", kit::ui::material::ButtonOptions{.onPressed = [this, opened, at = &context] {
+                          closed = kit::ui::material::showDialog<bool>(*at, [opened](kit::ui::BuildContext&) {
+                            return kit::ui::make<AddServiceHistoryDialog>("d-1", opened,
+                                                                          DeviceStatus::broken);
+                          });
+                        }});
+                  })});
+        }}));
+    tester->tap(kit::ui::find::text("open"));
+    settle();
+  }
+  ~HistoryDialogWorld() {
+    tester.reset();
+    creator->held.clear();  // a save left unanswered holds the controller that holds the creator
+  }
+  void settle() {
+    loop.runUntilIdle();
+    tester->pumpAndSettle();
+  }
+  bool shows(std::string_view text) { return tester->exists(kit::ui::find::text(std::string(text))); }
+  bool open() { return tester->exists(kit::ui::find::semanticsId("add_service_history_save")); }
+  void fill() {
+    for (auto [field, text] : {std::pair{"add_service_history_title", "  Wymiana pompy "},
+                               std::pair{"add_service_history_description", "Pompa obiegowa"},
+                               std::pair{"add_service_history_technician", "Jan Kowal"}}) {
+      ASSERT_TRUE(tester->enterText(kit::ui::find::semanticsId(field), text)) << field;
+    }
+    tester->pump();
+  }
+  void tap(const char* id) {
+    tester->tap(kit::ui::find::semanticsId(id));
+    settle();
+  }
+};
+
+TEST(AddServiceHistoryDialogTest, SavesOnceWithTrimmedTextsAndClosesOnSuccess) {
+  HistoryDialogWorld world;
+  ASSERT_TRUE(world.open());
+  world.fill();
+  world.tap("add_service_history_save");
+  ASSERT_EQ(world.creator->sent.size(), 1u);
+  EXPECT_EQ(world.creator->sent[0].title, "Wymiana pompy");
+  EXPECT_EQ(world.creator->sent[0].performedBy, "Jan Kowal");
+  EXPECT_EQ(world.creator->sent[0].deviceId, "d-1");
+  // While it saves, neither button acts and nothing more is sent.
+  EXPECT_NONFATAL_FAILURE(world.tap("add_service_history_save"), "disabled");
+  EXPECT_NONFATAL_FAILURE(world.tap("add_service_history_cancel"), "disabled");
+  EXPECT_EQ(world.creator->sent.size(), 1u);
+  world.answer(CreateServiceHistoryEntrySuccess{"e-1"});
+  world.settle();
+  EXPECT_FALSE(world.open());
+  ASSERT_TRUE(world.closed && world.closed->isReady());
+  EXPECT_EQ(world.closed->value(), std::optional<bool>(true));
+}
+
+TEST(AddServiceHistoryDialogTest, EmptyFieldsAreRefusedAndARefusalStaysOpenWithItsReason) {
+  HistoryDialogWorld world;
+  world.tap("add_service_history_save");
+  EXPECT_TRUE(world.creator->sent.empty());
+  EXPECT_EQ(world.tester->count(kit::ui::find::text(std::string(world.strings.fieldRequired()))), 3u);
+
+  world.fill();
+  world.tap("add_service_history_save");
+  world.answer(CreateServiceHistoryEntryFailure{CreateServiceHistoryEntryFailureCode::invalidCommand, ""});
+  world.settle();
+  EXPECT_TRUE(world.open());
+  EXPECT_TRUE(world.shows(world.strings.createErrorInvalid()));
+  world.tap("add_service_history_save");
+  EXPECT_EQ(world.creator->sent.size(), 2u);
+}
+
+TEST(AddServiceHistoryDialogTest, AContextChangeTurnsItIntoTheNoticeForGood) {
+  HistoryDialogWorld world;
+  world.fill();
+  world.setContext(world.context("org-2", "owner"));
+  world.settle();
+  EXPECT_FALSE(world.open());
+  EXPECT_TRUE(world.shows(world.strings.contextChanged()));
+  world.setContext(world.context("org-1", "owner"));
+  world.settle();
+  EXPECT_FALSE(world.open());
+  world.tap("add_service_history_close");
+  EXPECT_TRUE(world.creator->sent.empty());
+  ASSERT_TRUE(world.closed && world.closed->isReady());
+  EXPECT_EQ(world.closed->value(), std::nullopt);
 }
 
 }  // namespace
