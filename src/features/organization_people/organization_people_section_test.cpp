@@ -112,13 +112,17 @@ struct ScriptedInvitations final : AccessInvitationLifecycleSource {
   AccessInvitationRevokeResult revokeReply{
       .outcome = AccessInvitationLifecycleOutcome::revoked, .organizationId = "org-1", .revoked = true};
   std::vector<std::string> revoked;
+  std::vector<std::string> listed;  // the organizations, in call order
   int lists = 0;
-  kit::Future<AccessInvitationListResult> list(std::string) override {
+  std::optional<kit::Completer<AccessInvitationRevokeResult>> heldRevoke;
+  kit::Future<AccessInvitationListResult> list(std::string organizationId) override {
     ++lists;
+    listed.push_back(organizationId);
     return kit::Future<AccessInvitationListResult>::ready(listReply);
   }
   kit::Future<AccessInvitationRevokeResult> revoke(std::string id) override {
     revoked.push_back(id);
+    if (heldRevoke) return heldRevoke->future();
     return kit::Future<AccessInvitationRevokeResult>::ready(revokeReply);
   }
 };
@@ -382,6 +386,23 @@ TEST_F(PeopleSectionTest, AConfirmationWhoseOriginIsStaleCannotConfirm) {
   EXPECT_TRUE(showsKey("organization-people-operation-context-changed"));
   EXPECT_FALSE(tester_->isEnabled(find::byKey("organization-people-revoke-confirm")));
   EXPECT_TRUE(invitations_->revoked.empty());
+}
+
+TEST_F(PeopleSectionTest, AWithdrawalThatLandsAfterTheOrganizationChangedDoesNotReadTheOldListAgain) {
+  invitations_->listReply = {AccessInvitationLifecycleOutcome::ready,
+                             "org-1",
+                             {invitation("i1", AccessInvitationStatus::pending, "2099-01-01T00:00:00Z")}};
+  show();
+  tapKey("organization-people-revoke-i1");
+  invitations_->heldRevoke.emplace();
+  tapKey("organization-people-revoke-confirm");
+  ASSERT_EQ(invitations_->revoked, std::vector<std::string>{"i1"});
+  moveContext("org-2", "owner");
+  ASSERT_EQ(invitations_->listed.back(), "org-2") << "the new organization's lists were read";
+  const int lists = invitations_->lists;
+  invitations_->heldRevoke->complete(invitations_->revokeReply);
+  tester_->pumpAndSettle();
+  EXPECT_EQ(invitations_->lists, lists) << "withdrawn, but the active organization is another one now";
 }
 
 }  // namespace

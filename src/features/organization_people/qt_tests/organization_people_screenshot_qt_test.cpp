@@ -149,6 +149,40 @@ WidgetPtr sectionWithDialog(bool dialog) {
   return make<material::Scaffold>(material::ScaffoldOptions{.body = make<kit::ui::Stack>(std::move(layers))});
 }
 
+// The withdrawal's confirmation over the section, opened under the snapshot it shows.
+WidgetPtr sectionWithRevokeConfirmation() {
+  WidgetPtr section = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), make<OrganizationPeopleSection>());
+  std::vector<WidgetPtr> layers{section};
+  layers.push_back(kit::ui::Positioned::fill(
+      make<kit::ui::Container>(kit::ui::ContainerOptions{.color = kit::ui::Color::fromArgb(0x8A, 0, 0, 0)})));
+  layers.push_back(kit::ui::Positioned::fill(
+      make<kit::ui::Consumer>([](kit::ui::BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
+        return make<kit::ui::Center>(make<OriginBoundConfirmDialog>(
+            ref.watch(activeOrganizationContextSnapshotProvider), "Anuluj zaproszenie",
+            "Czy na pewno anulować zaproszenie dla piotr.lis@serwis-polnoc.pl? Link i kod przestaną działać.",
+            "Anuluj zaproszenie"));
+      })));
+  return make<material::Scaffold>(material::ScaffoldOptions{.body = make<kit::ui::Stack>(std::move(layers))});
+}
+
+TEST(OrganizationPeopleScreenshots, DrawsTheWithdrawalConfirmation) {
+  kit::qt::testing::ensureGuiApplication();
+  std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+  for (bool dark : {false, true}) {
+    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    WidgetPtr app = make<kit::ui::LocaleScope>(
+        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
+                    return sectionWithRevokeConfirmation();
+                  }}));
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(app,
+                                                 std::string(TALVARIS_SCREENSHOT_DIR) +
+                                                     "/people-revoke-confirmation" +
+                                                     (dark ? "-dark.png" : "-light.png"),
+                                                 {.size = {1100.0, 960.0}, .overrides = overrides()}));
+  }
+}
+
 TEST(OrganizationPeopleScreenshots, DrawsTheSectionAndTheRightsDialog) {
   kit::qt::testing::ensureGuiApplication();
   std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
