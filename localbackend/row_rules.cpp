@@ -91,9 +91,10 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
       return false;
     }
     // Reached through their calls only: invitations hold hashes of their tokens and codes, grants authorise
-    // a command, owner access and the preset catalogue are the operator's.
+    // a command, owner access, the preset catalogue and the payment ledger are the operator's.
     if (table == "access_invitations" || table == "commerce_step_up_grants" ||
-        table == "organization_owner_access" || table == "module_preset_catalog_versions") {
+        table == "organization_owner_access" || table == "module_preset_catalog_versions" ||
+        table == "subscription_orders" || table == "commerce_payment_settings") {
       return false;
     }
     // The commercial configuration changes only through its commands.

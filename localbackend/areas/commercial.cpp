@@ -2,15 +2,18 @@
 // revision and parameters, then the command with that grant), the operator's commercial configuration
 // (base plans, access programmes, the module catalogue and technical registry, distribution targets, an
 // organization's commercial snapshot, public programme availability) and the durable preset catalogue
-// with its versions. Everything but the public availability is for platform operators only; every write
-// is checked against the revisions it was made from (40001).
+// with its versions, and the subscription-order ledger (its reads, reviews and settings through the
+// command RPC, proofs and refunds through the financial function). Everything but the public availability
+// is for platform operators only; every write is checked against the revisions it was made from (40001).
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/uuid.h"
+#include "kit/json/document.h"
 #include "kit/json/json.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/commerce_commands.h"
@@ -31,6 +34,9 @@ constexpr const char* kCatalog = "platform_module_catalog";
 constexpr const char* kRegistry = "platform_technical_catalog_registry";
 constexpr const char* kTargets = "platform_module_distribution_targets";
 constexpr const char* kPresets = "module_preset_catalog_versions";  // one row per version, as listed
+constexpr const char* kOrders = "subscription_orders";
+constexpr const char* kPaymentSettings = "commerce_payment_settings";
+constexpr const char* kFinancialFunction = "commerce-financial-action";
 constexpr const char* kCommercialSeededAt = "2026-01-05T08:00:00Z";
 
 constexpr const char* kServicePresetId = "e1000000-0000-4000-8000-000000000001";
@@ -335,6 +341,84 @@ Json deleteUnusedPlan(FakeBackend& backend, const Json& p, const Json& expectedR
   return Json{{"id", id}};
 }
 
+// --- the subscription-order ledger ---
+
+Json orderOf(const FakeBackend& backend, const Json& p) {
+  const std::string id = requiredTextParam(p, "order_id_input");
+  const auto rows = selectRows(backend, kOrders, [&](const Json& r) { return textOf(r, "id") == id; });
+  if (rows.empty()) refuse("P0002", "order not found");
+  return rows[0];
+}
+
+void requireOrderRevision(const Json& order, const Json& expected) {
+  if (!expected.isNull() && order["commerce_revision"] != expected)
+    refuse("40001", "the order changed meanwhile");
+}
+
+void writeOrder(FakeBackend& backend, const Json& order,
+                std::initializer_list<std::pair<const char*, Json>> changes) {
+  const Json next(order["commerce_revision"].asInt() + 1);
+  Json row = with(order, changes);
+  row = withColumn(row, "commerce_revision", next);
+  updateRows(
+      backend, kOrders, [&](const Json& r) { return r["id"] == order["id"]; }, [&](Json) { return row; });
+}
+
+Json ledger(const FakeBackend& backend) {
+  const Json settings =
+      backend.rows(kPaymentSettings).elements().empty() ? Json(nullptr) : backend.rows(kPaymentSettings)[0];
+  return Json{{"orders", backend.rows(kOrders)}, {"settings", settings}};
+}
+
+Json reviewOrder(FakeBackend& backend, const Json& p, const Json& expected) {
+  const Json order = orderOf(backend, p);
+  requireOrderRevision(order, expected);
+  if (order["status"] != Json("payment_proof_received")) refuse("55000", "the order awaits no review");
+  const bool approve = p["decision_input"] == Json("approved");
+  if (!approve && p["decision_input"] != Json("rejected")) refuse("22023", "unknown decision");
+  writeOrder(backend, order,
+             {{"status", approve ? "approved" : "rejected"}, {"owner_note", p["owner_note_input"]}});
+  return Json(true);
+}
+
+Json resolveOrder(FakeBackend& backend, const Json& p, const Json& expected) {
+  const Json order = orderOf(backend, p);
+  requireOrderRevision(order, expected);
+  return Json{
+      {"order_id", order["id"]}, {"status", order["status"]}, {"payment_state", order["payment_state"]}};
+}
+
+Json savePaymentSettings(FakeBackend& backend, const Json& p, const Json& expected) {
+  const Json current = backend.rows(kPaymentSettings)[0];
+  if (!expected.isNull() && current["revision"] != expected)
+    refuse("40001", "the settings changed meanwhile");
+  const Json& days = p["payment_due_days_input"];
+  if (!days.isInteger() || days.asInt() < 1 || days.asInt() > 90)
+    refuse("22023", "payment due days out of range");
+  backend.setTable(
+      kPaymentSettings,
+      Json::array({Json{{"recipient_name", Json(requiredTextParam(p, "recipient_name_input"))},
+                        {"bank_account_number", Json(requiredTextParam(p, "bank_account_number_input"))},
+                        {"bank_name", Json(requiredTextParam(p, "bank_name_input"))},
+                        {"payment_due_days", days},
+                        {"revision", current["revision"].asInt() + 1}}}));
+  return Json(nullptr);
+}
+
+// The financial commands: the stored proof's address (an https address of the demo storage) and a refund.
+Json financialAction(FakeBackend& backend, const std::string& command, const Json& p, const Json& expected) {
+  const Json order = orderOf(backend, p);
+  requireOrderRevision(order, expected);
+  if (command == "payment.proof") {
+    const Json& proofs = order["subscription_order_payment_proofs"];
+    if (!proofs.isArray() || proofs.empty()) refuse("P0002", "the order has no payment proof");
+    return Json{{"url", "https://files.demo.talvaris.test/" + textOf(proofs[0], "storage_path")}};
+  }
+  if (order["status"] != Json("approved")) refuse("55000", "only an approved order is refunded");
+  writeOrder(backend, order, {{"payment_state", "refunded"}});
+  return Json{{"refunded", true}, {"payment_id", p["payment_id_input"]}};
+}
+
 // --- the command pair ---
 
 Json issueGrant(FakeBackend& backend, const CallContext& context, const Json& params) {
@@ -351,7 +435,8 @@ Json issueGrant(FakeBackend& backend, const CallContext& context, const Json& pa
   return Json(id);
 }
 
-Json executeCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
+// The grant of a command run, checked before it runs.
+void requireGrant(const FakeBackend& backend, const CallContext& context, const Json& params) {
   requirePlatformOwner(backend, context);
   const std::string caller = requireCaller(context);
   // The grant binds the whole command: another caller, command, target, revision or parameters is refused.
@@ -364,6 +449,10 @@ Json executeCommand(FakeBackend& backend, const CallContext& context, const Json
       grants[0]["parameters_input"] != params["parameters_input"]) {
     refuse("42501", "step-up grant does not match");
   }
+}
+
+Json executeCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
+  requireGrant(backend, context, params);
   const std::string command(params["command_input"].asString());
   const Json& p = params["parameters_input"];
   const Json& expected = params["expected_revision_input"];
@@ -372,6 +461,10 @@ Json executeCommand(FakeBackend& backend, const CallContext& context, const Json
   if (command == "plan.save") return savePlan(backend, p, params["target_input"], expected);
   if (command == "plan.archive") return archivePlan(backend, p, expected);
   if (command == "plan.delete_unused") return deleteUnusedPlan(backend, p, expected);
+  if (command == "payment.read") return ledger(backend);
+  if (command == "payment.review") return reviewOrder(backend, p, expected);
+  if (command == "payment.resolve") return resolveOrder(backend, p, expected);
+  if (command == "payment.settings") return savePaymentSettings(backend, p, expected);
   refuse("22023", "command not served locally");
   return Json(nullptr);
 }
@@ -445,8 +538,41 @@ Json presetRow(const char* preset, const char* version, int presetRevision, int 
               {"preset_archived_at", nullptr}};
 }
 
+Json orderRow(const char* id, const char* number, const char* status, int revision, Json proofs) {
+  return Json{{"id", id},
+              {"order_number", number},
+              {"service_company_id", demo::kOrganizationId},
+              {"service_companies", Json{{"name", "Serwis Termo"}}},
+              {"status", status},
+              {"payment_state", nullptr},
+              {"payment_method", "bank_transfer"},
+              {"commerce_revision", revision},
+              {"currency", "PLN"},
+              {"gross_total", 306.27},
+              {"target_plan", "professional"},
+              {"plan_code_snapshot", "professional"},
+              {"plan_name_snapshot", "Profesjonalny"},
+              {"billing_period", "monthly"},
+              {"transfer_title", number},
+              {"created_at", kCommercialSeededAt},
+              {"payment_due_at", "2026-01-19T08:00:00Z"},
+              {"subscription_order_payment_proofs", std::move(proofs)}};
+}
+
 void seedCommercial(FakeBackend& backend) {
   backend.setTable(kGrants, Json::array());
+  backend.setTable(
+      kOrders,
+      Json::array({orderRow("b4000000-0000-4000-8000-000000000001", "ZAM/2026/0001", "payment_proof_received",
+                            2, Json::array({Json{{"storage_path", "payment-proofs/zam-2026-0001.pdf"}}})),
+                   orderRow("b4000000-0000-4000-8000-000000000002", "ZAM/2026/0002", "pending_payment", 1,
+                            Json::array())}));
+  backend.setTable(kPaymentSettings,
+                   Json::array({Json{{"recipient_name", "Talvaris Sp. z o.o."},
+                                     {"bank_account_number", "PL61109010140000071219812874"},
+                                     {"bank_name", "Bank Demo"},
+                                     {"payment_due_days", 14},
+                                     {"revision", 1}}}));
   const Json serviceModules =
       Json::array({"customers", "locations", "devices", "service_history", "maintenance"});
   backend.setTable(
@@ -562,6 +688,23 @@ void installCommercial(FakeBackend& backend) {
                   archiveVersion(*b, context, params);
                   return Json(nullptr);
                 });
+  backend.onFunction(kFinancialFunction, [b](const kit::http::Request& request, const CallContext& context) {
+    const std::optional<Json> body = kit::json::tryParse(request.body);
+    if (!body || !body->isObject()) return FakeBackend::jsonResponse(400, Json{{"error", "invalid body"}});
+    try {
+      requireGrant(*b, context, *body);
+      const std::string command = textOf(*body, "command_input");
+      if (command != "payment.proof" && command != "payment.refund")
+        refuse("22023", "not a financial command");
+      return FakeBackend::jsonResponse(
+          200, financialAction(*b, command, (*body)["parameters_input"], (*body)["expected_revision_input"]));
+    } catch (const kit::backend::BackendError& e) {
+      const int status = e.code() == "40001"                             ? 409
+                         : e.code() == "42501" || e.code() == "PGRST301" ? 403
+                                                                         : 400;
+      return FakeBackend::jsonResponse(status, Json{{"error", e.what()}, {"code", e.code()}});
+    }
+  });
   // Public: the sign-up pages read it before anyone signs in.
   backend.onRpc("get_public_commercial_program_availability",
                 [b](const Json&, const CallContext&) { return programAvailability(*b); });

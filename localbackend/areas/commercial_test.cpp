@@ -14,6 +14,7 @@
 #include "src/organizations/presets/durable_preset_catalog_repository.h"
 #include "src/organizations/presets/module_presets.h"
 #include "src/repositories/commercial_configuration_repository.h"
+#include "src/repositories/subscription_order_repository.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris::localbackend {
@@ -40,12 +41,15 @@ struct CommercialAreaWorld : talvaris::testing::TestWorld {
       std::rethrow_exception(future.error());
     } catch (const kit::backend::BackendError& e) {
       return e.code();
+    } catch (const kit::backend::FunctionError& e) {
+      return "HTTP " + std::to_string(e.status());
     } catch (...) {
       return "other: " + kit::describeException(std::current_exception());
     }
   }
   SupabaseDurablePresetCatalogRepository presets{client};
   CommercialConfigurationRepository commerce{client};
+  SubscriptionOrderRepository orders{std::make_shared<SupabaseCommerceCommandGateway>(client)};
 };
 
 const DurablePresetCatalogEntry* byVersion(const std::vector<DurablePresetCatalogEntry>& entries,
@@ -145,6 +149,40 @@ TEST(CommercialArea, PlanCommandsAreCheckedAgainstTheirRevision) {
   EXPECT_EQ(world.refusal(world.commerce.deleteUnusedBasePlan(plans[0])), "55000") << "published once";
   world.settle(world.commerce.deleteUnusedBasePlan(basic));
   EXPECT_EQ(world.settle(world.commerce.getBasePlansForPlatformOwner()).size(), 2u);
+}
+
+TEST(CommercialArea, TheLedgerIsTheOperatorsAndEveryOrderWriteFollowsItsRevision) {
+  CommercialAreaWorld world;
+  world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
+  EXPECT_EQ(world.refusal(world.orders.getFinancialAdministration()), "42501");
+
+  world.signInAs("operator@demo.talvaris.test", "demo-operator-1");
+  const kit::Json ledger = world.settle(world.orders.getFinancialAdministration());
+  std::vector<SubscriptionOrder> orders;
+  for (const kit::Json& row : ledger["orders"].elements()) orders.push_back(SubscriptionOrder::fromJson(row));
+  ASSERT_EQ(orders.size(), 2u);
+  const SubscriptionOrder proofReceived = orders[0];
+  EXPECT_EQ(proofReceived.status, SubscriptionOrderStatus::paymentProofReceived);
+
+  EXPECT_EQ(world.refusal(world.orders.review(proofReceived.id, true, proofReceived.commerceRevision + 1)),
+            "40001");
+  EXPECT_TRUE(world.settle(world.orders.review(proofReceived.id, true, proofReceived.commerceRevision)));
+  EXPECT_EQ(world.refusal(world.orders.review(proofReceived.id, true, std::nullopt)), "55000")
+      << "reviewed already";
+
+  EXPECT_EQ(world.refusal(world.orders.financialProof(proofReceived)), "HTTP 409")
+      << "the review raised the order's revision";
+  SubscriptionOrder approved = proofReceived;
+  approved.commerceRevision += 1;
+  const std::string url = world.settle(world.orders.financialProof(approved));
+  EXPECT_EQ(url.rfind("https://", 0), 0u);
+  EXPECT_EQ(world.refusal(world.orders.financialProof(orders[1])), "HTTP 400") << "no proof stored";
+  EXPECT_EQ(world.refusal(world.orders.refund(orders[1], "pay-2")), "HTTP 400") << "not approved";
+  world.settle(world.orders.refund(approved, "pay-1"));
+
+  EXPECT_EQ(world.refusal(world.orders.saveSettings("PL00", "Bank", 7, 14, "Talvaris")), "40001");
+  EXPECT_EQ(world.refusal(world.orders.saveSettings("PL00", "Bank", 1, 0, "Talvaris")), "22023");
+  world.settle(world.orders.saveSettings("PL00", "Bank", 1, 21, "Talvaris"));
 }
 
 TEST(CommercialArea, AGrantServesOnlyTheCommandItWasIssuedFor) {
