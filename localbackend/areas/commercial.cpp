@@ -341,6 +341,68 @@ Json deleteUnusedPlan(FakeBackend& backend, const Json& p, const Json& expectedR
   return Json{{"id", id}};
 }
 
+// --- access programmes and the module catalogue ---
+
+Json saveProgram(FakeBackend& backend, const Json& p, const Json& expectedRevision) {
+  const std::string id = requiredTextParam(p, "program_id_input");
+  const auto rows = selectRows(backend, kPrograms, [&](const Json& r) { return textOf(r, "id") == id; });
+  if (rows.empty()) refuse("P0002", "programme not found");
+  const Json stored = rows[0];
+  const Json revision = stored["commerce_revision"].isInteger() ? stored["commerce_revision"] : Json(1);
+  if (revision != expectedRevision) refuse("40001", "the programme changed meanwhile");
+  if (!isOneOf(p["status"], {"open", "closed", "paused"})) refuse("22023", "unknown programme status");
+  const Json& months = p["duration_months"];
+  if (!months.isNull() && (!months.isInteger() || months.asInt() < 1)) refuse("22023", "duration in months");
+  const Json next(revision.asInt() + 1);
+  updateRows(
+      backend, kPrograms, [&](const Json& r) { return textOf(r, "id") == id; },
+      [&](Json r) {
+        return with(std::move(r), {{"status", p["status"]},
+                                   {"final_price", p["final_price"]},
+                                   {"currency", p["currency"]},
+                                   {"duration_months", months},
+                                   {"public_description", p["public_description"]},
+                                   {"commerce_revision", next}});
+      });
+  return Json{{"id", id}};
+}
+
+void saveCatalogItem(FakeBackend& backend, const CallContext& context, const Json& p) {
+  requirePlatformOwner(backend, context);
+  const std::string key = requiredTextParam(p, "module_key_input");
+  const Json name(requiredTextParam(p, "name_input"));
+  const Json& id = p["catalog_id_input"];
+  if (!id.isNull() && selectRows(backend, kCatalog, [&](const Json& r) { return r["id"] == id; }).empty())
+    refuse("P0002", "catalogue entry not found");
+  if (!selectRows(backend, kCatalog, [&](const Json& r) {
+         return textOf(r, "module_key") == key && r["id"] != id;
+       }).empty()) {
+    refuse("23505", "the module key is taken");
+  }
+  const Json rowId = id.isNull() ? Json(kit::uuidV4()) : id;
+  Json row{{"id", rowId}, {"module_key", key}, {"name", name}};
+  for (const char* column :
+       {"description", "category", "module_type", "lifecycle_status", "visibility", "commercial_model",
+        "reuse_policy", "origin_service_company_id", "general_price", "implementation_cost", "currency",
+        "billing_period", "is_free", "scope_description", "version", "display_order", "archived_at"}) {
+    row = withColumn(row, column, p[std::string(column) + "_input"]);
+  }
+  if (id.isNull()) {
+    appendRow(backend, kCatalog, row);
+  } else {
+    updateRows(
+        backend, kCatalog, [&](const Json& r) { return r["id"] == id; }, [&](Json) { return row; });
+  }
+  std::vector<Json> targets;
+  for (const Json& target : backend.rows(kTargets).elements()) {
+    if (target["module_id"] != rowId) targets.push_back(target);
+  }
+  const Json organizations = textList(p["target_organization_ids_input"]);
+  for (const Json& organization : organizations.elements())
+    targets.push_back(Json{{"module_id", rowId}, {"service_company_id", organization}});
+  backend.setTable(kTargets, Json::array(std::move(targets)));
+}
+
 // --- the subscription-order ledger ---
 
 Json orderOf(const FakeBackend& backend, const Json& p) {
@@ -461,6 +523,7 @@ Json executeCommand(FakeBackend& backend, const CallContext& context, const Json
   if (command == "plan.save") return savePlan(backend, p, params["target_input"], expected);
   if (command == "plan.archive") return archivePlan(backend, p, expected);
   if (command == "plan.delete_unused") return deleteUnusedPlan(backend, p, expected);
+  if (command == "program.save") return saveProgram(backend, p, expected);
   if (command == "payment.read") return ledger(backend);
   if (command == "payment.review") return reviewOrder(backend, p, expected);
   if (command == "payment.resolve") return resolveOrder(backend, p, expected);
@@ -705,6 +768,11 @@ void installCommercial(FakeBackend& backend) {
       return FakeBackend::jsonResponse(status, Json{{"error", e.what()}, {"code", e.code()}});
     }
   });
+  backend.onRpc("save_platform_module_catalog_item_for_owner",
+                [b](const Json& params, const CallContext& context) {
+                  saveCatalogItem(*b, context, params);
+                  return Json(nullptr);
+                });
   // Public: the sign-up pages read it before anyone signs in.
   backend.onRpc("get_public_commercial_program_availability",
                 [b](const Json&, const CallContext&) { return programAvailability(*b); });

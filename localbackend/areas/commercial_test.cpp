@@ -151,6 +151,45 @@ TEST(CommercialArea, PlanCommandsAreCheckedAgainstTheirRevision) {
   EXPECT_EQ(world.settle(world.commerce.getBasePlansForPlatformOwner()).size(), 2u);
 }
 
+TEST(CommercialArea, ProgrammeChangesFollowTheirRevision) {
+  CommercialAreaWorld world;
+  world.signInAs("operator@demo.talvaris.test", "demo-operator-1");
+  const CommercialAccessProgram beta = world.settle(world.commerce.getAccessProgramsForPlatformOwner())[0];
+  world.settle(world.commerce.setAccessProgramStatus(beta.id, "closed", beta));
+  EXPECT_EQ(world.refusal(world.commerce.setAccessProgramStatus(beta.id, "open", beta)), "40001")
+      << "the programme moved to its next revision";
+  const CommercialAccessProgram closed = world.settle(world.commerce.getAccessProgramsForPlatformOwner())[0];
+  EXPECT_EQ(closed.status, "closed");
+  EXPECT_EQ(world.settle(world.commerce.getPublicProgramAvailability()).betaRemaining, 0);
+  EXPECT_EQ(world.refusal(world.commerce.setAccessProgramStatus(beta.id, "someday", closed)), "22023");
+}
+
+TEST(CommercialArea, CatalogueEntriesAreTheOperatorsWithUniqueKeysAndTheirTargets) {
+  CommercialAreaWorld world;
+  auto entry = [](const char* key) {
+    kit::JsonObjectBuilder params;
+    params.set("catalog_id_input", nullptr);
+    params.set("module_key_input", key);
+    params.set("name_input", "Wypożyczalnia");
+    params.set("module_type_input", "business");
+    params.set("lifecycle_status_input", "draft");
+    params.set("visibility_input", "selected_organizations");
+    params.set("display_order_input", 9);
+    params.set("target_organization_ids_input", kit::Json::array({demo::kOrganizationId}));
+    return params.build();
+  };
+  world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
+  EXPECT_EQ(world.refusal(world.client->rpc("save_platform_module_catalog_item_for_owner", entry("rentals"))),
+            "42501");
+  world.signInAs("operator@demo.talvaris.test", "demo-operator-1");
+  world.settle(world.client->rpc("save_platform_module_catalog_item_for_owner", entry("rentals")));
+  EXPECT_EQ(world.refusal(world.client->rpc("save_platform_module_catalog_item_for_owner", entry("devices"))),
+            "23505");
+  const auto modules = world.settle(world.commerce.getModulesForPlatformOwner());
+  EXPECT_EQ(modules.size(), 8u);
+  EXPECT_EQ(world.settle(world.commerce.getDistributionTargetsForOwner(std::nullopt)).size(), 2u);
+}
+
 TEST(CommercialArea, TheLedgerIsTheOperatorsAndEveryOrderWriteFollowsItsRevision) {
   CommercialAreaWorld world;
   world.signInAs("owner@demo.talvaris.test", "demo-owner-1");
