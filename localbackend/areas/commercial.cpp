@@ -352,7 +352,8 @@ Json saveProgram(FakeBackend& backend, const Json& p, const Json& expectedRevisi
   if (revision != expectedRevision) refuse("40001", "the programme changed meanwhile");
   if (!isOneOf(p["status"], {"open", "closed", "paused"})) refuse("22023", "unknown programme status");
   const Json& months = p["duration_months"];
-  if (!months.isNull() && (!months.isInteger() || months.asInt() < 1)) refuse("22023", "duration in months");
+  if (!months.isNull() && (months.kind() != Json::Kind::integer || months.asInt() < 1))
+    refuse("22023", "duration in months");
   const Json next(revision.asInt() + 1);
   updateRows(
       backend, kPrograms, [&](const Json& r) { return textOf(r, "id") == id; },
@@ -455,7 +456,7 @@ Json savePaymentSettings(FakeBackend& backend, const Json& p, const Json& expect
   if (!expected.isNull() && current["revision"] != expected)
     refuse("40001", "the settings changed meanwhile");
   const Json& days = p["payment_due_days_input"];
-  if (!days.isInteger() || days.asInt() < 1 || days.asInt() > 90)
+  if (days.kind() != Json::Kind::integer || days.asInt() < 1 || days.asInt() > 90)
     refuse("22023", "payment due days out of range");
   backend.setTable(
       kPaymentSettings,
