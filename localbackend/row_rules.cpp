@@ -90,9 +90,16 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
       }
       return false;
     }
-    // Invitations are reached through their calls only: rows hold hashes of their tokens and codes.
-    if (table == "access_invitations") return false;
-    if (table.rfind("platform_", 0) == 0) {
+    // Reached through their calls only: invitations hold hashes of their tokens and codes, grants authorise
+    // a command, owner access, the preset catalogue and the payment ledger are the operator's.
+    if (table == "access_invitations" || table == "commerce_step_up_grants" ||
+        table == "organization_owner_access" || table == "module_preset_catalog_versions" ||
+        table == "subscription_orders" || table == "commerce_payment_settings") {
+      return false;
+    }
+    // The commercial configuration changes only through its commands.
+    if (table.rfind("platform_", 0) == 0 || table == "subscription_base_plans" ||
+        table == "commercial_access_programs") {
       if (read && (!hasColumn(row, "profile_id") || textCell(row, "profile_id") == me)) return true;
       return isPlatformOwner(backend, me);
     }

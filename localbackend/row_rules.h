@@ -9,8 +9,10 @@
 // - `organization_memberships`: a person reads their own and, as a member, their organization's; only
 //   owners write them.
 // - `profiles`: a person reads and writes their own and reads those of people sharing an organization.
-// - Rows of a person (`profile_id`) are theirs alone; `platform_*` tables are read by the signed-in and
-//   written by platform owners only.
+// - Rows of a person (`profile_id`) are theirs alone; `platform_*` tables, base plans and access
+//   programmes are read by the signed-in and written by platform owners only.
+// - Invitations, commerce step-up grants, owner access, the preset catalogue and the payment ledger
+//   (orders, transfer settings) are reached through their calls only.
 // - Any other row (catalogues shared by everyone) is read and written by the signed-in.
 // Nobody signed in sees no rows and writes none. RPC handlers act as the database's own functions and
 // pass no rule.

@@ -96,6 +96,17 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
       {"owner", "access_invitations", R"({"id":"i1","service_company_id":"o1","token_hash":"ab"})", read,
        false},
       {"owner", "access_invitations", R"({"id":"i1","service_company_id":"o1"})", write, false},
+      // Grants, owner access and the preset catalogue: through their calls only, even by operators.
+      {"operator", "commerce_step_up_grants", R"({"id":"g1","profile_id":"operator"})", read, false},
+      {"staff", "organization_owner_access", R"({"organizationId":"o1","revision":1})", write, false},
+      {"operator", "organization_owner_access", R"({"organizationId":"o1","revision":1})", read, false},
+      {"operator", "module_preset_catalog_versions", R"({"preset_id":"p1","version_id":"v1"})", read, false},
+      {"owner", "subscription_orders", R"({"id":"z1","service_company_id":"o1"})", read, false},
+      // The commercial configuration: read by the signed-in, written by operators.
+      {"staff", "subscription_base_plans", R"({"id":"b1","code":"basic"})", read, true},
+      {"staff", "subscription_base_plans", R"({"id":"b1","code":"basic"})", write, false},
+      {"operator", "commercial_access_programs", R"({"id":"a1","program_key":"beta"})", write, true},
+      {"", "commercial_access_programs", R"({"id":"a1","program_key":"beta"})", read, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.who) + " " + c.table + " " + c.row);

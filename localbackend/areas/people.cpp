@@ -1,6 +1,6 @@
 // The people area: the owner's list of an organization's people with their rights, the compare-and-set
 // replacement of a member's capabilities and relationship, owned-organization creation (one per set-up
-// request id), and the operator's owner access through the commerce command pair.
+// request id), and the operator's owner access (its save is the commerce command of the commercial area).
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/commerce_commands.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -24,7 +25,6 @@ constexpr const char* kCapabilities = "organization_member_capabilities";  // th
 constexpr const char* kRelationships = "organization_member_relationships";
 constexpr const char* kSetupRequests = "organization_setup_requests";
 constexpr const char* kOwnerAccess = "organization_owner_access";
-constexpr const char* kGrants = "commerce_step_up_grants";
 
 std::set<std::string> capabilityKeysOf(const FakeBackend& backend, const std::string& organization,
                                        const std::string& profile) {
@@ -181,20 +181,12 @@ Json ownerAccessOf(const FakeBackend& backend, const std::string& organization) 
   return rows[0];
 }
 
-Json executeCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
-  requirePlatformOwner(backend, context);
-  const auto grants =
-      selectRows(backend, kGrants, [&](const Json& r) { return r["id"] == params["grant_id_input"]; });
-  if (grants.empty() || grants[0]["command_input"] != params["command_input"] ||
-      grants[0]["target_input"] != params["target_input"]) {
-    refuse("42501", "step-up grant does not match");
-  }
-  if (params["command_input"] != Json("organization.owner_access"))
-    refuse("22023", "command not served locally");
-  const Json& p = params["parameters_input"];
+}  // namespace
+
+Json ownerAccessCommand(FakeBackend& backend, const Json& p, const Json& expectedRevision) {
   const std::string organization = requiredTextParam(p, "organization_id_input");
   const Json stored = ownerAccessOf(backend, organization);
-  if (stored["revision"] != params["expected_revision_input"] ||
+  if (stored["revision"] != expectedRevision ||
       stored["configurationVersion"] != p["expected_configuration_version_input"]) {
     refuse("40001", "owner access changed meanwhile");
   }
@@ -213,12 +205,13 @@ Json executeCommand(FakeBackend& backend, const CallContext& context, const Json
   return next;
 }
 
+namespace {
+
 void seedPeople(FakeBackend& backend) {
   backend.setTable(kRelationships,
                    Json::array({Json{{"membership_id", "a0000000-0000-4000-8000-000000000003"},
                                      {"relationship", "employee"}}}));
   backend.setTable(kSetupRequests, Json::array());
-  backend.setTable(kGrants, Json::array());
   const Json available = Json::array({"customers", "devices", "inventory", "locations", "maintenance"});
   backend.setTable(kOwnerAccess,
                    Json::array({Json{{"organizationId", demo::kOrganizationId},
@@ -253,18 +246,6 @@ void installPeople(FakeBackend& backend) {
                   requirePlatformOwner(*b, context);
                   return ownerAccessOf(*b, requiredTextParam(params, "organization_id_input"));
                 });
-  backend.onRpc("issue_commerce_step_up_grant", [b](const Json& params, const CallContext& context) {
-    requirePlatformOwner(*b, context);
-    const std::string id = kit::uuidV4();
-    appendRow(*b, kGrants,
-              Json{{"id", id},
-                   {"command_input", params["command_input"]},
-                   {"target_input", params["target_input"]}});
-    return Json(id);
-  });
-  backend.onRpc("execute_commerce_command", [b](const Json& params, const CallContext& context) {
-    return executeCommand(*b, context, params);
-  });
 }
 
 }  // namespace

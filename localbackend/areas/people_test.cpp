@@ -20,7 +20,7 @@ namespace {
 using Outcome = OrganizationPeopleOutcome;
 
 struct PeopleAreaWorld : talvaris::testing::TestWorld {
-  PeopleAreaWorld() { installLocalAreas(*backend, {"accounts", "people"}); }
+  PeopleAreaWorld() { installLocalAreas(*backend, {"accounts", "people", "commercial"}); }
   void signInOnTheWire(const char* email, const char* password) {
     localbackend::signInOnTheWire(*client, loop, email, password);
   }

@@ -1,6 +1,9 @@
 // Where a module joins the product: one entry below, in the product's extension order.
 #include "src/composition/talvaris_product_modules.h"
 
+#include <algorithm>
+#include <set>
+
 #include "kit/router/router.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
@@ -21,6 +24,7 @@
 #include "src/features/invitations/invitation_activation_page.h"
 #include "src/features/invitations/invitation_overrides.h"
 #include "src/features/invitations/organization_person_invite_dialog.h"
+#include "src/features/organization_people/organization_owner_access_section.h"
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/features/service_requests/service_request_details_page.h"
@@ -34,6 +38,7 @@
 #include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/modules/service_requests/service_requests_module.h"
+#include "src/organizations/presets/module_presets.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/parties/party_sharing.h"
@@ -213,7 +218,33 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                    return kit::ui::make<MyAccountPartySharing>(user.id.value());
                  }})};
        }});
+  // Owner access: the operator's editor asks the identity dialog for the second factor before a save.
+  modules.push_back(
+      {.name = "owner_access", .overrides = [](const TalvarisCompositionRoot&) {
+         return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
+             OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+       }});
+  // The compiled module presets, each once the product has every module it names.
+  std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
+  modules.push_back({.name = "module_presets", .extensions = std::move(presets)});
   return modules;
+}
+
+std::vector<std::shared_ptr<const TalvarisExtension>> presetExtensionsSupportedBy(
+    const std::vector<TalvarisProductModule>& modules) {
+  std::set<std::string> present;
+  for (const TalvarisProductModule& module : modules) {
+    for (const auto& extension : module.extensions) present.insert(extension->key().value());
+  }
+  std::vector<std::shared_ptr<const TalvarisExtension>> supported;
+  for (auto preset : {serviceCmmsPresetExtension(), equipmentRentalPresetExtension()}) {
+    const auto& needs = preset->dependencies();
+    if (std::all_of(needs.begin(), needs.end(),
+                    [&](const ExtensionKey& key) { return present.contains(key.value()); })) {
+      supported.push_back(std::move(preset));
+    }
+  }
+  return supported;
 }
 
 std::shared_ptr<const WorkspacePageRegistry> workspacePagesOf(

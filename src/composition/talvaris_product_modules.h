@@ -40,6 +40,11 @@ struct TalvarisProductModule {
 // Every module of the product, in the extension order of the product.
 std::vector<TalvarisProductModule> talvarisProductModules();
 
+// The compiled presets' extensions whose every dependency is an extension of `modules`, in preset order:
+// a preset is offered only once the product has all of its modules.
+std::vector<std::shared_ptr<const TalvarisExtension>> presetExtensionsSupportedBy(
+    const std::vector<TalvarisProductModule>& modules);
+
 // The pages of `modules` as the workspace's registry; a kit::ArgumentError for a path bound twice or not in
 // the route table.
 std::shared_ptr<const WorkspacePageRegistry> workspacePagesOf(

@@ -14,10 +14,12 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "src/features/invitations/invitation_create_result_dialog.h"
+#include "src/features/invitations/invitation_proposal_widgets.h"
 #include "src/features/invitations/organization_person_invite_dialog.h"
 #include "src/identity/session_providers.h"
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/invitations/invitation_strings.h"
+#include "src/l10n/organization_people_strings.h"
 #include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/shared/controls/app_button.h"
 
@@ -45,11 +47,88 @@ std::string_view invitationStatusLabel(const InvitationStrings& strings, AccessI
   return strings.statusPendingLabel();
 }
 
+std::string_view wireStatus(AccessInvitationStatus status) {
+  switch (status) {
+    case AccessInvitationStatus::accepted:
+      return "accepted";
+    case AccessInvitationStatus::revoked:
+      return "revoked";
+    case AccessInvitationStatus::expired:
+      return "expired";
+    case AccessInvitationStatus::pending:
+      break;
+  }
+  return "pending";
+}
+
+// The hosted form: heading, the host's error or empty text, and one row per invitation with its
+// proposal and status; the host loads and withdraws.
+WidgetPtr hostedInvitationList(BuildContext& context, const OrganizationInvitationList& list,
+                               const OrganizationInvitationListHost& host) {
+  const OrganizationPeopleStrings strings = OrganizationPeopleStrings::of(context);
+  const ThemeData& theme = Theme::of(context);
+  WidgetList children{make<Text>(std::string(strings.invitationsHeading()),
+                                 TextOptions{.style = theme.textTheme.titleSmall})};
+  const AccessInvitationListResult* result = host.result.get();
+  if (result == nullptr || result->outcome != AccessInvitationLifecycleOutcome::ready) {
+    std::function<void()> retry;
+    if (!host.loading) retry = host.retry;
+    children.push_back(keyed<Column>(
+        Key("organization-people-invitations-error"),
+        WidgetList{make<Text>(std::string(strings.invitationsLoadFailed())), make<SizedBox>(-1, 8),
+                   make<Align>(keyed<AppButton>(Key("organization-people-invitations-retry"),
+                                                std::string(strings.retry()),
+                                                AppButtonOptions{.onPressed = std::move(retry),
+                                                                 .icon = "refresh",
+                                                                 .variant = AppButtonVariant::secondary}),
+                               Alignment::centerLeft())},
+        FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch, .mainAxisSize = MainAxisSize::min}));
+  } else if (result->invitations.empty()) {
+    children.push_back(
+        keyed<Text>(Key("organization-people-invitations-empty"), std::string(strings.invitationsEmpty())));
+  } else {
+    const kit::DateTime now =
+        kit::DateTime::fromMicrosecondsSinceEpoch(kit::EventLoop::current().wallClockMicros(), true);
+    for (const AccessInvitation& invitation : result->invitations) {
+      OrganizationInvitationProposal proposal{
+          .organizationLabel = list.organizationLabel,
+          .roleKey = invitation.proposedMembershipRole,
+          .relationship = invitation.proposedRelationship,
+          .capabilityKeys = invitation.proposedCapabilityKeys,
+          .showPermissions = invitation.proposedMembershipRole == std::optional<std::string>("member")};
+      WidgetList details{
+          make<Text>(invitation.recipientEmail, TextOptions{.style = theme.textTheme.titleSmall}),
+          make<OrganizationInvitationProposalSummary>(std::move(proposal), false),
+          keyed<Text>(Key("organization-people-invitation-status-" + invitation.id),
+                      strings.invitationStatusLabel(wireStatus(invitation.status)),
+                      TextOptions{.style = theme.textTheme.bodySmall})};
+      WidgetList row{make<Expanded>(
+          make<Column>(std::move(details), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                                       .mainAxisSize = MainAxisSize::min}))};
+      if (invitation.isActiveAt(now) && host.revoke) {
+        row.push_back(keyed<TextButton>(
+            Key("organization-people-revoke-" + invitation.id), std::string(strings.cancelInvitation()),
+            ButtonOptions{.onPressed = [revoke = host.revoke, invitation] { revoke(invitation); },
+                          .semanticsIdentifier = "organization-people-revoke-" + invitation.id}));
+      }
+      children.push_back(make<Padding>(
+          EdgeInsets::symmetric(0, 8),
+          make<Row>(std::move(row), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start})));
+    }
+  }
+  return keyed<Column>(
+      Key("organization-invitation-list"), std::move(children),
+      FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch, .mainAxisSize = MainAxisSize::min});
+}
+
 class OrganizationInvitationListState final : public ConsumerState<OrganizationInvitationList> {
  public:
-  void initState() override { load(); }
+  void initState() override {
+    if (!widget().host) load();
+  }
 
   WidgetPtr build(BuildContext& context) override {
+    if (widget().host) return hostedInvitationList(context, widget(), *widget().host);
     const InvitationStrings strings = InvitationStrings::of(context);
     const TalvarisOrganizationContextStrings labels = TalvarisOrganizationContextStrings::of(context);
     // The same inset as the rows' tiles.

@@ -21,14 +21,16 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
-#include "src/core/backend_client_provider.h"
+#include "src/features/invitations/organization_invitation_list.h"
 #include "src/features/organization_people/organization_member_capability_editor.h"
 #include "src/identity/session_providers.h"
+#include "src/invitations/invitation_lifecycle.h"
+#include "src/invitations/invitation_strings.h"
+#include "src/invitations/organization_invite_configuration.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/organization_people_strings.h"
 #include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/organizations/active_organization_selector_options.h"
-#include "src/organizations/organization_enabled_module_keys_source.h"
 #include "src/organizations/people/organization_people.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_button.h"
@@ -47,27 +49,6 @@ const kit::Provider<OrganizationPeopleInviteAction> organizationPeopleInviteActi
     kit::Provider<OrganizationPeopleInviteAction>([](kit::Ref&) {
       return OrganizationPeopleInviteAction();
     }).named("organizationPeopleInviteActionProvider");
-
-namespace {
-// A free coroutine, so that its frame never points into the lambda that started it.
-kit::Future<OrganizationPeopleModuleKeys> fetchModuleKeys(std::shared_ptr<kit::backend::Client> client,
-                                                          std::string organizationId) {
-  SupabaseOrganizationEnabledModuleKeysSource configured(client,
-                                                         "get_my_configured_module_keys_for_organization");
-  SupabaseOrganizationEnabledModuleKeysSource enabled(client, "get_my_enabled_module_keys_for_organization");
-  OrderedTextSet configuredKeys = co_await configured.fetchForOrganization(organizationId);
-  OrderedTextSet enabledKeys = co_await enabled.fetchForOrganization(organizationId);
-  co_return OrganizationPeopleModuleKeys{configuredKeys.toSet(), enabledKeys.toSet()};
-}
-}  // namespace
-
-const kit::Provider<OrganizationPeopleModuleKeysFetch> organizationPeopleModuleKeysProvider =
-    kit::Provider<OrganizationPeopleModuleKeysFetch>([](kit::Ref& ref) {
-      auto client = ref.read(backendClientProvider);
-      return OrganizationPeopleModuleKeysFetch([client](std::string organizationId) {
-        return fetchModuleKeys(client, std::move(organizationId));
-      });
-    }).named("organizationPeopleModuleKeysProvider");
 
 namespace {
 
@@ -299,18 +280,77 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
     const int generation = ++reloadGeneration_;
     setState([&] { loading_ = true; });
     auto coordinator = ref().read(organizationPeopleCoordinatorProvider);
+    auto invitationCoordinator = ref().read(accessInvitationLifecycleCoordinatorProvider);
     const std::string organizationId = snapshot.fingerprint->organizationId.value();
-    OrganizationPeopleListResult people = co_await coordinator->list(organizationId, user);
+    // Both reads start before either is awaited.
+    kit::Future<OrganizationPeopleListResult> peopleRead = coordinator->list(organizationId, user);
+    AccessInvitationLifecycleOptions options{.actingOrganizationId = organizationId};
+    kit::Future<AccessInvitationListResult> invitationRead =
+        invitationCoordinator->list(organizationId, user, std::move(options));
+    OrganizationPeopleListResult people = co_await std::move(peopleRead);
+    AccessInvitationListResult invitations = co_await std::move(invitationRead);
     if (!mounted() || generation != reloadGeneration_) co_return;
-    if (!tracker()->isCurrent(snapshot) || people.outcome == Outcome::contextChanged) {
+    if (!tracker()->isCurrent(snapshot) || people.outcome == Outcome::contextChanged ||
+        invitations.outcome == AccessInvitationLifecycleOutcome::contextChanged) {
       setState([&] { loading_ = false; });
       co_return;
     }
     setState([&] {
       people_ = std::move(people);
+      invitations_ = std::make_shared<const AccessInvitationListResult>(std::move(invitations));
       loaded_ = snapshot;
       loading_ = false;
     });
+  }
+
+  kit::Future<void> revoke(AccessInvitation invitation, ActiveOrganizationContextSnapshot snapshot) {
+    auto self = retain();
+    std::optional<ActiveOrganizationContextFingerprint> fp = snapshot.fingerprint;
+    if (!fp) fp = fingerprint();
+    const std::string user = userId();
+    if (!fp || user.empty() || !tracker()->isCurrent(snapshot)) co_return;
+    const std::string organizationId = fp->organizationId.value();
+    const OrganizationPeopleStrings strings = OrganizationPeopleStrings::of(context());
+    const std::string title(strings.cancelInvitation());
+    const std::string message = strings.cancelInvitationMessage(invitation.recipientEmail);
+    const ActiveOrganizationContextFingerprint opened = *fp;
+    material::DialogOptions dialogOptions;
+    dialogOptions.barrierDismissible = true;
+    dialogOptions.settings.name = "organization-people-revoke";
+    material::Route::Builder builder = [snapshot, title, message,
+                                        opened](kit::ui::BuildContext&) -> WidgetPtr {
+      return make<shared::dialogs::DialogContextGuard>(
+          make<OriginBoundConfirmDialog>(snapshot, title, message, title),
+          shared::dialogs::DialogContextGuardOptions{
+              .contextMatches =
+                  [opened](kit::ui::WidgetRef& ref) {
+                    const auto now = ref.watch(activeOrganizationContextSnapshotProvider);
+                    return !now.fingerprint || *now.fingerprint == opened;
+                  },
+              .closeResult = std::any(false)});
+    };
+    std::optional<bool> confirmed;
+    try {
+      confirmed =
+          co_await material::showDialog<bool>(context(), std::move(builder), std::move(dialogOptions));
+    } catch (...) {
+      confirmed.reset();
+    }
+    if (!confirmed.value_or(false) || !mounted() || !tracker()->isCurrent(snapshot)) co_return;
+    auto coordinator = ref().read(accessInvitationLifecycleCoordinatorProvider);
+    AccessInvitationLifecycleOptions options{.actingOrganizationId = organizationId,
+                                             .originSnapshot = snapshot};
+    std::optional<AccessInvitationRevokeResult> result =
+        co_await coordinator->revoke(invitation.id, organizationId, user, std::move(options));
+    if (!result || !mounted()) co_return;
+    material::ScaffoldMessenger::of(context()).showSnackBar(
+        {.content = invitationRevokeMessage(InvitationStrings::of(context()), *result)});
+    const ActiveOrganizationContextSnapshot now = tracker()->capture();
+    if (result->applied ||
+        shouldRefreshInvitationListAfterRevoke(
+            now, result->revoked, result->organizationId.value_or(organizationId), organizationId)) {
+      co_await reload();
+    }
   }
 
   kit::Future<void> editCapabilities(OrganizationPersonRecord record,
@@ -327,10 +367,12 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
              fp->organizationId.value() == organizationId && !userId().empty();
     };
     if (!checks()) co_return;
-    auto fetch = ref().read(organizationPeopleModuleKeysProvider);
+    auto source = ref().read(organizationInviteConfigurationSourceProvider);
     std::optional<OrganizationPeopleModuleKeys> keys;
     try {
-      keys = co_await fetch(organizationId);
+      OrganizationInviteConfiguration configuration = co_await source->fetch(organizationId);
+      keys = OrganizationPeopleModuleKeys{std::move(configuration.configuredModuleKeys),
+                                          std::move(configuration.enabledModuleKeys)};
     } catch (...) {
       keys.reset();
     }
@@ -476,6 +518,16 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
           body.push_back(personRow(context, record, snapshot));
         }
       }
+      body.push_back(kit::ui::SizedBox::ofHeight(16));
+      body.push_back(make<OrganizationInvitationList>(
+          fp->organizationId.value(), organizationName,
+          OrganizationInvitationListHost{.result = invitations_,
+                                         .loading = loading_,
+                                         .retry = [this] { kit::spawn(reload()); },
+                                         .revoke =
+                                             [this, snapshot](const AccessInvitation& invitation) {
+                                               kit::spawn(revoke(invitation, snapshot));
+                                             }}));
     } else {
       std::function<void()> retry;
       if (!loading_) retry = [this] { kit::spawn(reload()); };
@@ -496,6 +548,7 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
   }
 
   std::optional<OrganizationPeopleListResult> people_;
+  std::shared_ptr<const AccessInvitationListResult> invitations_;
   bool loading_ = false;
   std::optional<ActiveOrganizationContextSnapshot> loaded_;
   std::optional<ActiveOrganizationContextSnapshot> requested_;
@@ -504,6 +557,35 @@ class OrganizationPeopleSectionState final : public kit::ui::ConsumerState<Organ
 };
 
 }  // namespace
+
+WidgetPtr OriginBoundConfirmDialog::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
+  ref.watch(activeOrganizationContextSnapshotProvider);
+  const bool current = ref.read(activeOrganizationContextSnapshotProvider.notifier())->isCurrent(origin);
+  const OrganizationPeopleStrings strings = OrganizationPeopleStrings::of(context);
+  WidgetList content{bodyText(context, message)};
+  if (!current) {
+    content.push_back(kit::ui::SizedBox::ofHeight(12));
+    content.push_back(bodyText(context, std::string(strings.contextChanged()),
+                               "organization-people-operation-context-changed"));
+  }
+  std::function<void()> confirm;
+  if (current) confirm = [&context] { material::Navigator::of(context).pop(true); };
+  WidgetList actions{
+      make<material::TextButton>(
+          std::string(strings.cancel()),
+          material::ButtonOptions{.onPressed = [&context] { material::Navigator::of(context).pop(false); },
+                                  .semanticsIdentifier = "organization-people-revoke-cancel"}),
+      kit::ui::keyed<material::FilledButton>(
+          kit::ui::Key("organization-people-revoke-confirm"), confirmLabel,
+          material::ButtonOptions{.onPressed = std::move(confirm),
+                                  .semanticsIdentifier = "organization-people-revoke-confirm"})};
+  return make<material::AlertDialog>(material::AlertDialogOptions{
+      .title = title,
+      .content = make<kit::ui::Column>(std::move(content), stretchColumn()),
+      .actions = std::move(actions),
+      .layout = material::DialogLayout{.semanticsIdentifier = "organization-people-revoke-dialog"},
+      .scrollable = true});
+}
 
 std::unique_ptr<kit::ui::StateBase> MemberCapabilitiesEditDialog::createState() const {
   return std::make_unique<MemberCapabilitiesEditDialogState>();

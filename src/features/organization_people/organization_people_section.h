@@ -1,5 +1,7 @@
-// OrganizationPeopleSection: the owner's list of the organization's people on the settings page, with
-// the member edit dialog (relationship and capabilities, saved as a compare-and-set). Everything is bound
+// OrganizationPeopleSection: the owner's list of the organization's people and its invitations on the
+// settings page, with the member edit dialog (relationship and capabilities, saved as a compare-and-set)
+// and the confirmed withdrawal of a pending invitation. The module keys the edit dialog offers come from
+// organizationInviteConfigurationSourceProvider. Everything is bound
 // to the active-organization snapshot it was read under: late results are dropped, and a dialog whose
 // origin is no longer current refuses to save. For anybody but an owner it is an empty box.
 //
@@ -35,10 +37,6 @@ struct OrganizationPeopleModuleKeys {
   std::set<std::string> configured{};
   std::set<std::string> enabled{};
 };
-// The organization's configured and enabled module keys, for the capability editor.
-using OrganizationPeopleModuleKeysFetch =
-    std::function<kit::Future<OrganizationPeopleModuleKeys>(std::string)>;
-extern const kit::Provider<OrganizationPeopleModuleKeysFetch> organizationPeopleModuleKeysProvider;
 
 // The member edit dialog (relationship and capabilities); the section opens it under a context guard.
 struct EditDialogArguments {
@@ -54,6 +52,23 @@ class MemberCapabilitiesEditDialog final : public kit::ui::ConsumerStatefulWidge
   explicit MemberCapabilitiesEditDialog(EditDialogArguments arguments) : arguments(std::move(arguments)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const EditDialogArguments arguments;
+};
+
+// The confirmation of an operation bound to the snapshot it was opened under: yes only while that
+// snapshot is current.
+class OriginBoundConfirmDialog final : public kit::ui::ConsumerWidget {
+ public:
+  OriginBoundConfirmDialog(ActiveOrganizationContextSnapshot origin, std::string title, std::string message,
+                           std::string confirmLabel)
+      : origin(std::move(origin)),
+        title(std::move(title)),
+        message(std::move(message)),
+        confirmLabel(std::move(confirmLabel)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const ActiveOrganizationContextSnapshot origin;
+  const std::string title;
+  const std::string message;
+  const std::string confirmLabel;
 };
 
 class OrganizationPeopleSection final : public kit::ui::ConsumerStatefulWidget {

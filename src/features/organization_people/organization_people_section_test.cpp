@@ -10,6 +10,8 @@
 #include "src/features/organization_people/organization_member_capability_editor.h"
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/identity/session_providers.h"
+#include "src/invitations/invitation_lifecycle.h"
+#include "src/invitations/organization_invite_configuration.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/organization_people_strings.h"
 #include "src/organizations/active_organization_selector_options.h"
@@ -104,6 +106,56 @@ struct ScriptedPeopleSource final : OrganizationPeopleSource {
   }
 };
 
+// Invitations and module keys the test sets; withdrawals are recorded.
+struct ScriptedInvitations final : AccessInvitationLifecycleSource {
+  AccessInvitationListResult listReply{AccessInvitationLifecycleOutcome::ready, "org-1", {}};
+  AccessInvitationRevokeResult revokeReply{
+      .outcome = AccessInvitationLifecycleOutcome::revoked, .organizationId = "org-1", .revoked = true};
+  std::vector<std::string> revoked;
+  std::vector<std::string> listed;  // the organizations, in call order
+  int lists = 0;
+  std::optional<kit::Completer<AccessInvitationRevokeResult>> heldRevoke;
+  kit::Future<AccessInvitationListResult> list(std::string organizationId) override {
+    ++lists;
+    listed.push_back(organizationId);
+    return kit::Future<AccessInvitationListResult>::ready(listReply);
+  }
+  kit::Future<AccessInvitationRevokeResult> revoke(std::string id) override {
+    revoked.push_back(id);
+    if (heldRevoke) return heldRevoke->future();
+    return kit::Future<AccessInvitationRevokeResult>::ready(revokeReply);
+  }
+};
+
+struct ScriptedModuleKeys final : OrganizationInviteConfigurationSource {
+  bool fail = false;
+  std::vector<std::string> asked;
+  kit::Future<OrganizationInviteConfiguration> fetch(std::string organizationId) override {
+    asked.push_back(organizationId);
+    if (fail) {
+      return kit::Future<OrganizationInviteConfiguration>::failed(
+          std::make_exception_ptr(kit::StateError("offline")));
+    }
+    return kit::Future<OrganizationInviteConfiguration>::ready(
+        {{"customers", "devices"}, {"customers", "devices"}, {}});
+  }
+};
+
+AccessInvitation invitation(const std::string& id, AccessInvitationStatus status, const char* expires) {
+  AccessInvitation i;
+  i.id = id;
+  i.type = AccessInvitationType::serviceCompanyOwner;
+  i.recipientEmail = id + "@firma.pl";
+  i.serviceCompanyId = "org-1";
+  i.proposedMembershipRole = "member";
+  i.proposedRelationship = "collaborator";
+  i.proposedCapabilityKeys = {"customers.view"};
+  i.status = status;
+  i.expiresAt = kit::parseIso8601(expires);
+  i.createdAt = kit::parseIso8601("2026-01-01T10:00:00Z");
+  return i;
+}
+
 OrganizationPersonRecord member(const std::string& id, bool active, std::optional<std::string> relationship,
                                 Keys keys = {}) {
   OrganizationPersonRecord r;
@@ -122,7 +174,7 @@ class PeopleSectionTest : public ::testing::Test {
  protected:
   void show(const std::string& role = "owner") {
     source_->listReply = {
-        OrganizationPeopleOutcome::ready,
+        peopleOutcome_,
         "org-1",
         {member("m1", true, std::nullopt, {"customers.view"}), member("m2", false, "employee")}};
     context_ = std::make_unique<kit::StateProvider<std::optional<PlatformContext>>>([role](kit::Ref&) {
@@ -136,11 +188,10 @@ class PeopleSectionTest : public ::testing::Test {
                              AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true})),
                          organizationPeopleSourceProvider.overrideWithValue(
                              std::shared_ptr<OrganizationPeopleSource>(source_)),
-                         organizationPeopleModuleKeysProvider.overrideWithValue(
-                             OrganizationPeopleModuleKeysFetch([](std::string) {
-                               return kit::Future<OrganizationPeopleModuleKeys>::ready(
-                                   {{"customers", "devices"}, {"customers", "devices"}});
-                             })),
+                         organizationInviteConfigurationSourceProvider.overrideWithValue(
+                             std::shared_ptr<OrganizationInviteConfigurationSource>(moduleKeys_)),
+                         accessInvitationLifecycleSourceProvider.overrideWithValue(
+                             std::shared_ptr<AccessInvitationLifecycleSource>(invitations_)),
                          currentActiveOrganizationSelectorOptionsProvider.overrideWith([](kit::Ref&) {
                            return kit::Future<std::vector<ActiveOrganizationSelectorOption>>::ready({});
                          })};
@@ -165,6 +216,9 @@ class PeopleSectionTest : public ::testing::Test {
   bool showsKey(const std::string& key) { return tester_->exists(find::byKey(key)); }
 
   std::shared_ptr<ScriptedPeopleSource> source_ = std::make_shared<ScriptedPeopleSource>();
+  OrganizationPeopleOutcome peopleOutcome_ = OrganizationPeopleOutcome::ready;
+  std::shared_ptr<ScriptedInvitations> invitations_ = std::make_shared<ScriptedInvitations>();
+  std::shared_ptr<ScriptedModuleKeys> moduleKeys_ = std::make_shared<ScriptedModuleKeys>();
   std::unique_ptr<kit::StateProvider<std::optional<PlatformContext>>> context_;
   std::unique_ptr<kit::ui::WidgetTester> tester_;
 };
@@ -233,6 +287,122 @@ TEST_F(PeopleSectionTest, CancelIsDisabledWhileASaveRuns) {
   tester_->pumpAndSettle();
   EXPECT_TRUE(tester_->exists(find::text("Could not save the permissions.")));
   EXPECT_TRUE(tester_->isEnabled(find::semanticsId("organization-people-rights-cancel")));
+}
+
+TEST_F(PeopleSectionTest, TheEditDialogOffersTheModuleKeysOfTheSharedSourceAndAFailureOpensNoDialog) {
+  show();
+  tapKey("organization-people-edit-m1");
+  EXPECT_EQ(moduleKeys_->asked, std::vector<std::string>{"org-1"});
+  EXPECT_TRUE(showsKey("member-capability-devices.view")) << "an enabled module's capability";
+  ASSERT_TRUE(tester_->tap(find::semanticsId("organization-people-rights-cancel")));
+  tester_->pumpAndSettle();
+  moduleKeys_->fail = true;
+  show();
+  tapKey("organization-people-edit-m1");
+  EXPECT_FALSE(showsKey("organization-people-rights-save"));
+  EXPECT_TRUE(tester_->exists(find::text("Could not load the available permissions for this organization.")));
+}
+
+TEST_F(PeopleSectionTest, InvitationsShowBelowThePeopleWithWithdrawalOnlyForPendingUnexpiredOnes) {
+  struct Case {
+    const char* name;
+    AccessInvitationListResult reply;
+    std::vector<std::string> keys;
+    std::vector<std::string> absentKeys;
+  };
+  const std::vector<Case> cases = {
+      {"a pending, an expired and an accepted invitation",
+       {AccessInvitationLifecycleOutcome::ready,
+        "org-1",
+        {invitation("i1", AccessInvitationStatus::pending, "2099-01-01T00:00:00Z"),
+         invitation("i2", AccessInvitationStatus::pending, "2001-01-01T00:00:00Z"),
+         invitation("i3", AccessInvitationStatus::accepted, "2099-01-01T00:00:00Z")}},
+       {"organization-people-revoke-i1", "organization-people-invitation-status-i2",
+        "organization-people-invitation-status-i3"},
+       {"organization-people-revoke-i2", "organization-people-revoke-i3",
+        "organization-people-invitations-empty"}},
+      {"none",
+       {AccessInvitationLifecycleOutcome::ready, "org-1", {}},
+       {"organization-people-invitations-empty"},
+       {}},
+      {"a failed list",
+       {AccessInvitationLifecycleOutcome::failure, std::nullopt, {}},
+       {"organization-people-invitations-error", "organization-people-invitations-retry"},
+       {"organization-people-invitations-empty"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    invitations_->listReply = c.reply;
+    show();
+    EXPECT_TRUE(showsKey("organization-people-edit-m1")) << "the people stay";
+    for (const std::string& key : c.keys) EXPECT_TRUE(showsKey(key)) << key;
+    for (const std::string& key : c.absentKeys) EXPECT_FALSE(showsKey(key)) << key;
+  }
+  EXPECT_TRUE(
+      tester_->exists(find::text("Could not load invitations. Check your connection and try again.")));
+  const int lists = invitations_->lists;
+  tapKey("organization-people-invitations-retry");
+  EXPECT_EQ(invitations_->lists, lists + 1) << "retry reads both lists again";
+}
+
+TEST_F(PeopleSectionTest, APeopleFailureHidesTheInvitations) {
+  invitations_->listReply = {AccessInvitationLifecycleOutcome::ready, "org-1", {}};
+  peopleOutcome_ = OrganizationPeopleOutcome::failure;
+  show();
+  EXPECT_TRUE(tester_->exists(find::text("Could not load the people in this organization.")));
+  EXPECT_TRUE(showsKey("organization-people-retry"));
+  EXPECT_FALSE(showsKey("organization-invitation-list"));
+}
+
+TEST_F(PeopleSectionTest, AWithdrawalIsConfirmedThenSentAndBothListsAreReadAgain) {
+  invitations_->listReply = {AccessInvitationLifecycleOutcome::ready,
+                             "org-1",
+                             {invitation("i1", AccessInvitationStatus::pending, "2099-01-01T00:00:00Z")}};
+  show();
+  tapKey("organization-people-revoke-i1");
+  EXPECT_TRUE(tester_->exists(
+      find::text("Cancel the invitation for i1@firma.pl? The link and code will stop working.")));
+  ASSERT_TRUE(tester_->tap(find::semanticsId("organization-people-revoke-cancel")));
+  tester_->pumpAndSettle();
+  EXPECT_TRUE(invitations_->revoked.empty()) << "no without a confirmation";
+
+  const int lists = invitations_->lists;
+  tapKey("organization-people-revoke-i1");
+  tapKey("organization-people-revoke-confirm");
+  EXPECT_EQ(invitations_->revoked, std::vector<std::string>{"i1"});
+  EXPECT_EQ(invitations_->lists, lists + 1);
+}
+
+TEST_F(PeopleSectionTest, AConfirmationWhoseOriginIsStaleCannotConfirm) {
+  invitations_->listReply = {AccessInvitationLifecycleOutcome::ready,
+                             "org-1",
+                             {invitation("i1", AccessInvitationStatus::pending, "2099-01-01T00:00:00Z")}};
+  show();
+  tapKey("organization-people-revoke-i1");
+  tester_->container().read(context_->notifier())->setState(std::nullopt);
+  tester_->pumpAndSettle();
+  moveContext("org-1", "owner");
+  ASSERT_TRUE(showsKey("organization-people-revoke-confirm")) << "same organization: it stays open";
+  EXPECT_TRUE(showsKey("organization-people-operation-context-changed"));
+  EXPECT_FALSE(tester_->isEnabled(find::byKey("organization-people-revoke-confirm")));
+  EXPECT_TRUE(invitations_->revoked.empty());
+}
+
+TEST_F(PeopleSectionTest, AWithdrawalThatLandsAfterTheOrganizationChangedDoesNotReadTheOldListAgain) {
+  invitations_->listReply = {AccessInvitationLifecycleOutcome::ready,
+                             "org-1",
+                             {invitation("i1", AccessInvitationStatus::pending, "2099-01-01T00:00:00Z")}};
+  show();
+  tapKey("organization-people-revoke-i1");
+  invitations_->heldRevoke.emplace();
+  tapKey("organization-people-revoke-confirm");
+  ASSERT_EQ(invitations_->revoked, std::vector<std::string>{"i1"});
+  moveContext("org-2", "owner");
+  ASSERT_EQ(invitations_->listed.back(), "org-2") << "the new organization's lists were read";
+  const int lists = invitations_->lists;
+  invitations_->heldRevoke->complete(invitations_->revokeReply);
+  tester_->pumpAndSettle();
+  EXPECT_EQ(invitations_->lists, lists) << "withdrawn, but the active organization is another one now";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "src/organizations/presets/module_presets.h"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "kit/json/document.h"
@@ -77,7 +78,11 @@ std::int64_t truncatedNumber(const kit::Json& row, std::string_view key) {
   if (!value.isNumber())
     throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(key) + " is required");
   if (value.isInteger()) return value.asInt();
-  return static_cast<std::int64_t>(value.asDouble());
+  // Truncated toward zero; a real beyond the integers would have no value.
+  const double real = std::trunc(value.asDouble());
+  if (!(real >= -9223372036854775808.0 && real < 9223372036854775808.0))
+    throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(key) + " is out of range");
+  return static_cast<std::int64_t>(real);
 }
 
 std::optional<kit::DateTime> optionalDateTime(const kit::Json& row, std::string_view key) {

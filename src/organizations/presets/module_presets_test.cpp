@@ -91,6 +91,11 @@ TEST(DurablePresetCatalogEntry, ReadsTheRowAndRefusesForeignCodes) {
        "Oczekiwano listy w kontrakcie presetu."},
       {"bad created at", Json{{"version_created_at", "yesterday"}},
        "platform module preset: version_created_at is not a date-time"},
+      {"a version number beyond the integers", Json{{"version_number", 1.8e70}},
+       "platform module preset: version_number is out of range"},
+      {"a revision beyond the integers", Json{{"preset_revision", -9.3e18}},
+       "platform module preset: preset_revision is out of range"},
+      {"a negative real truncates toward zero", Json{{"version_revision", -2.5}}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,9 +13,10 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/stack.h"
 #include "src/app/app_theme.h"
-#include "src/features/organization_people/organization_owner_access_editor.h"
+#include "src/features/organization_people/organization_owner_access_section.h"
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/identity/session_providers.h"
+#include "src/invitations/invitation_lifecycle.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/platform_context_providers.h"
@@ -65,6 +66,39 @@ struct DemoPeople final : OrganizationPeopleSource {
   }
 };
 
+AccessInvitation demoInvitation(const std::string& email, const std::string& role,
+                                std::optional<std::string> relationship, std::vector<std::string> keys,
+                                AccessInvitationStatus status, const char* expires) {
+  AccessInvitation i;
+  i.id = email;
+  i.type = AccessInvitationType::serviceCompanyOwner;
+  i.recipientEmail = email;
+  i.serviceCompanyId = "org-1";
+  i.proposedMembershipRole = role;
+  i.proposedRelationship = std::move(relationship);
+  i.proposedCapabilityKeys = std::move(keys);
+  i.status = status;
+  i.expiresAt = kit::parseIso8601(expires);
+  i.createdAt = kit::parseIso8601("2026-12-01T09:00:00Z");
+  return i;
+}
+
+struct DemoInvitations final : AccessInvitationLifecycleSource {
+  kit::Future<AccessInvitationListResult> list(std::string) override {
+    return kit::Future<AccessInvitationListResult>::ready(
+        {AccessInvitationLifecycleOutcome::ready,
+         "org-1",
+         {demoInvitation("piotr.lis@serwis-polnoc.pl", "member", "collaborator",
+                         {"customers.view", "devices.view", "service_history.view"},
+                         AccessInvitationStatus::pending, "2099-01-15T12:00:00Z"),
+          demoInvitation("biuro@hurtownia-beta.pl", "customer", std::nullopt, {},
+                         AccessInvitationStatus::accepted, "2026-11-20T12:00:00Z")}});
+  }
+  kit::Future<AccessInvitationRevokeResult> revoke(std::string) override {
+    return kit::Future<AccessInvitationRevokeResult>::ready({});
+  }
+};
+
 std::vector<kit::Override> overrides() {
   static kit::StateProvider<std::optional<PlatformContext>> context{[](kit::Ref&) {
     return std::optional<PlatformContext>(testing::OrganizationContextTestWorld::context("org-1", "owner"));
@@ -75,8 +109,19 @@ std::vector<kit::Override> overrides() {
               AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true})),
           organizationPeopleSourceProvider.overrideWithValue(
               std::shared_ptr<OrganizationPeopleSource>(std::make_shared<DemoPeople>())),
+          accessInvitationLifecycleSourceProvider.overrideWithValue(
+              std::shared_ptr<AccessInvitationLifecycleSource>(std::make_shared<DemoInvitations>())),
+          platformContextResolutionStateProvider.overrideWith([](kit::Ref&) -> ResolvedPlatformContextState {
+            PlatformContext operatorOwner =
+                testing::OrganizationContextTestWorld::context("org-1", "owner", true, true);
+            return PlatformContextResolved{operatorOwner, organizationAvailabilityFor(operatorOwner)};
+          }),
           currentActiveOrganizationSelectorOptionsProvider.overrideWith([](kit::Ref&) {
-            return kit::Future<std::vector<ActiveOrganizationSelectorOption>>::ready({});
+            OrganizationPublicIdentity organization{
+                .organizationId = "org-1", .organizationName = "Serwis Północ", .isAvailable = true};
+            OrganizationMembership membership{OrganizationId::require("org-1"), "owner", true, std::nullopt};
+            return kit::Future<std::vector<ActiveOrganizationSelectorOption>>::ready(
+                {ActiveOrganizationSelectorOption{organization, membership}});
           })};
 }
 
@@ -104,6 +149,40 @@ WidgetPtr sectionWithDialog(bool dialog) {
   return make<material::Scaffold>(material::ScaffoldOptions{.body = make<kit::ui::Stack>(std::move(layers))});
 }
 
+// The withdrawal's confirmation over the section, opened under the snapshot it shows.
+WidgetPtr sectionWithRevokeConfirmation() {
+  WidgetPtr section = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24), make<OrganizationPeopleSection>());
+  std::vector<WidgetPtr> layers{section};
+  layers.push_back(kit::ui::Positioned::fill(
+      make<kit::ui::Container>(kit::ui::ContainerOptions{.color = kit::ui::Color::fromArgb(0x8A, 0, 0, 0)})));
+  layers.push_back(kit::ui::Positioned::fill(
+      make<kit::ui::Consumer>([](kit::ui::BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
+        return make<kit::ui::Center>(make<OriginBoundConfirmDialog>(
+            ref.watch(activeOrganizationContextSnapshotProvider), "Anuluj zaproszenie",
+            "Czy na pewno anulować zaproszenie dla piotr.lis@serwis-polnoc.pl? Link i kod przestaną działać.",
+            "Anuluj zaproszenie"));
+      })));
+  return make<material::Scaffold>(material::ScaffoldOptions{.body = make<kit::ui::Stack>(std::move(layers))});
+}
+
+TEST(OrganizationPeopleScreenshots, DrawsTheWithdrawalConfirmation) {
+  kit::qt::testing::ensureGuiApplication();
+  std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+  for (bool dark : {false, true}) {
+    material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    WidgetPtr app = make<kit::ui::LocaleScope>(
+        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                  .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
+                    return sectionWithRevokeConfirmation();
+                  }}));
+    EXPECT_TRUE(kit::qt::testing::saveScreenshot(app,
+                                                 std::string(TALVARIS_SCREENSHOT_DIR) +
+                                                     "/people-revoke-confirmation" +
+                                                     (dark ? "-dark.png" : "-light.png"),
+                                                 {.size = {1100.0, 960.0}, .overrides = overrides()}));
+  }
+}
+
 TEST(OrganizationPeopleScreenshots, DrawsTheSectionAndTheRightsDialog) {
   kit::qt::testing::ensureGuiApplication();
   std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
@@ -120,7 +199,7 @@ TEST(OrganizationPeopleScreenshots, DrawsTheSectionAndTheRightsDialog) {
       const std::string name = std::string(dialog ? "people-rights-dialog" : "people-section") + suffix;
       EXPECT_TRUE(kit::qt::testing::saveScreenshot(
           app, std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name,
-          {.size = {1100, dialog ? 1400.0 : 700.0}, .overrides = overrides()}));
+          {.size = {1100, dialog ? 1400.0 : 960.0}, .overrides = overrides()}));
     }
   }
 }
@@ -153,7 +232,7 @@ TEST(OrganizationPeopleScreenshots, DrawsTheOwnerAccessEditor) {
                   .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
                     return make<material::Scaffold>(material::ScaffoldOptions{
                         .body = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(24),
-                                                       make<OrganizationOwnerAccessEditor>("org-1"))});
+                                                       make<OrganizationOwnerAccessSection>("org-1"))});
                   }}));
     std::vector<kit::Override> withPort = overrides();
     withPort.push_back(organizationOwnerAccessPortProvider.overrideWithValue(
@@ -161,7 +240,7 @@ TEST(OrganizationPeopleScreenshots, DrawsTheOwnerAccessEditor) {
     EXPECT_TRUE(kit::qt::testing::saveScreenshot(
         app,
         std::string(TALVARIS_SCREENSHOT_DIR) + "/owner-access-editor" + (dark ? "-dark.png" : "-light.png"),
-        {.size = {1000.0, 760.0}, .overrides = withPort}));
+        {.size = {1000.0, 820.0}, .overrides = withPort}));
   }
 }
 

@@ -1,0 +1,39 @@
+// The commercial configuration's rows and replies and the subscription-order ledger from any JSON: each
+// reader maps the value or refuses it with a FormatError naming the field.
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "src/repositories/commercial_configuration_rows.h"
+#include "src/repositories/subscription_order_repository.h"
+
+namespace {
+
+template <class Read>
+void refusedOnlyAsFormatError(Read read) {
+  try {
+    read();
+  } catch (const kit::FormatError&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));
+  if (!reply) return 0;
+  const kit::Json& row = *reply;
+  refusedOnlyAsFormatError([&] { (void)talvaris::commercialBasePlanFromRow(row, "fuzz"); });
+  refusedOnlyAsFormatError([&] { (void)talvaris::commercialAccessProgramFromRow(row, "fuzz"); });
+  refusedOnlyAsFormatError([&] { (void)talvaris::commercialModuleDefinitionFromRow(row, "fuzz"); });
+  refusedOnlyAsFormatError([&] { (void)talvaris::commercialProgramAvailabilityFromJson(row); });
+  refusedOnlyAsFormatError([&] { (void)talvaris::platformModuleDistributionTargetFromJson(row, "fuzz"); });
+  refusedOnlyAsFormatError(
+      [&] { (void)talvaris::platformTechnicalCatalogRegistryEntryFromJson(row, "fuzz"); });
+  refusedOnlyAsFormatError([&] {
+    const talvaris::SubscriptionOrder order = talvaris::SubscriptionOrder::fromJson(row);
+    (void)order.displayPlanName();
+  });
+  return 0;
+}

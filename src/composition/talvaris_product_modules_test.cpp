@@ -1,0 +1,70 @@
+// The compiled presets join the product only once it has every module they name.
+#include "src/composition/talvaris_product_modules.h"
+
+#include <gtest/gtest.h>
+
+#include "src/platform/talvaris_extension.h"
+
+namespace talvaris {
+namespace {
+
+std::vector<std::string> keysOf(const std::vector<std::shared_ptr<const TalvarisExtension>>& extensions) {
+  std::vector<std::string> keys;
+  for (const auto& extension : extensions) keys.push_back(extension->key().value());
+  return keys;
+}
+
+TalvarisProductModule moduleWith(const std::vector<std::string>& extensionKeys) {
+  TalvarisProductModule module{.name = "fixture"};
+  for (const std::string& key : extensionKeys)
+    module.extensions.push_back(std::make_shared<const TalvarisExtension>(ExtensionKey(key)));
+  return module;
+}
+
+TEST(PresetExtensionsSupportedBy, OffersAPresetOnlyWithAllOfItsModules) {
+  const std::vector<std::string> cmms = {"customers",
+                                         "locations",
+                                         "devices",
+                                         "service_history",
+                                         "maintenance",
+                                         "service_requests",
+                                         "machine_service_work_orders",
+                                         "reports",
+                                         "costs",
+                                         "calendar"};
+  std::vector<std::string> cmmsWithoutCosts = cmms;
+  std::erase(cmmsWithoutCosts, "costs");
+  struct Case {
+    const char* name;
+    std::vector<TalvarisProductModule> modules;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"every module of the service preset", {moduleWith(cmms)}, {"service_cmms_preset"}},
+      {"one module short", {moduleWith(cmmsWithoutCosts)}, {}},
+      {"both presets' modules, spread over two entries",
+       {moduleWith(cmms), moduleWith({"rentals", "resources"})},
+       {"service_cmms_preset", "equipment_rental_preset"}},
+      {"nothing", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(keysOf(presetExtensionsSupportedBy(c.modules)), c.expected);
+  }
+}
+
+TEST(PresetExtensionsSupportedBy, TheProductRegistersThePresetsItCanCarry) {
+  const std::vector<TalvarisProductModule> modules = talvarisProductModules();
+  std::vector<std::string> registered;
+  for (const TalvarisProductModule& module : modules) {
+    if (module.name == "module_presets") registered = keysOf(module.extensions);
+  }
+  std::vector<TalvarisProductModule> withoutPresets;
+  for (const TalvarisProductModule& module : modules) {
+    if (module.name != "module_presets") withoutPresets.push_back(module);
+  }
+  EXPECT_EQ(registered, keysOf(presetExtensionsSupportedBy(withoutPresets)));
+}
+
+}  // namespace
+}  // namespace talvaris
