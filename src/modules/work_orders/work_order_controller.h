@@ -44,13 +44,19 @@ inline constexpr const char* kWorkOrderStatusNotManual =
     "Status zakończony lub anulowany nie może zostać ustawiony ręcznie.";
 inline constexpr const char* kWorkOrderClosedStatusFixed =
     "Nie można zmienić statusu zakończonego lub anulowanego zlecenia.";
-inline constexpr const char* kWorkOrderCompletedNotCancellable = "Nie można anulować zakończonego zlecenia pracy.";
-inline constexpr const char* kWorkOrderManualSource = "W MVP zlecenie należy utworzyć ze zgłoszenia serwisowego.";
-inline constexpr const char* kWorkOrderRequestRequired = "Zlecenie ze zgłoszenia wymaga powiązanego zgłoszenia.";
-inline constexpr const char* kWorkOrderPlanRequired = "Zlecenie ze zgłoszenia wymaga planowanego początku i końca.";
+inline constexpr const char* kWorkOrderCompletedNotCancellable =
+    "Nie można anulować zakończonego zlecenia pracy.";
+inline constexpr const char* kWorkOrderManualSource =
+    "W MVP zlecenie należy utworzyć ze zgłoszenia serwisowego.";
+inline constexpr const char* kWorkOrderRequestRequired =
+    "Zlecenie ze zgłoszenia wymaga powiązanego zgłoszenia.";
+inline constexpr const char* kWorkOrderPlanRequired =
+    "Zlecenie ze zgłoszenia wymaga planowanego początku i końca.";
 inline constexpr const char* kWorkOrderEndAfterStart = "Planowany koniec musi być późniejszy od początku.";
-inline constexpr const char* kWorkOrderCustomerNotInOrganization = "Klient zlecenia nie należy do aktywnej firmy.";
-inline constexpr const char* kWorkOrderDeviceNotOfCustomer = "Urządzenie zlecenia nie należy do wskazanego klienta.";
+inline constexpr const char* kWorkOrderCustomerNotInOrganization =
+    "Klient zlecenia nie należy do aktywnej firmy.";
+inline constexpr const char* kWorkOrderDeviceNotOfCustomer =
+    "Urządzenie zlecenia nie należy do wskazanego klienta.";
 inline constexpr const char* kWorkOrderRequestNotInOrganization =
     "Zgłoszenie zlecenia nie należy do aktywnej firmy lub wskazanego klienta.";
 

@@ -48,7 +48,8 @@ struct WorkOrderServiceRequestsState {
 
 class WorkOrderServiceRequestReadController final : public kit::Notifier<WorkOrderServiceRequestsState> {
  public:
-  explicit WorkOrderServiceRequestReadController(std::shared_ptr<const OrganizationServiceRequestReadStore> store)
+  explicit WorkOrderServiceRequestReadController(
+      std::shared_ptr<const OrganizationServiceRequestReadStore> store)
       : store_(std::move(store)) {}
   WorkOrderServiceRequestsState build() override;
   // Loads the current snapshot's requests; never fails, the state tells.
@@ -58,7 +59,8 @@ class WorkOrderServiceRequestReadController final : public kit::Notifier<WorkOrd
  private:
   kit::Future<void> loadForSnapshot(ActiveOrganizationContextSnapshot snapshot);
   bool isCurrentLoad(std::int64_t load, const ActiveOrganizationContextSnapshot& snapshot) const;
-  void publish(std::shared_ptr<const std::vector<ServiceRequestReadModel>> rows, WorkOrderRequestsStatus status);
+  void publish(std::shared_ptr<const std::vector<ServiceRequestReadModel>> rows,
+               WorkOrderRequestsStatus status);
 
   std::shared_ptr<const OrganizationServiceRequestReadStore> store_;
   std::int64_t loadGeneration_ = 0;
