@@ -315,7 +315,9 @@ TEST(WorkOrderDetailsPage, HostsTheSectionsInTheirOrderAndBillingOnlyWhenComplet
     EXPECT_FALSE(world.shows("sekcja: technicy"));  // its module is not enabled
     const bool completed = std::string(id) == "w-4";
     EXPECT_EQ(world.shows("sekcja: rozliczenie"), completed);
-    if (completed) EXPECT_LT(finance, world.tester->rectOf(find::text("sekcja: rozliczenie")).top);
+    if (completed) {
+      EXPECT_LT(finance, world.tester->rectOf(find::text("sekcja: rozliczenie")).top);
+    }
   }
 }
 
