@@ -29,38 +29,38 @@ using kit::Json;
 using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
 
-constexpr const char* kCases = "customer_cases";
-constexpr const char* kMessages = "customer_case_messages";
-constexpr const char* kDocuments = "customer_case_documents";
-constexpr const char* kCommands = "customer_case_commands";
-constexpr const char* kBucket = "customer-case-documents";
-constexpr const char* kFileBudgets = "organization_file_budgets";
-constexpr std::size_t kMaxFileBytes = 8388608;
-constexpr std::size_t kPage = 50;
-constexpr const char* kDemoStamp = "2026-11-20T09:30:00.000000+00:00";
+constexpr const char* kCaseRows = "customer_cases";
+constexpr const char* kCaseMessages = "customer_case_messages";
+constexpr const char* kCaseDocuments = "customer_case_documents";
+constexpr const char* kCaseCommands = "customer_case_commands";
+constexpr const char* kCaseBucket = "customer-case-documents";
+constexpr const char* kCaseFileBudgets = "organization_file_budgets";
+constexpr std::size_t kCaseMaxFileBytes = 8388608;
+constexpr std::size_t kCasePage = 50;
+constexpr const char* kCaseDemoStamp = "2026-11-20T09:30:00.000000+00:00";
 
-std::string demoUuid(const char* prefix, int n) {
+std::string caseDemoUuid(const char* prefix, int n) {
   char text[48];
   std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
   return text;
 }
-std::string demoCustomerId(int index) {
-  return index == 0 ? std::string(demo::kPortalCustomerId) : demoUuid("c7a1e3f5-2b4d", index);
+std::string caseDemoCustomerId(int index) {
+  return index == 0 ? std::string(demo::kPortalCustomerId) : caseDemoUuid("c7a1e3f5-2b4d", index);
 }
 std::string demoCaseId(int n) {
-  return demoUuid("f1c3e5a7-9b2d", n);
+  return caseDemoUuid("f1c3e5a7-9b2d", n);
 }
 
 // The shared project a complaint of the portal customer may refer to.
-Json demoTarget() {
+Json caseDemoTarget() {
   return Json{{"type", "projects"},
-              {"id", demoUuid("b2d4f6a8-0c1e", 1)},
+              {"id", caseDemoUuid("b2d4f6a8-0c1e", 1)},
               {"revision", 1},
               {"title", "Modernizacja kotłowni"},
               {"number", "PRJ-00012"}};
 }
 
-std::string customerNameOf(const FakeBackend& backend, const std::string& customerId) {
+std::string caseCustomerNameOf(const FakeBackend& backend, const std::string& customerId) {
   if (!backend.hasTable("customers")) return {};
   for (const Json& row :
        selectRows(backend, "customers", [&](const Json& r) { return textOf(r, "id") == customerId; }))
@@ -81,7 +81,7 @@ Json caseJson(const FakeBackend& backend, const Json& row) {
   item.set("subject", row["subject"]);
   item.set("description", row["description"]);
   item.set("number", row["number"]);
-  const std::string name = customerNameOf(backend, textOf(row, "customer_id"));
+  const std::string name = caseCustomerNameOf(backend, textOf(row, "customer_id"));
   item.set("customerName", name.empty() ? std::string("Klient") : name);
   item.set("target", row["target"]);
   item.set("projectId", row["project_id"]);
@@ -103,7 +103,7 @@ MembershipOf requireCaseCaller(const FakeBackend& backend, const CallContext& co
 // The case row when the caller may reach it; 42501 otherwise (not found looks the same).
 Json reachableCase(const FakeBackend& backend, const MembershipOf& caller, const std::string& organizationId,
                    const std::string& caseId) {
-  for (const Json& row : selectRows(backend, kCases, [&](const Json& r) {
+  for (const Json& row : selectRows(backend, kCaseRows, [&](const Json& r) {
          return textOf(r, "id") == caseId && textOf(r, "organization_id") == organizationId;
        })) {
     if (caller.role == "customer" && textOf(row, "customer_id") != caller.customerId) break;
@@ -112,7 +112,7 @@ Json reachableCase(const FakeBackend& backend, const MembershipOf& caller, const
   refuse("42501", "case not reachable");
 }
 
-std::optional<std::string> optionalText(const Json& params, const char* name) {
+std::optional<std::string> caseOptionalText(const Json& params, const char* name) {
   const Json* value = params.find(name);
   if (value == nullptr || value->isNull()) return std::nullopt;
   if (!value->isString()) refuse("22023", std::string(name) + " must be text");
@@ -121,7 +121,7 @@ std::optional<std::string> optionalText(const Json& params, const char* name) {
 
 // Items after the cursor, at most a page; the next cursor when more follow.
 template <class Id>
-Json pageOf(const std::vector<Json>& items, const std::optional<std::string>& after, Id idOf, const char* key,
+Json casePageOf(const std::vector<Json>& items, const std::optional<std::string>& after, Id idOf, const char* key,
             Json extra) {
   std::size_t start = 0;
   if (after) {
@@ -130,7 +130,7 @@ Json pageOf(const std::vector<Json>& items, const std::optional<std::string>& af
     start = static_cast<std::size_t>(it - items.begin()) + 1;
   }
   kit::JsonArrayBuilder page;
-  std::size_t end = std::min(items.size(), start + kPage);
+  std::size_t end = std::min(items.size(), start + kCasePage);
   for (std::size_t i = start; i < end; ++i) page.push(items[i]);
   kit::JsonObjectBuilder reply(std::move(extra));
   reply.set(key, std::move(page).build());
@@ -141,12 +141,12 @@ Json pageOf(const std::vector<Json>& items, const std::optional<std::string>& af
 Json listCases(const FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   const MembershipOf caller = requireCaseCaller(backend, context, organization);
-  std::optional<std::string> customer = optionalText(params, "customer_id_input");
+  std::optional<std::string> customer = caseOptionalText(params, "customer_id_input");
   if (caller.role == "customer") {
     if (customer && *customer != caller.customerId) refuse("42501", "another customer's cases");
     customer = caller.customerId;
   }
-  std::vector<Json> rows = selectRows(backend, kCases, [&](const Json& r) {
+  std::vector<Json> rows = selectRows(backend, kCaseRows, [&](const Json& r) {
     return textOf(r, "organization_id") == organization &&
            (!customer || textOf(r, "customer_id") == *customer);
   });
@@ -155,8 +155,8 @@ Json listCases(const FakeBackend& backend, const CallContext& context, const Jso
   });
   std::vector<Json> cases;
   for (const Json& row : rows) cases.push_back(caseJson(backend, row));
-  return pageOf(
-      cases, optionalText(params, "after_id_input"),
+  return casePageOf(
+      cases, caseOptionalText(params, "after_id_input"),
       [](const Json& c) { return std::string(c["caseId"].asString()); }, "cases",
       Json{{"schemaVersion", 1}, {"organizationId", organization}});
 }
@@ -167,7 +167,7 @@ Json caseDetail(const FakeBackend& backend, const CallContext& context, const Js
   const Json row = reachableCase(backend, caller, organization, requiredTextParam(params, "case_id_input"));
   std::vector<Json> messages;
   for (const Json& m :
-       selectRows(backend, kMessages, [&](const Json& r) { return r["case_id"] == row["id"]; })) {
+       selectRows(backend, kCaseMessages, [&](const Json& r) { return r["case_id"] == row["id"]; })) {
     messages.push_back(Json{{"messageId", m["id"]},
                             {"body", m["body"]},
                             {"authorKind", m["author_kind"]},
@@ -175,8 +175,8 @@ Json caseDetail(const FakeBackend& backend, const CallContext& context, const Js
   }
   const bool terminal = textOf(row, "state") == "closed" || textOf(row, "state") == "rejected" ||
                         textOf(row, "state") == "cancelled";
-  Json page = pageOf(
-      messages, optionalText(params, "after_message_id_input"),
+  Json page = casePageOf(
+      messages, caseOptionalText(params, "after_message_id_input"),
       [](const Json& m) { return std::string(m["messageId"].asString()); }, "messages",
       Json{{"case", caseJson(backend, row)}, {"canManage", caller.staff()}, {"canWrite", !terminal}});
   kit::JsonObjectBuilder reply(page);
@@ -188,17 +188,17 @@ Json caseDetail(const FakeBackend& backend, const CallContext& context, const Js
 Json caseTargets(const FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   const MembershipOf caller = requireCaseCaller(backend, context, organization);
-  std::optional<std::string> customer = optionalText(params, "customer_id_input");
+  std::optional<std::string> customer = caseOptionalText(params, "customer_id_input");
   if (caller.role == "customer") customer = caller.customerId;
   std::vector<Json> targets;
   if (organization == demo::kOrganizationId && customer == std::string(demo::kPortalCustomerId))
-    targets.push_back(demoTarget());
-  return pageOf(
-      targets, optionalText(params, "after_id_input"),
+    targets.push_back(caseDemoTarget());
+  return casePageOf(
+      targets, caseOptionalText(params, "after_id_input"),
       [](const Json& t) { return std::string(t["id"].asString()); }, "targets", Json::object());
 }
 
-bool allowedMove(const std::string& from, const std::string& to) {
+bool caseAllowedMove(const std::string& from, const std::string& to) {
   if (from == "accepted") return to == "closed";
   if (from == "closed" || from == "rejected" || from == "cancelled") return false;
   return to != from &&
@@ -218,15 +218,15 @@ Json createCase(FakeBackend& backend, const MembershipOf& caller, const std::str
   if (caller.role == "customer" && payload["customerId"].isString() &&
       textOf(payload, "customerId") != customer)
     refuse("42501", "another customer");
-  if (customer.empty() || customerNameOf(backend, customer).empty()) refuse("22023", "customerId");
+  if (customer.empty() || caseCustomerNameOf(backend, customer).empty()) refuse("22023", "customerId");
   Json target = nullptr;
   if (kind == "complaint") {
-    if (textOf(payload, "targetId") != std::string(demoTarget()["id"].asString()) ||
+    if (textOf(payload, "targetId") != std::string(caseDemoTarget()["id"].asString()) ||
         customer != demo::kPortalCustomerId)
       refuse("22023", "target");
-    target = demoTarget();
+    target = caseDemoTarget();
   }
-  const std::size_t count = selectRows(backend, kCases, [&](const Json& r) {
+  const std::size_t count = selectRows(backend, kCaseRows, [&](const Json& r) {
                               return textOf(r, "organization_id") == organization;
                             }).size();
   char number[32];
@@ -234,7 +234,7 @@ Json createCase(FakeBackend& backend, const MembershipOf& caller, const std::str
   const std::string now = nowIso();
   const std::string id = kit::uuidV4();
   appendRow(
-      backend, kCases,
+      backend, kCaseRows,
       Json{{"id", id},
            {"organization_id", organization},
            {"customer_id", customer},
@@ -251,7 +251,7 @@ Json createCase(FakeBackend& backend, const MembershipOf& caller, const std::str
            {"revision", 1},
            {"created_at", now},
            {"updated_at", now}});
-  return selectRows(backend, kCases, [&](const Json& r) { return textOf(r, "id") == id; }).front();
+  return selectRows(backend, kCaseRows, [&](const Json& r) { return textOf(r, "id") == id; }).front();
 }
 
 Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
@@ -262,7 +262,7 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
   const Json payload = params["payload_input"].isObject() ? params["payload_input"] : Json::object();
   // A request id seen before answers with the case it produced, without applying the command again.
   for (const Json& done :
-       selectRows(backend, kCommands, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
+       selectRows(backend, kCaseCommands, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
     if (textOf(done, "organization_id") != organization)
       refuse("22023", "request id of another organization");
     return caseJson(backend, reachableCase(backend, caller, organization, textOf(done, "case_id")));
@@ -282,7 +282,7 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
     if (command == "reply") {
       const std::string body(payload["body"].isString() ? kit::text::trim(payload["body"].asString()) : "");
       if (terminal || body.empty()) refuse("22023", "reply");
-      appendRow(backend, kMessages,
+      appendRow(backend, kCaseMessages,
                 Json{{"id", kit::uuidV4()},
                      {"case_id", row["id"]},
                      {"organization_id", organization},
@@ -292,7 +292,7 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
     } else if (command == "state") {
       if (!caller.staff()) refuse("42501", "only the organization moves a case");
       const std::string to = textOf(payload, "state");
-      if (!allowedMove(state, to)) refuse("22023", "state change not allowed");
+      if (!caseAllowedMove(state, to)) refuse("22023", "state change not allowed");
       changed = withColumn(changed, "state", to);
     } else if (command == "cancel") {
       if (terminal || state == "accepted") refuse("22023", "cancel not allowed");
@@ -308,15 +308,15 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
     changed = withColumn(changed, "revision", row["revision"].asInt() + 1);
     changed = withColumn(changed, "updated_at", nowIso());
     updateRows(
-        backend, kCases, [&](const Json& r) { return r["id"] == row["id"]; }, [&](Json) { return changed; });
+        backend, kCaseRows, [&](const Json& r) { return r["id"] == row["id"]; }, [&](Json) { return changed; });
     row = changed;
   }
-  appendRow(backend, kCommands,
+  appendRow(backend, kCaseCommands,
             Json{{"id", requestId}, {"organization_id", organization}, {"case_id", row["id"]}});
   return caseJson(backend, row);
 }
 
-Json documentJson(const Json& row) {
+Json caseDocumentJson(const Json& row) {
   return Json{{"documentId", row["id"]},
               {"organizationId", row["organization_id"]},
               {"caseId", row["case_id"]},
@@ -337,19 +337,19 @@ Json listDocuments(const FakeBackend& backend, const CallContext& context, const
   const Json row = reachableCase(backend, caller, organization, requiredTextParam(params, "case_id_input"));
   std::vector<Json> documents;
   for (const Json& d :
-       selectRows(backend, kDocuments, [&](const Json& r) { return r["case_id"] == row["id"]; }))
-    documents.push_back(documentJson(d));
-  return pageOf(
-      documents, optionalText(params, "after_id_input"),
+       selectRows(backend, kCaseDocuments, [&](const Json& r) { return r["case_id"] == row["id"]; }))
+    documents.push_back(caseDocumentJson(d));
+  return casePageOf(
+      documents, caseOptionalText(params, "after_id_input"),
       [](const Json& d) { return std::string(d["documentId"].asString()); }, "documents",
       Json{{"organizationId", organization}, {"caseId", row["id"]}});
 }
 
-kit::http::Response fileRefusal(int status, const char* code) {
+kit::http::Response caseFileRefusal(int status, const char* code) {
   return FakeBackend::jsonResponse(status, Json{{"code", std::string("customer_case_documents.") + code}});
 }
 
-std::string mimeOf(const std::string& name) {
+std::string caseMimeOf(const std::string& name) {
   const auto dot = name.rfind('.');
   std::string extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
   std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -362,16 +362,16 @@ std::string mimeOf(const std::string& name) {
 }
 
 // The organization's budget leaves room for `bytes` more; an organization without a budget has none.
-std::optional<const char*> quotaProblem(FakeBackend& backend, const std::string& organization,
+std::optional<const char*> caseQuotaProblem(FakeBackend& backend, const std::string& organization,
                                         std::size_t bytes) {
   const std::vector<Json> budgets = selectRows(
-      backend, kFileBudgets, [&](const Json& r) { return textOf(r, "service_company_id") == organization; });
+      backend, kCaseFileBudgets, [&](const Json& r) { return textOf(r, "service_company_id") == organization; });
   if (budgets.empty()) return "quota_unconfigured";
   if (budgets.front()["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes) >
       budgets.front()["limit_bytes"].asInt())
     return "quota_exceeded";
   updateRows(
-      backend, kFileBudgets, [&](const Json& r) { return textOf(r, "service_company_id") == organization; },
+      backend, kCaseFileBudgets, [&](const Json& r) { return textOf(r, "service_company_id") == organization; },
       [&](Json r) {
         const std::int64_t retained = r["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes);
         return withColumn(std::move(r), "retained_bytes", retained);
@@ -381,59 +381,59 @@ std::optional<const char*> quotaProblem(FakeBackend& backend, const std::string&
 
 kit::http::Response caseDocuments(FakeBackend& backend, const kit::http::Request& request,
                                   const CallContext& context) {
-  if (!context.userId) return fileRefusal(401, "authentication_required");
+  if (!context.userId) return caseFileRefusal(401, "authentication_required");
   const std::string organization = request.headers.get("x-organization-id").value_or("");
   const std::string caseId = request.headers.get("x-case-id").value_or("");
   const MembershipOf caller = membershipOf(backend, *context.userId, organization);
-  if (caller.role.empty()) return fileRefusal(403, "access_denied");
+  if (caller.role.empty()) return caseFileRefusal(403, "access_denied");
   Json row;
-  for (const Json& r : selectRows(backend, kCases, [&](const Json& c) {
+  for (const Json& r : selectRows(backend, kCaseRows, [&](const Json& c) {
          return textOf(c, "id") == caseId && textOf(c, "organization_id") == organization;
        })) {
     if (caller.role != "customer" || textOf(r, "customer_id") == caller.customerId) row = r;
   }
-  if (row.isNull()) return fileRefusal(403, "access_denied");
+  if (row.isNull()) return caseFileRefusal(403, "access_denied");
   const std::string operation = request.headers.get("x-case-operation").value_or("");
   if (operation == "download") {
     const std::optional<Json> body = kit::json::tryParse(request.body);
     if (!body || !body->isObject() || !(*body)["versionId"].isString())
-      return fileRefusal(400, "invalid_input");
-    for (const Json& d : selectRows(backend, kDocuments, [&](const Json& r) {
+      return caseFileRefusal(400, "invalid_input");
+    for (const Json& d : selectRows(backend, kCaseDocuments, [&](const Json& r) {
            return r["case_id"] == row["id"] && r["version_id"] == (*body)["versionId"];
          })) {
-      auto object = backend.objects().find(std::string(kBucket) + "/" + textOf(d, "object_name"));
-      if (object == backend.objects().end()) return fileRefusal(404, "unverified");
+      auto object = backend.objects().find(std::string(kCaseBucket) + "/" + textOf(d, "object_name"));
+      if (object == backend.objects().end()) return caseFileRefusal(404, "unverified");
       kit::http::Response response;
       response.status = 200;
       response.headers.set("Content-Type", "application/octet-stream");
       response.body = object->second;
       return response;
     }
-    return fileRefusal(404, "invalid_input");
+    return caseFileRefusal(404, "invalid_input");
   }
-  if (operation != "upload") return fileRefusal(400, "invalid_input");
+  if (operation != "upload") return caseFileRefusal(400, "invalid_input");
   const std::string state = textOf(row, "state");
   if (state == "closed" || state == "rejected" || state == "cancelled")
-    return fileRefusal(409, "revision_conflict");
+    return caseFileRefusal(409, "revision_conflict");
   const std::string requestId = request.headers.get("x-request-id").value_or("");
   if (requestId.empty() || request.headers.get("x-expected-revision").value_or("") != "0")
-    return fileRefusal(400, "invalid_input");
+    return caseFileRefusal(400, "invalid_input");
   // The same request again answers with the document it stored.
   for (const Json& d :
-       selectRows(backend, kDocuments, [&](const Json& r) { return textOf(r, "request_id") == requestId; })) {
-    if (d["case_id"] != row["id"]) return fileRefusal(400, "invalid_input");
-    return FakeBackend::jsonResponse(200, Json{{"document", documentJson(d)}});
+       selectRows(backend, kCaseDocuments, [&](const Json& r) { return textOf(r, "request_id") == requestId; })) {
+    if (d["case_id"] != row["id"]) return caseFileRefusal(400, "invalid_input");
+    return FakeBackend::jsonResponse(200, Json{{"document", caseDocumentJson(d)}});
   }
   const std::string name =
       kit::safeFileName(kit::backend::percentDecode(request.headers.get("x-file-name").value_or("")), "plik");
-  const std::string mime = mimeOf(name);
-  if (request.body.empty() || request.body.size() > kMaxFileBytes || mime.empty())
-    return fileRefusal(422, "invalid_file");
-  if (std::optional<const char*> problem = quotaProblem(backend, organization, request.body.size()))
-    return fileRefusal(413, *problem);
+  const std::string mime = caseMimeOf(name);
+  if (request.body.empty() || request.body.size() > kCaseMaxFileBytes || mime.empty())
+    return caseFileRefusal(422, "invalid_file");
+  if (std::optional<const char*> problem = caseQuotaProblem(backend, organization, request.body.size()))
+    return caseFileRefusal(413, *problem);
   const std::string id = kit::uuidV4();
   const std::string objectName = organization + "/" + caseId + "/" + id;
-  backend.putObject(kBucket, objectName, request.body);
+  backend.putObject(kCaseBucket, objectName, request.body);
   const Json stored{{"id", id},
                     {"organization_id", organization},
                     {"case_id", row["id"]},
@@ -446,11 +446,11 @@ kit::http::Response caseDocuments(FakeBackend& backend, const kit::http::Request
                     {"sha256", kit::sha256Hex(request.body)},
                     {"object_name", objectName},
                     {"created_at", nowIso()}};
-  appendRow(backend, kDocuments, stored);
-  return FakeBackend::jsonResponse(200, Json{{"document", documentJson(stored)}});
+  appendRow(backend, kCaseDocuments, stored);
+  return FakeBackend::jsonResponse(200, Json{{"document", caseDocumentJson(stored)}});
 }
 
-struct DemoCase {
+struct DemoCustomerCase {
   int customer;
   const char* kind;
   const char* state;
@@ -459,8 +459,8 @@ struct DemoCase {
   const char* description;
 };
 
-const std::vector<DemoCase>& demoCases() {
-  static const std::vector<DemoCase> cases{
+const std::vector<DemoCustomerCase>& demoCustomerCases() {
+  static const std::vector<DemoCustomerCase> cases{
       {0, "inquiry", "submitted", "portal", "Wycena przeglądu chłodni",
        "Prosimy o wycenę rocznego przeglądu agregatów chłodniczych w magazynie."},
       {0, "order", "accepted", "portal", "Zamówienie filtrów do centrali",
@@ -475,13 +475,13 @@ const std::vector<DemoCase>& demoCases() {
   return cases;
 }
 
-const char kDemoPdf[] = "%PDF-1.4\n1 0 obj<</Type/Catalog>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n";
+const char kCaseDemoPdf[] = "%PDF-1.4\n1 0 obj<</Type/Catalog>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n";
 
 void seedCustomerCases(FakeBackend& backend) {
   kit::JsonArrayBuilder cases;
-  const auto& demo = demoCases();
+  const auto& demo = demoCustomerCases();
   for (std::size_t i = 0; i < demo.size(); ++i) {
-    const DemoCase& c = demo[i];
+    const DemoCustomerCase& c = demo[i];
     char stamp[40];
     std::snprintf(stamp, sizeof stamp, "2026-11-%02zuT09:30:00.000000+00:00", 10 + i);
     char number[16];
@@ -489,7 +489,7 @@ void seedCustomerCases(FakeBackend& backend) {
     const bool order = std::string(c.kind) == "order";
     cases.push(Json{{"id", demoCaseId(static_cast<int>(i) + 1)},
                     {"organization_id", demo::kOrganizationId},
-                    {"customer_id", demoCustomerId(c.customer)},
+                    {"customer_id", caseDemoCustomerId(c.customer)},
                     {"number", number},
                     {"kind", c.kind},
                     {"state", c.state},
@@ -498,43 +498,43 @@ void seedCustomerCases(FakeBackend& backend) {
                     {"description", c.description},
                     {"quantity", order ? Json("12") : Json()},
                     {"unit", order ? Json("szt.") : Json()},
-                    {"target", std::string(c.kind) == "complaint" ? demoTarget() : Json()},
+                    {"target", std::string(c.kind) == "complaint" ? caseDemoTarget() : Json()},
                     {"project_id", nullptr},
                     {"revision", 1},
                     {"created_at", stamp},
                     {"updated_at", stamp}});
   }
-  backend.setTable(kCases, std::move(cases).build());
+  backend.setTable(kCaseRows, std::move(cases).build());
   backend.setTable(
-      kMessages,
-      Json::array({Json{{"id", demoUuid("a9c1e3f5-7b2d", 1)},
+      kCaseMessages,
+      Json::array({Json{{"id", caseDemoUuid("a9c1e3f5-7b2d", 1)},
                         {"case_id", demoCaseId(1)},
                         {"organization_id", demo::kOrganizationId},
                         {"body", "Czy przegląd obejmuje także sprawdzenie szczelności instalacji?"},
                         {"author_kind", "customer"},
-                        {"created_at", kDemoStamp}},
-                   Json{{"id", demoUuid("a9c1e3f5-7b2d", 2)},
+                        {"created_at", kCaseDemoStamp}},
+                   Json{{"id", caseDemoUuid("a9c1e3f5-7b2d", 2)},
                         {"case_id", demoCaseId(1)},
                         {"organization_id", demo::kOrganizationId},
                         {"body", "Tak, próba szczelności jest w zakresie. Wycenę prześlemy jutro."},
                         {"author_kind", "organization"},
                         {"created_at", "2026-11-21T08:15:00.000000+00:00"}}}));
-  const std::string pdf(kDemoPdf);
+  const std::string pdf(kCaseDemoPdf);
   const std::string objectName = std::string(demo::kOrganizationId) + "/" + demoCaseId(1) + "/plan";
-  backend.putObject(kBucket, objectName, pdf);
-  backend.setTable(kDocuments, Json::array({Json{{"id", demoUuid("d1f3a5c7-9e2b", 1)},
+  backend.putObject(kCaseBucket, objectName, pdf);
+  backend.setTable(kCaseDocuments, Json::array({Json{{"id", caseDemoUuid("d1f3a5c7-9e2b", 1)},
                                                  {"organization_id", demo::kOrganizationId},
                                                  {"case_id", demoCaseId(1)},
                                                  {"title", "plan-chlodni.pdf"},
-                                                 {"request_id", demoUuid("d1f3a5c7-9e2b", 101)},
-                                                 {"version_id", demoUuid("d1f3a5c7-9e2b", 201)},
+                                                 {"request_id", caseDemoUuid("d1f3a5c7-9e2b", 101)},
+                                                 {"version_id", caseDemoUuid("d1f3a5c7-9e2b", 201)},
                                                  {"safe_file_name", "plan-chlodni.pdf"},
                                                  {"mime_type", "application/pdf"},
                                                  {"byte_size", static_cast<std::int64_t>(pdf.size())},
                                                  {"sha256", kit::sha256Hex(pdf)},
                                                  {"object_name", objectName},
-                                                 {"created_at", kDemoStamp}}}));
-  backend.setTable(kCommands, Json::array({}));
+                                                 {"created_at", kCaseDemoStamp}}}));
+  backend.setTable(kCaseCommands, Json::array({}));
 }
 
 void installCustomerCases(FakeBackend& backend) {
@@ -554,7 +554,7 @@ void installCustomerCases(FakeBackend& backend) {
   backend.onRpc("list_my_customer_case_documents", [b](const Json& params, const CallContext& context) {
     return listDocuments(*b, context, params);
   });
-  backend.onFunction(kBucket, [b](const kit::http::Request& request, const CallContext& context) {
+  backend.onFunction(kCaseBucket, [b](const kit::http::Request& request, const CallContext& context) {
     return caseDocuments(*b, request, context);
   });
 }
