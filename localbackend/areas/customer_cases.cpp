@@ -121,8 +121,8 @@ std::optional<std::string> caseOptionalText(const Json& params, const char* name
 
 // Items after the cursor, at most a page; the next cursor when more follow.
 template <class Id>
-Json casePageOf(const std::vector<Json>& items, const std::optional<std::string>& after, Id idOf, const char* key,
-            Json extra) {
+Json casePageOf(const std::vector<Json>& items, const std::optional<std::string>& after, Id idOf,
+                const char* key, Json extra) {
   std::size_t start = 0;
   if (after) {
     auto it = std::find_if(items.begin(), items.end(), [&](const Json& i) { return idOf(i) == *after; });
@@ -308,7 +308,8 @@ Json applyCommand(FakeBackend& backend, const CallContext& context, const Json& 
     changed = withColumn(changed, "revision", row["revision"].asInt() + 1);
     changed = withColumn(changed, "updated_at", nowIso());
     updateRows(
-        backend, kCaseRows, [&](const Json& r) { return r["id"] == row["id"]; }, [&](Json) { return changed; });
+        backend, kCaseRows, [&](const Json& r) { return r["id"] == row["id"]; },
+        [&](Json) { return changed; });
     row = changed;
   }
   appendRow(backend, kCaseCommands,
@@ -363,15 +364,17 @@ std::string caseMimeOf(const std::string& name) {
 
 // The organization's budget leaves room for `bytes` more; an organization without a budget has none.
 std::optional<const char*> caseQuotaProblem(FakeBackend& backend, const std::string& organization,
-                                        std::size_t bytes) {
-  const std::vector<Json> budgets = selectRows(
-      backend, kCaseFileBudgets, [&](const Json& r) { return textOf(r, "service_company_id") == organization; });
+                                            std::size_t bytes) {
+  const std::vector<Json> budgets = selectRows(backend, kCaseFileBudgets, [&](const Json& r) {
+    return textOf(r, "service_company_id") == organization;
+  });
   if (budgets.empty()) return "quota_unconfigured";
   if (budgets.front()["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes) >
       budgets.front()["limit_bytes"].asInt())
     return "quota_exceeded";
   updateRows(
-      backend, kCaseFileBudgets, [&](const Json& r) { return textOf(r, "service_company_id") == organization; },
+      backend, kCaseFileBudgets,
+      [&](const Json& r) { return textOf(r, "service_company_id") == organization; },
       [&](Json r) {
         const std::int64_t retained = r["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes);
         return withColumn(std::move(r), "retained_bytes", retained);
@@ -419,8 +422,8 @@ kit::http::Response caseDocuments(FakeBackend& backend, const kit::http::Request
   if (requestId.empty() || request.headers.get("x-expected-revision").value_or("") != "0")
     return caseFileRefusal(400, "invalid_input");
   // The same request again answers with the document it stored.
-  for (const Json& d :
-       selectRows(backend, kCaseDocuments, [&](const Json& r) { return textOf(r, "request_id") == requestId; })) {
+  for (const Json& d : selectRows(backend, kCaseDocuments,
+                                  [&](const Json& r) { return textOf(r, "request_id") == requestId; })) {
     if (d["case_id"] != row["id"]) return caseFileRefusal(400, "invalid_input");
     return FakeBackend::jsonResponse(200, Json{{"document", caseDocumentJson(d)}});
   }
@@ -523,17 +526,17 @@ void seedCustomerCases(FakeBackend& backend) {
   const std::string objectName = std::string(demo::kOrganizationId) + "/" + demoCaseId(1) + "/plan";
   backend.putObject(kCaseBucket, objectName, pdf);
   backend.setTable(kCaseDocuments, Json::array({Json{{"id", caseDemoUuid("d1f3a5c7-9e2b", 1)},
-                                                 {"organization_id", demo::kOrganizationId},
-                                                 {"case_id", demoCaseId(1)},
-                                                 {"title", "plan-chlodni.pdf"},
-                                                 {"request_id", caseDemoUuid("d1f3a5c7-9e2b", 101)},
-                                                 {"version_id", caseDemoUuid("d1f3a5c7-9e2b", 201)},
-                                                 {"safe_file_name", "plan-chlodni.pdf"},
-                                                 {"mime_type", "application/pdf"},
-                                                 {"byte_size", static_cast<std::int64_t>(pdf.size())},
-                                                 {"sha256", kit::sha256Hex(pdf)},
-                                                 {"object_name", objectName},
-                                                 {"created_at", kCaseDemoStamp}}}));
+                                                     {"organization_id", demo::kOrganizationId},
+                                                     {"case_id", demoCaseId(1)},
+                                                     {"title", "plan-chlodni.pdf"},
+                                                     {"request_id", caseDemoUuid("d1f3a5c7-9e2b", 101)},
+                                                     {"version_id", caseDemoUuid("d1f3a5c7-9e2b", 201)},
+                                                     {"safe_file_name", "plan-chlodni.pdf"},
+                                                     {"mime_type", "application/pdf"},
+                                                     {"byte_size", static_cast<std::int64_t>(pdf.size())},
+                                                     {"sha256", kit::sha256Hex(pdf)},
+                                                     {"object_name", objectName},
+                                                     {"created_at", kCaseDemoStamp}}}));
   backend.setTable(kCaseCommands, Json::array({}));
 }
 

@@ -17,7 +17,8 @@ namespace talvaris::localbackend {
 namespace {
 
 struct CasesAreaWorld : testing::OrganizationContextTestWorld {
-  explicit CasesAreaWorld(const char* email = "owner@demo.talvaris.test", const char* password = "demo-owner-1") {
+  explicit CasesAreaWorld(const char* email = "owner@demo.talvaris.test",
+                          const char* password = "demo-owner-1") {
     installLocalAreas(*backend, {"accounts", "devices", "organization_settings", "customer_cases"});
     localbackend::signInOnTheWire(*client, loop, email, password);
   }
@@ -66,26 +67,35 @@ TEST(CustomerCasesArea, TheDemoCasesAreReadWithEveryKindAndTheirFiles) {
 
 TEST(CustomerCasesArea, ACreateRetriedUnderItsRequestIdMakesOneCase) {
   CasesAreaWorld world;
-  const kit::Json payload{{"kind", "order"}, {"subject", "Filtry"}, {"description", "Komplet F7"},
-                          {"customerId", demo::kPortalCustomerId}, {"quantity", "2.5"}, {"unit", "kpl."}};
+  const kit::Json payload{{"kind", "order"},
+                          {"subject", "Filtry"},
+                          {"description", "Komplet F7"},
+                          {"customerId", demo::kPortalCustomerId},
+                          {"quantity", "2.5"},
+                          {"unit", "kpl."}};
   const std::string requestId = "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a01";
-  const CustomerCase first = world.await(world.cases.command(world.org, std::nullopt, 0, "create", payload, requestId));
-  const CustomerCase again = world.await(world.cases.command(world.org, std::nullopt, 0, "create", payload, requestId));
+  const CustomerCase first =
+      world.await(world.cases.command(world.org, std::nullopt, 0, "create", payload, requestId));
+  const CustomerCase again =
+      world.await(world.cases.command(world.org, std::nullopt, 0, "create", payload, requestId));
   EXPECT_EQ(first.id(), again.id());
   EXPECT_EQ(first.text("state"), "submitted");
   EXPECT_EQ(first.json()["quantity"], kit::Json("2.5"));
   const CasePage<CustomerCase> page = world.await(world.cases.list(world.org, std::nullopt, std::nullopt));
-  EXPECT_EQ(std::count_if(page.items.begin(), page.items.end(), [&](const CustomerCase& c) { return c.id() == first.id(); }),
+  EXPECT_EQ(std::count_if(page.items.begin(), page.items.end(),
+                          [&](const CustomerCase& c) { return c.id() == first.id(); }),
             1);
   // A command against an old revision is a conflict; the current one moves the case.
-  EXPECT_EQ(world.failure(world.cases.command(world.org, first.id(), 0, "state", kit::Json{{"state", "accepted"}},
-                                              "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a02")),
-            "conflict");
-  const CustomerCase accepted = world.await(world.cases.command(
-      world.org, first.id(), first.revision(), "state", kit::Json{{"state", "accepted"}}, "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a03"));
+  EXPECT_EQ(
+      world.failure(world.cases.command(world.org, first.id(), 0, "state", kit::Json{{"state", "accepted"}},
+                                        "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a02")),
+      "conflict");
+  const CustomerCase accepted = world.await(world.cases.command(world.org, first.id(), first.revision(),
+                                                                "state", kit::Json{{"state", "accepted"}},
+                                                                "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a03"));
   EXPECT_EQ(accepted.text("state"), "accepted");
-  EXPECT_EQ(world.failure(world.cases.command(world.org, first.id(), accepted.revision(), "cancel", kit::Json::object(),
-                                              "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a04")),
+  EXPECT_EQ(world.failure(world.cases.command(world.org, first.id(), accepted.revision(), "cancel",
+                                              kit::Json::object(), "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a04")),
             "invalid");
 }
 
@@ -120,20 +130,23 @@ TEST(CustomerCasesArea, APortalCustomerReachesOnlyTheirOwnCases) {
   const CasePage<CustomerCase> page = world.await(world.cases.list(world.org, std::nullopt, std::nullopt));
   ASSERT_EQ(page.items.size(), 3u);
   for (const CustomerCase& item : page.items) EXPECT_EQ(item.customerId(), demo::kPortalCustomerId);
-  EXPECT_EQ(world.failure(world.cases.list(world.org, std::string("c7a1e3f5-2b4d-4000-8000-000000000001"), std::nullopt)),
+  EXPECT_EQ(world.failure(world.cases.list(world.org, std::string("c7a1e3f5-2b4d-4000-8000-000000000001"),
+                                           std::nullopt)),
             "denied");
   const CaseDetail detail = world.await(world.cases.get(world.org, page.items.front().id(), std::nullopt));
   EXPECT_FALSE(detail.canManage);
-  EXPECT_EQ(world.failure(world.cases.command(world.org, page.items.front().id(), detail.item.revision(), "state",
-                                              kit::Json{{"state", "rejected"}}, "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a20")),
+  EXPECT_EQ(world.failure(world.cases.command(world.org, page.items.front().id(), detail.item.revision(),
+                                              "state", kit::Json{{"state", "rejected"}},
+                                              "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a20")),
             "denied");
 }
 
 TEST(CustomerCasesArea, StrangersAndSignedOutCallersAreRefused) {
   CasesAreaWorld world("operator@demo.talvaris.test", "demo-operator-1");
   EXPECT_EQ(world.failure(world.cases.list(world.org, std::nullopt, std::nullopt)), "denied");
-  EXPECT_EQ(world.failure(world.documents.list(world.org, "f1c3e5a7-9b2d-4000-8000-000000000001", std::nullopt)),
-            "fileDenied");
+  EXPECT_EQ(
+      world.failure(world.documents.list(world.org, "f1c3e5a7-9b2d-4000-8000-000000000001", std::nullopt)),
+      "fileDenied");
   EXPECT_EQ(world.failure(world.documents.upload(world.org, "f1c3e5a7-9b2d-4000-8000-000000000001",
                                                  "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a30", "a.pdf", "%PDF")),
             "fileDenied");

@@ -6,6 +6,7 @@
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
+#include "src/composition/customer_case_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
@@ -16,6 +17,7 @@
 #include "src/features/account/personal_account_home_page.h"
 #include "src/features/account/personal_account_ports.h"
 #include "src/features/account/personal_account_sections.h"
+#include "src/features/customer_cases/customer_cases_screens.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/invitations/invitation_acceptance_page.h"
 #include "src/features/invitations/invitation_activation_page.h"
@@ -25,6 +27,7 @@
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/features/service_requests/service_request_details_page.h"
 #include "src/features/service_requests/service_requests_page.h"
+#include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/device_details_page.h"
 #include "src/modules/devices/devices_overrides.h"
@@ -172,6 +175,13 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                                                                     *a.fingerprint);
                   }}},
        .overrides = [](const TalvarisCompositionRoot&) { return serviceRequestProviderOverrides(); }});
+  modules.push_back({.name = "customer_cases",
+                     .extensions = {customerCasesExtension()},
+                     .pages = {{"/customer-cases",
+                                [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                  return kit::ui::make<CustomerCasesPage>();
+                                }}},
+                     .overrides = [](const TalvarisCompositionRoot&) { return customerCaseBindings(); }});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .pages = {{"/settings",

@@ -187,7 +187,7 @@ class FakeCaseDocumentStore final : public CaseDocumentStore {
   std::vector<RecordedUpload> uploads;
   std::vector<std::string> downloads;
   ScriptedResults<CasePage<CaseDocument>> pages;
-  std::optional<CasePage<CaseDocument>> defaultPage;
+  std::optional<CasePage<CaseDocument>> defaultPage = CasePage<CaseDocument>{};
   struct VoidResults {
     std::deque<kit::Future<void>> results;
     std::vector<kit::Completer<void>> held;
