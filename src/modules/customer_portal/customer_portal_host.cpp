@@ -18,11 +18,6 @@ bool blank(const std::string& text) {
   return kit::text::trim(text).empty();
 }
 
-// A value, not loading and not failed.
-bool isPlainData(const kit::AsyncValue<ModuleAccessDecision>& value) {
-  return !value.isLoading() && !value.hasError() && value.hasValue();
-}
-
 }  // namespace
 
 std::vector<Device> customerPortalDevicesForCustomer(const std::string& customerId,
@@ -202,20 +197,10 @@ void CustomerPortalHostController::onAccess(const ModuleKey& key,
                                             const kit::AsyncValue<ModuleAccessDecision>& next) {
   if (disposed()) return;
   const Snapshot s = current();
-  if (seenAccessKeys_.insert(key.value()).second) {
-    if (next.hasValue() && !next.hasError()) lastAccessEpoch_ = s.epoch;
-    return;
-  }
-  const bool changed = lastAccessEpoch_ != s.epoch;
-  if (next.isLoading() || next.hasError() || !next.hasValue()) {
-    if (!changed) reactUnresolvedAccess(key, s);
-    return;
-  }
-  lastAccessEpoch_ = s.epoch;
-  if (changed) return;
-  std::optional<bool> previousAllowed;
-  if (previous && isPlainData(*previous)) previousAllowed = previous->valueOrNull()->isAllowed();
-  reactResolvedAccess(key, s, next.valueOrNull()->isAllowed(), previousAllowed);
+  const PortalAccessNotice notice = notices_.classify(key, previous, next, s.epoch);
+  if (notice.kind == PortalAccessNotice::Kind::unresolved) reactUnresolvedAccess(key, s);
+  if (notice.kind == PortalAccessNotice::Kind::resolved)
+    reactResolvedAccess(key, s, notice.allowed, notice.previousAllowed);
 }
 
 void CustomerPortalHostController::reactResolvedAccess(const ModuleKey& key, const Snapshot& s, bool allowed,

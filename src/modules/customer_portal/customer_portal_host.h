@@ -18,6 +18,7 @@
 #include "kit/async/future.h"
 #include "kit/state/notifier_provider.h"
 #include "src/modules/customer_portal/customer_portal_data.h"
+#include "src/modules/customer_portal/portal_access_notices.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/module_access_decision.h"
 
@@ -107,8 +108,7 @@ class CustomerPortalHostController final : public kit::Notifier<CustomerPortalHo
   std::int64_t generation_ = 0;
   bool refreshing_ = false;
   bool disposed_ = false;
-  std::optional<std::int64_t> lastAccessEpoch_;
-  std::set<std::string> seenAccessKeys_;
+  PortalAccessNoticeFilter notices_;
 };
 
 // The four modules the controller follows, in order: customer_portal, devices, locations, maintenance.
