@@ -7,6 +7,7 @@
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_case_bindings.h"
+#include "src/composition/customer_portal_integrations.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
@@ -28,6 +29,7 @@
 #include "src/features/service_requests/service_request_details_page.h"
 #include "src/features/service_requests/service_requests_page.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
+#include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/device_details_page.h"
 #include "src/modules/devices/devices_overrides.h"
@@ -182,6 +184,11 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                                   return kit::ui::make<CustomerCasesPage>();
                                 }}},
                      .overrides = [](const TalvarisCompositionRoot&) { return customerCaseBindings(); }});
+  // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
+  modules.push_back(
+      {.name = "customer_portal",
+       .extensions = {customerPortalExtension()},
+       .overrides = [](const TalvarisCompositionRoot&) { return customerPortalProviderOverrides(); }});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .pages = {{"/settings",

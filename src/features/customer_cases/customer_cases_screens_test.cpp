@@ -16,6 +16,7 @@
 #include "src/features/customer_cases/customer_cases_contributions.h"
 #include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
+#include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/module_slots/customer_module_contracts.h"
 
 namespace talvaris {
@@ -484,6 +485,21 @@ TEST(CustomerCasesCustomerAction, RegistersTheSectionForTheCardsCustomer) {
       std::dynamic_pointer_cast<const CustomerCasesSection>(action->options().sectionBuilder(arguments));
   ASSERT_NE(section, nullptr);
   EXPECT_EQ(section->customerId, std::optional<std::string>(testing::kCaseCustomer));
+}
+
+}  // namespace
+}  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+TEST(CustomerCasesPortalSection, IsTheCasesSectionOfThePortalsCustomer) {
+  const std::shared_ptr<const CustomerPortalSection> section = customerCasesPortalSection();
+  EXPECT_EQ(section->key().value(), "customer_cases");
+  EXPECT_EQ(section->requiredModuleKey().value(), "customer_cases");
+  EXPECT_EQ(section->sortOrder(), 50);
+  EXPECT_EQ(section->label(), "customerCasesSectionTitle");
+  EXPECT_EQ(section->icon(), "inbox");
 }
 
 }  // namespace
