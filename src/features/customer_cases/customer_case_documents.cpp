@@ -161,12 +161,14 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
                             kit::ui::TextOptions{.style = theme.textTheme.titleMedium}),
         make<kit::ui::Text>(std::string(s.text("fileLimits")), kit::ui::TextOptions{.style = muted})};
     if (widget().uploadsAllowed) {
-      children.push_back(kit::ui::keyed<material::TextButton>(
-          kit::ui::Key("case-files-upload"), std::string(s.text(pending_ ? "retry" : "upload")),
-          material::ButtonOptions{.onPressed = busy_
-                                                   ? std::function<void()>()
-                                                   : std::function<void()>([this] { kit::spawn(upload()); }),
-                                  .icon = make<kit::ui::Icon>("attach_file")}));
+      children.push_back(make<kit::ui::Align>(
+          kit::ui::keyed<material::TextButton>(
+              kit::ui::Key("case-files-upload"), std::string(s.text(pending_ ? "retry" : "upload")),
+              material::ButtonOptions{
+                  .onPressed = busy_ ? std::function<void()>()
+                                     : std::function<void()>([this] { kit::spawn(upload()); }),
+                  .icon = make<kit::ui::Icon>("attach_file")}),
+          kit::ui::Alignment::centerLeft()));
     }
     if (busy_)
       children.push_back(kit::ui::keyed<material::LinearProgressIndicator>(kit::ui::Key("case-files-busy")));

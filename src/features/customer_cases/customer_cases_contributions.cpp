@@ -51,16 +51,19 @@ std::shared_ptr<const CustomerModuleAction> customerCasesCustomerAction() {
 }
 
 std::shared_ptr<const CustomerPortalSection> customerCasesPortalSection() {
-  static const std::shared_ptr<const CustomerPortalSection> section = std::make_shared<const CustomerPortalSection>(
-      CustomerPortalSectionKey("customer_cases"), customerCasesModuleKey(), 50, "customerCasesSectionTitle",
-      "Customer cases unavailable", "inbox",
-      [](kit::ui::BuildContext& context) { return std::string(CustomerCasesStrings::of(context).text("denied")); },
-      [](kit::ui::BuildContext&, const CustomerPortalData& data,
-         const ActiveOrganizationContextFingerprint&) -> std::shared_ptr<const kit::ui::Widget> {
-        std::optional<std::string> customerId;
-        if (data.customer) customerId = data.customer->id;
-        return kit::ui::make<PortalCustomerCases>(std::move(customerId));
-      });
+  static const std::shared_ptr<const CustomerPortalSection> section =
+      std::make_shared<const CustomerPortalSection>(
+          CustomerPortalSectionKey("customer_cases"), customerCasesModuleKey(), 50,
+          "customerCasesSectionTitle", "Customer cases unavailable", "inbox",
+          [](kit::ui::BuildContext& context) {
+            return std::string(CustomerCasesStrings::of(context).text("denied"));
+          },
+          [](kit::ui::BuildContext&, const CustomerPortalData& data,
+             const ActiveOrganizationContextFingerprint&) -> std::shared_ptr<const kit::ui::Widget> {
+            std::optional<std::string> customerId;
+            if (data.customer) customerId = data.customer->id;
+            return kit::ui::make<PortalCustomerCases>(std::move(customerId));
+          });
   return section;
 }
 

@@ -429,13 +429,9 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
     if (!current()) co_return;
     CaseScope scope = widget().scope;
     std::optional<std::string> customerId = widget().customerId;
-    material::DialogOptions options{.barrierDismissible = false};
-    std::optional<CustomerCase> created = co_await material::showDialog<CustomerCase>(
-        context(),
-        [scope, customerId](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<CreateCaseDialog>(scope, customerId);
-        },
-        std::move(options));
+    kit::Future<std::optional<CustomerCase>> dialog =
+        showCreateCustomerCaseDialog(context(), scope, customerId);
+    std::optional<CustomerCase> created = co_await dialog;
     if (!created || !current()) co_return;
     ref().invalidate(customerCasesProvider);
     co_await open(created->id());
@@ -767,6 +763,18 @@ class CustomerCaseDetailPageState final : public kit::ui::ConsumerState<Customer
 };
 
 }  // namespace
+
+kit::Future<std::optional<CustomerCase>> showCreateCustomerCaseDialog(kit::ui::BuildContext& context,
+                                                                      CaseScope scope,
+                                                                      std::optional<std::string> customerId) {
+  material::DialogOptions options{.barrierDismissible = false};
+  return material::showDialog<CustomerCase>(
+      context,
+      [scope, customerId](kit::ui::BuildContext&) -> WidgetPtr {
+        return make<CreateCaseDialog>(scope, customerId);
+      },
+      std::move(options));
+}
 
 CaseScope watchCaseScope(kit::ui::WidgetRef& ref) {
   return CaseScope{.authEpoch = ref.watch(sessionAuthEpochProvider),

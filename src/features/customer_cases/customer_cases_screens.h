@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/async/future.h"
 #include "kit/ui/consumer.h"
 #include "src/modules/customer_cases/customer_case_providers.h"
 
@@ -38,6 +39,11 @@ class CustomerCaseDetailPage final : public kit::ui::ConsumerStatefulWidget {
   const CaseScope scope;
   const std::string caseId;
 };
+
+// Opens the create dialog (a tap outside does not close it); the new case, or none when it was closed.
+kit::Future<std::optional<CustomerCase>> showCreateCustomerCaseDialog(kit::ui::BuildContext& context,
+                                                                      CaseScope scope,
+                                                                      std::optional<std::string> customerId);
 
 // The live scope record, subscribed (a screen rebuilds when it changes).
 CaseScope watchCaseScope(kit::ui::WidgetRef& ref);
