@@ -27,8 +27,8 @@ bool isTextNotBlank(const kit::Json* value) {
 }
 
 bool isIntegerAtLeast(const kit::Json* value, std::int64_t least) {
-  if (value == nullptr || !value->isInteger()) return false;
-  if (value->kind() == kit::Json::Kind::unsignedInteger) return true;
+  // Integers past the signed 64-bit range cannot be a revision this client sends back.
+  if (value == nullptr || value->kind() != kit::Json::Kind::integer) return false;
   return value->asInt() >= least;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/customer_cases_strings.h"
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
@@ -73,6 +75,8 @@ TEST(CustomerCaseReader, RejectsEachBrokenRuleWithItsMessage) {
       {"schema version 2", with(inquiry, "schemaVersion", 2), "Invalid customer case"},
       {"revision 0", with(inquiry, "revision", 0), "Invalid customer case"},
       {"revision as text", with(inquiry, "revision", "3"), "Invalid customer case"},
+      {"revision beyond the signed range", with(inquiry, "revision", std::uint64_t{1} << 63U),
+       "Invalid customer case"},
       {"unknown kind", with(inquiry, "kind", "question"), "Invalid customer case"},
       {"unknown state", with(inquiry, "state", "open"), "Invalid customer case"},
       {"unknown source", with(inquiry, "source", "mail"), "Invalid customer case"},
@@ -83,6 +87,9 @@ TEST(CustomerCaseReader, RejectsEachBrokenRuleWithItsMessage) {
       {"a complaint without target", without(complaint, "target"), "Invalid case target"},
       {"a complaint with a null target", with(complaint, "target", nullptr), "Invalid case target"},
       {"a target with another key", with(complaint, "target", with(complaint["target"], "x", 1)),
+       "Invalid shared target"},
+      {"a target revision beyond the signed range",
+       with(complaint, "target", with(complaint["target"], "revision", ~std::uint64_t{0})),
        "Invalid shared target"},
       {"a target with an empty title", with(complaint, "target", with(complaint["target"], "title", "")), ""},
       {"a project id not a UUID", with(inquiry, "projectId", "p-1"), "Invalid case identity"},
