@@ -485,10 +485,8 @@ void seedCustomerCases(FakeBackend& backend) {
   const auto& demo = demoCustomerCases();
   for (std::size_t i = 0; i < demo.size(); ++i) {
     const DemoCustomerCase& c = demo[i];
-    char stamp[40];
-    std::snprintf(stamp, sizeof stamp, "2026-11-%02zuT09:30:00.000000+00:00", 10 + i);
-    char number[16];
-    std::snprintf(number, sizeof number, "SPR-%05zu", i + 1);
+    const std::string stamp = "2026-11-" + std::to_string(10 + i) + "T09:30:00.000000+00:00";
+    const std::string number = "SPR-0000" + std::to_string(i + 1);  // five demo cases
     const bool order = std::string(c.kind) == "order";
     cases.push(Json{{"id", demoCaseId(static_cast<int>(i) + 1)},
                     {"organization_id", demo::kOrganizationId},

@@ -364,7 +364,9 @@ TEST(SupabaseCaseDocumentStore, DownloadHandsOutOnlyTheVerifiedBytes) {
     auto download = store.download(kOrg, uuidAt(1), document);
     world.settle(download);
     EXPECT_EQ(testing::failureText(download), row.failure);
-    if (download.hasValue()) EXPECT_EQ(download.value(), bytes);
+    if (download.hasValue()) {
+      EXPECT_EQ(download.value(), bytes);
+    }
     EXPECT_EQ(body, (Json{{"versionId", uuidAt(900)}}));
   }
   testing::StoreTestWorld world;

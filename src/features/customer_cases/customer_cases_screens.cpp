@@ -74,11 +74,19 @@ std::function<void()> enabledIf(bool enabled, std::function<void()> action) {
   return enabled ? std::move(action) : std::function<void()>();
 }
 
+// The dialog guard's options for a scope: the dialog closes once the auth epoch or the snapshot moves on.
+shared::dialogs::DialogContextGuardOptions scopeGuard(const CaseScope& scope) {
+  return shared::dialogs::DialogContextGuardOptions{.contextMatches = [scope](kit::ui::WidgetRef& ref) {
+    return ref.watch(sessionAuthEpochProvider) == scope.authEpoch &&
+           ref.watch(activeOrganizationContextSnapshotProvider) == scope.snapshot;
+  }};
+}
+
 // A confirmation under the dialog guard: closes (false) when the scope it was asked in goes.
 kit::Future<bool> confirmInScope(kit::ui::BuildContext& context, CaseScope scope, std::string message,
                                  std::string cancel, std::string confirm) {
   material::DialogOptions options{.barrierDismissible = false};
-  std::optional<bool> answer = co_await material::showDialog<bool>(
+  kit::Future<std::optional<bool>> shown = material::showDialog<bool>(
       context,
       [scope, message, cancel, confirm](kit::ui::BuildContext&) -> WidgetPtr {
         return make<shared::dialogs::DialogContextGuard>(
@@ -96,12 +104,10 @@ kit::Future<bool> confirmInScope(kit::ui::BuildContext& context, CaseScope scope
                                                                material::Navigator::of(*ctx).pop(true);
                                                              }})}});
             }),
-            shared::dialogs::DialogContextGuardOptions{.contextMatches = [scope](kit::ui::WidgetRef& ref) {
-              return ref.watch(sessionAuthEpochProvider) == scope.authEpoch &&
-                     ref.watch(activeOrganizationContextSnapshotProvider) == scope.snapshot;
-            }});
+            scopeGuard(scope));
       },
-      std::move(options));
+      std::move(options), nullptr);
+  std::optional<bool> answer = co_await shown;
   co_return answer.value_or(false);
 }
 
@@ -419,8 +425,11 @@ class CustomerCasesSectionState final : public kit::ui::ConsumerState<CustomerCa
     auto self = retain();
     if (!current()) co_return;
     CaseScope scope = widget().scope;
-    co_await material::Navigator::of(context()).push(material::pageRoute(
-        [scope, caseId](kit::ui::BuildContext&) { return make<CustomerCaseDetailPage>(scope, caseId); }));
+    material::RoutePtr route = material::pageRoute(
+        [scope, caseId](kit::ui::BuildContext&) { return make<CustomerCaseDetailPage>(scope, caseId); });
+    kit::Future<std::optional<std::monostate>> shown =
+        material::Navigator::of(context()).push(std::move(route));
+    co_await shown;
     if (current()) ref().invalidate(customerCasesProvider);
   }
 
@@ -771,7 +780,10 @@ kit::Future<std::optional<CustomerCase>> showCreateCustomerCaseDialog(kit::ui::B
   return material::showDialog<CustomerCase>(
       context,
       [scope, customerId](kit::ui::BuildContext&) -> WidgetPtr {
-        return make<CreateCaseDialog>(scope, customerId);
+        // The guard closes the dialog (no case) once the scope goes; its own "stale" text covers the
+        // frames before that.
+        return make<shared::dialogs::DialogContextGuard>(make<CreateCaseDialog>(scope, customerId),
+                                                         scopeGuard(scope));
       },
       std::move(options));
 }

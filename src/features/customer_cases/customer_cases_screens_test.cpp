@@ -142,7 +142,9 @@ TEST(CustomerCasesSection, OffersNewWhereCasesAreRaisedAndOnlyToWriters) {
     app.cases->defaultList = testing::casePageOf({caseJson(1)});
     app.start(row.screen, row.role, row.keys);
     EXPECT_EQ(app.tester->exists(find::byKey(Key("customer-case-new"))), row.newShown);
-    if (row.newShown) EXPECT_EQ(app.enabled("customer-case-new"), row.newEnabled);
+    if (row.newShown) {
+      EXPECT_EQ(app.enabled("customer-case-new"), row.newEnabled);
+    }
     EXPECT_EQ(app.shows("Create an organization case from the customer card."), row.fromCardText);
     EXPECT_EQ(app.shows("Read-only access. New cases and replies are unavailable."), row.readOnly);
     EXPECT_TRUE(app.shows("SPR-00001 · Wycena przeglądu 1"));
@@ -186,7 +188,9 @@ TEST(CaseQuantity, AcceptsPositiveDecimalsWithAUnit) {
     SCOPED_TRACE(std::string(row.quantity) + "|" + row.unit);
     const std::optional<CaseQuantity> read = readCaseQuantity(row.quantity, row.unit);
     EXPECT_EQ(read.has_value(), row.sent.has_value());
-    if (read && row.sent) EXPECT_EQ(read->quantity, *row.sent);
+    if (read && row.sent) {
+      EXPECT_EQ(read->quantity, *row.sent);
+    }
   }
 }
 
@@ -291,6 +295,22 @@ TEST(CreateCaseDialog, ClosesAtOnceWhenEmptyAndAsksWithText) {
   app.tap("case-cancel");
   app.tap("case-confirm-ok");
   EXPECT_FALSE(app.tester->exists(find::semanticsId("case-subject")));
+}
+
+TEST(CreateCaseDialog, ClosesWithItsDiscardQuestionWhenTheOrganizationChanges) {
+  CasesApp app;
+  app.cases->defaultList = testing::casePageOf({});
+  app.start(customerCardList);
+  app.tap("customer-case-new");
+  app.type("case-subject", "x");
+  app.tap("case-cancel");
+  ASSERT_TRUE(app.shows("Discard the unsubmitted case?"));
+  app.switchOrganization();
+  EXPECT_FALSE(app.shows("Discard the unsubmitted case?"));
+  EXPECT_FALSE(app.tester->exists(find::semanticsId("case-subject")));
+  EXPECT_FALSE(app.tester->exists(find::byKey(Key("case-cancel"))));
+  EXPECT_TRUE(app.tester->exists(find::byKey(Key("customer-cases-stale"))));
+  EXPECT_TRUE(app.cases->commands.empty());
 }
 
 TEST(CustomerCaseDetailPage, OffersTheWorkflowOfTheState) {

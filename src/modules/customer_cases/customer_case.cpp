@@ -147,7 +147,8 @@ bool isTerminalCaseState(std::string_view state) {
 CaseDetail CaseDetail::fromJson(const kit::Json& value) {
   const kit::Json object = caseObject(value);
   const kit::Json* item = object.find("case");
-  CaseDetail detail{.item = CustomerCase::fromJson(item == nullptr ? kit::Json() : *item)};
+  CaseDetail detail;
+  detail.item = CustomerCase::fromJson(item == nullptr ? kit::Json() : *item);
   const kit::Json* canManage = object.find("canManage");
   const kit::Json* canWrite = object.find("canWrite");
   const kit::Json* messages = object.find("messages");
