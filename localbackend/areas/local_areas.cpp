@@ -17,6 +17,7 @@ LocalArea peopleArea();
 LocalArea serviceRequestsArea();
 LocalArea commercialArea();
 LocalArea workOrdersArea();
+LocalArea customerCasesArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -24,6 +25,7 @@ std::vector<LocalArea> localAreas() {
       devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
       personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
       peopleArea(),          serviceRequestsArea(),      commercialArea(),  workOrdersArea(),
+      customerCasesArea(),
   };
 }
 

@@ -3,15 +3,17 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "src/composition/adapters/backend_adapter_conventions.h"
 
 namespace talvaris {
 namespace {
 
-const char* budgetCodeFor(const std::string& code) {
-  if (code == "42501" || code == "PGRST301" || code == "PGRST303") return "denied";
-  if (code == "40001") return "conflict";
-  if (code == "22023" || code == "22P02" || code == "23514") return "invalid";
-  return "unconfirmed";
+const RefusalCodeTable& budgetCodes() {
+  static const RefusalCodeTable table({{{"42501", "PGRST301", "PGRST303"}, "denied"},
+                                       {{"40001"}, "conflict"},
+                                       {{"22023", "22P02", "23514"}, "invalid"}},
+                                      "unconfirmed");
+  return table;
 }
 
 kit::Future<OrganizationFileBudget> callFileBudget(std::shared_ptr<kit::backend::Client> client,
@@ -22,7 +24,7 @@ kit::Future<OrganizationFileBudget> callFileBudget(std::shared_ptr<kit::backend:
     if (!reply.isObject()) throw kit::FormatError(rpc + " must return an object");
     co_return OrganizationFileBudget::fromJson(reply);
   } catch (const kit::backend::BackendError& error) {
-    code = budgetCodeFor(error.code());
+    code = budgetCodes().map(error.code());
   } catch (...) {
     code = "unconfirmed";
   }

@@ -1,16 +1,4 @@
-// CustomerMaintenanceScheduleItem: one upcoming maintenance of a customer's device in the portal.
+// The portal's maintenance schedule item lives with the domain values.
 #pragma once
 
-#include <string>
-
-#include "kit/time/date_time.h"
-
-namespace talvaris {
-
-struct CustomerMaintenanceScheduleItem {
-  std::string deviceId;
-  std::string title;
-  kit::DateTime nextDueDate;  // local midnight of the stored day
-};
-
-}  // namespace talvaris
+#include "src/models/domain/customer_maintenance_schedule_item.h"

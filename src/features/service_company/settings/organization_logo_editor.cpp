@@ -7,6 +7,7 @@
 #include "kit/async/helpers.h"
 #include "kit/backend/errors.h"
 #include "kit/os/file_picker.h"
+#include "kit/os/picked_file_reader.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/frame_scheduler.h"
@@ -54,35 +55,7 @@ namespace {
 
 // The chosen file's bytes; none once they pass the logo's byte limit (the rest is not read).
 kit::Future<std::optional<std::string>> readLogoFile(kit::PickedFile file) {
-  if (file.size > kOrganizationLogoMaxBytes || !file.openRead) co_return std::nullopt;
-  struct Reading {
-    std::string bytes;
-    kit::Completer<std::optional<std::string>> done;
-    kit::Subscription subscription;
-  };
-  // The frame owns the reading until it ends; the listeners only look it up.
-  auto reading = std::make_shared<Reading>();
-  const std::weak_ptr<Reading> weak = reading;
-  reading->subscription = file.openRead().listen(
-      [weak](const std::string& chunk) {
-        auto r = weak.lock();
-        if (!r || r->done.isCompleted()) return;
-        if (r->bytes.size() + chunk.size() > kOrganizationLogoMaxBytes) {
-          r->bytes.clear();
-          r->done.complete(std::nullopt);
-          return;
-        }
-        r->bytes += chunk;
-      },
-      [weak](std::exception_ptr error) {
-        if (auto r = weak.lock(); r && !r->done.isCompleted()) r->done.completeError(error);
-      },
-      [weak] {
-        if (auto r = weak.lock(); r && !r->done.isCompleted()) r->done.complete(std::move(r->bytes));
-      });
-  kit::Future<std::optional<std::string>> done = reading->done.future();
-  std::optional<std::string> bytes = co_await done;
-  co_return bytes;
+  return kit::readPickedFile(std::move(file), kOrganizationLogoMaxBytes);
 }
 
 bool logoEditorShownFor(const ActiveOrganizationContextSnapshot& snapshot) {

@@ -1,0 +1,40 @@
+// CustomerPortalStrings: the texts of the customer portal (page, sections, device details, portal service
+// requests and the customer card's portal access) in the scope's language; `sectionLabel` turns a
+// contributed section's label key into its title.
+//
+//   talvaris::CustomerPortalStrings(*talvaris::lookupAppLocalizations("en")).title();  // "Customer portal"
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "src/l10n/area_strings.h"
+
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
+namespace talvaris {
+
+class CustomerPortalStrings : public AreaStrings {
+ public:
+  explicit CustomerPortalStrings(const AppLocalizations& localizations) : AreaStrings(localizations) {}
+  static CustomerPortalStrings of(kit::ui::BuildContext& context);
+
+#define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
+#define TALVARIS_CASE(name, pl, en, de)
+#include "src/l10n/customer_portal_texts.inc"
+#undef TALVARIS_CASE
+#undef TALVARIS_TEXT
+
+  // "customerCasesSectionTitle" and "portalServiceRequestListTitle" are keys; any other label is shown as
+  // it is.
+  std::string sectionLabel(std::string_view label) const;
+  // "{prefix}{role}".
+  std::string rolePrefixed(std::string_view role) const;
+
+ private:
+  std::string_view row(std::string_view name) const;
+};
+
+}  // namespace talvaris

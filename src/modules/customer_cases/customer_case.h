@@ -1,0 +1,110 @@
+// The customer case values as the backend sends them, each read strictly: CustomerCase (the whole case
+// object kept), CaseTarget (a shared project a complaint refers to), CaseDetail (a case with one page of its
+// messages), CaseDocument (a file of a case and its verified current version) and CasePage. A malformed
+// value is a kit::FormatError whose message names the rule it broke ("Invalid customer case", ...).
+//
+//   talvaris::CustomerCase item = talvaris::CustomerCase::fromJson(reply["case"]);
+//   std::string_view subject = item.json()["subject"].asString();
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/core/errors.h"
+#include "kit/json/json.h"
+
+namespace talvaris {
+
+// A failure of a case or case file operation: one code ("denied", "stale", "conflict", "invalid",
+// "unconfirmed", or a file code such as "fileQuotaExceeded"), which is also the key of its text.
+class CustomerCaseFailure : public kit::Error {
+ public:
+  explicit CustomerCaseFailure(std::string code) : kit::Error(code), code_(std::move(code)) {}
+  const std::string& code() const { return code_; }
+
+ private:
+  std::string code_;
+};
+
+// The id form of every case id: a UUID of version 1 to 8, any letter case.
+bool isCaseUuid(std::string_view text);
+// The value itself when it is a JSON object, else "Invalid case response".
+kit::Json caseObject(const kit::Json& value);
+// The text of a case UUID, else "Invalid case identity".
+std::string caseId(const kit::Json& value);
+
+class CaseTarget {
+ public:
+  // Exactly the keys type ("projects"), id, revision (>= 1), title and number.
+  static CaseTarget fromJson(const kit::Json& value);
+  const kit::Json& json() const { return json_; }
+  const std::string& id() const { return id_; }
+  std::int64_t revision() const { return revision_; }
+  // number · title
+  std::string label() const;
+
+ private:
+  kit::Json json_;
+  std::string id_;
+  std::int64_t revision_ = 0;
+};
+
+class CustomerCase {
+ public:
+  static CustomerCase fromJson(const kit::Json& value);
+  const kit::Json& json() const { return json_; }
+  const std::string& id() const { return id_; }
+  const std::string& organizationId() const { return organizationId_; }
+  const std::string& customerId() const { return customerId_; }
+  std::int64_t revision() const { return revision_; }
+  std::string text(std::string_view key) const;  // a text member, "" when absent or not text
+  const std::optional<CaseTarget>& target() const { return target_; }
+
+ private:
+  kit::Json json_;
+  std::string id_;
+  std::string organizationId_;
+  std::string customerId_;
+  std::int64_t revision_ = 0;
+  std::optional<CaseTarget> target_;
+};
+
+// "closed", "rejected" and "cancelled" allow no further change.
+bool isTerminalCaseState(std::string_view state);
+
+class CaseDetail {
+ public:
+  static CaseDetail fromJson(const kit::Json& value);
+  CustomerCase item;
+  bool canManage = false;
+  bool canWrite = false;
+  std::vector<kit::Json> messages;  // at most 50, in the backend's order
+  std::optional<std::string> nextCursor;
+};
+
+class CaseDocument {
+ public:
+  // A present current version must be verified, with a safe file name, a size of at least 1 byte and a
+  // lower-case SHA-256; else "Invalid document".
+  static CaseDocument fromJson(const kit::Json& value);
+  std::string id;
+  std::string organizationId;
+  std::string caseIdValue;
+  std::optional<std::string> versionId;
+  std::string name;
+  std::optional<std::string> mime;
+  // Of the current version, for checking the bytes of a transfer.
+  std::int64_t byteSize = 0;
+  std::string sha256;
+};
+
+template <class T>
+struct CasePage {
+  std::vector<T> items;
+  std::optional<std::string> nextCursor;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,243 @@
+// Test-only: in-memory case stores that record every call and answer from scripted results (a value,
+// a failure, or held until the test completes it), the JSON of valid demo values, and the overrides that
+// put a screen or provider test in one organization with a role, capability keys and module access.
+//
+//   auto cases = std::make_shared<talvaris::testing::FakeCustomerCaseStore>();
+//   cases->listResults.push_back(talvaris::testing::casePageOf({talvaris::testing::caseJson(1)}));
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/async/completer.h"
+#include "kit/json/json.h"
+#include "kit/state/notifier_provider.h"
+#include "kit/state/provider.h"
+#include "src/modules/customer_cases/customer_case_providers.h"
+#include "src/modules/customer_cases/customer_case_store.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris::testing {
+
+inline constexpr const char* kCaseOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
+inline constexpr const char* kCaseCustomer = "c7a1e3f5-2b4d-4f6a-8c0e-1d3f5a7b9c01";
+
+inline std::string caseUuid(int n) {
+  char text[40];
+  std::snprintf(text, sizeof text, "f1c3e5a7-9b2d-4000-8000-%012d", n);
+  return text;
+}
+
+inline kit::Json caseJson(int n, const char* kind = "inquiry", const char* state = "submitted",
+                          const std::string& org = kCaseOrg, const std::string& customer = kCaseCustomer) {
+  kit::JsonObjectBuilder item(kit::Json{{"caseId", caseUuid(n)},
+                                        {"organizationId", org},
+                                        {"customerId", customer},
+                                        {"schemaVersion", 1},
+                                        {"revision", 2},
+                                        {"kind", kind},
+                                        {"state", state},
+                                        {"source", "portal"},
+                                        {"subject", "Wycena przeglądu " + std::to_string(n)},
+                                        {"description", "Prosimy o wycenę."},
+                                        {"number", "SPR-0000" + std::to_string(n)},
+                                        {"customerName", "Mleczarnia Łowicz"},
+                                        {"projectId", nullptr},
+                                        {"createdAt", "2026-11-10T09:30:00Z"},
+                                        {"updatedAt", "2026-11-10T09:30:00Z"}});
+  if (std::string(kind) == "complaint") {
+    item.set("target", kit::Json{{"type", "projects"},
+                                 {"id", caseUuid(500)},
+                                 {"revision", 4},
+                                 {"title", "Modernizacja kotłowni"},
+                                 {"number", "PRJ-00012"}});
+  }
+  return item.build();
+}
+
+inline CasePage<CustomerCase> casePageOf(std::vector<kit::Json> cases, std::optional<std::string> next = {}) {
+  CasePage<CustomerCase> page;
+  for (const kit::Json& c : cases) page.items.push_back(CustomerCase::fromJson(c));
+  page.nextCursor = std::move(next);
+  return page;
+}
+
+inline CaseDetail caseDetailOf(const kit::Json& item, bool canManage = true, bool canWrite = true,
+                               std::vector<kit::Json> messages = {}) {
+  kit::JsonArrayBuilder list;
+  for (kit::Json& m : messages) list.push(std::move(m));
+  return CaseDetail::fromJson(kit::Json{{"case", item},
+                                        {"canManage", canManage},
+                                        {"canWrite", canWrite},
+                                        {"messages", std::move(list).build()},
+                                        {"nextMessageCursor", nullptr}});
+}
+
+inline kit::Json caseDocumentJson(int n, const std::string& caseId, bool verified = true,
+                                  const char* name = "plan.pdf") {
+  kit::JsonObjectBuilder document(kit::Json{
+      {"documentId", caseUuid(700 + n)}, {"organizationId", kCaseOrg}, {"caseId", caseId}, {"title", name}});
+  if (verified) {
+    document.set("currentVersion", kit::Json{{"versionId", caseUuid(800 + n)},
+                                             {"state", "verified"},
+                                             {"safeFileName", name},
+                                             {"byteSize", 3},
+                                             {"sha256", std::string(64, 'a')},
+                                             {"mimeType", "application/pdf"}});
+  }
+  return document.build();
+}
+
+// A scripted result queue: each call takes the front result; an empty queue holds the call.
+template <class T>
+struct ScriptedResults {
+  std::deque<kit::Future<T>> results;
+  std::vector<kit::Completer<T>> held;
+  void push(T value) { results.push_back(kit::Future<T>::ready(std::move(value))); }
+  void fail(std::exception_ptr error) { results.push_back(kit::Future<T>::failed(std::move(error))); }
+  kit::Future<T> next() {
+    if (results.empty()) {
+      held.emplace_back();
+      return held.back().future();
+    }
+    kit::Future<T> front = results.front();
+    results.pop_front();
+    return front;
+  }
+};
+
+struct RecordedCaseCommand {
+  std::string organizationId;
+  std::optional<std::string> caseId;
+  std::int64_t expectedRevision = 0;
+  std::string command;
+  kit::Json payload;
+  std::string requestId;
+};
+
+class FakeCustomerCaseStore final : public CustomerCaseStore {
+ public:
+  kit::Future<CasePage<CustomerCase>> list(std::string organizationId, std::optional<std::string> customerId,
+                                           std::optional<std::string> afterId) override {
+    listCalls.push_back({organizationId, customerId.value_or(""), afterId.value_or("")});
+    if (lists.results.empty() && lists.held.empty() && defaultList)
+      return kit::Future<CasePage<CustomerCase>>::ready(*defaultList);
+    return lists.next();
+  }
+  kit::Future<CaseDetail> get(std::string, std::string caseId, std::optional<std::string>) override {
+    getCalls.push_back(caseId);
+    if (details.results.empty() && defaultDetail) return kit::Future<CaseDetail>::ready(*defaultDetail);
+    return details.next();
+  }
+  kit::Future<CasePage<CaseTarget>> targets(std::string, std::optional<std::string>,
+                                            std::optional<std::string> afterId) override {
+    targetCalls.push_back(afterId.value_or(""));
+    return targetPages.next();
+  }
+  kit::Future<CustomerCase> command(std::string organizationId, std::optional<std::string> caseId,
+                                    std::int64_t expectedRevision, std::string command, kit::Json payload,
+                                    std::string requestId) override {
+    commands.push_back({organizationId, caseId, expectedRevision, command, payload, requestId});
+    return commandResults.next();
+  }
+  std::vector<std::vector<std::string>> listCalls;
+  std::vector<std::string> getCalls;
+  std::vector<std::string> targetCalls;
+  std::vector<RecordedCaseCommand> commands;
+  ScriptedResults<CasePage<CustomerCase>> lists;
+  std::optional<CasePage<CustomerCase>> defaultList;
+  ScriptedResults<CaseDetail> details;
+  std::optional<CaseDetail> defaultDetail;
+  ScriptedResults<CasePage<CaseTarget>> targetPages;
+  ScriptedResults<CustomerCase> commandResults;
+};
+
+struct RecordedUpload {
+  std::string caseId;
+  std::string requestId;
+  std::string name;
+  std::string bytes;
+};
+
+class FakeCaseDocumentStore final : public CaseDocumentStore {
+ public:
+  kit::Future<CasePage<CaseDocument>> list(std::string, std::string caseId,
+                                           std::optional<std::string>) override {
+    listCalls.push_back(caseId);
+    if (pages.results.empty() && defaultPage) return kit::Future<CasePage<CaseDocument>>::ready(*defaultPage);
+    return pages.next();
+  }
+  kit::Future<void> upload(std::string, std::string caseId, std::string requestId, std::string name,
+                           std::string bytes) override {
+    uploads.push_back({caseId, requestId, name, bytes});
+    return uploadResults.next();
+  }
+  kit::Future<std::string> download(std::string, std::string, CaseDocument document) override {
+    downloads.push_back(document.versionId.value_or(""));
+    return downloadResults.next();
+  }
+  std::vector<std::string> listCalls;
+  std::vector<RecordedUpload> uploads;
+  std::vector<std::string> downloads;
+  ScriptedResults<CasePage<CaseDocument>> pages;
+  std::optional<CasePage<CaseDocument>> defaultPage = CasePage<CaseDocument>{};
+  struct VoidResults {
+    std::deque<kit::Future<void>> results;
+    std::vector<kit::Completer<void>> held;
+    void succeed() { results.push_back(kit::Future<void>::ready()); }
+    void fail(std::exception_ptr error) { results.push_back(kit::Future<void>::failed(std::move(error))); }
+    kit::Future<void> next() {
+      if (results.empty()) {
+        held.emplace_back();
+        return held.back().future();
+      }
+      kit::Future<void> front = results.front();
+      results.pop_front();
+      return front;
+    }
+  } uploadResults;
+  ScriptedResults<std::string> downloadResults;
+};
+
+inline PlatformContext caseContext(const std::string& role, const std::string& org = kCaseOrg) {
+  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
+  const OrganizationId organization = OrganizationId::require(org);
+  std::optional<OrganizationAccessScope> scope;
+  if (role == "customer") scope = OrganizationAccessScope(kCaseCustomer);
+  return PlatformContext(identity, {{organization, role, true, scope}}, organization);
+}
+
+// The acting context, capability keys and module access a case test controls.
+struct CaseTestSources {
+  kit::StateProvider<std::optional<PlatformContext>> context{
+      [](kit::Ref&) { return std::optional<PlatformContext>(caseContext("owner")); }};
+  kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
+  kit::StateProvider<bool> moduleAllowed{[](kit::Ref&) { return true; }};
+  std::shared_ptr<FakeCustomerCaseStore> cases = std::make_shared<FakeCustomerCaseStore>();
+  std::shared_ptr<FakeCaseDocumentStore> documents = std::make_shared<FakeCaseDocumentStore>();
+
+  std::vector<kit::Override> overrides() {
+    return {
+        activeOrganizationPlatformContextProvider.overrideWith(
+            [this](kit::Ref& ref) { return ref.watch(context); }),
+        currentOrganizationMemberCapabilityKeysProvider.overrideWith(
+            [this](kit::Ref& ref) { return kit::Future<std::set<std::string>>::ready(ref.watch(keys)); }),
+        currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey&) {
+          return kit::Future<ModuleAccessDecision>::ready(
+              ref.watch(moduleAllowed)
+                  ? ModuleAccessDecision::allowed()
+                  : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
+        }),
+        customerCaseStoreProvider.overrideWithValue(std::static_pointer_cast<CustomerCaseStore>(cases)),
+        caseDocumentStoreProvider.overrideWithValue(std::static_pointer_cast<CaseDocumentStore>(documents))};
+  }
+};
+
+}  // namespace talvaris::testing

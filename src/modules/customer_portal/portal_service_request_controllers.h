@@ -1,0 +1,143 @@
+// The state holders of the portal's service-request screens: the customer's list, the device options, one
+// request's details, and the create coordinator (one create per acting context at a time; a create that
+// ends after the context changed is superseded). Each takes the customer from portalCustomerFingerprint of
+// the active context and drops what arrives after that fingerprint changed.
+//
+//   const ServiceRequestListState& list = ref.watch(talvaris::portalServiceRequestListProvider);
+//   auto result = co_await ref.read(talvaris::portalServiceRequestCreateCoordinatorProvider)->create(input);
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/state/notifier_provider.h"
+#include "src/modules/customer_portal/portal_service_request_ports.h"
+#include "src/modules/service_requests/service_request_list_controller.h"
+#include "src/platform/platform_context.h"
+
+namespace talvaris {
+
+class PortalServiceRequestListController final : public kit::Notifier<ServiceRequestListState> {
+ public:
+  explicit PortalServiceRequestListController(std::shared_ptr<const CustomerServiceRequestReadStore> store)
+      : store_(std::move(store)) {}
+  ServiceRequestListState build() override;
+  kit::Future<void> retry();
+
+ private:
+  using Fingerprint = ActiveOrganizationContextFingerprint;
+  void react(const std::optional<PlatformContext>& context);
+  kit::Future<void> load(Fingerprint fingerprint);
+  bool isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const;
+
+  std::shared_ptr<const CustomerServiceRequestReadStore> store_;
+  std::int64_t generation_ = 0;
+  bool disposed_ = false;
+};
+
+// None while loading.
+using PortalDeviceOptionsState = std::optional<CustomerServiceRequestDeviceReferenceData>;
+
+class PortalServiceRequestDeviceOptionsController final : public kit::Notifier<PortalDeviceOptionsState> {
+ public:
+  explicit PortalServiceRequestDeviceOptionsController(
+      std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource> source)
+      : source_(std::move(source)) {}
+  PortalDeviceOptionsState build() override;
+
+ private:
+  void react(const std::optional<PlatformContext>& context);
+  kit::Future<void> load(ActiveOrganizationContextFingerprint fingerprint, std::int64_t generation);
+
+  std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource> source_;
+  std::int64_t generation_ = 0;
+  bool disposed_ = false;
+};
+
+enum class PortalServiceRequestDetailsPhase { idle, loading, ready, failure, denied };
+
+struct PortalServiceRequestDetailsState {
+  PortalServiceRequestDetailsPhase phase = PortalServiceRequestDetailsPhase::idle;
+  std::optional<ServiceRequestReadModel> request{};  // only when ready
+  friend bool operator==(const PortalServiceRequestDetailsState&,
+                         const PortalServiceRequestDetailsState&) = default;
+};
+
+class PortalServiceRequestDetailsController final : public kit::Notifier<PortalServiceRequestDetailsState> {
+ public:
+  PortalServiceRequestDetailsController(std::shared_ptr<const CustomerServiceRequestReadStore> store,
+                                        std::string requestId)
+      : store_(std::move(store)), requestId_(std::move(requestId)) {}
+  PortalServiceRequestDetailsState build() override;
+  kit::Future<void> retry();
+
+ private:
+  using Fingerprint = ActiveOrganizationContextFingerprint;
+  void react(const std::optional<PlatformContext>& context);
+  kit::Future<void> load(Fingerprint fingerprint);
+  bool isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const;
+
+  std::shared_ptr<const CustomerServiceRequestReadStore> store_;
+  std::string requestId_;
+  std::int64_t generation_ = 0;
+  bool disposed_ = false;
+};
+
+class PortalServiceRequestMutationBusyException : public std::exception {
+ public:
+  const char* what() const noexcept override { return "PortalServiceRequestMutationBusyException"; }
+};
+class PortalServiceRequestMutationSupersededException : public std::exception {
+ public:
+  const char* what() const noexcept override { return "PortalServiceRequestMutationSupersededException"; }
+};
+
+struct PortalServiceRequestCreateInput {
+  std::string title;
+  std::string description;
+  ServiceRequestPriority priority = ServiceRequestPriority::normal;
+  std::optional<std::string> deviceId{};
+};
+
+class PortalServiceRequestCreateCoordinator {
+ public:
+  PortalServiceRequestCreateCoordinator(kit::Ref ref,
+                                        std::shared_ptr<const CustomerServiceRequestWriter> writer)
+      : ref_(std::move(ref)), writer_(std::move(writer)) {}
+
+  // Denied at once without a customer scope; PortalServiceRequestMutationBusyException while a create of the
+  // same acting context runs; PortalServiceRequestMutationSupersededException when the context changed or the
+  // coordinator went meanwhile. A success reloads the portal's list.
+  kit::Future<ServiceRequestWriteResult> create(PortalServiceRequestCreateInput input);
+
+  void onContextChanged(const std::optional<ActiveOrganizationContextFingerprint>& previous,
+                        const std::optional<ActiveOrganizationContextFingerprint>& next);
+  void dispose();
+  bool isHeld(const std::string& lockKey) const { return locks_.count(lockKey) != 0; }
+
+ private:
+  kit::Ref ref_;
+  std::shared_ptr<const CustomerServiceRequestWriter> writer_;
+  std::int64_t generation_ = 0;
+  std::int64_t tokens_ = 0;
+  std::map<std::string, std::int64_t> locks_;
+  bool disposed_ = false;
+};
+
+// "create:<identity>:<organization>:<role>:<customer>".
+std::string portalServiceRequestCreateLockKey(const ActiveOrganizationContextFingerprint& fingerprint);
+
+extern const kit::NotifierProvider<PortalServiceRequestListController> portalServiceRequestListProvider;
+extern const kit::NotifierProvider<PortalServiceRequestDeviceOptionsController>
+    portalServiceRequestDeviceOptionsProvider;
+extern const kit::NotifierProvider<PortalServiceRequestDetailsController>::Family<std::string>
+    portalServiceRequestDetailsProvider;
+extern const kit::Provider<std::shared_ptr<PortalServiceRequestCreateCoordinator>>
+    portalServiceRequestCreateCoordinatorProvider;
+
+}  // namespace talvaris

@@ -1,0 +1,153 @@
+// What the portal's service-request screens reach the backend through: the customer-scoped read store, the
+// writer of a customer's new request, the customer's device choices, their backend adapters and
+// providers, and portalCustomerFingerprint (the acting context when it is a usable customer context).
+//
+//   auto fp = talvaris::portalCustomerFingerprint(contextOrNull);
+//   auto rows = co_await store->listForCustomer(fp->organizationId.value(), customerId);
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/state/provider.h"
+#include "src/models/domain/service_request/service_request.h"
+#include "src/modules/service_requests/service_request_read_store.h"
+#include "src/modules/service_requests/service_request_reference_data.h"
+#include "src/modules/service_requests/service_request_writer.h"
+#include "src/platform/active_organization_context_fingerprint.h"
+
+namespace kit::backend {
+class Client;
+}
+
+namespace talvaris {
+
+class PlatformContext;
+
+// The backend takes the customer from the caller's membership: no customer id, no due date.
+struct CreateCustomerServiceRequestCommand {
+  std::string organizationId;
+  std::optional<std::string> deviceId{};
+  std::string title{};
+  std::string description{};
+  ServiceRequestPriority priority = ServiceRequestPriority::normal;
+};
+
+class CustomerServiceRequestDeviceReferenceData {
+ public:
+  static CustomerServiceRequestDeviceReferenceData loaded(std::vector<ServiceRequestDeviceOption> devices) {
+    return CustomerServiceRequestDeviceReferenceData(ServiceRequestReferenceDataState::loaded,
+                                                     std::move(devices));
+  }
+  static CustomerServiceRequestDeviceReferenceData notGranted() {
+    return CustomerServiceRequestDeviceReferenceData(ServiceRequestReferenceDataState::notGranted, {});
+  }
+  static CustomerServiceRequestDeviceReferenceData failure() {
+    return CustomerServiceRequestDeviceReferenceData(ServiceRequestReferenceDataState::failure, {});
+  }
+  ServiceRequestReferenceDataState state() const { return state_; }
+  // Empty unless loaded.
+  const std::vector<ServiceRequestDeviceOption>& devices() const { return devices_; }
+  friend bool operator==(const CustomerServiceRequestDeviceReferenceData&,
+                         const CustomerServiceRequestDeviceReferenceData&) = default;
+
+ private:
+  CustomerServiceRequestDeviceReferenceData(ServiceRequestReferenceDataState state,
+                                            std::vector<ServiceRequestDeviceOption> devices)
+      : state_(state), devices_(std::move(devices)) {}
+  ServiceRequestReferenceDataState state_;
+  std::vector<ServiceRequestDeviceOption> devices_;
+};
+
+class CustomerServiceRequestReadStore {
+ public:
+  virtual ~CustomerServiceRequestReadStore();
+  // Newest first.
+  virtual kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(std::string organizationId,
+                                                                            std::string customerId) const = 0;
+  virtual kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(
+      std::string organizationId, std::string customerId, std::string requestId) const = 0;
+};
+
+class CustomerServiceRequestWriter {
+ public:
+  virtual ~CustomerServiceRequestWriter();
+  // Success or failure; never blocked, never throws for input or backend problems.
+  virtual kit::Future<ServiceRequestWriteResult> create(
+      CreateCustomerServiceRequestCommand command) const = 0;
+};
+
+class CustomerServiceRequestDeviceReferenceSource {
+ public:
+  virtual ~CustomerServiceRequestDeviceReferenceSource();
+  // Never fails: a problem is the failure form.
+  virtual kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(
+      std::string organizationId, std::string customerId) const = 0;
+};
+
+// Blank ids are KernelArgumentErrors ("nie może być pusty") before any call; every backend, row or scope
+// problem is ServiceRequestReadFailure.
+class SupabaseCustomerServiceRequestReadStore final : public CustomerServiceRequestReadStore {
+ public:
+  SupabaseCustomerServiceRequestReadStore(std::shared_ptr<kit::backend::Client> client,
+                                          ServiceRequestReadRowMapper mapper = {})
+      : client_(std::move(client)), mapper_(mapper) {}
+  kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(std::string organizationId,
+                                                                    std::string customerId) const override;
+  kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(
+      std::string organizationId, std::string customerId, std::string requestId) const override;
+
+ private:
+  std::shared_ptr<kit::backend::Client> client_;
+  ServiceRequestReadRowMapper mapper_;
+};
+
+// create_service_request_for_customer; the reply must be the new id (a UUID). Codes map with
+// serviceRequestWriteFailureCodeFor.
+class SupabaseCustomerServiceRequestWriter final : public CustomerServiceRequestWriter {
+ public:
+  explicit SupabaseCustomerServiceRequestWriter(std::shared_ptr<kit::backend::Client> client)
+      : client_(std::move(client)) {}
+  kit::Future<ServiceRequestWriteResult> create(CreateCustomerServiceRequestCommand command) const override;
+
+ private:
+  std::shared_ptr<kit::backend::Client> client_;
+};
+
+// Asks whether the devices module is usable first; then reads the customer's active devices, strictly,
+// sorted by display name "<manufacturer> <model> (<serial>)" and id.
+class SupabaseCustomerServiceRequestDeviceReferenceSource final
+    : public CustomerServiceRequestDeviceReferenceSource {
+ public:
+  SupabaseCustomerServiceRequestDeviceReferenceSource(
+      std::shared_ptr<kit::backend::Client> client,
+      std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access)
+      : client_(std::move(client)), access_(std::move(access)) {}
+  kit::Future<CustomerServiceRequestDeviceReferenceData> getForCustomer(
+      std::string organizationId, std::string customerId) const override;
+
+ private:
+  std::shared_ptr<kit::backend::Client> client_;
+  std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access_;
+};
+
+// The context's fingerprint when its role is "customer" and its scope names a non-blank customer.
+std::optional<ActiveOrganizationContextFingerprint> portalCustomerFingerprint(const PlatformContext* context);
+std::optional<ActiveOrganizationContextFingerprint> portalCustomerFingerprint(
+    const std::optional<PlatformContext>& context);
+// The scope's customer id, trimmed; none when absent or blank.
+std::optional<std::string> portalCustomerIdOf(const ActiveOrganizationContextFingerprint& fingerprint);
+
+// Unbound the read store and the writer fail with "... requires a product composition override."; the
+// device source answers not granted.
+extern const kit::Provider<std::shared_ptr<const CustomerServiceRequestReadStore>>
+    customerServiceRequestReadStoreProvider;
+extern const kit::Provider<std::shared_ptr<const CustomerServiceRequestWriter>>
+    customerServiceRequestWriterProvider;
+extern const kit::Provider<std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource>>
+    customerServiceRequestDeviceReferenceSourceProvider;
+
+}  // namespace talvaris
