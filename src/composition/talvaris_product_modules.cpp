@@ -202,62 +202,61 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                                 }}},
                      .overrides = [](const TalvarisCompositionRoot&) { return customerCaseBindings(); }});
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
+  modules.push_back(
       {.name = "customer_portal",
        .extensions = {customerPortalExtension()},
-       .overrides = [](const TalvarisCompositionRoot&) {
-    return customerPortalProviderOverrides(); }});
-      // The organization's settings: not a module of its own, a page of every workspace.
-      modules.push_back({.name = "organization_settings",
-                         .pages = {{"/settings",
-                                    [](const WorkspaceRouteArguments& a) {
-                                      return kit::ui::make<OrganizationSettingsRoute>(
-                                          a.optionalValue("section"));
-                                    }}},
-                         .overrides = [](const TalvarisCompositionRoot& root) {
-                           std::vector<kit::Override> overrides = organizationStoreBindings();
-                           overrides.push_back(accountSettingsRepositoryBinding(root.ports().http));
-                           overrides.push_back(organizationFileBudgetConfigureBinding());
-                           overrides.push_back(organizationPeopleInviteActionProvider.overrideWithValue(
-                               OrganizationPeopleInviteAction(&invitePersonFromPeopleSection)));
-                           return overrides;
-                         }});
-      // Invitations: the entry gate of the activation address and the invitation screens' sources.
-      modules.push_back({.name = "invitations", .overrides = [](const TalvarisCompositionRoot&) {
-                           return invitationProviderOverrides();
-                         }});
-      // The party registry: its screens ask the identity dialog for the second factor before a link or a
-      // registry correction is sent.
-      modules.push_back({.name = "parties", .overrides = [](const TalvarisCompositionRoot&) {
-                           return std::vector<kit::Override>{
-                               partyProfileLinkVerificationProvider.overrideWithValue(PartyProfileLinkStepUp(
-                                   [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
-                               partyRegistryVerificationProvider.overrideWithValue(PartyRegistryStepUp(
-                                   [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
-                         }});
-      // The personal account: not a workspace module, the signed-in home's personal surface.
-      modules.push_back(
-          {.name = "personal_account", .overrides = [](const TalvarisCompositionRoot&) {
-             return std::vector<kit::Override>{
-                 personalAccountSurfaceProvider.overrideWithValue(
-                     PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); })),
-                 personalAccountInvitePersonProvider.overrideWithValue(
-                     PersonalAccountInvitePerson(&invitePerson)),
-                 personalAccountHostedPagesProvider.overrideWithValue(personalAccountInvitationPages()),
-                 personalAccountSettingsSectionsProvider.overrideWithValue(
-                     std::vector<PersonalAccountSettingsSectionBuilder>{[](const AppUser& user) {
-                       return kit::ui::make<MyAccountPartySharing>(user.id.value());
-                     }})};
-           }});
-      // Owner access: the operator's editor asks the identity dialog for the second factor before a save.
-      modules.push_back(
-          {.name = "owner_access", .overrides = [](const TalvarisCompositionRoot&) {
-             return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
-                 OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
-           }});
-      // The compiled module presets, each once the product has every module it names.
-      std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
-      modules.push_back({.name = "module_presets", .extensions = std::move(presets)});
-      return modules;
+       .overrides = [](const TalvarisCompositionRoot&) { return customerPortalProviderOverrides(); }});
+  // The organization's settings: not a module of its own, a page of every workspace.
+  modules.push_back({.name = "organization_settings",
+                     .pages = {{"/settings",
+                                [](const WorkspaceRouteArguments& a) {
+                                  return kit::ui::make<OrganizationSettingsRoute>(a.optionalValue("section"));
+                                }}},
+                     .overrides = [](const TalvarisCompositionRoot& root) {
+                       std::vector<kit::Override> overrides = organizationStoreBindings();
+                       overrides.push_back(accountSettingsRepositoryBinding(root.ports().http));
+                       overrides.push_back(organizationFileBudgetConfigureBinding());
+                       overrides.push_back(organizationPeopleInviteActionProvider.overrideWithValue(
+                           OrganizationPeopleInviteAction(&invitePersonFromPeopleSection)));
+                       return overrides;
+                     }});
+  // Invitations: the entry gate of the activation address and the invitation screens' sources.
+  modules.push_back({.name = "invitations", .overrides = [](const TalvarisCompositionRoot&) {
+                       return invitationProviderOverrides();
+                     }});
+  // The party registry: its screens ask the identity dialog for the second factor before a link or a
+  // registry correction is sent.
+  modules.push_back({.name = "parties", .overrides = [](const TalvarisCompositionRoot&) {
+                       return std::vector<kit::Override>{
+                           partyProfileLinkVerificationProvider.overrideWithValue(PartyProfileLinkStepUp(
+                               [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
+                           partyRegistryVerificationProvider.overrideWithValue(PartyRegistryStepUp(
+                               [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+                     }});
+  // The personal account: not a workspace module, the signed-in home's personal surface.
+  modules.push_back(
+      {.name = "personal_account", .overrides = [](const TalvarisCompositionRoot&) {
+         return std::vector<kit::Override>{
+             personalAccountSurfaceProvider.overrideWithValue(
+                 PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); })),
+             personalAccountInvitePersonProvider.overrideWithValue(
+                 PersonalAccountInvitePerson(&invitePerson)),
+             personalAccountHostedPagesProvider.overrideWithValue(personalAccountInvitationPages()),
+             personalAccountSettingsSectionsProvider.overrideWithValue(
+                 std::vector<PersonalAccountSettingsSectionBuilder>{[](const AppUser& user) {
+                   return kit::ui::make<MyAccountPartySharing>(user.id.value());
+                 }})};
+       }});
+  // Owner access: the operator's editor asks the identity dialog for the second factor before a save.
+  modules.push_back(
+      {.name = "owner_access", .overrides = [](const TalvarisCompositionRoot&) {
+         return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
+             OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+       }});
+  // The compiled module presets, each once the product has every module it names.
+  std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
+  modules.push_back({.name = "module_presets", .extensions = std::move(presets)});
+  return modules;
 }
 
 std::vector<std::shared_ptr<const TalvarisExtension>> presetExtensionsSupportedBy(
