@@ -23,6 +23,7 @@ constexpr std::array<std::string_view, 23> kFailureSentences = {
     "Ta część jest już w Twoim magazynie.",
     "Brak uprawnień do obsługi raportów zleceń.",
     "Nie można zakończyć anulowanego zlecenia.",
+    "Nie można zmienić statusu zakończonego lub anulowanego zlecenia.",
     "Dla tego zlecenia istnieje już raport z wykonania.",
     "Zlecenie pracy nie należy do aktywnej firmy.",
     "Zgłoszenie zlecenia nie należy do aktywnej firmy lub wskazanego klienta.",

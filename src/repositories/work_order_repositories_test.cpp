@@ -37,7 +37,7 @@ Json workOrderRow(const std::string& id, const std::string& customer, const std:
               {"labor_minutes", 90},
               {"notes", nullptr},
               {"created_at", created},
-              {"updated_at", "2026-01-02T00:00:00+00:00"}};
+              {"updated_at", "2026-01-02T00:00:00.000000Z"}};  // as the update trigger writes it
 }
 
 Json reportRow(const std::string& id, const std::string& order, const std::string& created) {
@@ -141,10 +141,12 @@ TEST_F(WorkOrdersFixture, UpdateWritesTheRecordInUtcWithWholeMinutes) {
   order.plannedEnd.reset();
   order.laborTime = std::chrono::minutes(90) + std::chrono::seconds(59);
   order.status = WorkOrderStatus::inProgress;
-  runVoid(orders.updateWorkOrder(order));
+  runVoid(orders.updateWorkOrder(order, order.updatedAt));
   const auto patches = world.fake->callsTo("PATCH", "/rest/v1/work_orders");
   ASSERT_EQ(patches.size(), 1u);
   EXPECT_NE(patches[0].url.find("id=eq.w-1"), std::string::npos);
+  EXPECT_NE(patches[0].url.find("updated_at=eq.2026-01-02T00%3A00%3A00.000000Z"), std::string::npos)
+      << patches[0].url;
   EXPECT_EQ(patches[0].headers.get("Prefer"), "return=representation");
   EXPECT_EQ(Json::parse(patches[0].body), (Json{{"source", "maintenance_plan"},
                                                 {"service_request_id", "sr-1"},
@@ -173,9 +175,26 @@ TEST_F(WorkOrdersFixture, UpdatesNeedTheChangedRowBack) {
   EXPECT_EQ(testing::failureText(missing), "Work order update not confirmed");
   WorkOrder gone = *run(orders.getById(WorkOrderId::require("w-1")));
   gone.id = "w-404";
-  auto update = orders.updateWorkOrder(gone);
+  auto update = orders.updateWorkOrder(gone, gone.updatedAt);
   world.settle(update);
   EXPECT_EQ(testing::failureText(update), "Work order update not confirmed");
+}
+
+TEST_F(WorkOrdersFixture, AnEditOfAnOlderVersionWritesNothing) {
+  const WorkOrder read = *run(orders.getById(WorkOrderId::require("w-1")));
+  WorkOrder edited = read;
+  edited.title = "Nowy tytuł";
+  // Someone else changed the row since it was read.
+  world.fake->setTable("work_orders",
+                       Json::array({kit::testing::jsonWith(workOrderRow("w-1", "c-1", "2026-01-01T00:00:00Z"),
+                                                           {"updated_at"}, "2026-01-03T00:00:00.000000Z")}));
+  auto stale = orders.updateWorkOrder(edited, read.updatedAt);
+  world.settle(stale);
+  EXPECT_EQ(testing::failureText(stale), "Work order update not confirmed");
+  EXPECT_EQ(world.fake->rows("work_orders")[0]["title"], "Przegląd");
+  const WorkOrder fresh = *run(orders.getById(WorkOrderId::require("w-1")));
+  runVoid(orders.updateWorkOrder(edited, fresh.updatedAt));
+  EXPECT_EQ(world.fake->rows("work_orders")[0]["title"], "Nowy tytuł");
 }
 
 TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
@@ -259,6 +278,13 @@ TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
        .foreignReply = workOrderRow("w-1", "c-1", "2026-01-01T00:00:00Z"),
        .call = [&] { return orders.updateStatus(WorkOrderStatus::completed, WorkOrderId::require("w-1")); }},
       passThrough);
+  const WorkOrder stored = *run(orders.getById(WorkOrderId::require("w-1")));
+  testing::runStoreFaultMatrix(world,
+                               {.method = "PATCH",
+                                .path = "/rest/v1/work_orders",
+                                .foreignReply = workOrderRow("w-1", "c-1", "2026-01-01T00:00:00Z"),
+                                .call = [&] { return orders.updateWorkOrder(stored, stored.updatedAt); }},
+                               passThrough);
   testing::runStoreFaultMatrix(
       world,
       {.method = "GET",

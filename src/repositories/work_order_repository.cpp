@@ -12,13 +12,13 @@ namespace {
 constexpr const char* kWorkOrdersContext = "work_orders";
 
 kit::Future<void> updateConfirmedWorkOrder(std::shared_ptr<kit::backend::Client> client, kit::Json values,
-                                           std::string workOrderId) {
-  kit::backend::QueryResult result = co_await client->from("work_orders")
-                                         .update(values)
-                                         .eq("id", workOrderId)
-                                         .select()
-                                         .maybeSingle()
-                                         .execute();
+                                           std::string workOrderId,
+                                           std::optional<std::string> storedUpdatedAt = std::nullopt) {
+  kit::backend::FilterBuilder query = client->from("work_orders").update(values);
+  query.eq("id", workOrderId);
+  if (storedUpdatedAt) query.eq("updated_at", *storedUpdatedAt);
+  query.select().maybeSingle();
+  kit::backend::QueryResult result = co_await query.execute();
   if (result.data.isNull()) throw kit::StateError("Work order update not confirmed");
 }
 
@@ -53,8 +53,10 @@ kit::Future<void> WorkOrderRepository::updateStatus(WorkOrderStatus status, Work
   return updateConfirmedWorkOrder(client_, values.build(), workOrderId.value());
 }
 
-kit::Future<void> WorkOrderRepository::updateWorkOrder(WorkOrder workOrder) const {
-  return updateConfirmedWorkOrder(client_, workOrderRecord(workOrder), workOrder.id);
+kit::Future<void> WorkOrderRepository::updateWorkOrder(WorkOrder workOrder,
+                                                       kit::DateTime storedUpdatedAt) const {
+  return updateConfirmedWorkOrder(client_, workOrderRecord(workOrder), workOrder.id,
+                                  storedUpdatedAt.toUtc().toIso8601());
 }
 
 }  // namespace talvaris

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/time/date_time.h"
 #include "src/core/ids.h"
 #include "src/models/domain/work_order/work_order.h"
 
@@ -30,8 +31,9 @@ class WorkOrderRepository {
   // Both writes ask for the changed row back: when none returns (no such row, or one the caller may not
   // change) nothing was written and they fail with the StateError "Work order update not confirmed".
   kit::Future<void> updateStatus(WorkOrderStatus status, WorkOrderId workOrderId) const;
-  // Carries no version: the last update wins.
-  kit::Future<void> updateWorkOrder(WorkOrder workOrder) const;
+  // Lands only while the row's `updated_at` is still `storedUpdatedAt` (the version the caller read);
+  // a row changed since fails as not confirmed.
+  kit::Future<void> updateWorkOrder(WorkOrder workOrder, kit::DateTime storedUpdatedAt) const;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;
