@@ -12,7 +12,7 @@ namespace talvaris {
 
 namespace {
 
-constexpr std::array<std::string_view, 23> kFailureSentences = {
+constexpr std::array<std::string_view, 24> kFailureSentences = {
     "Nie udało się zapisać części.",
     "Nie udało się dodać części do magazynu.",
     "Wybrany dostawca nie należy do aktywnej firmy.",

@@ -9,6 +9,7 @@
 #include "src/l10n/b5_strings.h"
 #include "src/models/domain/customer.h"
 #include "src/models/domain/device.h"
+#include "src/modules/work_orders/work_orders_module.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/repositories/customer_repository.h"
 #include "src/repositories/device_repository.h"
@@ -80,7 +81,7 @@ void requireWorkOrderBillingCurrent(const WorkOrderBillingCurrency& currency) {
   if (!currency.snapshot.fingerprint || !(*currency.snapshot.fingerprint == currency.bound)) {
     throw kit::StateError(kBillingContextChanged);
   }
-  if (!canUseOrganizationWorkspaceModuleScreen(ModuleKey("machine_service_work_orders"),
+  if (!canUseOrganizationWorkspaceModuleScreen(machineServiceWorkOrdersModuleKey(),
                                                currency.snapshot.fingerprint->membershipRole,
                                                currency.capabilityKeys)) {
     throw kit::StateError(kBillingContextChanged);

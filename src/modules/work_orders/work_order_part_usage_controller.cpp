@@ -18,14 +18,6 @@ kit::Future<std::vector<WorkOrderPartUsage>> RepositoryWorkOrderPartUsageStore::
   return repository_->getForOrganization(std::move(organizationId));
 }
 
-std::optional<ActiveOrganizationContextFingerprint> workOrderWorkspaceFingerprint(
-    const ActiveOrganizationContextSnapshot& snapshot) {
-  if (!snapshot.fingerprint || !isOrganizationWorkspaceActor(snapshot.fingerprint->membershipRole)) {
-    return std::nullopt;
-  }
-  return snapshot.fingerprint;
-}
-
 WorkOrderPartUsageHistoryState WorkOrderPartUsageController::build() {
   const kit::Ref& ref = this->ref();
   std::weak_ptr<WorkOrderPartUsageController> weak = sharedSelf<WorkOrderPartUsageController>();

@@ -18,6 +18,7 @@
 #include "src/core/ids.h"
 #include "src/models/domain/work_order/work_order_part_usage.h"
 #include "src/modules/calendar/calendar_scope.h"
+#include "src/modules/work_orders/work_order_controller.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
@@ -51,13 +52,6 @@ struct WorkOrderPartUsageHistoryState {
   }
   static WorkOrderPartUsageHistoryState error() { return {Phase::error, {}}; }
 };
-
-// The snapshot's fingerprint when its trimmed role is "owner" or "member".
-std::optional<ActiveOrganizationContextFingerprint> workOrderWorkspaceFingerprint(
-    const ActiveOrganizationContextSnapshot& snapshot);
-
-inline constexpr const char* kWorkOrdersViewCapability = "machine_service_work_orders.view";
-inline constexpr const char* kWorkOrdersManageCapability = "machine_service_work_orders.manage";
 
 class WorkOrderPartUsageController final : public kit::Notifier<WorkOrderPartUsageHistoryState> {
  public:

@@ -12,7 +12,9 @@
 #include "src/core/backend_client_provider.h"
 #include "src/models/domain/customer.h"
 #include "src/models/domain/device.h"
+#include "src/modules/work_orders/work_order_controller.h"
 #include "src/modules/work_orders/work_order_part_usage_controller.h"
+#include "src/modules/work_orders/work_orders_module.h"
 #include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -134,8 +136,7 @@ kit::Future<void> WorkOrderReportController::completeWorkOrder(WorkOrderReport r
   co_await awaitOrganizationCall(ref(), insert, requireCurrent);
   // The reload after the write.
   tracker().requireCurrent(snapshot);
-  markDashboardModuleChanged(ref(), ModuleKey("machine_service_work_orders"),
-                             fingerprint->organizationId.value());
+  markDashboardModuleChanged(ref(), machineServiceWorkOrdersModuleKey(), fingerprint->organizationId.value());
   co_await loadForSnapshot(snapshot);
   tracker().requireCurrent(snapshot);
   const auto refreshList = ref().read(workOrderListRefreshProvider);
@@ -191,23 +192,23 @@ void WorkOrderReportController::onSnapshot(const ActiveOrganizationContextSnapsh
   if (workOrderWorkspaceFingerprint(snapshot)) kit::spawn(loadForSnapshot(snapshot));
 }
 
-const kit::Provider<std::shared_ptr<const CustomerRepository>> workOrderSectionCustomerRepositoryProvider =
-    kit::Provider<std::shared_ptr<const CustomerRepository>>([](kit::Ref& ref) {
-      return std::make_shared<const CustomerRepository>(ref.watch(backendClientProvider));
-    }).named("workOrderSectionCustomerRepositoryProvider");
-
 const kit::NotifierProvider<WorkOrderReportController> workOrderReportControllerProvider =
     kit::NotifierProvider<WorkOrderReportController>([](kit::Ref& ref) {
       return std::make_shared<WorkOrderReportController>(
-          ref.watch(workOrderSectionCustomerRepositoryProvider), ref.watch(deviceRepositoryProvider),
+          ref.watch(workOrderCustomerRepositoryProvider), ref.watch(workOrderDeviceRepositoryProvider),
           ref.watch(workOrderReportRepositoryProvider), ref.watch(workOrderRepositoryProvider));
     }).named("workOrderReportControllerProvider");
 
 const kit::Provider<std::function<kit::Future<void>(ActiveOrganizationContextSnapshot)>>
     workOrderListRefreshProvider =
-        kit::Provider<std::function<kit::Future<void>(ActiveOrganizationContextSnapshot)>>([](kit::Ref&) {
+        kit::Provider<std::function<kit::Future<void>(ActiveOrganizationContextSnapshot)>>([](kit::Ref& ref) {
+          std::weak_ptr<WorkOrderController> controller = ref.read(workOrderControllerProvider.notifier());
           return std::function<kit::Future<void>(ActiveOrganizationContextSnapshot)>(
-              [](ActiveOrganizationContextSnapshot) { return kit::Future<void>::ready(); });
+              [controller](ActiveOrganizationContextSnapshot snapshot) {
+                auto orders = controller.lock();
+                if (!orders) throw StaleActiveOrganizationContextException();
+                return orders->refreshForSnapshot(std::move(snapshot));
+              });
         }).named("workOrderListRefreshProvider");
 
 }  // namespace talvaris

@@ -17,6 +17,7 @@
 #include "kit/state/notifier_provider.h"
 #include "src/models/domain/work_order/work_order.h"
 #include "src/models/domain/work_order/work_order_report.h"
+#include "src/modules/work_orders/work_order_controller.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {
@@ -28,8 +29,8 @@ class WorkOrderRepository;
 
 namespace work_order_report_failures {
 inline constexpr const char* kNotAllowed = "Brak uprawnień do obsługi raportów zleceń.";
-inline constexpr const char* kNotInOrganization = "Zlecenie pracy nie należy do aktywnej firmy.";
-inline constexpr const char* kDeviceNotOfCustomer = "Urządzenie zlecenia nie należy do wskazanego klienta.";
+inline constexpr const char* kNotInOrganization = kWorkOrderNotInOrganization;
+inline constexpr const char* kDeviceNotOfCustomer = kWorkOrderDeviceNotOfCustomer;
 inline constexpr const char* kCancelled = "Nie można zakończyć anulowanego zlecenia.";
 inline constexpr const char* kAlreadyReported = "Dla tego zlecenia istnieje już raport z wykonania.";
 }  // namespace work_order_report_failures
@@ -74,7 +75,8 @@ class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrd
 extern const kit::Provider<std::shared_ptr<const CustomerRepository>>
     workOrderSectionCustomerRepositoryProvider;
 extern const kit::NotifierProvider<WorkOrderReportController> workOrderReportControllerProvider;
-// Reloads the work-order list for a snapshot after a report was stored; the work-order module binds it.
+// Reloads the work-order list for a snapshot after a report was stored: WorkOrderController's
+// refreshForSnapshot.
 extern const kit::Provider<std::function<kit::Future<void>(ActiveOrganizationContextSnapshot)>>
     workOrderListRefreshProvider;
 
