@@ -30,4 +30,9 @@ inline constexpr const char* kInvitationNewMemberToken = "demo-invitation-new-me
 inline constexpr const char* kInvitationNewMemberCode = "K7Q2M9X4W1ZP";
 inline constexpr const char* kInvitationExistingMemberToken = "demo-invitation-existing-member-4W1Z";
 
+// Demo work orders of the demo service company: one in progress (from a service request of the portal
+// customer) and one completed.
+inline constexpr const char* kWorkOrderInProgressId = "f6a8b0c2-4d6e-4000-8000-000000000001";
+inline constexpr const char* kWorkOrderCompletedId = "f6a8b0c2-4d6e-4000-8000-000000000005";
+
 }  // namespace talvaris::localbackend::demo

@@ -25,6 +25,8 @@
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/features/service_requests/service_request_details_page.h"
 #include "src/features/service_requests/service_requests_page.h"
+#include "src/features/work_orders/work_order_details_page.h"
+#include "src/features/work_orders/work_orders_page.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/devices/device_details_page.h"
 #include "src/modules/devices/devices_overrides.h"
@@ -34,6 +36,7 @@
 #include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/modules/service_requests/service_requests_module.h"
+#include "src/modules/work_orders/work_orders_module.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/parties/party_sharing.h"
@@ -172,6 +175,15 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                                                                     *a.fingerprint);
                   }}},
        .overrides = [](const TalvarisCompositionRoot&) { return serviceRequestProviderOverrides(); }});
+  // Machine-service work orders (planned from service requests) and the reports module they integrate.
+  modules.push_back(
+      {.name = "machine_service_work_orders",
+       .extensions = {machineServiceWorkOrdersExtension(), reportsExtension()},
+       .pages = {{"/machine-service-work-orders",
+                  [](const WorkspaceRouteArguments&) { return kit::ui::make<WorkOrdersPage>(); }},
+                 {"/machine-service-work-orders/:workOrderId", [](const WorkspaceRouteArguments& a) {
+                    return kit::ui::make<WorkOrderDetailsPage>(a.value("workOrderId"));
+                  }}}});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .pages = {{"/settings",

@@ -421,6 +421,11 @@ const kit::Provider<std::shared_ptr<const DeviceRepository>> workOrderDeviceRepo
       return ref.watch(deviceRepositoryProvider);
     }).named("workOrderDeviceRepositoryProvider");
 
+const kit::Provider<bool> workOrdersCanManageProvider =
+    kit::Provider<bool>([](kit::Ref& ref) {
+      return watchCurrentPersonCanPerform(ref, kWorkOrdersManageCapability);
+    }).named("workOrdersCanManageProvider");
+
 const kit::NotifierProvider<WorkOrderController> workOrderControllerProvider =
     kit::NotifierProvider<WorkOrderController>([](kit::Ref& ref) {
       return std::make_shared<WorkOrderController>(ref.watch(workOrderRepositoryProvider),

@@ -154,6 +154,8 @@ class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
 // A customer repository and the shared device repository on the backend client.
 extern const kit::Provider<std::shared_ptr<const CustomerRepository>> workOrderCustomerRepositoryProvider;
 extern const kit::Provider<std::shared_ptr<const DeviceRepository>> workOrderDeviceRepositoryProvider;
+// Whether the acting person may manage work orders (watched), for screens that show their edit controls.
+extern const kit::Provider<bool> workOrdersCanManageProvider;
 // Kept for the life of the scope; rebuilt when a repository or the request read store is replaced.
 extern const kit::NotifierProvider<WorkOrderController> workOrderControllerProvider;
 

@@ -1,0 +1,58 @@
+// The work orders' contribution to the customer card: a records section that lists one customer's work
+// orders through the RPC get_machine_work_orders_customer_records and opens one on its details page. The
+// card's contribution registry is not part of the product yet, so this is a value ready to register: the
+// card reads its fields and calls `fetch`, `routeOf` and `statusLabel`.
+//
+//   const WorkOrdersCustomerContribution& records = workOrdersCustomerContribution();
+//   kit::Json page = co_await records.records.fetch(client, {organizationId, customerId}, std::nullopt);
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/json/json.h"
+#include "src/platform/module_keys.h"
+
+namespace kit::backend {
+class Client;
+}
+
+namespace talvaris {
+
+struct WorkOrdersCustomerRef {
+  std::string organizationId;
+  std::string customerId;
+};
+
+struct WorkOrdersCustomerRecordsSpec {
+  ModuleKey sourceModule = ModuleKey("machine_service_work_orders");
+  std::string requiredReadCapability;
+  std::string titleKey;
+  std::vector<std::string> allowedStatuses;  // the stored values of the work-order statuses
+  // One page: the first without a cursor, the next with the previous page's nextId.
+  std::function<kit::Future<kit::Json>(std::shared_ptr<kit::backend::Client>, WorkOrdersCustomerRef,
+                                       std::optional<std::string> afterId)>
+      fetch;
+  // "/machine-service-work-orders/<id as one percent-encoded segment>".
+  std::function<std::string(const std::string& sourceRecordId)> routeOf;
+  // The B5Strings key of a status's label; none for no status or one that is not a work-order status.
+  std::function<std::optional<std::string>(const std::optional<std::string>& status)> statusLabelKey;
+};
+
+struct WorkOrdersCustomerContribution {
+  std::string key;
+  ModuleKey requiredModule = ModuleKey("machine_service_work_orders");
+  std::string displayNameKey;
+  std::string iconKey;
+  int sortOrder = 0;
+  std::string requiredReadCapability;
+  WorkOrdersCustomerRecordsSpec records{};
+};
+
+const WorkOrdersCustomerContribution& workOrdersCustomerContribution();
+
+}  // namespace talvaris
