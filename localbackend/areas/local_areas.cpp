@@ -16,13 +16,14 @@ LocalArea calendarSettingsArea();
 LocalArea peopleArea();
 LocalArea serviceRequestsArea();
 LocalArea workOrdersArea();
+LocalArea workOrderSectionsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
       devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
       personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
-      peopleArea(),          serviceRequestsArea(),      workOrdersArea(),
+      peopleArea(),          serviceRequestsArea(),      workOrdersArea(),  workOrderSectionsArea(),
   };
 }
 
