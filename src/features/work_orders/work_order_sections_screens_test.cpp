@@ -253,3 +253,17 @@ TEST(ServiceScheduleScreen, WithoutATimeZoneTheHeaderSaysHowToSetOne) {
 
 }  // namespace
 }  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+TEST(ServiceScheduleScreen, ADayCardHoldsItsWholeContent) {
+  ScheduleApp tuesday(true, 3);
+  kit::ui::WidgetTester& tester = tuesday.app->tester;
+  const kit::ui::Rect day = tester.rectOf(find::byType<ServiceScheduleDay>());
+  const kit::ui::Rect slot = tester.rectOf(find::text("12:00–18:00"));
+  EXPECT_GE(day.bottom, slot.bottom) << day.top << " " << day.bottom << " / " << slot.top;
+}
+
+}  // namespace
+}  // namespace talvaris
