@@ -82,11 +82,12 @@ TEST(WorkOrderSectionsArea, PartUsagesAndReportsOfTheDemoOrdersLoad) {
 
   // The in-progress order is completed with a report the stand-in stores, and only once.
   auto reports = world.container.read(workOrderReportControllerProvider.notifier());
-  WorkOrderReport added{.workOrderId = demo::kWorkOrderInProgressId,
-                        .summary = "Naprawiono",
-                        .actionsPerformed = "Wymiana zaworu",
-                        .laborMinutes = 150,
-                        .laborCost = 300};
+  WorkOrderReport added;
+  added.workOrderId = demo::kWorkOrderInProgressId;
+  added.summary = "Naprawiono";
+  added.actionsPerformed = "Wymiana zaworu";
+  added.laborMinutes = 150;
+  added.laborCost = 300;
   auto done = reports->completeWorkOrder(added);
   world.loop.runUntilIdle();
   ASSERT_TRUE(done.isReady());

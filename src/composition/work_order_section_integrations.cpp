@@ -12,7 +12,6 @@
 #include "src/modules/inventory/stock_movement_controller.h"
 #include "src/modules/work_orders/work_order_part_usage_controller.h"
 #include "src/modules/work_orders/work_orders_module.h"
-#include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
 #include "src/repositories/work_order_schedule_repository.h"
@@ -36,12 +35,13 @@ class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
       if (!decision.isAllowed()) throw kit::StateError(unavailable);
     }
     const ActiveOrganizationContextSnapshot snapshot = ref.read(activeOrganizationContextSnapshotProvider);
-    if (!snapshot.fingerprint || !(snapshot.fingerprint->organizationId == organizationId) ||
-        !personCanPerformOrganizationCapability("calendar.view",
-                                                readResolvedOrganizationMemberCapabilityKeys(ref),
-                                                snapshot.fingerprint->membershipRole)) {
+    if (!snapshot.fingerprint || !(snapshot.fingerprint->organizationId == organizationId)) {
       throw kit::StateError(unavailable);
     }
+    // A member waits for the member's capability keys.
+    const bool canView = co_await awaitCurrentPersonCanPerformOrganizationCapability(
+        ref, "calendar.view", std::optional<std::string>(snapshot.fingerprint->membershipRole));
+    if (!canView) throw kit::StateError(unavailable);
     co_return co_await repository->getForRange(std::move(organizationId), rangeStart, rangeEnd);
   }
 
@@ -72,27 +72,28 @@ kit::Future<void> refreshStockProjections(kit::Ref ref, CalendarScope scope) {
 
 }  // namespace
 
-std::shared_ptr<WorkOrderScheduleLoader> checkedWorkOrderScheduleLoader(kit::Ref ref) {
-  return std::make_shared<CheckedWorkOrderScheduleLoader>(std::move(ref));
-}
+const kit::Provider<std::shared_ptr<WorkOrderScheduleLoader>> workOrderCalendarScheduleLoaderProvider =
+    kit::Provider<std::shared_ptr<WorkOrderScheduleLoader>>([](kit::Ref& ref) {
+      return std::shared_ptr<WorkOrderScheduleLoader>(std::make_shared<CheckedWorkOrderScheduleLoader>(ref));
+    }).named("workOrderCalendarScheduleLoaderProvider");
 
 std::vector<kit::Override> workOrderSectionProviderOverrides() {
-  return {
-      workOrderDetailsHostedSectionsProvider.overrideWithValue(workOrderHostedSections()),
-      calendarWeekContributionsProvider.overrideWith([](kit::Ref& ref) {
-        const kit::AsyncValue<ModuleAccessDecision>& access =
-            ref.watch(currentModuleAccessProvider(machineServiceWorkOrdersModuleKey()));
-        std::vector<CalendarWeekContribution> contributions;
-        if (access.valueOrNull() && access.valueOrNull()->isAllowed()) {
-          contributions.push_back(serviceWorkOrderCalendarContribution(checkedWorkOrderScheduleLoader(ref)));
-        }
-        return contributions;
-      }),
-      workOrderPartUsageProjectionRefreshProvider.overrideWith([](kit::Ref& ref) {
-        kit::Ref held = ref;
-        return std::function<kit::Future<void>(CalendarScope)>(
-            [held](CalendarScope scope) { return refreshStockProjections(held, std::move(scope)); });
-      })};
+  return {workOrderDetailsHostedSectionsProvider.overrideWithValue(workOrderHostedSections()),
+          calendarWeekContributionsProvider.overrideWith([](kit::Ref& ref) {
+            const kit::AsyncValue<ModuleAccessDecision>& access =
+                ref.watch(currentModuleAccessProvider(machineServiceWorkOrdersModuleKey()));
+            std::vector<CalendarWeekContribution> contributions;
+            if (access.valueOrNull() && access.valueOrNull()->isAllowed()) {
+              contributions.push_back(
+                  serviceWorkOrderCalendarContribution(ref.watch(workOrderCalendarScheduleLoaderProvider)));
+            }
+            return contributions;
+          }),
+          workOrderPartUsageProjectionRefreshProvider.overrideWith([](kit::Ref& ref) {
+            kit::Ref held = ref;
+            return std::function<kit::Future<void>(CalendarScope)>(
+                [held](CalendarScope scope) { return refreshStockProjections(held, std::move(scope)); });
+          })};
 }
 
 }  // namespace talvaris

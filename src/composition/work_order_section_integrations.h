@@ -13,8 +13,9 @@
 
 namespace talvaris {
 
-// Fails "Calendar unavailable" when a module or the capability is missing, else asks the repository.
-std::shared_ptr<WorkOrderScheduleLoader> checkedWorkOrderScheduleLoader(kit::Ref ref);
+// The calendar's schedule loader: fails "Calendar unavailable" when the calendar or the work-order module is
+// closed, the organization is not the active one or "calendar.view" is missing; else asks the repository.
+extern const kit::Provider<std::shared_ptr<WorkOrderScheduleLoader>> workOrderCalendarScheduleLoaderProvider;
 
 std::vector<kit::Override> workOrderSectionProviderOverrides();
 

@@ -70,11 +70,11 @@ using CalendarWidget = std::shared_ptr<const kit::ui::Widget>;
 // An addition to the header and to every day card of the calendar.
 struct CalendarWeekContribution {
   std::string key;
-  std::function<CalendarWidget(kit::ui::BuildContext&, const CalendarWindow&)> headerBuilder;
+  std::function<CalendarWidget(kit::ui::BuildContext&, const CalendarWindow&)> headerBuilder{};
   // Replaces `child` (the calendar's own content of that day).
   std::function<CalendarWidget(kit::ui::BuildContext&, const CalendarWindow&, const kit::DateTime& day,
                                CalendarWidget child)>
-      dayBuilder;
+      dayBuilder{};
 };
 
 // One action of an entry (export to an outside calendar, ...); nothing when it does not apply.

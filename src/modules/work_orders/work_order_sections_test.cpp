@@ -178,12 +178,14 @@ struct SectionsWorld : testing::OrganizationContextTestWorld {
     return container.read(workOrderPartUsageControllerProvider.notifier());
   }
   WorkOrderReport newReport(const std::string& order) {
-    return WorkOrderReport{.id = "1",
-                           .workOrderId = order,
-                           .summary = "Gotowe",
-                           .actionsPerformed = "Filtr",
-                           .laborMinutes = 30,
-                           .laborCost = 100};
+    WorkOrderReport report;
+    report.id = "1";
+    report.workOrderId = order;
+    report.summary = "Gotowe";
+    report.actionsPerformed = "Filtr";
+    report.laborMinutes = 30;
+    report.laborCost = 100;
+    return report;
   }
   std::string complete(const std::string& order) {
     auto done = reports()->completeWorkOrder(newReport(order));

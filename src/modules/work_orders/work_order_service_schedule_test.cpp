@@ -24,7 +24,9 @@ ScheduledWorkOrder scheduled(const std::string& id, DateTime start, DateTime end
                            .deviceName = "Sprężarka",
                            .serialNumber = "SN-" + id,
                            .plannedStart = start,
-                           .plannedEnd = end};
+                           .plannedEnd = end,
+                           .civilStart = std::nullopt,
+                           .civilEnd = std::nullopt};
   if (civil) {
     const kit::CivilTime s = start.fields();
     const kit::CivilTime e = end.fields();
@@ -41,7 +43,7 @@ WorkOrderCalendarDay marchDay(int day) {
 }
 
 WorkOrderCalendarSchedule zonedWeek(std::vector<ScheduledWorkOrder> entries) {
-  WorkOrderCalendarSchedule schedule{.entries = std::move(entries), .timeZone = "Europe/Warsaw"};
+  WorkOrderCalendarSchedule schedule{.entries = std::move(entries), .timeZone = "Europe/Warsaw", .days = {}};
   for (int d = 2; d <= 8; ++d)
     schedule.days.push_back({serviceScheduleDayKey(DateTime::local(2026, 3, d)), marchDay(d)});
   return schedule;

@@ -201,6 +201,8 @@ inline WorkOrderCalendarSchedule demoSectionsWeek(bool zoned) {
                              .serialNumber = "API 123 456",
                              .plannedStart = start,
                              .plannedEnd = end,
+                             .civilStart = std::nullopt,
+                             .civilEnd = std::nullopt,
                              .status = status};
     if (zoned) {
       const kit::CivilTime s = start.fields();
@@ -217,7 +219,9 @@ inline WorkOrderCalendarSchedule demoSectionsWeek(bool zoned) {
                   scheduled("w-2", "Wymiana zaworu", DateTime::local(2026, 3, 3, 10),
                             DateTime::local(2026, 3, 3, 12), WorkOrderStatus::planned),
                   scheduled("w-3", "Awaria nocna", DateTime::local(2026, 3, 4, 22),
-                            DateTime::local(2026, 3, 5, 2), WorkOrderStatus::assigned)}};
+                            DateTime::local(2026, 3, 5, 2), WorkOrderStatus::assigned)},
+      .timeZone = std::nullopt,
+      .days = {}};
   if (zoned) {
     week.timeZone = "Europe/Warsaw";
     for (int d = 2; d <= 8; ++d) {
