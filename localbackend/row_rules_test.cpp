@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/async/manual_event_loop.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/demo_ids.h"
 
 namespace talvaris::localbackend {
 namespace {
@@ -100,6 +102,20 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.who) + " " + c.table + " " + c.row);
     EXPECT_EQ(world.allows(c.who, c.table, c.row, c.access), c.allowed);
+  }
+}
+
+// Every demo work order reaches the demo organization through the rows it points at (its customer, its
+// device, its request or plan), so that its staff see all of them.
+TEST(OrganizationRowRule, TheDemoWorkOrdersAreTheDemoOrganizationsRows) {
+  kit::ManualEventLoop loop;
+  FakeBackend backend;
+  installLocalAreas(backend, {"accounts", "devices", "device_service", "service_requests", "work_orders"});
+  const Json rows = backend.rows("work_orders");
+  ASSERT_EQ(rows.elements().size(), 7u);
+  for (const Json& row : rows.elements()) {
+    SCOPED_TRACE(textOf(row, "title"));
+    EXPECT_EQ(organizationOfRow(backend, "work_orders", row), demo::kOrganizationId);
   }
 }
 

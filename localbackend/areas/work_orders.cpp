@@ -106,7 +106,8 @@ Json demoWorkOrderRows() {
         Json{{"id", demoWorkOrderId(static_cast<int>(i) + 1)},
              {"service_request_id", o.request > 0 ? Json(workOrderRequestId(o.request)) : Json()},
              {"source", o.request > 0 ? "service_request" : "maintenance_plan"},
-             {"maintenance_plan_id", o.request > 0 ? Json() : Json(workOrderAreaUuid("b4c6d8e0-f2a4", 1))},
+             // The devices area's plan "Przegląd półroczny" of that device: the row rules follow the link.
+             {"maintenance_plan_id", o.request > 0 ? Json() : Json(workOrderAreaUuid("f1a3b5c7-d9e1", 2))},
              {"customer_id", workOrderCustomerId(o.customer)},
              {"device_id", workOrderDeviceId(o.device)},
              {"title", o.title},

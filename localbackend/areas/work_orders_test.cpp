@@ -11,6 +11,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/core/backend_client_provider.h"

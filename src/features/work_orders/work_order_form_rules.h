@@ -16,12 +16,12 @@
 namespace talvaris {
 
 struct WorkOrderFormFields {
-  std::string title;
-  std::string description;
+  std::string title{};
+  std::string description{};
   WorkOrderPriority priority = WorkOrderPriority::normal;
-  std::optional<kit::DateTime> plannedStart;
-  std::optional<kit::DateTime> plannedEnd;
-  std::string notes;
+  std::optional<kit::DateTime> plannedStart{};
+  std::optional<kit::DateTime> plannedEnd{};
+  std::string notes{};
 };
 
 // "woFormDatesRequired" for a service-request order without both planned values, "woFormEndAfterStart"

@@ -3,6 +3,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/router/location.h"
+#include "kit/state/provider_container.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/buttons.h"
@@ -183,11 +184,11 @@ std::unique_ptr<kit::ui::StateBase> WorkOrderTable::createState() const {
 WidgetPtr WorkOrdersPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   B5Strings s = B5Strings::of(context);
   std::shared_ptr<WorkOrderController> controller = ref.read(workOrderControllerProvider.notifier());
-  const std::function<void(const std::string&)> navigate = ref.read(appNavigateToLocationProvider);
+  kit::ProviderContainer* container = &ref.container();  // read on tap: unbound, it fails only then
   WidgetList column{
-      make<shared::controls::PageHeader>(std::string(s.text("ui1778e773c02d")),
-                                         std::string(s.text("uia76c5a486e0f")),
-                                         [navigate] { navigate("/service-requests"); }),
+      make<shared::controls::PageHeader>(
+          std::string(s.text("ui1778e773c02d")), std::string(s.text("uia76c5a486e0f")),
+          [container] { container->read(appNavigateToLocationProvider)("/service-requests"); }),
       kit::ui::SizedBox::ofHeight(8),
       make<kit::ui::Text>(std::string(s.text("uif27224952b2c"))),
       kit::ui::SizedBox::ofHeight(16),

@@ -6,11 +6,13 @@
 
 #include "kit/async/helpers.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/state/notifier_provider.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/testing/material_tester.h"
+#include "kit/ui/media_query.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/features/work_orders/work_order_details_page.h"
@@ -20,6 +22,7 @@
 #include "src/features/work_orders/work_orders_page.h"
 #include "src/modules/work_orders/work_order_test_support.h"
 #include "src/platform/module_access_decision.h"
+#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris {
@@ -92,6 +95,36 @@ TEST(WorkOrdersCustomerContribution, RoutesEncodeTheIdAndLabelsKnowTheStatuses) 
   EXPECT_EQ(c.records.allowedStatuses.size(), 7u);
 }
 
+// The language above the app, for the tests that switch it.
+const kit::StateProvider<std::string> screensLanguageProvider([](kit::Ref&) { return std::string("pl"); });
+
+// The page fetch sends the card's customer and cursor and passes every backend fault on unchanged; the
+// card's records section reads the reply (and refuses another organization's).
+TEST(WorkOrdersCustomerContribution, TheRecordsFetchRunsTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  const WorkOrdersCustomerRecordsSpec& spec = workOrdersCustomerContribution().records;
+  kit::Json sent;
+  world.fake->onRpc("get_machine_work_orders_customer_records", [&sent](const Json& params, const auto&) {
+    sent = params;
+    return Json{{"schemaVersion", 1}, {"records", Json::array()}};
+  });
+  auto page = spec.fetch(world.client, {"org-1", "c-1"}, std::string("w-9"));
+  world.settle(page);
+  EXPECT_EQ(
+      sent,
+      (Json{{"organization_id_input", "org-1"}, {"customer_id_input", "c-1"}, {"after_id_input", "w-9"}}));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_machine_work_orders_customer_records",
+       .foreignReply = Json{{"schemaVersion", 1}, {"organizationId", "org-2"}, {"records", Json::array()}},
+       .call =
+           [&] {
+             return testing::discard(spec.fetch(world.client, {"org-1", "c-1"}, std::nullopt));
+           }},
+      testing::passThroughFaults(testing::FaultOutcome::succeeds()));
+}
+
 struct ScreensWorld : testing::WorkOrdersWorld {
   explicit ScreensWorld(std::vector<kit::Override> extra = {})
       : testing::WorkOrdersWorld(withNavigation(std::move(extra))),
@@ -109,10 +142,20 @@ struct ScreensWorld : testing::WorkOrdersWorld {
     return extra;
   }
   void show(std::function<WidgetPtr()> page) {
-    tester->pumpWidget(make<material::MaterialApp>(
-        material::MaterialAppOptions{.home = [page](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<material::Scaffold>(material::ScaffoldOptions{.body = page()});
-        }}));
+    const kit::StateProvider<std::string>* chosen = &screensLanguageProvider;
+    tester->pumpWidget(
+        make<kit::ui::Consumer>([page, chosen](kit::ui::BuildContext&, kit::ui::WidgetRef& ref) {
+          return make<kit::ui::LocaleScope>(
+              ref.watch(*chosen),
+              make<material::MaterialApp>(
+                  material::MaterialAppOptions{.home = [page](kit::ui::BuildContext&) -> WidgetPtr {
+                    return make<material::Scaffold>(material::ScaffoldOptions{.body = page()});
+                  }}));
+        }));
+    settle();
+  }
+  void switchLanguage(const std::string& to) {
+    container.read(screensLanguageProvider.notifier())->setState(to);
     settle();
   }
   void settle() {
@@ -315,7 +358,9 @@ TEST(WorkOrderDetailsPage, HostsTheSectionsInTheirOrderAndBillingOnlyWhenComplet
     EXPECT_FALSE(world.shows("sekcja: technicy"));  // its module is not enabled
     const bool completed = std::string(id) == "w-4";
     EXPECT_EQ(world.shows("sekcja: rozliczenie"), completed);
-    if (completed) EXPECT_LT(finance, world.tester->rectOf(find::text("sekcja: rozliczenie")).top);
+    if (completed) {
+      EXPECT_LT(finance, world.tester->rectOf(find::text("sekcja: rozliczenie")).top);
+    }
   }
 }
 
@@ -351,6 +396,10 @@ TEST(WorkOrderFormDialog, FromTheDetailsPageTheStoredLinksStay) {
   ASSERT_TRUE(world.tap("work-order-form-save"));
   EXPECT_TRUE(world.shows("Pole wymagane"));
   EXPECT_EQ(world.patches(), 0u);
+  // After a failed Save the errors follow a change of language.
+  world.switchLanguage("de");
+  EXPECT_TRUE(world.shows("Pflichtfeld"));
+  EXPECT_FALSE(world.shows("Pole wymagane"));
 }
 
 TEST(WorkOrderFormDialog, ARequestOrderWithoutBothTimesIsRefusedLocally) {

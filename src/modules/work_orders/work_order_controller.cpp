@@ -139,8 +139,10 @@ kit::Future<bool> WorkOrderController::awaitCanView(ActiveOrganizationContextFin
   }
   bool allowed = false;
   try {
-    allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(
+    // Named first: a defaulted argument inside co_await breaks under g++ 12.
+    kit::Future<bool> asking = awaitCurrentPersonCanPerformOrganizationCapability(
         ref(), kWorkOrdersViewCapability, std::optional<std::string>(fingerprint.membershipRole));
+    allowed = co_await std::move(asking);
   } catch (...) {
     allowed = false;  // keys that cannot be read give no right
   }
@@ -150,7 +152,8 @@ kit::Future<bool> WorkOrderController::awaitCanView(ActiveOrganizationContextFin
 kit::Future<WorkOrderController::Loaded> WorkOrderController::readAll(OrganizationId organizationId) {
   auto self = sharedSelf<WorkOrderController>();
   Loaded loaded;
-  const std::vector<Customer> active = co_await customers_->getForCompany(organizationId);
+  kit::Future<std::vector<Customer>> readingActive = customers_->getForCompany(organizationId);
+  const std::vector<Customer> active = co_await std::move(readingActive);
   const std::vector<Customer> all = co_await customers_->getForCompanyIncludingArchived(organizationId);
   std::vector<std::string> allIds;
   for (const Customer& customer : all) {
