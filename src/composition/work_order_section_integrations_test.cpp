@@ -94,7 +94,9 @@ TEST(WorkOrderSectionBindings, TheCalendarGetsTheScheduleWhileTheWorkOrderModule
     const std::vector<CalendarWeekContribution> contributions =
         world.container.read(calendarWeekContributionsProvider);
     ASSERT_EQ(contributions.size(), open ? 1u : 0u);
-    if (open) EXPECT_EQ(contributions[0].key, "machine_service_work_orders");
+    if (open) {
+      EXPECT_EQ(contributions[0].key, "machine_service_work_orders");
+    }
   }
   SectionBindingsWorld world({});
   const WorkOrderDetailsHostedSections hosted = world.container.read(workOrderDetailsHostedSectionsProvider);
