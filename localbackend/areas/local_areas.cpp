@@ -18,6 +18,7 @@ LocalArea serviceRequestsArea();
 LocalArea commercialArea();
 LocalArea workOrdersArea();
 LocalArea customerCasesArea();
+LocalArea workOrderSectionsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -25,7 +26,7 @@ std::vector<LocalArea> localAreas() {
       devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
       personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
       peopleArea(),          serviceRequestsArea(),      commercialArea(),  workOrdersArea(),
-      customerCasesArea(),
+      customerCasesArea(),   workOrderSectionsArea(),
   };
 }
 

@@ -15,6 +15,7 @@
 #include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
+#include "src/composition/work_order_section_integrations.h"
 #include "src/core/app_user.h"
 #include "src/features/account/data_lifecycle_dialog.h"
 #include "src/features/account/mfa_verification_dialog.h"
@@ -206,6 +207,11 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
       {.name = "customer_portal",
        .extensions = {customerPortalExtension()},
        .overrides = [](const TalvarisCompositionRoot&) { return customerPortalProviderOverrides(); }});
+  // The work-order sections: parts used, completion report and cost summary on the details page, the
+  // service schedule in the calendar, the stock refresh after part usage.
+  modules.push_back({.name = "work_order_sections", .overrides = [](const TalvarisCompositionRoot&) {
+                       return workOrderSectionProviderOverrides();
+                     }});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .pages = {{"/settings",

@@ -1,0 +1,160 @@
+// The work-order sections' area through the real client: the part usages of the organization's orders, the
+// completion report read and written by the report controller, the schedule in both its forms (with and
+// without the organization's calendar time zone) passing the client's checks, and the caller checks.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/time/testing/scoped_local_time_zone.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/demo_ids.h"
+#include "src/core/backend_client_provider.h"
+#include "src/modules/service_requests/service_request_read_store.h"
+#include "src/modules/work_orders/work_order_part_usage_controller.h"
+#include "src/modules/work_orders/work_order_report_controller.h"
+#include "src/modules/work_orders/work_order_service_schedule.h"
+#include "src/repositories/work_order_schedule_repository.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+
+std::vector<kit::Override> sectionsAreaStores() {
+  return {organizationServiceRequestReadStoreProvider.overrideWith([](kit::Ref& ref) {
+    return std::shared_ptr<const OrganizationServiceRequestReadStore>(
+        std::make_shared<SupabaseOrganizationServiceRequestReadStore>(ref.watch(backendClientProvider)));
+  })};
+}
+
+struct SectionsAreaWorld : testing::OrganizationContextTestWorld {
+  kit::testing::ScopedLocalTimeZone zone{"Europe/Warsaw"};
+  SectionsAreaWorld() : testing::OrganizationContextTestWorld(sectionsAreaStores()) {
+    installLocalAreas(*backend, {"accounts", "devices", "inventory", "service_requests", "work_orders",
+                                 "calendar_settings", "work_order_sections"});
+    // As the stand-in's inserts do: a new row gets its id and creation time.
+    backend->setInsertDefaults([this](const std::string&, Json row) {
+      return kit::JsonObjectBuilder(row)
+          .set("id", "d7e9f1a3-5b7c-4d9e-8f1a-00000000010" + std::to_string(++inserted))
+          .set("created_at", "2026-01-17T12:00:00.000000Z")
+          .build();
+    });
+    localbackend::signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
+    setContext(context(demo::kOrganizationId, "owner"));
+  }
+  int inserted = 0;
+  std::string codeOf(const std::string& rpc, Json params) {
+    auto reply = client->rpc(rpc, std::move(params));
+    loop.runUntilIdle();
+    if (!reply.hasError()) return "";
+    try {
+      std::rethrow_exception(reply.error());
+    } catch (const kit::backend::BackendError& e) {
+      return e.code();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+  WorkOrderCalendarSchedule week() {
+    WorkOrderScheduleRepository schedules(client);
+    auto read = schedules.getForRange(OrganizationId::require(demo::kOrganizationId),
+                                      kit::DateTime::local(2026, 1, 19), kit::DateTime::local(2026, 1, 26));
+    loop.runUntilIdle();
+    EXPECT_FALSE(read.hasError());
+    return read.hasError() ? WorkOrderCalendarSchedule{} : read.value();
+  }
+};
+
+TEST(WorkOrderSectionsArea, PartUsagesAndReportsOfTheDemoOrdersLoad) {
+  SectionsAreaWorld world;
+  (void)world.container.read(workOrderPartUsageControllerProvider);
+  (void)world.container.read(workOrderReportControllerProvider);
+  world.loop.runUntilIdle();
+  const WorkOrderPartUsageHistoryState usages = world.container.read(workOrderPartUsageControllerProvider);
+  ASSERT_EQ(usages.phase, WorkOrderPartUsageHistoryState::Phase::data);
+  EXPECT_EQ(usages.usages.size(), 3u);
+  const auto report = world.container.read(workOrderReportControllerProvider.notifier())
+                          ->reportFor(demo::kWorkOrderCompletedId);
+  ASSERT_TRUE(report.has_value());
+  EXPECT_EQ(report->laborMinutes, 330);
+
+  // The in-progress order is completed with a report the stand-in stores, and only once.
+  auto reports = world.container.read(workOrderReportControllerProvider.notifier());
+  WorkOrderReport added;
+  added.workOrderId = demo::kWorkOrderInProgressId;
+  added.summary = "Naprawiono";
+  added.actionsPerformed = "Wymiana zaworu";
+  added.laborMinutes = 150;
+  added.laborCost = 300;
+  auto done = reports->completeWorkOrder(added);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(done.isReady());
+  if (done.hasError()) {
+    try {
+      std::rethrow_exception(done.error());
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  EXPECT_TRUE(reports->reportFor(demo::kWorkOrderInProgressId).has_value());
+  auto again = reports->completeWorkOrder(added);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(again.hasError());
+  EXPECT_THROW(std::rethrow_exception(again.error()), kit::StateError);
+}
+
+TEST(WorkOrderSectionsArea, TheScheduleComesInTheOlderFormWithoutATimeZoneAndDailyWithOne) {
+  SectionsAreaWorld world;
+  const CalendarWindow window{kit::DateTime::local(2026, 1, 19), kit::DateTime::local(2026, 1, 26), {}};
+  const WorkOrderCalendarSchedule older = world.week();
+  EXPECT_FALSE(older.timeZone.has_value());
+  EXPECT_TRUE(older.days.empty());
+  EXPECT_FALSE(older.entries.empty());
+  EXPECT_NO_THROW(validateServiceSchedule(older, window));
+
+  world.backend->setTable("organization_calendar_settings",
+                          Json::array({Json{{"id", "z-1"},
+                                            {"service_company_id", demo::kOrganizationId},
+                                            {"time_zone", "Europe/Warsaw"},
+                                            {"revision", 1}}}));
+  const WorkOrderCalendarSchedule zoned = world.week();
+  EXPECT_EQ(zoned.timeZone, "Europe/Warsaw");
+  EXPECT_EQ(zoned.days.size(), 7u);
+  EXPECT_EQ(zoned.entries.size(), older.entries.size());
+  EXPECT_NO_THROW(validateServiceSchedule(zoned, window));
+  ASSERT_FALSE(zoned.entries.empty());
+  EXPECT_TRUE(zoned.entries[0].civilStart.has_value());
+}
+
+TEST(WorkOrderSectionsArea, EveryCallChecksItsCaller) {
+  SectionsAreaWorld world;
+  const std::string stranger = "00000000-0000-4000-8000-0000000000ff";
+  EXPECT_EQ(world.codeOf("get_work_order_part_usages_for_organization",
+                         Json{{"organization_id_input", stranger}, {"work_order_ids_input", nullptr}}),
+            "42501");
+  EXPECT_EQ(world.codeOf("get_my_calendar_service_schedule_v1", Json{{"organization_id_input", stranger},
+                                                                     {"from_input", "2026-01-19"},
+                                                                     {"until_input", "2026-01-26"}}),
+            "42501");
+  EXPECT_EQ(world.codeOf("get_organization_machine_service_work_order_schedule",
+                         Json{{"organization_id_input", stranger},
+                              {"range_start", "2026-01-19T00:00:00Z"},
+                              {"range_end", "2026-01-26T00:00:00Z"}}),
+            "42501");
+  EXPECT_EQ(world.codeOf("get_my_calendar_service_schedule_v1",
+                         Json{{"organization_id_input", demo::kOrganizationId},
+                              {"from_input", "2026-01-01"},
+                              {"until_input", "2026-02-02"}}),
+            "22023");
+  world.client->auth().signOut();
+  world.loop.runUntilIdle();
+  EXPECT_EQ(
+      world.codeOf("get_work_order_part_usages_for_organization",
+                   Json{{"organization_id_input", demo::kOrganizationId}, {"work_order_ids_input", nullptr}}),
+      "PGRST301");
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

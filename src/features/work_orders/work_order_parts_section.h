@@ -1,0 +1,20 @@
+// WorkOrderPartsSection: the parts used on one work order, from the organization's part usages (one load
+// shared by every details page), with their costs and the total.
+//
+//   make<WorkOrderPartsSection>("w-1");
+#pragma once
+
+#include <string>
+
+#include "kit/ui/consumer.h"
+
+namespace talvaris {
+
+class WorkOrderPartsSection final : public kit::ui::ConsumerWidget {
+ public:
+  explicit WorkOrderPartsSection(std::string workOrderId) : workOrderId(std::move(workOrderId)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const std::string workOrderId;
+};
+
+}  // namespace talvaris
