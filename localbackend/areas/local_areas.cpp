@@ -15,6 +15,7 @@ LocalArea invitationsArea();
 LocalArea calendarSettingsArea();
 LocalArea peopleArea();
 LocalArea serviceRequestsArea();
+LocalArea customerPortalArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -22,6 +23,7 @@ std::vector<LocalArea> localAreas() {
       devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
       personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
       peopleArea(),          serviceRequestsArea(),
+      customerPortalArea(),  // after devices: it adds the organization_id column to their rows
   };
 }
 
