@@ -96,10 +96,10 @@ void selectPersonalAccount(WidgetRef& ref) {
 class PortalGoToAccountButton final : public ConsumerWidget {
  public:
   WidgetPtr build(BuildContext& context, WidgetRef& ref) const override {
-    WidgetRef* r = &ref;
+    // A copy: the ref passed to build lasts only for the build, its element for as long as the button.
     return keyed<material::TextButton>(
         Key("customer-portal-go-to-account"), std::string(CustomerPortalStrings::of(context).accountButton()),
-        material::ButtonOptions{.onPressed = [r] { selectPersonalAccount(*r); },
+        material::ButtonOptions{.onPressed = [r = ref]() mutable { selectPersonalAccount(r); },
                                 .icon = make<Icon>("person")});
   }
 };

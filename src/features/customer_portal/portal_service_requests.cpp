@@ -82,18 +82,15 @@ class PortalServiceRequestListBody final : public ConsumerWidget {
     const std::vector<ServiceRequestDeviceOption>& options =
         optionsOf(ref.watch(portalServiceRequestDeviceOptionsProvider));
     BuildContext* ctx = &context;
-    WidgetRef* r = &ref;
     std::vector<WidgetPtr> actions;
     if (canCreate) {
       (void)ref.watch(portalServiceRequestCreateCoordinatorProvider);  // kept while the section shows
+      PortalServiceRequestSubmit submit = portalServiceRequestCreateSubmit(ref);
       actions.push_back(keyed<material::FilledButton>(
           Key("portal-sr-new"), std::string(s.srFormTitle()),
-          material::ButtonOptions{.onPressed =
-                                      [ctx, r] {
-                                        kit::spawn(showPortalServiceRequestFormDialog(
-                                            *ctx, portalServiceRequestCreateSubmit(*r)));
-                                      },
-                                  .icon = make<Icon>("add")}));
+          material::ButtonOptions{
+              .onPressed = [ctx, submit] { kit::spawn(showPortalServiceRequestFormDialog(*ctx, submit)); },
+              .icon = make<Icon>("add")}));
     }
     WidgetPtr content;
     switch (list.phase) {
@@ -130,9 +127,10 @@ class PortalServiceRequestListBody final : public ConsumerWidget {
                         make<Text>(serviceRequestStatusLabel(request.status, l10n)),
                         make<Text>(portalServiceRequestDate(request.createdAt))},
               .onSelectChanged =
-                  [ctx, r, id = request.id](bool) {
+                  [ctx, id = request.id](bool) {
                     std::optional<ActiveOrganizationContextFingerprint> fingerprint =
-                        portalCustomerFingerprint(r->read(activeOrganizationPlatformContextProvider));
+                        portalCustomerFingerprint(
+                            providerContainerOf(*ctx).read(activeOrganizationPlatformContextProvider));
                     if (!fingerprint) return;
                     material::Navigator::of(*ctx).push(material::pageRoute(
                         [id, fp = *fingerprint](BuildContext&) -> WidgetPtr {
