@@ -227,15 +227,18 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
     const bool shown = gate_.matches(ref());
     matchesNow_ = shown;
     if (!shown) {
-      if (invitations_ || loadedOrganizationId_)
+      if (invitations_ || loadedOrganizationId_ || requestedOrganizationId_)
         afterFrame([this] {
           invitations_.reset();
           loadedOrganizationId_.reset();
+          requestedOrganizationId_.reset();
           loading_ = false;
         });
       return SizedBox::shrink();
     }
-    if (loadedOrganizationId_ != widget().customer.serviceCompanyId && !loading_) {
+    // One automatic read per organization: a read that ends without a list leaves the retry, not a loop.
+    if (requestedOrganizationId_ != widget().customer.serviceCompanyId && !loading_) {
+      requestedOrganizationId_ = widget().customer.serviceCompanyId;
       afterFrame([this] { kit::spawn(loadInvitations()); });
     }
     const CustomerPortalStrings s = CustomerPortalStrings::of(context);
@@ -540,6 +543,7 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
   bool matchesNow_ = false;
   std::optional<AccessInvitationListResult> invitations_;
   std::optional<std::string> loadedOrganizationId_;
+  std::optional<std::string> requestedOrganizationId_;
   bool loading_ = false;
   bool sending_ = false;
   bool revoking_ = false;

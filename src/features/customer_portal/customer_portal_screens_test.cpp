@@ -98,8 +98,12 @@ TEST(CustomerPortalPage, ShowsWhatTheActingContextAndModulesAllow) {
   };
   for (const Case& c : cases) {
     PortalApp app(c.arrange);
-    if (c.key) EXPECT_TRUE(app.showsKey(c.key)) << c.name;
-    if (c.text) EXPECT_TRUE(app.shows(c.text)) << c.name;
+    if (c.key) {
+      EXPECT_TRUE(app.showsKey(c.key)) << c.name;
+    }
+    if (c.text) {
+      EXPECT_TRUE(app.shows(c.text)) << c.name;
+    }
     EXPECT_EQ(app.showsKey("customer-portal-go-to-account"), c.accountButton) << c.name;
   }
 }

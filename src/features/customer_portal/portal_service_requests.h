@@ -39,10 +39,10 @@ class PortalServiceRequestDetailsPage final : public kit::ui::ConsumerWidget {
 };
 
 struct PortalServiceRequestSubmission {
-  std::string title;
-  std::string description;
+  std::string title{};
+  std::string description{};
   ServiceRequestPriority priority = ServiceRequestPriority::normal;
-  std::optional<std::string> deviceId;
+  std::optional<std::string> deviceId{};
 };
 // Completes when the request was handled; an error keeps the dialog open with its save error.
 using PortalServiceRequestSubmit = std::function<kit::Future<void>(PortalServiceRequestSubmission)>;

@@ -30,11 +30,11 @@ struct CustomerPortalContactCard {
 };
 
 struct CustomerPortalContactUpdate {
-  std::string customerId;
-  std::string organizationId;
+  std::string customerId{};
+  std::string organizationId{};
   std::int64_t expectedRevision = 0;
-  std::string email;
-  std::string requestId;
+  std::string email{};
+  std::string requestId{};
 };
 
 class CustomerPortalContactStore {
@@ -60,23 +60,23 @@ enum class CustomerPortalSendEnd {
 
 struct CustomerPortalSendOutcome {
   CustomerPortalSendEnd end = CustomerPortalSendEnd::stopped;
-  std::optional<AccessInvitationCreateResult> result;
+  std::optional<AccessInvitationCreateResult> result{};
 };
 
 struct CustomerPortalSendOptions {
   InvitationDeliveryMethod deliveryMethod = InvitationDeliveryMethod::email;
   bool saveContact = false;
   bool retryDelivery = false;
-  std::optional<AccessInvitation> retryInvitation;
+  std::optional<AccessInvitation> retryInvitation{};
 };
 
 struct CustomerPortalSendHooks {
   std::function<bool()> canWrite;
   std::function<bool()> contextMatches;
-  std::shared_ptr<const CustomerPortalContactStore> contacts;
+  std::shared_ptr<const CustomerPortalContactStore> contacts{};
   std::function<kit::Future<std::optional<AccessInvitationCreateResult>>(AccessInvitationCreateRequest)>
       create;
-  InvitationCreateSendLoop::ActionChooser choose;
+  InvitationCreateSendLoop::ActionChooser choose{};
   std::function<std::string()> newRequestId;
 };
 
@@ -94,9 +94,9 @@ class CustomerPortalInvitationSender {
   kit::Future<bool> saveContact(const Customer& customer, const std::string& email,
                                 const CustomerPortalSendHooks& hooks);
 
-  std::optional<std::string> contactEmail_;
-  std::optional<std::string> contactRequestId_;
-  std::optional<std::int64_t> contactRevision_;
+  std::optional<std::string> contactEmail_{};
+  std::optional<std::string> contactRequestId_{};
+  std::optional<std::int64_t> contactRevision_{};
 };
 
 // The customer-portal invitation request for the customer (role, relationship and keys of the invitation

@@ -40,7 +40,13 @@ struct SendWorld {
   int ids = 0;
   bool writable = true;
   CustomerPortalInvitationSender sender;
-  Customer customer{.id = "c-1", .serviceCompanyId = "org-1", .name = "Mleczarnia"};
+  Customer customer = [] {
+    Customer c;
+    c.id = "c-1";
+    c.serviceCompanyId = "org-1";
+    c.name = "Mleczarnia";
+    return c;
+  }();
 
   CustomerPortalSendHooks hooks() {
     return {.canWrite = [this] { return writable; },

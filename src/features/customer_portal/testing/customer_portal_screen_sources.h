@@ -61,6 +61,17 @@ struct CustomerPortalScreenSources {
   // Unlisted modules are allowed.
   std::map<std::string, bool> denied;
 
+  static Device device(std::string id, std::string customer, std::string manufacturer, std::string model,
+                       std::string serial) {
+    Device d;
+    d.id = std::move(id);
+    d.customerId = std::move(customer);
+    d.manufacturer = std::move(manufacturer);
+    d.model = std::move(model);
+    d.serialNumber = std::move(serial);
+    return d;
+  }
+
   struct Loader final : CustomerPortalDataLoader {
     kit::Future<CustomerPortalData> load(CustomerPortalLoadRequest request) const override {
       CustomerPortalData data;
@@ -70,16 +81,8 @@ struct CustomerPortalScreenSources {
       customer.serviceCompanyId = "org-1";
       data.customer = customer;
       if (request.includeDevices) {
-        data.devices.push_back(Device{.id = "d-1",
-                                      .customerId = request.customerId,
-                                      .manufacturer = "Viessmann",
-                                      .model = "Vitodens 200-W",
-                                      .serialNumber = "7712345"});
-        data.devices.push_back(Device{.id = "d-2",
-                                      .customerId = request.customerId,
-                                      .manufacturer = "Bosch",
-                                      .model = "Condens 7000",
-                                      .serialNumber = "BC-77"});
+        data.devices.push_back(device("d-1", request.customerId, "Viessmann", "Vitodens 200-W", "7712345"));
+        data.devices.push_back(device("d-2", request.customerId, "Bosch", "Condens 7000", "BC-77"));
       }
       if (request.includeMaintenance)
         data.maintenanceSchedule.push_back({"d-1", "Przegląd roczny", kit::DateTime::local(2027, 3, 15)});
