@@ -424,12 +424,13 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
       const bool readOnly = widget().readOnly;
       WidgetPtr dialog = make<PortalInviteDialog>(organizationLabel(), email);
       material::DialogOptions shown{.barrierDismissible = true};
-      std::optional<InviteChoice> choice = co_await material::showDialog<InviteChoice>(
-          context(),
-          [gate, readOnly, dialog](BuildContext&) -> WidgetPtr {
-            return make<GatedDialog>(gate, readOnly, "customerCardTitle", dialog);
-          },
-          std::move(shown));
+      // Named, not made inside the awaited expression (g++ 12 destroys such a lambda twice).
+      auto builder = [gate, readOnly, dialog](BuildContext&) -> WidgetPtr {
+        return make<GatedDialog>(gate, readOnly, "customerCardTitle", dialog);
+      };
+      kit::Future<std::optional<InviteChoice>> asked =
+          material::showDialog<InviteChoice>(context(), builder, std::move(shown));
+      std::optional<InviteChoice> choice = co_await std::move(asked);
       if (gone() || !mounted() || !choice) co_return;
       if (!canWrite()) co_return;
       options.deliveryMethod = choice->method;
@@ -510,7 +511,9 @@ class CustomerPortalAccessSectionState final : public ConsumerState<CustomerPort
         .title = std::string(s.accessCancelInvitation()),
         .message = std::string(B5Strings::of(context()).text("customerPortalRevokeConfirm")),
         .confirmLabel = std::string(s.accessCancelInvitation())};
-    std::optional<bool> yes = co_await shared::dialogs::showAppConfirmDialog(context(), std::move(confirm));
+    kit::Future<std::optional<bool>> asked =
+        shared::dialogs::showAppConfirmDialog(context(), std::move(confirm));
+    std::optional<bool> yes = co_await std::move(asked);
     if (auto a = alive.lock(); !a || !*a || !mounted()) co_return;
     if (yes != true || !canWrite()) co_return;
     setState([this] { revoking_ = true; });

@@ -395,15 +395,17 @@ class PortalServiceRequestFormDialogState final : public ConsumerState<PortalSer
     material::DialogOptions options{
         .barrierDismissible = false,
         .settings = material::RouteSettings{.name = kPortalServiceRequestDiscardRoute}};
-    std::optional<bool> answer = co_await material::showDialog<bool>(
-        context(),
-        [opened](BuildContext&) -> WidgetPtr {
-          return make<shared::dialogs::DialogContextGuard>(
-              make<PortalDiscardDialog>(),
-              shared::dialogs::DialogContextGuardOptions{
-                  .contextMatches = [opened](WidgetRef& r) { return stillOpenedContext(r, opened); }});
-        },
-        std::move(options));
+    // The builder and the future are named: g++ 12 destroys a lambda made inside an awaited expression
+    // twice.
+    auto builder = [opened](BuildContext&) -> WidgetPtr {
+      return make<shared::dialogs::DialogContextGuard>(
+          make<PortalDiscardDialog>(),
+          shared::dialogs::DialogContextGuardOptions{
+              .contextMatches = [opened](WidgetRef& r) { return stillOpenedContext(r, opened); }});
+    };
+    kit::Future<std::optional<bool>> asked =
+        material::showDialog<bool>(context(), builder, std::move(options));
+    std::optional<bool> answer = co_await std::move(asked);
     if (!alive.lock() || !mounted()) co_return;
     if (answer == true) close();
   }
