@@ -27,14 +27,17 @@ using testing::portalScreenContext;
 using testing::portalScreenRequest;
 
 struct PortalApp : testing::CustomerPortalScreenSources {
-  explicit PortalApp(const std::function<void(PortalApp&)>& arrange = {}) : tester(makeOptions()) {
+  explicit PortalApp(
+      const std::function<void(PortalApp&)>& arrange = {},
+      std::function<WidgetPtr()> page = [] { return WidgetPtr(make<CustomerPortalPage>()); })
+      : tester(makeOptions()) {
     store->rows = {portalScreenRequest("r-1", "Wyciek z kotła", ServiceRequestStatus::newRequest,
                                        kit::DateTime::utc(2026, 3, 2, 9), "d-1")};
     if (arrange) arrange(*this);
     tester.pumpWidget(make<material::MaterialApp>(
-        material::MaterialAppOptions{.home = [this](BuildContext& c) -> WidgetPtr {
+        material::MaterialAppOptions{.home = [this, page](BuildContext& c) -> WidgetPtr {
           home = &c;
-          return make<CustomerPortalPage>();
+          return page();
         }}));
     tester.pumpAndSettle();
   }
@@ -130,6 +133,31 @@ TEST(CustomerPortalPage, BackWithNothingToPopLeavesOnlyAFreshPortal) {
   ASSERT_EQ(navigator.routes().size(), 1u);
   EXPECT_EQ(navigator.routes()[0]->settings().name, kCustomerPortalRouteName);
   EXPECT_TRUE(app.showsKey("customer_portal_tabs:devices,service_requests,maintenance"));
+}
+
+TEST(CustomerPortalPage, TheSubpagesBackButtonPopsWhenItCanElseRestartsThePortal) {
+  const auto device = [] { return WidgetPtr(make<CustomerDeviceDetailsPage>("d-1")); };
+  {
+    PortalApp app;
+    material::NavigatorState& navigator = material::Navigator::of(*app.home);
+    kit::spawn(
+        navigator.push(material::pageRoute([device](BuildContext&) -> WidgetPtr { return device(); })));
+    app.tester.pumpAndSettle();
+    ASSERT_EQ(navigator.routes().size(), 2u);
+    ASSERT_TRUE(app.tester.tap(find::text("Powrót")));
+    app.tester.pumpAndSettle();
+    ASSERT_EQ(navigator.routes().size(), 1u);
+    EXPECT_NE(navigator.routes()[0]->settings().name, kCustomerPortalRouteName);  // popped, not replaced
+  }
+  {
+    PortalApp app({}, device);
+    material::NavigatorState& navigator = material::Navigator::of(*app.home);
+    ASSERT_TRUE(app.tester.tap(find::text("Powrót")));
+    app.tester.pumpAndSettle();
+    ASSERT_EQ(navigator.routes().size(), 1u);
+    EXPECT_EQ(navigator.routes()[0]->settings().name, kCustomerPortalRouteName);
+    EXPECT_TRUE(app.showsKey("customer_portal_tabs:devices,service_requests,maintenance"));
+  }
 }
 
 TEST(PortalServiceRequests, TheListShowsTheCustomersRequests) {
