@@ -199,7 +199,7 @@ std::string organizationParam(const FakeBackend& backend, const Json& params, co
 Json deviceReply(const Json& row) {
   kit::JsonObjectBuilder out;
   for (const auto& [key, value] : row.members()) {
-    if (key != "service_company_id" && key != "archived_at") out.set(key, value);
+    if (key != "service_company_id" && key != "organization_id" && key != "archived_at") out.set(key, value);
   }
   return std::move(out).build();
 }
@@ -284,6 +284,7 @@ void installDeviceRpcs(FakeBackend& backend) {
     const std::string now = nowStamp(*b);
     Json row = writtenFields(params, Json{{"id", id},
                                           {"service_company_id", org},
+                                          {"organization_id", org},
                                           {"created_at", now},
                                           {"updated_at", now},
                                           {"archived_at", Json()}});

@@ -19,6 +19,7 @@ LocalArea commercialArea();
 LocalArea workOrdersArea();
 LocalArea customerCasesArea();
 LocalArea workOrderSectionsArea();
+LocalArea customerPortalArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -27,6 +28,7 @@ std::vector<LocalArea> localAreas() {
       personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
       peopleArea(),          serviceRequestsArea(),      commercialArea(),  workOrdersArea(),
       customerCasesArea(),   workOrderSectionsArea(),
+      customerPortalArea(),  // after devices: it adds the organization_id column to their rows
   };
 }
 

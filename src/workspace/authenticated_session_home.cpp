@@ -142,6 +142,10 @@ const kit::Provider<PersonalAccountSurfaceBuilder> personalAccountSurfaceProvide
   return PersonalAccountSurfaceBuilder();
 });
 
+const kit::Provider<CustomerPortalSurfaceBuilder> customerPortalSurfaceProvider([](kit::Ref&) {
+  return CustomerPortalSurfaceBuilder();
+});
+
 WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
   (void)ref.watch(authenticatedUiSelectionSessionBinderProvider);
   (void)ref.watch(authenticatedDirectoryReconciliationBinderProvider);
@@ -172,7 +176,11 @@ WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
                 make<SignedInSurfacePage>("platform-administration-surface", "Administracja Talvaris"),
                 language, themeMode);
           },
-          [&](const AuthenticatedAppSurfaceCustomerPortal&) {
+          [&](const AuthenticatedAppSurfaceCustomerPortal& portal) -> WidgetPtr {
+            if (const CustomerPortalSurfaceBuilder& screen = ref.watch(customerPortalSurfaceProvider)) {
+              return keyed<Padding>(Key("customer-portal-" + portal.organizationId), EdgeInsets::all(0),
+                                    plainFrame(screen(), language, themeMode));
+            }
             return plainFrame(make<SignedInSurfacePage>("customer-portal-surface", "personalAccount"),
                               language, themeMode);
           },

@@ -21,6 +21,10 @@ namespace talvaris {
 // root binds it. Unbound: the signed-in app bar over the person's name.
 using PersonalAccountSurfaceBuilder = std::function<kit::ui::WidgetPtr()>;
 extern const kit::Provider<PersonalAccountSurfaceBuilder> personalAccountSurfaceProvider;
+// The customer portal's screen; the composition root binds it. Unbound: the signed-in app bar over the
+// person's name.
+using CustomerPortalSurfaceBuilder = std::function<kit::ui::WidgetPtr()>;
+extern const kit::Provider<CustomerPortalSurfaceBuilder> customerPortalSurfaceProvider;
 
 class AuthenticatedSessionHome final : public kit::ui::ConsumerWidget {
  public:

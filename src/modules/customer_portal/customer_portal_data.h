@@ -13,10 +13,10 @@
 namespace talvaris {
 
 struct CustomerPortalData {
-  std::optional<Customer> customer;
-  std::vector<Device> devices;
-  std::vector<CustomerLocation> locations;
-  std::vector<CustomerMaintenanceScheduleItem> maintenanceSchedule;
+  std::optional<Customer> customer{};
+  std::vector<Device> devices{};
+  std::vector<CustomerLocation> locations{};
+  std::vector<CustomerMaintenanceScheduleItem> maintenanceSchedule{};
 };
 
 }  // namespace talvaris

@@ -38,12 +38,12 @@ enum class CustomerPortalDeviceDetailsStatus {
 struct CustomerPortalDeviceDetailsState {
   CustomerPortalDeviceDetailsStatus status = CustomerPortalDeviceDetailsStatus::noActiveOrganization;
   std::int64_t contextEpoch = 0;
-  std::optional<std::string> organizationId;
-  std::optional<std::string> customerId;
-  std::optional<Device> device;
-  std::optional<CustomerLocation> location;
-  std::vector<ServiceHistoryEntry> serviceHistory;
-  std::vector<CustomerMaintenanceScheduleItem> maintenanceSchedule;
+  std::optional<std::string> organizationId{};
+  std::optional<std::string> customerId{};
+  std::optional<Device> device{};
+  std::optional<CustomerLocation> location{};
+  std::vector<ServiceHistoryEntry> serviceHistory{};
+  std::vector<CustomerMaintenanceScheduleItem> maintenanceSchedule{};
 };
 
 class CustomerPortalDeviceDetailsController final : public kit::Notifier<CustomerPortalDeviceDetailsState> {
@@ -73,12 +73,12 @@ class CustomerPortalDeviceDetailsController final : public kit::Notifier<Custome
   void invalidateForAccess(const Snapshot& s);
   void reactUnresolvedAccess(const ModuleKey& key, const Snapshot& s);
 
-  std::string deviceId_;
-  std::shared_ptr<const CustomerPortalReadRepository> store_;
-  std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker_;
+  std::string deviceId_{};
+  std::shared_ptr<const CustomerPortalReadRepository> store_{};
+  std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker_{};
   std::int64_t generation_ = 0;
   bool disposed_ = false;
-  PortalAccessNoticeFilter notices_;
+  PortalAccessNoticeFilter notices_{};
 };
 
 // customer_portal, devices (the two core keys), locations, service_history, maintenance.

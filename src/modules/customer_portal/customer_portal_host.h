@@ -39,14 +39,14 @@ enum class CustomerPortalHostStatus {
 struct CustomerPortalHostState {
   CustomerPortalHostStatus status = CustomerPortalHostStatus::noActiveOrganization;
   std::int64_t contextEpoch = 0;
-  std::optional<std::string> organizationId;
-  std::optional<std::string> customerId;  // as stored in the access scope
-  std::optional<CustomerPortalData> data;
+  std::optional<std::string> organizationId{};
+  std::optional<std::string> customerId{};  // as stored in the access scope
+  std::optional<CustomerPortalData> data{};
 };
 
 struct CustomerPortalLoadRequest {
-  std::string customerId;
-  std::string organizationId;
+  std::string customerId{};
+  std::string organizationId{};
   bool includeDevices = false;
   bool includeLocations = false;
   bool includeMaintenance = false;
@@ -67,7 +67,7 @@ class RepositoryCustomerPortalDataLoader final : public CustomerPortalDataLoader
   kit::Future<CustomerPortalData> load(CustomerPortalLoadRequest request) const override;
 
  private:
-  std::shared_ptr<const CustomerPortalReadRepository> repository_;
+  std::shared_ptr<const CustomerPortalReadRepository> repository_{};
 };
 
 // The devices whose customer id equals `customerId` exactly, in order.
@@ -103,12 +103,12 @@ class CustomerPortalHostController final : public kit::Notifier<CustomerPortalHo
   void startLoadAfterNotice(const Snapshot& s);
   void stripSlice(const ModuleKey& key);
 
-  std::shared_ptr<const CustomerPortalDataLoader> loader_;
-  std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker_;
+  std::shared_ptr<const CustomerPortalDataLoader> loader_{};
+  std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker_{};
   std::int64_t generation_ = 0;
   bool refreshing_ = false;
   bool disposed_ = false;
-  PortalAccessNoticeFilter notices_;
+  PortalAccessNoticeFilter notices_{};
 };
 
 // The four modules the controller follows, in order: customer_portal, devices, locations, maintenance.

@@ -22,6 +22,25 @@ using testing::OrganizationContextTestWorld;
 
 enum class Access { allowed, denied, pending, failed };
 
+Device portalDevice(const std::string& id, const std::string& customer) {
+  Device device;
+  device.id = id;
+  device.customerId = customer;
+  return device;
+}
+CustomerLocation portalLocation(const std::string& id) {
+  CustomerLocation location;
+  location.id = id;
+  return location;
+}
+Customer portalCustomer(const std::string& id, const std::string& organization, const std::string& name) {
+  Customer customer;
+  customer.id = id;
+  customer.serviceCompanyId = organization;
+  customer.name = name;
+  return customer;
+}
+
 // The access answers and the loader, built before the world whose overrides read them.
 struct PortalHostKnobs {
   std::map<std::string, Access> access{{"customer_portal", Access::allowed},
@@ -45,9 +64,8 @@ struct PortalHostKnobs {
       customer.id = request.customerId;
       customer.name = "Mleczarnia";
       data.customer = customer;
-      if (request.includeDevices)
-        data.devices.push_back(Device{.id = "d-1", .customerId = request.customerId});
-      if (request.includeLocations) data.locations.push_back(CustomerLocation{.id = "l-1"});
+      if (request.includeDevices) data.devices.push_back(portalDevice("d-1", request.customerId));
+      if (request.includeLocations) data.locations.push_back(portalLocation("l-1"));
       if (request.includeMaintenance) data.maintenanceSchedule.push_back({"d-1", "Przegląd", {}});
       return kit::Future<CustomerPortalData>::ready(std::move(data));
     }
@@ -222,7 +240,7 @@ TEST(CustomerPortalHost, AStaleLoadNeverPublishes) {
   EXPECT_EQ(w.state().status, Status::loading);
   // The first context's answer arrives late: dropped.
   CustomerPortalData stale;
-  stale.customer = Customer{.id = "c-1", .serviceCompanyId = "org-1", .name = "Stary"};
+  stale.customer = portalCustomer("c-1", "org-1", "Stary");
   w.loader->held[0].complete(stale);
   w.world.loop.runUntilIdle();
   EXPECT_EQ(w.state().status, Status::loading);

@@ -64,11 +64,11 @@ class CustomerPortalSection {
  private:
   CustomerPortalSectionKey key_;
   ModuleKey requiredModuleKey_;
-  std::int64_t sortOrder_;
-  std::string label_;
-  std::string icon_;
-  CustomerPortalUnavailableMessageBuilder unavailableMessageBuilder_;
-  CustomerPortalSectionBuilder builder_;
+  std::int64_t sortOrder_{};
+  std::string label_{};
+  std::string icon_{};
+  CustomerPortalUnavailableMessageBuilder unavailableMessageBuilder_{};
+  CustomerPortalSectionBuilder builder_{};
 };
 
 class CustomerPortalSectionRegistry {
@@ -85,7 +85,7 @@ class CustomerPortalSectionRegistry {
   static std::vector<std::shared_ptr<const CustomerPortalSection>> validateAndFreeze(
       std::vector<std::shared_ptr<const CustomerPortalSection>> sections, const ModuleRegistry& modules);
 
-  std::vector<std::shared_ptr<const CustomerPortalSection>> sections_;
+  std::vector<std::shared_ptr<const CustomerPortalSection>> sections_{};
 };
 
 // The empty registry until the composition root binds the product's sections.

@@ -17,7 +17,7 @@ struct PortalAccessNotice {
   enum class Kind { none, unresolved, resolved };
   Kind kind = Kind::none;
   bool allowed = false;
-  std::optional<bool> previousAllowed;  // none: no previous plain answer
+  std::optional<bool> previousAllowed{};  // none: no previous plain answer
 };
 
 class PortalAccessNoticeFilter {
@@ -26,8 +26,8 @@ class PortalAccessNoticeFilter {
                               const kit::AsyncValue<ModuleAccessDecision>& next, std::int64_t epoch);
 
  private:
-  std::optional<std::int64_t> lastAccessEpoch_;
-  std::set<std::string> seenAccessKeys_;
+  std::optional<std::int64_t> lastAccessEpoch_{};
+  std::set<std::string> seenAccessKeys_{};
 };
 
 // A value, neither loading nor failed.

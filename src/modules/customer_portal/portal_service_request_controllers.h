@@ -35,7 +35,7 @@ class PortalServiceRequestListController final : public kit::Notifier<ServiceReq
   kit::Future<void> load(Fingerprint fingerprint);
   bool isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const;
 
-  std::shared_ptr<const CustomerServiceRequestReadStore> store_;
+  std::shared_ptr<const CustomerServiceRequestReadStore> store_{};
   std::int64_t generation_ = 0;
   bool disposed_ = false;
 };
@@ -54,7 +54,7 @@ class PortalServiceRequestDeviceOptionsController final : public kit::Notifier<P
   void react(const std::optional<PlatformContext>& context);
   kit::Future<void> load(ActiveOrganizationContextFingerprint fingerprint, std::int64_t generation);
 
-  std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource> source_;
+  std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource> source_{};
   std::int64_t generation_ = 0;
   bool disposed_ = false;
 };
@@ -82,8 +82,8 @@ class PortalServiceRequestDetailsController final : public kit::Notifier<PortalS
   kit::Future<void> load(Fingerprint fingerprint);
   bool isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const;
 
-  std::shared_ptr<const CustomerServiceRequestReadStore> store_;
-  std::string requestId_;
+  std::shared_ptr<const CustomerServiceRequestReadStore> store_{};
+  std::string requestId_{};
   std::int64_t generation_ = 0;
   bool disposed_ = false;
 };
@@ -98,8 +98,8 @@ class PortalServiceRequestMutationSupersededException : public std::exception {
 };
 
 struct PortalServiceRequestCreateInput {
-  std::string title;
-  std::string description;
+  std::string title{};
+  std::string description{};
   ServiceRequestPriority priority = ServiceRequestPriority::normal;
   std::optional<std::string> deviceId{};
 };
@@ -121,11 +121,11 @@ class PortalServiceRequestCreateCoordinator {
   bool isHeld(const std::string& lockKey) const { return locks_.count(lockKey) != 0; }
 
  private:
-  kit::Ref ref_;
-  std::shared_ptr<const CustomerServiceRequestWriter> writer_;
+  kit::Ref ref_{};
+  std::shared_ptr<const CustomerServiceRequestWriter> writer_{};
   std::int64_t generation_ = 0;
   std::int64_t tokens_ = 0;
-  std::map<std::string, std::int64_t> locks_;
+  std::map<std::string, std::int64_t> locks_{};
   bool disposed_ = false;
 };
 

@@ -29,7 +29,7 @@ class PlatformContext;
 
 // The backend takes the customer from the caller's membership: no customer id, no due date.
 struct CreateCustomerServiceRequestCommand {
-  std::string organizationId;
+  std::string organizationId{};
   std::optional<std::string> deviceId{};
   std::string title{};
   std::string description{};
@@ -58,8 +58,8 @@ class CustomerServiceRequestDeviceReferenceData {
   CustomerServiceRequestDeviceReferenceData(ServiceRequestReferenceDataState state,
                                             std::vector<ServiceRequestDeviceOption> devices)
       : state_(state), devices_(std::move(devices)) {}
-  ServiceRequestReferenceDataState state_;
-  std::vector<ServiceRequestDeviceOption> devices_;
+  ServiceRequestReferenceDataState state_{};
+  std::vector<ServiceRequestDeviceOption> devices_{};
 };
 
 class CustomerServiceRequestReadStore {
@@ -101,8 +101,8 @@ class SupabaseCustomerServiceRequestReadStore final : public CustomerServiceRequ
       std::string organizationId, std::string customerId, std::string requestId) const override;
 
  private:
-  std::shared_ptr<kit::backend::Client> client_;
-  ServiceRequestReadRowMapper mapper_;
+  std::shared_ptr<kit::backend::Client> client_{};
+  ServiceRequestReadRowMapper mapper_{};
 };
 
 // create_service_request_for_customer; the reply must be the new id (a UUID). Codes map with
@@ -114,7 +114,7 @@ class SupabaseCustomerServiceRequestWriter final : public CustomerServiceRequest
   kit::Future<ServiceRequestWriteResult> create(CreateCustomerServiceRequestCommand command) const override;
 
  private:
-  std::shared_ptr<kit::backend::Client> client_;
+  std::shared_ptr<kit::backend::Client> client_{};
 };
 
 // Asks whether the devices module is usable first; then reads the customer's active devices, strictly,
@@ -130,8 +130,8 @@ class SupabaseCustomerServiceRequestDeviceReferenceSource final
       std::string organizationId, std::string customerId) const override;
 
  private:
-  std::shared_ptr<kit::backend::Client> client_;
-  std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access_;
+  std::shared_ptr<kit::backend::Client> client_{};
+  std::shared_ptr<const ServiceRequestOptionalIntegrationAccess> access_{};
 };
 
 // The context's fingerprint when its role is "customer" and its scope names a non-blank customer.

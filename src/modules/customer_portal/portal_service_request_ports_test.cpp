@@ -89,7 +89,9 @@ TEST(CustomerServiceRequestReadStore, ReadsOnlyTheCustomersRequests) {
     SupabaseCustomerServiceRequestReadStore store(world.client);
     auto read = store.listForCustomer(std::string(" ") + kPortalOrg, "c-1 ");
     EXPECT_EQ(testing::settledFailure(world, read), c.failure);
-    if (c.failure.empty()) EXPECT_EQ(read.value().size(), c.count);
+    if (c.failure.empty()) {
+      EXPECT_EQ(read.value().size(), c.count);
+    }
     const auto& url = world.fake->calls().back().url;
     EXPECT_NE(url.find(std::string("organization_id=eq.") + kPortalOrg), std::string::npos) << url;
     EXPECT_NE(url.find("customer_id=eq.c-1"), std::string::npos) << url;

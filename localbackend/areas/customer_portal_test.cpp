@@ -1,0 +1,141 @@
+// The customer portal's calls on the wire, signed in as the demo portal person: their own customer's
+// devices, schedule and history, nothing of another customer (42501) nor for staff, and a new request that
+// takes its customer from the membership and refuses another customer's device.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/demo_ids.h"
+#include "src/modules/customer_portal/customer_portal_host.h"
+#include "src/modules/customer_portal/portal_service_request_ports.h"
+#include "src/repositories/customer_portal_read_repository.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris::localbackend {
+
+namespace {
+
+using kit::Json;
+
+struct PortalAreaWorld : testing::OrganizationContextTestWorld {
+  explicit PortalAreaWorld(const char* email = "portal@demo.talvaris.test",
+                           const char* password = "demo-portal-1") {
+    installLocalAreas(*backend,
+                      {"accounts", "devices", "device_service", "service_requests", "customer_portal"});
+    localbackend::signInOnTheWire(*client, loop, email, password);
+  }
+  template <class T>
+  kit::Future<T> settle(kit::Future<T> future) {
+    loop.runUntilIdle();
+    return future;
+  }
+  std::string codeOf(const std::string& rpc, Json params) {
+    auto call = settle(client->rpc(rpc, std::move(params)));
+    if (!call.hasError()) return "ok";
+    try {
+      std::rethrow_exception(call.error());
+    } catch (const kit::backend::BackendError& e) {
+      return e.code();
+    } catch (...) {
+      return "other";
+    }
+  }
+};
+
+TEST(CustomerPortalArea, ThePortalPersonReadsTheirOwnCustomer) {
+  PortalAreaWorld world;
+  RepositoryCustomerPortalDataLoader loader(
+      std::make_shared<const CustomerPortalReadRepository>(world.client));
+  auto loaded = world.settle(loader.load({.customerId = demo::kPortalCustomerId,
+                                          .organizationId = demo::kOrganizationId,
+                                          .includeDevices = true,
+                                          .includeLocations = true,
+                                          .includeMaintenance = true}));
+  ASSERT_TRUE(loaded.hasValue());
+  const CustomerPortalData& data = loaded.value();
+  ASSERT_TRUE(data.customer);
+  EXPECT_FALSE(data.devices.empty());
+  EXPECT_FALSE(data.locations.empty());
+  for (const Device& device : data.devices) EXPECT_EQ(device.customerId, demo::kPortalCustomerId);
+  EXPECT_FALSE(data.maintenanceSchedule.empty());
+
+  CustomerPortalReadRepository portal(world.client);
+  const OrganizationId org = OrganizationId::require(demo::kOrganizationId);
+  const CustomerId customer = CustomerId::require(demo::kPortalCustomerId);
+  auto history =
+      world.settle(portal.getDeviceServiceHistory(org, customer, DeviceId::require(data.devices[0].id)));
+  EXPECT_TRUE(history.hasValue());
+
+  SupabaseCustomerServiceRequestReadStore requests(world.client);
+  auto listed = world.settle(requests.listForCustomer(demo::kOrganizationId, demo::kPortalCustomerId));
+  ASSERT_TRUE(listed.hasValue());
+  EXPECT_FALSE(listed.value().empty());
+}
+
+TEST(CustomerPortalArea, RefusesAnotherCustomerAndStaff) {
+  const std::string otherCustomer = "c7a1e3f5-2b4d-4000-8000-000000000002";
+  {
+    PortalAreaWorld world;
+    for (const char* rpc : {"get_customer_portal_customer", "get_customer_portal_devices",
+                            "get_customer_portal_locations", "get_customer_portal_maintenance_schedule"}) {
+      EXPECT_EQ(world.codeOf(rpc, Json{{"organization_id_input", demo::kOrganizationId},
+                                       {"customer_id_input", otherCustomer}}),
+                "42501")
+          << rpc;
+    }
+  }
+  {
+    PortalAreaWorld owner("owner@demo.talvaris.test", "demo-owner-1");
+    EXPECT_EQ(
+        owner.codeOf("get_customer_portal_devices", Json{{"organization_id_input", demo::kOrganizationId},
+                                                         {"customer_id_input", demo::kPortalCustomerId}}),
+        "42501");
+    SupabaseCustomerServiceRequestWriter writer(owner.client);
+    auto created = owner.settle(
+        writer.create({.organizationId = demo::kOrganizationId, .title = "T", .description = "D"}));
+    ASSERT_TRUE(created.hasValue());
+    EXPECT_EQ(std::get<ServiceRequestWriteFailure>(created.value()).code,
+              ServiceRequestWriteFailureCode::denied);
+  }
+}
+
+TEST(CustomerPortalArea, ANewRequestBelongsToTheCallersCustomer) {
+  PortalAreaWorld world;
+  SupabaseCustomerServiceRequestWriter writer(world.client);
+  const std::string foreignDevice = "a3b5c7d9-e1f3-4000-8000-000000000001";  // a device of another customer
+  auto refused = world.settle(writer.create({.organizationId = demo::kOrganizationId,
+                                             .deviceId = foreignDevice,
+                                             .title = "Cudzy",
+                                             .description = "D"}));
+  ASSERT_TRUE(refused.hasValue());
+  EXPECT_EQ(std::get<ServiceRequestWriteFailure>(refused.value()).code,
+            ServiceRequestWriteFailureCode::invalidCommand);
+
+  auto created = world.settle(writer.create({.organizationId = demo::kOrganizationId,
+                                             .title = "Nie grzeje",
+                                             .description = "Pompa ciepła nie startuje.",
+                                             .priority = ServiceRequestPriority::high}));
+  ASSERT_TRUE(created.hasValue());
+  EXPECT_TRUE(std::holds_alternative<ServiceRequestWriteSuccess>(created.value()));
+  const auto rows = selectRows(*world.backend, "service_requests",
+                               [](const Json& row) { return textOf(row, "title") == "Nie grzeje"; });
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(textOf(rows[0], "customer_id"), demo::kPortalCustomerId);
+  EXPECT_EQ(textOf(rows[0], "status"), "new");
+
+  // The device choices read the customer's active devices through organization_id.
+  struct AllDevices final : ServiceRequestOptionalIntegrationAccess {
+    kit::Future<bool> isCustomersAvailable() const override { return kit::Future<bool>::ready(true); }
+    kit::Future<bool> isDevicesAvailable() const override { return kit::Future<bool>::ready(true); }
+  };
+  SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client, std::make_shared<AllDevices>());
+  auto options = world.settle(source.getForCustomer(demo::kOrganizationId, demo::kPortalCustomerId));
+  ASSERT_TRUE(options.hasValue());
+  EXPECT_EQ(options.value().state(), ServiceRequestReferenceDataState::loaded);
+  EXPECT_FALSE(options.value().devices().empty());
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

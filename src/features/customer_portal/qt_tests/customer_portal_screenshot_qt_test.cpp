@@ -1,0 +1,140 @@
+// Offscreen screenshots of the customer portal (its devices tab), the "My requests" section, the create
+// dialog and a device's details in the light and the dark theme, written into the build folder for a look
+// by eye (build/<preset>/src/screenshots/).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+
+#include "kit/async/helpers.h"
+#include "kit/qt/qt_host_application.h"
+#include "kit/qt/testing/qt_gui_test_support.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/media_query.h"
+#include "src/app/app_theme.h"
+#include "src/features/customer_portal/customer_portal_page.h"
+#include "src/features/customer_portal/portal_service_requests.h"
+#include "src/features/customer_portal/testing/customer_portal_screen_sources.h"
+
+#ifndef TALVARIS_SCREENSHOT_DIR
+#define TALVARIS_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace talvaris {
+namespace {
+
+using kit::ui::BuildContext;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+
+std::vector<ServiceRequestReadModel> demoRequests() {
+  using S = ServiceRequestStatus;
+  return {testing::portalScreenRequest("r-1", "Kocioł zgłasza błąd F4", S::inProgress,
+                                       kit::DateTime::utc(2026, 3, 2, 9), "d-1"),
+          testing::portalScreenRequest("r-2", "Przegląd roczny instalacji", S::newRequest,
+                                       kit::DateTime::utc(2026, 2, 20, 14)),
+          testing::portalScreenRequest("r-3", "Wymiana zaworu trójdrogowego", S::completed,
+                                       kit::DateTime::utc(2026, 1, 7, 23, 30), "d-2")};
+}
+
+// The portal reads of one device, answered as the backend would.
+void answerDeviceReads(kit::backend::testing::FakeBackend& backend) {
+  backend.onRpc("get_customer_portal_device", [](const kit::Json&, const auto&) {
+    return kit::Json::array({kit::Json{{"id", "d-1"},
+                                       {"customer_id", "c-1"},
+                                       {"manufacturer", "Viessmann"},
+                                       {"model", "Vitodens 200-W"},
+                                       {"serial_number", "7712345"},
+                                       {"installation_date", "2021-09-14"},
+                                       {"warranty_until", "2026-09-14"},
+                                       {"status", "active"},
+                                       {"created_at", "2021-09-14T08:00:00Z"},
+                                       {"updated_at", "2025-11-02T10:00:00Z"}}});
+  });
+  backend.onRpc("get_customer_portal_device_maintenance_schedule", [](const kit::Json&, const auto&) {
+    return kit::Json::array({kit::Json{{"plan_id", "m-1"},
+                                       {"device_id", "d-1"},
+                                       {"title", "Przegląd roczny"},
+                                       {"next_due_date", "2027-03-15"}}});
+  });
+  backend.onRpc("get_customer_portal_device_service_history",
+                [](const kit::Json&, const auto&) { return kit::Json::array({}); });
+}
+
+class CustomerPortalScreenshots : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
+  static std::string path(const std::string& name) {
+    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
+  }
+
+  // `page` in the host window once painted and settled; `openDialog` then opens a dialog over it.
+  static QImage render(bool dark, const std::function<WidgetPtr()>& page,
+                       const std::function<void(BuildContext&)>& openDialog = {}) {
+    testing::CustomerPortalScreenSources sources;
+    sources.store->rows = demoRequests();
+    answerDeviceReads(*sources.backend);
+    static int argc = 1;
+    static char name[] = "customer-portal-screenshot";
+    static char* argv[] = {name, nullptr};
+    kit::qt::QtHostApplication app(argc, argv,
+                                   kit::qt::HostWindowOptions{.title = "customer portal",
+                                                              .logicalSize = {1280, 760},
+                                                              .logicalPosition = kit::ui::Offset{0, 0},
+                                                              .overrides = sources.overrides()});
+    const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    BuildContext* home = nullptr;
+    app.setRootWidget(make<kit::ui::LocaleScope>(
+        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                  .theme = theme, .darkTheme = theme, .home = [&home, page](BuildContext& c) -> WidgetPtr {
+                    home = &c;
+                    return page();
+                  }})));
+    app.show();
+    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(500));
+    if (openDialog && home != nullptr) openDialog(*home);
+    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
+    return app.grabSurface();
+  }
+};
+
+TEST_F(CustomerPortalScreenshots, ThePortalItsRequestsTheCreateDialogAndADeviceInBothThemes) {
+  const auto portal = [] { return make<CustomerPortalPage>(); };
+  const auto requests = [] {
+    return make<material::Scaffold>(
+        material::ScaffoldOptions{.body = make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16),
+                                                                 make<PortalServiceRequestsSection>(true))});
+  };
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const std::string theme = dark ? "dark" : "light";
+    QImage page = render(dark, portal);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_TRUE(page.save(QString::fromStdString(path("customer-portal-" + theme + ".png"))));
+
+    QImage list = render(dark, requests);
+    ASSERT_FALSE(list.isNull());
+    EXPECT_TRUE(list.save(QString::fromStdString(path("customer-portal-requests-" + theme + ".png"))));
+
+    QImage form = render(dark, requests, [](BuildContext& home) {
+      kit::spawn(showPortalServiceRequestFormDialog(
+          home, [](PortalServiceRequestSubmission) { return kit::Future<void>::ready(); }));
+    });
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form.save(QString::fromStdString(path("customer-portal-request-form-" + theme + ".png"))));
+
+    QImage device = render(dark, [] { return make<CustomerDeviceDetailsPage>("d-1"); });
+    ASSERT_FALSE(device.isNull());
+    EXPECT_TRUE(device.save(QString::fromStdString(path("customer-portal-device-" + theme + ".png"))));
+  }
+}
+
+}  // namespace
+}  // namespace talvaris
