@@ -22,7 +22,7 @@ namespace talvaris {
 
 struct CustomerCardScope {
   int authEpoch = 0;
-  std::string customerId;
+  std::string customerId{};
   ActiveOrganizationContextSnapshot snapshot;
   friend bool operator==(const CustomerCardScope&, const CustomerCardScope&) = default;
 };
@@ -31,9 +31,9 @@ struct CustomerCardScopeHash {
 };
 
 struct CustomerCardRecordsKey {
-  std::optional<std::string> afterId;
-  std::optional<std::string> filter;
-  std::optional<std::string> historyBeforeId;
+  std::optional<std::string> afterId{};
+  std::optional<std::string> filter{};
+  std::optional<std::string> historyBeforeId{};
   CustomerCardRecordKind kind = CustomerCardRecordKind::contact;
   CustomerCardScope scope;
   friend bool operator==(const CustomerCardRecordsKey&, const CustomerCardRecordsKey&) = default;

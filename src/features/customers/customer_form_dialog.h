@@ -40,7 +40,7 @@ kit::Json customerDuplicateQuery(const std::string& name, const std::string& ema
 // {"localAlias", "email", "phone"} trimmed (empty as null) and, while the party is corrected,
 // "party": {"kind", "fields", "expectedPartyRevision"}.
 struct CustomerPartyCorrection {
-  std::string kind;
+  std::string kind{};
   kit::Json fields;
   std::int64_t expectedPartyRevision = 1;
 };

@@ -57,7 +57,7 @@ class CustomerModuleRecordsSection final : public kit::ui::ConsumerStatefulWidge
 };
 
 struct CustomerModuleRecordsPageKey {
-  std::optional<std::string> afterId;
+  std::optional<std::string> afterId{};
   CustomerModuleRecordsScope scope;
   std::shared_ptr<const CustomerModuleRecordsSpec> spec;  // compared by identity
   friend bool operator==(const CustomerModuleRecordsPageKey&, const CustomerModuleRecordsPageKey&) = default;
