@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/ui/material/app.h"
+#include "kit/ui/material/dialogs.h"
 #include "src/features/customers/customer_module_slot.h"
 #include "src/features/customers/testing/customer_card_screen_world.h"
 #include "src/modules/customers/customers_module.h"
@@ -195,6 +196,46 @@ struct SlotWorld : SlotProbes, PageWorld {
   }
   SlotWorld() : PageWorld(slotOverrides(pushed, opened)) {}
 };
+
+TEST(CustomerCoreDetailsDialog, ShowsTheCardOnlyInTheOrganizationItOpenedIn) {
+  struct Case {
+    const char* name;
+    std::string openedIn;
+    bool unavailable;
+    int reads;
+  };
+  const std::vector<Case> cases{
+      {"opened in the active organization", testing::kCardOrg, false, 1},
+      {"opened for another organization", testing::kCardOtherOrg, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CustomerCardScreenWorld world;
+    ActiveOrganizationContextFingerprint fingerprint =
+        *world.tester.container().read(activeOrganizationContextSnapshotProvider).fingerprint;
+    fingerprint.organizationId = OrganizationId::require(c.openedIn);
+    Customer customer = world.store->card->customer;
+    kit::ui::material::showDialog<bool>(*world.home, [customer, fingerprint](kit::ui::BuildContext&) {
+      return kit::ui::make<CustomerCoreDetailsDialog>(customer, fingerprint);
+    });
+    world.tester.pumpAndSettle();
+    EXPECT_EQ(world.has("customer-card-unavailable"), c.unavailable);
+    EXPECT_EQ(world.has("customer-card-content"), !c.unavailable);
+    EXPECT_EQ(world.store->reads, c.reads);
+  }
+  CustomerCardScreenWorld world;
+  const ActiveOrganizationContextFingerprint fingerprint =
+      *world.tester.container().read(activeOrganizationContextSnapshotProvider).fingerprint;
+  Customer customer = world.store->card->customer;
+  kit::ui::material::showDialog<bool>(*world.home, [customer, fingerprint](kit::ui::BuildContext&) {
+    return kit::ui::make<CustomerCoreDetailsDialog>(customer, fingerprint);
+  });
+  world.tester.pumpAndSettle();
+  ASSERT_TRUE(world.has("customer-card-content"));
+  world.setRole("member", {"customers.view"});
+  EXPECT_FALSE(world.has("customer-card-content"));
+  EXPECT_TRUE(world.has("customer-card-unavailable"));
+}
 
 TEST(CustomerModuleActionSlot, ShowsTheContributionToThoseWhoMayReadItAndOpensItAfterARecheck) {
   SlotWorld owner;
