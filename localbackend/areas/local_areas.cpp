@@ -20,6 +20,7 @@ LocalArea workOrdersArea();
 LocalArea customerCasesArea();
 LocalArea workOrderSectionsArea();
 LocalArea customerPortalArea();
+LocalArea customersArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -29,6 +30,7 @@ std::vector<LocalArea> localAreas() {
       peopleArea(),          serviceRequestsArea(),      commercialArea(),  workOrdersArea(),
       customerCasesArea(),   workOrderSectionsArea(),
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
+      customersArea(),       // after devices: its customers
   };
 }
 
