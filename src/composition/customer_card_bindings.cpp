@@ -5,9 +5,14 @@
 #include "src/composition/talvaris_composition_root.h"
 #include "src/core/backend_client_provider.h"
 #include "src/features/customers/customer_card_store.h"
+#include "src/features/customer_cases/customer_cases_contributions.h"
+#include "src/features/customer_portal/customer_portal_access_section.h"
 #include "src/features/customers/customer_module_slot.h"
+#include "src/features/work_orders/work_orders_customer_contribution.h"
 #include "src/features/service_requests/service_requests_customer_contribution.h"
 #include "src/l10n/app_localizations.h"
+#include "src/l10n/b5_strings.h"
+#include "src/modules/customer_portal/customer_portal_access.h"
 #include "src/modules/module_slots/customer_module_contracts.h"
 #include "src/platform/platform_composition_providers.h"
 
@@ -64,6 +69,88 @@ std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
   return std::make_shared<const CustomerModuleAction>(std::move(options));
 }
 
+std::shared_ptr<const CustomerModuleAction> workOrdersCustomerAction(
+    std::shared_ptr<kit::backend::Client> client) {
+  const WorkOrdersCustomerContribution& contribution = workOrdersCustomerContribution();
+  const WorkOrdersCustomerRecordsSpec& records = contribution.records;
+  CustomerModuleRecordsSpecOptions specOptions{
+      .sourceModule = records.sourceModule,
+      .requiredReadCapability = records.requiredReadCapability,
+      .titleKey = records.titleKey,
+      .fetch =
+          [client, fetch = records.fetch](const CustomerRef& customer, std::optional<std::string> afterId) {
+            return fetch(client, {customer.organizationId(), customer.customerId()}, std::move(afterId));
+          },
+      .routeFor = [routeOf = records.routeOf](
+                      const CustomerModuleRecord& record) { return routeOf(record.sourceRecordId); },
+      .statusLabel = [labelKey = records.statusLabelKey](
+                         kit::ui::BuildContext& context,
+                         const std::optional<std::string>& status) -> std::optional<std::string> {
+        const std::optional<std::string> key = labelKey(status);
+        if (!key) return std::nullopt;
+        return std::string(B5Strings::of(context).text(*key));
+      },
+      .allowedStatuses =
+          std::set<std::string>(records.allowedStatuses.begin(), records.allowedStatuses.end())};
+  auto spec = std::make_shared<const CustomerModuleRecordsSpec>(std::move(specOptions));
+  return std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
+      .key = CustomerModuleActionKey(contribution.key),
+      .requiredModuleKey = contribution.requiredModule,
+      .displayNameKey = contribution.displayNameKey,
+      .iconKey = contribution.iconKey,
+      .sortOrder = contribution.sortOrder,
+      .sectionBuilder =
+          [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+        const CustomerRef customer(a.customer.serviceCompanyId, a.customer.id);
+        return kit::ui::keyed<CustomerModuleRecordsSection>(
+            kit::ui::Key("work-orders-records-" + a.customer.id + "|" + std::to_string(a.snapshot.epoch) +
+                         "|" + std::to_string(a.authEpoch)),
+            spec, CustomerModuleRecordsScope{customer, a.authEpoch, a.snapshot});
+      },
+      .requiredReadCapability = contribution.requiredReadCapability});
+}
+
+namespace {
+
+// The portal section's contact e-mail, kept on the customer card: a save is the card command
+// "relationship.update" at the revision the section read.
+class CardCustomerPortalContactStore final : public CustomerPortalContactStore {
+ public:
+  explicit CardCustomerPortalContactStore(std::shared_ptr<CustomerCardStore> card) : card_(std::move(card)) {}
+
+  kit::Future<CustomerPortalContactCard> read(std::string customerId,
+                                              std::string organizationId) const override {
+    const std::shared_ptr<CustomerCardStore> store = card_;
+    const CustomerCardRead card = co_await store->read(std::move(customerId), std::move(organizationId));
+    co_return CustomerPortalContactCard{.canManage = card.canManage,
+                                        .readOnly = card.readOnly,
+                                        .archived = card.archived,
+                                        .revision = card.revision};
+  }
+
+  kit::Future<void> updateEmail(CustomerPortalContactUpdate update) const override {
+    const std::shared_ptr<CustomerCardStore> store = card_;
+    kit::JsonObjectBuilder payload;
+    payload.set("email", update.email);
+    co_await store->command(CustomerCardCommand{.command = "relationship.update",
+                                      .customerId = std::move(update.customerId),
+                                      .expectedRevision = update.expectedRevision,
+                                      .organizationId = std::move(update.organizationId),
+                                      .payload = std::move(payload).build(),
+                                      .requestId = std::move(update.requestId)});
+  }
+
+ private:
+  std::shared_ptr<CustomerCardStore> card_;
+};
+
+}  // namespace
+
+std::shared_ptr<const CustomerPortalContactStore> customerPortalContactStoreOver(
+    std::shared_ptr<CustomerCardStore> card) {
+  return std::make_shared<const CardCustomerPortalContactStore>(std::move(card));
+}
+
 std::vector<kit::Override> customerCardProviderOverrides() {
   return {customerCardStoreProvider.overrideWith([](kit::Ref& ref) -> std::shared_ptr<CustomerCardStore> {
             return std::make_shared<SupabaseCustomerCardStore>(ref.watch(backendClientProvider));
@@ -73,9 +160,15 @@ std::vector<kit::Override> customerCardProviderOverrides() {
                 ref.watch(talvarisPlatformCompositionProvider);
             return std::make_shared<const CustomerModuleActionRegistry>(
                 std::vector<std::shared_ptr<const CustomerModuleAction>>{
+                    customerPortalCustomerContribution(), customerCasesCustomerAction(),
+                    workOrdersCustomerAction(ref.watch(backendClientProvider)),
                     serviceRequestsCustomerAction(ref.watch(backendClientProvider))},
                 *composition->moduleRegistry());
-          })};
+          }),
+          customerPortalContactStoreProvider.overrideWith(
+              [](kit::Ref& ref) -> std::shared_ptr<const CustomerPortalContactStore> {
+                return customerPortalContactStoreOver(ref.watch(customerCardStoreProvider));
+              })};
 }
 
 }  // namespace talvaris

@@ -15,7 +15,9 @@ class Client;
 
 namespace talvaris {
 
+class CustomerCardStore;
 class CustomerModuleAction;
+class CustomerPortalContactStore;
 
 std::vector<kit::Override> customerCardProviderOverrides();
 
@@ -23,5 +25,13 @@ std::vector<kit::Override> customerCardProviderOverrides();
 // `client`.
 std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
     std::shared_ptr<kit::backend::Client> client);
+
+// The work orders' records section on the card, fed through `client`.
+std::shared_ptr<const CustomerModuleAction> workOrdersCustomerAction(std::shared_ptr<kit::backend::Client> client);
+
+// The portal section's contact e-mail over the card: reads the card's rights and revision, and saves the
+// e-mail as the card command "relationship.update".
+std::shared_ptr<const CustomerPortalContactStore> customerPortalContactStoreOver(
+    std::shared_ptr<CustomerCardStore> card);
 
 }  // namespace talvaris
