@@ -19,10 +19,31 @@ using Node = detail::JsonNode;
 // twenty-odd columns).
 constexpr std::size_t kIndexedFrom = 33;
 
-// Names of a row differ mostly in length or first byte: those are compared before the bytes.
+// Names of a row differ mostly in length or first byte: those are compared before the bytes, which are
+// then compared a word at a time (the last word overlapping), without a call.
+inline std::uint64_t word8(const char* at) noexcept {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+inline std::uint32_t word4(const char* at) noexcept {
+  std::uint32_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
 inline bool sameKey(std::string_view a, std::string_view b) noexcept {
-  return a.size() == b.size() &&
-         (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n == 0) return true;
+  const char* x = a.data();
+  const char* y = b.data();
+  if (x[0] != y[0]) return false;
+  if (n < 4) return x[n - 1] == y[n - 1] && x[n / 2] == y[n / 2];
+  if (n < 8) return word4(x) == word4(y) && word4(x + n - 4) == word4(y + n - 4);
+  for (std::size_t i = 0; i + 8 < n; i += 8) {
+    if (word8(x + i) != word8(y + i)) return false;
+  }
+  return word8(x + n - 8) == word8(y + n - 8);
 }
 
 Json* arraySlots(const Node* node) {
@@ -377,30 +398,42 @@ struct FindHint {
 };
 thread_local FindHint findHint;
 
-}  // namespace
-
-const Json* Json::find(std::string_view key) const noexcept {
-  if (kind() != Kind::object || node() == nullptr) return nullptr;
-  const JsonNode* n = node();
+// The slow roads of find, kept out of line so that a hit on the hint costs no register saves.
+[[gnu::noinline]] const Json* scanMembers(const Node* n, std::string_view key) noexcept {
   const JsonMember* members = objectMembers(n);
-  if (n->index == nullptr) {
-    FindHint& hint = findHint;
-    if (hint.node == n && hint.next < n->size && sameKey(members[hint.next].key, key)) {
-      return &members[hint.next++].value;
+  for (std::size_t i = 0; i < n->size; ++i) {
+    if (sameKey(members[i].key, key)) {
+      findHint = {n, i + 1};
+      return &members[i].value;
     }
-    for (std::size_t i = 0; i < n->size; ++i) {
-      if (sameKey(members[i].key, key)) {
-        hint = {n, i + 1};
-        return &members[i].value;
-      }
-    }
-    return nullptr;
   }
+  return nullptr;
+}
+
+[[gnu::noinline]] const Json* findIndexed(const Node* n, std::string_view key) noexcept {
+  const JsonMember* members = objectMembers(n);
   const std::uint32_t* end = n->index + n->size;
   const std::uint32_t* at = std::lower_bound(
       n->index, end, key, [members](std::uint32_t i, std::string_view k) { return members[i].key < k; });
   if (at == end || members[*at].key != key) return nullptr;
   return &members[*at].value;
+}
+
+}  // namespace
+
+const Json* Json::find(std::string_view key) const noexcept {
+  if (kind() != Kind::object || node() == nullptr) return nullptr;
+  const JsonNode* n = node();
+  if (n->index != nullptr) return findIndexed(n, key);
+  FindHint& hint = findHint;
+  if (hint.node == n && hint.next < n->size) {
+    const JsonMember& next = objectMembers(n)[hint.next];
+    if (sameKey(next.key, key)) {
+      ++hint.next;
+      return &next.value;
+    }
+  }
+  return scanMembers(n, key);
 }
 
 const Json& Json::operator[](std::string_view key) const noexcept {

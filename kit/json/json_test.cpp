@@ -88,6 +88,39 @@ TEST(JsonValue, LooksUpMembersInSmallAndLargeObjects) {
   }
 }
 
+TEST(JsonValue, NamesOfEveryLengthMatchOnlyByteForByte) {
+  // Names of 0 to 40 bytes against names of the same length that differ in one byte, at every place; a
+  // parsed object, so the repeated-name check compares them too.
+  for (std::size_t length = 0; length <= 40; ++length) {
+    SCOPED_TRACE(length);
+    std::string name;
+    for (std::size_t i = 0; i < length; ++i) name.push_back(static_cast<char>('a' + i % 26));
+    JsonObjectBuilder builder;
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = name;
+      other[at] = '_';
+      builder.set(other, static_cast<std::int64_t>(at));
+    }
+    builder.set(name, -1);
+    builder.set(name + "z", -2);
+    const Json object = Json::parse(kit::json::compact(builder.build()));
+    ASSERT_EQ(object.size(), length + 2);
+    ASSERT_NE(object.find(name), nullptr);
+    EXPECT_EQ(object.find(name)->asInt(), -1);
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = name;
+      other[at] = '_';
+      ASSERT_NE(object.find(other), nullptr) << at;
+      EXPECT_EQ(object.find(other)->asInt(), static_cast<std::int64_t>(at));
+      other[at] = '~';
+      EXPECT_EQ(object.find(other), nullptr) << at;
+    }
+    if (length > 0) {
+      EXPECT_EQ(object.find(name.substr(1)), nullptr);
+    }
+  }
+}
+
 TEST(JsonValue, LookupsInAnyOrderAndAcrossObjectsFindTheirOwnMember) {
   // Readers go through members in written order, skip some, go back, and switch between rows.
   const Json a = Json::parse(R"({"id":"a","name":"x","unit":"szt","stock":1,"price":2.5})");

@@ -1,6 +1,7 @@
 // Strict readers for JSON values: rule checks and their messages.
 #include "kit/json/readers.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "kit/core/errors.h"
@@ -265,6 +266,21 @@ std::string elementContext(std::string_view context, std::string_view key, std::
   out.append(std::to_string(index));
   out.push_back(']');
   return out;
+}
+
+ElementContexts::ElementContexts(std::string_view context, std::string_view key)
+    : text_(key.empty() ? std::string(context) : subject(context, key)) {
+  text_.push_back('[');
+  prefix_ = text_.size();
+}
+
+const std::string& ElementContexts::at(std::size_t index) {
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, index);
+  text_.resize(prefix_);
+  text_.append(digits, written.ptr);
+  text_.push_back(']');
+  return text_;
 }
 
 }  // namespace detail

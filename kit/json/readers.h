@@ -87,6 +87,50 @@ std::string_view wireText(const Json& object, std::string_view key, std::string_
 [[noreturn]] void throwUnknownWire(std::string_view key, std::string_view wire, std::string_view context);
 const Json& arrayMember(const Json& object, std::string_view key, std::string_view context);
 std::string elementContext(std::string_view context, std::string_view key, std::size_t index);
+
+// The contexts of one array's elements ("<prefix>[3]") in one reused text.
+class ElementContexts {
+ public:
+  ElementContexts(std::string_view context, std::string_view key);
+  const std::string& at(std::size_t index);
+
+ private:
+  std::string text_;
+  std::size_t prefix_ = 0;
+};
+
+// Makes the element where the vector stores it: the value a reader returns is not moved again.
+template <class Make>
+struct InPlace {
+  Make make;
+  operator std::invoke_result_t<Make&>() { return make(); }
+};
+// A type that takes anything (std::any) would keep an InPlace itself, so such elements are moved.
+struct Unrelated {};
+template <class Element, class Make>
+inline constexpr bool madeInPlace =
+    std::is_constructible_v<Element, InPlace<Make>> && !std::is_constructible_v<Element, Unrelated>;
+
+template <class ReadElement>
+auto readElements(const Json& array, std::string_view context, std::string_view key, ReadElement& readElement)
+    -> std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> {
+  using Element = std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>;
+  std::vector<Element> out;
+  out.reserve(array.size());
+  ElementContexts contexts(context, key);
+  const std::span<const Json> elements = array.elements();
+  for (std::size_t index = 0; index < elements.size(); ++index) {
+    const Json& element = elements[index];
+    const std::string& elementContext = contexts.at(index);
+    auto read = [&]() -> Element { return readElement(element, elementContext); };
+    if constexpr (madeInPlace<Element, decltype(read)>) {
+      out.emplace_back(InPlace<decltype(read)>{read});
+    } else {
+      out.push_back(read());
+    }
+  }
+  return out;
+}
 }  // namespace detail
 
 // A text member looked up in a table of WireName<T>; an unknown text is refused by name.
@@ -106,30 +150,14 @@ template <class ReadElement>
 auto requiredArray(const Json& object, std::string_view key, std::string_view context,
                    ReadElement&& readElement)
     -> std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> {
-  const Json& array = detail::arrayMember(object, key, context);
-  std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> out;
-  out.reserve(array.size());
-  std::size_t index = 0;
-  for (const Json& element : array.elements()) {
-    out.push_back(readElement(element, detail::elementContext(context, key, index)));
-    ++index;
-  }
-  return out;
+  return detail::readElements(detail::arrayMember(object, key, context), context, key, readElement);
 }
 
 // A value that must itself be an array (a reply of rows); elements are named "<context>[3]".
 template <class ReadElement>
 auto arrayOf(const Json& value, std::string_view context, ReadElement&& readElement)
     -> std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> {
-  const Json& array = asArray(value, context);
-  std::vector<std::remove_cvref_t<std::invoke_result_t<ReadElement&, const Json&, const std::string&>>> out;
-  out.reserve(array.size());
-  std::size_t index = 0;
-  for (const Json& element : array.elements()) {
-    out.push_back(readElement(element, detail::elementContext(context, {}, index)));
-    ++index;
-  }
-  return out;
+  return detail::readElements(asArray(value, context), context, {}, readElement);
 }
 
 }  // namespace kit::json

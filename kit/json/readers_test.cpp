@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
 
 #include "kit/core/errors.h"
@@ -245,6 +246,82 @@ TEST(JsonReaders, ArraysReadEachElementWithItsIndexInTheContext) {
   EXPECT_EQ(messageOf([&] { arrayOf(rows, "item reply", readItem); }),
             "item reply[0]: quantity must be at least 1");
   EXPECT_TRUE(arrayOf(Json::array(), "item reply", readItem).empty());
+}
+
+TEST(JsonReaders, EveryElementGetsItsOwnContextAsTheIndexGrows) {
+  kit::JsonArrayBuilder built;
+  for (int i = 0; i < 12; ++i) built.push(Json{{"name", "n"}, {"quantity", i + 1}});
+  const Json rows = built.build();
+  const Json reply = Json{{"items", rows}};
+  // A prefix longer than a short string holds in place, and one without a key.
+  const std::string longContext = "maintenance plan reply of the device";
+  struct Case {
+    std::function<std::vector<std::string>(std::vector<std::string>&)> read;
+    std::string first, tenth, last;
+  };
+  auto collect = [](std::vector<std::string>& seen) {
+    return [&seen](const Json&, const std::string& context) {
+      seen.push_back(context);
+      return context;
+    };
+  };
+  const std::vector<Case> cases = {
+      {[&](std::vector<std::string>& seen) { return arrayOf(rows, "rows", collect(seen)); }, "rows[0]",
+       "rows[9]", "rows[11]"},
+      {[&](std::vector<std::string>& seen) { return arrayOf(rows, longContext, collect(seen)); },
+       longContext + "[0]", longContext + "[9]", longContext + "[11]"},
+      {[&](std::vector<std::string>& seen) { return requiredArray(reply, "items", "order", collect(seen)); },
+       "order: items[0]", "order: items[9]", "order: items[11]"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> seen;
+    const std::vector<std::string> read = c.read(seen);
+    ASSERT_EQ(read.size(), 12u);
+    EXPECT_EQ(read, seen);  // the values kept are the texts each call saw
+    EXPECT_EQ(read[0], c.first);
+    EXPECT_EQ(read[9], c.tenth);
+    EXPECT_EQ(read[11], c.last);
+  }
+  EXPECT_EQ(messageOf([&] {
+              arrayOf(rows, "rows", [](const Json& row, const std::string& context) {
+                return requiredInt(row, "quantity", context, 1, 10);
+              });
+            }),
+            "rows[10]: quantity must be between 1 and 10");
+}
+
+struct MoveCounted {
+  static inline int moves = 0;
+  static inline int copies = 0;
+  std::int64_t value = 0;
+  explicit MoveCounted(std::int64_t v) : value(v) {}
+  MoveCounted(MoveCounted&& other) noexcept : value(other.value) { ++moves; }
+  MoveCounted(const MoveCounted& other) : value(other.value) { ++copies; }
+};
+
+TEST(JsonReaders, ArrayElementsAreMadeWhereTheyAreKept) {
+  const Json rows = Json::parse(R"([1, 2, 3, {"a": 4}, "text"])");
+  MoveCounted::moves = 0;
+  MoveCounted::copies = 0;
+  std::vector<MoveCounted> made = arrayOf(rows, "rows", [](const Json& element, const std::string&) {
+    return MoveCounted(element.isInteger() ? element.asInt() : -1);
+  });
+  ASSERT_EQ(made.size(), 5u);
+  EXPECT_EQ(made[2].value, 3);
+  EXPECT_EQ(made[3].value, -1);
+  EXPECT_EQ(MoveCounted::moves, 0);
+  EXPECT_EQ(MoveCounted::copies, 0);
+
+  // A type that takes any value keeps what the reader returned, not the maker.
+  std::vector<std::any> any = arrayOf(rows, "rows", [](const Json& element, const std::string&) {
+    return std::any(element.isInteger() ? element.asInt() : std::int64_t{-1});
+  });
+  ASSERT_EQ(any.size(), 5u);
+  EXPECT_EQ(std::any_cast<std::int64_t>(any[1]), 2);
+  // Elements the reader returns by reference are copied, as before.
+  std::vector<Json> same =
+      arrayOf(rows, "rows", [](const Json& element, const std::string&) -> const Json& { return element; });
+  EXPECT_EQ(Json::array(std::vector<Json>(same)), rows);
 }
 
 }  // namespace

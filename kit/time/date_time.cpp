@@ -98,6 +98,9 @@ class Reader {
     return true;
   }
   bool isDigitNext() const { return peek() >= '0' && peek() <= '9'; }
+  // The next character, taken (only after a check that there is one).
+  char next() { return text_[pos_++]; }
+  void skip(std::size_t count) { pos_ += count; }
 
  private:
   std::string_view text_;
@@ -110,22 +113,47 @@ struct Parsed {
   int offsetMinutes;
 };
 
+// "YYYY-MM-DDTHH:MM:SS" (or a space for the T) read by position: the same fields the reader takes from
+// such a text, in one pass without calls. False for any other shape, which the reader then reads.
+bool readFixedPrefix(std::string_view text, Parsed& p) {
+  if (text.size() < 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') ||
+      text[13] != ':' || text[16] != ':') {
+    return false;
+  }
+  auto digit = [text](std::size_t at) { return static_cast<unsigned>(text[at] - '0'); };
+  for (std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
+    if (digit(at) > 9) return false;
+  }
+  auto two = [&](std::size_t at) { return static_cast<int>(digit(at) * 10 + digit(at + 1)); };
+  p.year = two(0) * 100 + two(2);
+  p.month = two(5);
+  p.day = two(8);
+  p.hour = two(11);
+  p.minute = two(14);
+  p.second = two(17);
+  return true;
+}
+
 std::optional<Parsed> parseFields(std::string_view text) {
   Reader r(text);
   Parsed p{};
-  if (!r.digits(4, p.year) || !r.take('-') || !r.digits(2, p.month) || !r.take('-') || !r.digits(2, p.day)) {
-    return std::nullopt;
-  }
-  if (!r.take('T') && !r.take(' ')) return std::nullopt;
-  if (!r.digits(2, p.hour) || !r.take(':') || !r.digits(2, p.minute) || !r.take(':') ||
-      !r.digits(2, p.second)) {
-    return std::nullopt;
+  if (readFixedPrefix(text, p)) {
+    r.skip(19);
+  } else {
+    if (!r.digits(4, p.year) || !r.take('-') || !r.digits(2, p.month) || !r.take('-') ||
+        !r.digits(2, p.day)) {
+      return std::nullopt;
+    }
+    if (!r.take('T') && !r.take(' ')) return std::nullopt;
+    if (!r.digits(2, p.hour) || !r.take(':') || !r.digits(2, p.minute) || !r.take(':') ||
+        !r.digits(2, p.second)) {
+      return std::nullopt;
+    }
   }
   if (r.take('.')) {
     int count = 0;
-    int digit = 0;
     while (r.isDigitNext()) {
-      r.digits(1, digit);
+      const int digit = r.next() - '0';
       if (++count > 9) return std::nullopt;
       if (count <= 6) p.microsecond = p.microsecond * 10 + digit;
     }

@@ -79,6 +79,32 @@ TEST(DateTimeParse, RejectsMalformedTextAndImpossibleFields) {
   }
 }
 
+TEST(DateTimeParse, EveryPlaceOfTheDateAndTimeIsChecked) {
+  // One character changed at each place of "YYYY-MM-DDTHH:MM:SS", and the text cut at each place: all
+  // refused, however the rest of the text reads.
+  const std::string good = "2026-03-01T10:15:30.123456+00:00";
+  ASSERT_TRUE(kit::tryParseIso8601(good).has_value());
+  for (std::size_t at = 0; at < 19; ++at) {
+    for (char replacement : {'x', '/', ':', '-', '.', 'T', '\0'}) {
+      std::string text = good;
+      if (text[at] == replacement) continue;
+      text[at] = replacement;
+      EXPECT_FALSE(kit::tryParseIso8601(text).has_value()) << text;
+    }
+    EXPECT_FALSE(kit::tryParseIso8601(good.substr(0, at))) << at;
+  }
+  EXPECT_EQ(kit::tryParseIso8601("2026-03-01 10:15:30.123456+00:00"), kit::tryParseIso8601(good));
+  EXPECT_EQ(kit::parseIso8601("2026-03-01T10:15:30"), DateTime::local(2026, 3, 1, 10, 15, 30));
+  // Fractions of one to nine digits: microseconds, the rest cut off.
+  const std::vector<std::pair<const char*, int>> fractions = {
+      {".1", 100000}, {".12", 120000}, {".123456", 123456}, {".1234567", 123456}, {".999999999", 999999}};
+  for (const auto& [fraction, micros] : fractions) {
+    EXPECT_EQ(kit::parseIso8601(std::string("2026-03-01T10:15:30") + fraction + "Z"),
+              DateTime::utc(2026, 3, 1, 10, 15, 30, micros))
+        << fraction;
+  }
+}
+
 TEST(DateTimeFormat, RoundTripsTheCanonicalBackendText) {
   for (const std::string text : {"2026-03-01T10:15:30.123456+00:00", "2026-03-01T00:00:00.000000+00:00",
                                  "1969-12-31T23:59:59.999999+00:00", "0001-01-01T00:00:00.000001+00:00",

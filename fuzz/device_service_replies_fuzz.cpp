@@ -1,0 +1,92 @@
+// A device's maintenance plans and service history over a backend answering from the input (the
+// statuses, then one reply per call): the reads settle with rows or a refusal of the reply (a malformed
+// row, a backend refusal, a transport error); the plan writer and the history entry creator answer every
+// reply with a result and never throw.
+#include <string>
+
+#include "fuzz/fuzz_backend.h"
+#include "fuzz/fuzz_support.h"
+#include "kit/backend/errors.h"
+#include "kit/core/errors.h"
+#include "kit/http/client.h"
+#include "src/modules/maintenance/maintenance_plans.h"
+#include "src/modules/service_history/service_history_store.h"
+#include "src/repositories/maintenance_plan_repository.h"
+#include "src/repositories/service_history_repository.h"
+
+namespace {
+
+using talvaris::fuzz::require;
+
+template <class T>
+void requireReadOutcome(const kit::Future<T>& read) {
+  if (!read.hasError()) return;
+  try {
+    std::rethrow_exception(read.error());
+  } catch (const kit::FormatError&) {
+  } catch (const kit::StateError&) {  // a history row of an unknown type
+  } catch (const kit::backend::BackendError&) {
+  } catch (const kit::http::HttpError&) {
+  }
+}
+
+void read(const std::vector<std::string_view>& parts) {
+  talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3]});
+  const talvaris::MaintenancePlanRepository plans(backend.client());
+  const talvaris::ServiceHistoryRepository history(backend.client());
+  auto one = plans.getForDevice(talvaris::DeviceId::require("d-1"));
+  requireReadOutcome(backend.settle(one));
+  auto several = plans.getForDevices({"d-1", "d-2"});
+  requireReadOutcome(backend.settle(several));
+  auto entries = history.getForDevice(talvaris::DeviceId::require("d-1"));
+  requireReadOutcome(backend.settle(entries));
+}
+
+void write(const std::vector<std::string_view>& parts) {
+  talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3], parts[4]});
+  const talvaris::SupabaseOrganizationMaintenancePlanWriter writer(backend.client());
+  const talvaris::SupabaseOrganizationServiceHistoryEntryCreator creator(backend.client());
+  const kit::DateTime due = kit::DateTime::local(2026, 6, 1);
+  auto created = writer.create({.organizationId = "org-1",
+                                .deviceId = "d-1",
+                                .title = "Przegląd",
+                                .description = std::nullopt,
+                                .instructions = std::nullopt,
+                                .intervalDays = 90,
+                                .nextDueDate = due});
+  auto updated = writer.update({.organizationId = "org-1",
+                                .planId = "p-1",
+                                .title = "Przegląd",
+                                .description = "Co kwartał",
+                                .instructions = std::nullopt,
+                                .intervalDays = 30,
+                                .nextDueDate = due});
+  auto deactivated = writer.deactivate({.organizationId = "org-1", .planId = "p-1"});
+  for (auto* call : {&created, &updated, &deactivated}) {
+    require(backend.settle(*call).hasValue(), "the plan writer answers every reply with a result");
+    if (const auto* success = std::get_if<talvaris::MaintenancePlanWriteSuccess>(&call->value())) {
+      require(!success->planId.empty(), "a confirmed plan write names the plan");
+    }
+  }
+  auto entry = creator.create({.organizationId = "org-1",
+                               .deviceId = "d-1",
+                               .eventType = talvaris::ServiceEventType::repair,
+                               .title = "Wymiana pompy",
+                               .description = "Pompa obiegowa",
+                               .performedBy = "Jan",
+                               .eventAt = due,
+                               .deviceStatusAfter = talvaris::DeviceStatus::active});
+  require(backend.settle(entry).hasValue(), "the entry creator answers every reply with a result");
+  if (const auto* success = std::get_if<talvaris::CreateServiceHistoryEntrySuccess>(&entry.value())) {
+    require(!success->entryId.empty(), "a created entry has an id");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string_view> parts = talvaris::fuzz::splitParts(talvaris::fuzz::asText(data, size), 5);
+  read(parts);
+  write(parts);
+  return 0;
+}

@@ -1,0 +1,67 @@
+// A backend client whose every call is answered from the fuzz input: replies taken in turn (a status
+// and a body each), a network failure once they run out, and a manual event loop that settles the call.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
+#include "kit/http/testing/fake_client.h"
+
+namespace talvaris::fuzz {
+
+// Statuses a reply byte picks from: success, the refusals the stores tell apart, failures.
+inline int replyStatus(std::uint8_t byte) {
+  static constexpr int kStatuses[] = {200, 200, 200, 201, 204, 400, 401, 403, 404, 409, 500, 503};
+  return kStatuses[byte % (sizeof kStatuses / sizeof kStatuses[0])];
+}
+
+class ScriptedBackend {
+ public:
+  // One reply per body, in turn; the byte of `statuses` at the same place picks its status (and, when
+  // its high bit is set, a text body instead of JSON).
+  ScriptedBackend(std::string_view statuses, const std::vector<std::string_view>& bodies) {
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      const std::uint8_t byte = i < statuses.size() ? static_cast<std::uint8_t>(statuses[i]) : 0;
+      kit::http::Response response{
+          .status = replyStatus(byte), .headers = {}, .body = std::string(bodies[i])};
+      response.headers.add("Content-Type", byte & 0x80 ? "text/plain" : "application/json");
+      replies_.push_back(std::move(response));
+    }
+    http_->on("*", "*", [this](const kit::http::Request&) {
+      if (replies_.empty()) {
+        return kit::Future<kit::http::Response>::failed(std::make_exception_ptr(
+            kit::http::HttpError(kit::http::HttpErrorKind::network, "no reply left")));
+      }
+      kit::http::Response next = std::move(replies_.front());
+      replies_.pop_front();
+      return kit::Future<kit::http::Response>::ready(std::move(next));
+    });
+    client_ = kit::backend::Client::create(
+        kit::backend::Config{.url = "https://fuzz.supabase.test", .publishableKey = "fuzz-key"}, http_);
+  }
+
+  const std::shared_ptr<kit::backend::Client>& client() const { return client_; }
+
+  // Runs the loop until nothing is left to do; the call must have settled by then.
+  template <class T>
+  const kit::Future<T>& settle(const kit::Future<T>& future) {
+    loop_.runUntilIdle();
+    require(future.isReady(), "a call settles once every reply is in");
+    return future;
+  }
+
+ private:
+  using FakeHttpClient = kit::http::testing::FakeHttpClient;
+  kit::ManualEventLoop loop_;
+  std::deque<kit::http::Response> replies_;
+  std::shared_ptr<FakeHttpClient> http_ = std::make_shared<FakeHttpClient>();
+  std::shared_ptr<kit::backend::Client> client_;
+};
+
+}  // namespace talvaris::fuzz
