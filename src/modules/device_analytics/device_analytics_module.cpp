@@ -2,6 +2,7 @@
 // provider that checks the context before and after each wait.
 #include "src/modules/device_analytics/device_analytics_module.h"
 
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -94,8 +95,10 @@ kit::Future<CustomerAnalyticsPage> loadPage(kit::Ref ref, CustomerAnalyticsPageK
       snapshot.fingerprint->membershipRole != "owner") {
     throw StaleActiveOrganizationContextException();
   }
-  for (const ModuleKey* module : {&deviceAnalyticsModuleKey, &devicesModuleKey}) {
-    const ModuleAccessDecision decision = co_await ref.watch(currentModuleAccessProvider(*module).future());
+  const std::array<const ModuleKey*, 2> modules{&deviceAnalyticsModuleKey, &devicesModuleKey};
+  for (const ModuleKey* module : modules) {
+    kit::Future<ModuleAccessDecision> deciding = ref.watch(currentModuleAccessProvider(*module).future());
+    const ModuleAccessDecision decision = co_await deciding;
     if (!isCurrentFor(ref, key) || !decision.isAllowed()) throw StaleActiveOrganizationContextException();
   }
   CustomerAnalyticsSource source = ref.watch(customerAnalyticsSourceProvider);
