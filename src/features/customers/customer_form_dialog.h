@@ -1,0 +1,39 @@
+// CustomerFormDialog: adds a customer relationship (an existing party picked through the party picker, or
+// a new one typed by hand, after a duplicate check) or edits one (the private alias and contacts and,
+// where the card allows it, the bound party's data). Bound to the active-organization snapshot and the
+// session auth epoch it was opened under; a lost context empties it and closes it with false. A write
+// keeps one prepared attempt: an unconfirmed one is sent again with the same request id.
+// Answers true after a confirmed write, false otherwise.
+//
+//   bool saved = co_await showCustomerFormDialog(context, std::nullopt, [this] { return reload(); });
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/ui/consumer.h"
+#include "src/models/domain/customer.h"
+
+namespace talvaris {
+
+class CustomerFormDialog final : public kit::ui::ConsumerStatefulWidget {
+ public:
+  // `onSaved` is awaited after a confirmed write, before the dialog closes.
+  CustomerFormDialog(std::optional<Customer> customer, std::function<kit::Future<void>()> onSaved = {})
+      : customer(std::move(customer)), onSaved(std::move(onSaved)) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  const std::optional<Customer> customer;
+  const std::function<kit::Future<void>()> onSaved;
+};
+
+// Shows the dialog as a modal (not closed by a tap outside); true after a confirmed write.
+kit::Future<bool> showCustomerFormDialog(kit::ui::BuildContext& context, std::optional<Customer> customer,
+                                         std::function<kit::Future<void>()> onSaved = {});
+
+// "/customers/<id as one percent-encoded segment>", the customer card's route.
+std::string customerDetailsPath(const std::string& customerId);
+
+}  // namespace talvaris
