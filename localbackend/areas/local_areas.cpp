@@ -15,13 +15,15 @@ LocalArea invitationsArea();
 LocalArea calendarSettingsArea();
 LocalArea peopleArea();
 LocalArea serviceRequestsArea();
+LocalArea dashboardArea();
+LocalArea deviceAnalyticsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
       devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
       personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
-      peopleArea(),          serviceRequestsArea(),
+      peopleArea(),          serviceRequestsArea(),      dashboardArea(),   deviceAnalyticsArea(),
   };
 }
 
