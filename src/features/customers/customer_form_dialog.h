@@ -8,12 +8,14 @@
 //   bool saved = co_await showCustomerFormDialog(context, std::nullopt, [this] { return reload(); });
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/json/json.h"
 #include "kit/ui/consumer.h"
 #include "src/models/domain/customer.h"
 
@@ -32,6 +34,19 @@ class CustomerFormDialog final : public kit::ui::ConsumerStatefulWidget {
 // Shows the dialog as a modal (not closed by a tap outside); true after a confirmed write.
 kit::Future<bool> showCustomerFormDialog(kit::ui::BuildContext& context, std::optional<Customer> customer,
                                          std::function<kit::Future<void>()> onSaved = {});
+
+// {"name", "email", "phone", "taxIdentifier": null}: texts trimmed, empty ones as null.
+kit::Json customerDuplicateQuery(const std::string& name, const std::string& email, const std::string& phone);
+// {"localAlias", "email", "phone"} trimmed (empty as null) and, while the party is corrected,
+// "party": {"kind", "fields", "expectedPartyRevision"}.
+struct CustomerPartyCorrection {
+  std::string kind;
+  kit::Json fields;
+  std::int64_t expectedPartyRevision = 1;
+};
+kit::Json customerRelationshipUpdatePayload(const std::string& alias, const std::string& email,
+                                            const std::string& phone,
+                                            const std::optional<CustomerPartyCorrection>& party);
 
 // "/customers/<id as one percent-encoded segment>", the customer card's route.
 std::string customerDetailsPath(const std::string& customerId);
