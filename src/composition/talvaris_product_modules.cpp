@@ -17,6 +17,7 @@
 #include "src/features/account/personal_account_ports.h"
 #include "src/features/account/personal_account_sections.h"
 #include "src/features/customers/customers_contributions.h"
+#include "src/features/customers/customers_page.h"
 #include "src/features/dashboard/dashboard_page.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/invitations/invitation_acceptance_page.h"
@@ -125,6 +126,10 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
       {.name = "dashboard", .pages = {{"/", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
                                          return kit::ui::make<DashboardPage>();
                                        }}}});
+  modules.push_back({.name = "customers_page",
+                     .pages = {{"/customers", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                  return kit::ui::make<CustomersPage>();
+                                }}}});
   modules.push_back(
       {.name = "devices",
        .extensions = {withTiles(customersExtension(), {customersDashboardContribution()}),

@@ -44,7 +44,7 @@ constexpr std::size_t kMaxLinkLength = 2048;
 constexpr const char* kCheckFailed = "Nie udało się sprawdzić lub usunąć lokalizacji. Spróbuj ponownie.";
 constexpr const char* kInUse = "Nie można usunąć lokalizacji, ponieważ jest używana przez inny moduł.";
 
-std::optional<ActiveOrganizationContextFingerprint> fingerprintOf(
+std::optional<ActiveOrganizationContextFingerprint> locationsFingerprintOf(
     const std::optional<PlatformContext>& context) {
   return ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
 }
@@ -95,7 +95,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
 
   // Watched: the opened fingerprint, snapshot and epoch, the capability, and the customer's organization.
   bool isContextAvailable() {
-    const auto fingerprint = fingerprintOf(ref().watch(activeOrganizationPlatformContextProvider));
+    const auto fingerprint = locationsFingerprintOf(ref().watch(activeOrganizationPlatformContextProvider));
     const ActiveOrganizationContextSnapshot snapshot = ref().watch(activeOrganizationContextSnapshotProvider);
     const int epoch = ref().watch(sessionAuthEpochProvider);
     const bool manage = watchLocationsContext(ref(), opening().openedFingerprint);
@@ -110,7 +110,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
   }
 
   bool fingerprintMatchesNow() {
-    return mounted() && fingerprintOf(ref().read(activeOrganizationPlatformContextProvider)) ==
+    return mounted() && locationsFingerprintOf(ref().read(activeOrganizationPlatformContextProvider)) ==
                             opening().openedFingerprint;
   }
 
@@ -357,7 +357,7 @@ const kit::Provider<std::function<bool()>> locationMapCanOpenProvider =
 WidgetPtr LocationsCustomerModuleActionGate::build(kit::ui::BuildContext& context,
                                                    kit::ui::WidgetRef& ref) const {
   const bool allowed = accessAllows(ref.watch(currentModuleAccessProvider(locationsModuleKey)));
-  const auto fingerprint = fingerprintOf(ref.watch(activeOrganizationPlatformContextProvider));
+  const auto fingerprint = locationsFingerprintOf(ref.watch(activeOrganizationPlatformContextProvider));
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
   const int epoch = ref.watch(sessionAuthEpochProvider);
   const bool manage = watchLocationsContext(ref, opening.openedFingerprint);

@@ -43,7 +43,8 @@ const kit::Provider<bool> locationsManageProvider =
       return watchCurrentPersonCanPerform(ref, "locations.manage");
     }).named("locationsManageProvider");
 
-std::optional<ActiveOrganizationContextFingerprint> currentFingerprint(kit::ui::WidgetRef& ref, bool watch) {
+std::optional<ActiveOrganizationContextFingerprint> locationFormFingerprint(kit::ui::WidgetRef& ref,
+                                                                            bool watch) {
   const std::optional<PlatformContext>& context = watch ? ref.watch(activeOrganizationPlatformContextProvider)
                                                         : ref.read(activeOrganizationPlatformContextProvider);
   return ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
@@ -164,7 +165,7 @@ class LocationFormState final : public kit::ui::ConsumerState<CustomerLocationFo
   }
 
   bool fingerprintMatchesNow() {
-    return mounted() && currentFingerprint(ref(), false) == widget().fingerprint;
+    return mounted() && locationFormFingerprint(ref(), false) == widget().fingerprint;
   }
 
   CustomerLocation draft() const {
@@ -235,7 +236,7 @@ std::unique_ptr<kit::ui::StateBase> CustomerLocationFormDialog::createState() co
 
 bool watchLocationsContext(kit::ui::WidgetRef& ref, const ActiveOrganizationContextFingerprint& fingerprint) {
   const bool manage = ref.watch(locationsManageProvider);
-  return currentFingerprint(ref, true) == fingerprint && manage;
+  return locationFormFingerprint(ref, true) == fingerprint && manage;
 }
 
 WidgetPtr customerLocationsNotice(kit::ui::BuildContext& context, std::string title) {
