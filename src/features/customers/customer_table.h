@@ -16,7 +16,7 @@
 namespace talvaris {
 
 struct CustomerTableActions {
-  std::function<void(const Customer&)> openCard;
+  std::function<void(const Customer&)> openCard{};
   std::function<void(const Customer&)> edit{};     // none: no edit buttons (also for archived customers)
   std::function<void(const Customer&)> archive{};  // none: no archive or restore buttons
 };

@@ -22,12 +22,12 @@ namespace talvaris {
 struct DashboardContributionAccess {
   int authEpoch = 0;
   bool readOnly = false;
-  ActiveOrganizationContextSnapshot snapshot;
+  ActiveOrganizationContextSnapshot snapshot{};
   friend bool operator==(const DashboardContributionAccess&, const DashboardContributionAccess&) = default;
 };
 
 struct DashboardMetricExecutionPolicy {
-  kit::Duration timeLimit;
+  kit::Duration timeLimit{};
 };
 
 using DashboardContributionRef = std::shared_ptr<const DashboardContribution>;

@@ -43,11 +43,11 @@ std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution(
 
 // Which page of which customer, read in which context.
 struct CustomerAnalyticsPageKey {
-  std::optional<std::string> afterId;
-  std::string customerId;
+  std::optional<std::string> afterId{};
+  std::string customerId{};
   std::int64_t epoch = 0;
-  std::string organizationId;
-  ActiveOrganizationContextSnapshot snapshot;
+  std::string organizationId{};
+  ActiveOrganizationContextSnapshot snapshot{};
   friend bool operator==(const CustomerAnalyticsPageKey&, const CustomerAnalyticsPageKey&) = default;
 };
 
@@ -56,17 +56,17 @@ struct CustomerAnalyticsPageKeyHash {
 };
 
 struct CustomerAnalyticsRow {
-  std::string deviceId;
-  std::string deviceName;
+  std::string deviceId{};
+  std::string deviceName{};
   std::int64_t repairCount = 0;
   double totalRepairCost = 0;
-  std::optional<kit::DateTime> lastRepairAt;
+  std::optional<kit::DateTime> lastRepairAt{};
 };
 
 struct CustomerAnalyticsPage {
-  std::vector<CustomerAnalyticsRow> rows;  // at most 50, no device twice
+  std::vector<CustomerAnalyticsRow> rows{};  // at most 50, no device twice
   bool hasMore = false;
-  std::optional<std::string> nextId;  // the last row's device id when hasMore
+  std::optional<std::string> nextId{};  // the last row's device id when hasMore
 };
 
 // The page of `reply` for `key`; a kit::FormatError "Invalid customer analytics page", "Invalid customer
