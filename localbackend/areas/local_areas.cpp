@@ -15,6 +15,7 @@ LocalArea invitationsArea();
 LocalArea calendarSettingsArea();
 LocalArea peopleArea();
 LocalArea serviceRequestsArea();
+LocalArea customersArea();
 LocalArea dashboardArea();
 LocalArea deviceAnalyticsArea();
 
@@ -23,7 +24,8 @@ std::vector<LocalArea> localAreas() {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
       devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
       personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
-      peopleArea(),          serviceRequestsArea(),      dashboardArea(),   deviceAnalyticsArea(),
+      peopleArea(),          serviceRequestsArea(),      customersArea(),  // after devices: its customers
+      dashboardArea(),       deviceAnalyticsArea(),
   };
 }
 

@@ -6,6 +6,7 @@
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
+#include "src/composition/customer_card_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
@@ -16,6 +17,7 @@
 #include "src/features/account/personal_account_home_page.h"
 #include "src/features/account/personal_account_ports.h"
 #include "src/features/account/personal_account_sections.h"
+#include "src/features/customers/customer_details_page.h"
 #include "src/features/customers/customers_contributions.h"
 #include "src/features/customers/customers_page.h"
 #include "src/features/dashboard/dashboard_page.h"
@@ -162,6 +164,15 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
          }));
          return overrides;
        }});
+  // The customer card: its page, its store and the contributions other modules make to it.
+  modules.push_back(
+      {.name = "customers",
+       .pages = {{"/customers/:customerId",
+                  [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<CustomerDetailsPage>(CustomerDetailsPageOptions{
+                        .organizationId = a.value("organizationId"), .customerId = a.value("customerId")});
+                  }}},
+       .overrides = [](const TalvarisCompositionRoot&) { return customerCardProviderOverrides(); }});
   modules.push_back({.name = "service_history", .extensions = {serviceHistoryExtension()}});
   modules.push_back({.name = "maintenance",
                      .extensions = {maintenanceExtension()},

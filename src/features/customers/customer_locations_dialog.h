@@ -35,7 +35,7 @@ extern const kit::Provider<std::function<bool()>> locationMapCanOpenProvider;
 
 struct CustomerLocationsOpening {
   Customer customer{};
-  ActiveOrganizationContextFingerprint openedFingerprint{};
+  ActiveOrganizationContextFingerprint openedFingerprint;
   ActiveOrganizationContextSnapshot openedSnapshot{};
   std::int64_t authEpoch = 0;
 };

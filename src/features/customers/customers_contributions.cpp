@@ -4,6 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/router/location.h"
 #include "src/features/customers/customer_locations_dialog.h"
+#include "src/features/customers/customer_module_slot.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/device_strings.h"
 #include "src/modules/customers/customers_module.h"
@@ -76,6 +77,26 @@ std::shared_ptr<const CustomerModuleAction> locationsCustomerModuleAction() {
         return showCustomerLocations(*a.context, std::move(opening));
       }});
   return action;
+}
+
+std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
+    std::shared_ptr<kit::backend::Client> client) {
+  std::shared_ptr<const CustomerModuleRecordsSpec> spec = devicesCustomerRecordsSpec(std::move(client));
+  return std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
+      .key = CustomerModuleActionKey("customer_devices"),
+      .requiredModuleKey = ModuleKey("devices"),
+      .displayNameKey = "moduleDevicesName",
+      .iconKey = "devices",
+      .sortOrder = 150,
+      .sectionBuilder =
+          [spec](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+        const CustomerRef customer(a.customer.serviceCompanyId, a.customer.id);
+        return kit::ui::keyed<CustomerModuleRecordsSection>(
+            kit::ui::Key("devices-records-" + a.customer.id + "|" + std::to_string(a.snapshot.epoch) + "|" +
+                         std::to_string(a.authEpoch)),
+            spec, CustomerModuleRecordsScope{customer, a.authEpoch, a.snapshot});
+      },
+      .requiredReadCapability = std::string("devices.view")});
 }
 
 std::string deviceRecordRoute(const CustomerModuleRecord& record) {

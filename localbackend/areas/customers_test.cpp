@@ -1,0 +1,145 @@
+// The customer card area read and written through the real card store: every demo customer has a card
+// the strict reader accepts, pages of entries, commands under the revision check, a repeated request id
+// answered with its first receipt, duplicates, creation, and the caller checks.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+#include "src/features/customers/customer_card_store.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris::localbackend {
+
+namespace {
+
+struct CustomerCardAreaWorld : testing::OrganizationContextTestWorld {
+  explicit CustomerCardAreaWorld(const char* email = "owner@demo.talvaris.test",
+                                 const char* password = "demo-owner-1") {
+    installLocalAreas(*backend, {"accounts", "devices", "parties", "customers"});
+    localbackend::signInOnTheWire(*client, loop, email, password);
+  }
+  template <class T>
+  T await(kit::Future<T> future) {
+    loop.runUntilIdle();
+    EXPECT_TRUE(future.hasValue()) << (future.hasError() ? failure(future.error()) : "pending");
+    return future.value();
+  }
+  template <class T>
+  std::string failureOf(kit::Future<T> future) {
+    loop.runUntilIdle();
+    return future.hasError() ? failure(future.error()) : "";
+  }
+  static std::string failure(std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const kit::backend::BackendError& e) {
+      return e.code();
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+  CustomerCardCommand command(std::string text, std::int64_t revision, kit::Json payload,
+                              std::string requestId) {
+    return {.command = std::move(text),
+            .customerId = demo::kPortalCustomerId,
+            .expectedRevision = revision,
+            .organizationId = demo::kOrganizationId,
+            .payload = std::move(payload),
+            .requestId = std::move(requestId)};
+  }
+  SupabaseCustomerCardStore store{client};
+};
+
+TEST(CustomerCardArea, EveryDemoCustomerHasACardWithEntries) {
+  CustomerCardAreaWorld world;
+  const kit::Json customers = world.backend->rows("customers");
+  ASSERT_GE(customers.size(), 5u);
+  for (const kit::Json& customer : customers.elements()) {
+    const std::string id(customer["id"].asString());
+    CustomerCardRead card = world.await(world.store.read(id, demo::kOrganizationId));
+    EXPECT_EQ(card.customer.name, customer["name"].asString());
+    EXPECT_TRUE(card.canArchive);
+  }
+  for (CustomerCardRecordKind kind : {CustomerCardRecordKind::contact, CustomerCardRecordKind::address,
+                                      CustomerCardRecordKind::activity, CustomerCardRecordKind::history}) {
+    SCOPED_TRACE(customerCardRecordKindText(kind));
+    const CustomerCardRecordsPage page = world.await(world.store.records(
+        {.customerId = demo::kPortalCustomerId, .kind = kind, .organizationId = demo::kOrganizationId}));
+    EXPECT_FALSE(page.records.empty());
+  }
+  const CustomerCardRecordsPage calls =
+      world.await(world.store.records({.customerId = demo::kPortalCustomerId,
+                                       .filter = "call",
+                                       .kind = CustomerCardRecordKind::activity,
+                                       .organizationId = demo::kOrganizationId}));
+  ASSERT_EQ(calls.records.size(), 1u);
+}
+
+TEST(CustomerCardArea, CommandsCheckTheRevisionAndAnswerARepeatedRequestWithItsReceipt) {
+  CustomerCardAreaWorld world;
+  const CustomerCardRead card = world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId));
+  const kit::Json contact{{"fields", kit::Json{{"name", "Ewa Nowicka"}, {"phone", "+48 600 000 001"}}},
+                          {"primary", false}};
+  EXPECT_EQ(world.failureOf(
+                world.store.command(world.command("contact.upsert", card.revision - 1, contact, "rq-a"))),
+            "40001");
+  const CustomerCardWriteResult first =
+      world.await(world.store.command(world.command("contact.upsert", card.revision, contact, "rq-b")));
+  EXPECT_EQ(first.revision, card.revision + 1);
+  const CustomerCardWriteResult again =
+      world.await(world.store.command(world.command("contact.upsert", card.revision, contact, "rq-b")));
+  EXPECT_EQ(again, first);
+  const CustomerCardRecordsPage contacts =
+      world.await(world.store.records({.customerId = demo::kPortalCustomerId,
+                                       .kind = CustomerCardRecordKind::contact,
+                                       .organizationId = demo::kOrganizationId}));
+  int named = 0;
+  for (const CustomerCardRecord& r : contacts.records) named += r.fields["name"] == kit::Json("Ewa Nowicka");
+  EXPECT_EQ(named, 1);
+  const CustomerCardWriteResult archived = world.await(world.store.command(
+      world.command("relationship.archive", first.revision, kit::Json::object(), "rq-c")));
+  EXPECT_TRUE(world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId)).archived);
+  EXPECT_EQ(archived.revision, first.revision + 1);
+}
+
+TEST(CustomerCardArea, FindsDuplicatesAndCreatesARelationOnce) {
+  CustomerCardAreaWorld world;
+  const std::vector<CustomerDuplicateCandidate> similar = world.await(world.store.duplicates(
+      demo::kOrganizationId,
+      kit::Json{{"name", "mleczarnia"}, {"email", nullptr}, {"phone", nullptr}, {"taxIdentifier", nullptr}}));
+  ASSERT_EQ(similar.size(), 1u);
+  EXPECT_EQ(similar[0].customerId, demo::kPortalCustomerId);
+  CustomerCardCreate create{.kind = PartyKind::organization,
+                            .manualFields = kit::Json{{"displayName", "Browar Nowy Świat"}},
+                            .organizationId = demo::kOrganizationId,
+                            .phone = "+48 22 100 20 30",
+                            .requestId = "rq-new"};
+  const CustomerCardWriteResult created = world.await(world.store.create(create));
+  EXPECT_FALSE(created.existingRelation);
+  EXPECT_EQ(world.await(world.store.create(create)), created);
+  EXPECT_EQ(world.await(world.store.read(created.customerId, demo::kOrganizationId)).customer.name,
+            "Browar Nowy Świat");
+}
+
+TEST(CustomerCardArea, ChecksItsCallers) {
+  CustomerCardAreaWorld member("member@demo.talvaris.test", "demo-member-1");
+  const CustomerCardRead card =
+      member.await(member.store.read(demo::kPortalCustomerId, demo::kOrganizationId));
+  EXPECT_FALSE(card.canArchive);
+  EXPECT_EQ(member.failureOf(member.store.command(
+                member.command("relationship.archive", card.revision, kit::Json::object(), "rq-m"))),
+            "42501");
+  CustomerCardAreaWorld portal("portal@demo.talvaris.test", "demo-portal-1");
+  EXPECT_EQ(portal.failureOf(portal.store.read(demo::kPortalCustomerId, demo::kOrganizationId)), "42501");
+  EXPECT_EQ(portal.failureOf(portal.store.records({.customerId = demo::kPortalCustomerId,
+                                                   .kind = CustomerCardRecordKind::history,
+                                                   .organizationId = demo::kOrganizationId})),
+            "42501");
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

@@ -1,0 +1,27 @@
+// The customer card's bindings in the composition root: the card store over the backend client, and the
+// card's contribution registry built from the product's contributions and checked against its modules.
+//
+//   std::vector<kit::Override> overrides = customerCardProviderOverrides();
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "kit/state/provider.h"
+
+namespace kit::backend {
+class Client;
+}
+
+namespace talvaris {
+
+class CustomerModuleAction;
+
+std::vector<kit::Override> customerCardProviderOverrides();
+
+// The service requests' contribution as a card action: its button, and its records section fed through
+// `client`.
+std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
+    std::shared_ptr<kit::backend::Client> client);
+
+}  // namespace talvaris
