@@ -153,7 +153,9 @@ TEST(CustomerCardWriteAttempt, HoldsOnlyUnconfirmedOutcomes) {
     attempt.prepare(CustomerCardCommand{.command = "contact.upsert", .requestId = "rq-1"});
     EXPECT_EQ(attempt.settle(c.error), c.outcome);
     EXPECT_EQ(attempt.held(), c.held);
-    if (c.held) EXPECT_EQ(attempt.requestId(), "rq-1");
+    if (c.held) {
+      EXPECT_EQ(attempt.requestId(), "rq-1");
+    }
   }
   EXPECT_EQ(customerCardWriteMessageKey(CustomerCardWriteOutcome::unconfirmed), "customerSaveUncertain");
   EXPECT_EQ(customerCardWriteMessageKey(CustomerCardWriteOutcome::conflict), "customerRevisionConflict");

@@ -13,6 +13,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/chips.h"
 #include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/dropdown.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"

@@ -44,7 +44,13 @@ TEST(GoogleMapsLocationUri, NormalisesTheAddressAndKeepsToTheLengthLimit) {
 }
 
 TEST(CustomersContributions, DevicesRecordsRouteAndStatusLabels) {
-  CustomerModuleRecord record{.id = "r-1", .sourceRecordId = "a/b", .title = "Kocioł", .updatedAt = {}};
+  CustomerModuleRecord record{.id = "r-1",
+                              .sourceRecordId = "a/b",
+                              .title = "Kocioł",
+                              .subtitle = {},
+                              .status = {},
+                              .eventId = {},
+                              .updatedAt = {}};
   EXPECT_EQ(deviceRecordRoute(record), "/devices/a%2Fb");
   EXPECT_EQ(deviceRecordStatusLabel("service", 1), std::optional<std::string>("In service"));
   EXPECT_EQ(deviceRecordStatusLabel("broken", 0), std::optional<std::string>("Uszkodzone"));

@@ -90,7 +90,9 @@ TEST(CustomersPage, WhoMayOpenIt) {
     page.world.setRole(c.role, c.keys);
     page.show();
     EXPECT_EQ(page.world.has("customers-denied"), c.denied);
-    if (c.denied) EXPECT_TRUE(page.world.shows("You do not have access to customers."));
+    if (c.denied) {
+      EXPECT_TRUE(page.world.shows("You do not have access to customers."));
+    }
   }
 }
 

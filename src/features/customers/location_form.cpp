@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "kit/async/event_loop.h"
+#include "kit/async/helpers.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"

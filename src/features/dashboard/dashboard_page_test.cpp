@@ -311,8 +311,12 @@ TEST(DashboardPage, TheOpenModuleButtonNeedsAVisibleDestination) {
   DashboardApp app;
   app.destinations = {{.itemKey = NavigationItemKey("customers_primary"),
                        .moduleKey = ModuleKey("customers"),
+                       .displayNameKey = {},
                        .targetKey = "customers.list",
-                       .location = "/customers"}};
+                       .iconKey = {},
+                       .location = "/customers",
+                       .icon = {},
+                       .sectionKey = {}}};
   app.show();
   EXPECT_TRUE(app.tester.exists(find::byKey("dashboard-metric-open-customers.active_count")))
       << ::testing::PrintToString(app.tester.texts());

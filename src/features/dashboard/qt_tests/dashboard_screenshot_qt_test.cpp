@@ -195,14 +195,19 @@ kit::Json analyticsReply(const std::string& customerId) {
 
 std::vector<kit::Override> overrides() {
   OrganizationPublicIdentity organization{.organizationId = kOrg, .organizationName = "Serwis Termo Północ"};
-  std::vector<TalvarisNavigationDestination> destinations{{.itemKey = NavigationItemKey("customers_primary"),
-                                                           .moduleKey = ModuleKey("customers"),
-                                                           .targetKey = "customers.list",
-                                                           .location = "/customers"},
-                                                          {.itemKey = NavigationItemKey("devices_primary"),
-                                                           .moduleKey = ModuleKey("devices"),
-                                                           .targetKey = "devices.list",
-                                                           .location = "/devices"}};
+  auto destination = [](const char* item, const char* module, const char* target, const char* location) {
+    return TalvarisNavigationDestination{.itemKey = NavigationItemKey(item),
+                                         .moduleKey = ModuleKey(module),
+                                         .displayNameKey = {},
+                                         .targetKey = target,
+                                         .iconKey = {},
+                                         .location = location,
+                                         .icon = {},
+                                         .sectionKey = {}};
+  };
+  std::vector<TalvarisNavigationDestination> destinations{
+      destination("customers_primary", "customers", "customers.list", "/customers"),
+      destination("devices_primary", "devices", "devices.list", "/devices")};
   return {
       activeOrganizationPlatformContextProvider.overrideWith(
           [](kit::Ref&) { return std::optional<PlatformContext>(screenshotContext()); }),
