@@ -22,8 +22,8 @@ namespace talvaris {
 
 struct CustomerCardScope {
   int authEpoch = 0;
-  std::string customerId = {};
-  ActiveOrganizationContextSnapshot snapshot = {};
+  std::string customerId{};
+  ActiveOrganizationContextSnapshot snapshot;
   friend bool operator==(const CustomerCardScope&, const CustomerCardScope&) = default;
 };
 struct CustomerCardScopeHash {
@@ -31,11 +31,11 @@ struct CustomerCardScopeHash {
 };
 
 struct CustomerCardRecordsKey {
-  std::optional<std::string> afterId = {};
-  std::optional<std::string> filter = {};
-  std::optional<std::string> historyBeforeId = {};
+  std::optional<std::string> afterId{};
+  std::optional<std::string> filter{};
+  std::optional<std::string> historyBeforeId{};
   CustomerCardRecordKind kind = CustomerCardRecordKind::contact;
-  CustomerCardScope scope = {};
+  CustomerCardScope scope;
   friend bool operator==(const CustomerCardRecordsKey&, const CustomerCardRecordsKey&) = default;
 };
 struct CustomerCardRecordsKeyHash {
@@ -44,7 +44,7 @@ struct CustomerCardRecordsKeyHash {
 
 struct CustomerCardWriteKey {
   bool archive = false;
-  CustomerCardScope scope = {};
+  CustomerCardScope scope;
   friend bool operator==(const CustomerCardWriteKey&, const CustomerCardWriteKey&) = default;
 };
 struct CustomerCardWriteKeyHash {

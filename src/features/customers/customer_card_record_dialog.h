@@ -20,7 +20,7 @@
 namespace talvaris {
 
 struct CustomerCardRecordDialogOptions {
-  CustomerCardScope scope = {};
+  CustomerCardScope scope;
   CustomerCardRead read;
   std::optional<CustomerCardRecordKind> kind{};
   std::optional<CustomerCardRecord> record{};

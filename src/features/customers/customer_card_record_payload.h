@@ -35,7 +35,7 @@ inline const std::vector<std::string> kCustomerAddressRoles{"unspecified", "corr
 inline const std::vector<std::string> kCustomerActivityKinds{"note", "call", "meeting", "email_log", "other"};
 
 struct CustomerCardRecordDraft {
-  std::map<std::string, std::string> texts;
+  std::map<std::string, std::string> texts{};
   bool primary = false;
   std::string addressRole = "unspecified";
   std::string activityKind = "note";

@@ -31,7 +31,7 @@ class Client;
 namespace talvaris {
 
 struct CustomerCardRead {
-  Customer customer = {};
+  Customer customer;
   PartyProjection party;
   std::int64_t revision = 1;
   bool canManage = false;
@@ -39,7 +39,7 @@ struct CustomerCardRead {
   bool canEditParty = false;
   bool readOnly = false;
   bool archived = false;
-  std::optional<std::string> localAlias = {};
+  std::optional<std::string> localAlias{};
 };
 
 enum class CustomerCardRecordKind { contact, address, activity, history };
@@ -49,30 +49,30 @@ std::string_view customerCardRecordKindName(CustomerCardRecordKind kind);
 std::string customerCardRecordKindText(CustomerCardRecordKind kind);
 
 struct CustomerCardRecord {
-  std::string id = {};
+  std::string id{};
   std::string recordKind;  // the page's kind; on history pages also "relationship"
   std::int64_t revision = 1;
   bool isPrimary = false;
-  kit::DateTime createdAt = {};
-  kit::DateTime updatedAt = {};
-  std::optional<kit::DateTime> occurredAt = {};
-  std::optional<std::string> authorId = {};
+  kit::DateTime createdAt;
+  kit::DateTime updatedAt;
+  std::optional<kit::DateTime> occurredAt{};
+  std::optional<std::string> authorId{};
   kit::Json fields = kit::Json::object();  // kit::Json is immutable: nothing a caller holds changes it
-  std::optional<kit::Json> before = {};
-  std::optional<kit::Json> after = {};
+  std::optional<kit::Json> before{};
+  std::optional<kit::Json> after{};
   friend bool operator==(const CustomerCardRecord&, const CustomerCardRecord&) = default;
 };
 
 struct CustomerCardRecordsPage {
   std::vector<CustomerCardRecord> records;  // at most 50, in reply order
   bool hasMore = false;
-  std::optional<std::string> nextId = {};
-  std::optional<std::string> nextHistoryId = {};
+  std::optional<std::string> nextId{};
+  std::optional<std::string> nextHistoryId{};
   friend bool operator==(const CustomerCardRecordsPage&, const CustomerCardRecordsPage&) = default;
 };
 
 struct CustomerCardWriteResult {
-  std::string customerId = {};
+  std::string customerId{};
   std::int64_t revision = 1;
   bool existingRelation = false;
   bool archived = false;
@@ -81,40 +81,40 @@ struct CustomerCardWriteResult {
 
 struct CustomerDuplicateCandidate {
   bool archived = false;
-  std::string customerId = {};
-  std::string name = {};
-  std::string partyId = {};
+  std::string customerId{};
+  std::string name{};
+  std::string partyId{};
   friend bool operator==(const CustomerDuplicateCandidate&, const CustomerDuplicateCandidate&) = default;
 };
 
 struct CustomerCardRecordsQuery {
-  std::optional<std::string> afterId = {};
-  std::string customerId = {};
-  std::optional<std::string> filter = {};
-  std::optional<std::string> historyBeforeId = {};
+  std::optional<std::string> afterId{};
+  std::string customerId{};
+  std::optional<std::string> filter{};
+  std::optional<std::string> historyBeforeId{};
   CustomerCardRecordKind kind = CustomerCardRecordKind::contact;
-  std::string organizationId = {};
+  std::string organizationId{};
 };
 
 struct CustomerCardCreate {
-  std::optional<std::string> email = {};
-  std::optional<PartyRef> existingParty = {};
-  std::optional<PartyKind> kind = {};
-  std::optional<std::string> localAlias = {};
-  std::optional<kit::Json> manualFields = {};
-  std::string organizationId = {};
-  std::optional<std::string> phone = {};
-  std::string requestId = {};
+  std::optional<std::string> email{};
+  std::optional<PartyRef> existingParty{};
+  std::optional<PartyKind> kind{};
+  std::optional<std::string> localAlias{};
+  std::optional<kit::Json> manualFields{};
+  std::string organizationId{};
+  std::optional<std::string> phone{};
+  std::string requestId{};
   friend bool operator==(const CustomerCardCreate&, const CustomerCardCreate&) = default;
 };
 
 struct CustomerCardCommand {
-  std::string command = {};
-  std::string customerId = {};
+  std::string command{};
+  std::string customerId{};
   std::int64_t expectedRevision = 1;
-  std::string organizationId = {};
+  std::string organizationId{};
   kit::Json payload = kit::Json::object();
-  std::string requestId = {};
+  std::string requestId{};
   friend bool operator==(const CustomerCardCommand&, const CustomerCardCommand&) = default;
 };
 

@@ -496,7 +496,8 @@ class CoreDetailsDialogState final : public kit::ui::ConsumerState<CustomerCoreD
       body = make<CustomerDetailsPage>(CustomerDetailsPageOptions{
           .customer = widget().customer, .embedded = true, .openedSnapshot = snapshot_, .authEpoch = epoch_});
     } else {
-      body = make<kit::ui::Center>(text(std::string(s.text("customerUnavailable"))));
+      body = kit::ui::keyed<kit::ui::Center>(kit::ui::Key("customer-card-unavailable"),
+                                             text(std::string(s.text("customerUnavailable"))));
     }
     WidgetPtr header = make<kit::ui::Row>(WidgetList{
         make<kit::ui::Expanded>(text(std::string(s.text("customerCardTitle")),

@@ -234,11 +234,12 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
             co_return;
           }
         }
-        CustomerCardCreate create{.email = email,
-                                  .localAlias = alias,
-                                  .organizationId = organization,
-                                  .phone = phone,
-                                  .requestId = requestId};
+        CustomerCardCreate create;
+        create.email = email;
+        create.localAlias = alias;
+        create.organizationId = organization;
+        create.phone = phone;
+        create.requestId = requestId;
         if (draft) {
           create.kind = draft->kind;
           create.manualFields = draft->fields;

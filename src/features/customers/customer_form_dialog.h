@@ -40,8 +40,8 @@ kit::Json customerDuplicateQuery(const std::string& name, const std::string& ema
 // {"localAlias", "email", "phone"} trimmed (empty as null) and, while the party is corrected,
 // "party": {"kind", "fields", "expectedPartyRevision"}.
 struct CustomerPartyCorrection {
-  std::string kind = {};
-  kit::Json fields = {};
+  std::string kind{};
+  kit::Json fields;
   std::int64_t expectedPartyRevision = 1;
 };
 kit::Json customerRelationshipUpdatePayload(const std::string& alias, const std::string& email,

@@ -42,7 +42,7 @@ class CustomerModuleActionSlot final : public kit::ui::ConsumerStatefulWidget {
 struct CustomerModuleRecordsScope {
   CustomerRef customer;
   std::int64_t epoch = 0;
-  ActiveOrganizationContextSnapshot snapshot = {};
+  ActiveOrganizationContextSnapshot snapshot;
   friend bool operator==(const CustomerModuleRecordsScope&, const CustomerModuleRecordsScope&) = default;
 };
 
@@ -57,7 +57,7 @@ class CustomerModuleRecordsSection final : public kit::ui::ConsumerStatefulWidge
 };
 
 struct CustomerModuleRecordsPageKey {
-  std::optional<std::string> afterId = {};
+  std::optional<std::string> afterId{};
   CustomerModuleRecordsScope scope;
   std::shared_ptr<const CustomerModuleRecordsSpec> spec;  // compared by identity
   friend bool operator==(const CustomerModuleRecordsPageKey&, const CustomerModuleRecordsPageKey&) = default;

@@ -38,7 +38,7 @@ Parties mergeParties(int from, int count) {
 
 // A slice answer: parties, a failure, or no answer (the time-out decides).
 struct SliceAnswer {
-  std::optional<Parties> parties = {};
+  std::optional<Parties> parties{};
   bool hang = false;
 };
 SliceAnswer failed() {

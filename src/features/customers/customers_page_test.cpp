@@ -48,12 +48,12 @@ Customer customer(const std::string& id, const std::string& name,
   return c;
 }
 
-struct PageWorld {
+struct CustomersPageWorld {
   std::shared_ptr<ListedCustomers> customers = std::make_shared<ListedCustomers>();
   std::shared_ptr<std::vector<std::string>> pushed = std::make_shared<std::vector<std::string>>();
   testing::CustomerCardScreenWorld world;
 
-  explicit PageWorld(double width = 1200)
+  explicit CustomersPageWorld(double width = 1200)
       : world("en", {width, 900},
               {customerStoreProvider.overrideWith(
                    [this](kit::Ref&) { return std::shared_ptr<const CustomerStore>(customers); }),
@@ -86,7 +86,7 @@ TEST(CustomersPage, WhoMayOpenIt) {
                          {"member with customers.view", "member", {"customers.view"}, false},
                          {"customer", "customer", {}, true}}) {
     SCOPED_TRACE(c.name);
-    PageWorld page;
+    CustomersPageWorld page;
     page.world.setRole(c.role, c.keys);
     page.show();
     EXPECT_EQ(page.world.has("customers-denied"), c.denied);
@@ -99,19 +99,19 @@ TEST(CustomersPage, WhoMayOpenIt) {
 TEST(CustomersPage, TheAddActionSitsUnderTheTitleOnlyWhenNarrow) {
   for (auto [width, compact] : std::vector<std::pair<double, bool>>{{599, true}, {600, false}}) {
     SCOPED_TRACE(width);
-    PageWorld page(width);
+    CustomersPageWorld page(width);
     page.show();
     EXPECT_EQ(page.world.has("customers-header-compact"), compact);
     EXPECT_TRUE(page.world.shows("Add customer"));
   }
-  PageWorld readOnly;
+  CustomersPageWorld readOnly;
   readOnly.world.setRole("member", {"customers.view"});
   readOnly.show();
   EXPECT_FALSE(readOnly.world.shows("Add customer"));
 }
 
 TEST(CustomersPage, RowsShowDashesForMissingValuesAndOpenTheCard) {
-  PageWorld page;
+  CustomersPageWorld page;
   page.show();
   ASSERT_TRUE(page.world.shows("Mleczarnia Łowicz")) << ::testing::PrintToString(page.world.tester.texts());
   EXPECT_TRUE(page.world.shows("8341002233"));
@@ -123,7 +123,7 @@ TEST(CustomersPage, RowsShowDashesForMissingValuesAndOpenTheCard) {
 }
 
 TEST(CustomersPage, TheArchiveHasNoEditButtonAndOffersRestore) {
-  PageWorld page;
+  CustomersPageWorld page;
   page.show();
   page.world.tester.tap(find::text("Archive"));
   page.world.tester.pumpAndSettle();
@@ -139,7 +139,7 @@ TEST(CustomersPage, TheArchiveHasNoEditButtonAndOffersRestore) {
 }
 
 TEST(CustomersPage, ASearchWithoutMatchesIsNotTheEmptyList) {
-  PageWorld page;
+  CustomersPageWorld page;
   page.show();
   page.world.tester.enterText(find::byType<kit::ui::EditableText>(), "zzz");
   page.world.tester.pumpAndSettle();
@@ -148,7 +148,7 @@ TEST(CustomersPage, ASearchWithoutMatchesIsNotTheEmptyList) {
 }
 
 TEST(CustomersPage, AFailedListOffersRetry) {
-  PageWorld page;
+  CustomersPageWorld page;
   page.customers->fail = true;
   page.show();
   EXPECT_TRUE(page.world.shows("Customers could not be loaded."));
@@ -158,7 +158,7 @@ TEST(CustomersPage, AFailedListOffersRetry) {
 }
 
 TEST(CustomersPage, ArchivingGoesThroughTheCardAndReloadsTheList) {
-  PageWorld page;
+  CustomersPageWorld page;
   page.show();
   const int before = page.customers->reads;
   page.world.tap("customer-archive-" + std::string(testing::kCardCustomer));
@@ -171,7 +171,7 @@ TEST(CustomersPage, ArchivingGoesThroughTheCardAndReloadsTheList) {
 }
 
 TEST(CustomersPage, ASwitchWhileTheConfirmationIsOpenLeavesTheListAlone) {
-  PageWorld page;
+  CustomersPageWorld page;
   page.show();
   page.world.tap("customer-archive-" + std::string(testing::kCardCustomer));
   ASSERT_TRUE(page.world.has("customer-record-save"));

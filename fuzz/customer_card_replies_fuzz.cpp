@@ -1,0 +1,55 @@
+// The customer card's replies from any JSON: the card, a page of each kind, a write receipt and the
+// duplicate candidates map the reply or refuse it with a FormatError. An accepted card names the customer
+// and organization asked for and is never read-only with a right; an accepted page holds at most 50
+// entries of the asked customer and a cursor whenever there is more.
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "src/features/customers/customer_card_store.h"
+
+namespace {
+constexpr const char* kCustomer = "c0ffee00-0000-4000-8000-000000000001";
+constexpr const char* kOrganization = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using talvaris::fuzz::require;
+  std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));
+  if (!reply) return 0;
+  try {
+    const talvaris::CustomerCardRead card = talvaris::readCustomerCardReply(*reply, kCustomer, kOrganization);
+    require(card.customer.id == kCustomer && card.customer.serviceCompanyId == kOrganization,
+            "card in scope");
+    require(!card.readOnly || (!card.canManage && !card.canArchive && !card.canEditParty),
+            "read-only has no rights");
+    require(card.revision >= 1, "card revision");
+  } catch (const kit::FormatError&) {
+  }
+  for (talvaris::CustomerCardRecordKind kind :
+       {talvaris::CustomerCardRecordKind::contact, talvaris::CustomerCardRecordKind::address,
+        talvaris::CustomerCardRecordKind::activity, talvaris::CustomerCardRecordKind::history}) {
+    try {
+      const talvaris::CustomerCardRecordsPage page = talvaris::readCustomerCardRecordsReply(
+          *reply, {.customerId = kCustomer, .kind = kind, .organizationId = kOrganization});
+      require(page.records.size() <= 50, "page size");
+      const bool history = kind == talvaris::CustomerCardRecordKind::history;
+      require(!page.hasMore || (history ? page.nextHistoryId : page.nextId).has_value(), "cursor when more");
+      for (const talvaris::CustomerCardRecord& record : page.records)
+        require(history || record.recordKind == talvaris::customerCardRecordKindName(kind),
+                "entry of the kind");
+    } catch (const kit::FormatError&) {
+    }
+  }
+  try {
+    const talvaris::CustomerCardWriteResult receipt = talvaris::readCustomerCardWriteReceipt(*reply);
+    require(receipt.revision >= 1, "receipt revision");
+  } catch (const kit::FormatError&) {
+  }
+  try {
+    require(talvaris::readCustomerDuplicateCandidates(*reply).size() <= 10, "at most 10 candidates");
+  } catch (const kit::FormatError&) {
+  }
+  return 0;
+}
