@@ -21,6 +21,8 @@ LocalArea customerCasesArea();
 LocalArea workOrderSectionsArea();
 LocalArea customerPortalArea();
 LocalArea customersArea();
+LocalArea dashboardArea();
+LocalArea deviceAnalyticsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -31,6 +33,7 @@ std::vector<LocalArea> localAreas() {
       customerCasesArea(),   workOrderSectionsArea(),
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
       customersArea(),       // after devices: its customers
+      dashboardArea(),       deviceAnalyticsArea(),
   };
 }
 

@@ -8,11 +8,13 @@
 #include "src/features/customer_cases/customer_cases_contributions.h"
 #include "src/features/customer_portal/customer_portal_access_section.h"
 #include "src/features/customers/customer_module_slot.h"
-#include "src/features/work_orders/work_orders_customer_contribution.h"
+#include "src/features/customers/customers_contributions.h"
 #include "src/features/service_requests/service_requests_customer_contribution.h"
+#include "src/features/work_orders/work_orders_customer_contribution.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customer_portal/customer_portal_access.h"
+#include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/module_slots/customer_module_contracts.h"
 #include "src/platform/platform_composition_providers.h"
 
@@ -160,6 +162,9 @@ std::vector<kit::Override> customerCardProviderOverrides() {
                 ref.watch(talvarisPlatformCompositionProvider);
             return std::make_shared<const CustomerModuleActionRegistry>(
                 std::vector<std::shared_ptr<const CustomerModuleAction>>{
+                    locationsCustomerModuleAction(),
+                    devicesCustomerContribution(ref.watch(backendClientProvider)),
+                    deviceAnalyticsCustomerContribution(),
                     customerPortalCustomerContribution(), customerCasesCustomerAction(),
                     workOrdersCustomerAction(ref.watch(backendClientProvider)),
                     serviceRequestsCustomerAction(ref.watch(backendClientProvider))},

@@ -25,6 +25,9 @@
 #include "src/features/account/personal_account_sections.h"
 #include "src/features/customer_cases/customer_cases_screens.h"
 #include "src/features/customers/customer_details_page.h"
+#include "src/features/customers/customers_contributions.h"
+#include "src/features/customers/customers_page.h"
+#include "src/features/dashboard/dashboard_page.h"
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/invitations/invitation_acceptance_page.h"
 #include "src/features/invitations/invitation_activation_page.h"
@@ -40,6 +43,7 @@
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
+#include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/device_details_page.h"
 #include "src/modules/devices/devices_overrides.h"
 #include "src/modules/devices/devices_page.h"
@@ -53,6 +57,7 @@
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
 #include "src/parties/party_sharing.h"
+#include "src/platform/dashboard_contribution.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
@@ -109,6 +114,12 @@ kit::Future<std::optional<std::string>> invitePersonFromPeopleSection(
   return invitePerson(context, request.organizationId, request.organizationName, request.snapshot);
 }
 
+std::shared_ptr<const TalvarisExtension> withTiles(
+    const std::shared_ptr<const TalvarisExtension>& extension,
+    const std::vector<std::shared_ptr<const DashboardContribution>>& tiles) {
+  return std::make_shared<const TalvarisExtension>(extension->withDashboardContributions(tiles));
+}
+
 }  // namespace
 
 std::vector<TalvarisProductModule> talvarisProductModules() {
@@ -126,9 +137,20 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
   //                      .overrides = [](const TalvarisCompositionRoot& root) {
   //                        return std::vector<kit::Override>{deviceStoreProvider.overrideWith(...)};
   //                      }});
+  // The organization's start page with the tiles of the extensions below.
+  modules.push_back(
+      {.name = "dashboard", .pages = {{"/", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                         return kit::ui::make<DashboardPage>();
+                                       }}}});
+  modules.push_back({.name = "customers_page",
+                     .pages = {{"/customers", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                  return kit::ui::make<CustomersPage>();
+                                }}}});
   modules.push_back(
       {.name = "devices",
-       .extensions = {customersExtension(), locationsExtension(), devicesExtension()},
+       .extensions = {withTiles(customersExtension(), {customersDashboardContribution()}),
+                      locationsExtension(), withTiles(devicesExtension(), {devicesDashboardContribution()}),
+                      withTiles(deviceAnalyticsExtension(), {deviceAnalyticsDashboardContribution()})},
        .pages = {{"/devices",
                   [](const WorkspaceRouteArguments& a) {
                     return kit::ui::make<DevicesPage>(a.value("ownership"));

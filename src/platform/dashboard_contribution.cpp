@@ -29,4 +29,25 @@ kit::Future<DashboardMetricResult> DashboardContribution::read(
   co_return result;
 }
 
+kit::Future<DashboardMetricResult> DashboardContribution::read(const std::string& organizationId,
+                                                               std::optional<DashboardMetricPeriod> period,
+                                                               DashboardMetricRpc rpc) const {
+  if (fields_.reader) co_return co_await read(organizationId, std::move(period));
+  DashboardMetricRequest request(definition_, organizationId, std::move(period));
+  if (!fields_.rpcReader || !rpc)
+    throw kit::StateError("Dashboard contribution " + fields_.metricId + " has no reader");
+  auto reader = fields_.rpcReader;
+  DashboardMetricResult result = co_await reader(rpc, request);
+  result.validateFor(request);
+  co_return result;
+}
+
+kit::Future<DashboardMetricResult> readDashboardMetricRpc(const DashboardMetricRpc& rpc, std::string function,
+                                                          const DashboardMetricRequest& request) {
+  const DashboardMetricRequest asked = request;
+  kit::Json params = kit::Json::object({{"organization_id_input", asked.organizationId()}});
+  kit::Json reply = co_await rpc(function, std::move(params));
+  co_return DashboardMetricResult::fromJson(reply, asked);
+}
+
 }  // namespace talvaris

@@ -13,6 +13,11 @@
 
 namespace talvaris {
 
+// Calls one backend function with named parameters and answers its reply; the dashboard hands it to the
+// readers that read through the backend.
+using DashboardMetricRpc =
+    std::function<kit::Future<kit::Json>(const std::string& function, kit::Json params)>;
+
 enum class DashboardMetricIcon { people, equipment, activity };
 
 class DashboardContribution {
@@ -29,6 +34,10 @@ class DashboardContribution {
     std::optional<std::string> targetKey{};
     std::vector<ModuleKey> refreshOnModuleKeys{};
     std::function<kit::Future<DashboardMetricResult>(const DashboardMetricRequest&)> reader{};
+    // A reader that calls the backend through the dashboard's function; used when `reader` is empty.
+    std::function<kit::Future<DashboardMetricResult>(const DashboardMetricRpc&,
+                                                     const DashboardMetricRequest&)>
+        rpcReader{};
   };
   // A KernelArgumentError "Invalid dashboard metric definition" or "Invalid dashboard contribution".
   explicit DashboardContribution(Fields fields);
@@ -48,11 +57,20 @@ class DashboardContribution {
   // Reads the value for the organization and checks that the answer belongs to the request.
   kit::Future<DashboardMetricResult> read(const std::string& organizationId,
                                           std::optional<DashboardMetricPeriod> period = std::nullopt) const;
+  // The same through `rpc` for a contribution with an rpcReader.
+  kit::Future<DashboardMetricResult> read(const std::string& organizationId,
+                                          std::optional<DashboardMetricPeriod> period,
+                                          DashboardMetricRpc rpc) const;
 
  private:
   Fields fields_;
   DashboardMetricDefinition definition_;
   OrderedKeySet<ModuleKey> refreshOn_;
 };
+
+// The reader of a snapshot metric RPC: `function` with the one parameter organization_id_input, its reply
+// checked against the request (DashboardMetricResult::fromJson).
+kit::Future<DashboardMetricResult> readDashboardMetricRpc(const DashboardMetricRpc& rpc, std::string function,
+                                                          const DashboardMetricRequest& request);
 
 }  // namespace talvaris

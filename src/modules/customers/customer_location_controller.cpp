@@ -42,6 +42,9 @@ const char* locationPhaseName(CustomerLocationLoadPhase phase) {
 
 }  // namespace
 
+CustomerLocationsReloadFailed::CustomerLocationsReloadFailed(std::exception_ptr cause)
+    : kit::StateError("Nie udało się odświeżyć lokalizacji."), cause_(std::move(cause)) {}
+
 std::string CustomerLocationLoadState::toString() const {
   return std::string("CustomerLocationLoadState(CustomerLocationLoadPhase.") + locationPhaseName(phase) + ")";
 }
@@ -253,7 +256,7 @@ kit::Future<void> CustomerLocationController::reloadAfterMutation(
   if (failure && current()) {
     all_.clear();
     publish(CustomerLocationLoadPhase::failure);
-    std::rethrow_exception(failure);
+    throw CustomerLocationsReloadFailed(failure);
   }
 }
 

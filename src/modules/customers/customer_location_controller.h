@@ -14,6 +14,7 @@
 
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
+#include "kit/core/errors.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/models/domain/customer_location.h"
@@ -24,6 +25,16 @@ namespace talvaris {
 class CustomerStore;
 class CustomerLocationStore;
 class LocationUsageGuard;
+
+// A change that was stored, after which the list could not be read again (the list shows its failure).
+class CustomerLocationsReloadFailed : public kit::StateError {
+ public:
+  explicit CustomerLocationsReloadFailed(std::exception_ptr cause);
+  const std::exception_ptr& cause() const { return cause_; }
+
+ private:
+  std::exception_ptr cause_;
+};
 
 enum class CustomerLocationLoadPhase { idle, loading, ready, empty, failure };
 
@@ -50,7 +61,7 @@ class CustomerLocationController : public kit::Notifier<std::vector<CustomerLoca
   // Each fails with kit::StateError "Brak aktywnej organizacji w sesji." (no context or capability),
   // "Aktywna organizacja zmieniła się. Spróbuj ponownie.", "Klient nie należy do aktywnej organizacji." or
   // "Nie znaleziono lokalizacji klienta.", or with the store's error; a failed reload after a stored
-  // change raises its error too.
+  // change raises CustomerLocationsReloadFailed, so that callers know the change itself was kept.
   kit::Future<void> addLocation(CustomerLocation location);
   kit::Future<void> updateLocation(CustomerLocation location);
   kit::Future<void> deleteLocation(std::string locationId);

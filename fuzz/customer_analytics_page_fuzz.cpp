@@ -1,0 +1,35 @@
+// The customer analytics page from any JSON: parseCustomerAnalyticsPage accepts it or refuses it with a
+// FormatError; an accepted page keeps the page rules (at most 50 rows, no device twice, counts of 0 or
+// more, finite costs, the cursor on the last row when there is more).
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "src/modules/device_analytics/device_analytics_module.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using talvaris::fuzz::require;
+  std::optional<kit::Json> reply = kit::json::tryParse(talvaris::fuzz::asText(data, size));
+  if (!reply) return 0;
+  static const talvaris::CustomerAnalyticsPageKey key{.customerId = "c-1", .organizationId = "org-1"};
+  std::optional<talvaris::CustomerAnalyticsPage> page;
+  try {
+    page = talvaris::parseCustomerAnalyticsPage(*reply, key);
+  } catch (const kit::FormatError&) {
+    return 0;
+  }
+  require(page->rows.size() <= 50, "at most 50 rows");
+  std::set<std::string> seen;
+  for (const talvaris::CustomerAnalyticsRow& row : page->rows) {
+    require(seen.insert(row.deviceId).second, "no device twice");
+    require(row.repairCount >= 0, "counts of 0 or more");
+    require(std::isfinite(row.totalRepairCost), "finite costs");
+  }
+  if (page->hasMore) {
+    require(!page->rows.empty() && page->nextId == page->rows.back().deviceId, "the cursor is the last row");
+  }
+  return 0;
+}

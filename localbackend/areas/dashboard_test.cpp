@@ -1,0 +1,114 @@
+// The dashboard and device analytics areas through the real client and the application's own readers:
+// the three tiles' counts, the owner-only repairs, the customer's device records and analytics pages.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/demo_ids.h"
+#include "src/features/customers/customers_contributions.h"
+#include "src/modules/device_analytics/device_analytics_module.h"
+#include "src/platform/dashboard_contribution.h"
+#include "src/testing/test_world.h"
+
+namespace talvaris::localbackend {
+
+namespace {
+
+struct DashboardAreaWorld : testing::TestWorld {
+  explicit DashboardAreaWorld(const char* email = "owner@demo.talvaris.test",
+                              const char* password = "demo-owner-1") {
+    installLocalAreas(*backend, {"accounts", "devices", "device_service", "dashboard", "device_analytics"});
+    signInOnTheWire(*client, loop, email, password);
+  }
+  DashboardMetricRpc rpc() {
+    std::shared_ptr<kit::backend::Client> c = client;
+    return [c](const std::string& function, kit::Json params) { return c->rpc(function, std::move(params)); };
+  }
+  template <class T>
+  kit::Future<T> settle(kit::Future<T> future) {
+    loop.runUntilIdle();
+    return future;
+  }
+  std::string refusal(const kit::Future<kit::Json>& future) {
+    try {
+      (void)future.value();
+    } catch (const kit::backend::BackendError& e) {
+      return e.code();
+    } catch (...) {
+    }
+    return "none";
+  }
+};
+
+TEST(DashboardArea, TheOwnerReadsTheThreeTiles) {
+  DashboardAreaWorld world;
+  struct Case {
+    std::shared_ptr<const DashboardContribution> tile;
+    std::int64_t atLeast;
+  };
+  for (const Case& c : std::vector<Case>{{customersDashboardContribution(), 3},
+                                         {devicesDashboardContribution(), 20},
+                                         {deviceAnalyticsDashboardContribution(), 1}}) {
+    SCOPED_TRACE(c.tile->metricId());
+    auto read = world.settle(c.tile->read(demo::kOrganizationId, std::nullopt, world.rpc()));
+    ASSERT_TRUE(read.hasValue());
+    ASSERT_TRUE(read.value().value().countValue());
+    EXPECT_GE(*read.value().value().countValue(), c.atLeast);
+  }
+}
+
+TEST(DashboardArea, MembersAndStrangersAreRefused) {
+  DashboardAreaWorld member("member@demo.talvaris.test", "demo-member-1");
+  auto params = kit::Json{{"organization_id_input", demo::kOrganizationId}};
+  EXPECT_EQ(
+      member.refusal(member.settle(member.client->rpc("get_device_analytics_dashboard_metric_v1", params))),
+      "42501");
+  auto devices = member.settle(member.client->rpc("get_devices_dashboard_metric_v1", params));
+  EXPECT_TRUE(devices.hasValue());
+  auto other = kit::Json{{"organization_id_input", demo::kSecondOrganizationId}};
+  EXPECT_EQ(member.refusal(member.settle(member.client->rpc("get_customers_dashboard_metric_v1", other))),
+            "42501");
+}
+
+TEST(DeviceAnalyticsArea, TheCustomersPagesMatchTheClientsFormats) {
+  DashboardAreaWorld world;
+  std::int64_t repairs = 0;
+  double cost = 0;
+  for (const kit::Json& row : world.backend->rows("customers").elements()) {
+    const std::string customer(row.at("id").asString());
+    SCOPED_TRACE(customer);
+    auto analytics = world.settle(world.client->rpc(
+        "get_customer_device_analytics_page", kit::Json{{"organization_id_input", demo::kOrganizationId},
+                                                        {"customer_id_input", customer},
+                                                        {"after_device_id_input", nullptr}}));
+    ASSERT_TRUE(analytics.hasValue());
+    CustomerAnalyticsPage page = parseCustomerAnalyticsPage(
+        analytics.value(), {.customerId = customer, .organizationId = demo::kOrganizationId});
+    for (const CustomerAnalyticsRow& r : page.rows) {
+      repairs += r.repairCount;
+      cost += r.totalRepairCost;
+    }
+    auto spec = devicesCustomerRecordsSpec(world.client);
+    const CustomerRef ref(demo::kOrganizationId, customer);
+    auto records = world.settle(spec->options().fetch(ref, std::nullopt));
+    ASSERT_TRUE(records.hasValue());
+    CustomerModuleRecordPage devices = spec->parse(records.value(), ref);
+    EXPECT_EQ(devices.records.size(), page.rows.size());
+    EXPECT_FALSE(devices.hasMore);
+  }
+  EXPECT_GE(repairs, 1);
+  EXPECT_GT(cost, 0);
+}
+
+TEST(DeviceAnalyticsArea, AnotherOrganizationsCustomerIsRefused) {
+  DashboardAreaWorld world;
+  auto reply = world.settle(world.client->rpc(
+      "get_devices_customer_records", kit::Json{{"organization_id_input", demo::kOrganizationId},
+                                                {"customer_id_input", "c7a1e3f5-2b4d-4f6a-8c0e-000000000099"},
+                                                {"after_id_input", nullptr}}));
+  EXPECT_EQ(world.refusal(reply), "22023");
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

@@ -1,0 +1,48 @@
+// What the customers, devices and locations modules contribute elsewhere: the dashboard tiles of active
+// customers and active devices, the customer card's locations action and the records of the customer's
+// devices (the records page of get_devices_customer_records, each opening its device page).
+//
+//   extension->withDashboardContributions({talvaris::customersDashboardContribution()});
+//   auto spec = talvaris::devicesCustomerRecordsSpec(client);   // spec->parse(reply, customerRef)
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "src/modules/module_slots/customer_module_contracts.h"
+
+namespace kit::backend {
+class Client;
+}  // namespace kit::backend
+
+namespace talvaris {
+
+class DashboardContribution;
+
+extern const CustomerModuleActionKey manageCustomerLocationsActionKey;  // "manage_customer_locations"
+
+// "customers.active_count" (get_customers_dashboard_metric_v1), sort order 100, target "customers.list".
+std::shared_ptr<const DashboardContribution> customersDashboardContribution();
+// "devices.active_count" (get_devices_dashboard_metric_v1), sort order 200, target "devices.list".
+std::shared_ptr<const DashboardContribution> devicesDashboardContribution();
+
+// Opens the customer's locations over the card.
+std::shared_ptr<const CustomerModuleAction> locationsCustomerModuleAction();
+
+// The customer's devices as a records section on the card, read through `client` (one spec for the
+// contribution's life, so that its pages stay the same pages).
+std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
+    std::shared_ptr<kit::backend::Client> client);
+
+// The customer's devices as module records, read through `client`.
+std::shared_ptr<const CustomerModuleRecordsSpec> devicesCustomerRecordsSpec(
+    std::shared_ptr<kit::backend::Client> client);
+// "/devices/<device id as one percent-encoded segment>".
+std::string deviceRecordRoute(const CustomerModuleRecord& record);
+// The device status label of a record's status in `languageColumn` (0 Polish, 1 English, 2 German); none
+// for no status or one that is not a device status.
+std::optional<std::string> deviceRecordStatusLabel(const std::optional<std::string>& status,
+                                                   int languageColumn);
+
+}  // namespace talvaris

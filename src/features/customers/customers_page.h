@@ -1,0 +1,23 @@
+// CustomersPage: the organization workspace's list of customers ("/customers"): the title with the add
+// action, active and archived customers, the search field and the customer table with its row actions.
+// Checks first that the acting person may open the customers screen; a changed organization context
+// builds a fresh view.
+//
+//   make<CustomersPage>()
+#pragma once
+
+#include <string>
+
+#include "kit/ui/consumer.h"
+
+namespace talvaris {
+
+class CustomersPage final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+};
+
+// The card's location: "/customers/<id>?organizationId=<organization>".
+std::string customerCardLocation(const std::string& customerId, const std::string& organizationId);
+
+}  // namespace talvaris

@@ -1,0 +1,27 @@
+// DashboardStrings: the organization dashboard's own texts (the role line and the member's guide); the
+// tiles' texts are B5Strings keys.
+//
+//   talvaris::DashboardStrings(*talvaris::lookupAppLocalizations("en")).yourRole();   // "Your role: "
+#pragma once
+
+#include <string_view>
+
+#include "src/l10n/area_strings.h"
+
+namespace kit::ui {
+class BuildContext;
+}  // namespace kit::ui
+
+namespace talvaris {
+
+class DashboardStrings : public AreaStrings {
+ public:
+  using AreaStrings::AreaStrings;
+  static DashboardStrings of(kit::ui::BuildContext& context);
+
+#define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
+#include "src/l10n/dashboard_texts.inc"
+#undef TALVARIS_TEXT
+};
+
+}  // namespace talvaris
