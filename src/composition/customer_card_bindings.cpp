@@ -4,9 +4,9 @@
 #include "kit/ui/widget.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/core/backend_client_provider.h"
-#include "src/features/customers/customer_card_store.h"
 #include "src/features/customer_cases/customer_cases_contributions.h"
 #include "src/features/customer_portal/customer_portal_access_section.h"
+#include "src/features/customers/customer_card_store.h"
 #include "src/features/customers/customer_module_slot.h"
 #include "src/features/customers/customers_contributions.h"
 #include "src/features/service_requests/service_requests_customer_contribution.h"
@@ -134,12 +134,14 @@ class CardCustomerPortalContactStore final : public CustomerPortalContactStore {
     const std::shared_ptr<CustomerCardStore> store = card_;
     kit::JsonObjectBuilder payload;
     payload.set("email", update.email);
-    co_await store->command(CustomerCardCommand{.command = "relationship.update",
-                                      .customerId = std::move(update.customerId),
-                                      .expectedRevision = update.expectedRevision,
-                                      .organizationId = std::move(update.organizationId),
-                                      .payload = std::move(payload).build(),
-                                      .requestId = std::move(update.requestId)});
+    // Named first: g++ 12 miscompiles a braced temporary inside co_await.
+    CustomerCardCommand command{.command = "relationship.update",
+                                .customerId = std::move(update.customerId),
+                                .expectedRevision = update.expectedRevision,
+                                .organizationId = std::move(update.organizationId),
+                                .payload = std::move(payload).build(),
+                                .requestId = std::move(update.requestId)};
+    co_await store->command(std::move(command));
   }
 
  private:
@@ -164,9 +166,8 @@ std::vector<kit::Override> customerCardProviderOverrides() {
                 std::vector<std::shared_ptr<const CustomerModuleAction>>{
                     locationsCustomerModuleAction(),
                     devicesCustomerContribution(ref.watch(backendClientProvider)),
-                    deviceAnalyticsCustomerContribution(),
-                    customerPortalCustomerContribution(), customerCasesCustomerAction(),
-                    workOrdersCustomerAction(ref.watch(backendClientProvider)),
+                    deviceAnalyticsCustomerContribution(), customerPortalCustomerContribution(),
+                    customerCasesCustomerAction(), workOrdersCustomerAction(ref.watch(backendClientProvider)),
                     serviceRequestsCustomerAction(ref.watch(backendClientProvider))},
                 *composition->moduleRegistry());
           }),

@@ -27,7 +27,8 @@ std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
     std::shared_ptr<kit::backend::Client> client);
 
 // The work orders' records section on the card, fed through `client`.
-std::shared_ptr<const CustomerModuleAction> workOrdersCustomerAction(std::shared_ptr<kit::backend::Client> client);
+std::shared_ptr<const CustomerModuleAction> workOrdersCustomerAction(
+    std::shared_ptr<kit::backend::Client> client);
 
 // The portal section's contact e-mail over the card: reads the card's rights and revision, and saves the
 // e-mail as the card command "relationship.update".

@@ -65,9 +65,11 @@ TEST(CustomerCardBindings, ThePortalContactIsTheCardsRightsAndRevision) {
 
 TEST(CustomerCardBindings, SavingTheContactIsOneRelationshipUpdateAndItsFailureIsKept) {
   ContactFixture f;
-  kit::Future<void> saved = f.contacts->updateEmail(CustomerPortalContactUpdate{
-      .customerId = "c-1", .organizationId = "org-1", .expectedRevision = 4, .email = "a@b.pl",
-      .requestId = "req-1"});
+  kit::Future<void> saved = f.contacts->updateEmail(CustomerPortalContactUpdate{.customerId = "c-1",
+                                                                                .organizationId = "org-1",
+                                                                                .expectedRevision = 4,
+                                                                                .email = "a@b.pl",
+                                                                                .requestId = "req-1"});
   f.loop.runUntilIdle();
   ASSERT_TRUE(saved.isReady());
   EXPECT_FALSE(saved.hasError());
