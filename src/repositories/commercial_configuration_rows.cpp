@@ -9,13 +9,12 @@ namespace {
 
 // A required number, cut to an integer (2.0 and 2.9 are 2).
 std::int64_t truncatedNumber(const kit::Json& row, std::string_view key, std::string_view context) {
-  return static_cast<std::int64_t>(rowNumber(row, key, context));
+  return rowTruncatedInt(row, key, context);
 }
 
 std::int64_t truncatedNumberOr(const kit::Json& row, std::string_view key, std::string_view context,
                                std::int64_t fallback) {
-  const std::optional<double> number = rowOptionalNumber(row, key, context);
-  return number ? static_cast<std::int64_t>(*number) : fallback;
+  return rowOptionalTruncatedInt(row, key, context).value_or(fallback);
 }
 
 // An integer when present: absent or null gives none, a fraction or another kind fails.

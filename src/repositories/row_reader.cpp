@@ -91,6 +91,22 @@ std::int64_t rowWholeNumber(const kit::Json& row, std::string_view key, std::str
   return static_cast<std::int64_t>(value);
 }
 
+std::int64_t rowTruncatedInt(const kit::Json& row, std::string_view key, std::string_view context) {
+  const double value = kit::json::requiredNumber(row, key, context);
+  if (rowMember(row, key, context)->isInteger()) return kit::json::requiredInt(row, key, context);
+  const double whole = std::trunc(value);
+  if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0)) {
+    failRowColumn(context, key, "is out of range");
+  }
+  return static_cast<std::int64_t>(whole);
+}
+
+std::optional<std::int64_t> rowOptionalTruncatedInt(const kit::Json& row, std::string_view key,
+                                                    std::string_view context) {
+  if (rowValue(row, key, context) == nullptr) return std::nullopt;
+  return rowTruncatedInt(row, key, context);
+}
+
 double rowNumber(const kit::Json& row, std::string_view key, std::string_view context) {
   return kit::json::requiredNumber(row, key, context);
 }

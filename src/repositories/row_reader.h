@@ -38,6 +38,10 @@ std::int64_t rowIntOr(const kit::Json& row, std::string_view key, std::string_vi
 // A numeric column that holds a count: a JSON integer, or a real without fraction (2.0). A fraction
 // (2.5) is refused, never cut off: a quantity read wrong corrupts stock and bills.
 std::int64_t rowWholeNumber(const kit::Json& row, std::string_view key, std::string_view context);
+// A number cut toward zero (2.9 is 2, -2.5 is -2); a real no int64 holds fails "is out of range".
+std::int64_t rowTruncatedInt(const kit::Json& row, std::string_view key, std::string_view context);
+std::optional<std::int64_t> rowOptionalTruncatedInt(const kit::Json& row, std::string_view key,
+                                                    std::string_view context);
 // Any finite number (integers too) as a real.
 double rowNumber(const kit::Json& row, std::string_view key, std::string_view context);
 double rowNumberOr(const kit::Json& row, std::string_view key, std::string_view context, double fallback);

@@ -74,6 +74,17 @@ TEST(RowReader, WholeNumbersAreReadWithoutCuttingAFraction) {
       [](const Json& row) { rowWholeNumber(row, "quantity", "usage"); });
 }
 
+TEST(RowReader, TruncatedIntegersCutTowardZeroAndRefuseWhatNoInt64Holds) {
+  EXPECT_EQ(rowTruncatedInt(Json{{"revision", 2.9}}, "revision", "offers"), 2);
+  EXPECT_EQ(rowTruncatedInt(Json{{"revision", -2.5}}, "revision", "offers"), -2);
+  EXPECT_EQ(rowTruncatedInt(Json{{"revision", 9007199254740993}}, "revision", "offers"), 9007199254740993);
+  EXPECT_EQ(rowOptionalTruncatedInt(Json{{"revision", nullptr}}, "revision", "offers"), std::nullopt);
+  expectRefusals({{"beyond the integers", {{"revision", 1e52}}, "offers: revision is out of range"},
+                  {"below the integers", {{"revision", -9.3e18}}, "offers: revision is out of range"},
+                  {"text", {{"revision", "2"}}, "offers: revision must be a number"}},
+                 [](const Json& row) { rowOptionalTruncatedInt(row, "revision", "offers"); });
+}
+
 TEST(RowReader, NumbersReadIntegersAsRealsAndDefault) {
   EXPECT_EQ(rowNumberOr(Json{{"labor_cost", 120}}, "labor_cost", "reports", 0), 120.0);
   EXPECT_EQ(rowNumberOr(Json::object(), "labor_cost", "reports", 0), 0.0);

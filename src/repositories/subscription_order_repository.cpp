@@ -65,8 +65,7 @@ SubscriptionOrderStatus subscriptionOrderStatusFromCode(const std::optional<std:
 SubscriptionOrder SubscriptionOrder::fromJson(const kit::Json& order) {
   kit::json::asObject(order, kOrderContext);
   SubscriptionOrder o;
-  const std::optional<double> revision = rowOptionalNumber(order, "commerce_revision", kOrderContext);
-  o.commerceRevision = revision ? static_cast<std::int64_t>(*revision) : 1;
+  o.commerceRevision = rowOptionalTruncatedInt(order, "commerce_revision", kOrderContext).value_or(1);
   o.paymentMethod = rowOptionalText(order, "payment_method", kOrderContext).value_or("bank_transfer");
   o.paymentState = rowOptionalText(order, "payment_state", kOrderContext);
   o.id = rowText(order, "id", kOrderContext);
