@@ -82,6 +82,49 @@ std::string requiredTextParam(const kit::Json& params, const char* name) {
   return text;
 }
 
+std::optional<std::string> optionalTextParam(const kit::Json& params, const char* name) {
+  const kit::Json* value = params.isObject() ? params.find(name) : nullptr;
+  if (value == nullptr || value->isNull()) return std::nullopt;
+  if (!value->isString()) refuse("22023", std::string(name) + " must be text");
+  return std::string(value->asString());
+}
+
+kit::Json customerRecordsPage(std::vector<kit::Json> rows, std::string_view sourceModule,
+                              const std::string& organization, const std::string& customer,
+                              const std::optional<std::string>& after) {
+  std::sort(rows.begin(), rows.end(),
+            [](const kit::Json& a, const kit::Json& b) { return textOf(a, "id") < textOf(b, "id"); });
+  constexpr std::size_t kPage = 50;
+  kit::JsonArrayBuilder records;
+  std::size_t taken = 0;
+  bool hasMore = false;
+  std::string last;
+  for (const kit::Json& row : rows) {
+    if (after && textOf(row, "id") <= *after) continue;
+    if (taken == kPage) {
+      hasMore = true;
+      break;
+    }
+    records.push(kit::Json{{"id", textOf(row, "id")},
+                           {"sourceRecordId", textOf(row, "id")},
+                           {"title", textOf(row, "title")},
+                           {"subtitle", kit::Json()},
+                           {"status", textOf(row, "status")},
+                           {"updatedAt", textOf(row, "updated_at")},
+                           {"eventId", kit::Json()}});
+    last = textOf(row, "id");
+    ++taken;
+  }
+  return kit::Json{{"schemaVersion", 1},
+                   {"sourceModule", std::string(sourceModule)},
+                   {"organizationId", organization},
+                   {"customerId", customer},
+                   {"records", std::move(records).build()},
+                   {"hasMore", hasMore},
+                   {"nextId", hasMore ? kit::Json(last) : kit::Json()},
+                   {"observedAt", nowIso()}};
+}
+
 int updateRows(kit::backend::testing::FakeBackend& backend, const std::string& table,
                const std::function<bool(const kit::Json&)>& match,
                const std::function<kit::Json(kit::Json)>& change) {

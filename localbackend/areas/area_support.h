@@ -13,7 +13,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
@@ -45,6 +48,14 @@ void requirePlatformOwner(const kit::backend::testing::FakeBackend& backend,
 [[noreturn]] void refuse(const std::string& code, const std::string& message);
 // A text parameter, trimmed of ASCII spaces; missing, not text or blank is refused with 22023.
 std::string requiredTextParam(const kit::Json& params, const char* name);
+// A text parameter that may be missing or null (none then); another kind is refused with 22023.
+std::optional<std::string> optionalTextParam(const kit::Json& params, const char* name);
+
+// One page (50) of a customer's records in the card's records format, from `rows` of any order: by id,
+// after the cursor, each row's id, title, status and updated_at; "nextId" when more follow.
+kit::Json customerRecordsPage(std::vector<kit::Json> rows, std::string_view sourceModule,
+                              const std::string& organization, const std::string& customer,
+                              const std::optional<std::string>& after);
 
 // Changes the rows `match` selects with `change`; returns how many. The table keeps its primary key.
 int updateRows(kit::backend::testing::FakeBackend& backend, const std::string& table,

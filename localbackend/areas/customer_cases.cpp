@@ -112,13 +112,6 @@ Json reachableCase(const FakeBackend& backend, const MembershipOf& caller, const
   refuse("42501", "case not reachable");
 }
 
-std::optional<std::string> caseOptionalText(const Json& params, const char* name) {
-  const Json* value = params.find(name);
-  if (value == nullptr || value->isNull()) return std::nullopt;
-  if (!value->isString()) refuse("22023", std::string(name) + " must be text");
-  return std::string(value->asString());
-}
-
 // Items after the cursor, at most a page; the next cursor when more follow.
 template <class Id>
 Json casePageOf(const std::vector<Json>& items, const std::optional<std::string>& after, Id idOf,
@@ -141,7 +134,7 @@ Json casePageOf(const std::vector<Json>& items, const std::optional<std::string>
 Json listCases(const FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   const MembershipOf caller = requireCaseCaller(backend, context, organization);
-  std::optional<std::string> customer = caseOptionalText(params, "customer_id_input");
+  std::optional<std::string> customer = optionalTextParam(params, "customer_id_input");
   if (caller.role == "customer") {
     if (customer && *customer != caller.customerId) refuse("42501", "another customer's cases");
     customer = caller.customerId;
@@ -156,7 +149,7 @@ Json listCases(const FakeBackend& backend, const CallContext& context, const Jso
   std::vector<Json> cases;
   for (const Json& row : rows) cases.push_back(caseJson(backend, row));
   return casePageOf(
-      cases, caseOptionalText(params, "after_id_input"),
+      cases, optionalTextParam(params, "after_id_input"),
       [](const Json& c) { return std::string(c["caseId"].asString()); }, "cases",
       Json{{"schemaVersion", 1}, {"organizationId", organization}});
 }
@@ -176,7 +169,7 @@ Json caseDetail(const FakeBackend& backend, const CallContext& context, const Js
   const bool terminal = textOf(row, "state") == "closed" || textOf(row, "state") == "rejected" ||
                         textOf(row, "state") == "cancelled";
   Json page = casePageOf(
-      messages, caseOptionalText(params, "after_message_id_input"),
+      messages, optionalTextParam(params, "after_message_id_input"),
       [](const Json& m) { return std::string(m["messageId"].asString()); }, "messages",
       Json{{"case", caseJson(backend, row)}, {"canManage", caller.staff()}, {"canWrite", !terminal}});
   kit::JsonObjectBuilder reply(page);
@@ -188,13 +181,13 @@ Json caseDetail(const FakeBackend& backend, const CallContext& context, const Js
 Json caseTargets(const FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   const MembershipOf caller = requireCaseCaller(backend, context, organization);
-  std::optional<std::string> customer = caseOptionalText(params, "customer_id_input");
+  std::optional<std::string> customer = optionalTextParam(params, "customer_id_input");
   if (caller.role == "customer") customer = caller.customerId;
   std::vector<Json> targets;
   if (organization == demo::kOrganizationId && customer == std::string(demo::kPortalCustomerId))
     targets.push_back(caseDemoTarget());
   return casePageOf(
-      targets, caseOptionalText(params, "after_id_input"),
+      targets, optionalTextParam(params, "after_id_input"),
       [](const Json& t) { return std::string(t["id"].asString()); }, "targets", Json::object());
 }
 
@@ -341,7 +334,7 @@ Json listDocuments(const FakeBackend& backend, const CallContext& context, const
        selectRows(backend, kCaseDocuments, [&](const Json& r) { return r["case_id"] == row["id"]; }))
     documents.push_back(caseDocumentJson(d));
   return casePageOf(
-      documents, caseOptionalText(params, "after_id_input"),
+      documents, optionalTextParam(params, "after_id_input"),
       [](const Json& d) { return std::string(d["documentId"].asString()); }, "documents",
       Json{{"organizationId", organization}, {"caseId", row["id"]}});
 }

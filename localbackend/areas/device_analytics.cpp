@@ -40,13 +40,6 @@ void requireCustomerOf(const FakeBackend& backend, const std::string& organizati
   if (!found) refuse("22023", "customer not in organization");
 }
 
-std::optional<std::string> cursorParam(const Json& params, const char* name) {
-  const Json* value = params.find(name);
-  if (value == nullptr || value->isNull()) return std::nullopt;
-  if (!value->isString()) refuse("22023", std::string("invalid ") + name);
-  return std::string(value->asString());
-}
-
 // The customer's active devices after the cursor, in id order, one more than a page.
 std::vector<Json> devicePage(const FakeBackend& backend, const std::string& organizationId,
                              const std::string& customerId, const std::optional<std::string>& after) {
@@ -101,8 +94,8 @@ LocalArea deviceAnalyticsArea() {
                   requireMember(*b, c, organization, {"owner"});
                   const std::string customer = requiredTextParam(params, "customer_id_input");
                   requireCustomerOf(*b, organization, customer);
-                  std::vector<Json> devices =
-                      devicePage(*b, organization, customer, cursorParam(params, "after_device_id_input"));
+                  std::vector<Json> devices = devicePage(*b, organization, customer,
+                                                         optionalTextParam(params, "after_device_id_input"));
                   const bool more = devices.size() > kPageSize;
                   if (more) devices.resize(kPageSize);
                   kit::JsonArrayBuilder rows;
@@ -122,7 +115,7 @@ LocalArea deviceAnalyticsArea() {
                   const std::string customer = requiredTextParam(params, "customer_id_input");
                   requireCustomerOf(*b, organization, customer);
                   std::vector<Json> devices =
-                      devicePage(*b, organization, customer, cursorParam(params, "after_id_input"));
+                      devicePage(*b, organization, customer, optionalTextParam(params, "after_id_input"));
                   const bool more = devices.size() > kPageSize;
                   if (more) devices.resize(kPageSize);
                   kit::JsonArrayBuilder records;

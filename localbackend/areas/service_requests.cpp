@@ -105,13 +105,6 @@ Json demoRequestRows() {
   return std::move(rows).build();
 }
 
-std::optional<std::string> serviceRequestOptionalText(const Json& params, const char* name) {
-  const Json* value = params.find(name);
-  if (value == nullptr || value->isNull()) return std::nullopt;
-  if (!value->isString()) refuse("22023", std::string(name) + " must be text");
-  return std::string(value->asString());
-}
-
 bool belongsTo(const Json& row, const char* column, const std::string& organization) {
   return textOf(row, column) == organization;
 }
@@ -124,9 +117,9 @@ Json validatedFields(const FakeBackend& backend, const Json& params, const std::
   const std::string priority = requiredTextParam(params, "priority_input");
   if (priority != "low" && priority != "normal" && priority != "high" && priority != "critical")
     refuse("22023", "unknown priority");
-  const std::optional<std::string> customer = serviceRequestOptionalText(params, "customer_id_input");
-  const std::optional<std::string> device = serviceRequestOptionalText(params, "device_id_input");
-  const std::optional<std::string> due = serviceRequestOptionalText(params, "due_date_input");
+  const std::optional<std::string> customer = optionalTextParam(params, "customer_id_input");
+  const std::optional<std::string> device = optionalTextParam(params, "device_id_input");
+  const std::optional<std::string> due = optionalTextParam(params, "due_date_input");
   if (customer) {
     const auto found = selectRows(backend, "customers", [&](const Json& row) {
       return textOf(row, "id") == *customer && belongsTo(row, "service_company_id", organization) &&
@@ -219,40 +212,12 @@ bool isOpen(const std::string& status) {
 
 Json customerRecords(const FakeBackend& backend, const std::string& organization, const std::string& customer,
                      const std::optional<std::string>& after) {
-  std::vector<Json> rows = selectRows(backend, kRequests, [&](const Json& row) {
-    return belongsTo(row, "organization_id", organization) && textOf(row, "customer_id") == customer;
-  });
-  std::sort(rows.begin(), rows.end(),
-            [](const Json& a, const Json& b) { return textOf(a, "id") < textOf(b, "id"); });
-  constexpr std::size_t kPage = 50;
-  kit::JsonArrayBuilder records;
-  std::size_t taken = 0;
-  bool hasMore = false;
-  std::string last;
-  for (const Json& row : rows) {
-    if (after && textOf(row, "id") <= *after) continue;
-    if (taken == kPage) {
-      hasMore = true;
-      break;
-    }
-    records.push(Json{{"id", textOf(row, "id")},
-                      {"sourceRecordId", textOf(row, "id")},
-                      {"title", textOf(row, "title")},
-                      {"subtitle", Json()},
-                      {"status", textOf(row, "status")},
-                      {"updatedAt", textOf(row, "updated_at")},
-                      {"eventId", Json()}});
-    last = textOf(row, "id");
-    ++taken;
-  }
-  return Json{{"schemaVersion", 1},
-              {"sourceModule", "service_requests"},
-              {"organizationId", organization},
-              {"customerId", customer},
-              {"records", std::move(records).build()},
-              {"hasMore", hasMore},
-              {"nextId", hasMore ? Json(last) : Json()},
-              {"observedAt", nowIso()}};
+  return customerRecordsPage(selectRows(backend, kRequests,
+                                        [&](const Json& row) {
+                                          return belongsTo(row, "organization_id", organization) &&
+                                                 textOf(row, "customer_id") == customer;
+                                        }),
+                             "service_requests", organization, customer, after);
 }
 
 void installServiceRequestRpcs(FakeBackend& backend) {
@@ -303,7 +268,7 @@ void installServiceRequestRpcs(FakeBackend& backend) {
     const MembershipOf member = requireMember(*b, call, org);
     (void)member;
     const std::string customer = requiredTextParam(params, "customer_id_input");
-    return customerRecords(*b, org, customer, serviceRequestOptionalText(params, "after_id_input"));
+    return customerRecords(*b, org, customer, optionalTextParam(params, "after_id_input"));
   });
 }
 

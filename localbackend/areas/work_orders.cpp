@@ -133,39 +133,10 @@ Json workOrderRecordsPage(const FakeBackend& backend, const std::string& organiz
     return textOf(row, "id") == customer && textOf(row, "service_company_id") == organization;
   });
   if (owned.empty()) refuse("42501", "customer of another organization");
-  std::vector<Json> rows = selectRows(
-      backend, kWorkOrders, [&](const Json& row) { return textOf(row, "customer_id") == customer; });
-  std::sort(rows.begin(), rows.end(),
-            [](const Json& a, const Json& b) { return textOf(a, "id") < textOf(b, "id"); });
-  constexpr std::size_t kPage = 50;
-  kit::JsonArrayBuilder records;
-  std::size_t taken = 0;
-  bool hasMore = false;
-  std::string last;
-  for (const Json& row : rows) {
-    if (after && textOf(row, "id") <= *after) continue;
-    if (taken == kPage) {
-      hasMore = true;
-      break;
-    }
-    records.push(Json{{"id", textOf(row, "id")},
-                      {"sourceRecordId", textOf(row, "id")},
-                      {"title", textOf(row, "title")},
-                      {"subtitle", Json()},
-                      {"status", textOf(row, "status")},
-                      {"updatedAt", textOf(row, "updated_at")},
-                      {"eventId", Json()}});
-    last = textOf(row, "id");
-    ++taken;
-  }
-  return Json{{"schemaVersion", 1},
-              {"sourceModule", "machine_service_work_orders"},
-              {"organizationId", organization},
-              {"customerId", customer},
-              {"records", std::move(records).build()},
-              {"hasMore", hasMore},
-              {"nextId", hasMore ? Json(last) : Json()},
-              {"observedAt", nowIso()}};
+  return customerRecordsPage(
+      selectRows(backend, kWorkOrders,
+                 [&](const Json& row) { return textOf(row, "customer_id") == customer; }),
+      "machine_service_work_orders", organization, customer, after);
 }
 
 void installWorkOrderRpcs(FakeBackend& backend) {
@@ -174,13 +145,7 @@ void installWorkOrderRpcs(FakeBackend& backend) {
     const std::string org = requiredTextParam(params, "organization_id_input");
     requireMember(*b, call, org);
     const std::string customer = requiredTextParam(params, "customer_id_input");
-    const Json* after = params.find("after_id_input");
-    std::optional<std::string> cursor;
-    if (after != nullptr && !after->isNull()) {
-      if (!after->isString()) refuse("22023", "after_id_input must be text");
-      cursor = std::string(after->asString());
-    }
-    return workOrderRecordsPage(*b, org, customer, cursor);
+    return workOrderRecordsPage(*b, org, customer, optionalTextParam(params, "after_id_input"));
   });
 }
 
