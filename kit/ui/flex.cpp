@@ -177,4 +177,15 @@ WidgetPtr Spacer::build(BuildContext&) const {
   return make<Expanded>(SizedBox::shrink(), flex);
 }
 
+WidgetList withVerticalGaps(WidgetList children, double gap) {
+  WidgetList spaced;
+  spaced.reserve(children.size() * 2);
+  for (WidgetPtr& child : children) {
+    if (!child) continue;
+    if (!spaced.empty() && gap > 0) spaced.push_back(SizedBox::ofHeight(gap));
+    spaced.push_back(std::move(child));
+  }
+  return spaced;
+}
+
 }  // namespace kit::ui

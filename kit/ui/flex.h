@@ -64,4 +64,7 @@ class Spacer final : public StatelessWidget {
   const int flex;
 };
 
+// The children (none skipped but null ones) with a `gap`-high box between each two, for a column.
+WidgetList withVerticalGaps(WidgetList children, double gap);
+
 }  // namespace kit::ui

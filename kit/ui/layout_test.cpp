@@ -67,6 +67,13 @@ TEST(Layout, FlexSharesFreeSpaceByFactorsAfterFixedChildren) {
            make<Row>(WidgetList{make<Flexible>(box("loose", 40, 10)), make<Spacer>(), box("end", 20, 10)}))),
        // Free 280 split 140/140: the loose child keeps 40 of its share, the spacer all of its 140.
        {{"loose", Rect::fromLTWH(0, 20, 40, 10)}, {"end", Rect::fromLTWH(180, 20, 20, 10)}}},
+      {"gaps between children only, null children left out",
+       topLeft(make<Column>(
+           withVerticalGaps(WidgetList{box("a", 10, 40), nullptr, box("b", 10, 20), box("c", 10, 5)}, 12),
+           FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start})),
+       {{"a", Rect::fromLTWH(0, 0, 10, 40)},
+        {"b", Rect::fromLTWH(0, 52, 10, 20)},
+        {"c", Rect::fromLTWH(0, 84, 10, 5)}}},
       {"space evenly",
        topLeft(make<SizedBox>(100, 10,
                               make<Row>(WidgetList{box("a", 20, 10), box("b", 20, 10)},

@@ -32,11 +32,7 @@ using shared::controls::AppButtonSize;
 using shared::controls::AppButtonVariant;
 
 ui::WidgetPtr partyCardColumn(ui::WidgetList children, double gap) {
-  ui::WidgetList spaced;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (i > 0) spaced.push_back(ui::SizedBox::ofHeight(gap));
-    spaced.push_back(std::move(children[i]));
-  }
+  ui::WidgetList spaced = ui::withVerticalGaps(std::move(children), gap);
   return ui::make<ui::Column>(std::move(spaced),
                               ui::FlexOptions{.crossAxisAlignment = ui::CrossAxisAlignment::start,
                                               .mainAxisSize = ui::MainAxisSize::min});

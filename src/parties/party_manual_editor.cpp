@@ -55,11 +55,7 @@ std::optional<std::string> textOf(const std::vector<std::pair<std::string, std::
 }
 
 ui::WidgetPtr manualColumn(ui::WidgetList children, double gap) {
-  ui::WidgetList spaced;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (i > 0) spaced.push_back(ui::SizedBox::ofHeight(gap));
-    spaced.push_back(std::move(children[i]));
-  }
+  ui::WidgetList spaced = ui::withVerticalGaps(std::move(children), gap);
   return ui::make<ui::Column>(std::move(spaced),
                               ui::FlexOptions{.crossAxisAlignment = ui::CrossAxisAlignment::stretch,
                                               .mainAxisSize = ui::MainAxisSize::min});

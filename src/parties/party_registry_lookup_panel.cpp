@@ -25,11 +25,7 @@ namespace ui = kit::ui;
 namespace material = kit::ui::material;
 
 ui::WidgetPtr lookupColumn(ui::WidgetList children, double gap) {
-  ui::WidgetList spaced;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (i > 0) spaced.push_back(ui::SizedBox::ofHeight(gap));
-    spaced.push_back(std::move(children[i]));
-  }
+  ui::WidgetList spaced = ui::withVerticalGaps(std::move(children), gap);
   return ui::make<ui::Column>(std::move(spaced),
                               ui::FlexOptions{.crossAxisAlignment = ui::CrossAxisAlignment::stretch,
                                               .mainAxisSize = ui::MainAxisSize::min});

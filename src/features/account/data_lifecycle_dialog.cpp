@@ -107,11 +107,7 @@ class DataLifecycleDialogState final : public ConsumerState<DataLifecycleDialog>
         casesView(context, strings, children);
       }
     }
-    WidgetList spaced;
-    for (auto& child : children) {
-      if (!spaced.empty()) spaced.push_back(SizedBox::ofHeight(8));
-      spaced.push_back(std::move(child));
-    }
+    WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), 8);
     const bool locked = busy_ && isCurrent;
     return make<PopScope>(
         make<AlertDialog>(AlertDialogOptions{

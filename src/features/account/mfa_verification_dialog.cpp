@@ -97,11 +97,7 @@ class MfaVerificationDialogState final : public ConsumerState<MfaVerificationDia
                                                              if (!busy_) verify();
                                                            }}));
     }
-    WidgetList spaced;
-    for (auto& child : children) {
-      if (!spaced.empty()) spaced.push_back(SizedBox::ofHeight(12));
-      spaced.push_back(std::move(child));
-    }
+    WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), 12);
     return make<AlertDialog>(AlertDialogOptions{
         .title = std::string(strings.text("mfa")),
         .content = make<SizedBox>(

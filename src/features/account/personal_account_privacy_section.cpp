@@ -105,11 +105,7 @@ class PrivacySectionState final : public ConsumerState<PersonalAccountPrivacySec
                                                             : std::function<void()>{}}));
       }
     }
-    WidgetList spaced;
-    for (auto& child : children) {
-      if (!spaced.empty()) spaced.push_back(SizedBox::ofHeight(8));
-      spaced.push_back(std::move(child));
-    }
+    WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), 8);
     return make<shared::controls::AppSection>(
         shared::controls::AppSectionOptions{.title = std::string(strings.text("privacySection")),
                                             .icon = "privacy_tip"},

@@ -237,11 +237,7 @@ class CustomerCaseDocumentsState final : public kit::ui::ConsumerState<CustomerC
       if (!paging.empty())
         children.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
     }
-    WidgetList spaced;
-    for (WidgetPtr& child : children) {
-      if (!spaced.empty()) spaced.push_back(kit::ui::SizedBox::ofHeight(8));
-      spaced.push_back(std::move(child));
-    }
+    WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), 8);
     return kit::ui::keyed<kit::ui::Column>(
         kit::ui::Key("case-files"), std::move(spaced),
         kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,

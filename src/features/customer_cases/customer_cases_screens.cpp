@@ -51,12 +51,7 @@ bool scopeIsLive(kit::ui::WidgetRef& ref, const CaseScope& scope) {
 
 WidgetPtr spacedColumn(WidgetList children, double gap = 8,
                        kit::ui::CrossAxisAlignment cross = kit::ui::CrossAxisAlignment::stretch) {
-  WidgetList spaced;
-  for (WidgetPtr& child : children) {
-    if (!child) continue;
-    if (!spaced.empty()) spaced.push_back(kit::ui::SizedBox::ofHeight(gap));
-    spaced.push_back(std::move(child));
-  }
+  WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), gap);
   return make<kit::ui::Column>(
       std::move(spaced),
       kit::ui::FlexOptions{.crossAxisAlignment = cross, .mainAxisSize = kit::ui::MainAxisSize::min});

@@ -333,11 +333,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
                 changed([&] { draft_.primary = v.value_or(false); });
               })
                                    : std::function<void(std::optional<bool>)>()}));
-    WidgetList spaced;
-    for (WidgetPtr& child : children) {
-      if (!spaced.empty()) spaced.push_back(kit::ui::SizedBox::ofHeight(12));
-      spaced.push_back(std::move(child));
-    }
+    WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), 12);
     return make<material::Form>(
         make<kit::ui::Column>(std::move(spaced),
                               kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
@@ -389,11 +385,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
                                                      kit::ui::TextOptions{.style = style}));
       }
     }
-    WidgetList spaced;
-    for (WidgetPtr& child : body) {
-      if (!spaced.empty()) spaced.push_back(kit::ui::SizedBox::ofHeight(12));
-      spaced.push_back(std::move(child));
-    }
+    WidgetList spaced = kit::ui::withVerticalGaps(std::move(body), 12);
     std::vector<WidgetPtr> actions{kit::ui::keyed<material::TextButton>(
         kit::ui::Key("customer-record-close"), std::string(s.text("customerClose")),
         material::ButtonOptions{.onPressed = [this] { kit::spawn(close()); }})};

@@ -50,12 +50,7 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 WidgetPtr column(WidgetList children, double spacing = 0) {
-  WidgetList spaced;
-  for (WidgetPtr& child : children) {
-    if (!child) continue;
-    if (spacing > 0 && !spaced.empty()) spaced.push_back(kit::ui::SizedBox::ofHeight(spacing));
-    spaced.push_back(std::move(child));
-  }
+  WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), spacing);
   return make<kit::ui::Column>(
       std::move(spaced), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                               .mainAxisSize = kit::ui::MainAxisSize::min});

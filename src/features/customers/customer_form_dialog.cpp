@@ -471,11 +471,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                                         *card_->customer.address));
     out.push_back(make<kit::ui::Text>(std::string(s.text("postalManageInCustomerCard")),
                                       kit::ui::TextOptions{.style = theme.textTheme.bodySmall}));
-    WidgetList spaced;
-    for (WidgetPtr& child : out) {
-      if (!spaced.empty()) spaced.push_back(kit::ui::SizedBox::ofHeight(10));
-      spaced.push_back(std::move(child));
-    }
+    WidgetList spaced = kit::ui::withVerticalGaps(std::move(out), 10);
     return make<kit::ui::IgnorePointer>(
         blocked, make<material::Form>(
                      make<kit::ui::Column>(
@@ -551,11 +547,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                                                      kit::ui::TextOptions{.style = style}));
       }
     }
-    WidgetList spaced;
-    for (WidgetPtr& child : body) {
-      if (!spaced.empty()) spaced.push_back(kit::ui::SizedBox::ofHeight(14));
-      spaced.push_back(std::move(child));
-    }
+    WidgetList spaced = kit::ui::withVerticalGaps(std::move(body), 14);
     std::vector<WidgetPtr> actions{kit::ui::keyed<material::TextButton>(
         kit::ui::Key("customer-form-close"), std::string(s.text("close")),
         material::ButtonOptions{.onPressed = saving_

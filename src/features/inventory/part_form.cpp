@@ -234,11 +234,7 @@ WidgetPtr readOnlyCatalogValue(kit::ui::BuildContext& context, const std::string
 }
 
 WidgetPtr formColumn(WidgetList children, double gap) {
-  WidgetList spaced;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (i > 0) spaced.push_back(kit::ui::SizedBox::ofHeight(gap));
-    spaced.push_back(std::move(children[i]));
-  }
+  WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), gap);
   return make<kit::ui::Column>(
       std::move(spaced), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                               .mainAxisSize = kit::ui::MainAxisSize::min});

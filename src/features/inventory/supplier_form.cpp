@@ -62,11 +62,7 @@ Supplier buildSupplierFromForm(const std::optional<Supplier>& edited, const Supp
 namespace {
 
 WidgetPtr supplierFormColumn(WidgetList children) {
-  WidgetList spaced;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (i > 0) spaced.push_back(kit::ui::SizedBox::ofHeight(12));
-    spaced.push_back(std::move(children[i]));
-  }
+  WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), 12);
   return make<kit::ui::Column>(
       std::move(spaced), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                               .mainAxisSize = kit::ui::MainAxisSize::min});

@@ -256,11 +256,7 @@ WidgetPtr WorkOrderDetailsSections::build(kit::ui::BuildContext& context, kit::u
     }
   }
   if (shown.empty()) return kit::ui::SizedBox::shrink();
-  WidgetList spaced;
-  for (WidgetPtr& widget : shown) {
-    if (!spaced.empty()) spaced.push_back(kit::ui::SizedBox::ofHeight(16));
-    spaced.push_back(std::move(widget));
-  }
+  WidgetList spaced = kit::ui::withVerticalGaps(std::move(shown), 16);
   const std::string scopeKey = std::to_string(epoch) + "|" + std::to_string(snapshot.epoch) + "|" +
                                snapshot.fingerprint->organizationId.value() + "|" +
                                snapshot.fingerprint->membershipRole;

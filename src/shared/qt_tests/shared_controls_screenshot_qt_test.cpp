@@ -63,11 +63,7 @@ std::optional<AppReleaseManifest> screenshotManifest() {
 }
 
 WidgetPtr column(WidgetList children, double gap = 12) {
-  WidgetList spaced;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (i > 0) spaced.push_back(kit::ui::SizedBox::ofHeight(gap));
-    spaced.push_back(children[i]);
-  }
+  WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), gap);
   return make<kit::ui::Column>(
       std::move(spaced), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                               .mainAxisSize = kit::ui::MainAxisSize::min});
