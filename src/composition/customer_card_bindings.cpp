@@ -141,12 +141,14 @@ class CardCustomerPortalContactStore final : public CustomerPortalContactStore {
     const std::shared_ptr<CustomerCardStore> store = card_;
     kit::JsonObjectBuilder payload;
     payload.set("email", update.email);
-    co_await store->command(CustomerCardCommand{.command = "relationship.update",
-                                                .customerId = std::move(update.customerId),
-                                                .expectedRevision = update.expectedRevision,
-                                                .organizationId = std::move(update.organizationId),
-                                                .payload = std::move(payload).build(),
-                                                .requestId = std::move(update.requestId)});
+    // Named first: g++ 12 mishandles a braced temporary inside co_await.
+    CustomerCardCommand command{.command = "relationship.update",
+                                .customerId = std::move(update.customerId),
+                                .expectedRevision = update.expectedRevision,
+                                .organizationId = std::move(update.organizationId),
+                                .payload = std::move(payload).build(),
+                                .requestId = std::move(update.requestId)};
+    co_await store->command(std::move(command));
   }
 
  private:
