@@ -1,9 +1,14 @@
 // The customer card's store and contribution registry bindings.
 #include "src/composition/customer_card_bindings.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "kit/ui/widget.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/core/backend_client_provider.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/features/customer_cases/customer_cases_contributions.h"
 #include "src/features/customer_portal/customer_portal_access_section.h"
 #include "src/features/customers/customer_card_store.h"
@@ -16,6 +21,8 @@
 #include "src/modules/customer_portal/customer_portal_access.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/module_slots/customer_module_contracts.h"
+#include "src/platform/module_registry.h"
+#include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 
 namespace talvaris {
@@ -134,7 +141,7 @@ class CardCustomerPortalContactStore final : public CustomerPortalContactStore {
     const std::shared_ptr<CustomerCardStore> store = card_;
     kit::JsonObjectBuilder payload;
     payload.set("email", update.email);
-    // Named first: g++ 12 miscompiles a braced temporary inside co_await.
+    // Named first: g++ 12 mishandles a braced temporary inside co_await.
     CustomerCardCommand command{.command = "relationship.update",
                                 .customerId = std::move(update.customerId),
                                 .expectedRevision = update.expectedRevision,
@@ -155,6 +162,47 @@ std::shared_ptr<const CustomerPortalContactStore> customerPortalContactStoreOver
   return std::make_shared<const CardCustomerPortalContactStore>(std::move(card));
 }
 
+namespace {
+
+// The icon keys the card can present; every action's icon key must be one of them.
+constexpr std::string_view kCustomerActionIconKeys[] = {"locations",        "portal",  "analytics",
+                                                        "service_requests", "devices", "work_orders"};
+
+bool hasPresentationIcon(const std::string& iconKey) {
+  return std::find(std::begin(kCustomerActionIconKeys), std::end(kCustomerActionIconKeys), iconKey) !=
+         std::end(kCustomerActionIconKeys);
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<const CustomerModuleAction>> talvarisProductCustomerModuleActions(
+    std::shared_ptr<kit::backend::Client> client) {
+  return {customerCasesCustomerAction(),         locationsCustomerModuleAction(),
+          devicesCustomerContribution(client),   customerPortalCustomerContribution(),
+          deviceAnalyticsCustomerContribution(), serviceRequestsCustomerAction(client),
+          workOrdersCustomerAction(client)};
+}
+
+std::shared_ptr<const CustomerModuleActionRegistry> buildTalvarisCustomerModuleActionRegistry(
+    const std::vector<std::shared_ptr<const CustomerModuleAction>>& actions, const ModuleRegistry& modules) {
+  for (const auto& action : actions) {
+    if (!hasPresentationIcon(action->options().iconKey))
+      throw KernelArgumentError("iconKey", action->options().iconKey,
+                                "brak mapowania prezentacyjnego iconKey → Material Icon");
+  }
+  std::vector<std::shared_ptr<const CustomerModuleAction>> present;
+  for (const auto& action : actions) {
+    if (modules.contains(action->requiredModuleKey())) present.push_back(action);
+  }
+  return std::make_shared<const CustomerModuleActionRegistry>(std::move(present), modules);
+}
+
+std::shared_ptr<const CustomerModuleActionRegistry> buildTalvarisCustomerModuleActionRegistry(
+    const TalvarisCompositionRoot& root) {
+  return buildTalvarisCustomerModuleActionRegistry(talvarisProductCustomerModuleActions(root.ports().backend),
+                                                   *root.platform()->moduleRegistry());
+}
+
 std::vector<kit::Override> customerCardProviderOverrides() {
   return {customerCardStoreProvider.overrideWith([](kit::Ref& ref) -> std::shared_ptr<CustomerCardStore> {
             return std::make_shared<SupabaseCustomerCardStore>(ref.watch(backendClientProvider));
@@ -162,13 +210,8 @@ std::vector<kit::Override> customerCardProviderOverrides() {
           customerModuleActionRegistryProvider.overrideWith([](kit::Ref& ref) {
             std::shared_ptr<const PlatformComposition> composition =
                 ref.watch(talvarisPlatformCompositionProvider);
-            return std::make_shared<const CustomerModuleActionRegistry>(
-                std::vector<std::shared_ptr<const CustomerModuleAction>>{
-                    locationsCustomerModuleAction(),
-                    devicesCustomerContribution(ref.watch(backendClientProvider)),
-                    deviceAnalyticsCustomerContribution(), customerPortalCustomerContribution(),
-                    customerCasesCustomerAction(), workOrdersCustomerAction(ref.watch(backendClientProvider)),
-                    serviceRequestsCustomerAction(ref.watch(backendClientProvider))},
+            return buildTalvarisCustomerModuleActionRegistry(
+                talvarisProductCustomerModuleActions(ref.watch(backendClientProvider)),
                 *composition->moduleRegistry());
           }),
           customerPortalContactStoreProvider.overrideWith(

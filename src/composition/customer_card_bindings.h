@@ -17,9 +17,26 @@ namespace talvaris {
 
 class CustomerCardStore;
 class CustomerModuleAction;
+class CustomerModuleActionRegistry;
 class CustomerPortalContactStore;
+class ModuleRegistry;
+class TalvarisCompositionRoot;
 
 std::vector<kit::Override> customerCardProviderOverrides();
+
+// The product's card actions, in this order: customer cases, locations, devices, portal access, device
+// analytics, service requests, work orders; the records sections read through `client`.
+std::vector<std::shared_ptr<const CustomerModuleAction>> talvarisProductCustomerModuleActions(
+    std::shared_ptr<kit::backend::Client> client);
+
+// Every action's icon key must have a presentation icon (a KernelArgumentError "iconKey" otherwise, also
+// for actions of absent modules); actions of modules missing from `modules` are left out, the rest
+// validated and sorted by the registry.
+std::shared_ptr<const CustomerModuleActionRegistry> buildTalvarisCustomerModuleActionRegistry(
+    const std::vector<std::shared_ptr<const CustomerModuleAction>>& actions, const ModuleRegistry& modules);
+// The product's actions against the root's modules.
+std::shared_ptr<const CustomerModuleActionRegistry> buildTalvarisCustomerModuleActionRegistry(
+    const TalvarisCompositionRoot& root);
 
 // The service requests' contribution as a card action: its button, and its records section fed through
 // `client`.

@@ -1,5 +1,5 @@
-// The customer card's bindings: every product contribution reaches the card's registry in sort order, and
-// the portal section's contact e-mail is read from and saved through the card store.
+// The customer card's bindings: the product's actions, their icon check and module filter, the registry's
+// order, and the portal section's contact e-mail read from and saved through the card store.
 #include "src/composition/customer_card_bindings.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,15 @@
 #include "kit/core/errors.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_product_modules.h"
+#include "src/composition/testing/product_root.h"
+#include "src/core/kernel_argument_error.h"
 #include "src/features/customers/testing/customer_card_screen_world.h"
 #include "src/features/customers/testing/fake_customer_card_store.h"
 #include "src/modules/customer_portal/customer_portal_access.h"
 #include "src/modules/module_slots/customer_module_contracts.h"
+#include "src/platform/module_registry.h"
+#include "src/platform/platform_composition.h"
+#include "src/platform/talvaris_module.h"
 
 namespace talvaris {
 namespace {
@@ -39,6 +44,142 @@ TEST(CustomerCardBindings, TheCardOffersEveryProductContributionInSortOrder) {
     if (action->key().value() != "customer_machine_work_orders") continue;
     EXPECT_FALSE(static_cast<bool>(action->options().open));
     EXPECT_TRUE(static_cast<bool>(action->options().sectionBuilder));
+  }
+}
+
+using testing::ProductRoot;
+
+std::vector<std::string> keysOf(const CustomerModuleActionRegistry& registry) {
+  std::vector<std::string> keys;
+  for (const auto& action : registry.actions()) keys.push_back(action->key().value());
+  return keys;
+}
+
+TEST(CustomerCardBindings, TheProductActionsAreTheCardsSevenInListOrder) {
+  ProductRoot product;
+  struct Row {
+    std::string key, module;
+    std::int64_t sortOrder;
+    std::string icon;
+  };
+  const std::vector<Row> expected{
+      {"customer_cases", "customer_cases", 180, "service_requests"},
+      {"manage_customer_locations", "locations", 100, "locations"},
+      {"customer_devices", "devices", 150, "devices"},
+      {"customer_portal_access", "customer_portal", 200, "portal"},
+      {"customer_device_analytics", "device_analytics", 300, "analytics"},
+      {"customer_general_service_request", "service_requests", 400, "service_requests"},
+      {"customer_machine_work_orders", "machine_service_work_orders", 500, "work_orders"}};
+  const auto actions = talvarisProductCustomerModuleActions(product.client);
+  ASSERT_EQ(actions.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(actions[i]->key().value(), expected[i].key);
+    EXPECT_EQ(actions[i]->requiredModuleKey().value(), expected[i].module) << expected[i].key;
+    EXPECT_EQ(actions[i]->sortOrder(), expected[i].sortOrder) << expected[i].key;
+    EXPECT_EQ(actions[i]->options().iconKey, expected[i].icon) << expected[i].key;
+  }
+  const auto& cases = *actions[0];
+  EXPECT_EQ(cases.options().displayNameKey, "moduleCustomerCasesName");
+  EXPECT_EQ(cases.options().requiredReadCapability, std::optional<std::string>("customer_cases.view"));
+  EXPECT_FALSE(cases.options().requiredActionCapability.has_value());
+  EXPECT_FALSE(cases.options().requiresWrite);
+  EXPECT_FALSE(static_cast<bool>(cases.options().open));
+  EXPECT_TRUE(static_cast<bool>(cases.options().sectionBuilder));
+  EXPECT_EQ(cases.options().allowedRoleKeys, (std::vector<std::string>{"owner", "member"}));
+}
+
+TEST(CustomerCardBindings, TheProductRegistryPutsCasesBetweenDevicesAndPortalAccess) {
+  ProductRoot product;
+  const std::vector<std::string> expected{
+      "manage_customer_locations",   "customer_devices",          "customer_cases",
+      "customer_portal_access",      "customer_device_analytics", "customer_general_service_request",
+      "customer_machine_work_orders"};
+  EXPECT_EQ(keysOf(*buildTalvarisCustomerModuleActionRegistry(*product.root)), expected);
+  // The bound registry is the same one.
+  kit::ProviderContainer container(talvarisProductProviderOverrides(*product.root));
+  EXPECT_EQ(keysOf(*container.read(customerModuleActionRegistryProvider)), expected);
+}
+
+TEST(CustomerCardBindings, AMissingModuleDropsOnlyItsActionSilently) {
+  ProductRoot product;
+  const auto actions = talvarisProductCustomerModuleActions(product.client);
+  for (const auto& removedAction : actions) {
+    const std::string module = removedAction->requiredModuleKey().value();
+    std::shared_ptr<const CustomerModuleActionRegistry> registry;
+    ASSERT_NO_THROW(registry =
+                        buildTalvarisCustomerModuleActionRegistry(actions, product.modulesWithout(module)))
+        << module;
+    const std::vector<std::string> keys = keysOf(*registry);
+    EXPECT_EQ(keys.size(), actions.size() - 1) << module;
+    EXPECT_EQ(std::find(keys.begin(), keys.end(), removedAction->key().value()), keys.end()) << module;
+  }
+}
+
+CustomerModuleActionOptions actionWithIcon(std::string key, std::string module, std::string icon) {
+  return CustomerModuleActionOptions{
+      .key = CustomerModuleActionKey(std::move(key)),
+      .requiredModuleKey = ModuleKey(std::move(module)),
+      .displayNameKey = "moduleDevicesName",
+      .iconKey = std::move(icon),
+      .sortOrder = 10,
+      .open = [](CustomerModuleOpenArguments) { return kit::Future<void>::ready(); }};
+}
+
+TEST(CustomerCardBindings, AnIconKeyWithoutAPresentationIconFailsTheRegistry) {
+  ProductRoot product;
+  struct Case {
+    const char* name;
+    std::vector<std::tuple<std::string, std::string, std::string>> actions;  // key, module, icon
+    std::string failingIcon;                                                 // empty: builds
+  };
+  const std::vector<Case> cases{
+      {"every presentable icon",
+       {{"a1", "devices", "locations"},
+        {"a2", "devices", "portal"},
+        {"a3", "devices", "analytics"},
+        {"a4", "devices", "service_requests"},
+        {"a5", "devices", "devices"},
+        {"a6", "devices", "work_orders"}},
+       ""},
+      {"unknown icon", {{"a1", "devices", "devices"}, {"a2", "devices", "calendar"}}, "calendar"},
+      {"unknown icon of an absent module", {{"a1", "no_such_module", "rentals"}}, "rentals"},
+      {"the first unknown in list order",
+       {{"a1", "devices", "invoice"}, {"a2", "devices", "receipt"}},
+       "invoice"},
+      {"a near miss", {{"a1", "devices", "work_order"}}, "work_order"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::shared_ptr<const CustomerModuleAction>> actions;
+    for (const auto& [key, module, icon] : c.actions)
+      actions.push_back(std::make_shared<const CustomerModuleAction>(actionWithIcon(key, module, icon)));
+    const ModuleRegistry modules = product.modulesWithout("");
+    if (c.failingIcon.empty()) {
+      EXPECT_EQ(buildTalvarisCustomerModuleActionRegistry(actions, modules)->actions().size(),
+                c.actions.size())
+          << c.name;
+      continue;
+    }
+    try {
+      buildTalvarisCustomerModuleActionRegistry(actions, modules);
+      ADD_FAILURE() << c.name << ": built";
+    } catch (const KernelArgumentError& e) {
+      EXPECT_EQ(e.argumentName(), "iconKey") << c.name;
+      EXPECT_EQ(e.invalidValue(), c.failingIcon) << c.name;
+      EXPECT_EQ(e.message(), "brak mapowania prezentacyjnego iconKey → Material Icon") << c.name;
+    }
+  }
+}
+
+TEST(CustomerCardBindings, ARepeatedActionKeyStillFailsAfterFiltering) {
+  ProductRoot product;
+  std::vector<std::shared_ptr<const CustomerModuleAction>> actions{
+      std::make_shared<const CustomerModuleAction>(actionWithIcon("twice", "devices", "devices")),
+      std::make_shared<const CustomerModuleAction>(actionWithIcon("twice", "locations", "locations"))};
+  try {
+    buildTalvarisCustomerModuleActionRegistry(actions, product.modulesWithout(""));
+    ADD_FAILURE() << "built";
+  } catch (const KernelArgumentError& e) {
+    EXPECT_EQ(e.message(), "powtórzony CustomerModuleActionKey w rejestrze");
   }
 }
 

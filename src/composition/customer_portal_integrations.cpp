@@ -1,16 +1,19 @@
 // The customer portal's sections and bindings.
 #include "src/composition/customer_portal_integrations.h"
 
+#include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
 #include "src/composition/service_request_integrations.h"
+#include "src/composition/talvaris_composition_root.h"
 #include "src/core/backend_client_provider.h"
 #include "src/features/customer_cases/customer_cases_contributions.h"
 #include "src/features/customer_portal/customer_portal_page.h"
 #include "src/features/customer_portal/portal_service_requests.h"
-#include "src/l10n/customer_portal_strings.h"
+#include "src/l10n/b5_strings.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customer_portal/portal_service_request_ports.h"
 #include "src/modules/service_requests/service_requests_module.h"
+#include "src/platform/module_access_decision.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/workspace/authenticated_session_home.h"
@@ -19,34 +22,58 @@ namespace talvaris {
 
 namespace {
 
-// "My requests": shown only where the service-requests module is allowed, so the customer may create.
-std::shared_ptr<const CustomerPortalSection> portalServiceRequestsSection() {
-  return std::make_shared<const CustomerPortalSection>(
-      CustomerPortalSectionKey("service_requests"), serviceRequestsModuleKey(), 100,
-      "portalServiceRequestListTitle", "Brak dostępu do zgłoszeń serwisowych.", "support_agent",
-      [](kit::ui::BuildContext& context) {
-        return std::string(CustomerPortalStrings::of(context).srNoAccess());
-      },
-      [](kit::ui::BuildContext&, const CustomerPortalData&, const ActiveOrganizationContextFingerprint&) {
-        return kit::ui::WidgetPtr(kit::ui::make<PortalServiceRequestsSection>(true));
-      });
-}
+// The customer's requests; creating one is offered only while the service-requests module is allowed and
+// writable.
+class PortalServiceRequestsSlot final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    const kit::AsyncValue<ModuleAccessDecision>& decision =
+        ref.watch(currentModuleAccessProvider(serviceRequestsModuleKey()));
+    const ModuleAccessDecision* value = decision.valueOrNull();
+    const bool canCreate = value != nullptr && value->isAllowed() && !value->readOnly();
+    return kit::ui::make<PortalServiceRequestsSection>(canCreate);
+  }
+};
 
 }  // namespace
 
-std::vector<std::shared_ptr<const CustomerPortalSection>> customerPortalProductSections() {
-  std::vector<std::shared_ptr<const CustomerPortalSection>> sections;
-  sections.push_back(customerCasesPortalSection());
-  sections.push_back(portalServiceRequestsSection());
+const std::shared_ptr<const CustomerPortalSection>& talvarisCustomerPortalServiceRequestsSection() {
+  static const std::shared_ptr<const CustomerPortalSection> section =
+      std::make_shared<const CustomerPortalSection>(
+          CustomerPortalSectionKey("service_requests"), serviceRequestsModuleKey(), 100,
+          "portalServiceRequestListTitle", "Zgłoszenia serwisowe nie są teraz dostępne w tej organizacji.",
+          "support_agent",
+          [](kit::ui::BuildContext& context) {
+            return std::string(B5Strings::of(context).text("portalServiceRequestsUnavailable"));
+          },
+          [](kit::ui::BuildContext&, const CustomerPortalData&, const ActiveOrganizationContextFingerprint&) {
+            return kit::ui::WidgetPtr(kit::ui::make<PortalServiceRequestsSlot>());
+          });
+  return section;
+}
+
+const std::vector<std::shared_ptr<const CustomerPortalSection>>& talvarisProductCustomerPortalSections() {
+  static const std::vector<std::shared_ptr<const CustomerPortalSection>> sections{
+      customerCasesPortalSection(), talvarisCustomerPortalServiceRequestsSection()};
   return sections;
+}
+
+std::shared_ptr<const CustomerPortalSectionRegistry> buildTalvarisCustomerPortalSectionRegistry(
+    const ModuleRegistry& modules) {
+  return std::make_shared<const CustomerPortalSectionRegistry>(talvarisProductCustomerPortalSections(),
+                                                               modules);
+}
+
+std::shared_ptr<const CustomerPortalSectionRegistry> buildTalvarisCustomerPortalSectionRegistry(
+    const TalvarisCompositionRoot& root) {
+  return buildTalvarisCustomerPortalSectionRegistry(*root.platform()->moduleRegistry());
 }
 
 std::vector<kit::Override> customerPortalProviderOverrides() {
   std::vector<kit::Override> overrides;
   overrides.push_back(customerPortalSectionRegistryProvider.overrideWith([](kit::Ref& ref) {
     std::shared_ptr<const PlatformComposition> composition = ref.watch(talvarisPlatformCompositionProvider);
-    return std::make_shared<const CustomerPortalSectionRegistry>(customerPortalProductSections(),
-                                                                 *composition->moduleRegistry());
+    return buildTalvarisCustomerPortalSectionRegistry(*composition->moduleRegistry());
   }));
   overrides.push_back(customerPortalSurfaceProvider.overrideWithValue(
       CustomerPortalSurfaceBuilder([] { return kit::ui::WidgetPtr(kit::ui::make<CustomerPortalPage>()); })));

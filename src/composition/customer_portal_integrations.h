@@ -12,9 +12,23 @@
 namespace talvaris {
 
 class CustomerPortalSection;
+class CustomerPortalSectionRegistry;
+class ModuleRegistry;
+class TalvarisCompositionRoot;
 
-// The product's portal sections; a module adds its section here.
-std::vector<std::shared_ptr<const CustomerPortalSection>> customerPortalProductSections();
+// "My requests" (key service_requests, sort order 100): its element offers creating a request only while
+// the service-requests module's decision is allowed and not read-only.
+const std::shared_ptr<const CustomerPortalSection>& talvarisCustomerPortalServiceRequestsSection();
+
+// The product's portal sections: customer cases, then service requests; a module adds its section here.
+const std::vector<std::shared_ptr<const CustomerPortalSection>>& talvarisProductCustomerPortalSections();
+
+// Not filtered: a section whose module is missing from `modules` fails the registry (a KernelArgumentError
+// naming the section), as does a repeated key.
+std::shared_ptr<const CustomerPortalSectionRegistry> buildTalvarisCustomerPortalSectionRegistry(
+    const ModuleRegistry& modules);
+std::shared_ptr<const CustomerPortalSectionRegistry> buildTalvarisCustomerPortalSectionRegistry(
+    const TalvarisCompositionRoot& root);
 
 // The section registry over the product's modules and the portal's stores.
 std::vector<kit::Override> customerPortalProviderOverrides();

@@ -12,6 +12,7 @@
 #include "src/composition/customer_card_bindings.h"
 #include "src/composition/customer_case_bindings.h"
 #include "src/composition/customer_portal_integrations.h"
+#include "src/composition/device_section_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
@@ -162,14 +163,7 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
        .overrides = [](const TalvarisCompositionRoot&) {
          std::vector<kit::Override> overrides = devicesProviderOverrides();
          // The device page's sections of the product, checked against its modules.
-         overrides.push_back(deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref& ref) {
-           std::shared_ptr<const PlatformComposition> composition =
-               ref.watch(talvarisPlatformCompositionProvider);
-           return std::make_shared<const DeviceDetailsSectionRegistry>(
-               std::vector<std::shared_ptr<const DeviceDetailsSection>>{serviceHistoryDeviceDetailsSection(),
-                                                                        maintenanceDeviceDetailsSection()},
-               *composition->moduleRegistry());
-         }));
+         overrides.push_back(deviceDetailsSectionProviderOverride());
          // The list opens a device's details on top of itself and reloads once they close.
          overrides.push_back(devicesPushLocationProvider.overrideWith([](kit::Ref& ref) {
            std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);

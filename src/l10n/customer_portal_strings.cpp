@@ -50,9 +50,10 @@ std::string_view CustomerPortalStrings::row(std::string_view name) const {
   return pick(*found);
 }
 
-std::string CustomerPortalStrings::sectionLabel(std::string_view label) const {
-  if (label == "customerCasesSectionTitle") return std::string(row("sectionCasesTitle"));
-  if (label == "portalServiceRequestListTitle") return std::string(row("sectionRequestsTitle"));
+std::string resolveCustomerPortalSectionLabel(const AppLocalizations& localizations, std::string_view label) {
+  const CustomerPortalStrings strings(localizations);
+  if (label == "customerCasesSectionTitle") return std::string(strings.sectionCasesTitle());
+  if (label == "portalServiceRequestListTitle") return std::string(strings.sectionRequestsTitle());
   return std::string(label);
 }
 

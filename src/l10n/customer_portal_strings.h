@@ -1,6 +1,6 @@
 // CustomerPortalStrings: the texts of the customer portal (page, sections, device details, portal service
-// requests and the customer card's portal access) in the scope's language; `sectionLabel` turns a
-// contributed section's label key into its title.
+// requests and the customer card's portal access) in the scope's language;
+// `resolveCustomerPortalSectionLabel` turns a contributed section's label key into its title.
 //
 //   talvaris::CustomerPortalStrings(*talvaris::lookupAppLocalizations("en")).title();  // "Customer portal"
 #pragma once
@@ -27,14 +27,15 @@ class CustomerPortalStrings : public AreaStrings {
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 
-  // "customerCasesSectionTitle" and "portalServiceRequestListTitle" are keys; any other label is shown as
-  // it is.
-  std::string sectionLabel(std::string_view label) const;
   // "{prefix}{role}".
   std::string rolePrefixed(std::string_view role) const;
 
  private:
   std::string_view row(std::string_view name) const;
 };
+
+// A contributed portal section's title: "customerCasesSectionTitle" and "portalServiceRequestListTitle" are
+// keys of this table (Polish, English, otherwise German); any other label comes back as it is.
+std::string resolveCustomerPortalSectionLabel(const AppLocalizations& localizations, std::string_view label);
 
 }  // namespace talvaris

@@ -340,7 +340,9 @@ class LoadedPortalBody final : public ConsumerWidget {
       if (showDevices)
         add("devices", std::string(strings.devicesTitle()), "memory", devicesTab(context, data));
       for (const auto& section : sections) {
-        add(section->key().value(), strings.sectionLabel(section->label()), section->icon(),
+        add(section->key().value(),
+            resolveCustomerPortalSectionLabel(AppLocalizations::of(context), section->label()),
+            section->icon(),
             make<SingleChildScrollView>(make<Padding>(
                 EdgeInsets::all(16),
                 keyed<CustomerPortalSectionSlot>(Key(customerPortalSectionElementKey(section->key().value())),

@@ -21,9 +21,10 @@ using shared::controls::AppSection;
 using shared::controls::AppSectionOptions;
 
 WidgetPtr CustomerPortalHostSectionFrame::build(BuildContext& context) const {
-  const CustomerPortalStrings strings = CustomerPortalStrings::of(context);
-  return make<AppSection>(
-      AppSectionOptions{.title = strings.sectionLabel(section->label()), .icon = section->icon()}, child);
+  return make<AppSection>(AppSectionOptions{.title = resolveCustomerPortalSectionLabel(
+                                                AppLocalizations::of(context), section->label()),
+                                            .icon = section->icon()},
+                          child);
 }
 
 WidgetPtr CustomerPortalSectionSlot::build(BuildContext& context, WidgetRef& ref) const {
