@@ -2,25 +2,15 @@
 // 10,000 customers. The rows are a lazy list, so both figures cost about the rows on screen.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "kit/async/manual_event_loop.h"
-#include "kit/paint/testing/fixed_text_measurer.h"
-#include "kit/ui/build_owner.h"
-#include "kit/ui/headless_host.h"
-#include "kit/ui/material/app.h"
-#include "kit/ui/material/scaffold.h"
-#include "kit/ui/media_query.h"
-#include "kit/ui/pipeline_owner.h"
-#include "kit/ui/ui_root.h"
+#include "bench/table_frame.h"
 #include "src/features/customers/customer_table.h"
 
 namespace {
 
 using namespace kit::ui;
-namespace material = kit::ui::material;
 
 std::vector<talvaris::Customer> customers(int count) {
   std::vector<talvaris::Customer> out;
@@ -44,40 +34,11 @@ WidgetPtr app(std::vector<talvaris::Customer> rows) {
                                          .edit = [](const talvaris::Customer&) {},
                                          .archive = [](const talvaris::Customer&) {}};
   WidgetPtr table = make<talvaris::CustomerTable>(std::move(rows), false, std::move(actions));
-  return make<LocaleScope>(
-      "pl",
-      make<material::MaterialApp>(material::MaterialAppOptions{.home = [table](BuildContext&) -> WidgetPtr {
-        return make<material::Scaffold>(material::ScaffoldOptions{.body = table});
-      }}));
+  return talvaris::bench::inPolishMaterialApp(std::move(table));
 }
 
-struct Fixture {
-  kit::ManualEventLoop loop;
-  HeadlessHost host;
-  FixedTextMeasurer measurer;
-  UiRoot root{loop,
-              {.surfaceSize = {1400, 900},
-               .textMeasurer = &measurer,
-               .host = &host,
-               .frameMode = FrameScheduler::Mode::manual}};
-};
-
 void BM_CustomersTableFirstFrame(benchmark::State& state) {
-  const WidgetPtr widget = app(customers(static_cast<int>(state.range(0))));
-  std::uint64_t builds = 0;
-  for (auto _ : state) {
-    auto f = std::make_unique<Fixture>();
-    f->root.setRootWidget(widget);
-    f->root.drawFrameNow();
-    benchmark::DoNotOptimize(f->root.renderView().size());
-    builds = f->root.buildOwner().buildCount();
-    // Tearing the tree down is not part of the figure.
-    state.PauseTiming();
-    f.reset();
-    state.ResumeTiming();
-  }
-  state.counters["customers"] = static_cast<double>(state.range(0));
-  state.counters["builds"] = static_cast<double>(builds);
+  talvaris::bench::measureFirstFrame(state, app(customers(static_cast<int>(state.range(0)))), "customers");
 }
 BENCHMARK(BM_CustomersTableFirstFrame)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -2,25 +2,15 @@
 // 10,000 devices. The rows are a lazy list, so both figures cost about the rows on screen.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "kit/async/manual_event_loop.h"
-#include "kit/paint/testing/fixed_text_measurer.h"
-#include "kit/ui/build_owner.h"
-#include "kit/ui/headless_host.h"
-#include "kit/ui/material/app.h"
-#include "kit/ui/material/scaffold.h"
-#include "kit/ui/media_query.h"
-#include "kit/ui/pipeline_owner.h"
-#include "kit/ui/ui_root.h"
+#include "bench/table_frame.h"
 #include "src/modules/devices/device_table.h"
 
 namespace {
 
 using namespace kit::ui;
-namespace material = kit::ui::material;
 
 std::vector<talvaris::Device> devices(int count) {
   std::vector<talvaris::Device> out;
@@ -48,40 +38,11 @@ WidgetPtr app(std::vector<talvaris::Device> rows) {
       .edit = [](const talvaris::Device&) {},
       .archiveOrRestore = [](const talvaris::Device&) {}};
   WidgetPtr table = make<talvaris::DeviceTable>(std::move(rows), false, std::move(callbacks));
-  return make<LocaleScope>(
-      "pl",
-      make<material::MaterialApp>(material::MaterialAppOptions{.home = [table](BuildContext&) -> WidgetPtr {
-        return make<material::Scaffold>(material::ScaffoldOptions{.body = table});
-      }}));
+  return talvaris::bench::inPolishMaterialApp(std::move(table));
 }
 
-struct Fixture {
-  kit::ManualEventLoop loop;
-  HeadlessHost host;
-  FixedTextMeasurer measurer;
-  UiRoot root{loop,
-              {.surfaceSize = {1400, 900},
-               .textMeasurer = &measurer,
-               .host = &host,
-               .frameMode = FrameScheduler::Mode::manual}};
-};
-
 void BM_DevicesTableFirstFrame(benchmark::State& state) {
-  const WidgetPtr widget = app(devices(static_cast<int>(state.range(0))));
-  std::uint64_t builds = 0;
-  for (auto _ : state) {
-    auto f = std::make_unique<Fixture>();
-    f->root.setRootWidget(widget);
-    f->root.drawFrameNow();
-    benchmark::DoNotOptimize(f->root.renderView().size());
-    builds = f->root.buildOwner().buildCount();
-    // Tearing the tree down is not part of the figure.
-    state.PauseTiming();
-    f.reset();
-    state.ResumeTiming();
-  }
-  state.counters["devices"] = static_cast<double>(state.range(0));
-  state.counters["builds"] = static_cast<double>(builds);
+  talvaris::bench::measureFirstFrame(state, app(devices(static_cast<int>(state.range(0)))), "devices");
 }
 BENCHMARK(BM_DevicesTableFirstFrame)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
