@@ -1,6 +1,9 @@
 // WorkOrderPartUsageRepository over its RPC.
 #include "src/repositories/work_order_part_usage_repository.h"
 
+#include <cmath>
+#include <map>
+
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
@@ -11,6 +14,19 @@ namespace talvaris {
 namespace {
 
 constexpr const char* kPartUsageRpc = "get_work_order_part_usages_for_organization";
+
+// Each line total and each work order's sum is shown: finite costs must not add up past the double range.
+void requireFiniteCosts(const std::vector<WorkOrderPartUsage>& usages) {
+  std::map<std::string, double> sums;
+  bool finite = true;
+  for (const WorkOrderPartUsage& usage : usages) {
+    const double line = static_cast<double>(usage.quantity) * usage.unitCost;
+    finite = finite && std::isfinite(line);
+    sums[usage.workOrderId] += line;
+  }
+  for (const auto& [order, sum] : sums) finite = finite && std::isfinite(sum);
+  if (!finite) throw kit::FormatError(std::string(kPartUsageRpc) + ": costs out of range");
+}
 
 kit::Future<std::vector<WorkOrderPartUsage>> readPartUsages(
     std::shared_ptr<kit::backend::Client> client, OrganizationId organizationId,
@@ -27,9 +43,12 @@ kit::Future<std::vector<WorkOrderPartUsage>> readPartUsages(
   } catch (const kit::backend::BackendError&) {
     throw kit::StateError("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
   }
-  co_return rowsOf(reply, kPartUsageRpc, [](const kit::Json& row, const std::string& context) {
-    return workOrderPartUsageFromRow(row, context);
-  });
+  std::vector<WorkOrderPartUsage> usages =
+      rowsOf(reply, kPartUsageRpc, [](const kit::Json& row, const std::string& context) {
+        return workOrderPartUsageFromRow(row, context);
+      });
+  requireFiniteCosts(usages);
+  co_return usages;
 }
 
 }  // namespace

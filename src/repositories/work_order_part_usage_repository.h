@@ -20,7 +20,8 @@ class Client;
 namespace talvaris {
 
 // A blank organization id is a KernelArgumentError before any call. A refusal of the RPC becomes the
-// StateError "Nie udało się pobrać zużycia części. Spróbuj ponownie."; a malformed reply fails as read.
+// StateError "Nie udało się pobrać zużycia części. Spróbuj ponownie."; a malformed reply fails as read, and
+// so does one whose line totals or work-order sums overflow (a kit::FormatError "...: costs out of range").
 class WorkOrderPartUsageRepository {
  public:
   explicit WorkOrderPartUsageRepository(std::shared_ptr<kit::backend::Client> client)

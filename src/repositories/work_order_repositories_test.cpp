@@ -2,6 +2,8 @@
 // updates, whole quantities and the fault matrix.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
@@ -12,6 +14,7 @@
 #include "src/repositories/work_order_part_usage_repository.h"
 #include "src/repositories/work_order_report_repository.h"
 #include "src/repositories/work_order_repository.h"
+#include "src/repositories/work_order_rows.h"
 
 namespace talvaris {
 namespace {
@@ -134,6 +137,31 @@ TEST_F(WorkOrdersFixture, ReadsWorkOrdersWithTheirDefaults) {
   }
 }
 
+TEST(WorkOrderRowsTest, LabourMinutesADurationCannotHoldAreRefused) {
+  constexpr std::int64_t kMost = 153722867280;  // the whole minutes of int64 microseconds
+  struct Case {
+    std::int64_t minutes;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {{90, true},
+                                   {kMost, true},
+                                   {-kMost, true},
+                                   {kMost + 1, false},
+                                   {-kMost - 1, false},
+                                   {std::numeric_limits<std::int64_t>::max(), false},
+                                   {std::numeric_limits<std::int64_t>::min(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.minutes);
+    const Json row = kit::testing::jsonWith(workOrderRow("w-1", "c-1", "2026-01-01T00:00:00Z"),
+                                            {"labor_minutes"}, Json(c.minutes));
+    if (c.accepted) {
+      EXPECT_TRUE(workOrderFromRow(row, "work_orders[0]").laborTime == std::chrono::minutes(c.minutes));
+    } else {
+      EXPECT_THROW(static_cast<void>(workOrderFromRow(row, "work_orders[0]")), kit::FormatError);
+    }
+  }
+}
+
 TEST_F(WorkOrdersFixture, UpdateWritesTheRecordInUtcWithWholeMinutes) {
   kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
   WorkOrder order = *run(orders.getById(WorkOrderId::require("w-1")));
@@ -226,7 +254,7 @@ TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
                                               {"additional_cost", 0.0}}));
 }
 
-TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractions) {
+TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCosts) {
   const auto found = run(usages.getForWorkOrdersForOrganization(
       OrganizationId::require(" org-1 "),
       {WorkOrderId::require("w-1"), WorkOrderId::require("w-2"), WorkOrderId::require("w-1")}));
@@ -243,23 +271,38 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractions) {
 
   struct Case {
     const char* name;
-    Json row;
+    Json rows;
     std::string error;
   };
   Json noCost = usageRow("u-9", 1);
   noCost = kit::testing::jsonWithout(noCost, {"unit_cost"});
+  auto costly = [](const std::string& id, const std::string& order, Json quantity, double unitCost) {
+    Json row = kit::testing::jsonWith(usageRow(id, std::move(quantity)), {"unit_cost"}, Json(unitCost));
+    return kit::testing::jsonWith(row, {"work_order_id"}, Json(order));
+  };
+  const std::string outOfRange = "get_work_order_part_usages_for_organization: costs out of range";
   const std::vector<Case> cases = {
-      {"fractional quantity", usageRow("u-9", 2.9),
+      {"fractional quantity", Json::array({usageRow("u-9", 2.9)}),
        "get_work_order_part_usages_for_organization[0]: quantity must be a whole number, got 2.9"},
-      {"no unit cost", noCost, "get_work_order_part_usages_for_organization[0]: unit_cost is required"},
+      {"no unit cost", Json::array({noCost}),
+       "get_work_order_part_usages_for_organization[0]: unit_cost is required"},
+      // Each amount finite, but a line total or a work order's sum is past the double range.
+      {"line total", Json::array({costly("u-1", "w-1", 3, 1e308)}), outOfRange},
+      {"work order's sum", Json::array({costly("u-1", "w-1", 1, 1e308), costly("u-2", "w-1", 1, 1e308)}),
+       outOfRange},
+      {"opposite lines", Json::array({costly("u-1", "w-1", 2, 1e308), costly("u-2", "w-1", -2, 1e308)}),
+       outOfRange},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    usageReply = Json::array({c.row});
+    usageReply = c.rows;
     auto future = usages.getForOrganization(OrganizationId::require("org-1"));
     world.settle(future);
     EXPECT_EQ(testing::failureText(future), c.error);
   }
+  // Large costs of different work orders are kept.
+  usageReply = Json::array({costly("u-1", "w-1", 1, 1e308), costly("u-2", "w-2", 1, 1e308)});
+  EXPECT_EQ(run(usages.getForOrganization(OrganizationId::require("org-1"))).size(), 2u);
 }
 
 TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {

@@ -2,7 +2,10 @@
 #include "src/repositories/work_order_rows.h"
 
 #include <chrono>
+#include <limits>
+#include <string>
 
+#include "kit/core/errors.h"
 #include "src/repositories/row_reader.h"
 
 namespace talvaris {
@@ -59,6 +62,13 @@ WorkOrder workOrderFromRow(const kit::Json& row, std::string_view context) {
   order.startedAt = rowOptionalDateTime(row, "started_at", context);
   order.finishedAt = rowOptionalDateTime(row, "finished_at", context);
   if (std::optional<std::int64_t> minutes = kit::json::optionalInt(row, "labor_minutes", context)) {
+    // Minutes a Duration cannot hold would overflow it.
+    constexpr std::int64_t kMostMinutes = std::chrono::duration_cast<std::chrono::minutes>(
+                                              kit::Duration(std::numeric_limits<kit::Duration::rep>::max()))
+                                              .count();
+    if (*minutes > kMostMinutes || *minutes < -kMostMinutes) {
+      throw kit::FormatError(std::string(context) + ": labor_minutes out of range");
+    }
     order.laborTime = std::chrono::duration_cast<kit::Duration>(std::chrono::minutes(*minutes));
   }
   order.notes = rowOptionalText(row, "notes", context);

@@ -1,6 +1,7 @@
 // The cost summary's reads and texts.
 #include "src/modules/work_orders/work_order_billing_summary.h"
 
+#include <cmath>
 #include <utility>
 
 #include "kit/core/errors.h"
@@ -72,6 +73,9 @@ kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBi
     data.partsById[usage.partId] = std::move(part);
     requireCurrent();
   }
+  // Finite costs can still add up past the double range (the usage read checks its own sums).
+  const std::optional<double> total = data.totalRepairCost();
+  if (total && !std::isfinite(*total)) throw kit::FormatError(kBillingAmountOutOfRange);
   co_return data;
 }
 

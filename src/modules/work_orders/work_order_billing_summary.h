@@ -53,9 +53,11 @@ struct WorkOrderBillingSummaryData {
 
 inline constexpr const char* kBillingCustomerMissing = "Zlecenie nie należy do aktywnej organizacji.";
 inline constexpr const char* kBillingContextChanged = "Kontekst organizacji zmienił się podczas odczytu.";
+inline constexpr const char* kBillingAmountOutOfRange = "Work order costs out of range";
 
 // The reads in order (customer, its devices, the reports, the usages, each distinct part), `requireCurrent`
-// before the first and after each; a part that cannot be read is kept as none.
+// before the first and after each; a part that cannot be read is kept as none. A total repair cost past the
+// double range fails with the kit::FormatError kBillingAmountOutOfRange.
 kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBillingReads reads,
                                                                      WorkOrder workOrder,
                                                                      OrganizationId organizationId,

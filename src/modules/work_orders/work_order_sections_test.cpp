@@ -463,6 +463,49 @@ TEST(WorkOrderBilling, TheSummaryReadsInOrderAndAddsUpTheCosts) {
   EXPECT_EQ(world.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kUsagesRpc).size(), usageReads);
 }
 
+TEST(WorkOrderBilling, CostsThatOverflowTheirSumsAreRefused) {
+  // Each amount is finite; a line total or a sum past the double range could not be shown.
+  struct Case {
+    const char* name;
+    Json usages;
+    Json labourCost;
+    Json materialCost;
+    std::string error;
+  };
+  const std::string partsOutOfRange = std::string(kUsagesRpc) + ": costs out of range";
+  const std::vector<Case> cases = {
+      {"line total", Json::array({sectionUsageRow("u-1", "w-done", "p-1", 2, 1e308)}), Json(200), Json(15.5),
+       partsOutOfRange},
+      {"labour and parts", Json::array({sectionUsageRow("u-1", "w-done", "p-1", 1, 1e308)}), Json(1e308),
+       Json(15.5), kBillingAmountOutOfRange},
+      {"report costs alone", Json::array(), Json(1e308), Json(1e308), kBillingAmountOutOfRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BillingWorld world;
+    world.actAs("o1", "owner");
+    world.usages = c.usages;
+    kit::JsonObjectBuilder report(sectionReportRow("r-new", "w-done", "2026-03-01T00:00:00Z"));
+    report.set("labor_cost", c.labourCost);
+    report.set("manual_material_cost", c.materialCost);
+    world.backend->setTable("work_order_reports", Json::array({report.build()}));
+    auto load = loadWorkOrderBillingSummary(world.reads(), world.order("w-done", "c-1", "d-1"),
+                                            OrganizationId::require("o1"), [] {});
+    world.loop.runUntilIdle();
+    EXPECT_EQ(testing::failureText(load), c.error);
+    EXPECT_THROW(std::rethrow_exception(load.error()), kit::FormatError);
+  }
+  // Large amounts that still add up are kept.
+  BillingWorld world;
+  world.actAs("o1", "owner");
+  world.usages = Json::array({sectionUsageRow("u-1", "w-done", "p-1", 1, 1e307)});
+  auto load = loadWorkOrderBillingSummary(world.reads(), world.order("w-done", "c-1", "d-1"),
+                                          OrganizationId::require("o1"), [] {});
+  world.loop.runUntilIdle();
+  ASSERT_EQ(testing::failureText(load), "");
+  EXPECT_DOUBLE_EQ(load.value().partsTotal(), 1e307);
+}
+
 TEST(WorkOrderBilling, TheCurrencyCheckTestsItsConditionsInOrder) {
   const PlatformContext ownerContext = testing::OrganizationContextTestWorld::context("o1", "owner");
   const PlatformContext memberContext = testing::OrganizationContextTestWorld::context("o1", "member");

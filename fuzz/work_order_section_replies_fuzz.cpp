@@ -1,0 +1,175 @@
+// A work order's sections from any input (reply statuses, then replies between NUL bytes): the report and
+// part-usage row readers map a row or refuse it with a FormatError; the report, part-usage and calendar
+// schedule repositories and the billing summary's chain of reads over a backend answered from the input
+// settle with a value or a FormatError, the reads' StateErrors, the backend's error or the transport's. An
+// accepted schedule names each day once, and an accepted usage is of a whole, read quantity.
+#include <set>
+#include <string>
+
+#include "fuzz/fuzz_backend.h"
+#include "fuzz/fuzz_support.h"
+#include "kit/backend/errors.h"
+#include "kit/core/errors.h"
+#include "kit/http/client.h"
+#include "kit/json/document.h"
+#include "src/modules/work_orders/work_order_billing_summary.h"
+#include "src/modules/work_orders/work_order_service_schedule.h"
+#include "src/repositories/customer_repository.h"
+#include "src/repositories/device_repository.h"
+#include "src/repositories/part_repository.h"
+#include "src/repositories/work_order_part_usage_repository.h"
+#include "src/repositories/work_order_report_repository.h"
+#include "src/repositories/work_order_rows.h"
+#include "src/repositories/work_order_schedule_repository.h"
+
+namespace {
+
+using talvaris::fuzz::require;
+
+template <class T>
+void requireReadOutcome(const kit::Future<T>& call) {
+  if (!call.hasError()) return;
+  try {
+    std::rethrow_exception(call.error());
+  } catch (const kit::FormatError&) {
+  } catch (const kit::StateError&) {  // a refused usage read, a customer outside the organization
+  } catch (const kit::backend::BackendError&) {
+  } catch (const kit::http::HttpError&) {
+  }
+}
+
+void mapRow(const kit::Json& row) {
+  try {
+    const talvaris::WorkOrderReport report = talvaris::workOrderReportFromRow(row, "work_order_reports[0]");
+    require(talvaris::workOrderReportRecord(report).isObject(), "an accepted report has a record");
+  } catch (const kit::FormatError&) {
+  }
+  try {
+    const talvaris::WorkOrderPartUsage usage = talvaris::workOrderPartUsageFromRow(row, "part_usages[0]");
+    const kit::Json* quantity = row.find("quantity");
+    require(quantity != nullptr && quantity->isNumber(), "an accepted usage has a quantity");
+  } catch (const kit::FormatError&) {
+  }
+}
+
+// What the calendar's day cards do with a loaded week: its checks, then each day's orders, free slots and
+// the times they show (a boundary no record explains is the FormatError).
+void showWeek(const talvaris::WorkOrderCalendarSchedule& schedule, const kit::DateTime& from,
+              const kit::DateTime& until) {
+  const talvaris::CalendarWindow window{from, until, {}};
+  try {
+    talvaris::validateServiceSchedule(schedule, window);
+  } catch (const kit::FormatError&) {
+    return;
+  }
+  for (kit::DateTime date = from; date < until; date = talvaris::calendarShiftDays(date, 1)) {
+    const talvaris::WorkOrderCalendarDay* day = talvaris::serviceScheduleDay(schedule, date);
+    const kit::DateTime dayStart = day ? day->start : date;
+    const kit::DateTime dayEnd = day ? day->end : talvaris::calendarShiftDays(date, 1);
+    const std::vector<talvaris::ScheduledWorkOrder> orders =
+        talvaris::serviceScheduleDayOrders(schedule, dayStart, dayEnd);
+    for (const talvaris::ScheduledWorkOrder& order : orders) {
+      require(order.plannedStart < dayEnd && order.plannedEnd > dayStart, "a day's order overlaps the day");
+      (void)talvaris::serviceScheduleInterval(order);
+      (void)talvaris::serviceScheduleCalendarEntry(order, window, date, day != nullptr);
+    }
+    if (day == nullptr) continue;
+    const std::vector<talvaris::ServiceScheduleSlot> slots =
+        talvaris::serviceScheduleFreeSlots(day->workStart, day->workEnd, orders);
+    for (const talvaris::ServiceScheduleSlot& slot : slots) {
+      require(slot.start < slot.end && slot.start >= day->workStart && slot.end <= day->workEnd,
+              "a free slot lies inside the working hours");
+      try {
+        (void)talvaris::serviceScheduleSlotClock(slot.start, day, orders);
+        (void)talvaris::serviceScheduleSlotClock(slot.end, day, orders);
+      } catch (const kit::FormatError&) {
+      }
+    }
+  }
+}
+
+void readSections(const std::vector<std::string_view>& parts) {
+  talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3], parts[4]});
+  const talvaris::WorkOrderReportRepository reports(backend.client());
+  const talvaris::WorkOrderPartUsageRepository usages(backend.client());
+  const talvaris::WorkOrderScheduleRepository schedules(backend.client());
+  const talvaris::OrganizationId organization = talvaris::OrganizationId::require("org-1");
+  auto own = reports.getForWorkOrder(talvaris::WorkOrderId::require("w-1"));
+  requireReadOutcome(backend.settle(own));
+  auto several = reports.getForWorkOrders(
+      {talvaris::WorkOrderId::require("w-1"), talvaris::WorkOrderId::require("w-2")});
+  requireReadOutcome(backend.settle(several));
+  auto used = usages.getForOrganization(organization);
+  requireReadOutcome(backend.settle(used));
+  const kit::DateTime from = kit::DateTime::local(2026, 3, 2);
+  const kit::DateTime until = kit::DateTime::local(2026, 3, 9);
+  auto week = schedules.getForRange(organization, from, until);
+  requireReadOutcome(backend.settle(week));
+  if (week.hasValue()) {
+    std::set<std::string> days;
+    for (const auto& [key, day] : week.value().days) {
+      require(days.insert(key).second, "an accepted schedule names each day once");
+    }
+    showWeek(week.value(), from, until);
+  }
+}
+
+// Every amount and time the cost summary shows formats, in each language.
+void showBillingSummary(const talvaris::WorkOrderBillingSummaryData& data) {
+  for (const std::string language : {"pl", "en", "de"}) {
+    if (data.report) {
+      (void)talvaris::workOrderBillingMinutes(language, data.report->laborMinutes);
+      for (double amount : {data.report->laborCost, data.report->manualMaterialCost,
+                            data.report->additionalCost, *data.totalRepairCost()}) {
+        (void)talvaris::workOrderBillingMoney(language, amount);
+      }
+    }
+    for (const talvaris::WorkOrderPartUsage& usage : data.usages) {
+      (void)talvaris::workOrderBillingMoney(language, usage.unitCost);
+      (void)talvaris::workOrderBillingMoney(language, static_cast<double>(usage.quantity) * usage.unitCost);
+    }
+    (void)talvaris::workOrderBillingMoney(language, data.partsTotal());
+  }
+}
+
+void readBillingSummary(const std::vector<std::string_view>& parts) {
+  talvaris::fuzz::ScriptedBackend backend(parts[0], {parts[1], parts[2], parts[3], parts[4], parts[1]});
+  talvaris::WorkOrderBillingReads reads{
+      .customers = std::make_shared<talvaris::CustomerRepository>(backend.client()),
+      .devices = std::make_shared<talvaris::DeviceRepository>(backend.client()),
+      .reports = std::make_shared<talvaris::WorkOrderReportRepository>(backend.client()),
+      .usages = std::make_shared<talvaris::WorkOrderPartUsageRepository>(backend.client()),
+      .parts = std::make_shared<talvaris::PartRepository>(backend.client())};
+  talvaris::WorkOrder order;
+  order.id = "w-1";
+  order.customerId = "c-1";
+  order.deviceId = "d-1";
+  order.status = talvaris::WorkOrderStatus::completed;
+  auto summary =
+      talvaris::loadWorkOrderBillingSummary(reads, order, talvaris::OrganizationId::require("org-1"), [] {});
+  requireReadOutcome(backend.settle(summary));
+  if (summary.hasValue()) {
+    const talvaris::WorkOrderBillingSummaryData& data = summary.value();
+    require(data.totalRepairCost().has_value() == data.report.has_value(), "a total exactly with a report");
+    for (const talvaris::WorkOrderPartUsage& usage : data.usages) {
+      require(data.partsById.contains(usage.partId), "every used part was looked up");
+    }
+    showBillingSummary(data);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string_view> parts = talvaris::fuzz::splitParts(talvaris::fuzz::asText(data, size), 5);
+  if (std::optional<kit::Json> reply = kit::json::tryParse(parts[1])) {
+    if (reply->isArray()) {
+      for (const kit::Json& row : reply->elements()) mapRow(row);
+    } else {
+      mapRow(*reply);
+    }
+  }
+  readSections(parts);
+  readBillingSummary(parts);
+  return 0;
+}
