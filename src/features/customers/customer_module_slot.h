@@ -66,8 +66,8 @@ struct CustomerModuleRecordsPageKeyHash {
   std::size_t operator()(const CustomerModuleRecordsPageKey& key) const;
 };
 
-// One page of the spec's records; StaleActiveOrganizationContextException when the scope is not current,
-// OrganizationOperationAuthorizationDeniedException "Module records unavailable" without the rights.
+// One page of the declared module's records; StaleActiveOrganizationContextException when the scope is not
+// current, OrganizationOperationAuthorizationDeniedException "Module records unavailable" without the rights.
 extern const kit::FutureProvider<CustomerModuleRecordPage>::Family<CustomerModuleRecordsPageKey,
                                                                    CustomerModuleRecordsPageKeyHash>
     customerModuleRecordsPageProvider;

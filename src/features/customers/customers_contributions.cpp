@@ -1,4 +1,4 @@
-// The dashboard tiles of customers and devices, the locations action and the devices records spec.
+// The dashboard tiles of customers and devices, the locations action and the devices records declaration.
 #include "src/features/customers/customers_contributions.h"
 
 #include "kit/backend/client.h"

@@ -30,7 +30,7 @@ std::shared_ptr<const DashboardContribution> devicesDashboardContribution();
 // Opens the customer's locations over the card.
 std::shared_ptr<const CustomerModuleAction> locationsCustomerModuleAction();
 
-// The customer's devices as a records section on the card, read through `client` (one spec for the
+// The customer's devices as a records section on the card, read through `client` (one declaration for the
 // contribution's life, so that its pages stay the same pages).
 std::shared_ptr<const CustomerModuleAction> devicesCustomerContribution(
     std::shared_ptr<kit::backend::Client> client);

@@ -1,4 +1,4 @@
-// The customer-card contribution of the service requests: the action, the records section's spec and
+// The customer-card contribution of the service requests: the action, the records section's declaration and
 // the general request dialog's content.
 #include "src/features/service_requests/service_requests_customer_contribution.h"
 
