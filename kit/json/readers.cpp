@@ -213,6 +213,17 @@ double requiredNumber(const Json& object, std::string_view key, std::string_view
   return n;
 }
 
+std::int64_t requiredTruncatedInt(const Json& object, std::string_view key, std::string_view context) {
+  const double value = requiredNumber(object, key, context);
+  const Json& member = present(object, key, context);
+  if (member.isInteger()) return requiredInt(object, key, context);
+  const double whole = std::trunc(value);
+  if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0)) {
+    fail(context, key, "is out of range");
+  }
+  return static_cast<std::int64_t>(whole);
+}
+
 CivilDate requiredDate(const Json& object, std::string_view key, std::string_view context) {
   return dateOf(present(object, key, context), key, context);
 }

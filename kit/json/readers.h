@@ -71,6 +71,9 @@ std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key
 
 // Any finite JSON number, integer or real, as a double.
 double requiredNumber(const Json& object, std::string_view key, std::string_view context);
+// Any finite JSON number cut toward zero (2.9 is 2, -2.5 is -2); a real no int64 holds fails
+// "is out of range".
+std::int64_t requiredTruncatedInt(const Json& object, std::string_view key, std::string_view context);
 
 // A yyyy-MM-dd text that names a real calendar day (2024-02-29 yes, 2023-02-29 no).
 CivilDate requiredDate(const Json& object, std::string_view key, std::string_view context);

@@ -92,13 +92,7 @@ std::int64_t rowWholeNumber(const kit::Json& row, std::string_view key, std::str
 }
 
 std::int64_t rowTruncatedInt(const kit::Json& row, std::string_view key, std::string_view context) {
-  const double value = kit::json::requiredNumber(row, key, context);
-  if (rowMember(row, key, context)->isInteger()) return kit::json::requiredInt(row, key, context);
-  const double whole = std::trunc(value);
-  if (!(whole >= -9223372036854775808.0 && whole < 9223372036854775808.0)) {
-    failRowColumn(context, key, "is out of range");
-  }
-  return static_cast<std::int64_t>(whole);
+  return kit::json::requiredTruncatedInt(row, key, context);
 }
 
 std::optional<std::int64_t> rowOptionalTruncatedInt(const kit::Json& row, std::string_view key,

@@ -74,15 +74,9 @@ std::optional<std::string> textOrNone(const kit::Json& row, std::string_view key
 }
 
 std::int64_t truncatedNumber(const kit::Json& row, std::string_view key) {
-  const kit::Json& value = row[key];
-  if (!value.isNumber())
+  if (!row[key].isNumber())
     throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(key) + " is required");
-  if (value.isInteger()) return value.asInt();
-  // Truncated toward zero; a real beyond the integers would have no value.
-  const double real = std::trunc(value.asDouble());
-  if (!(real >= -9223372036854775808.0 && real < 9223372036854775808.0))
-    throw kit::FormatError(std::string(kEntryContext) + ": " + std::string(key) + " is out of range");
-  return static_cast<std::int64_t>(real);
+  return kit::json::requiredTruncatedInt(row, key, kEntryContext);
 }
 
 std::optional<kit::DateTime> optionalDateTime(const kit::Json& row, std::string_view key) {
