@@ -117,9 +117,34 @@ void BM_WorkOrdersReplyParseAndRead(benchmark::State& state) {
   }
 }
 
+// The strict reading alone, of a reply parsed once: what the reading itself costs per reply.
+void BM_PartsReplyReadOnly(benchmark::State& state) {
+  const Json reply = kit::json::parseStrict(partsReply(), "parts");
+  for (auto _ : state) {
+    auto parts = talvaris::rowsOf(reply, "parts", [](const Json& row, const std::string& context) {
+      talvaris::Part part = talvaris::partFromRow(row, context);
+      talvaris::requireRowOrganization(part.serviceCompanyId, "org-1", context);
+      return part;
+    });
+    benchmark::DoNotOptimize(parts);
+  }
+}
+
+void BM_WorkOrdersReplyReadOnly(benchmark::State& state) {
+  const Json reply = kit::json::parseStrict(workOrdersReply(), "work_orders");
+  for (auto _ : state) {
+    auto orders = talvaris::rowsOf(reply, "work_orders", [](const Json& row, const std::string& context) {
+      return talvaris::workOrderFromRow(row, context);
+    });
+    benchmark::DoNotOptimize(orders);
+  }
+}
+
 BENCHMARK(BM_PartsReplyParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartsReplyParseAndRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkOrdersReplyParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkOrdersReplyParseAndRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartsReplyReadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkOrdersReplyReadOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace

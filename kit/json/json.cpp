@@ -363,13 +363,8 @@ double Json::asDouble() const {
   }
 }
 
-std::string_view Json::asString() const {
-  if (kind() != Kind::string) failKind(*this, "a string");
-  if (raw_[kLengthAt] == kLongText) {
-    const JsonNode* n = node();
-    return {reinterpret_cast<const char*>(n + 1), n->size};
-  }
-  return {reinterpret_cast<const char*>(raw_), raw_[kLengthAt]};
+void Json::failNotString() const {
+  failKind(*this, "a string");
 }
 
 std::size_t Json::size() const noexcept {

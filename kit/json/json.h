@@ -129,7 +129,14 @@ class Json {
   std::int64_t asInt() const;
   std::uint64_t asUint() const;
   double asDouble() const;
-  std::string_view asString() const;
+  std::string_view asString() const {
+    if (kind() != Kind::string) failNotString();
+    if (raw_[kLengthAt] == kLongText) {
+      const JsonNode* n = node();
+      return {reinterpret_cast<const char*>(n + 1), n->size};
+    }
+    return {reinterpret_cast<const char*>(raw_), raw_[kLengthAt]};
+  }
 
   // Elements of an array or members of an object; 0 for any other value.
   std::size_t size() const noexcept;
@@ -166,6 +173,7 @@ class Json {
   friend struct JsonAccess;
   const Json& element(std::size_t index) const noexcept;
   static const Json& nullElement() noexcept;
+  [[noreturn]] void failNotString() const;
   using JsonNode = detail::JsonNode;
   // raw_[0..7]: the bool, int64, uint64, double or node pointer; or raw_[0..13] a short text with its
   // length in raw_[14] (kLongText marks a node); raw_[15]: the kind.

@@ -261,6 +261,13 @@ std::string_view wireText(const Json& object, std::string_view key, std::string_
   return textOf(present(object, key, context), key, context);
 }
 
+std::optional<std::string_view> optionalWireText(const Json& object, std::string_view key,
+                                                 std::string_view context) {
+  const Json* value = member(object, key, context);
+  if (value == nullptr) return std::nullopt;
+  return textOf(*value, key, context);
+}
+
 void throwUnknownWire(std::string_view key, std::string_view wire, std::string_view context) {
   fail(context, key, "has an unknown value " + shownText(wire));
 }
@@ -277,6 +284,14 @@ std::string elementContext(std::string_view context, std::string_view key, std::
   out.append(std::to_string(index));
   out.push_back(']');
   return out;
+}
+
+void prefetchMembers(const Json& value) noexcept {
+  const std::span<const JsonMember> members = value.members();
+  if (members.empty()) return;
+  const char* from = reinterpret_cast<const char*>(members.data());
+  const char* to = members.back().key.data() + members.back().key.size();
+  for (const char* at = from; at < to; at += 64) __builtin_prefetch(at);
 }
 
 ElementContexts::ElementContexts(std::string_view context, std::string_view key)

@@ -87,11 +87,17 @@ std::optional<std::string> optionalUuid(const Json& object, std::string_view key
 
 namespace detail {
 std::string_view wireText(const Json& object, std::string_view key, std::string_view context);
+// The same for a member that may be absent or null (none then).
+std::optional<std::string_view> optionalWireText(const Json& object, std::string_view key,
+                                                 std::string_view context);
 [[noreturn]] void throwUnknownWire(std::string_view key, std::string_view wire, std::string_view context);
 const Json& arrayMember(const Json& object, std::string_view key, std::string_view context);
 std::string elementContext(std::string_view context, std::string_view key, std::size_t index);
 
 // The contexts of one array's elements ("<prefix>[3]") in one reused text.
+// Asks the processor to fetch an object's members and names; anything else is ignored.
+void prefetchMembers(const Json& value) noexcept;
+
 class ElementContexts {
  public:
   ElementContexts(std::string_view context, std::string_view key);
@@ -124,6 +130,8 @@ auto readElements(const Json& array, std::string_view context, std::string_view 
   const std::span<const Json> elements = array.elements();
   for (std::size_t index = 0; index < elements.size(); ++index) {
     const Json& element = elements[index];
+    // Rows come from memory, not cache: the one after next is fetched while this one is read.
+    if (index + 2 < elements.size()) prefetchMembers(elements[index + 2]);
     const std::string& elementContext = contexts.at(index);
     auto read = [&]() -> Element { return readElement(element, elementContext); };
     if constexpr (madeInPlace<Element, decltype(read)>) {

@@ -69,6 +69,10 @@ Date Date::fromDaysSinceEpoch(std::int64_t days) {
   return date;
 }
 
+std::int64_t Date::daysSinceEpochOfValid(int year, int month, int day) {
+  return daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
+}
+
 std::int64_t Date::daysSinceEpoch() const {
   return daysFromCivil(year_, static_cast<unsigned>(month_), static_cast<unsigned>(day_));
 }

@@ -33,6 +33,8 @@ class Date {
   int day() const { return day_; }
 
   std::int64_t daysSinceEpoch() const;
+  // The same for a day isValid accepts, without the check (for readers that checked already).
+  static std::int64_t daysSinceEpochOfValid(int year, int month, int day);
   // Throws ArgumentError when the result leaves years 1..9999.
   Date addDays(std::int64_t days) const;
   // ISO weekday: Monday 1 ... Sunday 7.

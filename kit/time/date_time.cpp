@@ -74,110 +74,85 @@ std::string formatOffset(std::int64_t minutes) {
   return text;
 }
 
-// A strict left-to-right reader of the ISO text.
-class Reader {
- public:
-  explicit Reader(std::string_view text) : text_(text) {}
-  bool atEnd() const { return pos_ == text_.size(); }
-  char peek() const { return atEnd() ? '\0' : text_[pos_]; }
-  bool take(char c) {
-    if (peek() != c) return false;
-    ++pos_;
-    return true;
-  }
-  // Exactly `count` digits; false when they are not there.
-  bool digits(std::size_t count, int& value) {
-    if (text_.size() - pos_ < count) return false;
-    value = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-      const char c = text_[pos_ + i];
-      if (c < '0' || c > '9') return false;
-      value = value * 10 + (c - '0');
-    }
-    pos_ += count;
-    return true;
-  }
-  bool isDigitNext() const { return peek() >= '0' && peek() <= '9'; }
-  // The next character, taken (only after a check that there is one).
-  char next() { return text_[pos_++]; }
-  void skip(std::size_t count) { pos_ += count; }
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
-
 struct Parsed {
   int year, month, day, hour, minute, second, microsecond;
   bool hasOffset;
   int offsetMinutes;
 };
 
-// "YYYY-MM-DDTHH:MM:SS" (or a space for the T) read by position: the same fields the reader takes from
-// such a text, in one pass without calls. False for any other shape, which the reader then reads.
+// The digit at `at` as 0..9, or a value above 9 for any other byte.
+unsigned digitAt(std::string_view text, std::size_t at) {
+  return static_cast<unsigned>(static_cast<unsigned char>(text[at])) - static_cast<unsigned>('0');
+}
+
+bool isDigitAt(std::string_view text, std::size_t at) {
+  return at < text.size() && digitAt(text, at) <= 9;
+}
+
+// "YYYY-MM-DDTHH:MM:SS" (or a space for the T) read by position, every digit checked.
 bool readFixedPrefix(std::string_view text, Parsed& p) {
   if (text.size() < 19 || text[4] != '-' || text[7] != '-' || (text[10] != 'T' && text[10] != ' ') ||
       text[13] != ':' || text[16] != ':') {
     return false;
   }
-  auto digit = [text](std::size_t at) { return static_cast<unsigned>(text[at] - '0'); };
-  for (std::size_t at : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18}) {
-    if (digit(at) > 9) return false;
-  }
-  auto two = [&](std::size_t at) { return static_cast<int>(digit(at) * 10 + digit(at + 1)); };
-  p.year = two(0) * 100 + two(2);
-  p.month = two(5);
-  p.day = two(8);
-  p.hour = two(11);
-  p.minute = two(14);
-  p.second = two(17);
+  const unsigned d0 = digitAt(text, 0), d1 = digitAt(text, 1), d2 = digitAt(text, 2), d3 = digitAt(text, 3);
+  const unsigned d5 = digitAt(text, 5), d6 = digitAt(text, 6), d8 = digitAt(text, 8), d9 = digitAt(text, 9);
+  const unsigned d11 = digitAt(text, 11), d12 = digitAt(text, 12), d14 = digitAt(text, 14);
+  const unsigned d15 = digitAt(text, 15), d17 = digitAt(text, 17), d18 = digitAt(text, 18);
+  const bool allDigits = (d0 <= 9) & (d1 <= 9) & (d2 <= 9) & (d3 <= 9) & (d5 <= 9) & (d6 <= 9) & (d8 <= 9) &
+                         (d9 <= 9) & (d11 <= 9) & (d12 <= 9) & (d14 <= 9) & (d15 <= 9) & (d17 <= 9) &
+                         (d18 <= 9);
+  if (!allDigits) return false;
+  p.year = static_cast<int>(d0 * 1000 + d1 * 100 + d2 * 10 + d3);
+  p.month = static_cast<int>(d5 * 10 + d6);
+  p.day = static_cast<int>(d8 * 10 + d9);
+  p.hour = static_cast<int>(d11 * 10 + d12);
+  p.minute = static_cast<int>(d14 * 10 + d15);
+  p.second = static_cast<int>(d17 * 10 + d18);
   return true;
 }
 
+// "YYYY-MM-DDTHH:MM:SS", then ".f" (one to nine digits, microseconds kept), then "Z", "+HH:MM", "+HHMM"
+// or "+HH" (or none: a local time), and nothing after.
 std::optional<Parsed> parseFields(std::string_view text) {
-  Reader r(text);
   Parsed p{};
-  if (readFixedPrefix(text, p)) {
-    r.skip(19);
-  } else {
-    if (!r.digits(4, p.year) || !r.take('-') || !r.digits(2, p.month) || !r.take('-') ||
-        !r.digits(2, p.day)) {
-      return std::nullopt;
+  if (!readFixedPrefix(text, p)) return std::nullopt;
+  std::size_t at = 19;
+  const std::size_t size = text.size();
+  if (at < size && text[at] == '.') {
+    const std::size_t first = ++at;
+    while (isDigitAt(text, at)) {
+      const std::size_t count = at - first;
+      if (count >= 9) return std::nullopt;
+      if (count < 6) p.microsecond = p.microsecond * 10 + static_cast<int>(digitAt(text, at));
+      ++at;
     }
-    if (!r.take('T') && !r.take(' ')) return std::nullopt;
-    if (!r.digits(2, p.hour) || !r.take(':') || !r.digits(2, p.minute) || !r.take(':') ||
-        !r.digits(2, p.second)) {
-      return std::nullopt;
-    }
-  }
-  if (r.take('.')) {
-    int count = 0;
-    while (r.isDigitNext()) {
-      const int digit = r.next() - '0';
-      if (++count > 9) return std::nullopt;
-      if (count <= 6) p.microsecond = p.microsecond * 10 + digit;
-    }
+    const std::size_t count = at - first;
     if (count == 0) return std::nullopt;
-    for (int i = count; i < 6; ++i) p.microsecond *= 10;
+    for (std::size_t i = count; i < 6; ++i) p.microsecond *= 10;
   }
-  if (r.take('Z')) {
+  if (at < size && text[at] == 'Z') {
     p.hasOffset = true;
-  } else if (r.peek() == '+' || r.peek() == '-') {
-    const int sign = r.peek() == '-' ? -1 : 1;
-    r.take(r.peek());
-    int hours = 0;
+    ++at;
+  } else if (at < size && (text[at] == '+' || text[at] == '-')) {
+    const int sign = text[at] == '-' ? -1 : 1;
+    ++at;
+    if (!isDigitAt(text, at) || !isDigitAt(text, at + 1)) return std::nullopt;
+    const int hours = static_cast<int>(digitAt(text, at) * 10 + digitAt(text, at + 1));
+    at += 2;
     int minutes = 0;
-    if (!r.digits(2, hours)) return std::nullopt;
-    if (r.take(':')) {
-      if (!r.digits(2, minutes)) return std::nullopt;
-    } else if (r.isDigitNext() && !r.digits(2, minutes)) {
-      return std::nullopt;
+    const bool colon = at < size && text[at] == ':';
+    if (colon || isDigitAt(text, at)) {
+      if (colon) ++at;
+      if (!isDigitAt(text, at) || !isDigitAt(text, at + 1)) return std::nullopt;
+      minutes = static_cast<int>(digitAt(text, at) * 10 + digitAt(text, at + 1));
+      at += 2;
     }
     if (hours > 23 || minutes > 59) return std::nullopt;
     p.hasOffset = true;
     p.offsetMinutes = sign * (hours * 60 + minutes);
   }
-  if (!r.atEnd()) return std::nullopt;
+  if (at != size) return std::nullopt;
   if (!Date::isValid(p.year, p.month, p.day) || !timeValid(p.hour, p.minute, p.second, p.microsecond)) {
     return std::nullopt;
   }
@@ -261,8 +236,10 @@ bool withinWritableYears(std::int64_t utcMicros) {
 std::optional<DateTime> tryParseIso8601(std::string_view text) {
   const std::optional<Parsed> p = parseFields(text);
   if (!p) return std::nullopt;
-  const std::int64_t civil =
-      civilMicros(p->year, p->month, p->day, p->hour, p->minute, p->second, p->microsecond);
+  // The fields were checked above.
+  const std::int64_t seconds = static_cast<std::int64_t>(p->hour) * 3600 + p->minute * 60 + p->second;
+  const std::int64_t civil = Date::daysSinceEpochOfValid(p->year, p->month, p->day) * microsPerDay +
+                             seconds * microsPerSecond + p->microsecond;
   const std::int64_t utc = p->hasOffset
                                ? civil - static_cast<std::int64_t>(p->offsetMinutes) * 60 * microsPerSecond
                                : TimeZone::local().utcFromLocal(civil);

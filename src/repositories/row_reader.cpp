@@ -61,24 +61,6 @@ const kit::Json* rowValue(const kit::Json& row, std::string_view key, std::strin
   return rowMember(row, key, context);
 }
 
-std::string rowText(const kit::Json& row, std::string_view key, std::string_view context) {
-  return kit::json::requiredText(row, key, context);
-}
-
-std::optional<std::string> rowOptionalText(const kit::Json& row, std::string_view key,
-                                           std::string_view context) {
-  return kit::json::optionalText(row, key, context);
-}
-
-std::int64_t rowInt(const kit::Json& row, std::string_view key, std::string_view context) {
-  return kit::json::requiredInt(row, key, context);
-}
-
-std::int64_t rowIntOr(const kit::Json& row, std::string_view key, std::string_view context,
-                      std::int64_t fallback) {
-  return kit::json::optionalInt(row, key, context).value_or(fallback);
-}
-
 std::int64_t rowWholeNumber(const kit::Json& row, std::string_view key, std::string_view context) {
   const double value = kit::json::requiredNumber(row, key, context);
   const kit::Json* member = rowMember(row, key, context);
@@ -134,8 +116,9 @@ kit::DateTime rowDateTime(const kit::Json& row, std::string_view key, std::strin
 
 std::optional<kit::DateTime> rowOptionalDateTime(const kit::Json& row, std::string_view key,
                                                  std::string_view context) {
-  if (rowMember(row, key, context) == nullptr) return std::nullopt;
-  return dateTimeFromView(kit::json::detail::wireText(row, key, context), key, context);
+  const std::optional<std::string_view> text = kit::json::detail::optionalWireText(row, key, context);
+  if (!text) return std::nullopt;
+  return dateTimeFromView(*text, key, context);
 }
 
 kit::DateTime rowDay(const kit::Json& row, std::string_view key, std::string_view context) {

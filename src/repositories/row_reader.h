@@ -28,13 +28,21 @@ namespace talvaris {
 
 // --- texts, numbers, truth values ---
 // Required: present, not null, of the kind. Optional: absent or null gives none, another kind fails.
-std::string rowText(const kit::Json& row, std::string_view key, std::string_view context);
-std::optional<std::string> rowOptionalText(const kit::Json& row, std::string_view key,
-                                           std::string_view context);
-std::int64_t rowInt(const kit::Json& row, std::string_view key, std::string_view context);
+inline std::string rowText(const kit::Json& row, std::string_view key, std::string_view context) {
+  return kit::json::requiredText(row, key, context);
+}
+inline std::optional<std::string> rowOptionalText(const kit::Json& row, std::string_view key,
+                                                  std::string_view context) {
+  return kit::json::optionalText(row, key, context);
+}
+inline std::int64_t rowInt(const kit::Json& row, std::string_view key, std::string_view context) {
+  return kit::json::requiredInt(row, key, context);
+}
 // An integer column that may be absent or null, read as `fallback` then.
-std::int64_t rowIntOr(const kit::Json& row, std::string_view key, std::string_view context,
-                      std::int64_t fallback);
+inline std::int64_t rowIntOr(const kit::Json& row, std::string_view key, std::string_view context,
+                             std::int64_t fallback) {
+  return kit::json::optionalInt(row, key, context).value_or(fallback);
+}
 // A numeric column that holds a count: a JSON integer, or a real without fraction (2.0). A fraction
 // (2.5) is refused, never cut off: a quantity read wrong corrupts stock and bills.
 std::int64_t rowWholeNumber(const kit::Json& row, std::string_view key, std::string_view context);
@@ -85,7 +93,7 @@ auto findWire(const Table& table, std::string_view wire)
 template <class Table, class T>
 T enumByWireOr(const kit::Json& row, std::string_view key, std::string_view context, const Table& table,
                T fallback) {
-  return findWire(table, rowText(row, key, context)).value_or(fallback);
+  return findWire(table, kit::json::detail::wireText(row, key, context)).value_or(fallback);
 }
 template <class Table, class T>
 std::string_view wireOf(const Table& table, T value) {
