@@ -275,7 +275,9 @@ TEST(DeviceScopedWriteTest, OpensWithAnyOpeningRightAndWritesOnlyWithItsOwn) {
     EXPECT_EQ(world.state().phase, c.afterWrite);
     EXPECT_EQ(world.calls->sent, c.sent);
     world.controller()->reset();
-    if (c.sent == 0) EXPECT_EQ(world.state().phase, c.opened);
+    if (c.sent == 0) {
+      EXPECT_EQ(world.state().phase, c.opened);
+    }
   }
 }
 
