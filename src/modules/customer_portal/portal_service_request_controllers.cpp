@@ -9,7 +9,6 @@ namespace talvaris {
 
 namespace {
 
-using Phase = ServiceRequestListPhase;
 using DetailsPhase = PortalServiceRequestDetailsPhase;
 
 std::optional<ActiveOrganizationContextFingerprint> currentPortalFingerprint(const kit::Ref& ref) {
@@ -27,76 +26,93 @@ void afterNotice(const std::shared_ptr<C>& self, F&& run) {
 
 }  // namespace
 
-// ---- list
+// ---- the customer's reads
 
-ServiceRequestListState PortalServiceRequestListController::build() {
-  ref().listen(
+template <class State>
+State PortalCustomerReadController<State>::build() {
+  this->ref().listen(
       activeOrganizationPlatformContextProvider,
       [this](const std::optional<PlatformContext>* previous, const std::optional<PlatformContext>& next) {
         auto before = previous ? portalCustomerFingerprint(*previous) : std::nullopt;
         if (before && before == portalCustomerFingerprint(next)) return;
         react(next);
       });
-  ref().onDispose([this] {
+  this->ref().onDispose([this] {
     disposed_ = true;
     ++generation_;
   });
-  afterNotice(sharedSelf<PortalServiceRequestListController>(), [](PortalServiceRequestListController& self) {
-    self.react(self.ref().read(activeOrganizationPlatformContextProvider));
-  });
-  return {Phase::idle};
+  afterNotice(this->template sharedSelf<PortalCustomerReadController>(),
+              [](PortalCustomerReadController& self) {
+                self.react(self.ref().read(activeOrganizationPlatformContextProvider));
+              });
+  return {};
 }
 
-void PortalServiceRequestListController::react(const std::optional<PlatformContext>& context) {
+template <class State>
+void PortalCustomerReadController<State>::react(const std::optional<PlatformContext>& context) {
   ++generation_;
   std::optional<Fingerprint> fingerprint = portalCustomerFingerprint(context);
   if (!fingerprint) {
-    setState({context ? Phase::denied : Phase::idle});
+    this->setState({context ? Phase::denied : Phase::idle});
     return;
   }
   kit::spawn(load(*fingerprint));
 }
 
-bool PortalServiceRequestListController::isCurrent(std::int64_t generation,
-                                                   const Fingerprint& fingerprint) const {
-  return !disposed_ && mounted() && generation == generation_ &&
-         currentPortalFingerprint(ref()) == fingerprint;
+template <class State>
+bool PortalCustomerReadController<State>::isCurrent(std::int64_t generation,
+                                                    const Fingerprint& fingerprint) const {
+  return !disposed_ && this->mounted() && generation == generation_ &&
+         currentPortalFingerprint(this->ref()) == fingerprint;
 }
 
-kit::Future<void> PortalServiceRequestListController::load(Fingerprint fingerprint) {
+template <class State>
+kit::Future<void> PortalCustomerReadController<State>::load(Fingerprint fingerprint) {
   std::optional<std::string> customer = portalCustomerIdOf(fingerprint);
   if (!customer) {
-    setState({Phase::denied});
+    this->setState({Phase::denied});
     co_return;
   }
-  auto self = sharedSelf<PortalServiceRequestListController>();
+  auto self = this->template sharedSelf<PortalCustomerReadController>();
   const std::int64_t generation = ++generation_;
-  setState({Phase::loading});
-  bool failed = false;
-  std::vector<ServiceRequestReadModel> requests;
+  this->setState({Phase::loading});
+  std::optional<State> answered;
   try {
-    kit::Future<std::vector<ServiceRequestReadModel>> read =
-        store_->listForCustomer(fingerprint.organizationId.value(), *customer);
-    requests = co_await std::move(read);
+    kit::Future<State> sent = read(fingerprint, *customer);
+    answered.emplace(co_await std::move(sent));
   } catch (...) {
-    failed = true;
+    answered.reset();
   }
   if (!isCurrent(generation, fingerprint)) co_return;
-  if (failed) {
-    setState({Phase::failure});
-  } else if (requests.empty()) {
-    setState({Phase::empty});
+  if (!answered) {
+    this->setState({Phase::failure});
   } else {
-    setState(ServiceRequestListState::ready(std::move(requests)));
+    this->setState(std::move(*answered));
   }
 }
 
-kit::Future<void> PortalServiceRequestListController::retry() {
-  const std::optional<PlatformContext> context = ref().read(activeOrganizationPlatformContextProvider);
+template <class State>
+kit::Future<void> PortalCustomerReadController<State>::retry() {
+  const std::optional<PlatformContext> context = this->ref().read(activeOrganizationPlatformContextProvider);
   if (std::optional<Fingerprint> fingerprint = portalCustomerFingerprint(context)) return load(*fingerprint);
   ++generation_;
-  setState({context ? Phase::denied : Phase::idle});
+  this->setState({context ? Phase::denied : Phase::idle});
   return kit::Future<void>::ready();
+}
+
+template class PortalCustomerReadController<ServiceRequestListState>;
+template class PortalCustomerReadController<PortalServiceRequestDetailsState>;
+
+// ---- list
+
+kit::Future<ServiceRequestListState> PortalServiceRequestListController::read(Fingerprint fingerprint,
+                                                                              std::string customerId) const {
+  auto store = store_;
+  kit::Future<std::vector<ServiceRequestReadModel>> sent =
+      store->listForCustomer(fingerprint.organizationId.value(), customerId);
+  std::vector<ServiceRequestReadModel> requests = co_await std::move(sent);
+  if (requests.empty()) co_return ServiceRequestListState{ServiceRequestListPhase::empty};
+  co_return ServiceRequestListState::ready(std::move(requests));
 }
 
 // ---- device options
@@ -151,76 +167,17 @@ kit::Future<void> PortalServiceRequestDeviceOptionsController::load(
 
 // ---- details
 
-PortalServiceRequestDetailsState PortalServiceRequestDetailsController::build() {
-  ref().listen(
-      activeOrganizationPlatformContextProvider,
-      [this](const std::optional<PlatformContext>* previous, const std::optional<PlatformContext>& next) {
-        auto before = previous ? portalCustomerFingerprint(*previous) : std::nullopt;
-        if (before && before == portalCustomerFingerprint(next)) return;
-        react(next);
-      });
-  ref().onDispose([this] {
-    disposed_ = true;
-    ++generation_;
-  });
-  afterNotice(sharedSelf<PortalServiceRequestDetailsController>(),
-              [](PortalServiceRequestDetailsController& self) {
-                self.react(self.ref().read(activeOrganizationPlatformContextProvider));
-              });
-  return {};
-}
-
-void PortalServiceRequestDetailsController::react(const std::optional<PlatformContext>& context) {
-  ++generation_;
-  std::optional<Fingerprint> fingerprint = portalCustomerFingerprint(context);
-  if (!fingerprint) {
-    setState({context ? DetailsPhase::denied : DetailsPhase::idle});
-    return;
+kit::Future<PortalServiceRequestDetailsState> PortalServiceRequestDetailsController::read(
+    Fingerprint fingerprint, std::string customerId) const {
+  auto store = store_;
+  kit::Future<std::optional<ServiceRequestReadModel>> sent =
+      store->getByIdForCustomer(fingerprint.organizationId.value(), customerId, requestId_);
+  std::optional<ServiceRequestReadModel> request = co_await std::move(sent);
+  if (request && request->organizationId == fingerprint.organizationId.value() &&
+      request->customerId == customerId) {
+    co_return PortalServiceRequestDetailsState{DetailsPhase::ready, std::move(request)};
   }
-  kit::spawn(load(*fingerprint));
-}
-
-bool PortalServiceRequestDetailsController::isCurrent(std::int64_t generation,
-                                                      const Fingerprint& fingerprint) const {
-  return !disposed_ && mounted() && generation == generation_ &&
-         currentPortalFingerprint(ref()) == fingerprint;
-}
-
-kit::Future<void> PortalServiceRequestDetailsController::load(Fingerprint fingerprint) {
-  std::optional<std::string> customer = portalCustomerIdOf(fingerprint);
-  if (!customer) {
-    setState({DetailsPhase::denied});
-    co_return;
-  }
-  auto self = sharedSelf<PortalServiceRequestDetailsController>();
-  const std::int64_t generation = ++generation_;
-  setState({DetailsPhase::loading});
-  bool failed = false;
-  std::optional<ServiceRequestReadModel> request;
-  try {
-    kit::Future<std::optional<ServiceRequestReadModel>> read =
-        store_->getByIdForCustomer(fingerprint.organizationId.value(), *customer, requestId_);
-    request = co_await std::move(read);
-  } catch (...) {
-    failed = true;
-  }
-  if (!isCurrent(generation, fingerprint)) co_return;
-  if (failed) {
-    setState({DetailsPhase::failure});
-  } else if (request && request->organizationId == fingerprint.organizationId.value() &&
-             request->customerId == *customer) {
-    setState({DetailsPhase::ready, std::move(request)});
-  } else {
-    setState({DetailsPhase::denied});
-  }
-}
-
-kit::Future<void> PortalServiceRequestDetailsController::retry() {
-  const std::optional<PlatformContext> context = ref().read(activeOrganizationPlatformContextProvider);
-  if (std::optional<Fingerprint> fingerprint = portalCustomerFingerprint(context)) return load(*fingerprint);
-  ++generation_;
-  setState({context ? DetailsPhase::denied : DetailsPhase::idle});
-  return kit::Future<void>::ready();
+  co_return PortalServiceRequestDetailsState{DetailsPhase::denied};
 }
 
 // ---- create

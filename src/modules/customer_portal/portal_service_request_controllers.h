@@ -22,22 +22,43 @@
 
 namespace talvaris {
 
-class PortalServiceRequestListController final : public kit::Notifier<ServiceRequestListState> {
+// A portal read of the acting customer's data, the base of the list and the details. It loads after build
+// and whenever the customer fingerprint of the active context changes, publishes denied without a customer
+// scope (idle without a context), failure when the read throws, and drops what arrives after that
+// fingerprint changed or the controller went. `State` has a `phase` with idle, loading, failure and denied.
+template <class State>
+class PortalCustomerReadController : public kit::Notifier<State> {
  public:
-  explicit PortalServiceRequestListController(std::shared_ptr<const CustomerServiceRequestReadStore> store)
-      : store_(std::move(store)) {}
-  ServiceRequestListState build() override;
+  State build() override;
+  // Loads again for the current customer scope; without one publishes denied (idle without a context).
   kit::Future<void> retry();
 
- private:
+ protected:
   using Fingerprint = ActiveOrganizationContextFingerprint;
+  // Reads for the customer and answers the state to publish; a throw publishes failure.
+  virtual kit::Future<State> read(Fingerprint fingerprint, std::string customerId) const = 0;
+
+ private:
+  using Phase = decltype(State::phase);
   void react(const std::optional<PlatformContext>& context);
   kit::Future<void> load(Fingerprint fingerprint);
   bool isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const;
 
-  std::shared_ptr<const CustomerServiceRequestReadStore> store_{};
   std::int64_t generation_ = 0;
   bool disposed_ = false;
+};
+
+// The customer's requests: empty when none.
+class PortalServiceRequestListController final
+    : public PortalCustomerReadController<ServiceRequestListState> {
+ public:
+  explicit PortalServiceRequestListController(std::shared_ptr<const CustomerServiceRequestReadStore> store)
+      : store_(std::move(store)) {}
+
+ private:
+  kit::Future<ServiceRequestListState> read(Fingerprint fingerprint, std::string customerId) const override;
+
+  std::shared_ptr<const CustomerServiceRequestReadStore> store_{};
 };
 
 // None while loading.
@@ -68,24 +89,20 @@ struct PortalServiceRequestDetailsState {
                          const PortalServiceRequestDetailsState&) = default;
 };
 
-class PortalServiceRequestDetailsController final : public kit::Notifier<PortalServiceRequestDetailsState> {
+// One request of the customer: denied when it is missing or belongs to another organization or customer.
+class PortalServiceRequestDetailsController final
+    : public PortalCustomerReadController<PortalServiceRequestDetailsState> {
  public:
   PortalServiceRequestDetailsController(std::shared_ptr<const CustomerServiceRequestReadStore> store,
                                         std::string requestId)
       : store_(std::move(store)), requestId_(std::move(requestId)) {}
-  PortalServiceRequestDetailsState build() override;
-  kit::Future<void> retry();
 
  private:
-  using Fingerprint = ActiveOrganizationContextFingerprint;
-  void react(const std::optional<PlatformContext>& context);
-  kit::Future<void> load(Fingerprint fingerprint);
-  bool isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const;
+  kit::Future<PortalServiceRequestDetailsState> read(Fingerprint fingerprint,
+                                                     std::string customerId) const override;
 
   std::shared_ptr<const CustomerServiceRequestReadStore> store_{};
   std::string requestId_{};
-  std::int64_t generation_ = 0;
-  bool disposed_ = false;
 };
 
 class PortalServiceRequestMutationBusyException : public std::exception {

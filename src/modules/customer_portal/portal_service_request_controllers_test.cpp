@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 #include "kit/async/helpers.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
@@ -218,6 +219,116 @@ TEST(PortalServiceRequestCreate, LocksPerContextAndSupersedesOnAContextChange) {
   EXPECT_EQ(late.outcome(), "superseded");
   EXPECT_EQ(w.store->calls.size(), readsAfterSwitch);
   EXPECT_FALSE(coordinator->isHeld("create:p1:org-1:customer:c-1"));
+}
+
+// The list and the details share one read of the customer's data; each row runs for both.
+struct HeldCustomerReads final : CustomerServiceRequestReadStore {
+  mutable std::deque<kit::Completer<std::vector<ServiceRequestReadModel>>> lists;
+  mutable std::deque<kit::Completer<std::optional<ServiceRequestReadModel>>> gets;
+  kit::Future<std::vector<ServiceRequestReadModel>> listForCustomer(std::string, std::string) const override {
+    lists.emplace_back();
+    return lists.back().future();
+  }
+  kit::Future<std::optional<ServiceRequestReadModel>> getByIdForCustomer(std::string, std::string,
+                                                                         std::string) const override {
+    gets.emplace_back();
+    return gets.back().future();
+  }
+  std::size_t pending() const { return lists.size() + gets.size(); }
+  // Answers the oldest read with the request of `organization` and `customer`, or fails it.
+  void answer(const std::string& organization, const std::string& customer, bool fail) {
+    if (!lists.empty()) {
+      kit::Completer<std::vector<ServiceRequestReadModel>> c = lists.front();
+      lists.pop_front();
+      if (fail) return c.completeError(std::make_exception_ptr(kit::StateError("offline")));
+      return c.complete({portalRequest("r-1", organization, customer)});
+    }
+    kit::Completer<std::optional<ServiceRequestReadModel>> c = gets.front();
+    gets.pop_front();
+    if (fail) return c.completeError(std::make_exception_ptr(kit::StateError("offline")));
+    c.complete(portalRequest("r-1", organization, customer));
+  }
+};
+
+struct CustomerReadUser {
+  const char* name;
+  std::function<std::shared_ptr<void>(kit::ProviderContainer&)> watch;
+  std::function<std::string(kit::ProviderContainer&)> phase;
+  std::function<kit::Future<void>(kit::ProviderContainer&)> retry;
+};
+
+std::string listPhaseName(ServiceRequestListPhase phase) {
+  static constexpr const char* names[] = {"idle", "loading", "ready", "empty", "failure", "denied"};
+  return names[static_cast<int>(phase)];
+}
+std::string detailsPhaseName(PortalServiceRequestDetailsPhase phase) {
+  static constexpr const char* names[] = {"idle", "loading", "ready", "failure", "denied"};
+  return names[static_cast<int>(phase)];
+}
+
+TEST(PortalCustomerRead, ListAndDetailsFollowTheCustomerAndDropLateAnswers) {
+  const std::vector<CustomerReadUser> users = {
+      {"list",
+       [](kit::ProviderContainer& c) -> std::shared_ptr<void> {
+         using Watch = decltype(c.listen(portalServiceRequestListProvider, [] {}));
+         return std::make_shared<Watch>(c.listen(portalServiceRequestListProvider, [] {}));
+       },
+       [](kit::ProviderContainer& c) {
+         return listPhaseName(c.read(portalServiceRequestListProvider).phase);
+       },
+       [](kit::ProviderContainer& c) {
+         return c.read(portalServiceRequestListProvider.notifier())->retry();
+       }},
+      {"details",
+       [](kit::ProviderContainer& c) -> std::shared_ptr<void> {
+         using Watch = decltype(c.listen(portalServiceRequestDetailsProvider("r-1"), [] {}));
+         return std::make_shared<Watch>(c.listen(portalServiceRequestDetailsProvider("r-1"), [] {}));
+       },
+       [](kit::ProviderContainer& c) {
+         return detailsPhaseName(c.read(portalServiceRequestDetailsProvider("r-1")).phase);
+       },
+       [](kit::ProviderContainer& c) {
+         return c.read(portalServiceRequestDetailsProvider("r-1").notifier())->retry();
+       }},
+  };
+  for (const CustomerReadUser& user : users) {
+    SCOPED_TRACE(user.name);
+    auto reads = std::make_shared<HeldCustomerReads>();
+    testing::OrganizationContextTestWorld world({customerServiceRequestReadStoreProvider.overrideWithValue(
+        std::shared_ptr<const CustomerServiceRequestReadStore>(reads))});
+    world.setContext(PortalRequestWorld::as("org-1", "customer", "c-1"));
+    std::shared_ptr<void> watch = user.watch(world.container);
+    world.loop.runUntilIdle();
+    EXPECT_EQ(user.phase(world.container), "loading");
+
+    // A failed read publishes failure; a retry loads again.
+    reads->answer("org-1", "c-1", true);
+    world.loop.runUntilIdle();
+    EXPECT_EQ(user.phase(world.container), "failure");
+    kit::spawn(user.retry(world.container));
+    world.loop.runUntilIdle();
+    EXPECT_EQ(user.phase(world.container), "loading");
+
+    // Another customer meanwhile: the first answer is dropped, the new read's is shown.
+    world.setContext(PortalRequestWorld::as("org-2", "customer", "c-9"));
+    ASSERT_EQ(reads->pending(), 2u);
+    reads->answer("org-1", "c-1", false);
+    world.loop.runUntilIdle();
+    EXPECT_EQ(user.phase(world.container), "loading");
+    reads->answer("org-2", "c-9", false);
+    world.loop.runUntilIdle();
+    EXPECT_EQ(user.phase(world.container), "ready");
+
+    // No customer scope: denied; no context: idle, also on a retry; no read is sent for either.
+    world.setContext(PortalRequestWorld::as("org-2", "member", std::nullopt));
+    EXPECT_EQ(user.phase(world.container), "denied");
+    world.setContext(std::nullopt);
+    EXPECT_EQ(user.phase(world.container), "idle");
+    kit::spawn(user.retry(world.container));
+    world.loop.runUntilIdle();
+    EXPECT_EQ(user.phase(world.container), "idle");
+    EXPECT_EQ(reads->pending(), 0u);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/models/domain/maintenance_plan.h"
 #include "src/models/domain/service_history_entry.h"
+#include "src/modules/devices/device_scoped_controller_impl.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
@@ -59,53 +60,15 @@ DeviceItemsState<Item> DeviceItemsState<Item>::ready(std::vector<Item> items) {
 }
 
 template <class Item>
-DeviceItemsState<Item> DeviceItemsReadController<Item>::build() {
-  this->ref().listen(
-      activeOrganizationPlatformContextProvider,
-      [this](const std::optional<PlatformContext>* previous, const std::optional<PlatformContext>& next) {
-        Fingerprint before =
-            previous && *previous ? ActiveOrganizationContextFingerprint::tryFrom(&**previous) : std::nullopt;
-        Fingerprint after = next ? ActiveOrganizationContextFingerprint::tryFrom(&*next) : std::nullopt;
-        if (before != after) onActiveFingerprintChanged(after);
-      });
-  std::weak_ptr<DeviceItemsReadController> weak = this->template sharedSelf<DeviceItemsReadController>();
-  kit::EventLoop::current().postMicrotask([weak] {
-    if (auto self = weak.lock(); self && self->mounted())
-      self->onActiveFingerprintChanged(self->activeFingerprint());
-  });
-  return {};
-}
-
-template <class Item>
-typename DeviceItemsReadController<Item>::Fingerprint DeviceItemsReadController<Item>::activeFingerprint()
-    const {
-  if (!this->mounted()) return std::nullopt;
-  const std::optional<PlatformContext>& context = this->ref().read(activeOrganizationPlatformContextProvider);
-  return context ? ActiveOrganizationContextFingerprint::tryFrom(&*context) : std::nullopt;
-}
-
-template <class Item>
-bool DeviceItemsReadController<Item>::isScopeCurrentFor(const Fingerprint& fingerprint) const {
-  return fingerprint && *fingerprint == fingerprint_ &&
-         isOrganizationWorkspaceActor(fingerprint->membershipRole);
-}
-
-template <class Item>
 bool DeviceItemsReadController<Item>::canRead(const Fingerprint& fingerprint) const {
-  return isScopeCurrentFor(fingerprint) &&
+  return this->isScopeCurrentFor(fingerprint) &&
          personCanPerformOrganizationCapability(capability_, currentCapabilityKeysOrEmpty(this->ref()),
                                                 fingerprint->membershipRole);
 }
 
 template <class Item>
-void DeviceItemsReadController<Item>::applyDeniedOrIdle(const Fingerprint& fingerprint) {
-  this->setState(DeviceItemsState<Item>{
-      .phase = fingerprint ? DeviceItemsPhase::denied : DeviceItemsPhase::idle, .items = {}});
-}
-
-template <class Item>
 void DeviceItemsReadController<Item>::onActiveFingerprintChanged(const Fingerprint& fingerprint) {
-  if (isScopeCurrentFor(fingerprint)) {
+  if (this->isScopeCurrentFor(fingerprint)) {
     // After the change has reached every provider: the load reads the context again.
     std::weak_ptr<DeviceItemsReadController> weak = this->template sharedSelf<DeviceItemsReadController>();
     kit::EventLoop::current().postMicrotask([weak] {
@@ -114,49 +77,49 @@ void DeviceItemsReadController<Item>::onActiveFingerprintChanged(const Fingerpri
     return;
   }
   ++generation_;
-  applyDeniedOrIdle(fingerprint);
+  this->applyDeniedOrIdle(fingerprint);
 }
 
 template <class Item>
 void DeviceItemsReadController<Item>::retry() {
   if (!this->mounted()) return;
-  Fingerprint active = activeFingerprint();
-  if (isScopeCurrentFor(active)) {
+  Fingerprint active = this->activeFingerprint();
+  if (this->isScopeCurrentFor(active)) {
     kit::spawn(load());
   } else {
-    applyDeniedOrIdle(active);
+    this->applyDeniedOrIdle(active);
   }
 }
 
 template <class Item>
 bool DeviceItemsReadController<Item>::isCurrentLoad(std::int64_t number) const {
   if (!this->mounted() || number != generation_) return false;
-  Fingerprint active = activeFingerprint();
-  return canRead(active) && *active == fingerprint_;
+  Fingerprint active = this->activeFingerprint();
+  return canRead(active) && *active == this->scopeFingerprint();
 }
 
 template <class Item>
 kit::Future<void> DeviceItemsReadController<Item>::load() {
   auto self = this->template sharedSelf<DeviceItemsReadController>();
   const kit::Ref ref = this->ref();
-  if (fingerprint_.membershipRole == "member") {
+  if (this->scopeFingerprint().membershipRole == "member") {
     try {
       (void)co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
     } catch (...) {
     }
   }
   if (!this->mounted()) co_return;
-  Fingerprint active = activeFingerprint();
-  if (!canRead(active) || *active != fingerprint_) {
-    applyDeniedOrIdle(active);
+  Fingerprint active = this->activeFingerprint();
+  if (!canRead(active) || *active != this->scopeFingerprint()) {
+    this->applyDeniedOrIdle(active);
     co_return;
   }
   const std::int64_t number = ++generation_;
   this->setState(DeviceItemsState<Item>{.phase = DeviceItemsPhase::loading, .items = {}});
   std::optional<std::vector<Item>> items;
   try {
-    DeviceId deviceId = DeviceId::require(deviceId_, "deviceId");
-    items.emplace(co_await loader_(std::move(deviceId), fingerprint_.organizationId));
+    DeviceId deviceId = DeviceId::require(this->deviceId(), "deviceId");
+    items.emplace(co_await loader_(std::move(deviceId), this->scopeFingerprint().organizationId));
   } catch (...) {
     items.reset();
   }
@@ -171,6 +134,8 @@ kit::Future<void> DeviceItemsReadController<Item>::load() {
 }
 
 template struct DeviceItemsState<ServiceHistoryEntry>;
+template class DeviceScopedNotifier<DeviceItemsState<ServiceHistoryEntry>>;
+template class DeviceScopedNotifier<DeviceItemsState<MaintenancePlan>>;
 template struct DeviceItemsState<MaintenancePlan>;
 template class DeviceItemsReadController<ServiceHistoryEntry>;
 template class DeviceItemsReadController<MaintenancePlan>;

@@ -1,7 +1,8 @@
 // What the device page's sections share: the scope of one device under the fingerprint the page was
-// opened with, a read controller of one device's items (the service history, the maintenance plans)
-// that publishes idle, loading, ready, empty, failure or denied, and the hold of an in-flight lock that
-// is released on every way out of a write.
+// opened with, the base of every controller of one device's scope (it follows the active fingerprint), a
+// read controller of one device's items (the service history, the maintenance plans) that publishes idle,
+// loading, ready, empty, failure or denied, and the hold of an in-flight lock that is released on every
+// way out of a write. The write controllers' base is in device_scoped_write.h.
 //
 //   auto scope = DeviceScope<ServiceHistoryScopeTag>(" d-1 ", fingerprint);   // trimmed, "deviceId is
 //   required" ref.watch(deviceServiceHistoryReadProvider(scope)).phase;
@@ -76,37 +77,58 @@ struct DeviceItemsState {
   friend bool operator==(const DeviceItemsState&, const DeviceItemsState&) = default;
 };
 
+// A notifier of one device's scope. It runs onActiveFingerprintChanged with the active fingerprint once
+// after build and again whenever the fingerprint changes. `State` has a `phase` with `idle` and `denied`.
+// Its members are defined in device_scoped_controller_impl.h, for the files that instantiate it.
+template <class State>
+class DeviceScopedNotifier : public kit::Notifier<State> {
+ public:
+  State build() override;
+
+ protected:
+  using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
+  DeviceScopedNotifier(std::string deviceId, ActiveOrganizationContextFingerprint fingerprint)
+      : deviceId_(std::move(deviceId)), fingerprint_(std::move(fingerprint)) {}
+
+  const std::string& deviceId() const { return deviceId_; }
+  const ActiveOrganizationContextFingerprint& scopeFingerprint() const { return fingerprint_; }
+  // The fingerprint of the active context, read without watching; none once unmounted.
+  Fingerprint activeFingerprint() const;
+  // The fingerprint is the scope's and its role acts in the organization's workspace.
+  bool isScopeCurrentFor(const Fingerprint& fingerprint) const;
+  // Denied with a context, idle without one.
+  void applyDeniedOrIdle(const Fingerprint& fingerprint);
+  virtual void onActiveFingerprintChanged(const Fingerprint& fingerprint) = 0;
+
+ private:
+  std::string deviceId_;
+  ActiveOrganizationContextFingerprint fingerprint_;
+};
+
 // The read of one device's items for its scope. It loads on creation and whenever the active fingerprint
 // changes back to the scope's; a load publishes only while it is the latest, the notifier is mounted, the
 // capability still holds and the active fingerprint still equals the scope's. Instantiated for
 // ServiceHistoryEntry and MaintenancePlan.
 template <class Item>
-class DeviceItemsReadController : public kit::Notifier<DeviceItemsState<Item>> {
+class DeviceItemsReadController : public DeviceScopedNotifier<DeviceItemsState<Item>> {
  public:
   using Loader = std::function<kit::Future<std::vector<Item>>(DeviceId, OrganizationId)>;
   DeviceItemsReadController(std::string deviceId, ActiveOrganizationContextFingerprint fingerprint,
                             std::string capability, Loader loader)
-      : deviceId_(std::move(deviceId)),
-        fingerprint_(std::move(fingerprint)),
+      : DeviceScopedNotifier<DeviceItemsState<Item>>(std::move(deviceId), std::move(fingerprint)),
         capability_(std::move(capability)),
         loader_(std::move(loader)) {}
-  DeviceItemsState<Item> build() override;
 
   // Loads again when the scope is current, else publishes denied (idle without a context).
   void retry();
 
  private:
-  using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
-  Fingerprint activeFingerprint() const;
-  bool isScopeCurrentFor(const Fingerprint& fingerprint) const;
+  using typename DeviceScopedNotifier<DeviceItemsState<Item>>::Fingerprint;
   bool canRead(const Fingerprint& fingerprint) const;
-  void applyDeniedOrIdle(const Fingerprint& fingerprint);
-  void onActiveFingerprintChanged(const Fingerprint& fingerprint);
+  void onActiveFingerprintChanged(const Fingerprint& fingerprint) override;
   kit::Future<void> load();
   bool isCurrentLoad(std::int64_t number) const;
 
-  std::string deviceId_;
-  ActiveOrganizationContextFingerprint fingerprint_;
   std::string capability_;
   Loader loader_;
   std::int64_t generation_ = 0;

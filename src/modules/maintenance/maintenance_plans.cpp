@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "kit/async/event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/text/trim.h"
@@ -13,12 +12,8 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/models/domain/calendar_days.h"
 #include "src/modules/customers/customer_location_store.h"
+#include "src/modules/devices/device_scoped_controller_impl.h"
 #include "src/modules/devices/organization_device_store.h"
-#include "src/organizations/organization_call_guard.h"
-#include "src/organizations/organization_member_capability_catalog.h"
-#include "src/organizations/organization_member_capability_keys.h"
-#include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/organizations/platform_context_providers.h"
 #include "src/repositories/maintenance_plan_repository.h"
 #include "src/repositories/shared_repository_providers.h"
 
@@ -108,6 +103,37 @@ kit::Future<MaintenancePlanWriteResult> invokePlanRpc(std::shared_ptr<kit::backe
   if (!reply->isString() || trimmed(std::string(reply->asString())).empty())
     co_return MaintenancePlanWriteFailure{MaintenancePlanWriteFailureCode::unavailable};
   co_return MaintenancePlanWriteSuccess{trimmed(std::string(reply->asString()))};
+}
+
+kit::Future<DeviceScopedWriteOutcome<MaintenancePlanWriteState>> settlePlanWrite(
+    kit::Future<MaintenancePlanWriteResult> sent, MaintenancePlanWriteOperation operation) {
+  const MaintenancePlanWriteResult result = co_await std::move(sent);
+  DeviceScopedWriteOutcome<MaintenancePlanWriteState> outcome;
+  if (const auto* failure = std::get_if<MaintenancePlanWriteFailure>(&result)) {
+    outcome.state = {
+        .phase = MaintenancePlanWritePhase::failure, .operation = operation, .failureCode = failure->code};
+    outcome.denied = failure->code == MaintenancePlanWriteFailureCode::denied;
+  } else {
+    outcome.state = {.phase = MaintenancePlanWritePhase::success,
+                     .operation = operation,
+                     .planId = std::get<MaintenancePlanWriteSuccess>(result).planId};
+  }
+  co_return outcome;
+}
+
+// Create and update need "maintenance.manage", deactivate "maintenance.deactivate"; the key is per device
+// and kind of operation, not per plan.
+DeviceScopedWrite<MaintenancePlanWriteState> planWrite(
+    MaintenancePlanWriteOperation operation,
+    std::function<kit::Future<MaintenancePlanWriteResult>()> action) {
+  return {.capability = operation == MaintenancePlanWriteOperation::deactivate ? "maintenance.deactivate"
+                                                                               : "maintenance.manage",
+          .operation = std::string("maintenance.") + operationName(operation),
+          .saving = {.phase = MaintenancePlanWritePhase::saving, .operation = operation},
+          .unavailable = {.phase = MaintenancePlanWritePhase::failure,
+                          .operation = operation,
+                          .failureCode = MaintenancePlanWriteFailureCode::unavailable},
+          .send = [action = std::move(action), operation] { return settlePlanWrite(action(), operation); }};
 }
 
 }  // namespace
@@ -267,156 +293,41 @@ const kit::NotifierProvider<MaintenancePlanReadController>::Family<
             .named("maintenancePlanReadProvider")
             .autoDispose();
 
-MaintenancePlanWriteState MaintenancePlanWriteController::build() {
-  ref().listen(
-      activeOrganizationPlatformContextProvider,
-      [this](const std::optional<PlatformContext>* previous, const std::optional<PlatformContext>& next) {
-        Fingerprint before =
-            previous && *previous ? ActiveOrganizationContextFingerprint::tryFrom(&**previous) : std::nullopt;
-        Fingerprint after = next ? ActiveOrganizationContextFingerprint::tryFrom(&*next) : std::nullopt;
-        if (before != after) onActiveFingerprintChanged(after);
-      });
-  std::weak_ptr<MaintenancePlanWriteController> weak = sharedSelf<MaintenancePlanWriteController>();
-  kit::EventLoop::current().postMicrotask([weak] {
-    if (auto self = weak.lock(); self && self->mounted())
-      self->onActiveFingerprintChanged(self->activeFingerprint());
-  });
-  return {};
-}
-
-MaintenancePlanWriteController::Fingerprint MaintenancePlanWriteController::activeFingerprint() const {
-  if (!mounted()) return std::nullopt;
-  const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
-  return context ? ActiveOrganizationContextFingerprint::tryFrom(&*context) : std::nullopt;
-}
-
-bool MaintenancePlanWriteController::isScopeCurrentFor(
-    const Fingerprint& fingerprint, std::optional<MaintenancePlanWriteOperation> operation) const {
-  if (!fingerprint || *fingerprint != writeScope_.fingerprint() ||
-      !isOrganizationWorkspaceActor(fingerprint->membershipRole)) {
-    return false;
-  }
-  if (!operation) return true;
-  const char* capability = *operation == MaintenancePlanWriteOperation::deactivate ? "maintenance.deactivate"
-                                                                                   : "maintenance.manage";
-  return personCanPerformOrganizationCapability(
-      capability, readResolvedOrganizationMemberCapabilityKeys(ref()), fingerprint->membershipRole);
-}
-
-bool MaintenancePlanWriteController::canOpenWriter(const Fingerprint& fingerprint) const {
-  return isScopeCurrentFor(fingerprint) &&
-         (isScopeCurrentFor(fingerprint, MaintenancePlanWriteOperation::create) ||
-          isScopeCurrentFor(fingerprint, MaintenancePlanWriteOperation::deactivate));
-}
-
-void MaintenancePlanWriteController::applyDeniedOrIdle(const Fingerprint& fingerprint) {
-  setState({.phase = fingerprint ? MaintenancePlanWritePhase::denied : MaintenancePlanWritePhase::idle});
-}
-
-void MaintenancePlanWriteController::onActiveFingerprintChanged(const Fingerprint& fingerprint) {
-  ++generation_;
-  if (canOpenWriter(fingerprint)) {
-    setState({});
-  } else {
-    applyDeniedOrIdle(fingerprint);
-  }
-}
-
-void MaintenancePlanWriteController::reset() {
-  if (!mounted() || submitting_) return;
-  Fingerprint active = activeFingerprint();
-  if (canOpenWriter(active)) {
-    setState({});
-  } else {
-    applyDeniedOrIdle(active);
-  }
-}
-
-bool MaintenancePlanWriteController::isCurrentSubmit(std::int64_t number) const {
-  if (!mounted() || number != generation_) return false;
-  Fingerprint active = activeFingerprint();
-  return isScopeCurrentFor(active) && *active == writeScope_.fingerprint();
-}
+template class DeviceScopedWriteController<MaintenancePlanWriteState>;
 
 kit::Future<void> MaintenancePlanWriteController::create(MaintenancePlanEditableFields fields) {
   auto writer = writer_;
-  CreateMaintenancePlanCommand command{.organizationId = writeScope_.fingerprint().organizationId.value(),
-                                       .deviceId = writeScope_.deviceId(),
+  CreateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId.value(),
+                                       .deviceId = deviceId(),
                                        .title = fields.title,
                                        .description = fields.description,
                                        .instructions = fields.instructions,
                                        .intervalDays = fields.intervalDays,
                                        .nextDueDate = fields.nextDueDate};
-  return run([writer, command] { return writer->create(command); }, MaintenancePlanWriteOperation::create);
+  return run(planWrite(MaintenancePlanWriteOperation::create,
+                       [writer, command] { return writer->create(command); }));
 }
 
 kit::Future<void> MaintenancePlanWriteController::update(std::string planId,
                                                          MaintenancePlanEditableFields fields) {
   auto writer = writer_;
-  UpdateMaintenancePlanCommand command{.organizationId = writeScope_.fingerprint().organizationId.value(),
+  UpdateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId.value(),
                                        .planId = std::move(planId),
                                        .title = fields.title,
                                        .description = fields.description,
                                        .instructions = fields.instructions,
                                        .intervalDays = fields.intervalDays,
                                        .nextDueDate = fields.nextDueDate};
-  return run([writer, command] { return writer->update(command); }, MaintenancePlanWriteOperation::update);
+  return run(planWrite(MaintenancePlanWriteOperation::update,
+                       [writer, command] { return writer->update(command); }));
 }
 
 kit::Future<void> MaintenancePlanWriteController::deactivate(std::string planId) {
   auto writer = writer_;
-  DeactivateMaintenancePlanCommand command{.organizationId = writeScope_.fingerprint().organizationId.value(),
+  DeactivateMaintenancePlanCommand command{.organizationId = scopeFingerprint().organizationId.value(),
                                            .planId = std::move(planId)};
-  return run([writer, command] { return writer->deactivate(command); },
-             MaintenancePlanWriteOperation::deactivate);
-}
-
-kit::Future<void> MaintenancePlanWriteController::run(
-    std::function<kit::Future<MaintenancePlanWriteResult>()> action,
-    MaintenancePlanWriteOperation operation) {
-  auto self = sharedSelf<MaintenancePlanWriteController>();
-  if (!mounted() || submitting_) co_return;
-  Fingerprint active = activeFingerprint();
-  if (!isScopeCurrentFor(active, operation)) {
-    applyDeniedOrIdle(active);
-    co_return;
-  }
-  const kit::Ref ref = this->ref();
-  std::optional<InFlightOperationHold> hold = InFlightOperationHold::tryAcquire(
-      ref.read(inFlightOperationCoordinatorProvider),
-      InFlightOperationKey{writeScope_.fingerprint(), writeScope_.deviceId(),
-                           std::string("maintenance.") + operationName(operation)});
-  if (!hold) co_return;
-  const std::int64_t number = ++generation_;
-  setState({.phase = MaintenancePlanWritePhase::saving, .operation = operation});
-  const OrganizationCallGuard guard(ref);
-  submitting_ = true;
-  std::optional<MaintenancePlanWriteResult> result;
-  std::exception_ptr thrown;
-  try {
-    result.emplace(co_await action());
-  } catch (...) {
-    thrown = std::current_exception();
-  }
-  submitting_ = false;
-  if (!isCurrentSubmit(number)) co_return;
-  if (thrown) {
-    guard.report(thrown);
-    setState({.phase = MaintenancePlanWritePhase::failure,
-              .operation = operation,
-              .failureCode = MaintenancePlanWriteFailureCode::unavailable});
-    co_return;
-  }
-  if (const auto* failure = std::get_if<MaintenancePlanWriteFailure>(&*result)) {
-    if (failure->code == MaintenancePlanWriteFailureCode::denied)
-      guard.report(std::make_exception_ptr(OrganizationOperationAuthorizationDeniedException("denied")));
-    setState(
-        {.phase = MaintenancePlanWritePhase::failure, .operation = operation, .failureCode = failure->code});
-    co_return;
-  }
-  setState({.phase = MaintenancePlanWritePhase::success,
-            .operation = operation,
-            .planId = std::get<MaintenancePlanWriteSuccess>(*result).planId});
+  return run(planWrite(MaintenancePlanWriteOperation::deactivate,
+                       [writer, command] { return writer->deactivate(command); }));
 }
 
 const kit::NotifierProvider<MaintenancePlanWriteController>::Family<

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +22,7 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 #include "src/models/domain/maintenance_plan.h"
-#include "src/modules/devices/device_scoped_read.h"
+#include "src/modules/devices/device_scoped_write.h"
 
 namespace kit::backend {
 class Client;
@@ -169,36 +168,24 @@ extern const kit::NotifierProvider<MaintenancePlanReadController>::Family<
     maintenancePlanReadProvider;
 
 // Writes one device's plans: one submission at a time per controller and, across the application, per
-// context, device and operation kind ("maintenance.create", ".update", ".deactivate").
-class MaintenancePlanWriteController final : public kit::Notifier<MaintenancePlanWriteState> {
+// context, device and operation kind ("maintenance.create", ".update", ".deactivate"). It opens with
+// "maintenance.manage" (create, update) or "maintenance.deactivate".
+class MaintenancePlanWriteController final : public DeviceScopedWriteController<MaintenancePlanWriteState> {
  public:
-  MaintenancePlanWriteController(MaintenancePlanWriteScope scope,
+  MaintenancePlanWriteController(const MaintenancePlanWriteScope& scope,
                                  std::shared_ptr<const OrganizationMaintenancePlanWriter> writer)
-      : writeScope_(std::move(scope)), writer_(std::move(writer)) {}
-  MaintenancePlanWriteState build() override;
+      : DeviceScopedWriteController(scope.deviceId(), scope.fingerprint(),
+                                    {"maintenance.manage", "maintenance.deactivate"}),
+        writer_(std::move(writer)) {}
 
   kit::Future<void> create(MaintenancePlanEditableFields fields);
   kit::Future<void> update(std::string planId, MaintenancePlanEditableFields fields);
   kit::Future<void> deactivate(std::string planId);
   // Idle (or denied, or idle without a context) before a new submission; nothing while one runs.
-  void reset();
+  using DeviceScopedWriteController::reset;
 
  private:
-  using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
-  Fingerprint activeFingerprint() const;
-  bool isScopeCurrentFor(const Fingerprint& fingerprint,
-                         std::optional<MaintenancePlanWriteOperation> operation = std::nullopt) const;
-  bool canOpenWriter(const Fingerprint& fingerprint) const;
-  void applyDeniedOrIdle(const Fingerprint& fingerprint);
-  void onActiveFingerprintChanged(const Fingerprint& fingerprint);
-  bool isCurrentSubmit(std::int64_t number) const;
-  kit::Future<void> run(std::function<kit::Future<MaintenancePlanWriteResult>()> action,
-                        MaintenancePlanWriteOperation operation);
-
-  MaintenancePlanWriteScope writeScope_;
   std::shared_ptr<const OrganizationMaintenancePlanWriter> writer_;
-  std::int64_t generation_ = 0;
-  bool submitting_ = false;
 };
 
 extern const kit::NotifierProvider<MaintenancePlanWriteController>::Family<

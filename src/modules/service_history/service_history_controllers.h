@@ -15,7 +15,7 @@
 #include "kit/async/future.h"
 #include "kit/state/notifier_provider.h"
 #include "src/models/domain/service_history_entry.h"
-#include "src/modules/devices/device_scoped_read.h"
+#include "src/modules/devices/device_scoped_write.h"
 #include "src/modules/service_history/service_history_store.h"
 
 namespace talvaris {
@@ -58,35 +58,27 @@ struct ServiceHistoryEntryInput {
   std::optional<DeviceStatus> deviceStatusAfter{};
 };
 
-class DeviceServiceHistoryCreateController final : public kit::Notifier<DeviceServiceHistoryCreateState> {
+inline constexpr const char* kServiceHistoryCreateCapability = "devices.service_history_create";
+
+// Opens and creates with kServiceHistoryCreateCapability; an answer that comes after the capability went
+// is not published (denied is).
+class DeviceServiceHistoryCreateController final
+    : public DeviceScopedWriteController<DeviceServiceHistoryCreateState> {
  public:
-  DeviceServiceHistoryCreateController(DeviceServiceHistoryCreateScope scope,
+  DeviceServiceHistoryCreateController(const DeviceServiceHistoryCreateScope& scope,
                                        std::shared_ptr<const OrganizationServiceHistoryEntryCreator> creator)
-      : deviceScope_(std::move(scope)), creator_(std::move(creator)) {}
-  DeviceServiceHistoryCreateState build() override;
+      : DeviceScopedWriteController(scope.deviceId(), scope.fingerprint(), {kServiceHistoryCreateCapability}),
+        creator_(std::move(creator)) {}
 
   // Does nothing while a submit of this controller runs or another holds the in-flight key.
   kit::Future<void> submit(ServiceHistoryEntryInput input);
 
  private:
-  using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
-  Fingerprint activeFingerprint() const;
-  bool isScopeCurrentFor(const Fingerprint& fingerprint) const;
-  bool canCreate(const Fingerprint& fingerprint) const;
-  void applyDeniedOrIdle(const Fingerprint& fingerprint);
-  void onActiveFingerprintChanged(const Fingerprint& fingerprint);
-  bool isCurrentSubmit(std::int64_t number) const;
-
-  DeviceServiceHistoryCreateScope deviceScope_;
   std::shared_ptr<const OrganizationServiceHistoryEntryCreator> creator_;
-  std::int64_t generation_ = 0;
-  bool submitting_ = false;
 };
 
 extern const kit::NotifierProvider<DeviceServiceHistoryCreateController>::Family<
     DeviceServiceHistoryCreateScope, DeviceScopeHash<ServiceHistoryCreateScopeTag>>
     deviceServiceHistoryCreateProvider;
-
-inline constexpr const char* kServiceHistoryCreateCapability = "devices.service_history_create";
 
 }  // namespace talvaris
