@@ -1,6 +1,8 @@
 // The row rules: organizations from the organization columns or through the rows a row points at.
 #include "localbackend/row_rules.h"
 
+#include <map>
+
 namespace talvaris::localbackend {
 namespace {
 
@@ -9,6 +11,7 @@ using kit::backend::testing::FakeBackend;
 using kit::backend::testing::RowAccess;
 
 constexpr const char* kMemberships = "organization_memberships";
+constexpr const char* kMemberCapabilities = "organization_member_capabilities";
 constexpr const char* kUnresolved = "(unresolved reference)";
 
 std::string textCell(const Json& row, const char* column) {
@@ -52,6 +55,47 @@ std::string organizationOf(const FakeBackend& backend, const std::string& table,
     }
   }
   return {};
+}
+
+// The capability a member needs to write a table's rows, as the application's rules name it; none for the
+// tables any member writes.
+const char* writeCapabilityOf(const std::string& table) {
+  static const std::map<std::string, const char*> kWriteCapabilities = {
+      {"customers", "customers.manage"},
+      {"customer_locations", "locations.manage"},
+      {"devices", "devices.manage"},
+      {"service_history_entries", "devices.service_history_create"},
+      {"maintenance_plans", "maintenance.manage"},
+      {"service_requests", "service_requests.manage"},
+      {"work_orders", "machine_service_work_orders.manage"},
+      {"work_order_reports", "machine_service_work_orders.manage"},
+      {"work_order_part_usages", "machine_service_work_orders.manage"},
+      {"parts", "inventory.manage"},
+      {"inventory_categories", "inventory.manage"},
+      {"inventory_stock_movements", "inventory.manage"},
+      {"customer_cases", "customer_cases.manage"},
+      {"customer_case_messages", "customer_cases.manage"},
+      {"customer_case_documents", "customer_cases.manage"},
+      {"customer_case_commands", "customer_cases.manage"},
+  };
+  const auto found = kWriteCapabilities.find(table);
+  return found == kWriteCapabilities.end() ? nullptr : found->second;
+}
+
+// The organization tables only its owners write: the rights and module setup every other rule rests on.
+bool ownersWriteOnly(const std::string& table) {
+  return table == kMemberCapabilities || table == "organization_module_configurations";
+}
+
+bool holdsCapability(const FakeBackend& backend, const std::string& profile, const std::string& organization,
+                     const char* key) {
+  if (!backend.hasTable(kMemberCapabilities)) return false;
+  for (const Json& row : backend.rows(kMemberCapabilities).elements()) {
+    if (textCell(row, "profile_id") == profile && textCell(row, "service_company_id") == organization &&
+        textCell(row, "capability_key") == key)
+      return true;
+  }
+  return false;
 }
 
 // The customer a row is about (its own id for a customer row), or empty.
@@ -109,7 +153,12 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
     if (!organization.empty()) {
       const MembershipOf mine = membershipOf(backend, me, organization);
       if (mine.role == "owner") return true;
-      if (mine.role == "member") return table != "service_companies" || read;
+      if (mine.role == "member") {
+        if (read) return true;
+        if (table == "service_companies" || ownersWriteOnly(table)) return false;
+        const char* capability = writeCapabilityOf(table);
+        return capability == nullptr || holdsCapability(backend, me, organization, capability);
+      }
       if (mine.role == "customer") {
         return read && !mine.customerId.empty() && customerOf(table, row) == mine.customerId;
       }

@@ -4,7 +4,11 @@
 //
 // - A row of an organization (its `service_company_id` or `organization_id`, or that of the row it points
 //   at through `<thing>_id`, e.g. a location's customer) is for the organization's active members: owners
-//   and members read and write it; a customer-portal member reads only rows of their customer.
+//   read and write it, members read it and write it when they hold the capability the application names
+//   for the table (work orders, their reports and part usages: `machine_service_work_orders.manage`;
+//   customers, locations, devices, service history, maintenance, service requests, inventory, customer
+//   cases: theirs); a customer-portal member reads only rows of their customer.
+// - Member capabilities and the module setup of an organization are written by its owners only.
 // - `service_companies` rows are the organizations themselves: members read them, owners write them.
 // - `organization_memberships`: a person reads their own and, as a member, their organization's; only
 //   owners write them.
