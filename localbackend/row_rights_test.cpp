@@ -43,6 +43,8 @@ struct RightsWorld {
       area.install(*backend);
     }
     backend->setRowRule(organizationRowRule(*backend));
+    // As after a first logo upload.
+    if (!backend->hasTable("organization_logos")) backend->setTable("organization_logos", Json::array());
     if (who == Who::viewer) {
       backend->setTable(
           "organization_member_capabilities",
@@ -116,6 +118,14 @@ Write deleteOf(const char* table) {
 
 Write insertOf(Json row) {
   return [row](RightsWorld&, QueryBuilder q) { return q.insert(row).select(); };
+}
+
+Write relationshipUpdate() {
+  return [](RightsWorld&, QueryBuilder q) {
+    return q.update(Json{{"relationship", "contractor"}})
+        .eq("membership_id", "a0000000-0000-4000-8000-000000000003")
+        .select();
+  };
 }
 
 Json reportRow() {
@@ -214,16 +224,38 @@ TEST(StandInRowRights, OtherTablesAreWrittenWithTheRightTheApplicationNames) {
       {Who::owner, "parts", updateOf("parts"), "none", 1},
       {Who::member, "parts", updateOf("parts"), "none", 0},
       {Who::member, "inventory_categories", deleteOf("inventory_categories"), "none", 0},
-      // Nobody but the owner grants rights or changes the module setup.
+      // Nobody but the owner grants rights or changes the organization's settings.
       {Who::member, "organization_member_capabilities",
        insertOf(Json{{"service_company_id", demo::kOrganizationId},
                      {"profile_id", demo::kMemberId},
                      {"capability_key", "inventory.manage"}}),
        "42501", 0},
+      {Who::owner, "organization_member_capabilities", deleteOf("organization_member_capabilities"), "none",
+       1},
+      // A member's relationship names its organization through the membership only: changed by its call.
+      {Who::member, "organization_member_relationships", relationshipUpdate(), "none", 0},
+      {Who::owner, "organization_member_relationships", relationshipUpdate(), "none", 0},
+      {Who::member, "service_company_billing_profiles", updateOf("service_company_billing_profiles"), "none",
+       0},
+      {Who::owner, "service_company_billing_profiles", updateOf("service_company_billing_profiles"), "none",
+       1},
+      {Who::member, "organization_calendar_settings", updateOf("organization_calendar_settings"), "none", 0},
+      {Who::owner, "organization_calendar_settings", updateOf("organization_calendar_settings"), "none", 1},
+      {Who::member, "entity_numbering_policies", updateOf("entity_numbering_policies"), "none", 0},
+      // The entitlements, the configuration version and the file budget change through their calls only,
+      // even for the owner.
       {Who::member, "organization_module_configurations", updateOf("organization_module_configurations"),
        "none", 0},
       {Who::owner, "organization_module_configurations", updateOf("organization_module_configurations"),
-       "none", 1},
+       "none", 0},
+      {Who::owner, "organization_file_budgets", updateOf("organization_file_budgets"), "none", 0},
+      {Who::owner, "organization_configuration_versions", deleteOf("organization_configuration_versions"),
+       "none", 0},
+      // A logo row names its organization by its id only: written with its upload, never over REST.
+      {Who::member, "organization_logos",
+       insertOf(Json{{"id", demo::kSecondOrganizationId}, {"asset_id", "x"}, {"version", 9}}), "42501", 0},
+      {Who::owner, "organization_logos",
+       insertOf(Json{{"id", demo::kOrganizationId}, {"asset_id", "x"}, {"version", 9}}), "42501", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " as " + std::to_string(static_cast<int>(c.who)));

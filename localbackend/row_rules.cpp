@@ -82,9 +82,19 @@ const char* writeCapabilityOf(const std::string& table) {
   return found == kWriteCapabilities.end() ? nullptr : found->second;
 }
 
-// The organization tables only its owners write: the rights and module setup every other rule rests on.
+// The organization tables only its owners write, as their calls allow: the people's rights, the billing
+// profile, the calendar zone, project numbering and the network listing.
 bool ownersWriteOnly(const std::string& table) {
-  return table == kMemberCapabilities || table == "organization_module_configurations";
+  return table == kMemberCapabilities || table == "service_company_billing_profiles" ||
+         table == "organization_calendar_settings" || table == "entity_numbering_policies" ||
+         table == "industrial_network_listings";
+}
+
+// Read as the organization's rows, written through their calls only: the module setup holds the commercial
+// entitlements, the file budget is set by the platform's operators.
+bool writtenThroughCallsOnly(const std::string& table) {
+  return table == "organization_module_configurations" || table == "organization_configuration_versions" ||
+         table == "organization_file_budgets";
 }
 
 bool holdsCapability(const FakeBackend& backend, const std::string& profile, const std::string& organization,
@@ -135,12 +145,16 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
       return false;
     }
     // Reached through their calls only: invitations hold hashes of their tokens and codes, grants authorise
-    // a command, owner access, the preset catalogue and the payment ledger are the operator's.
+    // a command, owner access, the preset catalogue and the payment ledger are the operator's; a logo row
+    // and a member's relationship name their organization only by a key (its id, the membership) and change
+    // with their calls.
     if (table == "access_invitations" || table == "commerce_step_up_grants" ||
         table == "organization_owner_access" || table == "module_preset_catalog_versions" ||
-        table == "subscription_orders" || table == "commerce_payment_settings") {
+        table == "subscription_orders" || table == "commerce_payment_settings" ||
+        table == "organization_logos" || table == "organization_member_relationships") {
       return false;
     }
+    if (!read && writtenThroughCallsOnly(table)) return false;
     // The commercial configuration changes only through its commands.
     if (table.rfind("platform_", 0) == 0 || table == "subscription_base_plans" ||
         table == "commercial_access_programs") {
