@@ -135,16 +135,33 @@ Json reportRow() {
               {"labor_minutes", 30}};
 }
 
+// Who writes a table how, with the refusal's code ("none") and the rows that come back; a write that
+// returns none leaves the table as it was.
+struct WriteCase {
+  Who who;
+  const char* table;
+  Write write;
+  const char* code;
+  std::size_t rows;
+};
+
+void expectWrites(const std::vector<WriteCase>& cases) {
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " as " + std::to_string(static_cast<int>(c.who)));
+    RightsWorld world(c.who);
+    const Json before = world.backend->rows(c.table);
+    const auto [code, rows] = world.run(c.write(world, world.client->from(c.table)));
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(rows, c.rows);
+    if (c.rows == 0) {
+      EXPECT_EQ(world.backend->rows(c.table), before);
+    }
+  }
+}
+
 TEST(StandInRowRights, WorkOrderTablesAreWrittenWithTheWorkOrderManageRight) {
-  struct Case {
-    Who who;
-    const char* table;
-    Write write;
-    const char* code;
-    std::size_t rows;
-  };
   const Json usage{{"work_order_id", demo::kWorkOrderInProgressId}, {"part_name", "Filtr"}, {"quantity", 1}};
-  const std::vector<Case> cases = {
+  const std::vector<WriteCase> cases = {
       {Who::owner, "work_orders", updateOf("work_orders"), "none", 1},
       {Who::member, "work_orders", updateOf("work_orders"), "none", 1},
       {Who::viewer, "work_orders", updateOf("work_orders"), "none", 0},
@@ -164,15 +181,7 @@ TEST(StandInRowRights, WorkOrderTablesAreWrittenWithTheWorkOrderManageRight) {
       {Who::viewer, "work_order_part_usages", insertOf(usage), "42501", 0},
       {Who::viewer, "work_order_part_usages", updateOf("work_order_part_usages"), "none", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.table) + " as " + std::to_string(static_cast<int>(c.who)));
-    RightsWorld world(c.who);
-    const Json before = world.backend->rows(c.table);
-    const auto [code, rows] = world.run(c.write(world, world.client->from(c.table)));
-    EXPECT_EQ(code, c.code);
-    EXPECT_EQ(rows, c.rows);
-    if (c.rows == 0) EXPECT_EQ(world.backend->rows(c.table), before);
-  }
+  expectWrites(cases);
 }
 
 // The repositories' own writes as a member without the right: the status change is not confirmed, the
@@ -202,14 +211,7 @@ TEST(StandInRowRights, TheWorkOrderRepositoriesAreRefusedWithoutTheManageRight) 
 }
 
 TEST(StandInRowRights, OtherTablesAreWrittenWithTheRightTheApplicationNames) {
-  struct Case {
-    Who who;
-    const char* table;
-    Write write;
-    const char* code;
-    std::size_t rows;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<WriteCase> cases = {
       {Who::member, "customers", updateOf("customers"), "none", 1},
       {Who::viewer, "customers", updateOf("customers"), "none", 0},
       {Who::member, "customer_locations", updateOf("customer_locations"), "none", 1},
@@ -257,15 +259,7 @@ TEST(StandInRowRights, OtherTablesAreWrittenWithTheRightTheApplicationNames) {
       {Who::owner, "organization_logos",
        insertOf(Json{{"id", demo::kOrganizationId}, {"asset_id", "x"}, {"version", 9}}), "42501", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.table) + " as " + std::to_string(static_cast<int>(c.who)));
-    RightsWorld world(c.who);
-    const Json before = world.backend->rows(c.table);
-    const auto [code, rows] = world.run(c.write(world, world.client->from(c.table)));
-    EXPECT_EQ(code, c.code);
-    EXPECT_EQ(rows, c.rows);
-    if (c.rows == 0) EXPECT_EQ(world.backend->rows(c.table), before);
-  }
+  expectWrites(cases);
 }
 
 }  // namespace
