@@ -1,6 +1,8 @@
 // The row rules: organizations from the organization columns or through the rows a row points at.
 #include "localbackend/row_rules.h"
 
+#include <map>
+
 namespace talvaris::localbackend {
 namespace {
 
@@ -9,6 +11,7 @@ using kit::backend::testing::FakeBackend;
 using kit::backend::testing::RowAccess;
 
 constexpr const char* kMemberships = "organization_memberships";
+constexpr const char* kMemberCapabilities = "organization_member_capabilities";
 constexpr const char* kUnresolved = "(unresolved reference)";
 
 std::string textCell(const Json& row, const char* column) {
@@ -54,6 +57,57 @@ std::string organizationOf(const FakeBackend& backend, const std::string& table,
   return {};
 }
 
+// The capability a member needs to write a table's rows, as the application's rules name it; none for the
+// tables any member writes.
+const char* writeCapabilityOf(const std::string& table) {
+  static const std::map<std::string, const char*> kWriteCapabilities = {
+      {"customers", "customers.manage"},
+      {"customer_locations", "locations.manage"},
+      {"devices", "devices.manage"},
+      {"service_history_entries", "devices.service_history_create"},
+      {"maintenance_plans", "maintenance.manage"},
+      {"service_requests", "service_requests.manage"},
+      {"work_orders", "machine_service_work_orders.manage"},
+      {"work_order_reports", "machine_service_work_orders.manage"},
+      {"work_order_part_usages", "machine_service_work_orders.manage"},
+      {"parts", "inventory.manage"},
+      {"inventory_categories", "inventory.manage"},
+      {"inventory_stock_movements", "inventory.manage"},
+      {"customer_cases", "customer_cases.manage"},
+      {"customer_case_messages", "customer_cases.manage"},
+      {"customer_case_documents", "customer_cases.manage"},
+      {"customer_case_commands", "customer_cases.manage"},
+  };
+  const auto found = kWriteCapabilities.find(table);
+  return found == kWriteCapabilities.end() ? nullptr : found->second;
+}
+
+// The organization tables only its owners write, as their calls allow: the people's rights, the billing
+// profile, the calendar zone, project numbering and the network listing.
+bool ownersWriteOnly(const std::string& table) {
+  return table == kMemberCapabilities || table == "service_company_billing_profiles" ||
+         table == "organization_calendar_settings" || table == "entity_numbering_policies" ||
+         table == "industrial_network_listings";
+}
+
+// Read as the organization's rows, written through their calls only: the module setup holds the commercial
+// entitlements, the file budget is set by the platform's operators.
+bool writtenThroughCallsOnly(const std::string& table) {
+  return table == "organization_module_configurations" || table == "organization_configuration_versions" ||
+         table == "organization_file_budgets";
+}
+
+bool holdsCapability(const FakeBackend& backend, const std::string& profile, const std::string& organization,
+                     const char* key) {
+  if (!backend.hasTable(kMemberCapabilities)) return false;
+  for (const Json& row : backend.rows(kMemberCapabilities).elements()) {
+    if (textCell(row, "profile_id") == profile && textCell(row, "service_company_id") == organization &&
+        textCell(row, "capability_key") == key)
+      return true;
+  }
+  return false;
+}
+
 // The customer a row is about (its own id for a customer row), or empty.
 std::string customerOf(const std::string& table, const Json& row) {
   if (table == "customers") return textCell(row, "id");
@@ -91,12 +145,16 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
       return false;
     }
     // Reached through their calls only: invitations hold hashes of their tokens and codes, grants authorise
-    // a command, owner access, the preset catalogue and the payment ledger are the operator's.
+    // a command, owner access, the preset catalogue and the payment ledger are the operator's; a logo row
+    // and a member's relationship name their organization only by a key (its id, the membership) and change
+    // with their calls.
     if (table == "access_invitations" || table == "commerce_step_up_grants" ||
         table == "organization_owner_access" || table == "module_preset_catalog_versions" ||
-        table == "subscription_orders" || table == "commerce_payment_settings") {
+        table == "subscription_orders" || table == "commerce_payment_settings" ||
+        table == "organization_logos" || table == "organization_member_relationships") {
       return false;
     }
+    if (!read && writtenThroughCallsOnly(table)) return false;
     // The commercial configuration changes only through its commands.
     if (table.rfind("platform_", 0) == 0 || table == "subscription_base_plans" ||
         table == "commercial_access_programs") {
@@ -109,7 +167,12 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
     if (!organization.empty()) {
       const MembershipOf mine = membershipOf(backend, me, organization);
       if (mine.role == "owner") return true;
-      if (mine.role == "member") return table != "service_companies" || read;
+      if (mine.role == "member") {
+        if (read) return true;
+        if (table == "service_companies" || ownersWriteOnly(table)) return false;
+        const char* capability = writeCapabilityOf(table);
+        return capability == nullptr || holdsCapability(backend, me, organization, capability);
+      }
       if (mine.role == "customer") {
         return read && !mine.customerId.empty() && customerOf(table, row) == mine.customerId;
       }

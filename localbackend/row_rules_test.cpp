@@ -23,7 +23,15 @@ struct RulesWorld {
       {"id":"m1","profile_id":"owner","service_company_id":"o1","membership_role":"owner","is_active":true,"customer_id":null},
       {"id":"m2","profile_id":"staff","service_company_id":"o1","membership_role":"member","is_active":true,"customer_id":null},
       {"id":"m3","profile_id":"portal","service_company_id":"o1","membership_role":"customer","is_active":true,"customer_id":"c1"},
-      {"id":"m4","profile_id":"gone","service_company_id":"o1","membership_role":"member","is_active":false,"customer_id":null}])"));
+      {"id":"m4","profile_id":"gone","service_company_id":"o1","membership_role":"member","is_active":false,"customer_id":null},
+      {"id":"m5","profile_id":"viewer","service_company_id":"o1","membership_role":"member","is_active":true,"customer_id":null}])"));
+    // Staff may change the inventory and the locations; the viewer holds view rights only.
+    backend.setTable("organization_member_capabilities", Json::parse(R"([
+      {"id":"k1","profile_id":"staff","service_company_id":"o1","capability_key":"inventory.manage"},
+      {"id":"k2","profile_id":"staff","service_company_id":"o1","capability_key":"locations.manage"},
+      {"id":"k3","profile_id":"viewer","service_company_id":"o1","capability_key":"inventory.view"},
+      {"id":"k4","profile_id":"viewer","service_company_id":"o1","capability_key":"machine_service_work_orders.view"},
+      {"id":"k5","profile_id":"staff","service_company_id":"o2","capability_key":"machine_service_work_orders.manage"}])"));
     backend.setTable("platform_system_role_assignments",
                      Json::parse(R"([{"id":"r1","profile_id":"operator","role_key":"platform_owner"}])"));
     backend.setTable("customers", Json::parse(R"([
@@ -60,6 +68,43 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
       {"staff", "customer_locations", R"({"id":"l2","customer_id":"c9"})", read, false},
       {"staff", "maintenance_plans", R"({"id":"p1","device_id":"d1"})", read, true},
       {"staff", "customer_locations", R"({"id":"l3","customer_id":"nobody"})", read, false},
+      // A member writes a table's rows only with the right the application names for it, in that
+      // organization.
+      {"viewer", "parts", R"({"service_company_id":"o1"})", read, true},
+      {"viewer", "parts", R"({"service_company_id":"o1"})", write, false},
+      {"viewer", "customer_locations", R"({"id":"l1","customer_id":"c1"})", write, false},
+      {"viewer", "work_orders", R"({"id":"w1","customer_id":"c1"})", read, true},
+      {"viewer", "work_orders", R"({"id":"w1","customer_id":"c1"})", write, false},
+      {"staff", "work_orders", R"({"id":"w1","customer_id":"c1"})", write, false},
+      {"owner", "work_orders", R"({"id":"w1","customer_id":"c1"})", write, true},
+      {"viewer", "reports", R"({"organization_id":"o1"})", write, true},
+      // Only owners change the rights and the module setup.
+      {"staff", "organization_member_capabilities",
+       R"({"profile_id":"staff","service_company_id":"o1","capability_key":"customers.manage"})", write,
+       false},
+      {"staff", "organization_member_capabilities",
+       R"({"profile_id":"staff","service_company_id":"o1","capability_key":"customers.manage"})", read, true},
+      {"owner", "organization_member_capabilities",
+       R"({"profile_id":"staff","service_company_id":"o1","capability_key":"customers.manage"})", write,
+       true},
+      {"staff", "organization_module_configurations", R"({"service_company_id":"o1","module_key":"devices"})",
+       write, false},
+      {"staff", "organization_module_configurations", R"({"service_company_id":"o1","module_key":"devices"})",
+       read, true},
+      {"owner", "organization_module_configurations", R"({"service_company_id":"o1","module_key":"devices"})",
+       write, false},
+      {"owner", "organization_file_budgets", R"({"id":"o1","service_company_id":"o1","limit_bytes":1})",
+       write, false},
+      {"staff", "service_company_billing_profiles", R"({"service_company_id":"o1"})", write, false},
+      {"owner", "service_company_billing_profiles", R"({"service_company_id":"o1"})", write, true},
+      {"staff", "organization_calendar_settings", R"({"service_company_id":"o1"})", read, true},
+      {"staff", "organization_calendar_settings", R"({"service_company_id":"o1"})", write, false},
+      {"staff", "organization_logos", R"({"id":"o1","asset_id":"a"})", write, false},
+      {"operator", "organization_logos", R"({"id":"o1","asset_id":"a"})", read, false},
+      {"owner", "organization_member_relationships", R"({"membership_id":"m2","relationship":"employee"})",
+       write, false},
+      {"staff", "organization_member_relationships", R"({"membership_id":"m2","relationship":"employee"})",
+       read, false},
       // A portal member reads their own customer's rows only, and writes none.
       {"portal", "customers", R"({"id":"c1","service_company_id":"o1"})", read, true},
       {"portal", "customers", R"({"id":"c2","service_company_id":"o1"})", read, false},

@@ -40,8 +40,12 @@ bool knownZone(const std::string& name) {
 }
 
 void seedCalendarSettings(FakeBackend& backend) {
-  // The demo organization has no zone yet; the second one keeps Warsaw's.
-  backend.setTable(kCalendarSettings, Json::array({Json{{"id", "c1000000-0000-4000-8000-000000000002"},
+  // Both demo organizations keep Warsaw's zone, so that their schedules do not follow the machine's.
+  backend.setTable(kCalendarSettings, Json::array({Json{{"id", "c1000000-0000-4000-8000-000000000001"},
+                                                        {"service_company_id", demo::kOrganizationId},
+                                                        {"time_zone", "Europe/Warsaw"},
+                                                        {"revision", 1}},
+                                                   Json{{"id", "c1000000-0000-4000-8000-000000000002"},
                                                         {"service_company_id", demo::kSecondOrganizationId},
                                                         {"time_zone", "Europe/Warsaw"},
                                                         {"revision", 1}}}));

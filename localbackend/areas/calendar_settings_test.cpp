@@ -1,6 +1,7 @@
 // The calendar time zone on the wire, signed in as the demo people: staff read it, the owner sets it against
 // the revision read, and unknown names, stale revisions and other callers are refused.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
@@ -16,7 +17,14 @@ namespace {
 using kit::Json;
 
 struct CalendarAreaWorld : talvaris::testing::TestWorld {
-  CalendarAreaWorld() { installLocalAreas(*backend, {"accounts", "calendar_settings"}); }
+  CalendarAreaWorld() {
+    installLocalAreas(*backend, {"accounts", "calendar_settings"});
+    // The demo organization before its zone is first set.
+    backend->setTable("organization_calendar_settings",
+                      Json::array(selectRows(*backend, "organization_calendar_settings", [](const Json& row) {
+                        return textOf(row, "service_company_id") != demo::kOrganizationId;
+                      })));
+  }
   void signInOnTheWire(const char* email, const char* password) {
     localbackend::signInOnTheWire(*client, loop, email, password);
   }

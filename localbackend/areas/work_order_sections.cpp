@@ -2,7 +2,8 @@
 // order, part usages of two demo orders (stock parts of the inventory area), the organization's part usage
 // read, and the service schedule of a window: in the organization's calendar time zone when it has one
 // (days, working hours 08:00-18:00 and the orders' wall-clock times), else the older form without days.
-// Every call checks that the caller is an active member of the organization.
+// Every call checks that the caller is an active member of the organization. A report written completes its
+// order in the same call.
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -211,8 +212,30 @@ Json olderServiceSchedule(const FakeBackend& backend, const Json& params) {
   return std::move(entries).build();
 }
 
+// As the hosted table's trigger does: a stored report completes its order, finished when the report was
+// written (a finish time already set stays). A cancelled or completed order is left as it is.
+void completeReportedOrder(FakeBackend& backend, const Json& report) {
+  const std::string order = textOf(report, "work_order_id");
+  const std::string at = report["created_at"].isString() ? textOf(report, "created_at") : nowIso();
+  updateRows(
+      backend, "work_orders",
+      [&](const Json& row) {
+        const std::string status = textOf(row, "status");
+        return textOf(row, "id") == order && status != "completed" && status != "cancelled";
+      },
+      [&](Json row) {
+        row = withColumn(std::move(row), "status", Json("completed"));
+        const Json* finished = row.find("finished_at");
+        if (finished == nullptr || finished->isNull())
+          row = withColumn(std::move(row), "finished_at", Json(at));
+        if (row.contains("updated_at")) row = withColumn(std::move(row), "updated_at", Json(at));
+        return row;
+      });
+}
+
 void installWorkOrderSections(FakeBackend& backend) {
   FakeBackend* b = &backend;
+  backend.onInsert("work_order_reports", [b](const Json& report) { completeReportedOrder(*b, report); });
   backend.onRpc("get_work_order_part_usages_for_organization",
                 [b](const Json& params, const CallContext& call) {
                   requireMember(*b, call, requiredTextParam(params, "organization_id_input"));

@@ -7,13 +7,16 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/service_requests/service_request_read_store.h"
+#include "src/modules/work_orders/work_order_controller.h"
 #include "src/modules/work_orders/work_order_part_usage_controller.h"
 #include "src/modules/work_orders/work_order_report_controller.h"
 #include "src/modules/work_orders/work_order_service_schedule.h"
+#include "src/repositories/work_order_report_repository.h"
 #include "src/repositories/work_order_schedule_repository.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -105,8 +108,92 @@ TEST(WorkOrderSectionsArea, PartUsagesAndReportsOfTheDemoOrdersLoad) {
   EXPECT_THROW(std::rethrow_exception(again.error()), kit::StateError);
 }
 
+// The order a report is written for is completed in the same call, finished when the report was stored;
+// a finish time already set stays, and a cancelled order stays cancelled.
+TEST(WorkOrderSectionsArea, AStoredReportCompletesItsOrder) {
+  struct Case {
+    const char* name;
+    const char* status;      // of the order before the report
+    const char* finishedAt;  // nullptr: none
+    const char* statusAfter;
+    const char* finishedAfter;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"an order in progress", "in_progress", nullptr, "completed", "2026-01-17T12:00:00.000000Z"},
+      {"an order waiting for parts", "waiting_for_parts", nullptr, "completed",
+       "2026-01-17T12:00:00.000000Z"},
+      {"an order with its finish time", "in_progress", "2026-01-17T10:30:00.000000Z", "completed",
+       "2026-01-17T10:30:00.000000Z"},
+      {"a cancelled order", "cancelled", nullptr, "cancelled", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SectionsAreaWorld world;
+    updateRows(
+        *world.backend, "work_orders",
+        [](const Json& row) { return textOf(row, "id") == demo::kWorkOrderInProgressId; },
+        [&](Json row) {
+          row = withColumn(std::move(row), "status", Json(c.status));
+          return withColumn(std::move(row), "finished_at", c.finishedAt ? Json(c.finishedAt) : Json());
+        });
+    const std::vector<Json> othersBefore = selectRows(*world.backend, "work_orders", [](const Json& row) {
+      return textOf(row, "id") != demo::kWorkOrderInProgressId;
+    });
+    WorkOrderReport report;
+    report.workOrderId = demo::kWorkOrderInProgressId;
+    report.summary = "Naprawiono";
+    report.actionsPerformed = "Wymiana zaworu";
+    auto added = WorkOrderReportRepository(world.client).addReport(report);
+    world.loop.runUntilIdle();
+    ASSERT_TRUE(added.isReady());
+    EXPECT_FALSE(added.hasError());
+    const std::vector<Json> order = selectRows(*world.backend, "work_orders", [](const Json& row) {
+      return textOf(row, "id") == demo::kWorkOrderInProgressId;
+    });
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order[0]["status"], c.statusAfter);
+    EXPECT_EQ(order[0]["finished_at"], c.finishedAfter ? Json(c.finishedAfter) : Json());
+    EXPECT_EQ(selectRows(*world.backend, "work_orders",
+                         [](const Json& row) { return textOf(row, "id") != demo::kWorkOrderInProgressId; }),
+              othersBefore);
+  }
+}
+
+// Completing through the report controller leaves the refreshed work-order list with the completed order.
+TEST(WorkOrderSectionsArea, TheWorkOrderListShowsTheOrderCompletedByItsReport) {
+  SectionsAreaWorld world;
+  (void)world.container.read(workOrderControllerProvider);
+  (void)world.container.read(workOrderReportControllerProvider);
+  world.loop.runUntilIdle();
+  auto orders = world.container.read(workOrderControllerProvider.notifier());
+  ASSERT_EQ(orders->workOrderById(demo::kWorkOrderInProgressId)->status, WorkOrderStatus::inProgress);
+  WorkOrderReport report;
+  report.workOrderId = demo::kWorkOrderInProgressId;
+  report.summary = "Naprawiono";
+  report.actionsPerformed = "Wymiana zaworu";
+  auto done = world.container.read(workOrderReportControllerProvider.notifier())->completeWorkOrder(report);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(done.isReady());
+  EXPECT_FALSE(done.hasError());
+  const std::optional<WorkOrder> completed = orders->workOrderById(demo::kWorkOrderInProgressId);
+  ASSERT_TRUE(completed.has_value());
+  EXPECT_EQ(completed->status, WorkOrderStatus::completed);
+  ASSERT_TRUE(completed->finishedAt.has_value());
+  EXPECT_EQ(completed->finishedAt->toUtc().toIso8601(), "2026-01-17T12:00:00.000000Z");
+}
+
+// The demo organization has its calendar zone: its schedule comes daily, not in the older form.
+TEST(WorkOrderSectionsArea, TheDemoOrganizationsScheduleIsInWarsawsZone) {
+  SectionsAreaWorld world;
+  const WorkOrderCalendarSchedule week = world.week();
+  EXPECT_EQ(week.timeZone, "Europe/Warsaw");
+  EXPECT_EQ(week.days.size(), 7u);
+}
+
 TEST(WorkOrderSectionsArea, TheScheduleComesInTheOlderFormWithoutATimeZoneAndDailyWithOne) {
   SectionsAreaWorld world;
+  // An organization whose zone was never set.
+  world.backend->setTable("organization_calendar_settings", Json::array());
   const CalendarWindow window{kit::DateTime::local(2026, 1, 19), kit::DateTime::local(2026, 1, 26), {}};
   const WorkOrderCalendarSchedule older = world.week();
   EXPECT_FALSE(older.timeZone.has_value());

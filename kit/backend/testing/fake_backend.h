@@ -67,6 +67,8 @@ using InsertDefaults = std::function<Json(const std::string& table, Json row)>;
 // the columns the call set.
 using UpdateTrigger =
     std::function<Json(const std::string& table, const Json& before, Json after, const Json& changes)>;
+// What a table's after-insert trigger does with each row the statement stored (it may change other tables).
+using InsertTrigger = std::function<void(const Json& row)>;
 
 // The mails the auth service would send.
 struct SentMail {
@@ -111,6 +113,11 @@ class FakeBackend final : public http::Client {
   void setInsertDefaults(InsertDefaults defaults) { insertDefaults_ = std::move(defaults); }
   // Applied to each row an update (or an upsert that merges) changes, before it is checked and stored.
   void setUpdateTrigger(UpdateTrigger trigger) { updateTrigger_ = std::move(trigger); }
+  // Run once an insert (or an upsert that inserts) into `table` has succeeded, for each row it added, in
+  // order; a refused or failed statement runs none. Several triggers of a table run in the order added.
+  void onInsert(const std::string& table, InsertTrigger trigger) {
+    insertTriggers_[table].push_back(std::move(trigger));
+  }
 
   // --- RPC, functions, storage ---
   // A handler may throw kit::backend::BackendError to refuse; a null answer is sent as 204.
@@ -257,6 +264,7 @@ class FakeBackend final : public http::Client {
   RowRule rowRule_;
   InsertDefaults insertDefaults_;
   UpdateTrigger updateTrigger_;
+  std::map<std::string, std::vector<InsertTrigger>> insertTriggers_;
   std::function<std::int64_t()> clock_;
   std::string expiredJwtCode_ = "PGRST303";
   std::string totpCode_ = "123456";

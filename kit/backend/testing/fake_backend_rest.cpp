@@ -554,6 +554,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
   std::vector<Json> next(current.begin(),
                          current.end());  // written back only when the whole statement succeeds
   std::vector<Json> affected;
+  std::vector<Json> inserted;
 
   if (request.method == "POST") {
     if (!body.isObject() && !body.isArray())
@@ -611,6 +612,7 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
       requireAllowed(row);
       next.push_back(row);
       affected.push_back(row);
+      inserted.push_back(row);
     }
   } else if (request.method == "PATCH") {
     if (!body.isObject()) throw RestError{400, "PGRST102", "Empty or invalid json", std::nullopt};
@@ -643,6 +645,11 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
                           "The result contains " + std::to_string(affected.size()) + " rows"});
   }
   table.rows = Json::array(std::move(next));
+  if (auto triggers = insertTriggers_.find(name); triggers != insertTriggers_.end()) {
+    for (const Json& row : inserted) {
+      for (const InsertTrigger& trigger : triggers->second) trigger(row);
+    }
+  }
   return finish(request.method == "POST" ? 201 : 200, affected,
                 countExact ? std::optional<std::size_t>(affected.size()) : std::nullopt, 0);
 }

@@ -486,6 +486,65 @@ TEST(FakeBackend, InsertDefaultsFillNewRowsAndUpdateTriggersChangedOnes) {
   EXPECT_EQ(env.backend->rows("notes")[1]["updated_at"], "2026-03-03");
 }
 
+// An insert trigger sees each stored row once the statement succeeded; merges, refusals and failed
+// statements run none.
+TEST(FakeBackend, InsertTriggersRunForTheRowsAStatementStored) {
+  RowRuleEnv env;
+  env.backend->setTable("log", Json::array());
+  env.backend->onInsert("parts", [&env](const Json& row) {
+    kit::JsonArrayBuilder log(env.backend->rows("log"));
+    log.push(Json{{"id", row["id"]}});
+    env.backend->setTable("log", log.build());
+  });
+  struct Case {
+    const char* name;
+    std::function<FilterBuilder(QueryBuilder)> build;
+    const char* code;
+    const char* logged;  // the ids the trigger saw, in order
+  };
+  const std::vector<Case> cases = {
+      {"two rows inserted",
+       [](QueryBuilder q) {
+         return q.insert(Json::array({Json{{"id", "c"}, {"service_company_id", "o1"}},
+                                      Json{{"id", "d"}, {"service_company_id", "o1"}}}));
+       },
+       "none", "c,d"},
+      {"a refused row fails the whole statement",
+       [](QueryBuilder q) {
+         return q.insert(Json::array({Json{{"id", "c"}, {"service_company_id", "o1"}},
+                                      Json{{"id", "d"}, {"service_company_id", "o2"}}}));
+       },
+       "42501", ""},
+      {"a duplicate key fails the statement",
+       [](QueryBuilder q) {
+         return q.insert(Json{{"id", "a"}, {"service_company_id", "o1"}});
+       },
+       "23505", ""},
+      {"an upsert that merges inserts nothing",
+       [](QueryBuilder q) {
+         return q.upsert(Json{{"id", "a"}, {"service_company_id", "o1"}, {"name", "V"}});
+       },
+       "none", ""},
+      {"an update inserts nothing",
+       [](QueryBuilder q) {
+         return q.update(Json{{"name", "V"}}).eq("id", "a");
+       },
+       "none", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(env.errorCode(c.build(env.client->from("parts"))), c.code);
+    std::string ids;
+    for (const Json& row : env.backend->rows("log").elements()) {
+      ids += (ids.empty() ? "" : ",") + std::string(row["id"].asString());
+    }
+    EXPECT_EQ(ids, c.logged);
+    env.backend->setTable("log", Json::array());
+    env.backend->setTable("parts",
+                          Json::parse(R"([{"id": "a", "service_company_id": "o1", "name": "Belt"}])"));
+  }
+}
+
 TEST(FakeBackend, AuthStateMovesToAnotherBackend) {
   FakeBackendEnv env;
   env.backend->addUserWithId("user-1", "Ala@Example.com", "password-1", Json{{"first_name", "Ala"}});
