@@ -95,27 +95,27 @@ WidgetPtr DataTable::build(BuildContext& context) const {
   };
   BoxDecoration line;
   line.color = t.dividerTheme.color.value_or(s.outlineVariant);
-  auto separated = [&](WidgetList cells) {
-    WidgetList out;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      out.push_back(cells[i]);
-      out.push_back(make<SizedBox>(-1, 1, make<DecoratedBox>(line, nullptr)));
-    }
-    return make<Column>(std::move(out), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
-                                                    .mainAxisSize = MainAxisSize::min});
+  auto divider = [&] { return make<SizedBox>(-1, 1, make<DecoratedBox>(line, nullptr)); };
+  const FlexOptions stacked{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                            .mainAxisSize = MainAxisSize::min};
+  // One table column: the header, then each row's cell with the line under it, keyed by the row's key so
+  // that a cell's state (text, focus, hover, an open menu) moves with its row when rows move.
+  auto tableColumn = [&](WidgetPtr header, const std::function<WidgetPtr(const DataRow&)>& cellOf) {
+    WidgetList out{std::move(header), divider()};
+    for (const DataRow& r : o.rows)
+      out.push_back(keyed<Column>(r.key, WidgetList{cellOf(r), divider()}, stacked));
+    return make<IntrinsicWidth>(make<Column>(std::move(out), stacked));
   };
 
   WidgetList columns;
   if (checkboxes) {
-    WidgetList cells{make<SizedBox>(-1, o.headingRowHeight)};
-    for (const DataRow& r : o.rows) {
+    columns.push_back(tableColumn(make<SizedBox>(-1, o.headingRowHeight), [&](const DataRow& r) {
       std::function<void(std::optional<bool>)> changed;
       if (r.onSelectChanged)
         changed = [f = r.onSelectChanged](std::optional<bool> v) { f(v.value_or(false)); };
-      cells.push_back(dataCell(r, make<Checkbox>(CheckboxOptions{.value = r.selected, .onChanged = changed}),
-                               Alignment::center(), 16, 0));
-    }
-    columns.push_back(make<IntrinsicWidth>(separated(std::move(cells))));
+      return dataCell(r, make<Checkbox>(CheckboxOptions{.value = r.selected, .onChanged = changed}),
+                      Alignment::center(), 16, 0);
+    }));
   }
   for (std::size_t c = 0; c < o.columns.size(); ++c) {
     const DataColumn& col = o.columns[c];
@@ -139,9 +139,8 @@ WidgetPtr DataTable::build(BuildContext& context) const {
       header =
           tapTarget(header, [f = col.onSort, index, ascending] { f(index, ascending); }, true, col.label, {});
     }
-    WidgetList cells{header};
-    for (const DataRow& r : o.rows) cells.push_back(dataCell(r, r.cells[c], align, left, right));
-    columns.push_back(make<IntrinsicWidth>(separated(std::move(cells))));
+    columns.push_back(
+        tableColumn(header, [&](const DataRow& r) { return dataCell(r, r.cells[c], align, left, right); }));
   }
   WidgetPtr table = make<Row>(std::move(columns), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::start,
                                                               .mainAxisSize = MainAxisSize::min});

@@ -1,10 +1,11 @@
 // DataTable: columns (numeric ones aligned right, sortable by a header tap), rows with tap and selection,
 // cells of any widget, inside horizontal scrolling (a controller and a scroll bar if given). Rows show in the
-// order given: sorting is the caller's.
+// order given: sorting is the caller's. A row with a key keeps its cells' state (a field's text and caret,
+// focus, hover, an open menu) wherever it moves; rows without one are matched by position.
 //
 //   make<DataTable>(DataTableOptions{
 //       .columns = {{.label = "Klient"}, {.label = "Kwota", .numeric = true, .onSort = sortByAmount}},
-//       .rows = {{.cells = {make<Text>("Anna"), make<Text>("12,50")}, .onSelectChanged = select}},
+//       .rows = {{.cells = {make<Text>("Anna"), make<Text>("12,50")}, .onSelectChanged = select, .key = id}},
 //       .sortColumnIndex = 1, .sortAscending = false})
 #pragma once
 
@@ -32,7 +33,7 @@ struct DataRow {
   bool selected = false;
   std::function<void(bool selected)> onSelectChanged{};
   std::function<void()> onLongPress{};
-  Key key{};
+  Key key{};  // e.g. the record's id; unique among the table's rows
 };
 
 struct DataTableOptions {

@@ -519,7 +519,8 @@ WidgetPtr loadedDeviceDetails(BuildContext& context, const CustomerPortalDeviceD
       rows.push_back(material::DataRow{
           .cells = {cell(date(entry.eventAt)), cell(t(eventTypeKey(entry.eventType))),
                     cell(fromReport ? t("Naprawa wykonana") : entry.title),
-                    cell(fromReport ? t("Usługa serwisowa została zakończona.") : entry.description)}});
+                    cell(fromReport ? t("Usługa serwisowa została zakończona.") : entry.description)},
+          .key = Key("customer-portal-history-" + entry.id)});
     }
     history = make<AppScrollableTable>(
         make<material::DataTable>(material::DataTableOptions{.columns = {{.label = t("stockHistoryDate")},

@@ -566,7 +566,7 @@ std::unique_ptr<kit::ui::StateBase> CustomerCoreDetailsDialog::createState() con
 
 WidgetPtr EditCustomerDialog::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
   auto controller = ref.read(customerControllerProvider.notifier());
-  return make<CustomerFormDialog>(customer, [controller] { return controller->loadCustomers(); });
+  return make<CustomerFormDialog>(customer, [controller] { return reloadCustomerListAfterSave(controller); });
 }
 
 }  // namespace talvaris

@@ -3,6 +3,7 @@
 #include "src/features/customers/customer_form_dialog.h"
 
 #include "kit/async/helpers.h"
+#include "kit/core/errors.h"
 #include "kit/router/location.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -24,6 +25,7 @@
 #include "src/features/customers/customer_party_search_source.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
+#include "src/modules/customers/customer_controller.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/parties/party_card.h"
@@ -649,6 +651,12 @@ kit::Future<bool> showCustomerFormDialog(kit::ui::BuildContext& context, std::op
       },
       std::move(options));
   return formDialogResult(std::move(shown));
+}
+
+kit::Future<void> reloadCustomerListAfterSave(std::shared_ptr<CustomerController> list) {
+  co_await list->loadCustomers();
+  if (list->loadState().phase == CustomerLoadPhase::failure)
+    throw kit::StateError("the customer list could not be reloaded after a save");
 }
 
 std::string customerDetailsPath(const std::string& customerId) {

@@ -21,9 +21,12 @@
 
 namespace talvaris {
 
+class CustomerController;
+
 class CustomerFormDialog final : public kit::ui::ConsumerStatefulWidget {
  public:
-  // `onSaved` is awaited after a confirmed write, before the dialog closes.
+  // `onSaved` is awaited after a confirmed write, before the dialog closes; when it fails, a snack bar says
+  // the save stands but the list was not refreshed, and the dialog still answers true.
   CustomerFormDialog(std::optional<Customer> customer, std::function<kit::Future<void>()> onSaved = {})
       : customer(std::move(customer)), onSaved(std::move(onSaved)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
@@ -34,6 +37,11 @@ class CustomerFormDialog final : public kit::ui::ConsumerStatefulWidget {
 // Shows the dialog as a modal (not closed by a tap outside); true after a confirmed write.
 kit::Future<bool> showCustomerFormDialog(kit::ui::BuildContext& context, std::optional<Customer> customer,
                                          std::function<kit::Future<void>()> onSaved = {});
+
+// The `onSaved` of the customers screens: reloads the workspace's customer list and fails when the reload
+// ends with the list failed (the controller publishes that instead of throwing), so the dialog can say
+// that the save stands but the list is not current.
+kit::Future<void> reloadCustomerListAfterSave(std::shared_ptr<CustomerController> list);
 
 // {"name", "email", "phone", "taxIdentifier": null}: texts trimmed, empty ones as null.
 kit::Json customerDuplicateQuery(const std::string& name, const std::string& email, const std::string& phone);

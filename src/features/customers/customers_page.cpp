@@ -185,7 +185,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     auto saved = std::make_shared<bool>(false);
     std::shared_ptr<CustomerController> list = controller();
     std::function<kit::Future<void>()> onSaved = [list, saved]() -> kit::Future<void> {
-      co_await list->loadCustomers();
+      co_await reloadCustomerListAfterSave(list);
       *saved = true;
     };
     std::optional<Customer> none;
@@ -198,7 +198,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
   kit::Future<void> edit(Customer customer) {
     auto self = retain();
     std::shared_ptr<CustomerController> list = controller();
-    std::function<kit::Future<void>()> onSaved = [list]() { return list->loadCustomers(); };
+    std::function<kit::Future<void>()> onSaved = [list]() { return reloadCustomerListAfterSave(list); };
     std::optional<Customer> edited = std::move(customer);
     co_await showCustomerFormDialog(context(), std::move(edited), std::move(onSaved));
   }

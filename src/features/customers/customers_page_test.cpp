@@ -1,11 +1,12 @@
 // The customers page: who may open it, the header by width, the list's phases and texts, the archived
-// view's row actions, opening the card, and archiving through the card's record dialog (reloaded after
-// a confirmed command, left alone after a context switch).
+// view's row actions, opening the card, archiving through the card's record dialog (reloaded after
+// a confirmed command, left alone after a context switch), and a save whose list reload fails.
 #include "src/features/customers/customers_page.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/ui/editable_text.h"
+#include "kit/ui/material/testing/material_tester.h"
 #include "src/features/customers/testing/customer_card_screen_world.h"
 #include "src/modules/customers/customer_store.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -181,6 +182,53 @@ TEST(CustomersPage, ASwitchWhileTheConfirmationIsOpenLeavesTheListAlone) {
   EXPECT_FALSE(page.world.shows("The card could not be loaded. Try again."));
   // The new organization's list is its own load, not a reload after the archive.
   EXPECT_LE(page.customers->reads, before + 1);
+}
+
+TEST(CustomersPage, ASaveWhoseListReloadFailsStaysSavedAndSaysTheListIsNotCurrent) {
+  struct Case {
+    const char* name;
+    bool adding;
+    bool reloadFails;
+  };
+  const std::string refreshFailed =
+      "The save is confirmed, but the list could not be refreshed. Refresh it without adding the customer "
+      "again.";
+  for (const Case& c : std::vector<Case>{{"edit, list reloaded", false, false},
+                                         {"edit, list reload failed", false, true},
+                                         {"add, list reloaded", true, false},
+                                         {"add, list reload failed", true, true}}) {
+    SCOPED_TRACE(c.name);
+    CustomersPageWorld page;
+    const PartyProjection party = PartyProjection::fromJson(testing::partyJson({.kind = "person"}));
+    page.world.directory->onFindVisible = [party](const testing::RecordedSearch&) {
+      return kit::Future<std::vector<PartyProjection>>::ready({party});
+    };
+    page.show();
+    if (c.adding) {
+      page.world.tester.tap(find::text("Add customer"));
+      page.world.tester.pumpAndSettle();
+      ASSERT_TRUE(
+          material::selectDropdownItem(page.world.tester, find::byKey("customer-form-kind"), "Person"));
+      page.world.tester.pumpAndSettle();
+      page.world.tester.enterText(find::byKey("party-picker-query"), "Północ");
+      page.world.tap("party-picker-search");
+      page.world.tap(std::string("party-picker-result-") + testing::kPartyA);
+    } else {
+      page.world.tap("customer-edit-" + std::string(testing::kCardCustomer));
+    }
+    page.world.tester.enterText(find::byKey("customer-form-alias"), "Mleczarnia");
+    const int readsBefore = page.customers->reads;
+    page.customers->fail = c.reloadFails;
+    page.world.tap("customer-form-save");
+
+    EXPECT_EQ(page.world.store->creates.size() + page.world.store->commands.size(), 1u);
+    EXPECT_EQ(page.customers->reads, readsBefore + 1);
+    EXPECT_FALSE(page.world.has("customer-form-save"));  // the dialog closed
+    EXPECT_EQ(page.world.shows(refreshFailed), c.reloadFails)
+        << ::testing::PrintToString(page.world.tester.texts());
+    EXPECT_EQ(page.world.shows("Customer saved."), c.adding && !c.reloadFails);
+    EXPECT_EQ(page.world.shows("Customers could not be loaded."), c.reloadFails);
+  }
 }
 
 }  // namespace
