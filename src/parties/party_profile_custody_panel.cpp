@@ -11,7 +11,6 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/panels.h"
-#include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
@@ -53,17 +52,7 @@ class CustodyScope final : public ui::ConsumerStatefulWidget {
 class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
  public:
   void initState() override {
-    steps_ = std::make_unique<PartyLinkSteps>(PartyLinkSteps::Hooks{
-        .current = [this] { return isCurrent(); },
-        .changed =
-            [this] {
-              if (mounted()) setState();
-            },
-        .stepUp =
-            [this] {
-              PartyProfileLinkStepUp stepUp = ref().read(partyProfileLinkVerificationProvider);
-              return stepUp(context());
-            }});
+    steps_ = std::make_unique<PartyLinkSteps>(partyLinkScreenHooks(*this, [this] { return isCurrent(); }));
     kit::spawn(load());
   }
 
@@ -92,10 +81,7 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
     const bool idle = !steps.busy() && !steps.uncertain();
     const std::string& language = strings.languageCode();
 
-    ui::WidgetList lines{ui::make<ui::Text>(text("partyLinkScope"))};
-    if (steps.busy())
-      lines.push_back(ui::keyed<material::LinearProgressIndicator>(ui::Key("party-link-busy")));
-    lines.push_back(partyLinkFeedback(strings, steps));
+    ui::WidgetList lines = partyLinkOpeningLines(strings, steps);
 
     ui::WidgetList buttons;
     buttons.push_back(ui::keyed<AppButton>(

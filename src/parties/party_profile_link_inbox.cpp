@@ -11,7 +11,6 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/panels.h"
-#include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
@@ -55,17 +54,7 @@ class InboxScope final : public ui::ConsumerStatefulWidget {
 class InboxScopeState final : public ui::ConsumerState<InboxScope> {
  public:
   void initState() override {
-    steps_ = std::make_unique<PartyLinkSteps>(PartyLinkSteps::Hooks{
-        .current = [this] { return isCurrent(); },
-        .changed =
-            [this] {
-              if (mounted()) setState();
-            },
-        .stepUp =
-            [this] {
-              PartyProfileLinkStepUp stepUp = ref().read(partyProfileLinkVerificationProvider);
-              return stepUp(context());
-            }});
+    steps_ = std::make_unique<PartyLinkSteps>(partyLinkScreenHooks(*this, [this] { return isCurrent(); }));
     code_ = std::make_shared<ui::TextEditingController>();
     kit::spawn(load());
   }
@@ -92,10 +81,7 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
     const bool idle = !steps.busy() && !steps.uncertain();
     const std::string trimmed(kit::text::trim(code_->text()));
 
-    ui::WidgetList lines{ui::make<ui::Text>(text("partyLinkScope"))};
-    if (steps.busy())
-      lines.push_back(ui::keyed<material::LinearProgressIndicator>(ui::Key("party-link-busy")));
-    lines.push_back(partyLinkFeedback(strings, steps));
+    ui::WidgetList lines = partyLinkOpeningLines(strings, steps);
     if (consentSaved_) {
       lines.push_back(
           ui::keyed<ui::Text>(ui::Key("party-link-consent-saved"), text("partyLinkConsentSaved")));
