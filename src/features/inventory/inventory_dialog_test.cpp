@@ -167,7 +167,9 @@ TEST(InventoryFormSave, ClosesOnSuccessAndShowsTheFailureWhileTheFormIsShown) {
       return make<FlowHost>("the form", &form);
     };
     kit::spawn([](kit::ui::BuildContext& on, material::Route::Builder b) -> kit::Future<void> {
-      (void)co_await material::showDialog<bool>(on, std::move(b));
+      // Named first: a defaulted argument inside co_await breaks under g++ 12.
+      kit::Future<std::optional<bool>> shown = material::showDialog<bool>(on, std::move(b));
+      (void)co_await std::move(shown);
     }(opener, std::move(builder)));
     screen.tester->pumpAndSettle();
     ASSERT_TRUE(screen.showsText("the form"));
