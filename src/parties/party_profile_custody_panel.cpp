@@ -23,6 +23,7 @@
 #include "src/parties/party_card.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
+#include "src/parties/party_screen_context.h"
 #include "src/shared/controls/app_button.h"
 
 namespace talvaris {
@@ -38,8 +39,7 @@ using shared::controls::AppButtonVariant;
 
 struct CustodyBinding {
   PartyProfileCustodyPanelOptions options;
-  ActiveOrganizationContextSnapshot snapshot;
-  int epoch = 0;
+  PartyScreenContext scope;
 };
 
 class CustodyScope final : public ui::ConsumerStatefulWidget {
@@ -61,12 +61,7 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
     steps_->dispose();
   }
 
-  bool isCurrent() {
-    if (!mounted()) return false;
-    const CustodyBinding& b = widget().binding;
-    return ref().read(activeOrganizationContextSnapshotProvider) == b.snapshot &&
-           ref().read(sessionAuthEpochProvider) == b.epoch;
-  }
+  bool isCurrent() { return mounted() && widget().binding.scope.holds(ref()); }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     if (!isCurrent()) return ui::SizedBox::shrink();
@@ -274,10 +269,8 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
       }
     } else {
       const std::string label = decision == "reject" ? "partyLinkReject" : "partyLinkCancel";
-      const CustodyBinding binding = widget().binding;
-      std::function<bool(ui::WidgetRef&)> matches = [binding](ui::WidgetRef& ref) {
-        return ref.watch(activeOrganizationContextSnapshotProvider) == binding.snapshot &&
-               ref.watch(sessionAuthEpochProvider) == binding.epoch;
+      std::function<bool(ui::WidgetRef&)> matches = [scope = widget().binding.scope](ui::WidgetRef& ref) {
+        return scope.watchedHolds(ref);
       };
       const bool confirmed = co_await partyLinkConfirm(context(), *steps_, label, std::move(matches));
       if (self.get() == nullptr || !confirmed) co_return;
@@ -357,7 +350,7 @@ ui::WidgetPtr PartyProfileCustodyPanel::build(ui::BuildContext& context, ui::Wid
   const B5Strings strings = B5Strings::of(context);
   return ui::keyed<material::ExpansionTile>(
       ui::Key("party-link-panel"), std::string(strings.text("partyLinkTitle")),
-      ui::WidgetList{ui::keyed<CustodyScope>(ui::Key(key), CustodyBinding{options, snapshot, epoch})},
+      ui::WidgetList{ui::keyed<CustodyScope>(ui::Key(key), CustodyBinding{options, {snapshot, epoch}})},
       material::ExpansionTileOptions{.initiallyExpanded = true, .maintainState = true});
 }
 

@@ -23,6 +23,7 @@
 #include "src/parties/party_card.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
+#include "src/parties/party_screen_context.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -38,10 +39,8 @@ using shared::controls::AppButtonSize;
 using shared::controls::AppButtonVariant;
 
 struct InboxBinding {
-  std::string profileId;
   std::function<void()> onRefreshAccount;
-  ActiveOrganizationContextSnapshot snapshot;
-  int epoch = 0;
+  PartyScreenContext scope;  // with the person's profile
 };
 
 class InboxScope final : public ui::ConsumerStatefulWidget {
@@ -64,13 +63,7 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
     code_.reset();
   }
 
-  bool isCurrent() {
-    if (!mounted()) return false;
-    const InboxBinding& b = widget().binding;
-    const std::optional<AppUser>& user = ref().read(currentUserProvider);
-    return ref().read(activeOrganizationContextSnapshotProvider) == b.snapshot &&
-           ref().read(sessionAuthEpochProvider) == b.epoch && user && user->id.value() == b.profileId;
-  }
+  bool isCurrent() { return mounted() && widget().binding.scope.holds(ref()); }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     if (!isCurrent()) return ui::SizedBox::shrink();
@@ -326,12 +319,8 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
     kit::WeakRef<InboxScopeState> self = weak_.get();
     if (steps_->uncertain() || !claim.recipientIsMe || claim.state != PartyProfileLinkState::pending)
       co_return;
-    const InboxBinding binding = widget().binding;
-    std::function<bool(ui::WidgetRef&)> matches = [binding](ui::WidgetRef& ref) {
-      const std::optional<AppUser>& user = ref.watch(currentUserProvider);
-      return ref.watch(activeOrganizationContextSnapshotProvider) == binding.snapshot &&
-             ref.watch(sessionAuthEpochProvider) == binding.epoch && user &&
-             user->id.value() == binding.profileId;
+    std::function<bool(ui::WidgetRef&)> matches = [scope = widget().binding.scope](ui::WidgetRef& ref) {
+      return scope.watchedHolds(ref);
     };
     const bool confirmed =
         co_await partyLinkConfirm(context(), *steps_, "partyLinkCancel", std::move(matches));
@@ -379,7 +368,7 @@ ui::WidgetPtr PartyProfileLinkInbox::build(ui::BuildContext& context, ui::Widget
   return ui::keyed<material::ExpansionTile>(
       ui::Key("party-profile-link-inbox"), std::string(strings.text("partyLinkOwnTitle")),
       ui::WidgetList{
-          ui::keyed<InboxScope>(ui::Key(key), InboxBinding{profileId, onRefreshAccount, snapshot, epoch})},
+          ui::keyed<InboxScope>(ui::Key(key), InboxBinding{onRefreshAccount, {snapshot, epoch, profileId}})},
       material::ExpansionTileOptions{.initiallyExpanded = true, .maintainState = true});
 }
 

@@ -31,6 +31,7 @@
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_profile_link_inbox.h"
+#include "src/parties/party_screen_context.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -47,8 +48,7 @@ using shared::controls::AppButtonVariant;
 
 struct SharingBinding {
   std::string profileId;
-  ActiveOrganizationContextSnapshot snapshot;
-  int epoch = 0;
+  PartyScreenContext scope;  // with the same profile
 };
 
 class SharingScope final : public ui::ConsumerStatefulWidget {
@@ -68,14 +68,7 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
     code_.reset();
   }
 
-  bool isCurrent() {
-    if (!mounted()) return false;
-    const SharingBinding& b = widget().binding;
-    const std::optional<AppUser>& user = ref().read(currentUserProvider);
-    return user && user->id.value() == b.profileId &&
-           ref().read(activeOrganizationContextSnapshotProvider) == b.snapshot &&
-           ref().read(sessionAuthEpochProvider) == b.epoch;
-  }
+  bool isCurrent() { return mounted() && widget().binding.scope.holds(ref()); }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     const B5Strings strings = B5Strings::of(context);
@@ -290,12 +283,8 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
     if (!party_ || busy_ || !isCurrent()) co_return;
     kit::WeakRef<SharingScopeState> self = weak_.get();
     const int generation = generation_;
-    const SharingBinding binding = widget().binding;
-    std::function<bool(ui::WidgetRef&)> matches = [binding](ui::WidgetRef& ref) {
-      const std::optional<AppUser>& user = ref.watch(currentUserProvider);
-      return user && user->id.value() == binding.profileId &&
-             ref.watch(activeOrganizationContextSnapshotProvider) == binding.snapshot &&
-             ref.watch(sessionAuthEpochProvider) == binding.epoch;
+    std::function<bool(ui::WidgetRef&)> matches = [scope = widget().binding.scope](ui::WidgetRef& ref) {
+      return scope.watchedHolds(ref);
     };
     PartyQuestionKeys keys{"party-share-revoke-cancel", "party-share-revoke-confirm",
                            "party-share-revoke-dialog"};
@@ -473,7 +462,7 @@ ui::WidgetPtr MyAccountPartySharing::build(ui::BuildContext&, ui::WidgetRef& ref
   const int epoch = ref.watch(sessionAuthEpochProvider);
   if (!user || user->id.value() != profileId) return ui::SizedBox::shrink();
   const std::string key = "party-sharing|" + profileId + "|" + partyContextKey(snapshot, epoch);
-  return ui::keyed<SharingScope>(ui::Key(key), SharingBinding{profileId, snapshot, epoch});
+  return ui::keyed<SharingScope>(ui::Key(key), SharingBinding{profileId, {snapshot, epoch, profileId}});
 }
 
 }  // namespace talvaris
