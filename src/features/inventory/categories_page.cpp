@@ -121,10 +121,8 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
     const bool canManage = ref().watch(inventoryCanManageProvider);
     auto categories = ref().read(inventoryCategoryControllerProvider.notifier());
     if (state.loadFailed()) {
-      const InventoryStrings own = InventoryStrings::of(context);
-      return make<InventoryLoadFailure>(
-          std::string(state.status == InventoryLoadStatus::refused ? own.loadRefused()
-                                                                   : own.categoriesLoadFailure()),
+      return inventoryLoadFailure(
+          context, state.status, InventoryStrings::of(context).categoriesLoadFailure(),
           [categories] { kit::spawn(categories->loadCategories()); }, "categories-load-failure");
     }
     if (state.items().empty()) return make<InventoryListNotice>(text("ui27fa535b7e5a"));

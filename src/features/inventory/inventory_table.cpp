@@ -179,6 +179,14 @@ WidgetPtr inventoryListPage(kit::ui::BuildContext& context, const std::string& t
           kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
 }
 
+WidgetPtr inventoryLoadFailure(kit::ui::BuildContext& context, InventoryLoadStatus status,
+                               std::string_view failure, std::function<void()> onRetry,
+                               std::string semanticsIdentifier) {
+  const std::string_view text =
+      status == InventoryLoadStatus::refused ? InventoryStrings::of(context).loadRefused() : failure;
+  return make<InventoryLoadFailure>(std::string(text), std::move(onRetry), std::move(semanticsIdentifier));
+}
+
 WidgetPtr inventoryTitle(kit::ui::BuildContext& context, const std::string& text) {
   kit::ui::TextStyle style = material::Theme::of(context).textTheme.headlineSmall;
   style.fontWeight = 700;

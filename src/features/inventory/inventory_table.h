@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/ui/widget.h"
+#include "src/modules/inventory/inventory_list_state.h"
 
 namespace talvaris {
 class B5Strings;
@@ -88,6 +89,11 @@ struct InventoryListSearch {
 kit::ui::WidgetPtr inventoryListPage(kit::ui::BuildContext& context, const std::string& title,
                                      InventoryListAdd add, InventoryListSearch search,
                                      kit::ui::WidgetPtr table);
+
+// The load failure of a list: "loadRefused" when it was refused, else `failure`, with the retry.
+kit::ui::WidgetPtr inventoryLoadFailure(kit::ui::BuildContext& context, InventoryLoadStatus status,
+                                        std::string_view failure, std::function<void()> onRetry,
+                                        std::string semanticsIdentifier);
 
 // A bold headline title.
 kit::ui::WidgetPtr inventoryTitle(kit::ui::BuildContext& context, const std::string& text);

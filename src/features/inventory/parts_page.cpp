@@ -90,10 +90,8 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
   const bool canManage = ref.watch(inventoryCanManageProvider);
   auto inventory = ref.read(inventoryControllerProvider.notifier());
   if (state.loadFailed()) {
-    const InventoryStrings own = InventoryStrings::of(context);
-    return make<InventoryLoadFailure>(
-        std::string(state.status == InventoryLoadStatus::refused ? own.loadRefused()
-                                                                 : own.partsLoadFailure()),
+    return inventoryLoadFailure(
+        context, state.status, InventoryStrings::of(context).partsLoadFailure(),
         [inventory] { kit::spawn(inventory->loadParts()); }, "parts-load-failure");
   }
   if (state.items().empty()) return make<InventoryListNotice>(text("partsTableEmpty"));
