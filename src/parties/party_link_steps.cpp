@@ -12,7 +12,9 @@
 #include "kit/ui/key.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/state.h"
 #include "kit/ui/text.h"
 #include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
@@ -215,6 +217,27 @@ ui::WidgetPtr partyLinkErrorText(ui::BuildContext& context, std::string key, std
   return ui::keyed<ui::Text>(ui::Key(std::move(key)), std::move(text), ui::TextOptions{.style = style});
 }
 
+PartyLinkSteps::Hooks partyLinkScreenHooks(ui::StateBase& screen, std::function<bool()> current) {
+  return {.current = std::move(current),
+          .changed =
+              [&screen] {
+                if (screen.mounted()) screen.setState();
+              },
+          .stepUp =
+              [&screen] {
+                PartyProfileLinkStepUp stepUp =
+                    ui::providerContainerOf(screen.context()).read(partyProfileLinkVerificationProvider);
+                return stepUp(screen.context());
+              }};
+}
+
+std::vector<ui::WidgetPtr> partyLinkOpeningLines(const B5Strings& strings, const PartyLinkSteps& steps) {
+  ui::WidgetList lines{ui::make<ui::Text>(std::string(strings.text("partyLinkScope")))};
+  if (steps.busy()) lines.push_back(ui::keyed<material::LinearProgressIndicator>(ui::Key("party-link-busy")));
+  lines.push_back(partyLinkFeedback(strings, steps));
+  return lines;
+}
+
 ui::WidgetPtr partyLinkFeedback(const B5Strings& strings, const PartyLinkSteps& steps) {
   ui::WidgetList lines;
   if (steps.message() || steps.uncertain()) {
@@ -243,37 +266,45 @@ ui::WidgetPtr partyLinkFeedback(const B5Strings& strings, const PartyLinkSteps& 
                                               .mainAxisSize = ui::MainAxisSize::min});
 }
 
-kit::Future<bool> partyLinkConfirm(ui::BuildContext& context, PartyLinkSteps& steps, std::string labelKey,
-                                   std::function<bool(ui::WidgetRef&)> contextMatches) {
-  if (steps.busy() || !steps.current()) co_return false;
-  const int generation = steps.generation();
-  kit::WeakRef<PartyLinkSteps> self = steps.weak();
+kit::Future<std::optional<bool>> askPartyQuestion(ui::BuildContext& context, std::string titleKey,
+                                                  std::string bodyKey, PartyQuestionKeys keys,
+                                                  std::function<bool(ui::WidgetRef&)> contextMatches) {
   const B5Strings strings = B5Strings::of(context);
-  const std::string label(strings.text(labelKey));
-  const std::string body(strings.text("partyLinkConfirmDecision"));
+  const std::string title(strings.text(titleKey));
+  const std::string body(strings.text(bodyKey));
   const std::string cancel(strings.text("cancel"));
-  material::Route::Builder builder = [label, body, cancel,
+  material::Route::Builder builder = [title, body, cancel, keys,
                                       contextMatches](ui::BuildContext&) -> ui::WidgetPtr {
-    ui::WidgetPtr dialog = ui::make<ui::Builder>([label, body,
-                                                  cancel](ui::BuildContext& inner) -> ui::WidgetPtr {
+    ui::WidgetPtr dialog = ui::make<ui::Builder>([title, body, cancel,
+                                                  keys](ui::BuildContext& inner) -> ui::WidgetPtr {
       return ui::make<material::AlertDialog>(material::AlertDialogOptions{
-          .title = label,
+          .title = title,
           .contentText = body,
           .actions =
               {ui::keyed<AppButton>(
-                   ui::Key("party-link-confirm-cancel"), cancel,
+                   ui::Key(keys.cancel), cancel,
                    AppButtonOptions{.onPressed = [&inner] { material::Navigator::of(inner).pop(false); },
                                     .variant = AppButtonVariant::ghost}),
                ui::keyed<AppButton>(
-                   ui::Key("party-link-confirm-yes"), label,
+                   ui::Key(keys.confirm), title,
                    AppButtonOptions{.onPressed = [&inner] { material::Navigator::of(inner).pop(true); }})},
-          .layout = {.width = 480, .semanticsIdentifier = "party-link-confirm"}});
+          .layout = {.width = 480, .semanticsIdentifier = keys.dialog}});
     });
     return ui::make<shared::dialogs::DialogContextGuard>(
         std::move(dialog), shared::dialogs::DialogContextGuardOptions{.contextMatches = contextMatches,
                                                                       .closeResult = std::any(false)});
   };
-  kit::Future<std::optional<bool>> dialog = material::showDialog<bool>(context, std::move(builder));
+  return material::showDialog<bool>(context, std::move(builder));
+}
+
+kit::Future<bool> partyLinkConfirm(ui::BuildContext& context, PartyLinkSteps& steps, std::string labelKey,
+                                   std::function<bool(ui::WidgetRef&)> contextMatches) {
+  if (steps.busy() || !steps.current()) co_return false;
+  const int generation = steps.generation();
+  kit::WeakRef<PartyLinkSteps> self = steps.weak();
+  PartyQuestionKeys keys{"party-link-confirm-cancel", "party-link-confirm-yes", "party-link-confirm"};
+  kit::Future<std::optional<bool>> dialog = askPartyQuestion(
+      context, std::move(labelKey), "partyLinkConfirmDecision", std::move(keys), std::move(contextMatches));
   const std::optional<bool> answer = co_await std::move(dialog);
   PartyLinkSteps* alive = self.get();
   co_return alive != nullptr&& answer == true && alive->stillOurs(generation);

@@ -4,8 +4,7 @@
 // the deadline watch that redraws when a claim runs out. Also the claim's liveness and status texts and
 // the forms of the two codes handed between users.
 //
-//   PartyLinkSteps steps({.current = [this] { return isCurrent(); }, .changed = [this] { setState(); },
-//                         .stepUp = [this] { return stepUp(context()); }});
+//   PartyLinkSteps steps(partyLinkScreenHooks(*this, [this] { return isCurrent(); }));
 //   steps.offerRetry("partyLinkIssue", [this] { kit::spawn(issue()); });
 //   bool done = co_await steps.write("issue:" + id + ":1:new", action);
 #pragma once
@@ -116,6 +115,10 @@ class PartyLinkSteps {
   kit::WeakFactory<PartyLinkSteps> weak_{this};
 };
 
+// The hooks of a screen's steps: `current` as given, a redraw of `screen` while it is mounted, and the
+// step-up bound in its provider scope, run in its context.
+PartyLinkSteps::Hooks partyLinkScreenHooks(kit::ui::StateBase& screen, std::function<bool()> current);
+
 // The date-time in local time, "yMMMd" then "Hm".
 std::string partyLinkDate(std::string_view languageCode, const kit::DateTime& time);
 // Children stacked with `gap` between them, stretched across, as small as they are.
@@ -126,6 +129,22 @@ kit::ui::WidgetPtr partyLinkErrorText(kit::ui::BuildContext& context, std::strin
 // The feedback block: the message (or "partyLinkUncertain"), the unconfirmed operation's label and
 // "partyLinkRetrySame" while uncertain. Empty when there is nothing to say.
 kit::ui::WidgetPtr partyLinkFeedback(const B5Strings& strings, const PartyLinkSteps& steps);
+
+// The first lines of a link panel: "partyLinkScope", the progress bar while busy, then the feedback.
+std::vector<kit::ui::WidgetPtr> partyLinkOpeningLines(const B5Strings& strings, const PartyLinkSteps& steps);
+
+// The element keys of a question's two buttons and the dialog's semantics id.
+struct PartyQuestionKeys {
+  std::string cancel;
+  std::string confirm;
+  std::string dialog;
+};
+
+// A question in a dialog 480 wide: the title (also the confirm button's label), the body and "cancel".
+// True for confirm, false for cancel and when `contextMatches` stops holding (the dialog closes then).
+kit::Future<std::optional<bool>> askPartyQuestion(kit::ui::BuildContext& context, std::string titleKey,
+                                                  std::string bodyKey, PartyQuestionKeys keys,
+                                                  std::function<bool(kit::ui::WidgetRef&)> contextMatches);
 
 // The confirmation of a decision: a dialog titled with the label, "partyLinkConfirmDecision", "cancel"
 // and the label. True only when confirmed while the steps stay current with the same generation.

@@ -1,6 +1,6 @@
 // The shared link steps as scripted sequences on the virtual clock: the request-id map, the uncertain
 // outcome and its retry with the same id, the step-up, stale answers, the deadline watch; and the claim
-// liveness, status and code-form rules.
+// liveness, status and code-form rules; the hooks a screen gives its steps and the two-button question.
 #include "src/parties/party_link_steps.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,13 @@
 #include "kit/async/completer.h"
 #include "kit/async/helpers.h"
 #include "kit/async/manual_event_loop.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
+#include "kit/ui/state.h"
+#include "src/l10n/b5_strings.h"
+#include "src/organizations/active_organization_context_snapshot.h"
 #include "src/parties/testing/party_fixtures.h"
+#include "src/parties/testing/party_screen_tester.h"
 
 namespace talvaris {
 namespace {
@@ -248,6 +254,113 @@ TEST(PartyCodes, TheFormsOfTheTwoCodesAreExact) {
                                          {"", false, false}}) {
     EXPECT_EQ(isPartyLinkingCode(row.code), row.linking) << row.code;
     EXPECT_EQ(isPartySharingCode(row.code), row.sharing) << row.code;
+  }
+}
+
+// A screen that makes the hooks of its steps and counts its builds.
+class HookedScreen final : public kit::ui::StatefulWidget {
+ public:
+  HookedScreen(PartyLinkSteps::Hooks* hooks, int* builds, std::shared_ptr<kit::ui::StateBase>* state)
+      : hooks(hooks), builds(builds), state(state) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  PartyLinkSteps::Hooks* const hooks;
+  int* const builds;
+  std::shared_ptr<kit::ui::StateBase>* const state;
+};
+
+class HookedScreenState final : public kit::ui::State<HookedScreen> {
+ public:
+  void initState() override {
+    *widget().hooks = partyLinkScreenHooks(*this, [] { return true; });
+    *widget().state = retain();
+  }
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&) override {
+    ++*widget().builds;
+    return kit::ui::SizedBox::shrink();
+  }
+};
+
+std::unique_ptr<kit::ui::StateBase> HookedScreen::createState() const {
+  return std::make_unique<HookedScreenState>();
+}
+
+TEST(PartyLinkScreenHooks, RedrawOnlyWhileMountedAndStepUpThroughTheBoundVerification) {
+  testing::PartyScreenTester t;
+  PartyLinkSteps::Hooks hooks;
+  int builds = 0;
+  std::shared_ptr<kit::ui::StateBase> state;  // kept past the unmount, as a late callback would find it
+  t.show(kit::ui::make<HookedScreen>(&hooks, &builds, &state));
+  ASSERT_TRUE(hooks.current && hooks.current());
+  const int shown = builds;
+  hooks.changed();
+  t.tester.pump();
+  EXPECT_EQ(builds, shown + 1);
+
+  std::optional<bool> verified;
+  kit::spawn([](PartyLinkSteps::Hooks& h, std::optional<bool>& out) -> kit::Future<void> {
+    out = co_await h.stepUp();
+  }(hooks, verified));
+  ASSERT_EQ(t.stepUps.size(), 1u);
+  t.stepUps.back().complete(true);
+  t.tester.pump();
+  EXPECT_EQ(verified, std::optional<bool>(true));
+
+  t.tester.pumpWidget(kit::ui::SizedBox::shrink());
+  ASSERT_FALSE(state->mounted());
+  hooks.changed();  // no setState on the unmounted screen: the tester fails on a reported error
+  t.tester.pump();
+  EXPECT_TRUE(t.tester.takeErrors().empty());
+}
+
+TEST(PartyQuestion, ConfirmAloneAnswersTrueAndAContextChangeClosesItWithFalse) {
+  struct Case {
+    const char* name;
+    const char* tap;  // the key tapped; "" changes the organization instead
+    bool answer;
+  };
+  const std::vector<Case> cases = {
+      {"confirmed", "q-yes", true},
+      {"cancelled", "q-no", false},
+      {"context changed", "", false},
+  };
+  const B5Strings pl("pl");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::PartyScreenTester t;
+    t.signIn("p1", testing::PartyScreenTester::context("p1", "o1", false));
+    kit::ui::BuildContext* screen = nullptr;
+    t.show(kit::ui::make<kit::ui::Builder>([&screen](kit::ui::BuildContext& context) {
+      screen = &context;
+      return kit::ui::SizedBox::shrink();
+    }));
+    ASSERT_NE(screen, nullptr);
+    const ActiveOrganizationContextSnapshot opened =
+        t.tester.container().read(activeOrganizationContextSnapshotProvider);
+    std::optional<std::optional<bool>> answer;
+    kit::spawn([](kit::ui::BuildContext& on, ActiveOrganizationContextSnapshot snapshot,
+                  std::optional<std::optional<bool>>& out) -> kit::Future<void> {
+      PartyQuestionKeys keys{"q-no", "q-yes", "q-dialog"};
+      kit::Future<std::optional<bool>> asked =
+          askPartyQuestion(on, "partyShareRevoke", "partyShareRevokeConfirm", std::move(keys),
+                           [snapshot](kit::ui::WidgetRef& ref) {
+                             return ref.watch(activeOrganizationContextSnapshotProvider) == snapshot;
+                           });
+      out = co_await std::move(asked);
+    }(*screen, opened, answer));
+    t.tester.pumpAndSettle();
+    EXPECT_TRUE(t.tester.exists(kit::ui::find::text(std::string(pl.text("partyShareRevokeConfirm")))));
+    EXPECT_TRUE(t.tester.exists(kit::ui::find::descendant(
+        kit::ui::find::byKey("q-yes"), kit::ui::find::text(std::string(pl.text("partyShareRevoke"))))));
+    if (*c.tap != '\0') {
+      ASSERT_TRUE(t.tester.tap(kit::ui::find::byKey(c.tap)));
+    } else {
+      t.setContext(testing::PartyScreenTester::context("p1", "o2", false));
+    }
+    t.tester.pumpAndSettle();
+    EXPECT_FALSE(t.tester.exists(kit::ui::find::byKey("q-dialog")));
+    EXPECT_FALSE(t.tester.exists(kit::ui::find::byKey("q-yes")));
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, std::optional<bool>(c.answer));
   }
 }
 

@@ -11,7 +11,6 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/panels.h"
-#include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
@@ -24,6 +23,7 @@
 #include "src/parties/party_card.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
+#include "src/parties/party_screen_context.h"
 #include "src/shared/controls/app_button.h"
 
 namespace talvaris {
@@ -39,8 +39,7 @@ using shared::controls::AppButtonVariant;
 
 struct CustodyBinding {
   PartyProfileCustodyPanelOptions options;
-  ActiveOrganizationContextSnapshot snapshot;
-  int epoch = 0;
+  PartyScreenContext scope;
 };
 
 class CustodyScope final : public ui::ConsumerStatefulWidget {
@@ -53,17 +52,7 @@ class CustodyScope final : public ui::ConsumerStatefulWidget {
 class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
  public:
   void initState() override {
-    steps_ = std::make_unique<PartyLinkSteps>(PartyLinkSteps::Hooks{
-        .current = [this] { return isCurrent(); },
-        .changed =
-            [this] {
-              if (mounted()) setState();
-            },
-        .stepUp =
-            [this] {
-              PartyProfileLinkStepUp stepUp = ref().read(partyProfileLinkVerificationProvider);
-              return stepUp(context());
-            }});
+    steps_ = std::make_unique<PartyLinkSteps>(partyLinkScreenHooks(*this, [this] { return isCurrent(); }));
     kit::spawn(load());
   }
 
@@ -72,12 +61,7 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
     steps_->dispose();
   }
 
-  bool isCurrent() {
-    if (!mounted()) return false;
-    const CustodyBinding& b = widget().binding;
-    return ref().read(activeOrganizationContextSnapshotProvider) == b.snapshot &&
-           ref().read(sessionAuthEpochProvider) == b.epoch;
-  }
+  bool isCurrent() { return mounted() && widget().binding.scope.holds(ref()); }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     if (!isCurrent()) return ui::SizedBox::shrink();
@@ -92,10 +76,7 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
     const bool idle = !steps.busy() && !steps.uncertain();
     const std::string& language = strings.languageCode();
 
-    ui::WidgetList lines{ui::make<ui::Text>(text("partyLinkScope"))};
-    if (steps.busy())
-      lines.push_back(ui::keyed<material::LinearProgressIndicator>(ui::Key("party-link-busy")));
-    lines.push_back(partyLinkFeedback(strings, steps));
+    ui::WidgetList lines = partyLinkOpeningLines(strings, steps);
 
     ui::WidgetList buttons;
     buttons.push_back(ui::keyed<AppButton>(
@@ -288,10 +269,8 @@ class CustodyScopeState final : public ui::ConsumerState<CustodyScope> {
       }
     } else {
       const std::string label = decision == "reject" ? "partyLinkReject" : "partyLinkCancel";
-      const CustodyBinding binding = widget().binding;
-      std::function<bool(ui::WidgetRef&)> matches = [binding](ui::WidgetRef& ref) {
-        return ref.watch(activeOrganizationContextSnapshotProvider) == binding.snapshot &&
-               ref.watch(sessionAuthEpochProvider) == binding.epoch;
+      std::function<bool(ui::WidgetRef&)> matches = [scope = widget().binding.scope](ui::WidgetRef& ref) {
+        return scope.watchedHolds(ref);
       };
       const bool confirmed = co_await partyLinkConfirm(context(), *steps_, label, std::move(matches));
       if (self.get() == nullptr || !confirmed) co_return;
@@ -371,7 +350,7 @@ ui::WidgetPtr PartyProfileCustodyPanel::build(ui::BuildContext& context, ui::Wid
   const B5Strings strings = B5Strings::of(context);
   return ui::keyed<material::ExpansionTile>(
       ui::Key("party-link-panel"), std::string(strings.text("partyLinkTitle")),
-      ui::WidgetList{ui::keyed<CustodyScope>(ui::Key(key), CustodyBinding{options, snapshot, epoch})},
+      ui::WidgetList{ui::keyed<CustodyScope>(ui::Key(key), CustodyBinding{options, {snapshot, epoch}})},
       material::ExpansionTileOptions{.initiallyExpanded = true, .maintainState = true});
 }
 

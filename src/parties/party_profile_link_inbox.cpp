@@ -11,7 +11,6 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/panels.h"
-#include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
@@ -24,6 +23,7 @@
 #include "src/parties/party_card.h"
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
+#include "src/parties/party_screen_context.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -39,10 +39,8 @@ using shared::controls::AppButtonSize;
 using shared::controls::AppButtonVariant;
 
 struct InboxBinding {
-  std::string profileId;
   std::function<void()> onRefreshAccount;
-  ActiveOrganizationContextSnapshot snapshot;
-  int epoch = 0;
+  PartyScreenContext scope;  // with the person's profile
 };
 
 class InboxScope final : public ui::ConsumerStatefulWidget {
@@ -55,17 +53,7 @@ class InboxScope final : public ui::ConsumerStatefulWidget {
 class InboxScopeState final : public ui::ConsumerState<InboxScope> {
  public:
   void initState() override {
-    steps_ = std::make_unique<PartyLinkSteps>(PartyLinkSteps::Hooks{
-        .current = [this] { return isCurrent(); },
-        .changed =
-            [this] {
-              if (mounted()) setState();
-            },
-        .stepUp =
-            [this] {
-              PartyProfileLinkStepUp stepUp = ref().read(partyProfileLinkVerificationProvider);
-              return stepUp(context());
-            }});
+    steps_ = std::make_unique<PartyLinkSteps>(partyLinkScreenHooks(*this, [this] { return isCurrent(); }));
     code_ = std::make_shared<ui::TextEditingController>();
     kit::spawn(load());
   }
@@ -75,13 +63,7 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
     code_.reset();
   }
 
-  bool isCurrent() {
-    if (!mounted()) return false;
-    const InboxBinding& b = widget().binding;
-    const std::optional<AppUser>& user = ref().read(currentUserProvider);
-    return ref().read(activeOrganizationContextSnapshotProvider) == b.snapshot &&
-           ref().read(sessionAuthEpochProvider) == b.epoch && user && user->id.value() == b.profileId;
-  }
+  bool isCurrent() { return mounted() && widget().binding.scope.holds(ref()); }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     if (!isCurrent()) return ui::SizedBox::shrink();
@@ -92,10 +74,7 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
     const bool idle = !steps.busy() && !steps.uncertain();
     const std::string trimmed(kit::text::trim(code_->text()));
 
-    ui::WidgetList lines{ui::make<ui::Text>(text("partyLinkScope"))};
-    if (steps.busy())
-      lines.push_back(ui::keyed<material::LinearProgressIndicator>(ui::Key("party-link-busy")));
-    lines.push_back(partyLinkFeedback(strings, steps));
+    ui::WidgetList lines = partyLinkOpeningLines(strings, steps);
     if (consentSaved_) {
       lines.push_back(
           ui::keyed<ui::Text>(ui::Key("party-link-consent-saved"), text("partyLinkConsentSaved")));
@@ -340,12 +319,8 @@ class InboxScopeState final : public ui::ConsumerState<InboxScope> {
     kit::WeakRef<InboxScopeState> self = weak_.get();
     if (steps_->uncertain() || !claim.recipientIsMe || claim.state != PartyProfileLinkState::pending)
       co_return;
-    const InboxBinding binding = widget().binding;
-    std::function<bool(ui::WidgetRef&)> matches = [binding](ui::WidgetRef& ref) {
-      const std::optional<AppUser>& user = ref.watch(currentUserProvider);
-      return ref.watch(activeOrganizationContextSnapshotProvider) == binding.snapshot &&
-             ref.watch(sessionAuthEpochProvider) == binding.epoch && user &&
-             user->id.value() == binding.profileId;
+    std::function<bool(ui::WidgetRef&)> matches = [scope = widget().binding.scope](ui::WidgetRef& ref) {
+      return scope.watchedHolds(ref);
     };
     const bool confirmed =
         co_await partyLinkConfirm(context(), *steps_, "partyLinkCancel", std::move(matches));
@@ -393,7 +368,7 @@ ui::WidgetPtr PartyProfileLinkInbox::build(ui::BuildContext& context, ui::Widget
   return ui::keyed<material::ExpansionTile>(
       ui::Key("party-profile-link-inbox"), std::string(strings.text("partyLinkOwnTitle")),
       ui::WidgetList{
-          ui::keyed<InboxScope>(ui::Key(key), InboxBinding{profileId, onRefreshAccount, snapshot, epoch})},
+          ui::keyed<InboxScope>(ui::Key(key), InboxBinding{onRefreshAccount, {snapshot, epoch, profileId}})},
       material::ExpansionTileOptions{.initiallyExpanded = true, .maintainState = true});
 }
 

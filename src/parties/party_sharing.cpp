@@ -14,8 +14,6 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/key.h"
-#include "kit/ui/material/dialogs.h"
-#include "kit/ui/material/navigator.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/snack_bar.h"
@@ -33,9 +31,9 @@
 #include "src/parties/party_directory.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_profile_link_inbox.h"
+#include "src/parties/party_screen_context.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
-#include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris {
 
@@ -50,8 +48,7 @@ using shared::controls::AppButtonVariant;
 
 struct SharingBinding {
   std::string profileId;
-  ActiveOrganizationContextSnapshot snapshot;
-  int epoch = 0;
+  PartyScreenContext scope;  // with the same profile
 };
 
 class SharingScope final : public ui::ConsumerStatefulWidget {
@@ -71,14 +68,7 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
     code_.reset();
   }
 
-  bool isCurrent() {
-    if (!mounted()) return false;
-    const SharingBinding& b = widget().binding;
-    const std::optional<AppUser>& user = ref().read(currentUserProvider);
-    return user && user->id.value() == b.profileId &&
-           ref().read(activeOrganizationContextSnapshotProvider) == b.snapshot &&
-           ref().read(sessionAuthEpochProvider) == b.epoch;
-  }
+  bool isCurrent() { return mounted() && widget().binding.scope.holds(ref()); }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     const B5Strings strings = B5Strings::of(context);
@@ -293,40 +283,13 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
     if (!party_ || busy_ || !isCurrent()) co_return;
     kit::WeakRef<SharingScopeState> self = weak_.get();
     const int generation = generation_;
-    const B5Strings strings = B5Strings::of(context());
-    const std::string title(strings.text("partyShareRevoke"));
-    const std::string body(strings.text("partyShareRevokeConfirm"));
-    const std::string cancel(strings.text("cancel"));
-    const SharingBinding binding = widget().binding;
-    material::Route::Builder builder = [title, body, cancel, binding](ui::BuildContext&) -> ui::WidgetPtr {
-      ui::WidgetPtr dialog = ui::make<ui::Builder>([title, body,
-                                                    cancel](ui::BuildContext& inner) -> ui::WidgetPtr {
-        return ui::make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = title,
-            .contentText = body,
-            .actions =
-                {ui::keyed<AppButton>(
-                     ui::Key("party-share-revoke-cancel"), cancel,
-                     AppButtonOptions{.onPressed = [&inner] { material::Navigator::of(inner).pop(false); },
-                                      .variant = AppButtonVariant::ghost}),
-                 ui::keyed<AppButton>(
-                     ui::Key("party-share-revoke-confirm"), title,
-                     AppButtonOptions{.onPressed = [&inner] { material::Navigator::of(inner).pop(true); }})},
-            .layout = {.width = 480, .semanticsIdentifier = "party-share-revoke-dialog"}});
-      });
-      return ui::make<shared::dialogs::DialogContextGuard>(
-          std::move(dialog), shared::dialogs::DialogContextGuardOptions{
-                                 .contextMatches =
-                                     [binding](ui::WidgetRef& ref) {
-                                       const std::optional<AppUser>& user = ref.watch(currentUserProvider);
-                                       return user && user->id.value() == binding.profileId &&
-                                              ref.watch(activeOrganizationContextSnapshotProvider) ==
-                                                  binding.snapshot &&
-                                              ref.watch(sessionAuthEpochProvider) == binding.epoch;
-                                     },
-                                 .closeResult = std::any(false)});
+    std::function<bool(ui::WidgetRef&)> matches = [scope = widget().binding.scope](ui::WidgetRef& ref) {
+      return scope.watchedHolds(ref);
     };
-    kit::Future<std::optional<bool>> dialog = material::showDialog<bool>(context(), std::move(builder));
+    PartyQuestionKeys keys{"party-share-revoke-cancel", "party-share-revoke-confirm",
+                           "party-share-revoke-dialog"};
+    kit::Future<std::optional<bool>> dialog = askPartyQuestion(
+        context(), "partyShareRevoke", "partyShareRevokeConfirm", std::move(keys), std::move(matches));
     const std::optional<bool> answer = co_await std::move(dialog);
     if (self.get() == nullptr || answer != true || !stillOurs(generation) || !party_) co_return;
     std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);
@@ -499,7 +462,7 @@ ui::WidgetPtr MyAccountPartySharing::build(ui::BuildContext&, ui::WidgetRef& ref
   const int epoch = ref.watch(sessionAuthEpochProvider);
   if (!user || user->id.value() != profileId) return ui::SizedBox::shrink();
   const std::string key = "party-sharing|" + profileId + "|" + partyContextKey(snapshot, epoch);
-  return ui::keyed<SharingScope>(ui::Key(key), SharingBinding{profileId, snapshot, epoch});
+  return ui::keyed<SharingScope>(ui::Key(key), SharingBinding{profileId, {snapshot, epoch, profileId}});
 }
 
 }  // namespace talvaris

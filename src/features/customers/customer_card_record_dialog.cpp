@@ -69,27 +69,8 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
           });
       controllers_[name] = std::move(controller);
     }
-    const CustomerCardScope scope = o().scope;
-    ref().listenManual(activeOrganizationContextSnapshotProvider,
-                       [this, scope](const ActiveOrganizationContextSnapshot& next) {
-                         if (next != scope.snapshot) invalidate();
-                       });
-    ref().listenManual(sessionAuthEpochProvider, [this, scope](const int& next) {
-      if (next != scope.authEpoch) invalidate();
-    });
-    ref().listenManual(
-        currentModuleAccessProvider(customersModuleKey),
-        [this](const kit::AsyncValue<ModuleAccessDecision>& access) {
-          const ModuleAccessDecision* decision = access.valueOrNull();
-          if (!access.isLoading() && !access.hasError() && (!decision || !decision->isAllowed()))
-            invalidate();
-        });
-    if (scope.snapshot.fingerprint && scope.snapshot.fingerprint->membershipRole == "member") {
-      ref().listenManual(currentOrganizationMemberCapabilityKeysProvider,
-                         [this](const kit::AsyncValue<std::set<std::string>>& keys) {
-                           if (customerViewRightLost(keys)) invalidate();
-                         });
-    }
+    invalidateOnCustomerContextLoss(ref(), o().scope.snapshot, o().scope.authEpoch,
+                                    CustomerKeysDenial::closes, [this] { invalidate(); });
   }
 
   void dispose() override {
@@ -199,16 +180,9 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
       pop(false);
       co_return;
     }
-    const B5Strings s = B5Strings::of(context());
-    shared::dialogs::AppConfirmDialogOptions ask{
-        .title = std::string(s.text("customerDiscardTitle")),
-        .message = std::string(s.text(attempt_.held() ? "customerUncertainClose" : "customerDiscardDraft")),
-        .confirmLabel = std::string(s.text("customerDiscard")),
-        .cancelLabel = std::string(s.text("customerKeepEditing"))};
-    kit::Future<std::optional<bool>> answer =
-        shared::dialogs::showAppConfirmDialog(context(), std::move(ask));
-    const std::optional<bool> confirmed = co_await std::move(answer);
-    if (confirmed == true && mounted()) pop(false);
+    kit::Future<bool> discard = confirmCustomerDiscard(context(), attempt_.held());
+    const bool confirmed = co_await std::move(discard);
+    if (confirmed && mounted()) pop(false);
   }
 
   kit::Future<void> pickTime() {
@@ -377,41 +351,28 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
       }
       body.push_back(
           make<kit::ui::IgnorePointer>(!enabled, make<kit::ui::Opacity>(enabled ? 1.0 : 0.6, content)));
-      if (message_) {
-        kit::ui::TextStyle style = material::Theme::of(context).textTheme.bodyMedium;
-        style.color = material::Theme::of(context).colorScheme.error;
-        body.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("customer-record-message"),
-                                                     std::string(s.text(*message_)),
-                                                     kit::ui::TextOptions{.style = style}));
-      }
+      if (message_)
+        body.push_back(
+            customerDialogMessage(context, "customer-record-message", std::string(s.text(*message_))));
     }
-    WidgetList spaced = kit::ui::withVerticalGaps(std::move(body), 12);
     std::vector<WidgetPtr> actions{kit::ui::keyed<material::TextButton>(
         kit::ui::Key("customer-record-close"), std::string(s.text("customerClose")),
         material::ButtonOptions{.onPressed = [this] { kit::spawn(close()); }})};
     if (isCurrent && canView && canWrite && !locked_) {
-      const char* label = saving_           ? "customerSaving"
-                          : attempt_.held() ? "customerConfirmPending"
-                                            : "customerSave";
       actions.push_back(kit::ui::keyed<material::FilledButton>(
-          kit::ui::Key("customer-record-save"), std::string(s.text(label)),
+          kit::ui::Key("customer-record-save"),
+          std::string(s.text(customerSaveLabelKey(saving_, attempt_.held()))),
           material::ButtonOptions{.onPressed =
                                       saving_ ? std::function<void()>()
                                               : std::function<void()>([this] { kit::spawn(submit()); })}));
     }
-    WidgetPtr dialog = make<shared::controls::AppDialog>(shared::controls::AppDialogOptions{
-        .title = title(s),
-        .content = make<kit::ui::Column>(
-            std::move(spaced),
-            kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                 .mainAxisSize = kit::ui::MainAxisSize::min}),
-        .actions = std::move(actions),
-        .maxWidth = 620});
-    return make<material::PopScope>(
-        std::move(dialog),
-        material::PopScope::Options{.canPop = allowPop_, .onPopInvoked = [this](bool didPop) {
-                                      if (!didPop) kit::spawn(close());
-                                    }});
+    return customerDialogFrame({.title = title(s),
+                                .body = std::move(body),
+                                .gap = 12,
+                                .actions = std::move(actions),
+                                .maxWidth = 620,
+                                .canPop = allowPop_,
+                                .onClose = [this] { kit::spawn(close()); }});
   }
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -427,11 +388,6 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
   bool locked_ = false;
   std::optional<std::string> message_;
 };
-
-kit::Future<bool> recordDialogResult(kit::Future<std::optional<bool>> shown) {
-  const std::optional<bool> result = co_await std::move(shown);
-  co_return result.value_or(false);
-}
 
 }  // namespace
 
@@ -449,7 +405,7 @@ kit::Future<bool> showCustomerCardRecordDialog(kit::ui::BuildContext& context,
                                        options.scope.authEpoch);
       },
       std::move(dialogOptions));
-  return recordDialogResult(std::move(shown));
+  return customerDialogResult(std::move(shown));
 }
 
 }  // namespace talvaris

@@ -80,26 +80,8 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
       *controller = std::make_shared<kit::ui::TextEditingController>();
       (*controller)->addListener([this] { changed(); });
     }
-    ref().listenManual(activeOrganizationContextSnapshotProvider,
-                       [this](const ActiveOrganizationContextSnapshot& next) {
-                         if (next != opened_) invalidate();
-                       });
-    ref().listenManual(sessionAuthEpochProvider, [this](const int& next) {
-      if (next != epoch_) invalidate();
-    });
-    ref().listenManual(
-        currentModuleAccessProvider(customersModuleKey),
-        [this](const kit::AsyncValue<ModuleAccessDecision>& access) {
-          const ModuleAccessDecision* decision = access.valueOrNull();
-          if (!access.isLoading() && !access.hasError() && (!decision || !decision->isAllowed()))
-            invalidate();
-        });
-    if (opened_.fingerprint && opened_.fingerprint->membershipRole == "member") {
-      ref().listenManual(currentOrganizationMemberCapabilityKeysProvider,
-                         [this](const kit::AsyncValue<std::set<std::string>>& keys) {
-                           if (!keys.hasError() && customerViewRightLost(keys)) invalidate();
-                         });
-    }
+    invalidateOnCustomerContextLoss(ref(), opened_, epoch_, CustomerKeysDenial::staysOpen,
+                                    [this] { invalidate(); });
   }
 
   void dispose() override {
@@ -304,15 +286,9 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   kit::Future<void> reload() {
     auto self = retain();
     if (dirty_) {
-      const B5Strings s = B5Strings::of(context());
-      shared::dialogs::AppConfirmDialogOptions ask{.title = std::string(s.text("customerDiscardTitle")),
-                                                   .message = std::string(s.text("customerDiscardDraft")),
-                                                   .confirmLabel = std::string(s.text("customerReload")),
-                                                   .cancelLabel = std::string(s.text("customerKeepEditing"))};
-      kit::Future<std::optional<bool>> answer =
-          shared::dialogs::showAppConfirmDialog(context(), std::move(ask));
-      const std::optional<bool> confirmed = co_await std::move(answer);
-      if (confirmed != true || !current()) co_return;
+      kit::Future<bool> discard = confirmCustomerDiscard(context(), false, "customerReload");
+      const bool confirmed = co_await std::move(discard);
+      if (!confirmed || !current()) co_return;
     }
     setState([this] {
       card_.reset();
@@ -337,16 +313,9 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   kit::Future<void> close() {
     auto self = retain();
     if (current() && (dirty_ || attempt_.held())) {
-      const B5Strings s = B5Strings::of(context());
-      shared::dialogs::AppConfirmDialogOptions ask{
-          .title = std::string(s.text("customerDiscardTitle")),
-          .message = std::string(s.text(attempt_.held() ? "customerUncertainClose" : "customerDiscardDraft")),
-          .confirmLabel = std::string(s.text("customerDiscard")),
-          .cancelLabel = std::string(s.text("customerKeepEditing"))};
-      kit::Future<std::optional<bool>> answer =
-          shared::dialogs::showAppConfirmDialog(context(), std::move(ask));
-      const std::optional<bool> confirmed = co_await std::move(answer);
-      if (confirmed != true || !mounted()) co_return;
+      kit::Future<bool> discard = confirmCustomerDiscard(context(), attempt_.held());
+      const bool confirmed = co_await std::move(discard);
+      if (!confirmed || !mounted()) co_return;
     }
     pop(false);
   }
@@ -541,15 +510,10 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
       }
       body.push_back(partyArea(s, blocked));
       if (showRelation) body.push_back(relation(s, blocked));
-      if (message_) {
-        kit::ui::TextStyle style = material::Theme::of(context).textTheme.bodyMedium;
-        style.color = material::Theme::of(context).colorScheme.error;
-        body.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("customer-form-message"),
-                                                     std::string(s.text(*message_)),
-                                                     kit::ui::TextOptions{.style = style}));
-      }
+      if (message_)
+        body.push_back(
+            customerDialogMessage(context, "customer-form-message", std::string(s.text(*message_))));
     }
-    WidgetList spaced = kit::ui::withVerticalGaps(std::move(body), 14);
     std::vector<WidgetPtr> actions{kit::ui::keyed<material::TextButton>(
         kit::ui::Key("customer-form-close"), std::string(s.text("close")),
         material::ButtonOptions{.onPressed = saving_
@@ -557,29 +521,21 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                                                  : std::function<void()>([this] { kit::spawn(close()); })})};
     if (ready && showRelation) {
       const bool disabled = saving_ || (!attempt_.held() && (!canWrite || stale || conflict_));
-      const char* label = saving_           ? "customerSaving"
-                          : attempt_.held() ? "customerConfirmPending"
-                                            : "customerSave";
       actions.push_back(kit::ui::keyed<material::FilledButton>(
-          kit::ui::Key("customer-form-save"), std::string(s.text(label)),
+          kit::ui::Key("customer-form-save"),
+          std::string(s.text(customerSaveLabelKey(saving_, attempt_.held()))),
           material::ButtonOptions{.onPressed = disabled ? std::function<void()>()
                                                         : std::function<void()>([this, canWrite] {
                                                             kit::spawn(save(canWrite));
                                                           })}));
     }
-    WidgetPtr dialog = make<shared::controls::AppDialog>(shared::controls::AppDialogOptions{
-        .title = std::string(s.text(editing() ? "customerEdit" : "customerAdd")),
-        .content = make<kit::ui::Column>(
-            std::move(spaced),
-            kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                 .mainAxisSize = kit::ui::MainAxisSize::min}),
-        .actions = std::move(actions),
-        .maxWidth = 680});
-    const bool passes = allowPop_ || invalidated_ || (!dirty_ && !attempt_.held());
-    return make<material::PopScope>(
-        std::move(dialog), material::PopScope::Options{.canPop = passes, .onPopInvoked = [this](bool didPop) {
-                                                         if (!didPop) kit::spawn(close());
-                                                       }});
+    return customerDialogFrame({.title = std::string(s.text(editing() ? "customerEdit" : "customerAdd")),
+                                .body = std::move(body),
+                                .gap = 14,
+                                .actions = std::move(actions),
+                                .maxWidth = 680,
+                                .canPop = allowPop_ || invalidated_ || (!dirty_ && !attempt_.held()),
+                                .onClose = [this] { kit::spawn(close()); }});
   }
 
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -603,11 +559,6 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   bool populating_ = false;
   std::optional<std::string> message_;
 };
-
-kit::Future<bool> formDialogResult(kit::Future<std::optional<bool>> shown) {
-  const std::optional<bool> result = co_await std::move(shown);
-  co_return result.value_or(false);
-}
 
 }  // namespace
 
@@ -650,7 +601,7 @@ kit::Future<bool> showCustomerFormDialog(kit::ui::BuildContext& context, std::op
         return customerCardDialogGuard(make<CustomerFormDialog>(customer, onSaved), snapshot, epoch);
       },
       std::move(options));
-  return formDialogResult(std::move(shown));
+  return customerDialogResult(std::move(shown));
 }
 
 kit::Future<void> reloadCustomerListAfterSave(std::shared_ptr<CustomerController> list) {

@@ -8,12 +8,9 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
-#include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
-#include "kit/ui/material/snack_bar.h"
-#include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/features/inventory/inventory_dialog.h"
@@ -23,7 +20,6 @@
 #include "src/l10n/inventory_strings.h"
 #include "src/modules/inventory/inventory_category_controller.h"
 #include "src/modules/inventory/inventory_permissions.h"
-#include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/dialogs/app_dialog.h"
 
@@ -36,21 +32,6 @@ namespace material = kit::ui::material;
 namespace controls = shared::controls;
 
 namespace {
-
-template <class S>
-kit::ui::BuildContext* mountedContextOf(const kit::WeakRef<S>& state) {
-  S* s = state.get();
-  return s != nullptr && s->mounted() ? &s->context() : nullptr;
-}
-
-// Runs a category write and shows its failure in a snack bar of the screen, when it is still there.
-template <class S>
-void showCategoryFailure(const kit::WeakRef<S>& state, const std::exception_ptr& failure) {
-  if (kit::ui::BuildContext* context = mountedContextOf(state)) {
-    material::ScaffoldMessenger::of(*context).showSnackBar(
-        {.content = std::string(B5Strings::of(*context).failure(failure))});
-  }
-}
 
 class CategoryFormDialogState final : public kit::ui::State<CategoryFormDialog> {
  public:
@@ -98,16 +79,8 @@ class CategoryFormDialogState final : public kit::ui::State<CategoryFormDialog> 
                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                      .mainAxisSize = kit::ui::MainAxisSize::min}),
             material::FormOptions{.controller = form_}),
-        .actions = {make<controls::AppButton>(
-                        text("cancel"),
-                        controls::AppButtonOptions{.onPressed = onCancel,
-                                                   .variant = controls::AppButtonVariant::ghost,
-                                                   .semanticsIdentifier = "category-form-cancel"}),
-                    make<controls::AppButton>(
-                        text("customerSave"),
-                        controls::AppButtonOptions{.onPressed = onSave,
-                                                   .icon = "save",
-                                                   .semanticsIdentifier = "category-form-save"})},
+        .actions =
+            inventoryFormActions(text("cancel"), onCancel, text("customerSave"), onSave, "category-form"),
         .icon = "category"});
   }
 
@@ -129,26 +102,14 @@ class CategoryFormDialogState final : public kit::ui::State<CategoryFormDialog> 
   }
 
   kit::Future<void> run(InventoryCategory category) {
-    kit::WeakRef<CategoryFormDialogState> self = weak_.get();
-    std::exception_ptr failure;
-    try {
-      co_await widget().onSave(std::move(category));
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (mountedContextOf(self) == nullptr) co_return;
-    if (!failure) {
-      material::Navigator::of(context()).pop();
-      co_return;
-    }
-    showCategoryFailure(self, failure);
-    setState([this] { saving_ = false; });
+    return runInventoryFormSave(
+        *this, [onSave = widget().onSave, category = std::move(category)] { return onSave(category); },
+        [this] { setState([this] { saving_ = false; }); });
   }
 
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
   std::shared_ptr<kit::ui::TextEditingController> name_, description_;
   bool saving_ = false;
-  kit::WeakFactory<CategoryFormDialogState> weak_{this};
 };
 
 class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable> {
@@ -160,47 +121,36 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
     const bool canManage = ref().watch(inventoryCanManageProvider);
     auto categories = ref().read(inventoryCategoryControllerProvider.notifier());
     if (state.loadFailed()) {
-      const InventoryStrings own = InventoryStrings::of(context);
-      return make<InventoryLoadFailure>(
-          std::string(state.status == InventoryLoadStatus::refused ? own.loadRefused()
-                                                                   : own.categoriesLoadFailure()),
+      return inventoryLoadFailure(
+          context, state.status, InventoryStrings::of(context).categoriesLoadFailure(),
           [categories] { kit::spawn(categories->loadCategories()); }, "categories-load-failure");
     }
     if (state.items().empty()) return make<InventoryListNotice>(text("ui27fa535b7e5a"));
     auto rows = state.rows;
     kit::WeakRef<CategoriesTableState> self = weak_.get();
+    const InventoryDeletion deletion{
+        "uib85a0d9d711e", "uib0404e746208", "deleteCategoryPrompt",
+        [categories](const std::string& id) { return categories->isCategoryInUse(id); },
+        [categories](const std::string& id) { return categories->deleteCategory(id); }};
     return make<InventoryTable>(InventoryTableOptions{
         .columns = {{text("customerName"), 240},
                     {text("srFormDescription"), 320},
                     {text("customerActions"), 120}},
         .rowCount = static_cast<int>(rows->size()),
         .cells =
-            [rows, canManage, categories, self, strings](kit::ui::BuildContext& row, int index) {
+            [rows, canManage, categories, self, deletion, strings](kit::ui::BuildContext& row, int index) {
               const InventoryCategory& category = (*rows)[static_cast<std::size_t>(index)];
               WidgetPtr actions = kit::ui::SizedBox::shrink();
               if (canManage) {
-                const material::ThemeData& theme = material::Theme::of(row);
-                actions = make<kit::ui::Row>(
-                    WidgetList{make<material::IconButton>(
-                                   "edit",
-                                   material::IconButtonOptions{
-                                       .onPressed = [self, categories,
-                                                     category] { edit(self, categories, category); },
-                                       .tooltip = std::string(strings.text("partsTableEdit")),
-                                       .iconSize = 20,
-                                       .semanticsIdentifier = "category-edit-" + category.id}),
-                               make<material::IconButton>(
-                                   "delete",
-                                   material::IconButtonOptions{
-                                       .onPressed =
-                                           [self, categories, category] {
-                                             kit::spawn(confirmDelete(self, categories, category));
-                                           },
-                                       .tooltip = std::string(strings.text("partsTableDelete")),
-                                       .iconSize = 20,
-                                       .color = theme.colorScheme.error,
-                                       .semanticsIdentifier = "category-delete-" + category.id})},
-                    kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
+                actions = inventoryRowActions(
+                    row, strings,
+                    {.kind = "category",
+                     .id = category.id,
+                     .onEdit = [self, categories, category] { edit(self, categories, category); },
+                     .onDelete =
+                         [self, deletion, category] {
+                           kit::spawn(runInventoryDelete(self.get(), deletion, category.id, category.name));
+                         }});
               }
               return WidgetList{inventoryCellText(category.name),
                                 inventoryCellText(category.description.value_or("-")), actions};
@@ -212,38 +162,11 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
  private:
   static void edit(kit::WeakRef<CategoriesTableState> self,
                    std::shared_ptr<InventoryCategoryController> categories, InventoryCategory category) {
-    kit::ui::BuildContext* context = mountedContextOf(self);
+    kit::ui::BuildContext* context = liveContextOf(self.get());
     if (context == nullptr) return;
     kit::spawn(showCategoryFormDialog(*context, category, [categories](InventoryCategory edited) {
       return categories->updateCategory(std::move(edited));
     }));
-  }
-
-  static kit::Future<void> confirmDelete(kit::WeakRef<CategoriesTableState> self,
-                                         std::shared_ptr<InventoryCategoryController> categories,
-                                         InventoryCategory category) {
-    std::exception_ptr failure;
-    try {
-      const bool inUse = co_await categories->isCategoryInUse(category.id);
-      kit::ui::BuildContext* context = mountedContextOf(self);
-      if (context == nullptr) co_return;
-      const B5Strings strings = B5Strings::of(*context);
-      if (inUse) {
-        material::ScaffoldMessenger::of(*context).showSnackBar(
-            {.content = std::string(strings.text("uib85a0d9d711e"))});
-        co_return;
-      }
-      shared::dialogs::AppConfirmDialogOptions prompt{
-          .title = std::string(strings.text("uib0404e746208")),
-          .message = fillPlaceholder(strings.text("deleteCategoryPrompt"), "name", category.name)};
-      // A context change closes the question unanswered: nothing of the old context is deleted.
-      kit::Future<bool> asked = confirmInventoryDelete(*context, std::move(prompt));
-      if (!co_await asked) co_return;
-      co_await categories->deleteCategory(category.id);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) showCategoryFailure(self, failure);
   }
 
   kit::WeakFactory<CategoriesTableState> weak_{this};
@@ -256,38 +179,21 @@ class CategoriesPageState final : public kit::ui::ConsumerState<CategoriesPage> 
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
     const bool canManage = ref().watch(inventoryCanManageProvider);
     auto categories = ref().read(inventoryCategoryControllerProvider.notifier());
-    WidgetList header{inventoryTitle(context, text("ui52f2a87a419c"))};
+    std::function<void()> onAdd;
     if (canManage) {
       kit::WeakRef<CategoriesPageState> self = weak_.get();
-      header.push_back(make<controls::AppButton>(
-          text("ui362ff66bf3e0"),
-          controls::AppButtonOptions{.onPressed =
-                                         [self, categories] {
-                                           kit::ui::BuildContext* page = mountedContextOf(self);
-                                           if (page == nullptr) return;
-                                           kit::spawn(showCategoryFormDialog(
-                                               *page, std::nullopt, [categories](InventoryCategory added) {
-                                                 return categories->addCategory(std::move(added));
-                                               }));
-                                         },
-                                     .icon = "add",
-                                     .semanticsIdentifier = "categories-add"}));
+      onAdd = [self, categories] {
+        kit::ui::BuildContext* page = liveContextOf(self.get());
+        if (page == nullptr) return;
+        kit::spawn(showCategoryFormDialog(*page, std::nullopt, [categories](InventoryCategory added) {
+          return categories->addCategory(std::move(added));
+        }));
+      };
     }
-    return make<kit::ui::Padding>(
-        kit::ui::EdgeInsets::all(24),
-        make<kit::ui::Column>(
-            WidgetList{
-                make<kit::ui::Row>(
-                    std::move(header),
-                    kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::spaceBetween}),
-                kit::ui::SizedBox::ofHeight(24),
-                make<kit::ui::Align>(make<controls::AppSearchField>(text("ui820b7432e345"),
-                                                                    [categories](const std::string& query) {
-                                                                      categories->search(query);
-                                                                    }),
-                                     kit::ui::Alignment::centerLeft()),
-                kit::ui::SizedBox::ofHeight(24), make<kit::ui::Expanded>(make<CategoriesTable>())},
-            kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
+    return inventoryListPage(
+        context, text("ui52f2a87a419c"), {text("ui362ff66bf3e0"), "categories-add", std::move(onAdd)},
+        {text("ui820b7432e345"), [categories](const std::string& query) { categories->search(query); }},
+        make<CategoriesTable>());
   }
 
  private:
@@ -311,11 +217,7 @@ std::unique_ptr<kit::ui::StateBase> CategoryFormDialog::createState() const {
 kit::Future<void> showCategoryFormDialog(kit::ui::BuildContext& context,
                                          std::optional<InventoryCategory> category,
                                          CategorySaveCallback onSave) {
-  WidgetPtr dialog =
-      inventoryGuardedDialog(context, make<CategoryFormDialog>(std::move(category), std::move(onSave)));
-  material::Route::Builder builder = [dialog](kit::ui::BuildContext&) { return dialog; };
-  material::DialogOptions options{.barrierDismissible = false};
-  (void)co_await material::showDialog<bool>(context, std::move(builder), std::move(options));
+  return showInventoryFormDialog(context, make<CategoryFormDialog>(std::move(category), std::move(onSave)));
 }
 
 }  // namespace talvaris::inventory

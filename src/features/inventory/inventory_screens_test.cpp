@@ -5,12 +5,14 @@
 
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
+#include "kit/ui/builder.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/features/inventory/catalog_parts_page.h"
 #include "src/features/inventory/categories_page.h"
 #include "src/features/inventory/inventory_page.h"
+#include "src/features/inventory/inventory_table.h"
 #include "src/features/inventory/part_form.h"
 #include "src/features/inventory/parts_page.h"
 #include "src/features/inventory/supplier_form.h"
@@ -352,6 +354,36 @@ TEST(InventoryCells, StockTonesQuantityChangesAndCategoryTexts) {
   EXPECT_EQ(partCategoryText(part, {{"k-2", "Filtry"}}), "-");
   part.globalSupplierId = "s-9";
   EXPECT_EQ(partSupplierText(part, {{"s-1", "Techmet"}}), "-");
+}
+
+// A refused load names the missing right whatever list it is; a failed one keeps the list's own text.
+TEST(InventoryLoadFailureCard, ARefusalSaysSoAndAFailureKeepsTheListsText) {
+  struct Case {
+    InventoryLoadStatus status;
+    const char* shown;
+    const char* hidden;
+  };
+  for (const Case& c : std::vector<Case>{
+           {InventoryLoadStatus::refused, "You are not allowed to view the inventory.", "Suppliers failed."},
+           {InventoryLoadStatus::failed, "Suppliers failed.",
+            "You are not allowed to view the inventory."}}) {
+    SCOPED_TRACE(c.shown);
+    int retries = 0;
+    kit::ui::WidgetTester tester({.surfaceSize = {800, 400}, .locale = "en"});
+    tester.pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [&](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = make<kit::ui::Builder>([&](kit::ui::BuildContext& context) {
+                return inventoryLoadFailure(
+                    context, c.status, "Suppliers failed.", [&retries] { ++retries; }, "list-load-failure");
+              })});
+        }}));
+    tester.pumpAndSettle();
+    EXPECT_TRUE(tester.exists(find::text(c.shown)));
+    EXPECT_FALSE(tester.exists(find::text(c.hidden)));
+    ASSERT_TRUE(tester.tap(find::semanticsId("list-load-failure-retry")));
+    EXPECT_EQ(retries, 1);
+  }
 }
 
 }  // namespace

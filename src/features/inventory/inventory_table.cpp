@@ -10,11 +10,14 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
 #include "kit/ui/lazy_list.h"
+#include "kit/ui/material/buttons.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
+#include "src/l10n/b5_strings.h"
 #include "src/l10n/inventory_strings.h"
 #include "src/shared/controls/app_button.h"
+#include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -129,6 +132,59 @@ WidgetPtr InventoryLoadFailure::build(kit::ui::BuildContext& context) const {
                                                  .semanticsIdentifier = semanticsIdentifier + "-retry"})},
               kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::center,
                                    .mainAxisSize = kit::ui::MainAxisSize::min})))));
+}
+
+WidgetPtr inventoryRowActions(kit::ui::BuildContext& row, const B5Strings& strings,
+                              InventoryRowActions actions) {
+  const material::ThemeData& theme = material::Theme::of(row);
+  return make<kit::ui::Row>(
+      WidgetList{
+          make<material::IconButton>(
+              "edit",
+              material::IconButtonOptions{.onPressed = std::move(actions.onEdit),
+                                          .tooltip = std::string(strings.text("partsTableEdit")),
+                                          .iconSize = 20,
+                                          .semanticsIdentifier = actions.kind + "-edit-" + actions.id}),
+          make<material::IconButton>(
+              "delete",
+              material::IconButtonOptions{.onPressed = std::move(actions.onDelete),
+                                          .tooltip = std::string(strings.text("partsTableDelete")),
+                                          .iconSize = 20,
+                                          .color = theme.colorScheme.error,
+                                          .semanticsIdentifier = actions.kind + "-delete-" + actions.id})},
+      kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
+}
+
+WidgetPtr inventoryListPage(kit::ui::BuildContext& context, const std::string& title, InventoryListAdd add,
+                            InventoryListSearch search, WidgetPtr table) {
+  WidgetList header{inventoryTitle(context, title)};
+  if (add.onAdd) {
+    header.push_back(make<controls::AppButton>(
+        std::move(add.label),
+        controls::AppButtonOptions{.onPressed = std::move(add.onAdd),
+                                   .icon = "add",
+                                   .semanticsIdentifier = std::move(add.semanticsIdentifier)}));
+  }
+  return make<kit::ui::Padding>(
+      kit::ui::EdgeInsets::all(24),
+      make<kit::ui::Column>(
+          WidgetList{make<kit::ui::Row>(
+                         std::move(header),
+                         kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::spaceBetween}),
+                     kit::ui::SizedBox::ofHeight(24),
+                     make<kit::ui::Align>(
+                         make<controls::AppSearchField>(std::move(search.hint), std::move(search.onChanged)),
+                         kit::ui::Alignment::centerLeft()),
+                     kit::ui::SizedBox::ofHeight(24), make<kit::ui::Expanded>(std::move(table))},
+          kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
+}
+
+WidgetPtr inventoryLoadFailure(kit::ui::BuildContext& context, InventoryLoadStatus status,
+                               std::string_view failure, std::function<void()> onRetry,
+                               std::string semanticsIdentifier) {
+  const std::string_view text =
+      status == InventoryLoadStatus::refused ? InventoryStrings::of(context).loadRefused() : failure;
+  return make<InventoryLoadFailure>(std::string(text), std::move(onRetry), std::move(semanticsIdentifier));
 }
 
 WidgetPtr inventoryTitle(kit::ui::BuildContext& context, const std::string& text) {

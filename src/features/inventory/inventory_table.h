@@ -1,7 +1,8 @@
-// The inventory's tables and list notices. InventoryTable is a card with a header row and a lazy list of
-// fixed-height rows (only the rows near the visible area are built, so 10,000 parts cost what 100 do); at
-// least `minWidth` wide, scrolling sideways when the space is narrower. InventoryListNotice is the card of
-// an empty list; InventoryLoadFailure the card of a failed or refused load with its retry button.
+// The inventory's tables, their row actions, the list tabs' layout and list notices. InventoryTable is a card
+// with a header row and a lazy list of fixed-height rows (only the rows near the visible area are built, so
+// 10,000 parts cost what 100 do); at least `minWidth` wide, scrolling sideways when the space is narrower.
+// InventoryListNotice is the card of an empty list; InventoryLoadFailure the card of a failed or refused load
+// with its retry button.
 //
 //   make<InventoryTable>(InventoryTableOptions{.columns = {{"Nazwa", 240}, {"Stan", 90, true}},
 //                                              .rowCount = n, .cells = cellsOfRow, .minWidth = 1180});
@@ -12,6 +13,11 @@
 #include <vector>
 
 #include "kit/ui/widget.h"
+#include "src/modules/inventory/inventory_list_state.h"
+
+namespace talvaris {
+class B5Strings;
+}  // namespace talvaris
 
 namespace talvaris::inventory {
 
@@ -57,6 +63,37 @@ class InventoryLoadFailure final : public kit::ui::StatelessWidget {
   const std::function<void()> onRetry;
   const std::string semanticsIdentifier;
 };
+
+// A row's edit and delete icon buttons ("partsTableEdit", "partsTableDelete", the delete in the error
+// colour), semantics ids "<kind>-edit-<id>" and "<kind>-delete-<id>".
+struct InventoryRowActions {
+  std::string kind;
+  std::string id;
+  std::function<void()> onEdit;
+  std::function<void()> onDelete;
+};
+kit::ui::WidgetPtr inventoryRowActions(kit::ui::BuildContext& row, const B5Strings& strings,
+                                       InventoryRowActions actions);
+
+// A list tab with an add button: the title and the button (none without `onAdd`) on one line, the
+// search field, then the table filling the rest.
+struct InventoryListAdd {
+  std::string label;
+  std::string semanticsIdentifier;
+  std::function<void()> onAdd{};  // none: no button
+};
+struct InventoryListSearch {
+  std::string hint;
+  std::function<void(const std::string&)> onChanged;
+};
+kit::ui::WidgetPtr inventoryListPage(kit::ui::BuildContext& context, const std::string& title,
+                                     InventoryListAdd add, InventoryListSearch search,
+                                     kit::ui::WidgetPtr table);
+
+// The load failure of a list: "loadRefused" when it was refused, else `failure`, with the retry.
+kit::ui::WidgetPtr inventoryLoadFailure(kit::ui::BuildContext& context, InventoryLoadStatus status,
+                                        std::string_view failure, std::function<void()> onRetry,
+                                        std::string semanticsIdentifier);
 
 // A bold headline title.
 kit::ui::WidgetPtr inventoryTitle(kit::ui::BuildContext& context, const std::string& text);

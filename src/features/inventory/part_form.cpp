@@ -17,7 +17,6 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
-#include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
@@ -416,15 +415,7 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
     return make<shared::dialogs::AppDialog>(shared::dialogs::AppDialogOptions{
         .title = text(widget().part ? "ui84f713e28822" : "partsPageAdd"),
         .content = std::move(content),
-        .actions = {make<controls::AppButton>(
-                        text("cancel"),
-                        controls::AppButtonOptions{.onPressed = onCancel,
-                                                   .variant = controls::AppButtonVariant::ghost,
-                                                   .semanticsIdentifier = "part-form-cancel"}),
-                    make<controls::AppButton>(
-                        text("customerSave"),
-                        controls::AppButtonOptions{
-                            .onPressed = onSave, .icon = "save", .semanticsIdentifier = "part-form-save"})},
+        .actions = inventoryFormActions(text("cancel"), onCancel, text("customerSave"), onSave, "part-form"),
         .icon = "inventory_2",
         .maxWidth = 680});
   }
@@ -464,22 +455,9 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
   }
 
   kit::Future<void> run(Part part) {
-    kit::WeakRef<PartFormDialogState> self = weak_.get();
-    std::exception_ptr failure;
-    try {
-      co_await widget().onSave(std::move(part));
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (self.get() == nullptr || !mounted()) co_return;
-    if (!failure) {
-      material::Navigator::of(context()).pop();
-      co_return;
-    }
-    const B5Strings strings = B5Strings::of(context());
-    material::ScaffoldMessenger::of(context()).showSnackBar(
-        {.content = std::string(strings.failure(failure))});
-    setState([this] { saving_ = false; });
+    return runInventoryFormSave(
+        *this, [onSave = widget().onSave, part = std::move(part)] { return onSave(part); },
+        [this] { setState([this] { saving_ = false; }); });
   }
 
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
@@ -489,7 +467,6 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
   PartReferenceChoice supplier_;
   bool saving_ = false;
   bool submitted_ = false;
-  kit::WeakFactory<PartFormDialogState> weak_{this};
 };
 
 }  // namespace
@@ -505,11 +482,8 @@ std::unique_ptr<kit::ui::StateBase> PartFormDialog::createState() const {
 kit::Future<void> showPartFormDialog(kit::ui::BuildContext& context, std::optional<Part> part,
                                      std::optional<GlobalInventoryPart> globalPart, PartSaveCallback onSave) {
   // Guarded by the context it opens under: a switch of organization closes it unsaved.
-  WidgetPtr dialog = inventoryGuardedDialog(
+  return showInventoryFormDialog(
       context, make<PartFormDialog>(std::move(part), std::move(globalPart), std::move(onSave)));
-  material::Route::Builder builder = [dialog](kit::ui::BuildContext&) { return dialog; };
-  material::DialogOptions options{.barrierDismissible = false};
-  (void)co_await material::showDialog<bool>(context, std::move(builder), std::move(options));
 }
 
 }  // namespace talvaris::inventory

@@ -8,9 +8,7 @@
 #include "kit/intl/number_format.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
-#include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
-#include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
@@ -23,9 +21,6 @@
 #include "src/modules/inventory/inventory_controller.h"
 #include "src/modules/inventory/inventory_permissions.h"
 #include "src/modules/inventory/supplier_controller.h"
-#include "src/shared/controls/app_button.h"
-#include "src/shared/controls/app_fields.h"
-#include "src/shared/dialogs/app_dialog.h"
 
 namespace talvaris::inventory {
 
@@ -33,7 +28,6 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
-namespace controls = shared::controls;
 
 StockLevelTone stockLevelTone(const Part& part) {
   if (part.currentStock == 0) return StockLevelTone::empty;
@@ -77,18 +71,6 @@ WidgetPtr stockValue(kit::ui::BuildContext& context, const Part& part, const std
                              kit::ui::TextOptions{.style = style});
 }
 
-// A state whose element is still in the tree, or null.
-template <class S>
-kit::ui::BuildContext* liveContext(const kit::WeakRef<S>& state) {
-  S* s = state.get();
-  return s != nullptr && s->mounted() ? &s->context() : nullptr;
-}
-
-class PartsTableState;
-
-kit::Future<void> confirmPartDelete(kit::WeakRef<PartsTableState> state,
-                                    std::shared_ptr<InventoryController> inventory, Part part);
-
 class PartsTableState final : public kit::ui::ConsumerState<PartsTable> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override;
@@ -97,36 +79,6 @@ class PartsTableState final : public kit::ui::ConsumerState<PartsTable> {
  private:
   kit::WeakFactory<PartsTableState> weak_{this};
 };
-
-kit::Future<void> confirmPartDelete(kit::WeakRef<PartsTableState> state,
-                                    std::shared_ptr<InventoryController> inventory, Part part) {
-  std::exception_ptr failure;
-  try {
-    const bool history = co_await inventory->hasMovementHistory(part.id);
-    kit::ui::BuildContext* context = liveContext(state);
-    if (context == nullptr) co_return;
-    const B5Strings strings = B5Strings::of(*context);
-    if (history) {
-      material::ScaffoldMessenger::of(*context).showSnackBar(
-          {.content = std::string(strings.text("partsTableHistoryBlocksDelete"))});
-      co_return;
-    }
-    shared::dialogs::AppConfirmDialogOptions prompt{
-        .title = std::string(strings.text("partsTableDeleteTitle")),
-        .message = fillPlaceholder(strings.text("partsTableDeletePrompt"), "name", part.name)};
-    // A context change closes the question unanswered: nothing of the old context is deleted.
-    kit::Future<bool> asked = confirmInventoryDelete(*context, std::move(prompt));
-    if (!co_await asked) co_return;
-    co_await inventory->deletePart(part.id);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) co_return;
-  if (kit::ui::BuildContext* context = liveContext(state)) {
-    material::ScaffoldMessenger::of(*context).showSnackBar(
-        {.content = std::string(B5Strings::of(*context).failure(failure))});
-  }
-}
 
 WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
   kit::ui::WidgetRef& ref = this->ref();
@@ -138,10 +90,8 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
   const bool canManage = ref.watch(inventoryCanManageProvider);
   auto inventory = ref.read(inventoryControllerProvider.notifier());
   if (state.loadFailed()) {
-    const InventoryStrings own = InventoryStrings::of(context);
-    return make<InventoryLoadFailure>(
-        std::string(state.status == InventoryLoadStatus::refused ? own.loadRefused()
-                                                                 : own.partsLoadFailure()),
+    return inventoryLoadFailure(
+        context, state.status, InventoryStrings::of(context).partsLoadFailure(),
         [inventory] { kit::spawn(inventory->loadParts()); }, "parts-load-failure");
   }
   if (state.items().empty()) return make<InventoryListNotice>(text("partsTableEmpty"));
@@ -159,6 +109,10 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
   auto suppliers = std::make_shared<const std::map<std::string, std::string>>(std::move(supplierNames));
   const std::string language = strings.languageCode();
   kit::WeakRef<PartsTableState> table = weak_.get();
+  const InventoryDeletion deletion{
+      "partsTableHistoryBlocksDelete", "partsTableDeleteTitle", "partsTableDeletePrompt",
+      [inventory](const std::string& id) { return inventory->hasMovementHistory(id); },
+      [inventory](const std::string& id) { return inventory->deletePart(id); }};
   return make<InventoryTable>(InventoryTableOptions{
       .columns = {{text("partsTableName"), 200},
                   {text("partsTableSku"), 110},
@@ -172,39 +126,27 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
                   {text("partsTableActions"), 110}},
       .rowCount = static_cast<int>(rows->size()),
       .cells =
-          [rows, categories, suppliers, language, canManage, inventory, table, strings](
+          [rows, categories, suppliers, language, canManage, inventory, table, deletion, strings](
               kit::ui::BuildContext& row, int index) {
             const Part& part = (*rows)[static_cast<std::size_t>(index)];
             WidgetPtr actions = kit::ui::SizedBox::shrink();
             if (canManage) {
-              const material::ThemeData& theme = material::Theme::of(row);
-              actions = make<kit::ui::Row>(
-                  WidgetList{
-                      make<material::IconButton>(
-                          "edit",
-                          material::IconButtonOptions{
-                              .onPressed =
-                                  [table, inventory, part] {
-                                    kit::ui::BuildContext* context = liveContext(table);
-                                    if (context == nullptr) return;
-                                    kit::spawn(showPartFormDialog(
-                                        *context, part, std::nullopt, [inventory](Part edited) {
-                                          return inventory->updatePart(std::move(edited));
-                                        }));
-                                  },
-                              .tooltip = std::string(strings.text("partsTableEdit")),
-                              .iconSize = 20,
-                              .semanticsIdentifier = "part-edit-" + part.id}),
-                      make<material::IconButton>(
-                          "delete",
-                          material::IconButtonOptions{
-                              .onPressed = [table, inventory,
-                                            part] { kit::spawn(confirmPartDelete(table, inventory, part)); },
-                              .tooltip = std::string(strings.text("partsTableDelete")),
-                              .iconSize = 20,
-                              .color = theme.colorScheme.error,
-                              .semanticsIdentifier = "part-delete-" + part.id})},
-                  kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
+              actions = inventoryRowActions(
+                  row, strings,
+                  {.kind = "part",
+                   .id = part.id,
+                   .onEdit =
+                       [table, inventory, part] {
+                         kit::ui::BuildContext* context = liveContextOf(table.get());
+                         if (context == nullptr) return;
+                         kit::spawn(showPartFormDialog(
+                             *context, part, std::nullopt,
+                             [inventory](Part edited) { return inventory->updatePart(std::move(edited)); }));
+                       },
+                   .onDelete =
+                       [table, deletion, part] {
+                         kit::spawn(runInventoryDelete(table.get(), deletion, part.id, part.name));
+                       }});
             }
             return WidgetList{inventoryCellText(part.name),
                               inventoryCellText(part.sku),
@@ -232,14 +174,14 @@ class PartsInventoryPageState final : public kit::ui::ConsumerState<PartsInvento
 
 kit::Future<void> addPartFlow(kit::WeakRef<PartsInventoryPageState> page,
                               std::shared_ptr<InventoryController> inventory) {
-  kit::ui::BuildContext* context = liveContext(page);
+  kit::ui::BuildContext* context = liveContextOf(page.get());
   if (context == nullptr) co_return;
   WidgetPtr dialog = inventoryGuardedDialog(*context, make<PartSourceDialog>());
   material::Route::Builder builder = [dialog](kit::ui::BuildContext&) { return dialog; };
   material::DialogOptions options;
   std::optional<PartCreationSource> source =
       co_await material::showDialog<PartCreationSource>(*context, std::move(builder), std::move(options));
-  context = liveContext(page);
+  context = liveContextOf(page.get());
   if (!source || context == nullptr) co_return;
   const bool edit = source->localPart.has_value();
   PartSaveCallback save = [inventory, edit](Part part) {
@@ -257,30 +199,13 @@ WidgetPtr PartsInventoryPageState::build(kit::ui::BuildContext& context) {
   auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
   const bool canManage = ref.watch(inventoryCanManageProvider);
   auto inventory = ref.read(inventoryControllerProvider.notifier());
-  WidgetList header{inventoryTitle(context, text("partsPageTitle"))};
   kit::WeakRef<PartsInventoryPageState> page = weak_.get();
-  if (canManage) {
-    header.push_back(make<controls::AppButton>(
-        text("partsPageAdd"),
-        controls::AppButtonOptions{
-            .onPressed = [page, inventory] { kit::spawn(addPartFlow(page, inventory)); },
-            .icon = "add",
-            .semanticsIdentifier = "parts-add"}));
-  }
-  return make<kit::ui::Padding>(
-      kit::ui::EdgeInsets::all(24),
-      make<kit::ui::Column>(
-          WidgetList{
-              make<kit::ui::Row>(
-                  std::move(header),
-                  kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::spaceBetween}),
-              kit::ui::SizedBox::ofHeight(24),
-              make<kit::ui::Align>(make<controls::AppSearchField>(
-                                       text("partsPageSearch"),
-                                       [inventory](const std::string& query) { inventory->search(query); }),
-                                   kit::ui::Alignment::centerLeft()),
-              kit::ui::SizedBox::ofHeight(24), make<kit::ui::Expanded>(make<PartsTable>())},
-          kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
+  std::function<void()> onAdd;
+  if (canManage) onAdd = [page, inventory] { kit::spawn(addPartFlow(page, inventory)); };
+  return inventoryListPage(
+      context, text("partsPageTitle"), {text("partsPageAdd"), "parts-add", std::move(onAdd)},
+      {text("partsPageSearch"), [inventory](const std::string& query) { inventory->search(query); }},
+      make<PartsTable>());
 }
 
 }  // namespace

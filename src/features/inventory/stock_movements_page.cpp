@@ -32,10 +32,8 @@ WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::Wi
   (void)ref.watch(supplierControllerProvider);
   auto movements = ref.read(stockMovementControllerProvider.notifier());
   if (state.loadFailed()) {
-    const InventoryStrings own = InventoryStrings::of(context);
-    return make<InventoryLoadFailure>(
-        std::string(state.status == InventoryLoadStatus::refused ? own.loadRefused()
-                                                                 : own.movementsLoadFailure()),
+    return inventoryLoadFailure(
+        context, state.status, InventoryStrings::of(context).movementsLoadFailure(),
         [movements] { kit::spawn(movements->loadMovements()); }, "stock-movements-load-failure");
   }
   if (state.items().empty()) return make<InventoryListNotice>(text("stockHistoryEmpty"));

@@ -2,7 +2,6 @@
 #include "src/features/inventory/supplier_form.h"
 
 #include "kit/async/helpers.h"
-#include "kit/core/weak_ref.h"
 #include "kit/text/trim.h"
 #include "kit/time/clock.h"
 #include "kit/ui/basic_layout.h"
@@ -11,14 +10,12 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
-#include "kit/ui/material/snack_bar.h"
 #include "kit/ui/text_editing.h"
 #include "src/features/inventory/inventory_dialog.h"
 #include "src/features/inventory/suppliers_page.h"
 #include "src/l10n/b4_strings.h"
 #include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/postal_address_fields.h"
-#include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -140,16 +137,7 @@ class SupplierFormDialogState final : public kit::ui::State<SupplierFormDialog> 
                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                      .mainAxisSize = kit::ui::MainAxisSize::min}),
             material::FormOptions{.controller = form_}),
-        .actions = {make<controls::AppButton>(
-                        text("Anuluj"),
-                        controls::AppButtonOptions{.onPressed = onCancel,
-                                                   .variant = controls::AppButtonVariant::ghost,
-                                                   .semanticsIdentifier = "supplier-form-cancel"}),
-                    make<controls::AppButton>(
-                        text("Zapisz"),
-                        controls::AppButtonOptions{.onPressed = onSave,
-                                                   .icon = "save",
-                                                   .semanticsIdentifier = "supplier-form-save"})},
+        .actions = inventoryFormActions(text("Anuluj"), onCancel, text("Zapisz"), onSave, "supplier-form"),
         .icon = "local_shipping",
         .maxWidth = 620});
   }
@@ -165,29 +153,18 @@ class SupplierFormDialogState final : public kit::ui::State<SupplierFormDialog> 
   }
 
   kit::Future<void> run(Supplier supplier) {
-    kit::WeakRef<SupplierFormDialogState> self = weak_.get();
-    std::exception_ptr failure;
-    try {
-      co_await widget().onSave(std::move(supplier));
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (self.get() == nullptr || !mounted()) co_return;
-    if (!failure) {
-      material::Navigator::of(context()).pop();
-      co_return;
-    }
-    const B4Strings b4 = B4Strings::of(context());
-    material::ScaffoldMessenger::of(context()).showSnackBar(
-        {.content = std::string(b4.text(supplierSaveFailureKey(failure)))});
-    setState([this] { saving_ = false; });
+    return runInventoryFormSave(
+        *this, [onSave = widget().onSave, supplier = std::move(supplier)] { return onSave(supplier); },
+        [this] { setState([this] { saving_ = false; }); },
+        [](kit::ui::BuildContext& context, const std::exception_ptr& failure) {
+          return std::string(B4Strings::of(context).text(supplierSaveFailureKey(failure)));
+        });
   }
 
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
   std::shared_ptr<kit::ui::TextEditingController> name_, nip_, contactPerson_, email_, phone_, notes_;
   std::shared_ptr<PostalAddressDraft> address_;
   bool saving_ = false;
-  kit::WeakFactory<SupplierFormDialogState> weak_{this};
 };
 
 }  // namespace
@@ -198,11 +175,7 @@ std::unique_ptr<kit::ui::StateBase> SupplierFormDialog::createState() const {
 
 kit::Future<void> showSupplierFormDialog(kit::ui::BuildContext& context, std::optional<Supplier> supplier,
                                          SupplierSaveCallback onSave) {
-  WidgetPtr dialog =
-      inventoryGuardedDialog(context, make<SupplierFormDialog>(std::move(supplier), std::move(onSave)));
-  material::Route::Builder builder = [dialog](kit::ui::BuildContext&) { return dialog; };
-  material::DialogOptions options{.barrierDismissible = false};
-  (void)co_await material::showDialog<bool>(context, std::move(builder), std::move(options));
+  return showInventoryFormDialog(context, make<SupplierFormDialog>(std::move(supplier), std::move(onSave)));
 }
 
 }  // namespace talvaris::inventory

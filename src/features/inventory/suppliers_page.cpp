@@ -47,10 +47,8 @@ WidgetPtr SuppliersTable::build(kit::ui::BuildContext& context, kit::ui::WidgetR
   const InventoryListState<Supplier> state = ref.watch(supplierControllerProvider);
   auto suppliers = ref.read(supplierControllerProvider.notifier());
   if (state.loadFailed()) {
-    const InventoryStrings own = InventoryStrings::of(context);
-    return make<InventoryLoadFailure>(
-        std::string(state.status == InventoryLoadStatus::refused ? own.loadRefused()
-                                                                 : own.suppliersLoadFailure()),
+    return inventoryLoadFailure(
+        context, state.status, InventoryStrings::of(context).suppliersLoadFailure(),
         [suppliers] { kit::spawn(suppliers->loadSuppliers()); }, "suppliers-load-failure");
   }
   if (state.items().empty()) return make<InventoryListNotice>(text("uic4e4d5eefaf7"));

@@ -1,0 +1,31 @@
+// The party screens' context check, read or watched.
+#include "src/parties/party_screen_context.h"
+
+#include "kit/ui/consumer.h"
+#include "src/identity/session_providers.h"
+#include "src/identity/session_state_providers.h"
+
+namespace talvaris {
+
+namespace {
+
+template <class Look>
+bool contextHolds(const PartyScreenContext& scope, Look look) {
+  if (!(look(activeOrganizationContextSnapshotProvider) == scope.snapshot)) return false;
+  if (look(sessionAuthEpochProvider) != scope.epoch) return false;
+  if (!scope.profileId) return true;
+  const std::optional<AppUser>& user = look(currentUserProvider);
+  return user && user->id.value() == *scope.profileId;
+}
+
+}  // namespace
+
+bool PartyScreenContext::holds(kit::ui::WidgetRef& ref) const {
+  return contextHolds(*this, [&ref](const auto& provider) -> decltype(auto) { return ref.read(provider); });
+}
+
+bool PartyScreenContext::watchedHolds(kit::ui::WidgetRef& ref) const {
+  return contextHolds(*this, [&ref](const auto& provider) -> decltype(auto) { return ref.watch(provider); });
+}
+
+}  // namespace talvaris
