@@ -35,29 +35,30 @@ void writePartFields(kit::JsonObjectBuilder& record, const Part& part) {
 }  // namespace
 
 Part partFromRow(const kit::Json& row, std::string_view context) {
-  Part part;
-  part.id = rowText(row, "id", context);
-  part.serviceCompanyId = rowText(row, "service_company_id", context);
-  part.globalPartId = rowOptionalText(row, "global_part_id", context);
-  part.catalogCategorySnapshot = rowOptionalText(row, "catalog_category_snapshot", context);
-  part.name = rowText(row, "name", context);
-  part.sku = rowText(row, "sku", context);
-  part.manufacturer = rowText(row, "manufacturer", context);
-  part.categoryId = rowOptionalText(row, "category_id", context);
-  part.globalSupplierId = rowOptionalText(row, "global_supplier_id", context);
-  part.supplierId = rowOptionalText(row, "supplier_id", context);
-  part.unit = rowText(row, "unit", context);
-  part.currentStock = rowIntOr(row, "current_stock", context, 0);
-  part.minimumStock = rowIntOr(row, "minimum_stock", context, 0);
-  part.purchasePrice = rowNumberOr(row, "purchase_price", context, 0);
-  part.sellingPrice = rowNumberOr(row, "selling_price", context, 0);
-  part.storageLocation = rowOptionalText(row, "storage_location", context);
-  part.barcode = rowOptionalText(row, "barcode", context);
-  part.qrCode = rowOptionalText(row, "qr_code", context);
-  part.description = rowOptionalText(row, "description", context);
-  part.createdAt = rowDateTime(row, "created_at", context);
-  part.updatedAt = rowDateTime(row, "updated_at", context);
-  return part;
+  // Each member is made where it stays, in column order (a braced list reads left to right).
+  return Part{
+      .id = rowText(row, "id", context),
+      .serviceCompanyId = rowText(row, "service_company_id", context),
+      .globalPartId = rowOptionalText(row, "global_part_id", context),
+      .catalogCategorySnapshot = rowOptionalText(row, "catalog_category_snapshot", context),
+      .name = rowText(row, "name", context),
+      .sku = rowText(row, "sku", context),
+      .manufacturer = rowText(row, "manufacturer", context),
+      .categoryId = rowOptionalText(row, "category_id", context),
+      .globalSupplierId = rowOptionalText(row, "global_supplier_id", context),
+      .supplierId = rowOptionalText(row, "supplier_id", context),
+      .unit = rowText(row, "unit", context),
+      .currentStock = rowIntOr(row, "current_stock", context, 0),
+      .minimumStock = rowIntOr(row, "minimum_stock", context, 0),
+      .purchasePrice = rowNumberOr(row, "purchase_price", context, 0),
+      .sellingPrice = rowNumberOr(row, "selling_price", context, 0),
+      .storageLocation = rowOptionalText(row, "storage_location", context),
+      .barcode = rowOptionalText(row, "barcode", context),
+      .qrCode = rowOptionalText(row, "qr_code", context),
+      .description = rowOptionalText(row, "description", context),
+      .createdAt = rowDateTime(row, "created_at", context),
+      .updatedAt = rowDateTime(row, "updated_at", context),
+  };
 }
 
 kit::Json partInsertRecord(const Part& part, const std::string& organizationId) {

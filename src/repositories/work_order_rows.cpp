@@ -45,36 +45,45 @@ WorkOrderStatus workOrderStatusFromRow(const kit::Json& row, std::string_view ke
   return enumByWireOr(row, key, context, kWorkOrderStatusWire, WorkOrderStatus::planned);
 }
 
-WorkOrder workOrderFromRow(const kit::Json& row, std::string_view context) {
-  WorkOrder order;
-  order.id = rowText(row, "id", context);
-  order.serviceRequestId = rowOptionalText(row, "service_request_id", context);
-  order.source = enumByWireOr(row, "source", context, kWorkOrderSourceWire, WorkOrderSource::serviceRequest);
-  order.maintenancePlanId = rowOptionalText(row, "maintenance_plan_id", context);
-  order.customerId = rowText(row, "customer_id", context);
-  order.deviceId = rowText(row, "device_id", context);
-  order.title = rowText(row, "title", context);
-  order.description = rowText(row, "description", context);
-  order.priority = enumByWireOr(row, "priority", context, kWorkOrderPriorityWire, WorkOrderPriority::normal);
-  order.status = workOrderStatusFromRow(row, "status", context);
-  order.plannedStart = rowOptionalDateTime(row, "planned_start", context);
-  order.plannedEnd = rowOptionalDateTime(row, "planned_end", context);
-  order.startedAt = rowOptionalDateTime(row, "started_at", context);
-  order.finishedAt = rowOptionalDateTime(row, "finished_at", context);
-  if (std::optional<std::int64_t> minutes = kit::json::optionalInt(row, "labor_minutes", context)) {
-    // Minutes a Duration cannot hold would overflow it.
-    constexpr std::int64_t kMostMinutes = std::chrono::duration_cast<std::chrono::minutes>(
-                                              kit::Duration(std::numeric_limits<kit::Duration::rep>::max()))
-                                              .count();
-    if (*minutes > kMostMinutes || *minutes < -kMostMinutes) {
-      throw kit::FormatError(std::string(context) + ": labor_minutes out of range");
-    }
-    order.laborTime = std::chrono::duration_cast<kit::Duration>(std::chrono::minutes(*minutes));
+namespace {
+
+std::optional<kit::Duration> laborTimeFromRow(const kit::Json& row, std::string_view context) {
+  const std::optional<std::int64_t> minutes = kit::json::optionalInt(row, "labor_minutes", context);
+  if (!minutes) return std::nullopt;
+  // Minutes a Duration cannot hold would overflow it.
+  constexpr std::int64_t kMostMinutes = std::chrono::duration_cast<std::chrono::minutes>(
+                                            kit::Duration(std::numeric_limits<kit::Duration::rep>::max()))
+                                            .count();
+  if (*minutes > kMostMinutes || *minutes < -kMostMinutes) {
+    throw kit::FormatError(std::string(context) + ": labor_minutes out of range");
   }
-  order.notes = rowOptionalText(row, "notes", context);
-  order.createdAt = rowDateTime(row, "created_at", context);
-  order.updatedAt = rowDateTime(row, "updated_at", context);
-  return order;
+  return std::chrono::duration_cast<kit::Duration>(std::chrono::minutes(*minutes));
+}
+
+}  // namespace
+
+WorkOrder workOrderFromRow(const kit::Json& row, std::string_view context) {
+  // Each member is made where it stays, in column order (a braced list reads left to right).
+  return WorkOrder{
+      .id = rowText(row, "id", context),
+      .serviceRequestId = rowOptionalText(row, "service_request_id", context),
+      .source = enumByWireOr(row, "source", context, kWorkOrderSourceWire, WorkOrderSource::serviceRequest),
+      .maintenancePlanId = rowOptionalText(row, "maintenance_plan_id", context),
+      .customerId = rowText(row, "customer_id", context),
+      .deviceId = rowText(row, "device_id", context),
+      .title = rowText(row, "title", context),
+      .description = rowText(row, "description", context),
+      .priority = enumByWireOr(row, "priority", context, kWorkOrderPriorityWire, WorkOrderPriority::normal),
+      .status = workOrderStatusFromRow(row, "status", context),
+      .plannedStart = rowOptionalDateTime(row, "planned_start", context),
+      .plannedEnd = rowOptionalDateTime(row, "planned_end", context),
+      .startedAt = rowOptionalDateTime(row, "started_at", context),
+      .finishedAt = rowOptionalDateTime(row, "finished_at", context),
+      .laborTime = laborTimeFromRow(row, context),
+      .notes = rowOptionalText(row, "notes", context),
+      .createdAt = rowDateTime(row, "created_at", context),
+      .updatedAt = rowDateTime(row, "updated_at", context),
+  };
 }
 
 kit::Json workOrderRecord(const WorkOrder& order) {
