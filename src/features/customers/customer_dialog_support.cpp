@@ -1,4 +1,4 @@
-// The customer card dialogs' shared pieces.
+// The customer card dialogs' shared helpers.
 #include "src/features/customers/customer_dialog_support.h"
 
 #include "kit/intl/date_format.h"

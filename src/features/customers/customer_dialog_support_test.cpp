@@ -1,4 +1,4 @@
-// The customer card dialogs' shared pieces: the save label, the discard question and the listeners that
+// The customer card dialogs' shared helpers: the save label, the discard question and the listeners that
 // invalidate a dialog when its context or the rights it needs are gone.
 #include "src/features/customers/customer_dialog_support.h"
 
