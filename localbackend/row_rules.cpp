@@ -1,6 +1,7 @@
 // The row rules: organizations from the organization columns or through the rows a row points at.
 #include "localbackend/row_rules.h"
 
+#include <algorithm>
 #include <map>
 
 namespace talvaris::localbackend {
@@ -97,17 +98,6 @@ bool writtenThroughCallsOnly(const std::string& table) {
          table == "organization_file_budgets";
 }
 
-bool holdsCapability(const FakeBackend& backend, const std::string& profile, const std::string& organization,
-                     const char* key) {
-  if (!backend.hasTable(kMemberCapabilities)) return false;
-  for (const Json& row : backend.rows(kMemberCapabilities).elements()) {
-    if (textCell(row, "profile_id") == profile && textCell(row, "service_company_id") == organization &&
-        textCell(row, "capability_key") == key)
-      return true;
-  }
-  return false;
-}
-
 // The customer a row is about (its own id for a customer row), or empty.
 std::string customerOf(const std::string& table, const Json& row) {
   if (table == "customers") return textCell(row, "id");
@@ -171,7 +161,9 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
         if (read) return true;
         if (table == "service_companies" || ownersWriteOnly(table)) return false;
         const char* capability = writeCapabilityOf(table);
-        return capability == nullptr || holdsCapability(backend, me, organization, capability);
+        if (capability == nullptr) return true;
+        const std::vector<std::string> keys = memberCapabilityKeys(backend, me, organization);
+        return std::find(keys.begin(), keys.end(), capability) != keys.end();
       }
       if (mine.role == "customer") {
         return read && !mine.customerId.empty() && customerOf(table, row) == mine.customerId;

@@ -94,10 +94,10 @@ std::optional<std::string_view> optionalWireText(const Json& object, std::string
 const Json& arrayMember(const Json& object, std::string_view key, std::string_view context);
 std::string elementContext(std::string_view context, std::string_view key, std::size_t index);
 
-// The contexts of one array's elements ("<prefix>[3]") in one reused text.
 // Asks the processor to fetch an object's members and names; anything else is ignored.
 void prefetchMembers(const Json& value) noexcept;
 
+// The contexts of one array's elements ("<prefix>[3]") in one reused text.
 class ElementContexts {
  public:
   ElementContexts(std::string_view context, std::string_view key);

@@ -74,7 +74,7 @@ std::int64_t Date::daysSinceEpochOfValid(int year, int month, int day) {
 }
 
 std::int64_t Date::daysSinceEpoch() const {
-  return daysFromCivil(year_, static_cast<unsigned>(month_), static_cast<unsigned>(day_));
+  return daysSinceEpochOfValid(year_, month_, day_);
 }
 
 Date Date::addDays(std::int64_t days) const {

@@ -39,6 +39,14 @@ bool timeValid(int hour, int minute, int second, int microsecond) {
          microsecond >= 0 && microsecond <= 999'999;
 }
 
+// Civil microseconds (the fields counted as if in UTC) of fields already checked.
+std::int64_t civilMicrosOfValid(int year, int month, int day, int hour, int minute, int second,
+                                int microsecond) {
+  const std::int64_t seconds = static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
+  return Date::daysSinceEpochOfValid(year, month, day) * microsPerDay + seconds * microsPerSecond +
+         microsecond;
+}
+
 // Civil microseconds (the fields counted as if in UTC); throws ArgumentError for impossible fields.
 std::int64_t civilMicros(int year, int month, int day, int hour, int minute, int second, int microsecond) {
   if (!Date::isValid(year, month, day) || !timeValid(hour, minute, second, microsecond)) {
@@ -47,8 +55,7 @@ std::int64_t civilMicros(int year, int month, int day, int hour, int minute, int
                   microsecond);
     throw ArgumentError(std::string("date-time fields out of range: ") + text);
   }
-  const std::int64_t seconds = static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
-  return Date(year, month, day).daysSinceEpoch() * microsPerDay + seconds * microsPerSecond + microsecond;
+  return civilMicrosOfValid(year, month, day, hour, minute, second, microsecond);
 }
 
 std::string formatCivil(const CivilTime& t, IsoFraction fraction) {
@@ -236,10 +243,8 @@ bool withinWritableYears(std::int64_t utcMicros) {
 std::optional<DateTime> tryParseIso8601(std::string_view text) {
   const std::optional<Parsed> p = parseFields(text);
   if (!p) return std::nullopt;
-  // The fields were checked above.
-  const std::int64_t seconds = static_cast<std::int64_t>(p->hour) * 3600 + p->minute * 60 + p->second;
-  const std::int64_t civil = Date::daysSinceEpochOfValid(p->year, p->month, p->day) * microsPerDay +
-                             seconds * microsPerSecond + p->microsecond;
+  const std::int64_t civil =
+      civilMicrosOfValid(p->year, p->month, p->day, p->hour, p->minute, p->second, p->microsecond);
   const std::int64_t utc = p->hasOffset
                                ? civil - static_cast<std::int64_t>(p->offsetMinutes) * 60 * microsPerSecond
                                : TimeZone::local().utcFromLocal(civil);

@@ -267,12 +267,8 @@ Json capabilitiesOf(const FakeBackend& backend, const CallContext& context, cons
   if (membership.role == "owner") {
     for (const std::string& key : demoCapabilityKeys()) keys.push(key);
   } else if (membership.role == "member") {
-    for (const Json& row : selectRows(backend, kMemberCapabilities, [&](const Json& row) {
-           return textOf(row, "service_company_id") == organization &&
-                  textOf(row, "profile_id") == *context.userId;
-         })) {
-      keys.push(row["capability_key"]);
-    }
+    for (const std::string& key : memberCapabilityKeys(backend, *context.userId, organization))
+      keys.push(key);
   }
   return Json{{"outcome", "ready"}, {"organization_id", organization}, {"capability_keys", keys.build()}};
 }

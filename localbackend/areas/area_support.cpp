@@ -39,6 +39,19 @@ MembershipOf membershipOf(const kit::backend::testing::FakeBackend& backend, con
   return {};
 }
 
+std::vector<std::string> memberCapabilityKeys(const kit::backend::testing::FakeBackend& backend,
+                                              const std::string& profileId,
+                                              const std::string& organizationId) {
+  std::vector<std::string> keys;
+  if (!backend.hasTable("organization_member_capabilities")) return keys;
+  for (const kit::Json& row : backend.rows("organization_member_capabilities").elements()) {
+    if (textOf(row, "profile_id") == profileId && textOf(row, "service_company_id") == organizationId) {
+      keys.push_back(textOf(row, "capability_key"));
+    }
+  }
+  return keys;
+}
+
 bool isPlatformOwner(const kit::backend::testing::FakeBackend& backend, const std::string& profileId) {
   if (profileId.empty() || !backend.hasTable("platform_system_role_assignments")) return false;
   for (const kit::Json& row : backend.rows("platform_system_role_assignments").elements()) {

@@ -33,6 +33,10 @@ struct MembershipOf {
 MembershipOf membershipOf(const kit::backend::testing::FakeBackend& backend, const std::string& profileId,
                           const std::string& organizationId);
 bool isPlatformOwner(const kit::backend::testing::FakeBackend& backend, const std::string& profileId);
+// The capability keys granted to a member of an organization (owners hold all without rows).
+std::vector<std::string> memberCapabilityKeys(const kit::backend::testing::FakeBackend& backend,
+                                              const std::string& profileId,
+                                              const std::string& organizationId);
 
 // The signed-in caller's id; an anonymous call is refused as an unauthenticated one (401 PGRST301).
 std::string requireCaller(const kit::backend::testing::CallContext& context);

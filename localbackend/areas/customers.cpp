@@ -260,11 +260,17 @@ Json cardRecordsPage(const FakeBackend& backend, const Json& params) {
   const Json& cursor = history ? params["history_before_id_input"] : params["after_id_input"];
   std::size_t start = 0;
   if (cursor.isString()) {
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    bool found = false;
+    for (std::size_t i = 0; i < rows.size() && !found; ++i) {
       const Json& id = rows[i]["id"];
       const std::string text = id.isString() ? std::string(id.asString()) : std::to_string(id.asInt());
-      if (text == cursor.asString()) start = i + 1;
+      if (text == cursor.asString()) {
+        start = i + 1;
+        found = true;
+      }
     }
+    // A cursor that names no entry would start the list again and page forever.
+    if (!found) refuse("22023", "unknown cursor");
   }
   kit::JsonArrayBuilder page;
   std::size_t end = std::min(rows.size(), start + kCardPage);
@@ -455,8 +461,11 @@ Json createCardRelation(FakeBackend& backend, const Json& params, const CallCont
     const Json projection =
         findCardRow(backend, "party_projections", [&](const Json& r) { return textOf(r, "id") == partyId; });
     if (projection.isNull()) refuse("P0002", "party not found");
+    // Only a party of this organization, or the caller's own account party, is bound.
+    if (projection["organization_id"] != Json(org) && projection["profile_id"] != Json(caller))
+      refuse("42501", "party not visible");
     party = projection["projection"];
-    name = textOf(party, "displayName");
+    name = textOf(party["fields"], "displayName");
   } else {
     const Json& fields = params["party_fields_input"];
     if (!fields.isObject() || !fields["displayName"].isString() || !params["kind_input"].isString())

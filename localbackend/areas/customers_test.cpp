@@ -125,6 +125,49 @@ TEST(CustomerCardArea, FindsDuplicatesAndCreatesARelationOnce) {
             "Browar Nowy Świat");
 }
 
+TEST(CustomerCardArea, BindsAVisiblePartyUnderItsNameAndRefusesOthers) {
+  CustomerCardAreaWorld world;
+  struct Case {
+    const char* partyId;
+    const char* failure;  // empty: bound
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {"3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c01", "", "Hydro-Tech Poznań sp. z o.o."},  // this organization's
+      {"3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c10", "", "Anna Nowak"},                    // the caller's own
+      {"3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11", "42501", ""},                         // another person's
+      {"3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c12", "42501", ""},                         // another organization's
+      {"3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6cff", "P0002", ""},
+  };
+  int request = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.partyId);
+    CustomerCardCreate create{.existingParty = PartyRef(c.partyId, 1),
+                              .organizationId = demo::kOrganizationId,
+                              .requestId = "rq-bind-" + std::to_string(++request)};
+    if (*c.failure != '\0') {
+      EXPECT_EQ(world.failureOf(world.store.create(create)), c.failure);
+      continue;
+    }
+    const CustomerCardWriteResult created = world.await(world.store.create(create));
+    EXPECT_EQ(world.await(world.store.read(created.customerId, demo::kOrganizationId)).customer.name, c.name);
+  }
+}
+
+TEST(CustomerCardArea, RefusesACursorThatNamesNoEntry) {
+  CustomerCardAreaWorld world;
+  EXPECT_EQ(world.failureOf(world.store.records({.customerId = demo::kPortalCustomerId,
+                                                 .historyBeforeId = "no-such-entry",
+                                                 .kind = CustomerCardRecordKind::history,
+                                                 .organizationId = demo::kOrganizationId})),
+            "22023");
+  EXPECT_EQ(world.failureOf(world.store.records({.afterId = "no-such-entry",
+                                                 .customerId = demo::kPortalCustomerId,
+                                                 .kind = CustomerCardRecordKind::contact,
+                                                 .organizationId = demo::kOrganizationId})),
+            "22023");
+}
+
 TEST(CustomerCardArea, ChecksItsCallers) {
   CustomerCardAreaWorld member("member@demo.talvaris.test", "demo-member-1");
   const CustomerCardRead card =

@@ -52,8 +52,8 @@ WidgetPtr CustomerPortalSectionSlot::build(BuildContext& context, WidgetRef& ref
   } else if (value->isAllowed()) {
     built = section->builder()(context, data, fingerprint);
   } else {
-    std::string message =
-        section->unavailableMessageBuilder() ? section->unavailableMessageBuilder()(context) : std::string();
+    std::string message = section->unavailableMessageBuilder() ? section->unavailableMessageBuilder()(context)
+                                                               : section->unavailableMessage();
     built = make<CustomerPortalHostSectionFrame>(section, make<Text>(std::move(message)));
   }
   return keyed<Padding>(Key(key), EdgeInsets::all(0), std::move(built));

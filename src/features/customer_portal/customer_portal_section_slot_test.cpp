@@ -24,7 +24,8 @@ using kit::ui::make;
 enum class Access { loading, failed, allowed, denied };
 
 struct SlotApp {
-  explicit SlotApp(Access access)
+  // Without a message builder the section's own unavailable message is shown.
+  explicit SlotApp(Access access, bool messageBuilder = true)
       : access(access),
         tester(kit::ui::WidgetTester::Options{
             .surfaceSize = {800, 600},
@@ -51,7 +52,9 @@ struct SlotApp {
     auto section = std::make_shared<const CustomerPortalSection>(
         CustomerPortalSectionKey("service_requests"), ModuleKey("service_requests"), 100,
         "portalServiceRequestListTitle", "unavailable", "build",
-        [](kit::ui::BuildContext&) { return std::string("Requests are off here."); },
+        messageBuilder ? CustomerPortalUnavailableMessageBuilder(
+                             [](kit::ui::BuildContext&) { return std::string("Requests are off here."); })
+                       : CustomerPortalUnavailableMessageBuilder(),
         [this](kit::ui::BuildContext&, const CustomerPortalData& data,
                const ActiveOrganizationContextFingerprint&) {
           ++bodyBuilds;
@@ -103,6 +106,11 @@ TEST(CustomerPortalSectionSlot, ShowsEachAccessStateInTheSectionFrame) {
     SlotApp app(Access::denied);
     EXPECT_TRUE(app.tester.exists(find::text("Requests are off here.")));
     EXPECT_TRUE(app.tester.exists(find::text("My requests")));
+    EXPECT_EQ(app.bodyBuilds, 0);
+  }
+  {
+    SlotApp app(Access::denied, false);
+    EXPECT_TRUE(app.tester.exists(find::text("unavailable")));
     EXPECT_EQ(app.bodyBuilds, 0);
   }
 }

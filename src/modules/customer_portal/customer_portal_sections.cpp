@@ -30,10 +30,10 @@ CustomerPortalSection::CustomerPortalSection(
       requiredModuleKey_(std::move(requiredModuleKey)),
       sortOrder_(sortOrder),
       label_(requireNonBlank("label", label)),
+      unavailableMessage_(requireNonBlank("unavailableMessage", unavailableMessage)),
       icon_(std::move(icon)),
       unavailableMessageBuilder_(std::move(unavailableMessageBuilder)),
       builder_(std::move(builder)) {
-  (void)requireNonBlank("unavailableMessage", unavailableMessage);
   if (sortOrder_ < 0)
     throw KernelArgumentError("sortOrder", std::to_string(sortOrder_), "sortOrder nie może być ujemny");
 }

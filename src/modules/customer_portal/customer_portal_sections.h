@@ -55,6 +55,8 @@ class CustomerPortalSection {
   std::int64_t sortOrder() const { return sortOrder_; }
   // A label key resolved by the composition's label resolver; other texts are shown as they are.
   const std::string& label() const { return label_; }
+  // Shown when the section's module is off and it has no message builder.
+  const std::string& unavailableMessage() const { return unavailableMessage_; }
   const std::string& icon() const { return icon_; }
   const CustomerPortalUnavailableMessageBuilder& unavailableMessageBuilder() const {
     return unavailableMessageBuilder_;
@@ -66,6 +68,7 @@ class CustomerPortalSection {
   ModuleKey requiredModuleKey_;
   std::int64_t sortOrder_{};
   std::string label_{};
+  std::string unavailableMessage_{};
   std::string icon_{};
   CustomerPortalUnavailableMessageBuilder unavailableMessageBuilder_{};
   CustomerPortalSectionBuilder builder_{};

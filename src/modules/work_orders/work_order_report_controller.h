@@ -57,8 +57,6 @@ class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrd
   kit::Future<WorkOrder> accessibleWorkOrder(std::string workOrderId,
                                              ActiveOrganizationContextFingerprint fingerprint,
                                              ActiveOrganizationContextSnapshot snapshot);
-  template <class T>
-  kit::Future<T> awaitForMutation(kit::Future<T> pending, ActiveOrganizationContextSnapshot snapshot);
   bool isCurrentLoad(std::int64_t load, const ActiveOrganizationContextSnapshot& snapshot) const;
   ActiveOrganizationContextSnapshotTracker& tracker() const;
   bool canPerform(const ActiveOrganizationContextFingerprint& fingerprint, const std::string& key) const;
@@ -72,8 +70,6 @@ class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrd
   kit::Future<void> initialLoad_;
 };
 
-extern const kit::Provider<std::shared_ptr<const CustomerRepository>>
-    workOrderSectionCustomerRepositoryProvider;
 extern const kit::NotifierProvider<WorkOrderReportController> workOrderReportControllerProvider;
 // Reloads the work-order list for a snapshot after a report was stored: WorkOrderController's
 // refreshForSnapshot.
