@@ -255,6 +255,10 @@ Future<AuthResponse> AuthClient::signInWithPassword(std::string email, std::stri
   co_return AuthResponse{session, session.user};
 }
 
+Future<AuthResponse> AuthClient::signUp(std::string email, std::string password) {
+  return signUp(std::move(email), std::move(password), SignUpOptions{});
+}
+
 Future<AuthResponse> AuthClient::signUp(std::string email, std::string password, SignUpOptions options) {
   auto self = owner_.shared_from_this();
   JsonObjectBuilder body;
@@ -295,6 +299,10 @@ Future<void> AuthClient::signOut(SignOutScope scope) {
     failure = std::current_exception();
   }
   if (failure) std::rethrow_exception(failure);
+}
+
+Future<std::string> AuthClient::getOAuthSignInUrl(std::string provider) {
+  return getOAuthSignInUrl(std::move(provider), OAuthOptions{});
 }
 
 Future<std::string> AuthClient::getOAuthSignInUrl(std::string provider, OAuthOptions options) {

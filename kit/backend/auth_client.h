@@ -84,13 +84,15 @@ class AuthClient {
 
   Future<AuthResponse> signInWithPassword(std::string email, std::string password);
   // With e-mail confirmation on, the answer holds only the user.
-  Future<AuthResponse> signUp(std::string email, std::string password, SignUpOptions options = {});
+  Future<AuthResponse> signUp(std::string email, std::string password, SignUpOptions options);
+  Future<AuthResponse> signUp(std::string email, std::string password);
   // Clears the local session (local, global) and revokes it on the server; `others` keeps this one. The local
   // state is cleared even when the server cannot be reached; that failure is raised afterwards.
   Future<void> signOut(SignOutScope scope = SignOutScope::global);
 
   // The provider's sign-in address to open in the browser; stores the PKCE verifier.
-  Future<std::string> getOAuthSignInUrl(std::string provider, OAuthOptions options = {});
+  Future<std::string> getOAuthSignInUrl(std::string provider, OAuthOptions options);
+  Future<std::string> getOAuthSignInUrl(std::string provider);
   // Exchanges the code of a returning link for a session, with the stored verifier.
   Future<AuthResponse> exchangeCodeForSession(std::string authCode);
   // A returning link: `code` in the query (PKCE), or tokens in the fragment; errors in either are raised.

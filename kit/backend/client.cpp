@@ -140,6 +140,10 @@ Future<Json> Client::rpc(std::string name, Json params) {
   co_return parseReply(response.body, "RPC reply");
 }
 
+Future<FunctionResponse> Client::invoke(std::string name) {
+  return invoke(std::move(name), FunctionInvokeOptions{});
+}
+
 Future<FunctionResponse> Client::invoke(std::string name, FunctionInvokeOptions options) {
   auto self = shared_from_this();
   if (name.empty()) throw ArgumentError("function name must not be empty");

@@ -3,8 +3,10 @@
 //
 //   auto client = kit::backend::Client::create(config, http);     // http: a kit::http::Client
 //   co_await client->auth().initialize();
-//   kit::Json card = co_await client->rpc("get_my_customer_card", {{"customer_id_input", id}});
-//   auto reply = co_await client->invoke("project-documents", {.body = kit::Json{{"op", "list"}}});
+//   kit::Json params{{"customer_id_input", id}};
+//   kit::Json card = co_await client->rpc("get_my_customer_card", std::move(params));
+//   kit::backend::FunctionInvokeOptions list{.body = kit::Json{{"op", "list"}}};
+//   auto reply = co_await client->invoke("project-documents", std::move(list));
 //
 // Every call carries `apikey`, `Authorization: Bearer <access token, else the key>` and `X-Client-Info`;
 // REST and RPC calls also name the configured schema (`Accept-Profile` on reads, `Content-Profile` on
@@ -61,7 +63,8 @@ class Client : public std::enable_shared_from_this<Client> {
   // POST /rest/v1/rpc/<name> with the parameters as a JSON object; the answer's JSON (null when empty).
   Future<Json> rpc(std::string name, Json params = Json::object());
   // Fails with FunctionError (status and body kept) outside 200-299.
-  Future<FunctionResponse> invoke(std::string name, FunctionInvokeOptions options = {});
+  Future<FunctionResponse> invoke(std::string name, FunctionInvokeOptions options);
+  Future<FunctionResponse> invoke(std::string name);
   // The object's bytes (GET /storage/v1/object/authenticated/<bucket>/<path>).
   Future<std::string> download(std::string bucket, std::string path);
 

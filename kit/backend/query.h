@@ -1,10 +1,10 @@
 // The REST query builder: table reads and writes as PostgREST requests.
 //
-//   kit::backend::QueryResult r = co_await client->from("devices")
+//   kit::backend::FilterBuilder query = client->from("devices")
 //       .select("id,name", {.count = kit::backend::Count::exact})
 //       .eq("organization_id", orgId).in("status", {"active", "paused"})
-//       .order("name", {.ascending = true, .nullsFirst = false}).range(0, 49)
-//       .execute();
+//       .order("name", {.ascending = true, .nullsFirst = false}).range(0, 49);
+//   kit::backend::QueryResult r = co_await query.execute();
 //
 // Values are JSON (texts, numbers, booleans, null); they are written as PostgREST reads them and
 // percent-encoded. Building sends nothing; execute() sends the request once per call. A refused call fails

@@ -1,7 +1,8 @@
 // kit::FilePicker: the platform's open and save dialogs, bound in kit/qt over QFileDialog and faked in
 // kit/os/testing/fake_file_picker.h. An opened file gives its name, its size and its bytes as a stream.
 //
-//   std::optional<kit::PickedFile> file = co_await picker.pickFileToOpen({.filters = {{"PDF", {"pdf"}}}});
+//   kit::OpenFileOptions pdf{.filters = {{"PDF", {"pdf"}}}};
+//   std::optional<kit::PickedFile> file = co_await picker.pickFileToOpen(std::move(pdf));
 //   if (file) { kit::Subscription s = file->openRead().listen([](const std::string& chunk) { ... }); }
 #pragma once
 

@@ -1,7 +1,8 @@
 // kit::ProcessLauncher: starts programs and collects what they print, bound in kit/qt over QProcess and faked
 // in kit/os/testing/fake_process_launcher.h. Arguments go to the program as they are, never through a shell.
 //
-//   kit::ProcessResult r = co_await launcher.run({.program = "pdftotext", .arguments = {file, "-"}});
+//   kit::ProcessRequest request{.program = "pdftotext", .arguments = {file, "-"}};
+//   kit::ProcessResult r = co_await launcher.run(std::move(request));
 //   if (r.exitCode == 0) use(r.standardOutput);
 #pragma once
 

@@ -2,7 +2,8 @@
 // running), and the chunked reading of local files it gives.
 //
 //   kit::qt::QtFilePicker picker(mainWindow);
-//   std::optional<kit::PickedFile> file = co_await picker.pickFileToOpen({.filters = {{"CSV", {"csv"}}}});
+//   kit::OpenFileOptions csv{.filters = {{"CSV", {"csv"}}}};
+//   std::optional<kit::PickedFile> file = co_await picker.pickFileToOpen(std::move(csv));
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,8 @@
 // kit's HTTP client port over QNetworkAccessManager.
 //
 //   kit::qt::QtHttpClient client;
-//   kit::http::Response r = co_await client.send({.method = "GET", .url = "https://example.org/a.json"});
+//   kit::http::Request request{.method = "GET", .url = "https://example.org/a.json"};
+//   kit::http::Response r = co_await client.send(std::move(request));
 #pragma once
 
 #include <cstddef>

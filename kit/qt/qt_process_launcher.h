@@ -1,7 +1,8 @@
 // kit's process launcher over QProcess: programs run without a shell, output collected, a time-out kills.
 //
 //   kit::qt::QtProcessLauncher processes;
-//   kit::ProcessResult r = co_await processes.run({.program = "pdftotext", .arguments = {path, "-"}});
+//   kit::ProcessRequest request{.program = "pdftotext", .arguments = {path, "-"}};
+//   kit::ProcessResult r = co_await processes.run(std::move(request));
 #pragma once
 
 #include <memory>

@@ -2,7 +2,8 @@
 // user endpoint, bound to the session that started the change; an e-mail change stores the PKCE verifier
 // that the confirmation link's code exchange needs.
 //
-//   co_await updater.update({.password = "new-secret"});
+//   kit::backend::UserAttributes attributes{.password = "new-secret"};
+//   co_await updater.update(std::move(attributes));
 #pragma once
 #include <chrono>
 #include <functional>

@@ -3,8 +3,9 @@
 // changed" when the organization context moved, the send loop that re-sends a failed e-mail of the same
 // invitation on request, and the result's text.
 //
+//   talvaris::AccessInvitationCreateOptions options{.originSnapshot = snapshot};
 //   auto result = co_await ref.read(talvaris::accessInvitationCreateCoordinatorProvider)
-//                     ->create(organizationId, profileId, request, {.originSnapshot = snapshot});
+//                     ->create(organizationId, profileId, request, std::move(options));
 //   std::string text = talvaris::invitationCreateMessage(strings, *result);
 #pragma once
 

@@ -227,10 +227,13 @@ struct CreateWorld : testing::OrganizationContextTestWorld {
     signIn("p1");
     setContext(context("org-1", "owner"));
   }
-  kit::Future<std::optional<AccessInvitationCreateResult>> create(
-      AccessInvitationCreateRequest request, AccessInvitationCreateOptions options = {}) {
+  kit::Future<std::optional<AccessInvitationCreateResult>> create(AccessInvitationCreateRequest request,
+                                                                  AccessInvitationCreateOptions options) {
     return container.read(accessInvitationCreateCoordinatorProvider)
         ->create("org-1", "p1", std::move(request), options);
+  }
+  kit::Future<std::optional<AccessInvitationCreateResult>> create(AccessInvitationCreateRequest request) {
+    return create(std::move(request), AccessInvitationCreateOptions{});
   }
   std::shared_ptr<HeldCreateSource> source;
 };

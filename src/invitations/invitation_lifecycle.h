@@ -2,8 +2,9 @@
 // coordinator that delivers only the newest list and runs one withdrawal at a time, the rule whether a
 // list is read again after a withdrawal that landed in a changed context, and the texts of both.
 //
+//   talvaris::AccessInvitationLifecycleOptions options;
 //   auto list = co_await ref.read(talvaris::accessInvitationLifecycleCoordinatorProvider)
-//                   ->list(organizationId, profileId, {});
+//                   ->list(organizationId, profileId, std::move(options));
 //   if (list.outcome != AccessInvitationLifecycleOutcome::ready) show(invitationListMessage(strings,
 //   list.outcome));
 #pragma once

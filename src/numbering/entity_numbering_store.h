@@ -3,7 +3,8 @@
 // captured scope and fails "Stale numbering scope" when the scope is no longer the current one.
 //
 //   const talvaris::NumberingScope scope{.epoch = epoch, .snapshot = snapshot};
-//   auto policy = co_await ref.watch(talvaris::entityNumberingProvider({"projects", scope}).future());
+//   const talvaris::EntityNumberingKey key{"projects", scope};
+//   auto policy = co_await ref.watch(talvaris::entityNumberingProvider(key).future());
 #pragma once
 
 #include <cstdint>

@@ -18,11 +18,10 @@ kit::Future<std::vector<CustomerLocation>> CustomerLocationRepository::getForCus
   auto client = client_;
   const std::vector<std::string> ids = distinctIds(customerIds);
   if (ids.empty()) co_return std::vector<CustomerLocation>{};
-  kit::backend::QueryResult result = co_await client->from("customer_locations")
-                                         .select()
-                                         .in("customer_id", jsonTexts(ids))
-                                         .order("created_at", {.ascending = false, .nullsFirst = false})
-                                         .execute();
+  kit::backend::FilterBuilder query =
+      client->from("customer_locations").select().in("customer_id", jsonTexts(ids));
+  query.order("created_at", {.ascending = false, .nullsFirst = false});
+  kit::backend::QueryResult result = co_await query.execute();
   co_return rowsOf(result.data, kLocationsContext, [](const kit::Json& row, const std::string& context) {
     return customerLocationFromRow(row, context);
   });

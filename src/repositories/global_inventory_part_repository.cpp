@@ -32,10 +32,9 @@ kit::Future<void> updateConfirmedGlobalPart(std::shared_ptr<kit::backend::Client
 
 kit::Future<std::vector<GlobalInventoryPart>> GlobalInventoryPartRepository::getAllForPlatformOwner() const {
   auto client = client_;
-  kit::backend::QueryResult result = co_await client->from(kGlobalPartsTable)
-                                         .select()
-                                         .order("name", {.ascending = false, .nullsFirst = false})
-                                         .execute();
+  kit::backend::FilterBuilder query = client->from(kGlobalPartsTable).select();
+  query.order("name", {.ascending = false, .nullsFirst = false});
+  kit::backend::QueryResult result = co_await query.execute();
   co_return globalPartsOf(result.data, kGlobalPartsTable);
 }
 

@@ -20,11 +20,10 @@ std::vector<MaintenancePlan> plansOf(const kit::Json& rows) {
 
 kit::Future<std::vector<MaintenancePlan>> MaintenancePlanRepository::getForDevice(DeviceId deviceId) const {
   auto client = client_;
-  kit::backend::QueryResult result = co_await client->from("maintenance_plans")
-                                         .select()
-                                         .eq("device_id", deviceId.value())
-                                         .order("next_due_date", {.ascending = false, .nullsFirst = false})
-                                         .execute();
+  kit::backend::FilterBuilder query =
+      client->from("maintenance_plans").select().eq("device_id", deviceId.value());
+  query.order("next_due_date", {.ascending = false, .nullsFirst = false});
+  kit::backend::QueryResult result = co_await query.execute();
   co_return plansOf(result.data);
 }
 
@@ -38,11 +37,10 @@ kit::Future<std::vector<MaintenancePlan>> MaintenancePlanRepository::getForDevic
   }
   const std::vector<std::string> ids = distinctIds(trimmed);
   if (ids.empty()) co_return std::vector<MaintenancePlan>{};
-  kit::backend::QueryResult result = co_await client->from("maintenance_plans")
-                                         .select()
-                                         .in("device_id", jsonTexts(ids))
-                                         .order("next_due_date", {.ascending = false, .nullsFirst = false})
-                                         .execute();
+  kit::backend::FilterBuilder query =
+      client->from("maintenance_plans").select().in("device_id", jsonTexts(ids));
+  query.order("next_due_date", {.ascending = false, .nullsFirst = false});
+  kit::backend::QueryResult result = co_await query.execute();
   co_return plansOf(result.data);
 }
 

@@ -2,7 +2,8 @@
 // inactive alike, latest due date first.
 //
 //   talvaris::MaintenancePlanRepository plans(client);
-//   auto due = co_await plans.getForDevices({"d-1", " d-2 "});
+//   std::vector<std::string> devices{"d-1", " d-2 "};
+//   auto due = co_await plans.getForDevices(std::move(devices));
 #pragma once
 
 #include <memory>

@@ -10,11 +10,10 @@ namespace talvaris {
 kit::Future<std::vector<ServiceHistoryEntry>> ServiceHistoryRepository::getForDevice(
     DeviceId deviceId) const {
   auto client = client_;
-  kit::backend::QueryResult result = co_await client->from("service_history_entries")
-                                         .select()
-                                         .eq("device_id", deviceId.value())
-                                         .order("event_at", {.ascending = false, .nullsFirst = false})
-                                         .execute();
+  kit::backend::FilterBuilder query =
+      client->from("service_history_entries").select().eq("device_id", deviceId.value());
+  query.order("event_at", {.ascending = false, .nullsFirst = false});
+  kit::backend::QueryResult result = co_await query.execute();
   co_return rowsOf(result.data, "service_history_entries",
                    [](const kit::Json& row, const std::string& context) {
                      return serviceHistoryEntryFromRow(row, context, ServiceHistoryRowDialect::table);

@@ -33,10 +33,9 @@ kit::Future<std::vector<Supplier>> activeSuppliers(std::shared_ptr<kit::backend:
 
 kit::Future<std::vector<Supplier>> SupplierRepository::getAllForPlatformOwner() const {
   auto client = client_;
-  kit::backend::QueryResult result = co_await client->from(kSuppliersTable)
-                                         .select()
-                                         .order("name", {.ascending = false, .nullsFirst = false})
-                                         .execute();
+  kit::backend::FilterBuilder query = client->from(kSuppliersTable).select();
+  query.order("name", {.ascending = false, .nullsFirst = false});
+  kit::backend::QueryResult result = co_await query.execute();
   co_return suppliersOf(result.data, kSuppliersTable);
 }
 

@@ -2,7 +2,8 @@
 // get_work_order_part_usages_for_organization.
 //
 //   talvaris::WorkOrderPartUsageRepository usages(client);
-//   auto used = co_await usages.getForWorkOrdersForOrganization("org-1", {"w-1", "w-2"});
+//   std::vector<talvaris::WorkOrderId> orders{talvaris::WorkOrderId::require("w-1")};
+//   auto used = co_await usages.getForWorkOrdersForOrganization(organizationId, std::move(orders));
 #pragma once
 
 #include <memory>

@@ -19,11 +19,10 @@ std::vector<WorkOrderReport> reportsOf(const kit::Json& rows) {
 kit::Future<std::vector<WorkOrderReport>> WorkOrderReportRepository::getForWorkOrder(
     WorkOrderId workOrderId) const {
   auto client = client_;
-  kit::backend::QueryResult result = co_await client->from("work_order_reports")
-                                         .select()
-                                         .eq("work_order_id", workOrderId.value())
-                                         .order("created_at", {.ascending = false, .nullsFirst = false})
-                                         .execute();
+  kit::backend::FilterBuilder query =
+      client->from("work_order_reports").select().eq("work_order_id", workOrderId.value());
+  query.order("created_at", {.ascending = false, .nullsFirst = false});
+  kit::backend::QueryResult result = co_await query.execute();
   co_return reportsOf(result.data);
 }
 
@@ -32,11 +31,10 @@ kit::Future<std::vector<WorkOrderReport>> WorkOrderReportRepository::getForWorkO
   auto client = client_;
   const std::vector<std::string> ids = distinctIds(workOrderIds);
   if (ids.empty()) co_return std::vector<WorkOrderReport>{};
-  kit::backend::QueryResult result = co_await client->from("work_order_reports")
-                                         .select()
-                                         .in("work_order_id", jsonTexts(ids))
-                                         .order("created_at", {.ascending = false, .nullsFirst = false})
-                                         .execute();
+  kit::backend::FilterBuilder query =
+      client->from("work_order_reports").select().in("work_order_id", jsonTexts(ids));
+  query.order("created_at", {.ascending = false, .nullsFirst = false});
+  kit::backend::QueryResult result = co_await query.execute();
   co_return reportsOf(result.data);
 }
 

@@ -29,11 +29,9 @@ kit::Future<std::vector<WorkOrder>> WorkOrderRepository::getForCustomers(
   auto client = client_;
   const std::vector<std::string> ids = distinctIds(customerIds);
   if (ids.empty()) co_return std::vector<WorkOrder>{};
-  kit::backend::QueryResult result = co_await client->from("work_orders")
-                                         .select()
-                                         .in("customer_id", jsonTexts(ids))
-                                         .order("created_at", {.ascending = false, .nullsFirst = false})
-                                         .execute();
+  kit::backend::FilterBuilder query = client->from("work_orders").select().in("customer_id", jsonTexts(ids));
+  query.order("created_at", {.ascending = false, .nullsFirst = false});
+  kit::backend::QueryResult result = co_await query.execute();
   co_return rowsOf(result.data, kWorkOrdersContext, [](const kit::Json& row, const std::string& context) {
     return workOrderFromRow(row, context);
   });

@@ -3,7 +3,8 @@
 //
 //   kit::testing::FakeFilePicker picker;
 //   picker.answerOpen(kit::testing::FakeFile{"faktura.pdf", bytes});
-//   auto file = co_await picker.pickFileToOpen({});   // "faktura.pdf", its size, its bytes in chunks
+//   kit::OpenFileOptions any;
+//   auto file = co_await picker.pickFileToOpen(any);   // "faktura.pdf", its size, its bytes in chunks
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Navigation: a Navigator with a stack of routes (pages, dialogs, popups); push returns a future completed
 // by pop(result); pop guards (PopScope) intercept back and Escape and ask the page.
 //
-//   std::optional<bool> ok = co_await Navigator::of(context).push<bool>(pageRoute(
-//       [](BuildContext&) { return make<CustomerPage>(); }));
+//   RoutePtr page = pageRoute([](BuildContext&) { return make<CustomerPage>(); });
+//   std::optional<bool> ok = co_await Navigator::of(context).push<bool>(std::move(page));
 //   Navigator::of(context).pop(true);                  // inside the page: completes the push with true
 //   make<PopScope>(make<Form>(...), PopScope::Options{.canPop = !busy_, .onPopInvoked = confirmLeave});
 #pragma once

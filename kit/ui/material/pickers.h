@@ -1,8 +1,8 @@
 // Date and time pickers in dialogs: showDatePicker (a month grid limited to first..last date) and
 // showTimePicker (hour and minute fields); each returns the chosen value, or none when cancelled.
 //
-//   std::optional<kit::Date> due = co_await showDatePicker(context, {.initialDate = today,
-//       .firstDate = today, .lastDate = today.addDays(365)});
+//   DatePickerOptions options{.initialDate = today, .firstDate = today, .lastDate = today.addDays(365)};
+//   std::optional<kit::Date> due = co_await showDatePicker(context, std::move(options));
 #pragma once
 
 #include <optional>

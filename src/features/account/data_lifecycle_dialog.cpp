@@ -40,7 +40,8 @@ namespace {
 
 kit::Future<void> saveThroughPicker(std::shared_ptr<kit::FilePicker> picker, std::string fileName,
                                     std::string bytes) {
-  co_await picker->saveFile(kit::SaveFileOptions{.suggestedName = std::move(fileName)}, std::move(bytes));
+  kit::SaveFileOptions options{.suggestedName = std::move(fileName)};
+  co_await picker->saveFile(std::move(options), std::move(bytes));
 }
 
 }  // namespace

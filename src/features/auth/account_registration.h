@@ -2,7 +2,8 @@
 // the reading of its refusals into three messages. An address that already has an account is answered
 // like a new one, so the page never tells whether an address is registered.
 //
-//   AccountRegistrationOutcome outcome = co_await submitter->submit({.email = ..., .password = ...});
+//   AccountRegistrationRequest request{.email = ..., .password = ...};
+//   AccountRegistrationOutcome outcome = co_await submitter->submit(std::move(request));
 #pragma once
 
 #include <functional>

@@ -5,8 +5,9 @@
 // an unconfirmed outcome keeps the prepared command, and the next Save sends it again with the same
 // request id. It empties itself and closes with false when the card scope is lost.
 //
-//   bool saved = co_await showCustomerCardRecordDialog(context, {.scope = scope, .read = card,
-//                                                                .kind = CustomerCardRecordKind::contact});
+//   CustomerCardRecordDialogOptions contact{.scope = scope, .read = card, .kind =
+//   CustomerCardRecordKind::contact}; bool saved = co_await showCustomerCardRecordDialog(context,
+//   std::move(contact));
 #pragma once
 
 #include <memory>

@@ -6,8 +6,10 @@
 //
 //   auto store = ref.read(talvaris::customerCardStoreProvider);
 //   CustomerCardRead card = co_await store->read("c-1", "org-1");
-//   CustomerCardWriteResult done = co_await store->command("contact.archive", "c-1", card.revision, "org-1",
-//                                                          Json{{"recordId", "r-1"}}, requestId);
+//   Json record{{"recordId", "r-1"}};
+//   CustomerCardWriteResult done =
+//       co_await store->command("contact.archive", "c-1", card.revision, "org-1", std::move(record),
+//       requestId);
 #pragma once
 
 #include <cstdint>

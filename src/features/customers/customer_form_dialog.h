@@ -5,7 +5,8 @@
 // keeps one prepared attempt: an unconfirmed one is sent again with the same request id.
 // Answers true after a confirmed write, false otherwise.
 //
-//   bool saved = co_await showCustomerFormDialog(context, std::nullopt, [this] { return reload(); });
+//   std::function<kit::Future<void>()> onSaved = [this] { return reload(); };
+//   bool saved = co_await showCustomerFormDialog(context, std::nullopt, std::move(onSaved));
 #pragma once
 
 #include <cstdint>

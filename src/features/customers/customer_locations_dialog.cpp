@@ -374,10 +374,9 @@ std::unique_ptr<kit::ui::StateBase> CustomerLocationsDialog::createState() const
 }
 
 kit::Future<void> showCustomerLocations(kit::ui::BuildContext& context, CustomerLocationsOpening opening) {
-  auto gate = make<LocationsCustomerModuleActionGate>(std::move(opening));
+  WidgetPtr gate = make<LocationsCustomerModuleActionGate>(std::move(opening));
   material::DialogOptions options{.barrierDismissible = false};
-  co_await material::showDialog<bool>(
-      context, [gate](kit::ui::BuildContext&) { return gate; }, std::move(options));
+  co_await material::showDialog<bool>(context, gate, std::move(options));
 }
 
 }  // namespace talvaris

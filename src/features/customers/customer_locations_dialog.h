@@ -2,7 +2,8 @@
 // dialog that lists one customer's sites with add, edit, delete and links to the maps service, and the
 // link rule. Everything goes through CustomerLocationController; a lost context shows the fixed notice.
 //
-//   co_await showCustomerLocations(context, {customer, fingerprint, snapshot, authEpoch});
+//   CustomerLocationsOpening opening{customer, fingerprint, snapshot, authEpoch};
+//   co_await showCustomerLocations(context, std::move(opening));
 //   std::optional<std::string> link = googleMapsLocationUri("ul. Długa 5, Gdańsk", LocationMapAction::map);
 #pragma once
 

@@ -305,6 +305,28 @@ TEST(CustomerLocationsDialog, CancellingTheConfirmationDeletesNothingAndConfirmi
   EXPECT_FALSE(app.has("customer-location-l-1"));
 }
 
+// The list and its form close through their own buttons, again and again, and the list answers after each.
+TEST(CustomerLocationsDialog, TheListAndItsFormCloseAndOpenAgain) {
+  LocationsApp app;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    app.open();
+    ASSERT_TRUE(app.has("customer-locations-dialog"));
+    app.tester.tap(find::byKey("customer-locations-add"));
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(app.has("location-form"));
+    app.tester.enterText(find::semanticsId("location-form-name"), "Magazyn");
+    app.tester.tap(find::byKey("location-form-cancel"));
+    app.tester.pumpAndSettle();
+    EXPECT_FALSE(app.has("location-form"));
+    EXPECT_TRUE(app.has("customer-location-l-1"));
+    app.tester.tap(find::byKey("customer-locations-close"));
+    app.tester.pumpAndSettle();
+    EXPECT_FALSE(app.has("customer-locations-dialog"));
+  }
+  EXPECT_TRUE(app.sites->added.empty());
+}
+
 TEST(CustomerLocationForm, ANewSiteIsSavedAndTheListShowsTheBackendsId) {
   LocationsApp app;
   app.open();

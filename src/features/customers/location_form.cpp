@@ -259,11 +259,10 @@ kit::Future<void> showCustomerLocationForm(kit::ui::BuildContext& context, std::
                                            std::optional<CustomerLocation> location,
                                            ActiveOrganizationContextFingerprint fingerprint,
                                            CustomerLocationSave onSave) {
-  auto widget = make<CustomerLocationFormDialog>(std::move(customerId), std::move(location),
-                                                 std::move(fingerprint), std::move(onSave));
+  WidgetPtr dialog = make<CustomerLocationFormDialog>(std::move(customerId), std::move(location),
+                                                      std::move(fingerprint), std::move(onSave));
   material::DialogOptions options{.barrierDismissible = false};
-  co_await material::showDialog<bool>(
-      context, [widget](kit::ui::BuildContext&) { return widget; }, std::move(options));
+  co_await material::showDialog<bool>(context, dialog, std::move(options));
 }
 
 }  // namespace talvaris

@@ -3,9 +3,8 @@
 // either is gone the form turns into the fixed notice and cannot save. A failed save keeps every entry
 // and shows the error at the top.
 //
-//   co_await showCustomerLocationForm(context, customerId, std::nullopt, fingerprint,
-//                                     [controller](CustomerLocation l) { return controller->addLocation(l);
-//                                     });
+//   CustomerLocationSave save = [controller](CustomerLocation l) { return controller->addLocation(l); };
+//   co_await showCustomerLocationForm(context, customerId, std::nullopt, fingerprint, std::move(save));
 #pragma once
 
 #include <functional>

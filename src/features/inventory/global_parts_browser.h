@@ -2,8 +2,8 @@
 // category; each entry offers "Add to my inventory", or "Edit part" for a part the organization holds.
 // It answers a GlobalPartSelection, or nothing when closed.
 //
-//   auto chosen = co_await showDialog<GlobalPartSelection>(context, [](BuildContext&) {
-//     return make<GlobalPartsBrowserDialog>(); });
+//   WidgetPtr browser = make<GlobalPartsBrowserDialog>();
+//   auto chosen = co_await showDialog<GlobalPartSelection>(context, browser);
 #pragma once
 
 #include <string>

@@ -82,6 +82,11 @@ std::vector<kit::ui::WidgetPtr> inventoryFormActions(std::string cancelLabel, st
 }
 
 kit::Future<void> runInventoryFormSave(kit::ui::StateBase& form, std::function<kit::Future<void>()> save,
+                                       std::function<void()> failed) {
+  return runInventoryFormSave(form, std::move(save), std::move(failed), InventoryFailureText());
+}
+
+kit::Future<void> runInventoryFormSave(kit::ui::StateBase& form, std::function<kit::Future<void>()> save,
                                        std::function<void()> failed, InventoryFailureText failureText) {
   const std::weak_ptr<kit::ui::StateBase> shown = form.retain();
   std::exception_ptr failure;

@@ -53,7 +53,9 @@ using InventoryFailureText = std::function<std::string(kit::ui::BuildContext&, c
 // route, a failure shows its text (default: the failure's own sentence) in a snack bar and then runs
 // `failed`, e.g. to enable the form again. A form gone meanwhile is left alone.
 kit::Future<void> runInventoryFormSave(kit::ui::StateBase& form, std::function<kit::Future<void>()> save,
-                                       std::function<void()> failed, InventoryFailureText failureText = {});
+                                       std::function<void()> failed, InventoryFailureText failureText);
+kit::Future<void> runInventoryFormSave(kit::ui::StateBase& form, std::function<kit::Future<void>()> save,
+                                       std::function<void()> failed);
 
 // How one list deletes its items: the texts, the check that keeps an item and the removal, by item id.
 struct InventoryDeletion {

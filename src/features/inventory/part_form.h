@@ -1,8 +1,8 @@
 // Adding and editing a part: the source dialog (catalogue part or custom part), the part form with its
 // four sections, the form's rules, and the signed stock change cell of the movements table.
 //
-//   auto source = co_await showDialog<PartCreationSource>(context, [](BuildContext&) {
-//     return make<PartSourceDialog>(); });
+//   WidgetPtr choice = make<PartSourceDialog>();
+//   auto source = co_await showDialog<PartCreationSource>(context, choice);
 //   showPartFormDialog(context, source->localPart, source->globalPart, save);
 #pragma once
 

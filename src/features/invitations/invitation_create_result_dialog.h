@@ -2,7 +2,8 @@
 // text, the expiry, and for a new account the one-time activation code (shown once, with a copy action).
 // The inviter's choice comes back: done, resend the e-mail, or manage the person.
 //
-//   auto action = co_await showInvitationCreateResultDialog(context, result, {.canManagePerson = true});
+//   InvitationCreateResultDialogOptions options{.canManagePerson = true};
+//   auto action = co_await showInvitationCreateResultDialog(context, result, std::move(options));
 #pragma once
 
 #include <functional>

@@ -3,8 +3,8 @@
 // e-mail through the creation coordinator and the send loop. Bound to the organization context it was
 // opened in: once that moves, every input turns read-only and the dialog asks to be opened again.
 //
-//   auto closed = co_await showOrganizationPersonInviteDialog(context, orgId, orgName, snapshot, {});
-//   if (closed && closed->managedRecipientEmail) openPerson(*closed->managedRecipientEmail);
+//   auto closed = co_await showOrganizationPersonInviteDialog(context, orgId, orgName, snapshot,
+//   std::nullopt); if (closed && closed->managedRecipientEmail) openPerson(*closed->managedRecipientEmail);
 #pragma once
 
 #include <optional>

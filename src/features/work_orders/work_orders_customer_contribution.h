@@ -4,7 +4,8 @@
 // card reads its fields and calls `fetch`, `routeOf` and `statusLabel`.
 //
 //   const WorkOrdersCustomerContribution& records = workOrdersCustomerContribution();
-//   kit::Json page = co_await records.records.fetch(client, {organizationId, customerId}, std::nullopt);
+//   const CustomerRef customer(organizationId, customerId);
+//   kit::Json page = co_await records.records.fetch(client, customer, std::nullopt);
 #pragma once
 
 #include <functional>

@@ -2,7 +2,8 @@
 // their backend adapters (SupabaseCustomerCaseStore, SupabaseCaseDocumentStore).
 //
 //   std::shared_ptr<talvaris::CustomerCaseStore> store = ref.read(talvaris::customerCaseStoreProvider);
-//   talvaris::CasePage<talvaris::CustomerCase> page = co_await store->list(organizationId, {}, {});
+//   talvaris::CasePage<talvaris::CustomerCase> page = co_await store->list(organizationId, std::nullopt,
+//   std::nullopt);
 #pragma once
 
 #include <cstdint>

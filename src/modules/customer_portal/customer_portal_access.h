@@ -5,7 +5,8 @@
 // The one-time activation code stays inside the result it arrives in: it is neither logged nor kept here.
 //
 //   CustomerPortalInvitationSender sender;
-//   auto end = co_await sender.send(customer, email, {.saveContact = true}, hooks);
+//   CustomerPortalSendOptions options{.saveContact = true};
+//   auto end = co_await sender.send(customer, email, std::move(options), hooks);
 #pragma once
 
 #include <cstdint>

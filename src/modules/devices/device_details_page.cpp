@@ -133,14 +133,9 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
                                                 widget().fingerprint.membershipRole)) {
       co_return;
     }
-    const ActiveOrganizationContextFingerprint fingerprint = widget().fingerprint;
     material::DialogOptions options{.barrierDismissible = false};
-    std::optional<bool> saved = co_await material::showDialog<bool>(
-        context(),
-        [device, fingerprint](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<EditDeviceDialog>(device, fingerprint);
-        },
-        std::move(options));
+    WidgetPtr dialog = make<EditDeviceDialog>(std::move(device), widget().fingerprint);
+    std::optional<bool> saved = co_await material::showDialog<bool>(context(), dialog, std::move(options));
     if (saved == true && mounted() && isFingerprintCurrent()) co_await loadDevice();
   }
 

@@ -5,9 +5,9 @@
 // reload of the current data. AddDeviceDialog and EditDeviceDialog wrap it in DeviceDialogContextGuard.
 // The dialog answers true after a save, false otherwise.
 //
-//   bool saved = co_await showDialog<bool>(context, [fp](BuildContext&) { return make<AddDeviceDialog>(fp);
-//   },
-//                                          DialogOptions{.barrierDismissible = false}) == true;
+//   WidgetPtr dialog = make<AddDeviceDialog>(fp);
+//   DialogOptions options{.barrierDismissible = false};
+//   bool saved = co_await showDialog<bool>(context, dialog, std::move(options)) == true;
 #pragma once
 
 #include <optional>

@@ -188,8 +188,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     std::optional<bool> saved;
     std::exception_ptr failure;
     try {
-      saved =
-          co_await material::showDialog<bool>(context(), [dialog](kit::ui::BuildContext&) { return dialog; });
+      saved = co_await material::showDialog<bool>(context(), dialog);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -205,8 +204,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     WidgetPtr dialog =
         make<DeviceDialogContextGuard>(widget().openedFingerprint, make<MaintenancePlanDetailsDialog>(plan));
     try {
-      (void)co_await material::showDialog<bool>(context(),
-                                                [dialog](kit::ui::BuildContext&) { return dialog; });
+      (void)co_await material::showDialog<bool>(context(), dialog);
     } catch (...) {
     }
     dialogOpen_ = false;
@@ -231,8 +229,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     std::optional<bool> done;
     std::exception_ptr failure;
     try {
-      done = co_await material::showDialog<bool>(
-          context(), [dialog](kit::ui::BuildContext&) { return dialog; }, std::move(options));
+      done = co_await material::showDialog<bool>(context(), dialog, std::move(options));
     } catch (...) {
       failure = std::current_exception();
     }

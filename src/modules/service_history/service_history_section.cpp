@@ -118,16 +118,9 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
   kit::Future<void> openAddDialog() {
     auto self = retain();
     const ServiceHistorySection& w = widget();
-    std::string deviceId = w.deviceId;
-    ActiveOrganizationContextFingerprint fingerprint = w.openedFingerprint;
-    const DeviceStatus status = w.currentStatus;
     material::DialogOptions options{.barrierDismissible = false};
-    std::optional<bool> saved = co_await material::showDialog<bool>(
-        context(),
-        [deviceId, fingerprint, status](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<AddServiceHistoryDialog>(deviceId, fingerprint, status);
-        },
-        std::move(options));
+    WidgetPtr dialog = make<AddServiceHistoryDialog>(w.deviceId, w.openedFingerprint, w.currentStatus);
+    std::optional<bool> saved = co_await material::showDialog<bool>(context(), dialog, std::move(options));
     if (!mounted() || saved != true) co_return;
     if (!contextGrants(ref(), widget().openedFingerprint, "devices.view")) co_return;
     ref().read(deviceServiceHistoryReadProvider(scope()).notifier())->retry();

@@ -3,8 +3,8 @@
 // organization owned by the signed-in identity.
 //
 //   auto creator = ref.read(talvaris::ownedOrganizationCreatorProvider);
-//   std::string id = co_await creator->createForCurrentIdentity({.name = "Serwis Nowak",
-//                                                                .requestId = setupRequestId});
+//   talvaris::OwnedOrganizationDraft draft{.name = "Serwis Nowak", .requestId = setupRequestId};
+//   std::string id = co_await creator->createForCurrentIdentity(std::move(draft));
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // The shared dialogs: AppDialog (the standard dialog frame: icon and large bold title, a scrollable body,
 // right-aligned wrapping actions) and AppConfirmDialog (cancel answers false, confirm answers true).
 //
-//   std::optional<bool> yes = co_await showAppConfirmDialog(context, {.title = "Usunąć?", .message = "..."});
+//   AppConfirmDialogOptions question{.title = "Usunąć?", .message = "..."};
+//   std::optional<bool> yes = co_await showAppConfirmDialog(context, std::move(question));
 //   if (yes == true) remove();
 #pragma once
 

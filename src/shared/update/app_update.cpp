@@ -87,18 +87,24 @@ kit::Future<std::optional<AppReleaseManifest>> AppReleaseRepository::fetchLatest
     kit::http::StreamedResponse response = co_await http->sendStreamed(std::move(request));
     if (response.status != 200) co_return std::nullopt;
     std::string body;
-    co_await consumeUpdateBody(response.body, [&body](const std::string& chunk) {
+    std::function<void(const std::string&)> append = [&body](const std::string& chunk) {
       if (static_cast<std::int64_t>(body.size() + chunk.size()) > kAppReleaseManifestMaxBytes) {
         throw kit::FormatError("release manifest over its size limit");
       }
       body += chunk;
-    });
+    };
+    co_await consumeUpdateBody(response.body, std::move(append));
     if (!kit::text::isValidUtf8(body)) co_return std::nullopt;
     kit::Json json = kit::json::parseStrict(body, "release manifest");
     co_return AppReleaseManifest::tryParse(json, webHost);
   } catch (...) {
     co_return std::nullopt;
   }
+}
+
+kit::Future<std::string> downloadVerifiedUpdate(kit::http::Client& http, const AppUpdateArtifact& artifact,
+                                                const std::string& folder) {
+  return downloadVerifiedUpdate(http, artifact, folder, AppUpdateWaits{});
 }
 
 kit::Future<std::string> downloadVerifiedUpdate(kit::http::Client& http, const AppUpdateArtifact& artifact,
@@ -122,14 +128,15 @@ kit::Future<std::string> downloadVerifiedUpdate(kit::http::Client& http, const A
     std::ofstream out(partPath, std::ios::binary | std::ios::trunc);
     if (!out) throw kit::StateError("cannot write the update into its folder");
     const std::int64_t declared = artifact.sizeBytes;
-    co_await consumeUpdateBody(response.body, [&](const std::string& chunk) {
+    std::function<void(const std::string&)> write = [&](const std::string& chunk) {
       received += static_cast<std::int64_t>(chunk.size());
       if (received > declared || loop.monotonicNow() - started > total) {
         throw kit::FormatError("update.size");
       }
       out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
       if (!out) throw kit::StateError("cannot write the update into its folder");
-    });
+    };
+    co_await consumeUpdateBody(response.body, std::move(write));
     out.close();
     if (!out) throw kit::StateError("cannot write the update into its folder");
   }

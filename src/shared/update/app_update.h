@@ -59,7 +59,9 @@ enum class NativeUpdateResult { opened, failed };
 // "update.response" (status, declared length), "update.size" (more bytes than declared, over 20 minutes)
 // or "update.checksum" (fewer bytes, digest), or with the transfer's error.
 kit::Future<std::string> downloadVerifiedUpdate(kit::http::Client& http, const AppUpdateArtifact& artifact,
-                                                const std::string& folder, AppUpdateWaits waits = {});
+                                                const std::string& folder, AppUpdateWaits waits);
+kit::Future<std::string> downloadVerifiedUpdate(kit::http::Client& http, const AppUpdateArtifact& artifact,
+                                                const std::string& folder);
 
 struct AppUpdatePorts {
   std::shared_ptr<kit::http::Client> http;
