@@ -48,6 +48,7 @@ Json portalDevice(const std::string& id) {
 
 Json portalHistory(const std::string& type) {
   return Json{{"id", "h-1"},
+              {"device_id", "d-1"},
               {"event_type", type},
               {"title", "T"},
               {"description", "D"},
@@ -212,15 +213,102 @@ TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/get_customer_portal_device",
-       .foreignReply = Json::array({portalDevice("d-of-another-customer")}),
+       .foreignReply =
+           Json::array({kit::testing::jsonWith(portalDevice("d-1"), {"customer_id"}, "c-of-org-2")}),
        .call =
            [&] {
              return testing::discard(portal.getDevice(OrganizationId::require("org-1"),
                                                       CustomerId::require("c-1"), DeviceId::require("d-1")));
            }},
       testing::withOutcomes(
-          testing::passThroughFaults(FaultOutcome::succeeds()),
+          testing::passThroughFaults(FaultOutcome::formatError()),
           {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}}));
+}
+
+// A reply about another organization, customer or device is refused as a whole, whichever read asked.
+TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
+  const auto denied =
+      FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) -> ::testing::AssertionResult {
+        try {
+          std::rethrow_exception(error);
+        } catch (const CustomerPortalReadDeniedException&) {
+          return ::testing::AssertionSuccess();
+        } catch (const std::exception& e) {
+          return ::testing::AssertionFailure() << e.what();
+        }
+      });
+  const auto faults = testing::withOutcomes(
+      testing::passThroughFaults(FaultOutcome::formatError()),
+      {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}});
+  const OrganizationId org = OrganizationId::require("org-1");
+  const CustomerId customer = CustomerId::require("c-1");
+  const DeviceId device = DeviceId::require("d-1");
+  const Json location{{"id", "l-1"},
+                      {"customer_id", "c-2"},
+                      {"name", "Hala"},
+                      {"address", "Długa 1"},
+                      {"contact_person", nullptr},
+                      {"contact_phone", nullptr},
+                      {"notes", nullptr},
+                      {"created_at", "2026-01-01T00:00:00Z"},
+                      {"updated_at", "2026-01-01T00:00:00Z"}};
+  const Json plan{{"device_id", "d-2"}, {"title", "P"}, {"next_due_date", "2026-05-01"}, {"plan_id", "p-1"}};
+  auto rpc = [](const char* name) { return std::string("/rest/v1/rpc/") + name; };
+  testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "customer of another organization",
+         .method = "POST",
+         .path = rpc("get_customer_portal_customer"),
+         .foreignReply =
+             Json::array({kit::testing::jsonWith(portalCustomer("c-1"), {"service_company_id"}, "org-2")}),
+         .call = [&] { return testing::discard(portal.getCustomer(org, customer)); }},
+        faults},
+       {{.name = "another customer",
+         .method = "POST",
+         .path = rpc("get_customer_portal_customer"),
+         .foreignReply = Json::array({portalCustomer("c-2")}),
+         .call = [&] { return testing::discard(portal.getCustomer(org, customer)); }},
+        faults},
+       {{.name = "devices",
+         .method = "POST",
+         .path = rpc("get_customer_portal_devices"),
+         .foreignReply = Json::array(
+             {portalDevice("d-1"), kit::testing::jsonWith(portalDevice("d-2"), {"customer_id"}, "c-2")}),
+         .call = [&] { return testing::discard(portal.getDevices(org, customer)); }},
+        faults},
+       {{.name = "another device",
+         .method = "POST",
+         .path = rpc("get_customer_portal_device"),
+         .foreignReply = Json::array({portalDevice("d-2")}),
+         .call = [&] { return testing::discard(portal.getDevice(org, customer, device)); }},
+        faults},
+       {{.name = "locations",
+         .method = "POST",
+         .path = rpc("get_customer_portal_locations"),
+         .foreignReply = Json::array({location}),
+         .call = [&] { return testing::discard(portal.getLocations(org, customer)); }},
+        faults},
+       // The customer's schedule names devices only; it is not checked against them.
+       {{.name = "maintenance schedule",
+         .method = "POST",
+         .path = rpc("get_customer_portal_maintenance_schedule"),
+         .foreignReply = Json::array({plan}),
+         .call = [&] { return testing::discard(portal.getMaintenanceSchedule(org, customer)); }},
+        testing::withOutcomes(faults,
+                              {{testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()}})},
+       {{.name = "device schedule",
+         .method = "POST",
+         .path = rpc("get_customer_portal_device_maintenance_schedule"),
+         .foreignReply = Json::array({plan}),
+         .call =
+             [&] { return testing::discard(portal.getDeviceMaintenanceSchedule(org, customer, device)); }},
+        faults},
+       {{.name = "device history",
+         .method = "POST",
+         .path = rpc("get_customer_portal_device_service_history"),
+         .foreignReply = Json::array({kit::testing::jsonWith(portalHistory("repair"), {"device_id"}, "d-2")}),
+         .call = [&] { return testing::discard(portal.getDeviceServiceHistory(org, customer, device)); }},
+        faults}});
 }
 
 }  // namespace
