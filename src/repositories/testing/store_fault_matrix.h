@@ -128,7 +128,9 @@ std::vector<StoreFaultCase> withOutcomes(std::vector<StoreFaultCase> table,
 struct StoreCall {
   std::string name{};  // the row's name in a table of calls
   std::string method;  // of the request the fault hits: "GET", "POST", "PATCH", "DELETE"
-  std::string path;    // its path: "/rest/v1/customers", "/rest/v1/rpc/get_..."
+  // Its path without the query ("/rest/v1/customers", "/rest/v1/rpc/get_...", "/auth/v1/token"): faults
+  // are injected by path alone, so calls told apart by their query only need a call that sends just one.
+  std::string path;
   kit::Json foreignReply{};
   // Starts the operation once; the world's loop settles it.
   std::function<kit::Future<void>()> call;

@@ -1,0 +1,128 @@
+// The identity gateways under the store fault matrix: the profile read, password sign-in, the token
+// refresh with the events it sends on the session stream, and sign-out, whose revocation failure reaches
+// the caller only after the client has signed out.
+#include <gtest/gtest.h>
+
+#include "kit/async/completer.h"
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "src/identity/session_auth_gateway.h"
+#include "src/identity/supabase_identity_session_gateway.h"
+#include "src/repositories/testing/store_fault_matrix.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using testing::FaultOutcome;
+
+constexpr const char* kMatrixEmail = "ala@example.com";
+constexpr const char* kMatrixPassword = "correct-horse-battery";
+
+Json ownProfileRow(const std::string& id, const char* organizationId) {
+  return Json{{"id", id},
+              {"first_name", "Ala"},
+              {"last_name", "Nowak"},
+              {"role", "member"},
+              {"service_company_id", organizationId},
+              {"customer_id", nullptr},
+              {"is_active", true},
+              {"created_at", "2026-01-01T10:00:00+00:00"},
+              {"updated_at", "2026-01-02T10:00:00+00:00"}};
+}
+
+struct IdentityMatrixWorld {
+  testing::StoreTestWorld world;
+  std::string userId = world.fake->addUser(kMatrixEmail, kMatrixPassword);
+  SessionAuthGateway auth = SessionAuthGateway::supabase(world.client);
+  std::shared_ptr<SupabaseIdentitySessionGateway> gateway =
+      std::make_shared<SupabaseIdentitySessionGateway>(auth, world.client);
+
+  void signIn() {
+    auto signedIn = world.client->auth().signInWithPassword(kMatrixEmail, kMatrixPassword);
+    world.settle(signedIn);
+    ASSERT_FALSE(signedIn.hasError());
+  }
+  void restoreSession() {
+    auto restored = world.client->auth().recoverSession(kit::json::compact(world.fake->openSession(userId)));
+    world.settle(restored);
+    ASSERT_FALSE(restored.hasError());
+  }
+};
+
+// Sign-out as the session calls it; still signed in afterwards is a failure of its own.
+kit::Future<void> signOutAndCheck(IdentityMatrixWorld& env) {
+  std::exception_ptr failure;
+  try {
+    co_await env.gateway->signOutLocal();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (env.world.client->auth().currentSession()) throw kit::StateError("still signed in");
+  if (failure) std::rethrow_exception(failure);
+}
+
+// The refresh with the session events it sent meanwhile: "<events>" after a refresh, its error otherwise.
+kit::Future<void> refreshWithEvents(IdentityMatrixWorld& env) {
+  auto events = std::make_shared<std::string>();
+  kit::Subscription listening = env.gateway->onAuthStateChange().listen([events](const IdentityAuthState& s) {
+    *events += s.event == IdentityAuthChangeEvent::tokenRefreshed ? "refreshed;"
+               : s.event == IdentityAuthChangeEvent::signedOut    ? "signed out;"
+                                                                  : "changed;";
+  });
+  kit::Future<std::optional<IdentityAuthSession>> refreshing = env.gateway->refreshSession();
+  std::optional<IdentityAuthSession> session = co_await std::move(refreshing);
+  throw testing::StoreAnswer(*events + (session ? " session" : " no session"));
+}
+
+TEST(IdentityGateways, EveryBackendCallRunsTheFaultMatrix) {
+  IdentityMatrixWorld env;
+  env.signIn();
+  const IdentityAuthPrincipal principal{env.userId, kMatrixEmail};
+  testing::runStoreFaultMatrix(
+      env.world,
+      {
+          // The person's own row names an organization; the organization is not part of the user.
+          {{.name = "profile",
+            .method = "GET",
+            .path = "/rest/v1/profiles",
+            .foreignReply = Json::array({ownProfileRow(env.userId, "org-2")}),
+            .call = [&] { return testing::discard(env.gateway->readProfile(principal)); }},
+           testing::passThroughFaults(FaultOutcome::succeeds())},
+          // Tokens carry no organization.
+          {{.name = "password sign-in",
+            .method = "POST",
+            .path = "/auth/v1/token",
+            .call =
+                [&] { return testing::discard(env.auth.signInWithPassword(kMatrixEmail, kMatrixPassword)); }},
+           testing::passThroughFaultsWithoutRows()},
+          // A session installed again for each case (without a token call); a new session of the same
+          // person is taken and announced.
+          {{.name = "token refresh and its events",
+            .method = "POST",
+            .path = "/auth/v1/token",
+            .foreignReply = env.world.fake->openSession(env.userId),
+            .call =
+                [&] {
+                  env.restoreSession();
+                  return refreshWithEvents(env);
+                }},
+           testing::passThroughFaults(FaultOutcome::answers("refreshed; session"))},
+          // Signed in again for each case, then out: a failed revocation still signs the client out.
+          {{.name = "sign-out",
+            .method = "POST",
+            .path = "/rest/v1/rpc/revoke_my_identity_session",
+            .foreignReply = Json::object(),  // the answer is not read
+            .call =
+                [&] {
+                  env.signIn();
+                  return signOutAndCheck(env);
+                }},
+           testing::passThroughFaults(FaultOutcome::succeeds())},
+      });
+}
+
+}  // namespace
+}  // namespace talvaris
