@@ -3,7 +3,6 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
-#include "kit/core/errors.h"
 #include "src/repositories/customer_rows.h"
 #include "src/repositories/device_rows.h"
 #include "src/repositories/row_reader.h"
@@ -46,14 +45,6 @@ auto readAll(const kit::Json& rows, const std::string& rpc, Read read) {
   return rowsOf(rows, rpc, read);
 }
 
-// A portal row names the customer (or device) it was read for: another one's refuses the whole reply.
-void requirePortalRowOf(const kit::Json& row, const char* key, const std::string& expected,
-                        std::string_view context) {
-  const kit::Json* value = row.find(key);
-  if (value != nullptr && value->isString() && value->asString() == expected) return;
-  throw kit::FormatError(std::string(context) + ": " + key + " is not the one asked for");
-}
-
 }  // namespace
 
 kit::Future<std::optional<Customer>> CustomerPortalReadRepository::getCustomer(OrganizationId organizationId,
@@ -61,20 +52,15 @@ kit::Future<std::optional<Customer>> CustomerPortalReadRepository::getCustomer(O
   const std::string rpc = "get_customer_portal_customer";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, std::nullopt);
   if (rows.empty()) co_return std::nullopt;
-  Customer customer = customerFromRow(rows[0], rpc);
-  requireRowOrganization(customer.serviceCompanyId, organizationId.value(), rpc);
-  requirePortalRowOf(rows[0], "id", customerId.value(), rpc);
-  co_return customer;
+  co_return customerFromRow(rows[0], rpc);
 }
 
 kit::Future<std::vector<Device>> CustomerPortalReadRepository::getDevices(OrganizationId organizationId,
                                                                           CustomerId customerId) const {
   const std::string rpc = "get_customer_portal_devices";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, std::nullopt);
-  co_return readAll(rows, rpc, [&customerId](const kit::Json& row, const std::string& context) {
-    Device device = deviceFromRow(row, context);
-    requirePortalRowOf(row, "customer_id", customerId.value(), context);
-    return device;
+  co_return readAll(rows, rpc, [](const kit::Json& row, const std::string& context) {
+    return deviceFromRow(row, context);
   });
 }
 
@@ -84,20 +70,15 @@ kit::Future<std::optional<Device>> CustomerPortalReadRepository::getDevice(Organ
   const std::string rpc = "get_customer_portal_device";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, deviceId);
   if (rows.empty()) co_return std::nullopt;
-  Device device = deviceFromRow(rows[0], rpc);
-  requirePortalRowOf(rows[0], "id", deviceId.value(), rpc);
-  requirePortalRowOf(rows[0], "customer_id", customerId.value(), rpc);
-  co_return device;
+  co_return deviceFromRow(rows[0], rpc);
 }
 
 kit::Future<std::vector<CustomerLocation>> CustomerPortalReadRepository::getLocations(
     OrganizationId organizationId, CustomerId customerId) const {
   const std::string rpc = "get_customer_portal_locations";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, std::nullopt);
-  co_return readAll(rows, rpc, [&customerId](const kit::Json& row, const std::string& context) {
-    CustomerLocation location = customerLocationFromRow(row, context, false);
-    requirePortalRowOf(row, "customer_id", customerId.value(), context);
-    return location;
+  co_return readAll(rows, rpc, [](const kit::Json& row, const std::string& context) {
+    return customerLocationFromRow(row, context, false);
   });
 }
 
@@ -114,21 +95,15 @@ CustomerPortalReadRepository::getDeviceMaintenanceSchedule(OrganizationId organi
                                                            CustomerId customerId, DeviceId deviceId) const {
   const std::string rpc = "get_customer_portal_device_maintenance_schedule";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, deviceId);
-  co_return readAll(rows, rpc, [&deviceId](const kit::Json& row, const std::string& context) {
-    CustomerMaintenanceScheduleItem item = scheduleItemFromRow(row, context);
-    requirePortalRowOf(row, "device_id", deviceId.value(), context);
-    return item;
-  });
+  co_return readAll(rows, rpc, scheduleItemFromRow);
 }
 
 kit::Future<std::vector<ServiceHistoryEntry>> CustomerPortalReadRepository::getDeviceServiceHistory(
     OrganizationId organizationId, CustomerId customerId, DeviceId deviceId) const {
   const std::string rpc = "get_customer_portal_device_service_history";
   const kit::Json rows = co_await portalRows(client_, rpc, organizationId, customerId, deviceId);
-  co_return readAll(rows, rpc, [&deviceId](const kit::Json& row, const std::string& context) {
-    ServiceHistoryEntry entry = serviceHistoryEntryFromRow(row, context, ServiceHistoryRowDialect::portal);
-    requirePortalRowOf(row, "device_id", deviceId.value(), context);
-    return entry;
+  co_return readAll(rows, rpc, [](const kit::Json& row, const std::string& context) {
+    return serviceHistoryEntryFromRow(row, context, ServiceHistoryRowDialect::portal);
   });
 }
 

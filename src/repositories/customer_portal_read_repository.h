@@ -33,8 +33,7 @@ class CustomerPortalReadDeniedException : public std::exception {
 
 // Ids are trimmed; a blank one is a KernelArgumentError naming it with "ID cannot be empty.", before any
 // call (the device id first, then the organization, then the customer). A reply that is not a list reads
-// as empty; elements must be objects and are read strictly, and a row of another organization, customer or
-// (for the device reads) device refuses the reply with a kit::FormatError. Other errors pass unchanged.
+// as empty; elements must be objects and are read strictly. Other errors pass unchanged.
 class CustomerPortalReadRepository {
  public:
   explicit CustomerPortalReadRepository(std::shared_ptr<kit::backend::Client> client)

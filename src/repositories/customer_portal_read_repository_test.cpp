@@ -48,7 +48,6 @@ Json portalDevice(const std::string& id) {
 
 Json portalHistory(const std::string& type) {
   return Json{{"id", "h-1"},
-              {"device_id", "d-1"},
               {"event_type", type},
               {"title", "T"},
               {"description", "D"},
@@ -213,19 +212,20 @@ TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/get_customer_portal_device",
-       .foreignReply =
-           Json::array({kit::testing::jsonWith(portalDevice("d-1"), {"customer_id"}, "c-of-org-2")}),
+       .foreignReply = Json::array({portalDevice("d-of-another-customer")}),
        .call =
            [&] {
              return testing::discard(portal.getDevice(OrganizationId::require("org-1"),
                                                       CustomerId::require("c-1"), DeviceId::require("d-1")));
            }},
       testing::withOutcomes(
-          testing::passThroughFaults(FaultOutcome::formatError()),
+          testing::passThroughFaults(FaultOutcome::succeeds()),
           {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}}));
 }
 
-// A reply about another organization, customer or device is refused as a whole, whichever read asked.
+// Every read hands its rows on as the backend gave them: the portal's host drops a customer of another
+// organization and devices of another customer, and the device page shows another customer's device as
+// not found (their tests run that through the matrix). Refusals are the reads' own.
 TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
   const auto denied =
       FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) -> ::testing::AssertionResult {
@@ -238,7 +238,7 @@ TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
         }
       });
   const auto faults = testing::withOutcomes(
-      testing::passThroughFaults(FaultOutcome::formatError()),
+      testing::passThroughFaults(FaultOutcome::succeeds()),
       {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}});
   const OrganizationId org = OrganizationId::require("org-1");
   const CustomerId customer = CustomerId::require("c-1");
@@ -256,17 +256,11 @@ TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
   auto rpc = [](const char* name) { return std::string("/rest/v1/rpc/") + name; };
   testing::runStoreFaultMatrix(
       world,
-      {{{.name = "customer of another organization",
+      {{{.name = "customer",
          .method = "POST",
          .path = rpc("get_customer_portal_customer"),
          .foreignReply =
              Json::array({kit::testing::jsonWith(portalCustomer("c-1"), {"service_company_id"}, "org-2")}),
-         .call = [&] { return testing::discard(portal.getCustomer(org, customer)); }},
-        faults},
-       {{.name = "another customer",
-         .method = "POST",
-         .path = rpc("get_customer_portal_customer"),
-         .foreignReply = Json::array({portalCustomer("c-2")}),
          .call = [&] { return testing::discard(portal.getCustomer(org, customer)); }},
         faults},
        {{.name = "devices",
@@ -288,14 +282,12 @@ TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
          .foreignReply = Json::array({location}),
          .call = [&] { return testing::discard(portal.getLocations(org, customer)); }},
         faults},
-       // The customer's schedule names devices only; it is not checked against them.
        {{.name = "maintenance schedule",
          .method = "POST",
          .path = rpc("get_customer_portal_maintenance_schedule"),
          .foreignReply = Json::array({plan}),
          .call = [&] { return testing::discard(portal.getMaintenanceSchedule(org, customer)); }},
-        testing::withOutcomes(faults,
-                              {{testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()}})},
+        faults},
        {{.name = "device schedule",
          .method = "POST",
          .path = rpc("get_customer_portal_device_maintenance_schedule"),
@@ -306,7 +298,7 @@ TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
        {{.name = "device history",
          .method = "POST",
          .path = rpc("get_customer_portal_device_service_history"),
-         .foreignReply = Json::array({kit::testing::jsonWith(portalHistory("repair"), {"device_id"}, "d-2")}),
+         .foreignReply = Json::array({portalHistory("repair")}),
          .call = [&] { return testing::discard(portal.getDeviceServiceHistory(org, customer, device)); }},
         faults}});
 }
