@@ -1,13 +1,15 @@
 // The identity gateways under the store fault matrix: the profile read, password sign-in, the token
 // refresh with the events it sends on the session stream, and sign-out, whose revocation failure reaches
-// the caller only after the client has signed out.
+// the caller only after the client has signed out; and the second-factor step-up.
 #include <gtest/gtest.h>
 
 #include "kit/async/completer.h"
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/http/client.h"
 #include "kit/json/document.h"
+#include "src/identity/identity_mfa_gateway.h"
 #include "src/identity/session_auth_gateway.h"
 #include "src/identity/supabase_identity_session_gateway.h"
 #include "src/repositories/testing/store_fault_matrix.h"
@@ -121,6 +123,67 @@ TEST(IdentityGateways, EveryBackendCallRunsTheFaultMatrix) {
                   return signOutAndCheck(env);
                 }},
            testing::passThroughFaults(FaultOutcome::succeeds())},
+      });
+}
+
+// The step-up's own calls answer each failure with its refusal; a verified session of another person
+// is not taken.
+TEST(IdentityGateways, TheSecondFactorStepUpRunsTheFaultMatrix) {
+  IdentityMatrixWorld env;
+  const std::string factorId = env.world.fake->addFactor(env.userId, "");
+  const std::string stranger = env.world.fake->addUser("ola@example.com", kMatrixPassword);
+  env.signIn();
+  SupabaseMfaGateway mfa(
+      env.world.client, [&] { return std::static_pointer_cast<kit::http::Client>(env.world.fake); },
+      [] { return 0; }, [] { return std::int64_t{1700000000000}; });
+  const auto timedOut = FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const kit::TimeoutError&) {
+      return ::testing::AssertionSuccess();
+    } catch (const kit::http::HttpError&) {
+      return ::testing::AssertionSuccess();
+    } catch (const std::exception& e) {
+      return ::testing::AssertionFailure() << "not a time-out: " << e.what();
+    }
+  });
+  const auto refused = FaultOutcome::throws<kit::StateError>("MFA verification refused");
+  const std::vector<testing::StoreFaultCase> stepUpFaults = {
+      {testing::StoreFault::timeout, timedOut},
+      {testing::StoreFault::serverError, refused},
+      {testing::StoreFault::malformedJson, FaultOutcome::formatError()},
+      {testing::StoreFault::insufficientPrivilege, refused},
+      {testing::StoreFault::jwtExpired, refused},
+      {testing::StoreFault::serializationFailure, refused},
+      {testing::StoreFault::invalidParameter, refused},
+  };
+  const std::string factorPath = "/auth/v1/factors/" + factorId;
+  testing::runStoreFaultMatrix(
+      env.world,
+      {
+          {{.name = "factors",
+            .method = "GET",
+            .path = "/auth/v1/user",
+            .call = [&] { return testing::discard(mfa.factors()); }},
+           testing::passThroughFaultsWithoutRows()},
+          {{.name = "enrolment",
+            .method = "POST",
+            .path = "/auth/v1/factors",
+            .call = [&] { return testing::discard(mfa.enroll()); }},
+           testing::passThroughFaultsWithoutRows()},
+          {{.name = "challenge",
+            .method = "POST",
+            .path = factorPath + "/challenge",
+            .call = [&] { return mfa.verify(factorId, "123456"); }},
+           stepUpFaults},
+          {{.name = "verification",
+            .method = "POST",
+            .path = factorPath + "/verify",
+            .foreignReply = env.world.fake->openSession(stranger),
+            .call = [&] { return mfa.verify(factorId, "123456"); }},
+           testing::withOutcomes(stepUpFaults,
+                                 {{testing::StoreFault::otherOrganizationRow,
+                                   FaultOutcome::throws<kit::StateError>("MFA session binding changed")}})},
       });
 }
 
