@@ -1,10 +1,12 @@
 // The organization sources under the store fault matrix: the memberships, the platform system roles, the
 // member's capabilities (every failure is the outcome failure), the module configuration snapshot
-// (another organization's snapshot is refused) and the module-key lists.
+// (another organization's snapshot is refused), the module-key lists and the account's organization
+// directory.
 #include <gtest/gtest.h>
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/organization_enabled_module_keys_source.h"
 #include "src/organizations/organization_member_capabilities_source.h"
 #include "src/organizations/organization_membership_source.h"
@@ -44,6 +46,7 @@ TEST(OrganizationSources, EveryReadRunsTheFaultMatrix) {
                                                           "get_my_enabled_module_keys_for_organization");
   SupabaseOrganizationEnabledModuleKeysSource configuredKeys(
       world.client, "get_my_configured_module_keys_for_organization");
+  SupabaseActiveOrganizationDirectorySource directory(world.client);
   const Json otherSnapshot{
       {"organizationId", "org-2"}, {"assignmentKind", "commercial"}, {"modules", Json::array()}};
   testing::runStoreFaultMatrix(
@@ -95,6 +98,18 @@ TEST(OrganizationSources, EveryReadRunsTheFaultMatrix) {
             .path = "/rest/v1/rpc/get_my_configured_module_keys_for_organization",
             .foreignReply = Json::array({"devices"}),
             .call = [&] { return testing::discard(configuredKeys.fetchForOrganization("org-1")); }},
+           testing::passThroughFaults(FaultOutcome::succeeds())},
+          // The directory lists every organization of the account; the selector pairs it with the
+          // memberships.
+          {{.name = "organization directory",
+            .method = "POST",
+            .path = "/rest/v1/rpc/get_my_active_organization_directory_v2",
+            .foreignReply = Json::array({Json{{"organization_id", "org-2"},
+                                              {"organization_name", "Serwis Maszyn Nowak"},
+                                              {"organization_access_state", "available"},
+                                              {"logo_asset_id", nullptr},
+                                              {"logo_version", 0}}}),
+            .call = [&] { return testing::discard(directory.fetchForCurrentAccount()); }},
            testing::passThroughFaults(FaultOutcome::succeeds())},
       });
 }
