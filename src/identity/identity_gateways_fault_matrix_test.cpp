@@ -1,6 +1,7 @@
-// The identity gateways under the store fault matrix: the profile read, password sign-in, the token
-// refresh with the events it sends on the session stream, and sign-out, whose revocation failure reaches
-// the caller only after the client has signed out; and the second-factor step-up.
+// The identity gateways under the store fault matrix: the profile read, password sign-in (the gateway's
+// and the session controller's), the token refresh with the events it sends on the session stream,
+// sign-out, whose revocation failure reaches the caller only after the client has signed out, and the
+// second-factor step-up.
 #include <gtest/gtest.h>
 
 #include "kit/async/completer.h"
@@ -9,8 +10,10 @@
 #include "kit/core/errors.h"
 #include "kit/http/client.h"
 #include "kit/json/document.h"
+#include "src/identity/human_auth_error.h"
 #include "src/identity/identity_mfa_gateway.h"
 #include "src/identity/session_auth_gateway.h"
+#include "src/identity/session_controller.h"
 #include "src/identity/supabase_identity_session_gateway.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
@@ -83,6 +86,8 @@ TEST(IdentityGateways, EveryBackendCallRunsTheFaultMatrix) {
   IdentityMatrixWorld env;
   env.signIn();
   const IdentityAuthPrincipal principal{env.userId, kMatrixEmail};
+  auto controller =
+      std::make_shared<SessionController>(env.gateway, [](const std::optional<IdentitySessionIssue>&) {});
   testing::runStoreFaultMatrix(
       env.world,
       {
@@ -100,6 +105,21 @@ TEST(IdentityGateways, EveryBackendCallRunsTheFaultMatrix) {
             .call =
                 [&] { return testing::discard(env.auth.signInWithPassword(kMatrixEmail, kMatrixPassword)); }},
            testing::passThroughFaultsWithoutRows()},
+          // The sign-in page's own sign-in turns every failure into its message; only a rate limit is told
+          // apart.
+          {{.name = "session controller sign-in",
+            .method = "POST",
+            .path = "/auth/v1/token",
+            .call =
+                [&] {
+                  return testing::answered(
+                      controller->signInWithPassword(kMatrixEmail, kMatrixPassword),
+                      [](const std::optional<std::string>& m) { return m.value_or("signed in"); });
+                }},
+           testing::withOutcomes(
+               testing::everyFault(FaultOutcome::answers(HumanAuthError::loginFallback), false),
+               {{testing::StoreFault::serializationFailure,
+                 FaultOutcome::answers(HumanAuthError::tooManyAttempts)}})},
           // A session installed again for each case (without a token call); a new session of the same
           // person is taken and announced.
           {{.name = "token refresh and its events",
