@@ -1,6 +1,7 @@
 // The invitation calls under the store fault matrix: creating (a refusal is an outcome, a lost connection
 // passes on), listing and revoking (every failure is the outcome failure; another organization's list is
-// one), and activating with its session exchange (never a failure, never a session of another person).
+// one), activating with its session exchange (never a failure, never a session of another person), and
+// what the invite dialog offers (any failure of its three reads fails it).
 #include <gtest/gtest.h>
 
 #include "kit/backend/client.h"
@@ -8,6 +9,7 @@
 #include "src/invitations/invitation_activation_repository.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
+#include "src/invitations/organization_invite_configuration.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
@@ -161,6 +163,40 @@ TEST(InvitationCalls, ActivationAndItsSessionExchangeRunTheFaultMatrix) {
             .call = activation},
            testing::everyFault(FaultOutcome::answers("accepted, needs login"))},
       });
+}
+
+// The module keys and the customers carry no organization: the customers are filtered by it.
+TEST(InvitationCalls, TheInviteDialogsReadsRunTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  world.fake->onRpc("get_my_configured_module_keys_for_organization",
+                    [](const Json&, const auto&) { return Json::array({"devices"}); });
+  world.fake->onRpc("get_my_enabled_module_keys_for_organization",
+                    [](const Json&, const auto&) { return Json::array({"devices"}); });
+  world.fake->setTable("customers", Json::array());
+  SupabaseOrganizationInviteConfigurationSource source(world.client);
+  auto fetch = [&] { return testing::discard(source.fetch("org-1")); };
+  const auto faults = testing::passThroughFaults(FaultOutcome::succeeds());
+  testing::runStoreFaultMatrix(
+      world, {
+                 {{.name = "configured module keys",
+                   .method = "POST",
+                   .path = "/rest/v1/rpc/get_my_configured_module_keys_for_organization",
+                   .foreignReply = Json::array({"devices"}),
+                   .call = fetch},
+                  faults},
+                 {{.name = "enabled module keys",
+                   .method = "POST",
+                   .path = "/rest/v1/rpc/get_my_enabled_module_keys_for_organization",
+                   .foreignReply = Json::array({"devices"}),
+                   .call = fetch},
+                  faults},
+                 {{.name = "customers",
+                   .method = "GET",
+                   .path = "/rest/v1/customers",
+                   .foreignReply = Json::array({Json{{"id", "c-9"}, {"name", "Klient"}, {"email", nullptr}}}),
+                   .call = fetch},
+                  faults},
+             });
 }
 
 }  // namespace
