@@ -163,5 +163,63 @@ TEST_F(DataLifecycleStoreFixture, CallsRunTheFaultMatrix) {
       testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
+// The person's own cases, organizations and files: no reply holds another organization's data the store
+// could tell apart, so every reply that keeps the format is taken.
+TEST_F(DataLifecycleStoreFixture, TheRemainingCallsRunTheFaultMatrix) {
+  const DataLifecycleCase prepared = readDataLifecycleCase(lifecycleCaseRow(kLifecycleCaseId, "return"));
+  testing::runStoreFaultMatrix(
+      world,
+      {
+          {{.name = "organizations",
+            .method = "POST",
+            .path = "/rest/v1/rpc/list_my_data_lifecycle_organizations",
+            .foreignReply = Json::array({Json{{"archived", false}, {"id", "org-2"}, {"name", "Inna"}}}),
+            .call = [&] { return testing::discard(store.organizations()); }},
+           testing::passThroughFaults(FaultOutcome::succeeds())},
+          {{.name = "confirm",
+            .method = "POST",
+            .path = "/rest/v1/rpc/confirm_my_data_lifecycle_case",
+            .foreignReply = lifecycleCaseRow(kLifecycleCaseId, "return"),
+            .call = [&] { return testing::discard(store.confirm(std::string("org-1"), prepared)); }},
+           testing::passThroughFaults(FaultOutcome::succeeds())},
+          {{.name = "history",
+            .method = "POST",
+            .path = "/rest/v1/rpc/list_my_data_lifecycle_history",
+            .foreignReply = Json::array({Json{{"recordId", "r-1"}, {"revision", 1}}}),
+            .call =
+                [&] {
+                  return testing::discard(store.history(std::nullopt, kLifecycleCaseId, "personal-identity",
+                                                        std::nullopt, std::nullopt));
+                }},
+           testing::passThroughFaults(FaultOutcome::succeeds())},
+          {{.name = "files",
+            .method = "POST",
+            .path = "/rest/v1/rpc/list_my_data_lifecycle_files",
+            .foreignReply = Json::array({Json{{"versionId", kLifecycleVersionId}}}),
+            .call =
+                [&] {
+                  return testing::discard(
+                      store.files("org-1", kLifecycleCaseId, "project-documents", std::nullopt));
+                }},
+           testing::passThroughFaults(FaultOutcome::succeeds())},
+          {{.name = "account export",
+            .method = "POST",
+            .path = "/rest/v1/rpc/get_my_data_lifecycle_account_export",
+            .foreignReply = Json{{"email", "ala@example.com"}},
+            .call = [&] { return testing::discard(store.accountExport(kLifecycleCaseId)); }},
+           testing::passThroughFaults(FaultOutcome::succeeds())},
+          // File bytes carry no rows.
+          {{.name = "download",
+            .method = "POST",
+            .path = "/functions/v1/data-lifecycle-files",
+            .call =
+                [&] {
+                  return testing::discard(store.downloadFile("org-1", kLifecycleCaseId, "project-documents",
+                                                             kLifecycleVersionId));
+                }},
+           testing::passThroughFaultsWithoutRows()},
+      });
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -70,5 +70,17 @@ TEST(IndustrialNetworkDirectoryCalls, RunTheFaultMatrix) {
                                testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
+// Setting the organization's listing reads no reply; every refusal but the pending enrollment passes on.
+TEST(IndustrialNetworkDirectoryCalls, TheListingRunsTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  SupabaseIndustrialNetworkDirectory directory(world.client);
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/set_industrial_network_listing",
+                                .foreignReply = Json::object(),  // the reply is not read
+                                .call = [&] { return directory.setListing("org-1", std::string("Serwis")); }},
+                               testing::passThroughFaults(FaultOutcome::succeeds()));
+}
+
 }  // namespace
 }  // namespace talvaris

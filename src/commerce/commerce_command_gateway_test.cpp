@@ -116,5 +116,33 @@ TEST_F(GatewayFixture, TheGrantStepRunsTheFaultMatrix) {
       testing::passThroughFaults(testing::FaultOutcome::succeeds()));
 }
 
+// The execution: a refusal passes on; a lost answer (a time-out, an unreadable reply) is repeated once with
+// the same grant and request id, and the repetition's answer counts.
+TEST_F(GatewayFixture, TheExecutionRunsTheFaultMatrix) {
+  using testing::FaultOutcome;
+  using testing::StoreFault;
+  const auto repeatedOnce = testing::withOutcomes(testing::passThroughFaults(FaultOutcome::succeeds()),
+                                                  {{StoreFault::timeout, FaultOutcome::succeeds()},
+                                                   {StoreFault::malformedJson, FaultOutcome::succeeds()}});
+  testing::runStoreFaultMatrix(
+      world,
+      {
+          {{.name = "command",
+            .method = "POST",
+            .path = "/rest/v1/rpc/execute_commerce_command",
+            .foreignReply = Json{{"planId", "p-2"}},
+            .call =
+                [&] { return testing::discard(gateway.execute("plan.archive", Json::object(), "p", 1)); }},
+           repeatedOnce},
+          {{.name = "financial action",
+            .method = "POST",
+            .path = "/functions/v1/commerce-financial-action",
+            .foreignReply = Json{{"orderId", "o-2"}},
+            .call =
+                [&] { return testing::discard(gateway.execute("payment.refund", Json::object(), "o", 1)); }},
+           repeatedOnce},
+      });
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -27,10 +27,9 @@
 
 namespace talvaris {
 
-std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
+std::shared_ptr<const CustomerModuleRecordsSpec> serviceRequestsCustomerRecordsSpec(
     std::shared_ptr<kit::backend::Client> client) {
-  const ServiceRequestsCustomerContribution& contribution = serviceRequestsCustomerContribution();
-  const ServiceRequestsCustomerRecordsSpec& records = contribution.records;
+  const ServiceRequestsCustomerRecordsSpec& records = serviceRequestsCustomerContribution().records;
   CustomerModuleRecordsSpecOptions specOptions{
       .sourceModule = records.sourceModule,
       .requiredReadCapability = records.requiredReadCapability,
@@ -49,7 +48,14 @@ std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
       .allowedStatuses =
           std::set<std::string>(records.allowedStatuses.begin(), records.allowedStatuses.end()),
       .hintKey = records.hintKey};
-  auto spec = std::make_shared<const CustomerModuleRecordsSpec>(std::move(specOptions));
+  return std::make_shared<const CustomerModuleRecordsSpec>(std::move(specOptions));
+}
+
+std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
+    std::shared_ptr<kit::backend::Client> client) {
+  const ServiceRequestsCustomerContribution& contribution = serviceRequestsCustomerContribution();
+  std::shared_ptr<const CustomerModuleRecordsSpec> spec =
+      serviceRequestsCustomerRecordsSpec(std::move(client));
   CustomerModuleActionOptions options{
       .key = CustomerModuleActionKey(contribution.key),
       .requiredModuleKey = contribution.requiredModule,
@@ -78,10 +84,9 @@ std::shared_ptr<const CustomerModuleAction> serviceRequestsCustomerAction(
   return std::make_shared<const CustomerModuleAction>(std::move(options));
 }
 
-std::shared_ptr<const CustomerModuleAction> workOrdersCustomerAction(
+std::shared_ptr<const CustomerModuleRecordsSpec> workOrdersCustomerRecordsSpec(
     std::shared_ptr<kit::backend::Client> client) {
-  const WorkOrdersCustomerContribution& contribution = workOrdersCustomerContribution();
-  const WorkOrdersCustomerRecordsSpec& records = contribution.records;
+  const WorkOrdersCustomerRecordsSpec& records = workOrdersCustomerContribution().records;
   CustomerModuleRecordsSpecOptions specOptions{
       .sourceModule = records.sourceModule,
       .requiredReadCapability = records.requiredReadCapability,
@@ -101,7 +106,13 @@ std::shared_ptr<const CustomerModuleAction> workOrdersCustomerAction(
       },
       .allowedStatuses =
           std::set<std::string>(records.allowedStatuses.begin(), records.allowedStatuses.end())};
-  auto spec = std::make_shared<const CustomerModuleRecordsSpec>(std::move(specOptions));
+  return std::make_shared<const CustomerModuleRecordsSpec>(std::move(specOptions));
+}
+
+std::shared_ptr<const CustomerModuleAction> workOrdersCustomerAction(
+    std::shared_ptr<kit::backend::Client> client) {
+  const WorkOrdersCustomerContribution& contribution = workOrdersCustomerContribution();
+  std::shared_ptr<const CustomerModuleRecordsSpec> spec = workOrdersCustomerRecordsSpec(std::move(client));
   return std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
       .key = CustomerModuleActionKey(contribution.key),
       .requiredModuleKey = contribution.requiredModule,

@@ -18,6 +18,7 @@ namespace talvaris {
 class CustomerCardStore;
 class CustomerModuleAction;
 class CustomerModuleActionRegistry;
+class CustomerModuleRecordsSpec;
 class CustomerPortalContactStore;
 class ModuleRegistry;
 class TalvarisCompositionRoot;
@@ -37,6 +38,13 @@ std::shared_ptr<const CustomerModuleActionRegistry> buildTalvarisCustomerModuleA
 // The product's actions against the root's modules.
 std::shared_ptr<const CustomerModuleActionRegistry> buildTalvarisCustomerModuleActionRegistry(
     const TalvarisCompositionRoot& root);
+
+// The service requests' and the work orders' records on the card, read through `client`; a page is read
+// with CustomerModuleRecordsSpec::parse (another organization's or customer's page is refused).
+std::shared_ptr<const CustomerModuleRecordsSpec> serviceRequestsCustomerRecordsSpec(
+    std::shared_ptr<kit::backend::Client> client);
+std::shared_ptr<const CustomerModuleRecordsSpec> workOrdersCustomerRecordsSpec(
+    std::shared_ptr<kit::backend::Client> client);
 
 // The service requests' contribution as a card action: its button, and its records section fed through
 // `client`.

@@ -12,6 +12,7 @@
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
 #include "src/core/kernel_argument_error.h"
+#include "src/features/customers/customers_contributions.h"
 #include "src/features/customers/testing/customer_card_screen_world.h"
 #include "src/features/customers/testing/fake_customer_card_store.h"
 #include "src/modules/customer_portal/customer_portal_access.h"
@@ -19,6 +20,7 @@
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/talvaris_module.h"
+#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {
@@ -231,6 +233,51 @@ TEST(CustomerCardBindings, SavingTheContactIsOneRelationshipUpdateAndItsFailureI
   f.loop.runUntilIdle();
   ASSERT_TRUE(refused.isReady());
   EXPECT_TRUE(refused.hasError());
+}
+
+// A records page as the card's section reads it: the fetch, then the page checked against its customer.
+kit::Future<void> cardRecordsPage(std::shared_ptr<const CustomerModuleRecordsSpec> spec,
+                                  CustomerRef customer) {
+  const kit::Json reply = co_await spec->options().fetch(customer, std::nullopt);
+  (void)spec->parse(reply, customer);
+}
+
+// Every records section of the card refuses a page of another organization.
+TEST(CustomerCardBindings, TheRecordsPagesRunTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  const CustomerRef customer("org-1", "c-1");
+  const auto otherOrganizationsPage = [](const char* module) {
+    return kit::Json{{"schemaVersion", 1},
+                     {"sourceModule", module},
+                     {"organizationId", "org-2"},
+                     {"customerId", "c-1"},
+                     {"records", kit::Json::array()},
+                     {"hasMore", false},
+                     {"observedAt", "2026-03-02T10:00:00Z"}};
+  };
+  struct Section {
+    const char* name;
+    std::shared_ptr<const CustomerModuleRecordsSpec> spec;
+    const char* rpc;
+    const char* module;
+  };
+  const Section sections[] = {
+      {"devices", devicesCustomerRecordsSpec(world.client), "get_devices_customer_records", "devices"},
+      {"service requests", serviceRequestsCustomerRecordsSpec(world.client),
+       "get_service_requests_customer_records", "service_requests"},
+      {"work orders", workOrdersCustomerRecordsSpec(world.client), "get_machine_work_orders_customer_records",
+       "machine_service_work_orders"},
+  };
+  std::vector<testing::StoreFaultRow> rows;
+  for (const Section& section : sections) {
+    rows.push_back({{.name = section.name,
+                     .method = "POST",
+                     .path = std::string("/rest/v1/rpc/") + section.rpc,
+                     .foreignReply = otherOrganizationsPage(section.module),
+                     .call = [spec = section.spec, customer] { return cardRecordsPage(spec, customer); }},
+                    testing::passThroughFaults(testing::FaultOutcome::formatError())});
+  }
+  testing::runStoreFaultMatrix(world, rows);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/calendar_strings.h"
+#include "src/modules/work_orders/work_order_service_schedule.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris {
@@ -39,15 +40,6 @@ std::string scopeOrganization(const CalendarScope& scope) {
 bool calendarWritable(const kit::AsyncValue<ModuleAccessDecision>& access) {
   const ModuleAccessDecision* decision = access.valueOrNull();
   return decision != nullptr && decision->isAllowed() && !decision->readOnly();
-}
-
-kit::Future<CalendarTimeZoneRecord> readCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
-                                                         CalendarScope scope) {
-  kit::JsonObjectBuilder params;
-  params.set("organization_id_input", scopeOrganization(scope));
-  kit::Json body = params.build();
-  const kit::Json reply = co_await client->rpc("get_my_calendar_time_zone_v1", std::move(body));
-  co_return readCalendarTimeZoneReply(reply);
 }
 
 class ZoneField final : public ConsumerStatefulWidget {
@@ -96,6 +88,7 @@ class ZoneFieldState final : public ConsumerState<ZoneField> {
   void finish(std::optional<std::string> error, bool saved) {
     if (saved) {
       ref().invalidate(calendarTimeZoneProvider(widget().scope));
+      ref().invalidate(serviceCalendarScheduleProvider);  // the week view cuts its days by the new zone
     } else {
       error_ = std::move(error);
     }
@@ -131,19 +124,9 @@ std::unique_ptr<StateBase> ZoneField::createState() const {
 
 kit::Future<void> saveZone(kit::WeakRef<ZoneFieldState> state, std::shared_ptr<kit::backend::Client> client,
                            CalendarScope scope, CalendarTimeZoneRecord record, std::string zone) {
-  kit::JsonObjectBuilder params;
-  params.set("organization_id_input", scopeOrganization(scope));
-  params.set("time_zone_input", zone);
-  params.set("expected_revision_input", record.revision);
-  kit::Json body = params.build();
-  std::optional<std::string> error;
-  try {
-    (void)co_await client->rpc("set_my_calendar_time_zone_v1", std::move(body));
-  } catch (const kit::backend::BackendError& failure) {
-    error = failure.code() == "22023" ? "zoneInvalid" : "zoneError";
-  } catch (...) {
-    error = "zoneError";
-  }
+  kit::Future<std::optional<std::string>> saving =
+      saveCalendarTimeZone(std::move(client), scopeOrganization(scope), std::move(zone), record.revision);
+  const std::optional<std::string> error = co_await std::move(saving);
   ZoneFieldState* field = state.get();
   if (field == nullptr || !field->current()) co_return;  // another scope: nothing changes
   field->finish(error, !error);
@@ -164,11 +147,39 @@ CalendarTimeZoneRecord readCalendarTimeZoneReply(const kit::Json& reply) {
   return record;
 }
 
+kit::Future<CalendarTimeZoneRecord> readCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
+                                                         std::string organizationId) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", std::move(organizationId));
+  kit::Json body = params.build();
+  const kit::Json reply = co_await client->rpc("get_my_calendar_time_zone_v1", std::move(body));
+  co_return readCalendarTimeZoneReply(reply);
+}
+
+kit::Future<std::optional<std::string>> saveCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
+                                                             std::string organizationId, std::string zone,
+                                                             std::int64_t expectedRevision) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", std::move(organizationId));
+  params.set("time_zone_input", std::move(zone));
+  params.set("expected_revision_input", expectedRevision);
+  kit::Json body = params.build();
+  std::optional<std::string> error;
+  try {
+    (void)co_await client->rpc("set_my_calendar_time_zone_v1", std::move(body));
+  } catch (const kit::backend::BackendError& failure) {
+    error = failure.code() == "22023" ? "zoneInvalid" : "zoneError";
+  } catch (...) {
+    error = "zoneError";
+  }
+  co_return error;
+}
+
 const kit::FutureProvider<CalendarTimeZoneRecord>::Family<CalendarScope, CalendarScopeHash>
     calendarTimeZoneProvider =
         kit::FutureProvider<CalendarTimeZoneRecord>::family<CalendarScope, CalendarScopeHash>(
             [](kit::Ref& ref, const CalendarScope& scope) {
-              return readCalendarTimeZone(ref.read(backendClientProvider), scope);
+              return readCalendarTimeZone(ref.read(backendClientProvider), scopeOrganization(scope));
             })
             .named("calendarTimeZoneProvider")
             .autoDispose();

@@ -7,15 +7,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "kit/async/future.h"
 #include "kit/state/async_provider.h"
 #include "kit/ui/consumer.h"
 #include "src/modules/calendar/calendar_scope.h"
 
 namespace kit {
 class Json;
+}
+namespace kit::backend {
+class Client;
 }
 
 namespace talvaris {
@@ -30,6 +35,15 @@ struct CalendarTimeZoneRecord {
 // The reply of get_my_calendar_time_zone_v1: `timeZone` text or null, `revision` a whole number; anything
 // else is a kit::FormatError.
 CalendarTimeZoneRecord readCalendarTimeZoneReply(const kit::Json& reply);
+
+// The organization's stored zone from get_my_calendar_time_zone_v1.
+kit::Future<CalendarTimeZoneRecord> readCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
+                                                         std::string organizationId);
+// Sets the zone against the revision read; none when stored, else the text key of the failure: "zoneInvalid"
+// for a refused name (22023), "zoneError" for any other failure. Never fails.
+kit::Future<std::optional<std::string>> saveCalendarTimeZone(std::shared_ptr<kit::backend::Client> client,
+                                                             std::string organizationId, std::string zone,
+                                                             std::int64_t expectedRevision);
 
 // The stored zone of a scope's organization; disposed when no longer watched.
 extern const kit::FutureProvider<CalendarTimeZoneRecord>::Family<CalendarScope, CalendarScopeHash>

@@ -14,7 +14,9 @@
 #include "kit/ui/text.h"
 #include "src/app/app_theme.h"
 #include "src/composition/talvaris_calendar_time_zone_card.h"
+#include "src/modules/work_orders/work_order_service_schedule.h"
 #include "src/platform/module_access_decision.h"
+#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {
@@ -242,6 +244,34 @@ TEST(TalvarisCalendarTimeZoneCard, SavesAgainstTheRevisionAndShowsTheNewOne) {
   EXPECT_EQ(world.zoneReads.size(), 2u);
 }
 
+// Counts the schedule loads of the work-order week view.
+class CountingScheduleLoader final : public WorkOrderScheduleLoader {
+ public:
+  kit::Future<WorkOrderCalendarSchedule> getForRange(OrganizationId, kit::DateTime, kit::DateTime) override {
+    ++loads;
+    return kit::Future<WorkOrderCalendarSchedule>::ready(WorkOrderCalendarSchedule{});
+  }
+  int loads = 0;
+};
+
+// The week view cuts its days by the zone: a saved zone makes it read its schedule again.
+TEST(TalvarisCalendarTimeZoneCard, ASavedZoneReloadsTheWorkOrderSchedule) {
+  ExtensionsWorld world;
+  world.show(make<TalvarisCalendarTimeZoneCard>());
+  world.act("o1", "owner");
+  auto loader = std::make_shared<CountingScheduleLoader>();
+  const ServiceScheduleKey week{loader,
+                                CalendarWindow{kit::DateTime::utc(2026, 3, 2), kit::DateTime::utc(2026, 3, 9),
+                                               world.container.read(googleCalendarScopeProvider)}};
+  auto watched =
+      world.container.listen(serviceCalendarScheduleProvider(week), [](const auto*, const auto&) {});
+  world.settle();
+  ASSERT_EQ(loader->loads, 1);
+  world.enterZone("Europe/Warsaw");
+  world.save();
+  EXPECT_EQ(loader->loads, 2);
+}
+
 TEST(TalvarisCalendarTimeZoneCard, RefusalsKeepTheTextAndShowTheirMessage) {
   struct Case {
     const char* name;
@@ -301,6 +331,36 @@ TEST(TalvarisCalendarTimeZoneCard, ASaveThatOutlivesItsOrganizationChangesNothin
   EXPECT_FALSE(world.shows("Europe/Warsaw"));
   EXPECT_EQ(world.zoneReads.size(), reads);
   EXPECT_FALSE(world.shows("Nie udało się zapisać strefy. Odśwież i spróbuj ponownie."));
+}
+
+// The zone belongs to the organization asked for; a save turns every failure into its text key.
+TEST(CalendarTimeZoneCalls, RunTheFaultMatrix) {
+  using testing::FaultOutcome;
+  using testing::StoreFault;
+  testing::StoreTestWorld world;
+  const auto savedAs = [](const std::optional<std::string>& error) { return error.value_or("saved"); };
+  testing::runStoreFaultMatrix(
+      world,
+      {
+          {{.name = "read",
+            .method = "POST",
+            .path = std::string("/rest/v1/rpc/") + kGetZone,
+            .foreignReply = Json{{"timeZone", "Europe/Berlin"}, {"revision", 7}},
+            .call = [&] { return testing::discard(readCalendarTimeZone(world.client, "o1")); }},
+           testing::passThroughFaults(FaultOutcome::succeeds())},
+          {{.name = "save",
+            .method = "POST",
+            .path = std::string("/rest/v1/rpc/") + kSetZone,
+            .foreignReply = Json::object(),  // the reply is not read
+            .call =
+                [&] {
+                  return testing::answered(saveCalendarTimeZone(world.client, "o1", "Europe/Warsaw", 3),
+                                           savedAs);
+                }},
+           testing::withOutcomes(testing::everyFault(FaultOutcome::answers("zoneError")),
+                                 {{StoreFault::otherOrganizationRow, FaultOutcome::answers("saved")},
+                                  {StoreFault::invalidParameter, FaultOutcome::answers("zoneInvalid")}})},
+      });
 }
 
 TEST(CalendarTimeZoneReply, ReadsStrictly) {

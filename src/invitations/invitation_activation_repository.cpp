@@ -149,7 +149,9 @@ kit::Future<AccessInvitationActivationResult> AccessInvitationRepository::activa
     parsed = parseAccessInvitationActivationResponse(data, response.status);
   } catch (const kit::backend::FunctionError& error) {
     if (!current()) co_return activationFailureResult();
-    co_return parseAccessInvitationActivationResponse(activationErrorDetails(error), error.status());
+    // A refused reply never hands on a session, whatever its body carries.
+    co_return activationWithoutRefreshToken(
+        parseAccessInvitationActivationResponse(activationErrorDetails(error), error.status()));
   } catch (...) {
     co_return activationFailureResult();
   }

@@ -44,7 +44,7 @@ struct AccessInvitationActivationRequest {
 class AccessInvitationActivationSource {
  public:
   virtual ~AccessInvitationActivationSource() = default;
-  // Never throws: a failure is an outcome. The refresh token never leaves on the success path.
+  // Never throws: a failure is an outcome. No result carries a refresh token, a refused one included.
   virtual kit::Future<AccessInvitationActivationResult> activate(
       AccessInvitationActivationRequest request) = 0;
 };

@@ -163,6 +163,12 @@ TEST(InvitationActivation, RefusalsArePassedOnAndPreviewsNeverSignIn) {
       {"identity exists", Json{{"outcome", "identity_exists"}}, 409, false,
        ActivationOutcome::existingAccount},
       {"no outcome, error", Json{{"invitationId", "inv-1"}}, 400, false, ActivationOutcome::failure},
+      // A refused reply carries no session into the page, whatever it holds.
+      {"refused with a session",
+       Json{{"outcome", "expired"}, {"session", Json{{"refresh_token", "r-refused"}}}}, 410, false,
+       ActivationOutcome::expired},
+      {"error with a session", Json{{"session", Json{{"refresh_token", "r-error"}}}}, 500, false,
+       ActivationOutcome::failure},
       {"preview", Json{{"outcome", "ready"}, {"session", Json{{"refresh_token", "r"}}}}, 200, true,
        ActivationOutcome::ready},
   };

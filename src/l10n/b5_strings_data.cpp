@@ -1458,6 +1458,7 @@ constexpr TextTableEntry kB5Texts[] = {
     {"woListLoadFailed", "Nie udało się pobrać zleceń serwisowych.", "Service work orders could not be loaded.", "Serviceaufträge konnten nicht geladen werden."},
     {"woListRefused", "Brak uprawnień do przeglądania zleceń serwisowych.", "You are not allowed to view service work orders.", "Sie dürfen keine Serviceaufträge ansehen."},
     {"woListRetry", "Spróbuj ponownie", "Try again", "Erneut versuchen"},
+    {"woReportLoadFailed", "Nie udało się pobrać raportu z wykonania.", "The completion report could not be loaded.", "Der Ausführungsbericht konnte nicht geladen werden."},
     {"workOrderStatus", "Status: {value}", "Status: {value}", "Status: {value}"},
     {"workforceAccountLinked", "Konto powiązane", "Account linked", "Konto verknüpft"},
     {"workforceAccountOptional", "Rekord pracownika nie wymaga konta. Konto i dostęp do organizacji można powiązać później.", "An employee record does not require an account. An account and organization access can be linked later.", "Ein Mitarbeiterdatensatz benötigt kein Konto. Konto und Organisationszugang können später verknüpft werden."},

@@ -11,9 +11,12 @@ namespace talvaris {
 
 namespace {
 
-// Tags end on their own line: a stray "<" never swallows the text of the lines after it.
+// Tags only, each within its line: a stray "<" or ">" never swallows the text beside it.
 const std::regex& legalTagPattern() {
-  static const std::regex pattern("<[^>\\n\\r]*>", std::regex::ECMAScript);
+  static const std::regex pattern(
+      "<(?:/?[A-Za-z][A-Za-z0-9:-]*(?:[ "
+      "\\t][^<>\\n\\r]*)?/?|!--(?:(?!-->)[^\\n\\r])*--|[!?][A-Za-z][^<>\\n\\r]*)>",
+      std::regex::ECMAScript);
   return pattern;
 }
 const std::regex& legalBoldPattern() {

@@ -35,8 +35,9 @@ struct LegalMarkdownDocument {
   std::vector<LegalMarkdownBlock> blocks{};
 };
 
-// Removes every tag: a "<", the next ">" and what stands between them on the same line. A "<" whose
-// line has no later ">" stays, and so does everything on the lines after it.
+// Removes every tag on one line: "<" with a tag name (optionally "/" first) and its attributes up to ">",
+// a comment "<!--...-->" or a declaration "<!...>"/"<?...>". Any other "<" and ">" are text, so
+// "<5% ceny, a >2%" stays as written.
 std::string stripUnsafeLegalMarkup(std::string_view text);
 
 // An absolute http(s) address or a path on the same site (beginning with "/").

@@ -121,12 +121,24 @@ TEST(LegalMarkdown, StripsTagsWithinALineOnly) {
       // A "<" on one line and a ">" lines later stand apart: the text between them is content.
       {"no removal across lines", "a < b\nterms\nc > d", "a < b\nterms\nc > d"},
       {"crlf does not join", "a <\r\nb>", "a <\r\nb>"},
+      // Only tags go: a "<" or ">" beside a number or a blank is text.
+      {"comparisons stay", "Kara wynosi <5% ceny, a >2% przy zwłoce.",
+       "Kara wynosi <5% ceny, a >2% przy zwłoce."},
+      {"spaced comparison stays", "x < y > z", "x < y > z"},
+      {"arrow stays", "a <- b -> c", "a <- b -> c"},
+      {"self-closing tag", "a<br/>b<br />c", "abc"},
+      {"closing tag with a name", "a</p>b", "ab"},
+      {"comment", "a<!-- note -->b", "ab"},
+      {"declaration", "<!DOCTYPE html>a", "a"},
+      {"tag beside a comparison", "<b>1 <2</b>", "1 <2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(talvaris::stripUnsafeLegalMarkup(c.text), c.stripped);
   }
   EXPECT_EQ(legalOutline("1 < 2\n\n3 > 2"), "p:1 < 2\np:3 > 2");
+  EXPECT_EQ(legalOutline("Kara wynosi <5% ceny, a >2% przy zwłoce."),
+            "p:Kara wynosi <5% ceny, a >2% przy zwłoce.");
 }
 
 TEST(LegalMarkdown, SafeHrefs) {

@@ -211,5 +211,73 @@ TEST_F(PlatformSettingsFixture, CallsRunTheFaultMatrix) {
                                passThrough);
 }
 
+// The operator's settings and the document writes: the store catches nothing, and a draft is taken for
+// the document its reply names.
+TEST_F(PlatformSettingsFixture, TheOperatorCallsRunTheFaultMatrix) {
+  const auto passThrough = testing::passThroughFaults(FaultOutcome::succeeds());
+  const Json profile{{"legalName", "Talvaris sp. z o.o."}, {"tradeName", nullptr}};
+  const Json otherDraft{
+      {"documentKey", "dpa"}, {"displayName", "Ochrona danych"}, {"contentMarkdown", "# DPA"}};
+  const Json summaries = Json::array({Json{{"documentKey", "terms"}, {"displayName", "Regulamin"}}});
+  const LegalDocumentReview review =
+      LegalDocumentReview::fromJson(legalReviewFile(1, "KP-12", "Text DE"), PlatformLegalDocumentKey::terms);
+  const kit::DateTime effective = kit::DateTime::utc(2026, 3, 1, 23);
+  testing::runStoreFaultMatrix(
+      world,
+      {
+          {{.name = "operator profile",
+            .method = "POST",
+            .path = "/rest/v1/rpc/platform_get_operator_profile",
+            .foreignReply = profile,
+            .call = [&] { return testing::discard(store.getOperatorProfile()); }},
+           passThrough},
+          {{.name = "operator profile save",
+            .method = "POST",
+            .path = "/rest/v1/rpc/platform_save_operator_profile_v2",
+            .foreignReply = profile,
+            .call = [&] { return testing::discard(store.saveOperatorProfile(PlatformOperatorProfile{})); }},
+           passThrough},
+          {{.name = "draft",
+            .method = "POST",
+            .path = "/rest/v1/rpc/platform_get_legal_document_draft",
+            .foreignReply = otherDraft,
+            .call =
+                [&] {
+                  return testing::discard(store.getLegalDocumentDraft(PlatformLegalDocumentKey::terms));
+                }},
+           passThrough},
+          {{.name = "draft save",
+            .method = "POST",
+            .path = "/rest/v1/rpc/platform_save_legal_document_draft",
+            .foreignReply = otherDraft,
+            .call =
+                [&] {
+                  return testing::discard(
+                      store.saveLegalDocumentDraft(PlatformLegalDocumentKey::terms, "# Regulamin", "v2"));
+                }},
+           passThrough},
+          {{.name = "publish",
+            .method = "POST",
+            .path = "/rest/v1/rpc/platform_publish_legal_document",
+            .foreignReply = summaries,
+            .call =
+                [&] {
+                  return testing::discard(
+                      store.publishLegalDocument(PlatformLegalDocumentKey::terms, "v2", effective));
+                }},
+           passThrough},
+          {{.name = "reviewed publish",
+            .method = "POST",
+            .path = "/rest/v1/rpc/platform_publish_localized_legal_document",
+            .foreignReply = summaries,
+            .call =
+                [&] {
+                  return testing::discard(store.publishReviewedLegalDocument(PlatformLegalDocumentKey::terms,
+                                                                             "7", review, effective));
+                }},
+           passThrough},
+      });
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -1,17 +1,23 @@
 // The entry's steps around the application update: earlier runs' installer folders go before anything
-// else (a file still in use stays), and the update's ports reach the root scope.
+// else (a file still in use stays), the update's ports reach the root scope, and the refresh of an expired
+// stored session never stops start-up at the sign-in-unavailable screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "kit/backend/client.h"
+#include "kit/backend/session_storage.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
 #include "kit/os/testing/fake_process_launcher.h"
 #include "kit/os/testing/fake_temporary_storage.h"
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/state/provider_container.h"
+#include "src/main/startup_error_app.h"
 #include "src/main/talvaris_main.h"
+#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/shared/update/app_update_providers.h"
 
 namespace talvaris {
@@ -71,6 +77,36 @@ TEST(TalvarisLaunch, BindsTheUpdatePortsInTheRootScope) {
   EXPECT_EQ(container.read(appReleaseHttpClientProvider), world.backend);
   EXPECT_EQ(container.read(appUpdateTemporaryStorageProvider), world.storage);
   EXPECT_EQ(container.read(appUpdateProcessLauncherProvider), world.processes);
+}
+
+// The stored session has expired, so start-up refreshes it first; whatever the refresh meets, the first
+// screen is the root view (which signs in again or retries), never the start-up error.
+TEST(TalvarisLaunch, TheStoredSessionsRefreshRunsTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  auto sessions = std::make_shared<kit::backend::MemorySessionStorage>();
+  kit::backend::Config config = world.client->config();
+  config.auth.storage = sessions;
+  world.client = kit::backend::Client::create(config, world.fake);
+  const std::string userId = world.fake->addUser("ala@example.com", "correct-horse-battery");
+  const kit::Json expired =
+      kit::JsonObjectBuilder(world.fake->openSession(userId)).set("expires_at", 1000).build();
+  std::ostringstream console;
+  auto firstScreen = [](const kit::ui::WidgetPtr& screen) {
+    return std::dynamic_pointer_cast<const StartupErrorApp>(screen) ? std::string("start-up error")
+                                                                    : std::string("root view");
+  };
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/auth/v1/token",
+       .call =
+           [&] {
+             auto stored = sessions->write(config.auth.storageKey, kit::json::compact(expired));
+             world.loop.runUntilIdle();
+             TalvarisLaunch launch{.client = world.client, .entryPath = "/"};
+             return testing::answered(finishTalvarisLaunch(std::move(launch), console), firstScreen);
+           }},
+      testing::everyFault(testing::FaultOutcome::answers("root view"), false));
 }
 
 }  // namespace

@@ -395,5 +395,87 @@ TEST_F(SupabasePartyDirectoryTest, TheProfileLinkCallsOfTheScreensRunTheFaultMat
       linkFaults("Invalid person verification projection"));
 }
 
+// The remaining calls: searches and the person's own account party take any visible party (the backend
+// decides what is visible), the share withdrawals read no reply, a link consent and a registry resolution
+// must answer what was asked.
+TEST_F(SupabasePartyDirectoryTest, TheRemainingCallsRunTheFaultMatrix) {
+  const auto registryFaults = [](const char* foreignMessage) {
+    return testing::withOutcomes(
+        testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>(foreignMessage)),
+        {{StoreFault::serverError, registryFailure("REGISTRY_UNAVAILABLE")},
+         {StoreFault::insufficientPrivilege, registryFailure("REGISTRY_ACCESS_DENIED")},
+         {StoreFault::jwtExpired, registryFailure("REGISTRY_UNAVAILABLE")},
+         {StoreFault::serializationFailure, registryFailure("REGISTRY_REVISION_CONFLICT")},
+         {StoreFault::invalidParameter, registryFailure("REGISTRY_QUERY_INVALID")}});
+  };
+  const Json pending =
+      withMember(testing::claimJson("pending", personJson(), personJson(testing::kPartyB, 1, true)),
+                 "recipientIsMe", true);
+  const Json preview = kit::JsonObjectBuilder()
+                           .set("schemaVersion", 1)
+                           .set("claim", testing::claimJson("issued", personJson()))
+                           .set("accountParty", personJson(testing::kPartyB, 1, true))
+                           .set("eligible", true)
+                           .build();
+  const std::string token = "pc1_" + std::string(64, 'b');
+  testing::runStoreFaultMatrix(
+      world_, {
+                  {{.name = "search",
+                    .method = "POST",
+                    .path = "/rest/v1/rpc/find_my_visible_parties",
+                    .foreignReply = Json::array({testing::partyJson({.partyId = testing::kPartyB})}),
+                    .call =
+                        [&] {
+                          return testing::discard(directory_.findVisible(
+                              PartyKind::person, OrganizationId::require("o1"), "Nowak", std::nullopt));
+                        }},
+                   testing::passThroughFaults(FaultOutcome::succeeds())},
+                  {{.name = "account party",
+                    .method = "POST",
+                    .path = "/rest/v1/rpc/get_my_account_party",
+                    .foreignReply = personJson(testing::kPartyB, 1, true),
+                    .call = [&] { return testing::discard(directory_.getMyAccountParty()); }},
+                   testing::passThroughFaults(FaultOutcome::succeeds())},
+                  {{.name = "share withdrawal",
+                    .method = "POST",
+                    .path = "/rest/v1/rpc/revoke_my_party_share",
+                    .foreignReply = Json::object(),  // the reply is not read
+                    .call = [&] { return directory_.revokeShare(testing::kPartyA, "p-2"); }},
+                   testing::passThroughFaults(FaultOutcome::succeeds())},
+                  {{.name = "issued share withdrawal",
+                    .method = "POST",
+                    .path = "/rest/v1/rpc/revoke_my_issued_party_share",
+                    .foreignReply = Json::object(),  // the reply is not read
+                    .call = [&] { return directory_.revokeIssuedShare(std::string(64, 'a')); }},
+                   testing::passThroughFaults(FaultOutcome::succeeds())},
+                  {{.name = "link consent",
+                    .method = "POST",
+                    .path = "/rest/v1/rpc/request_my_party_profile_link",
+                    .foreignReply = withMember(pending, "claimId", "7d1e2f30-4a5b-4c6d-8e9f-0a1b2c3d4e09"),
+                    .call =
+                        [&] {
+                          return testing::discard(directory_.requestProfileLink(
+                              PartyRef(testing::kPartyB, 1), testing::kClaimId, kPartyRef, "req-3", token));
+                        }},
+                   linkFaults("Link consent response mismatch")},
+                  {{.name = "link preview",
+                    .method = "POST",
+                    .path = "/rest/v1/rpc/preview_my_party_profile_link",
+                    .foreignReply = preview,
+                    .call = [&] { return testing::discard(directory_.previewProfileLink(token)); }},
+                   linkFaults(nullptr)},
+                  {{.name = "registry resolution",
+                    .method = "POST",
+                    .path = "/rest/v1/rpc/resolve_party_registry_conflict",
+                    .foreignReply = testing::partyJson({.partyId = testing::kPartyB}),
+                    .call =
+                        [&] {
+                          return testing::discard(
+                              directory_.resolveRegistryConflict("conflict-1", kPartyRef, "req-1", true));
+                        }},
+                   registryFaults("Registry identity mismatch")},
+              });
+}
+
 }  // namespace
 }  // namespace talvaris

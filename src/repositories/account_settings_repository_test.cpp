@@ -7,8 +7,12 @@
 #include "kit/backend/auth_client.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/backend/session_storage.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/crypto/random.h"
+#include "kit/http/client.h"
+#include "src/identity/identity_user_updater.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
@@ -173,6 +177,93 @@ TEST_F(AccountFixture, CallsRunTheFaultMatrix) {
        .foreignReply = Json::array(),
        .call = [&] { return settings.saveThemeMode(ProfileId::require("u-1"), AccountThemeMode::dark); }},
       passThrough);
+}
+
+// The language, the name and the two identity changes through the matrix, the latter over the identity
+// user update: a refusal of the user endpoint is its "Identity update refused", which an e-mail change
+// shows as its general text; a reply about another user is refused.
+TEST_F(AccountFixture, TheRemainingCallsRunTheFaultMatrix) {
+  signIn();
+  IdentityUserUpdater updater(
+      world.client, [this] { return std::static_pointer_cast<kit::http::Client>(world.fake); },
+      std::make_shared<kit::backend::MemorySessionStorage>(), kit::secureRandomSource());
+  AccountSettingsRepository settings(
+      world.client,
+      [&updater](const kit::backend::UserAttributes& attributes, std::optional<std::string> redirect) {
+        return updater.update(attributes, std::move(redirect));
+      },
+      webUrl);
+  const auto timedOut =
+      FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) -> ::testing::AssertionResult {
+        try {
+          std::rethrow_exception(error);
+        } catch (const kit::TimeoutError&) {
+          return ::testing::AssertionSuccess();
+        } catch (const kit::http::HttpError& e) {
+          if (e.kind() == kit::http::HttpErrorKind::totalTimeout) return ::testing::AssertionSuccess();
+          return ::testing::AssertionFailure() << e.what();
+        } catch (const std::exception& e) {
+          return ::testing::AssertionFailure() << e.what();
+        }
+      });
+  const Json otherUser{{"id", "u-of-someone-else"}, {"email", "x@example.com"}};
+  const auto refused =
+      FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) -> ::testing::AssertionResult {
+        try {
+          std::rethrow_exception(error);
+        } catch (const kit::backend::AuthError& e) {
+          if (e.message() == "Identity update refused") return ::testing::AssertionSuccess();
+          return ::testing::AssertionFailure() << e.what();
+        } catch (const std::exception& e) {
+          return ::testing::AssertionFailure() << e.what();
+        }
+      });
+  const auto changeRefused =
+      FaultOutcome::throws<kit::StateError>("Nie udało się wysłać prośby o zmianę adresu e-mail.");
+  const auto otherSession = FaultOutcome::throws<kit::StateError>("Identity session changed after update");
+  auto identityFaults = [&](const FaultOutcome& refusal) {
+    return std::vector<testing::StoreFaultCase>{
+        {testing::StoreFault::timeout, timedOut},
+        {testing::StoreFault::serverError, refusal},
+        {testing::StoreFault::malformedJson, FaultOutcome::formatError()},
+        {testing::StoreFault::otherOrganizationRow, otherSession},
+        {testing::StoreFault::insufficientPrivilege, refusal},
+        {testing::StoreFault::jwtExpired, refusal},
+        {testing::StoreFault::serializationFailure, refusal},
+        {testing::StoreFault::invalidParameter, refusal}};
+  };
+  testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "language",
+         .method = "GET",
+         .path = "/rest/v1/user_preferences",
+         .foreignReply = Json::array({{{"profile_id", "u-9"}, {"language_code", "pl"}}}),
+         .call = [&] { return testing::discard(settings.getLocale(ProfileId::require("u-1"))); }},
+        testing::passThroughFaults(FaultOutcome::succeeds())},
+       {{.name = "save language",
+         .method = "POST",
+         .path = "/rest/v1/user_preferences",
+         .foreignReply = Json::array(),
+         .call = [&] { return settings.saveLocale(ProfileId::require("u-1"), SupportedAppLocale::polish); }},
+        testing::passThroughFaults(FaultOutcome::succeeds())},
+       {{.name = "name",
+         .method = "POST",
+         .path = "/rest/v1/rpc/update_my_profile_name",
+         .foreignReply = Json::array(),
+         .call = [&] { return settings.updateCurrentUserName("Ala", "Kot"); }},
+        testing::passThroughFaults(FaultOutcome::succeeds())},
+       {{.name = "e-mail change",
+         .method = "PUT",
+         .path = "/auth/v1/user",
+         .foreignReply = otherUser,
+         .call = [&] { return settings.requestLoginEmailChange("nowa@example.com"); }},
+        identityFaults(changeRefused)},
+       {{.name = "password",
+         .method = "PUT",
+         .path = "/auth/v1/user",
+         .foreignReply = otherUser,
+         .call = [&] { return settings.updatePassword("new-secret-2"); }},
+        identityFaults(refused)}});
 }
 
 }  // namespace

@@ -188,5 +188,64 @@ TEST_F(CatalogFixture, CallsRunTheFaultMatrix) {
                                passThrough);
 }
 
+// The catalogue's remaining calls: its rows belong to no organization, so a reply is taken as it comes.
+TEST_F(CatalogFixture, TheRemainingCallsRunTheFaultMatrix) {
+  const auto plain = testing::passThroughFaults(FaultOutcome::succeeds());
+  const OrganizationId org = OrganizationId::require("org-1");
+  GlobalInventoryPart part = run(globalParts.getAllForPlatformOwner()).at(0);
+  Supplier supplier = run(suppliers.getAllForPlatformOwner()).at(0);
+  const Json foreignPart = Json::array({globalPartRow("g-x", "X")});
+  const Json foreignSupplier = Json::array({supplierRow("s-x", "X")});
+  testing::runStoreFaultMatrix(
+      world, {{{.name = "the organization's catalogue parts",
+                .method = "POST",
+                .path = "/rest/v1/rpc/get_active_global_inventory_parts_for_organization",
+                .foreignReply = foreignPart,
+                .call = [&] { return testing::discard(globalParts.getActivePartsForOrganization(org)); }},
+               plain},
+              {{.name = "add catalogue part",
+                .method = "POST",
+                .path = "/rest/v1/global_inventory_parts",
+                .foreignReply = foreignPart,
+                .call = [&] { return globalParts.add(part); }},
+               plain},
+              {{.name = "update catalogue part",
+                .method = "PATCH",
+                .path = "/rest/v1/global_inventory_parts",
+                .foreignReply = foreignPart,
+                .call = [&] { return globalParts.update(part); }},
+               plain},
+              {{.name = "archive catalogue part",
+                .method = "PATCH",
+                .path = "/rest/v1/global_inventory_parts",
+                .foreignReply = foreignPart,
+                .call = [&] { return globalParts.archive("g-1"); }},
+               plain},
+              {{.name = "all suppliers",
+                .method = "GET",
+                .path = "/rest/v1/global_inventory_suppliers",
+                .foreignReply = foreignSupplier,
+                .call = [&] { return testing::discard(suppliers.getAllForPlatformOwner()); }},
+               plain},
+              {{.name = "one supplier",
+                .method = "POST",
+                .path = "/rest/v1/rpc/get_active_global_inventory_suppliers_for_organization",
+                .foreignReply = foreignSupplier,
+                .call = [&] { return testing::discard(suppliers.getByIdForCompany("s-1", org)); }},
+               plain},
+              {{.name = "add supplier",
+                .method = "POST",
+                .path = "/rest/v1/global_inventory_suppliers",
+                .foreignReply = foreignSupplier,
+                .call = [&] { return suppliers.addSupplier(supplier); }},
+               plain},
+              {{.name = "delete supplier",
+                .method = "PATCH",
+                .path = "/rest/v1/global_inventory_suppliers",
+                .foreignReply = foreignSupplier,
+                .call = [&] { return suppliers.deleteSupplier("s-1"); }},
+               plain}});
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -381,5 +381,148 @@ TEST_F(CommerceFixture, CallsRunTheFaultMatrix) {
                              {testing::StoreFault::malformedJson, FaultOutcome::succeeds()}}));
 }
 
+// Every operator read and write through the matrix: the commands through the gateway's command call (a
+// failure that is no refusal is repeated once with the same request), the catalogue writes through the
+// entry they read and their save call.
+TEST_F(CommerceFixture, EveryCallRunsTheFaultMatrix) {
+  const Json entry = moduleRow(Json{{"lifecycle_status", "active"}});
+  world.fake->setTable("platform_module_catalog", Json::array({entry}));
+  const Json newModule{{"module_key", "devices"},
+                       {"name", "Urządzenia"},
+                       {"module_type", "standard"},
+                       {"lifecycle_status", "active"},
+                       {"visibility", "selected_organizations"},
+                       {"commercial_model", "included"},
+                       {"reuse_policy", "multi_organization"}};
+  const auto plain = testing::passThroughFaults(FaultOutcome::succeeds());
+  const auto command =
+      testing::withOutcomes(plain, {{testing::StoreFault::timeout, FaultOutcome::succeeds()},
+                                    {testing::StoreFault::malformedJson, FaultOutcome::succeeds()}});
+  const CommercialBasePlan stored = commercialBasePlanFromRow(planRow(Json{{"revision", 4}}), "plan");
+  CommercialAccessProgram program{
+      .commerceRevision = 3, .id = "pr-e", .programKey = "early_access", .status = "active"};
+  CommercialProgramOfferRequest offer;
+  offer.applicationId = "app-1";
+  offer.programKey = "beta";
+  const Json programRow = Json{{"id", "pr-e"},
+                               {"program_key", "early_access"},
+                               {"name", "Early"},
+                               {"status", "active"},
+                               {"max_approved_organizations", 10}};
+  const Json target = Json{{"module_id", "cat-1"}, {"service_company_id", "org-2"}};
+  const std::string catalog = "/rest/v1/platform_module_catalog";
+  const std::string save = "/rest/v1/rpc/save_platform_module_catalog_item_for_owner";
+  const std::string execute = "/rest/v1/rpc/execute_commerce_command";
+  testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "access programmes",
+         .method = "GET",
+         .path = "/rest/v1/commercial_access_programs",
+         .foreignReply = Json::array({programRow}),
+         .call = [&] { return testing::discard(commerce.getAccessProgramsForPlatformOwner()); }},
+        plain},
+       {{.name = "modules",
+         .method = "GET",
+         .path = catalog,
+         .foreignReply = Json::array({moduleRow()}),
+         .call = [&] { return testing::discard(commerce.getModulesForPlatformOwner()); }},
+        plain},
+       {{.name = "technical registry",
+         .method = "GET",
+         .path = "/rest/v1/platform_technical_catalog_registry",
+         .foreignReply = Json::array({Json{
+             {"technical_key", "devices"}, {"item_kind", "module"}, {"technical_module_type", "core"}}}),
+         .call = [&] { return testing::discard(commerce.getTechnicalCatalogRegistryForOwner()); }},
+        plain},
+       {{.name = "distribution targets",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_platform_module_distribution_targets_for_owner",
+         .foreignReply = Json::array({target}),
+         .call =
+             [&] { return testing::discard(commerce.getDistributionTargetsForOwner(std::string("cat-1"))); }},
+        plain},
+       {{.name = "commercial snapshot",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_organization_commercial_snapshot_for_owner",
+         .foreignReply = Json{{"organization_id", "org-2"}},
+         .call =
+             [&] { return testing::discard(commerce.getOrganizationCommercialSnapshotForOwner("org-1")); }},
+        plain},
+       {{.name = "archive plan",
+         .method = "POST",
+         .path = execute,
+         .foreignReply = Json::array(),
+         .call = [&] { return commerce.archiveBasePlan(stored); }},
+        command},
+       {{.name = "delete unused plan",
+         .method = "POST",
+         .path = execute,
+         .foreignReply = Json::array(),
+         .call = [&] { return commerce.deleteUnusedBasePlan(stored); }},
+        command},
+       {{.name = "programme status",
+         .method = "POST",
+         .path = execute,
+         .foreignReply = Json::array(),
+         .call = [&] { return commerce.setAccessProgramStatus("pr-e", "paused", program); }},
+        command},
+       {{.name = "programme terms",
+         .method = "POST",
+         .path = execute,
+         .foreignReply = Json::array(),
+         .call = [&] { return commerce.updateAccessProgram("pln", 12, 10.0, program, std::nullopt); }},
+        command},
+       // The offer's reply must be an object.
+       {{.name = "programme offer",
+         .method = "POST",
+         .path = execute,
+         .foreignReply = Json::array(),
+         .call = [&] { return testing::discard(commerce.configureAndApproveProgramOffer(offer)); }},
+        testing::withOutcomes(command,
+                              {{testing::StoreFault::otherOrganizationRow, FaultOutcome::formatError()}})},
+       {{.name = "create module",
+         .method = "POST",
+         .path = save,
+         .foreignReply = Json::array(),
+         .call = [&] { return commerce.createModule(newModule, {}); }},
+        plain},
+       {{.name = "update module: its entry",
+         .method = "GET",
+         .path = catalog,
+         .foreignReply = Json::array({entry}),
+         .call =
+             [&] {
+               return commerce.updateModule("cat-1", Json{{"name", "Nowa"}}, {});
+             }},
+        plain},
+       {{.name = "update module: the save",
+         .method = "POST",
+         .path = save,
+         .foreignReply = Json::array(),
+         .call =
+             [&] {
+               return commerce.updateModule("cat-1", Json{{"name", "Nowa"}}, {});
+             }},
+        plain},
+       {{.name = "archive module: its entry",
+         .method = "GET",
+         .path = catalog,
+         .foreignReply = Json::array({entry}),
+         .call = [&] { return commerce.archiveModule("cat-1"); }},
+        plain},
+       {{.name = "archive module: its targets",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_platform_module_distribution_targets_for_owner",
+         .foreignReply = Json::array({target}),
+         .call = [&] { return commerce.archiveModule("cat-1"); }},
+        plain},
+       {{.name = "archive module: the save",
+         .method = "POST",
+         .path = save,
+         .foreignReply = Json::array(),
+         .call = [&] { return commerce.archiveModule("cat-1"); }},
+        plain}});
+}
+
 }  // namespace
 }  // namespace talvaris

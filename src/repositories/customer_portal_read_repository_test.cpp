@@ -223,5 +223,85 @@ TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {
           {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}}));
 }
 
+// Every read hands its rows on as the backend gave them: the portal's host drops a customer of another
+// organization and devices of another customer, and the device page shows another customer's device as
+// not found (their tests run that through the matrix). Refusals are the reads' own.
+TEST_F(PortalFixture, EveryReadRunsTheFaultMatrix) {
+  const auto denied =
+      FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) -> ::testing::AssertionResult {
+        try {
+          std::rethrow_exception(error);
+        } catch (const CustomerPortalReadDeniedException&) {
+          return ::testing::AssertionSuccess();
+        } catch (const std::exception& e) {
+          return ::testing::AssertionFailure() << e.what();
+        }
+      });
+  const auto faults = testing::withOutcomes(
+      testing::passThroughFaults(FaultOutcome::succeeds()),
+      {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}});
+  const OrganizationId org = OrganizationId::require("org-1");
+  const CustomerId customer = CustomerId::require("c-1");
+  const DeviceId device = DeviceId::require("d-1");
+  const Json location{{"id", "l-1"},
+                      {"customer_id", "c-2"},
+                      {"name", "Hala"},
+                      {"address", "Długa 1"},
+                      {"contact_person", nullptr},
+                      {"contact_phone", nullptr},
+                      {"notes", nullptr},
+                      {"created_at", "2026-01-01T00:00:00Z"},
+                      {"updated_at", "2026-01-01T00:00:00Z"}};
+  const Json plan{{"device_id", "d-2"}, {"title", "P"}, {"next_due_date", "2026-05-01"}, {"plan_id", "p-1"}};
+  auto rpc = [](const char* name) { return std::string("/rest/v1/rpc/") + name; };
+  testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "customer",
+         .method = "POST",
+         .path = rpc("get_customer_portal_customer"),
+         .foreignReply =
+             Json::array({kit::testing::jsonWith(portalCustomer("c-1"), {"service_company_id"}, "org-2")}),
+         .call = [&] { return testing::discard(portal.getCustomer(org, customer)); }},
+        faults},
+       {{.name = "devices",
+         .method = "POST",
+         .path = rpc("get_customer_portal_devices"),
+         .foreignReply = Json::array(
+             {portalDevice("d-1"), kit::testing::jsonWith(portalDevice("d-2"), {"customer_id"}, "c-2")}),
+         .call = [&] { return testing::discard(portal.getDevices(org, customer)); }},
+        faults},
+       {{.name = "another device",
+         .method = "POST",
+         .path = rpc("get_customer_portal_device"),
+         .foreignReply = Json::array({portalDevice("d-2")}),
+         .call = [&] { return testing::discard(portal.getDevice(org, customer, device)); }},
+        faults},
+       {{.name = "locations",
+         .method = "POST",
+         .path = rpc("get_customer_portal_locations"),
+         .foreignReply = Json::array({location}),
+         .call = [&] { return testing::discard(portal.getLocations(org, customer)); }},
+        faults},
+       {{.name = "maintenance schedule",
+         .method = "POST",
+         .path = rpc("get_customer_portal_maintenance_schedule"),
+         .foreignReply = Json::array({plan}),
+         .call = [&] { return testing::discard(portal.getMaintenanceSchedule(org, customer)); }},
+        faults},
+       {{.name = "device schedule",
+         .method = "POST",
+         .path = rpc("get_customer_portal_device_maintenance_schedule"),
+         .foreignReply = Json::array({plan}),
+         .call =
+             [&] { return testing::discard(portal.getDeviceMaintenanceSchedule(org, customer, device)); }},
+        faults},
+       {{.name = "device history",
+         .method = "POST",
+         .path = rpc("get_customer_portal_device_service_history"),
+         .foreignReply = Json::array({portalHistory("repair")}),
+         .call = [&] { return testing::discard(portal.getDeviceServiceHistory(org, customer, device)); }},
+        faults}});
+}
+
 }  // namespace
 }  // namespace talvaris

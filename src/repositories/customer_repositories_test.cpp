@@ -299,5 +299,39 @@ TEST_F(CustomersFixture, LocationCallsRunTheFaultMatrix) {
                                testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
+// The reads and the delete the tables above leave out.
+TEST_F(CustomersFixture, TheRemainingCallsRunTheFaultMatrix) {
+  const Json foreignCustomers = Json::array({customerRow("c-x", "org-2", "2026-01-01T00:00:00Z")});
+  const Json foreignLocation = locationRow("l-x", "c-of-org-2", "2026-01-01T00:00:00Z");
+  const OrganizationId org = OrganizationId::require("org-1");
+  testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "archived customers",
+         .method = "GET",
+         .path = "/rest/v1/customers",
+         .foreignReply = foreignCustomers,
+         .call = [&] { return testing::discard(customers.getForOrganization(org, true)); }},
+        testing::passThroughFaults(FaultOutcome::formatError())},
+       {{.name = "customers with the archived",
+         .method = "GET",
+         .path = "/rest/v1/customers",
+         .foreignReply = foreignCustomers,
+         .call = [&] { return testing::discard(customers.getForCompanyIncludingArchived(org)); }},
+        testing::passThroughFaults(FaultOutcome::formatError())},
+       // A location row names its customer only; the callers check the customer's organization.
+       {{.name = "one location",
+         .method = "GET",
+         .path = "/rest/v1/customer_locations",
+         .foreignReply = Json::array({foreignLocation}),
+         .call = [&] { return testing::discard(locations.getById(CustomerLocationId::require("l-1"))); }},
+        testing::passThroughFaults(FaultOutcome::succeeds())},
+       {{.name = "delete location",
+         .method = "DELETE",
+         .path = "/rest/v1/customer_locations",
+         .foreignReply = Json::array({foreignLocation}),
+         .call = [&] { return locations.deleteLocation(CustomerLocationId::require("l-3")); }},
+        testing::passThroughFaults(FaultOutcome::succeeds())}});
+}
+
 }  // namespace
 }  // namespace talvaris

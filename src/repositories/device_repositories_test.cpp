@@ -245,5 +245,50 @@ TEST_F(DevicesFixture, ReadsRunTheFaultMatrix) {
       faults);
 }
 
+// The device and plan reads the table above leaves out. Device rows carry no organization: the callers
+// match their customers.
+TEST_F(DevicesFixture, TheRemainingReadsRunTheFaultMatrix) {
+  const auto faults = testing::passThroughFaults(FaultOutcome::succeeds());
+  const Json foreignDevices = Json::array({deviceRow("d-x", "c-of-org-2", nullptr)});
+  testing::runStoreFaultMatrix(
+      world, {{{.name = "devices of customers",
+                .method = "GET",
+                .path = "/rest/v1/devices",
+                .foreignReply = foreignDevices,
+                .call = [&] { return testing::discard(devices.getForCustomers({"c-1"})); }},
+               faults},
+              {{.name = "devices with the archived",
+                .method = "GET",
+                .path = "/rest/v1/devices",
+                .foreignReply = foreignDevices,
+                .call = [&] { return testing::discard(devices.getForCustomersIncludingArchived({"c-1"})); }},
+               faults},
+              {{.name = "one device",
+                .method = "GET",
+                .path = "/rest/v1/devices",
+                .foreignReply = foreignDevices,
+                .call = [&] { return testing::discard(devices.getById(DeviceId::require("d-1"))); }},
+               faults},
+              {{.name = "a device at a location",
+                .method = "GET",
+                .path = "/rest/v1/devices",
+                .foreignReply = foreignDevices,
+                .call =
+                    [&] {
+                      return testing::discard(devices.hasActiveDeviceAtLocation(
+                          CustomerId::require("c-1"), CustomerLocationId::require("l-1")));
+                    }},
+               faults},
+              {{.name = "plans of devices",
+                .method = "GET",
+                .path = "/rest/v1/maintenance_plans",
+                .foreignReply = Json::array({planRow("p-x", "d-x", "2026-01-01")}),
+                .call =
+                    [&] {
+                      return testing::discard(plans.getForDevices({"d-1", "d-2"}));
+                    }},
+               faults}});
+}
+
 }  // namespace
 }  // namespace talvaris

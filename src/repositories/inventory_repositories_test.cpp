@@ -323,5 +323,88 @@ TEST_F(InventoryFixture, CallsRunTheFaultMatrix) {
                              {testing::StoreFault::invalidParameter, movementsRefused}}));
 }
 
+// The single reads and the writes the table above leaves out: rows naming another organization refuse
+// the read; a refused part insert gives the application's text.
+TEST_F(InventoryFixture, TheRemainingCallsRunTheFaultMatrix) {
+  const OrganizationId org = OrganizationId::require("org-1");
+  const auto checked = testing::passThroughFaults(FaultOutcome::formatError());
+  const auto plain = testing::passThroughFaults(FaultOutcome::succeeds());
+  const auto stateError = [](const char* message) { return FaultOutcome::throws<kit::StateError>(message); };
+  const auto denied = [](const char* message) {
+    return FaultOutcome::throws<OrganizationOperationAuthorizationDeniedException>(message);
+  };
+  const char* addFailed = "Nie udało się dodać części do magazynu.";
+  Part part;
+  part.serviceCompanyId = "org-1";
+  part.name = "Łożysko";
+  InventoryCategory category;
+  category.id = "k-1";
+  category.serviceCompanyId = "org-1";
+  category.name = "Filtry";
+  testing::runStoreFaultMatrix(
+      world, {{{.name = "one part",
+                .method = "GET",
+                .path = "/rest/v1/parts",
+                .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
+                .call = [&] { return testing::discard(parts.getByIdForOrganization("p-1", org)); }},
+               checked},
+              {{.name = "a part of a catalogue part",
+                .method = "GET",
+                .path = "/rest/v1/parts",
+                .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
+                .call = [&] { return testing::discard(parts.getByGlobalPartIdForOrganization("g-1", org)); }},
+               checked},
+              {{.name = "add part",
+                .method = "POST",
+                .path = "/rest/v1/parts",
+                .foreignReply = Json::array({partRow("p-x", "org-2", "X")}),
+                .call = [&] { return parts.addPart(part); }},
+               {{testing::StoreFault::timeout, FaultOutcome::passesUnchanged()},
+                {testing::StoreFault::serverError, stateError(addFailed)},
+                {testing::StoreFault::malformedJson, FaultOutcome::formatError()},
+                {testing::StoreFault::otherOrganizationRow, FaultOutcome::succeeds()},
+                {testing::StoreFault::insufficientPrivilege, denied(addFailed)},
+                {testing::StoreFault::jwtExpired, denied(addFailed)},
+                {testing::StoreFault::serializationFailure, stateError(addFailed)},
+                {testing::StoreFault::invalidParameter, stateError(addFailed)}}},
+              {{.name = "archive part",
+                .method = "PATCH",
+                .path = "/rest/v1/parts",
+                .foreignReply = Json::array({partRow("p-1", "org-1", "A")}),
+                .call = [&] { return parts.archivePart("p-1", org); }},
+               plain},
+              {{.name = "one category",
+                .method = "GET",
+                .path = "/rest/v1/inventory_categories",
+                .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
+                .call = [&] { return testing::discard(categories.getByIdForOrganization("k-1", org)); }},
+               checked},
+              {{.name = "add category",
+                .method = "POST",
+                .path = "/rest/v1/inventory_categories",
+                .foreignReply = Json::array({categoryRow("k-x", "org-2", "X")}),
+                .call = [&] { return categories.addCategory(category); }},
+               plain},
+              {{.name = "update category",
+                .method = "PATCH",
+                .path = "/rest/v1/inventory_categories",
+                .foreignReply = Json::array({categoryRow("k-1", "org-1", "Filtry")}),
+                .call = [&] { return categories.updateCategory(category); }},
+               plain},
+              {{.name = "archive category",
+                .method = "PATCH",
+                .path = "/rest/v1/inventory_categories",
+                .foreignReply = Json::array({categoryRow("k-1", "org-1", "Filtry")}),
+                .call = [&] { return categories.archiveCategory("k-1", org); }},
+               plain},
+              // The movement check reads ids only.
+              {{.name = "a movement of a part",
+                .method = "GET",
+                .path = "/rest/v1/inventory_stock_movements",
+                .foreignReply = Json::array({Json{{"id", "m-x"}}}),
+                .call = [&] { return testing::discard(movements.hasMovementForPart("p-1", org)); }},
+               plain}});
+}
+
 }  // namespace
 }  // namespace talvaris

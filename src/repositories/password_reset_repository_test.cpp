@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/backend/client.h"
 #include "kit/backend/session.h"
+#include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/base64.h"
+#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {
@@ -46,6 +49,70 @@ TEST(PasswordResetRepository, RecoverySessionComesFromTheTokensMethods) {
   twoParts.accessToken = "a.b";
   EXPECT_FALSE(isRecoverySession(twoParts));
   EXPECT_FALSE(isRecoverySession(std::nullopt));
+}
+
+std::string recoveryLinkAnswer(PasswordRecoveryLinkResult result) {
+  switch (result) {
+    case PasswordRecoveryLinkResult::ready:
+      return "ready";
+    case PasswordRecoveryLinkResult::expired:
+      return "expired";
+    case PasswordRecoveryLinkResult::error:
+      break;
+  }
+  return "error";
+}
+
+// The three authentication calls through the matrix: the mail and the new password pass every refusal on;
+// a recovery link turns a refusal into "expired" and anything else into "error", and a session that is no
+// recovery session (another person's) leaves it expired.
+TEST(PasswordResetRepository, CallsRunTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  world.fake->addUser("ala@example.com", "secret-pass-1");
+  PasswordResetRepository reset(world.client, "https://app.talvaris.com");
+  auto signedIn = world.client->auth().signInWithPassword("ala@example.com", "secret-pass-1");
+  world.settle(signedIn);
+  ASSERT_FALSE(signedIn.hasError()) << testing::failureText(signedIn);
+  const kit::Json otherSession{
+      {"access_token", "e30." + kit::base64UrlEncode(R"({"sub":"u-x","amr":[]})") + ".s"},
+      {"refresh_token", "r-x"},
+      {"token_type", "bearer"},
+      {"expires_in", 3600},
+      {"user", kit::Json{{"id", "u-x"}, {"email", "x@example.com"}}}};
+  const auto expired = testing::FaultOutcome::answers("expired");
+  const auto error = testing::FaultOutcome::answers("error");
+  testing::runStoreFaultMatrix(
+      world, {{{.name = "reset mail",
+                .method = "POST",
+                .path = "/auth/v1/recover",
+                .call = [&] { return reset.sendResetEmail(" ala@example.com "); }},
+               testing::passThroughFaultsWithoutRows()},
+              {{.name = "recovery link",
+                .method = "POST",
+                .path = "/auth/v1/token",
+                .foreignReply = otherSession,
+                .call =
+                    [&] {
+                      return testing::answered(
+                          reset.initializeRecoveryLink(
+                              "https://app.talvaris.com/"
+                              "reset-password#type=recovery&access_token=a.b.c&refresh_token=r-1"),
+                          recoveryLinkAnswer);
+                    }},
+               {{testing::StoreFault::timeout, error},
+                {testing::StoreFault::serverError, expired},
+                {testing::StoreFault::malformedJson, error},
+                {testing::StoreFault::otherOrganizationRow, expired},
+                {testing::StoreFault::insufficientPrivilege, expired},
+                {testing::StoreFault::jwtExpired, expired},
+                {testing::StoreFault::serializationFailure, expired},
+                {testing::StoreFault::invalidParameter, expired}}},
+              {{.name = "new password",
+                .method = "PUT",
+                .path = "/auth/v1/user",
+                .foreignReply = kit::Json{{"id", "u-x"}, {"email", "x@example.com"}},
+                .call = [&] { return reset.updateRecoveryPassword("new-secret-2"); }},
+               testing::passThroughFaults(testing::FaultOutcome::succeeds())}});
 }
 
 }  // namespace

@@ -260,5 +260,83 @@ TEST_F(CompaniesFixture, CallsRunTheFaultMatrix) {
                              "Billing profile organization does not match the requested organization.")}}));
 }
 
+// The operator's company calls the table above leaves out; the demo data's function answers every
+// refusal with its one text.
+TEST_F(CompaniesFixture, TheRemainingCallsRunTheFaultMatrix) {
+  const auto plain = testing::passThroughFaults(FaultOutcome::succeeds());
+  const OrganizationId sc1 = OrganizationId::require("sc-1");
+  const Json company = Json::array({companyRow("sc-x", "active", "2026-01-01T00:00:00Z")});
+  auto rpc = [](const char* name) { return std::string("/rest/v1/rpc/") + name; };
+  BillingProfileSave save{
+      .organizationId = OrganizationId::require("org-1"), .legalName = "Serwis", .countryCode = "PL"};
+  testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "one company",
+         .method = "GET",
+         .path = "/rest/v1/service_companies",
+         .foreignReply = company,
+         .call = [&] { return testing::discard(companies.getById(sc1)); }},
+        plain},
+       {{.name = "add company",
+         .method = "POST",
+         .path = rpc("create_service_company_as_platform_owner"),
+         .foreignReply = Json::array(),
+         .call = [&] { return companies.addCompany("a@b.pl", false, "Serwis", "1", "PL1"); }},
+        plain},
+       {{.name = "update company",
+         .method = "POST",
+         .path = rpc("update_service_company_as_platform_owner"),
+         .foreignReply = Json::array(),
+         .call = [&] { return companies.updateCompany(sc1, "a@b.pl", false, "Serwis", "1", "PL1"); }},
+        plain},
+       {{.name = "archive company",
+         .method = "POST",
+         .path = rpc("archive_service_company"),
+         .foreignReply = Json::array(),
+         .call = [&] { return companies.archiveCompany(sc1); }},
+        plain},
+       {{.name = "restore company",
+         .method = "POST",
+         .path = rpc("reactivate_service_company"),
+         .foreignReply = Json::array(),
+         .call = [&] { return companies.restoreCompany(sc1); }},
+        plain},
+       {{.name = "suspend company",
+         .method = "POST",
+         .path = rpc("suspend_service_company"),
+         .foreignReply = Json::array(),
+         .call = [&] { return companies.updateStatus(sc1, ServiceCompanyStatus::suspended); }},
+        plain},
+       {{.name = "activate company: its read",
+         .method = "GET",
+         .path = "/rest/v1/service_companies",
+         .foreignReply = company,
+         .call = [&] { return companies.updateStatus(sc1, ServiceCompanyStatus::active); }},
+        plain},
+       {{.name = "activate company: the call",
+         .method = "POST",
+         .path = rpc("reactivate_service_company"),
+         .foreignReply = Json::array(),
+         .call = [&] { return companies.updateStatus(sc1, ServiceCompanyStatus::active); }},
+        plain},
+       {{.name = "demo data",
+         .method = "POST",
+         .path = "/functions/v1/seed-demo-company-data",
+         .call = [&] { return testing::discard(companies.seedDemoData(sc1)); }},
+        testing::withOutcomes(testing::everyFault(FaultOutcome::throws<kit::StateError>(
+                                                      "Nie udało się utworzyć danych demonstracyjnych."),
+                                                  false),
+                              {{testing::StoreFault::timeout, FaultOutcome::passesUnchanged()}})},
+       {{.name = "save billing profile",
+         .method = "POST",
+         .path = rpc("upsert_organization_billing_profile_v2"),
+         .foreignReply = Json::array({profileRow("org-2")}),
+         .call = [&] { return testing::discard(profiles.saveForOrganization(save)); }},
+        testing::withOutcomes(
+            plain, {{testing::StoreFault::otherOrganizationRow,
+                     FaultOutcome::throws<kit::StateError>(
+                         "Billing profile organization does not match the requested organization.")}})}});
+}
+
 }  // namespace
 }  // namespace talvaris

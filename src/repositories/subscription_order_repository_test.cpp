@@ -160,5 +160,58 @@ TEST_F(PaymentsFixture, TheLedgerReadRunsTheFaultMatrix) {
             })}}));
 }
 
+// The payment commands through the gateway's command call (the proof and the refund through its
+// function): a failure that is no refusal is repeated once; a reply of the wrong shape is refused.
+TEST_F(PaymentsFixture, TheCommandsRunTheFaultMatrix) {
+  const SubscriptionOrder order = SubscriptionOrder::fromJson(orderObject(Json{{"commerce_revision", 5}}));
+  const auto command =
+      testing::withOutcomes(testing::passThroughFaults(testing::FaultOutcome::succeeds()),
+                            {{testing::StoreFault::timeout, testing::FaultOutcome::succeeds()},
+                             {testing::StoreFault::malformedJson, testing::FaultOutcome::succeeds()}});
+  const auto shaped = testing::withOutcomes(
+      command, {{testing::StoreFault::otherOrganizationRow, testing::FaultOutcome::formatError()}});
+  const std::string execute = "/rest/v1/rpc/execute_commerce_command";
+  testing::runStoreFaultMatrix(
+      world, {{{.name = "review",
+                .method = "POST",
+                .path = execute,
+                .foreignReply = Json::array(),
+                .call =
+                    [&] {
+                      rpcReply = Json(true);
+                      return testing::discard(payments.review("o-1", true, 5));
+                    }},
+               shaped},
+              {{.name = "reconcile",
+                .method = "POST",
+                .path = execute,
+                .foreignReply = Json::array(),
+                .call =
+                    [&] {
+                      rpcReply = Json{{"status", "paid"}};
+                      return testing::discard(payments.reconcile("o-1", 5));
+                    }},
+               shaped},
+              {{.name = "refund",
+                .method = "POST",
+                .path = "/functions/v1/commerce-financial-action",
+                .foreignReply = Json::array(),
+                .call = [&] { return payments.refund(order, "pay-1"); }},
+               command},
+              {{.name = "settings",
+                .method = "POST",
+                .path = execute,
+                .foreignReply = Json::array(),
+                .call = [&] { return payments.saveSettings("PL61 1090", "Bank", 2, 14, "Talvaris"); }},
+               command},
+              {{.name = "proof",
+                .method = "POST",
+                .path = "/functions/v1/commerce-financial-action",
+                .foreignReply = Json{{"url", "https://files.example/proofs/o-of-org-2.pdf"}},
+                .call = [&] { return testing::discard(payments.financialProof(order)); }},
+               testing::withOutcomes(
+                   command, {{testing::StoreFault::malformedJson, testing::FaultOutcome::formatError()}})}});
+}
+
 }  // namespace
 }  // namespace talvaris

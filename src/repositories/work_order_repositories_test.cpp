@@ -350,5 +350,54 @@ TEST_F(WorkOrdersFixture, CallsRunTheFaultMatrix) {
                                           {testing::StoreFault::invalidParameter, refused}}));
 }
 
+// The work-order reads and the report insert the tables above leave out. Work-order and report rows name
+// no organization: the callers match their customers.
+TEST_F(WorkOrdersFixture, TheRemainingCallsRunTheFaultMatrix) {
+  const auto passThrough = testing::passThroughFaults(FaultOutcome::succeeds());
+  const auto refused =
+      FaultOutcome::throws<kit::StateError>("Nie udało się pobrać zużycia części. Spróbuj ponownie.");
+  WorkOrderReport report;
+  report.workOrderId = "w-1";
+  report.summary = "Gotowe";
+  report.actionsPerformed = "Filtr";
+  testing::runStoreFaultMatrix(
+      world, {{{.name = "one work order",
+                .method = "GET",
+                .path = "/rest/v1/work_orders",
+                .foreignReply = Json::array({workOrderRow("w-x", "c-of-org-2", "2026-01-01T00:00:00Z")}),
+                .call = [&] { return testing::discard(orders.getById(WorkOrderId::require("w-1"))); }},
+               passThrough},
+              {{.name = "reports of work orders",
+                .method = "GET",
+                .path = "/rest/v1/work_order_reports",
+                .foreignReply = Json::array({reportRow("r-x", "w-x", "2026-01-01T00:00:00Z")}),
+                .call =
+                    [&] {
+                      return testing::discard(reports.getForWorkOrders(
+                          {WorkOrderId::require("w-1"), WorkOrderId::require("w-2")}));
+                    }},
+               passThrough},
+              {{.name = "add report",
+                .method = "POST",
+                .path = "/rest/v1/work_order_reports",
+                .foreignReply = Json::array({reportRow("r-x", "w-x", "2026-01-01T00:00:00Z")}),
+                .call = [&] { return reports.addReport(report); }},
+               passThrough},
+              {{.name = "usages of work orders",
+                .method = "POST",
+                .path = "/rest/v1/rpc/get_work_order_part_usages_for_organization",
+                .foreignReply = Json::array({usageRow("u-x", 1)}),
+                .call =
+                    [&] {
+                      return testing::discard(usages.getForWorkOrdersForOrganization(
+                          OrganizationId::require("org-1"), {WorkOrderId::require("w-1")}));
+                    }},
+               testing::withOutcomes(passThrough, {{testing::StoreFault::serverError, refused},
+                                                   {testing::StoreFault::insufficientPrivilege, refused},
+                                                   {testing::StoreFault::jwtExpired, refused},
+                                                   {testing::StoreFault::serializationFailure, refused},
+                                                   {testing::StoreFault::invalidParameter, refused}})}});
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -158,5 +158,16 @@ TEST_F(ScheduleFixture, RunsTheFaultMatrix) {
                                testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
+// The older form is asked only after a current reply without a zone; its entries name no organization.
+TEST_F(ScheduleFixture, TheOlderFormRunsTheFaultMatrix) {
+  reply = Json{{"timeZone", nullptr}};
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/get_organization_machine_service_work_order_schedule",
+                                .foreignReply = Json::array({scheduleEntry("w-9", "completed")}),
+                                .call = [&] { return testing::discard(week()); }},
+                               testing::passThroughFaults(FaultOutcome::succeeds()));
+}
+
 }  // namespace
 }  // namespace talvaris

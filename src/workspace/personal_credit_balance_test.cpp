@@ -9,10 +9,13 @@
 #include "kit/async/completer.h"
 #include "kit/async/helpers.h"
 #include "kit/async/manual_event_loop.h"
+#include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/state/provider_container.h"
+#include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
+#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {
@@ -137,6 +140,40 @@ TEST(PersonalCreditBalanceController, WithoutASignedInPersonEndsInTheSessionErro
   } catch (const kit::StateError& e) {
     EXPECT_STREQ(e.what(), "tool.unavailable.session");
   }
+}
+
+// The wallet read through the controller: every failure of the call or of the reading becomes the
+// balance's error, as it is; the wallet is the person's own.
+TEST(PersonalCreditBalanceController, TheWalletReadRunsTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  world.fake->onRpc("get_my_tool_wallet",
+                    [](const kit::Json&, const auto&) { return walletWith(kit::Json::array({credits(3)})); });
+  kit::ProviderContainer container(
+      {backendClientProvider.overrideWithValue(world.client),
+       currentUserProvider.overrideWithValue(std::optional<AppUser>(
+           AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true}))});
+  auto sub = container.listen(personalCreditBalanceProvider, [] {});
+  world.loop.runUntilIdle();
+  auto controller = container.read(personalCreditBalanceProvider.notifier());
+  // The refresh never fails; its outcome is the state it leaves.
+  const auto refreshed = [&]() -> kit::Future<void> {
+    kit::Completer<void> done;
+    controller->refresh().onComplete([&container, done](const kit::Future<void>&) {
+      const auto& state = container.read(personalCreditBalanceProvider);
+      if (state.hasError()) {
+        done.completeError(state.error());
+      } else {
+        done.complete();
+      }
+    });
+    return done.future();
+  };
+  testing::runStoreFaultMatrix(world,
+                               {.method = "POST",
+                                .path = "/rest/v1/rpc/get_my_tool_wallet",
+                                .foreignReply = walletWith(kit::Json::array({credits(9)})),
+                                .call = refreshed},
+                               testing::passThroughFaults(testing::FaultOutcome::succeeds()));
 }
 
 }  // namespace

@@ -128,6 +128,52 @@ TEST(SupabaseOrganizationFileBudgetStore, FaultMatrix) {
        {StoreFault::invalidParameter, failsWithCode<OrganizationFileBudgetFailure>("invalid")}});
 }
 
+// The writes map the matrix as their reads do: another organization's numbering is refused, and a budget
+// write that cannot be confirmed is unconfirmed.
+TEST(OrganizationStoreAdapters, TheWritesRunTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  SupabaseEntityNumberingStore numbering(world.client);
+  SupabaseOrganizationFileBudgetStore budget(world.client);
+  const auto unconfirmed = failsWithCode<OrganizationFileBudgetFailure>("unconfirmed");
+  testing::runStoreFaultMatrix(
+      world,
+      {
+          {{.name = "numbering save",
+            .method = "POST",
+            .path = "/rest/v1/rpc/set_my_entity_numbering",
+            .foreignReply = numberingReply("org-2"),
+            .call =
+                [&] {
+                  return testing::discard(numbering.save("org-1", "projects", {2, 6, true, "P-"}, "req-1"));
+                }},
+           testing::withOutcomes(
+               testing::passThroughFaults(FaultOutcome::formatError()),
+               {{StoreFault::serverError, failsWithCode<NumberingFailure>("error")},
+                {StoreFault::insufficientPrivilege, failsWithCode<NumberingFailure>("denied")},
+                {StoreFault::jwtExpired, failsWithCode<NumberingFailure>("error")},
+                {StoreFault::serializationFailure, failsWithCode<NumberingFailure>("conflict")},
+                {StoreFault::invalidParameter, failsWithCode<NumberingFailure>("invalid")}})},
+          {{.name = "file budget write",
+            .method = "POST",
+            .path = "/rest/v1/rpc/set_organization_file_budget",
+            .foreignReply =
+                Json{{"status", "exhausted"}, {"retainedBytes", 1}, {"revision", 1}, {"limitBytes", 2}},
+            .call =
+                [&] {
+                  return testing::discard(budget.setBudgetAdmin(
+                      OrganizationFileBudgetWrite{"org-1", 2000, 3, "req-1", "more space"}));
+                }},
+           {{StoreFault::timeout, unconfirmed},
+            {StoreFault::serverError, unconfirmed},
+            {StoreFault::malformedJson, unconfirmed},
+            {StoreFault::otherOrganizationRow, unconfirmed},  // an inconsistent budget
+            {StoreFault::insufficientPrivilege, failsWithCode<OrganizationFileBudgetFailure>("denied")},
+            {StoreFault::jwtExpired, failsWithCode<OrganizationFileBudgetFailure>("denied")},
+            {StoreFault::serializationFailure, failsWithCode<OrganizationFileBudgetFailure>("conflict")},
+            {StoreFault::invalidParameter, failsWithCode<OrganizationFileBudgetFailure>("invalid")}}},
+      });
+}
+
 TEST(CustomerPartyCandidateReply, ChecksTheShape) {
   std::vector<Json> thirty(30, Json::object());
   EXPECT_EQ(customerPartyCandidateItems(Json::array(std::vector<Json>(thirty))).size(), 30u);

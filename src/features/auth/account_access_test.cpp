@@ -1,5 +1,5 @@
 // Google sign-in's availability check and start, and the registration submitter, against the fake
-// backend through the real backend client.
+// backend through the real backend client, each under the store fault matrix.
 #include <gtest/gtest.h>
 
 #include "kit/async/manual_event_loop.h"
@@ -10,9 +10,12 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/http/testing/fake_client.h"
 #include "kit/os/testing/fake_url_launcher.h"
+#include "kit/state/provider_container.h"
+#include "src/core/backend_client_provider.h"
 #include "src/features/auth/account_registration.h"
 #include "src/features/auth/google_auth_strings.h"
 #include "src/features/auth/google_oauth.h"
+#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {
@@ -187,6 +190,62 @@ TEST(AccountRegistration, SubmitNeverThrows) {
   EXPECT_EQ(world.run(recording.submit({.email = "a@b.c", .password = "12345678", .uiLanguage = "fr"})),
             AccountRegistrationOutcome(AccountRegistrationAccepted{}));
   EXPECT_EQ(language, "en");
+}
+
+// Every failure of the settings read means "not offered now"; the sign-up turns each into one of its
+// three messages, a refusal by its code.
+TEST(AccountAccess, TheSettingsReadAndTheSignUpRunTheFaultMatrix) {
+  using testing::FaultOutcome;
+  using testing::StoreFault;
+  testing::StoreTestWorld world;
+  auto launcher = std::make_shared<kit::testing::FakeUrlLauncher>();
+  SupabaseGoogleOAuthGateway google(world.client, world.fake, launcher, "app.talvaris.test");
+  kit::ProviderContainer container({backendClientProvider.overrideWithValue(world.client)});
+  const std::shared_ptr<const AccountRegistrationSubmitter> registration =
+      container.read(accountRegistrationSubmitterProvider);
+  auto availabilityName = [](GoogleOAuthAvailability a) {
+    return a == GoogleOAuthAvailability::enabled ? std::string("enabled") : std::string("unavailable");
+  };
+  auto startName = [](GoogleOAuthStart s) { return std::string(googleOAuthStartKey(s)); };
+  auto registrationText = [](const AccountRegistrationOutcome& outcome) {
+    const auto* failure = std::get_if<AccountRegistrationTechnicalFailure>(&outcome);
+    return failure ? failure->message : std::string("accepted");
+  };
+  const auto sendFailure = FaultOutcome::answers(kRegistrationSendFailure);
+  testing::runStoreFaultMatrix(
+      world, {
+                 {{.name = "google availability",
+                   .method = "GET",
+                   .path = "/auth/v1/settings",
+                   .call = [&] { return testing::answered(google.availability(), availabilityName); }},
+                  testing::everyFault(FaultOutcome::answers("unavailable"), false)},
+                 {{.name = "google start",
+                   .method = "GET",
+                   .path = "/auth/v1/settings",
+                   .call =
+                       [&] {
+                         return testing::answered(
+                             google.start([] { return true; }, "https://app.talvaris.test/login"), startName);
+                       }},
+                  testing::everyFault(FaultOutcome::answers("unavailable"), false)},
+                 {{.name = "sign-up",
+                   .method = "POST",
+                   .path = "/auth/v1/signup",
+                   .call =
+                       [&] {
+                         return testing::answered(
+                             registration->submit({.email = "nowa@example.com", .password = "long-enough-1"}),
+                             registrationText);
+                       }},
+                  {{StoreFault::timeout, sendFailure},
+                   {StoreFault::serverError, sendFailure},
+                   {StoreFault::malformedJson, sendFailure},
+                   {StoreFault::insufficientPrivilege, sendFailure},
+                   {StoreFault::jwtExpired, sendFailure},
+                   {StoreFault::serializationFailure, FaultOutcome::answers(kRegistrationTooManyAttempts)},
+                   {StoreFault::invalidParameter, FaultOutcome::answers(kRegistrationCreationFailure)}}},
+             });
+  EXPECT_TRUE(launcher->launched().empty());
 }
 
 }  // namespace

@@ -25,13 +25,16 @@ kit::Json materialParams(const std::string& material) {
       .build();
 }
 
-// Refusals of the REST layer and unreadable replies are the service's failure.
+// Refusals of the REST layer and unreadable replies (a body that is not JSON included) are the service's
+// failure.
 kit::Future<kit::Json> acceptanceCall(std::shared_ptr<kit::backend::Client> client, std::string name,
                                       std::string material) {
   try {
     kit::Json params = materialParams(material);
     co_return co_await client->rpc(std::move(name), std::move(params));
   } catch (const kit::backend::BackendError&) {
+    throw AccessInvitationLookupFailure(AccessInvitationFailureReason::service);
+  } catch (const kit::FormatError&) {
     throw AccessInvitationLookupFailure(AccessInvitationFailureReason::service);
   }
 }

@@ -303,7 +303,23 @@ WidgetPtr WorkOrderReportSection::build(kit::ui::BuildContext& context, kit::ui:
     }
   }
   WidgetPtr body;
-  if (report == nullptr && workOrder.status == WorkOrderStatus::cancelled) {
+  std::shared_ptr<WorkOrderReportController> reportsNow =
+      ref.read(workOrderReportControllerProvider.notifier());
+  if (report == nullptr && reportsNow->loadFailed()) {
+    // Whether this order has a report is unknown: no completion is offered until a read succeeds.
+    std::weak_ptr<WorkOrderReportController> weak = reportsNow;
+    body = reportColumn(
+        {make<kit::ui::Text>(std::string(s.text("woReportLoadFailed"))), kit::ui::SizedBox::ofHeight(8),
+         make<kit::ui::Align>(make<material::TextButton>(
+                                  std::string(s.text("dashboardRetry")),
+                                  material::ButtonOptions{.onPressed =
+                                                              [weak] {
+                                                                if (auto c = weak.lock())
+                                                                  kit::spawn(c->loadReports());
+                                                              },
+                                                          .semanticsIdentifier = "work-order-report-retry"}),
+                              kit::ui::Alignment::centerLeft())});
+  } else if (report == nullptr && workOrder.status == WorkOrderStatus::cancelled) {
     body = kit::ui::keyed<kit::ui::Text>(kit::ui::Key("work-order-report-cancelled"),
                                          std::string(s.text("ui62f436ec6215")));
   } else if (report == nullptr) {

@@ -1,7 +1,7 @@
 // The work-order sections headless over the demo backend: parts used with their fallbacks and total, the
-// completion report's three states and its dialog (field rules, a refusal shown in a snack bar with the
-// dialog kept open), the cost summary with both its amounts and its retry, and the schedule's header and
-// day cards with and without a time zone.
+// completion report's states (with a failed read and its retry) and its dialog (field rules, a refusal
+// shown in a snack bar with the dialog kept open), the cost summary with both its amounts and its retry,
+// and the schedule's header and day cards with and without a time zone.
 #include <gtest/gtest.h>
 
 #include "kit/backend/testing/fake_backend.h"
@@ -107,6 +107,31 @@ TEST(WorkOrderReportScreen, ShowsTheReportTheCancelledTextOrTheCompletion) {
     return make<WorkOrderReportSection>(testing::demoSectionsOrder("w-open", WorkOrderStatus::inProgress));
   });
   EXPECT_TRUE(open.shows("Complete work order and add report"));
+}
+
+// A failed read of the reports says so with a retry: no order offers its completion until a read succeeds,
+// and the retry shows what the read found (the report, or the completion for an order without one).
+TEST(WorkOrderReportScreen, AFailedReadShowsTheFailureWithARetry) {
+  struct Case {
+    const char* id;
+    WorkOrderStatus status;
+    const char* shownAfterRetry;
+  };
+  for (const Case& c :
+       {Case{"w-done", WorkOrderStatus::completed, "Wymieniono filtr powietrza i olej sprężarki"},
+        Case{"w-open", WorkOrderStatus::inProgress, "Complete work order and add report"}}) {
+    SCOPED_TRACE(c.id);
+    SectionsApp app([&c] { return make<WorkOrderReportSection>(testing::demoSectionsOrder(c.id, c.status)); },
+                    [](SectionsApp& app) {
+                      app.backend->inject("GET", "/rest/v1/work_order_reports",
+                                          kit::backend::testing::InjectedFailure::httpStatus(503));
+                    });
+    EXPECT_TRUE(app.shows("The completion report could not be loaded."));
+    EXPECT_FALSE(app.tester.exists(find::semanticsId("work-order-report-complete")));
+    app.tapSemantics("work-order-report-retry");
+    EXPECT_TRUE(app.shows(c.shownAfterRetry));
+    EXPECT_FALSE(app.shows("The completion report could not be loaded."));
+  }
 }
 
 TEST(WorkOrderReportScreen, TheFieldRulesAcceptWholeMinutesAndDecimalCommas) {

@@ -98,8 +98,9 @@ TEST(WorkOrdersCustomerContribution, RoutesEncodeTheIdAndLabelsKnowTheStatuses) 
 // The language above the app, for the tests that switch it.
 const kit::StateProvider<std::string> screensLanguageProvider([](kit::Ref&) { return std::string("pl"); });
 
-// The page fetch sends the card's customer and cursor and passes every backend fault on unchanged; the
-// card's records section reads the reply (and refuses another organization's).
+// The page fetch sends the card's customer and cursor and passes every backend fault on unchanged. It reads
+// no page: the card's records section does, and refuses another organization's (the card bindings' test
+// runs that case through the section's reading).
 TEST(WorkOrdersCustomerContribution, TheRecordsFetchRunsTheFaultMatrix) {
   testing::StoreTestWorld world;
   const WorkOrdersCustomerRecordsSpec& spec = workOrdersCustomerContribution().records;
@@ -117,12 +118,11 @@ TEST(WorkOrdersCustomerContribution, TheRecordsFetchRunsTheFaultMatrix) {
       world,
       {.method = "POST",
        .path = "/rest/v1/rpc/get_machine_work_orders_customer_records",
-       .foreignReply = Json{{"schemaVersion", 1}, {"organizationId", "org-2"}, {"records", Json::array()}},
        .call =
            [&] {
              return testing::discard(spec.fetch(world.client, {"org-1", "c-1"}, std::nullopt));
            }},
-      testing::passThroughFaults(testing::FaultOutcome::succeeds()));
+      testing::passThroughFaultsWithoutRows());
 }
 
 struct ScreensWorld : testing::WorkOrdersWorld {

@@ -11,15 +11,15 @@ namespace talvaris {
 // The stored texts equal the names.
 enum class DeviceStatus { active, inactive, service, broken, retired };
 
-// The fields Device::copyWith may change. customerId and locationId: absent keeps the current value, an
-// explicit none clears it; the texts: absent keeps.
+// The fields Device::copyWith may change. customerId, locationId and inventoryNumber: absent keeps the
+// current value, an explicit none clears it; the required texts: absent keeps.
 struct DeviceChanges {
   std::optional<std::optional<std::string>> customerId{};
   std::optional<std::optional<std::string>> locationId{};
   std::optional<std::string> manufacturer{};
   std::optional<std::string> model{};
   std::optional<std::string> serialNumber{};
-  std::optional<std::string> inventoryNumber{};
+  std::optional<std::optional<std::string>> inventoryNumber{};
 };
 
 struct Device {

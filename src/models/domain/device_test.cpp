@@ -1,4 +1,5 @@
-// Device::copyWith: given values replace, an explicit none clears the customer or location, the rest stays.
+// Device::copyWith: given values replace, an explicit none clears the customer, location or inventory
+// number, the rest stays.
 #include "src/models/domain/device.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,11 @@ TEST(DeviceCopyWith, ExplicitNoneClearsAndAbsentKeeps) {
       {.customerId = std::optional<std::string>(), .locationId = std::optional<std::string>()});
   EXPECT_FALSE(cleared.customerId.has_value());
   EXPECT_FALSE(cleared.locationId.has_value());
+  EXPECT_EQ(cleared.inventoryNumber, "INV-1");
+  const Device withoutNumber = device.copyWith({.inventoryNumber = std::optional<std::string>()});
+  EXPECT_FALSE(withoutNumber.inventoryNumber.has_value());
+  EXPECT_EQ(device.copyWith({.inventoryNumber = std::optional<std::string>("INV-2")}).inventoryNumber,
+            "INV-2");
   const Device kept = device.copyWith({.model = "GA 37"});
   EXPECT_EQ(kept.customerId, "c-1");
   EXPECT_EQ(kept.locationId, "l-1");

@@ -1,6 +1,6 @@
 // One portal device's details over the portal calls of a fake backend: who may read at all, which modules
 // gate what is read (an optional module off means its call is never made), a device the customer does
-// not have, and a failed read.
+// not have (none, another customer's, another than asked), and a failed read.
 #include "src/modules/customer_portal/customer_portal_device_details.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +33,11 @@ struct DeviceDetailsWorld : DeviceDetailsKnobs {
     denied = std::move(off);
     world.backend->onRpc("get_customer_portal_device", [this](const Json& params, const auto&) {
       calls.push_back("device");
-      if (params.at("device_id_input").asString() != "d-1") return Json::array({});
-      return Json::array({Json{{"id", "d-1"},
-                               {"customer_id", "c-1"},
+      const std::string asked(params.at("device_id_input").asString());
+      if (asked != "d-1" && asked != "d-of-c-2" && asked != "d-2") return Json::array({});
+      // "d-of-c-2" answers with another customer's device, "d-2" with the device d-1.
+      return Json::array({Json{{"id", asked == "d-of-c-2" ? "d-of-c-2" : "d-1"},
+                               {"customer_id", asked == "d-of-c-2" ? "c-2" : "c-1"},
                                {"location_id", "l-1"},
                                {"manufacturer", "Viessmann"},
                                {"model", "Vitodens"},
@@ -123,6 +125,22 @@ TEST(CustomerPortalDeviceDetails, ReadsOnlyWhatTheContextAndModulesAllow) {
        "c-1",
        {},
        "d-9",
+       DetailsStatus::notFound,
+       {"device"},
+       {"history"}},
+      {"another customer's device",
+       "customer",
+       "c-1",
+       {},
+       "d-of-c-2",
+       DetailsStatus::notFound,
+       {"device"},
+       {"history"}},
+      {"another device than asked",
+       "customer",
+       "c-1",
+       {},
+       "d-2",
        DetailsStatus::notFound,
        {"device"},
        {"history"}},

@@ -336,5 +336,56 @@ TEST_F(PortalLoaderFixture, ReadsInOrderAndDropsForeignRecords) {
   EXPECT_TRUE(calls.empty());
 }
 
+// The load through the matrix: a refusal ends it (42501 and PGRST301 as the portal's denial), a customer of
+// another organization leaves the data without a customer, and another customer's device is dropped.
+TEST_F(PortalLoaderFixture, TheLoadRunsTheFaultMatrix) {
+  answer("get_customer_portal_customer", customer("org-1"));
+  answer("get_customer_portal_devices", kit::Json::array({device("d-1", "c-1")}));
+  answer("get_customer_portal_locations", kit::Json::array({}));
+  answer("get_customer_portal_maintenance_schedule", kit::Json::array({}));
+  const auto loadedAs = [](const CustomerPortalData& data) {
+    std::string text = data.customer ? "customer" : "no customer";
+    for (const Device& d : data.devices) text += " " + d.id;
+    return text;
+  };
+  const auto load = [&] {
+    return testing::answered(loader.load({.customerId = "c-1",
+                                          .organizationId = "org-1",
+                                          .includeDevices = true,
+                                          .includeLocations = true,
+                                          .includeMaintenance = true}),
+                             loadedAs);
+  };
+  const auto denied = testing::FaultOutcome::matches([](std::exception_ptr error, testing::StoreFault) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const CustomerPortalReadDeniedException&) {
+      return ::testing::AssertionSuccess();
+    } catch (...) {
+      return ::testing::AssertionFailure() << "not the portal's denial";
+    }
+  });
+  const auto faults = [&](const char* foreignAnswer) {
+    return testing::withOutcomes(
+        testing::passThroughFaults(testing::FaultOutcome::answers(foreignAnswer)),
+        {{testing::StoreFault::insufficientPrivilege, denied}, {testing::StoreFault::jwtExpired, denied}});
+  };
+  testing::runStoreFaultMatrix(
+      world, {
+                 {{.name = "customer",
+                   .method = "POST",
+                   .path = "/rest/v1/rpc/get_customer_portal_customer",
+                   .foreignReply = customer("org-2"),
+                   .call = load},
+                  faults("no customer d-1")},
+                 {{.name = "devices",
+                   .method = "POST",
+                   .path = "/rest/v1/rpc/get_customer_portal_devices",
+                   .foreignReply = kit::Json::array({device("d-1", "c-1"), device("d-2", "c-2")}),
+                   .call = load},
+                  faults("customer d-1")},
+             });
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -287,6 +287,24 @@ TEST(CustomerServiceRequestDeviceReferenceSource, AnswersTheCustomersDevicesOrAF
   }
 }
 
+// The form's device list: any failure, and a device of another customer, is the list's failure state.
+TEST(CustomerServiceRequestDeviceReferenceSource, RunsTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  SupabaseCustomerServiceRequestDeviceReferenceSource source(world.client,
+                                                             std::make_shared<PortalDevicesAccess>());
+  const auto stateOf = [](const CustomerServiceRequestDeviceReferenceData& data) {
+    return data.state() == ServiceRequestReferenceDataState::failure ? std::string("failure")
+                                                                     : std::string("loaded or not granted");
+  };
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/devices",
+       .foreignReply = Json::array({portalDeviceRow("d-1", "S-1", "c-2")}),
+       .call = [&] { return testing::answered(source.getForCustomer(kPortalOrg, "c-1"), stateOf); }},
+      testing::everyFault(testing::FaultOutcome::answers("failure")));
+}
+
 TEST(PortalCustomerFingerprint, OnlyACustomerWithACustomerId) {
   auto context = [](const std::string& role, std::optional<std::string> customer) {
     PlatformIdentity identity{ProfileId::require("p1"), "A", "B", "a@b.c", {}};

@@ -43,7 +43,7 @@ const char* locationPhaseName(CustomerLocationLoadPhase phase) {
 }  // namespace
 
 CustomerLocationsReloadFailed::CustomerLocationsReloadFailed(std::exception_ptr cause)
-    : kit::StateError("Nie udało się odświeżyć lokalizacji."), cause_(std::move(cause)) {}
+    : StoredWriteReloadFailed("Nie udało się odświeżyć lokalizacji.", std::move(cause)) {}
 
 std::string CustomerLocationLoadState::toString() const {
   return std::string("CustomerLocationLoadState(CustomerLocationLoadPhase.") + locationPhaseName(phase) + ")";

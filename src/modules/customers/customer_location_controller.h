@@ -19,6 +19,7 @@
 #include "kit/state/provider.h"
 #include "src/models/domain/customer_location.h"
 #include "src/platform/active_organization_context_fingerprint.h"
+#include "src/platform/stored_write_reload_failed.h"
 
 namespace talvaris {
 
@@ -27,13 +28,9 @@ class CustomerLocationStore;
 class LocationUsageGuard;
 
 // A change that was stored, after which the list could not be read again (the list shows its failure).
-class CustomerLocationsReloadFailed : public kit::StateError {
+class CustomerLocationsReloadFailed : public StoredWriteReloadFailed {
  public:
   explicit CustomerLocationsReloadFailed(std::exception_ptr cause);
-  const std::exception_ptr& cause() const { return cause_; }
-
- private:
-  std::exception_ptr cause_;
 };
 
 enum class CustomerLocationLoadPhase { idle, loading, ready, empty, failure };

@@ -6,9 +6,12 @@
 #include <limits>
 
 #include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
+#include "kit/state/provider_container.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/device_analytics/customer_analytics_section.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
@@ -18,6 +21,7 @@
 #include "src/platform/dashboard_contribution.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/talvaris_module.h"
+#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
 
@@ -100,6 +104,46 @@ TEST(DeviceAnalyticsModule, TheTileReadsItsRpcAndChecksTheReply) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].first, "get_device_analytics_dashboard_metric_v1");
   EXPECT_EQ(calls[0].second, (kit::Json{{"organization_id_input", "org-1"}}));
+}
+
+// A page of the source as the page provider reads it.
+kit::Future<void> readAnalyticsPage(CustomerAnalyticsSource source) {
+  const kit::Json reply = co_await source("org-1", "c-1", std::nullopt);
+  (void)parseCustomerAnalyticsPage(reply, pageKey());
+}
+
+// The customer's page and the tile refuse another organization's answer; every backend fault passes on.
+TEST(DeviceAnalyticsModule, TheBackendCallsRunTheFaultMatrix) {
+  testing::StoreTestWorld world;
+  kit::ProviderContainer container({backendClientProvider.overrideWithValue(world.client)});
+  const CustomerAnalyticsSource source = container.read(customerAnalyticsSourceProvider);
+  const DashboardMetricRpc rpc = [client = world.client](const std::string& function, kit::Json params) {
+    return client->rpc(function, std::move(params));
+  };
+  const kit::Json otherTile{{"schemaVersion", 1},     {"metricId", "device_analytics.recorded_repairs"},
+                            {"definitionVersion", 1}, {"organizationId", "org-2"},
+                            {"unit", "count"},        {"scope", "snapshot"},
+                            {"period", nullptr},      {"asOf", "2026-12-17T08:00:00Z"},
+                            {"status", "ready"},      {"count", 12}};
+  testing::runStoreFaultMatrix(
+      world, {
+                 {{.name = "customer page",
+                   .method = "POST",
+                   .path = "/rest/v1/rpc/get_customer_device_analytics_page",
+                   .foreignReply = replaced(analyticsPage({analyticsRow("d-1")}), "organizationId", "org-2"),
+                   .call = [&] { return readAnalyticsPage(source); }},
+                  testing::passThroughFaults(testing::FaultOutcome::formatError())},
+                 {{.name = "tile",
+                   .method = "POST",
+                   .path = "/rest/v1/rpc/get_device_analytics_dashboard_metric_v1",
+                   .foreignReply = otherTile,
+                   .call =
+                       [&] {
+                         return testing::discard(
+                             deviceAnalyticsDashboardContribution()->read("org-1", std::nullopt, rpc));
+                       }},
+                  testing::passThroughFaults(testing::FaultOutcome::formatError())},
+             });
 }
 
 TEST(CustomerAnalyticsPage, ReadsRowsInOrderWithTheirValues) {

@@ -319,7 +319,8 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
   if (failure) {
     if (current()) {
       clearToPhase(DeviceLoadPhase::failure);
-      std::rethrow_exception(failure);
+      // The write stands: callers must not offer it again as failed.
+      throw StoredWriteReloadFailed("Nie udało się odświeżyć urządzeń.", failure);
     }
   }
   (void)overtaken;

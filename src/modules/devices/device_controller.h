@@ -24,6 +24,7 @@
 #include "src/modules/devices/device_reference_data.h"
 #include "src/modules/devices/organization_device_store.h"
 #include "src/platform/active_organization_context_fingerprint.h"
+#include "src/platform/stored_write_reload_failed.h"
 
 namespace talvaris {
 
@@ -96,6 +97,8 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
   // The active devices' distinct manufacturers, sorted by code units.
   kit::Future<std::vector<std::string>> getManufacturers();
 
+  // A write whose list reload then fails raises StoredWriteReloadFailed: the write is stored and the list
+  // shows its failure.
   kit::Future<void> addDevice(NewDevice device);
   kit::Future<void> updateDevice(Device device);
   kit::Future<DeviceArchiveOutcome> archiveDevice(std::string deviceId);

@@ -227,6 +227,40 @@ TEST(DeviceController, ArchiveAndRestoreOutcomes) {
   }
 }
 
+// A write that was stored but whose list reload failed says so apart from a failed write: the list shows
+// its failure and the caller must not offer the write again.
+TEST(DeviceController, AWriteWhoseReloadFailsIsReportedAsStored) {
+  struct Case {
+    const char* name;
+    std::function<kit::Future<void>(DeviceController&)> write;
+    const char* stored;
+  };
+  const std::vector<Case> cases = {
+      {"add",
+       [](DeviceController& c) {
+         return c.addDevice({.manufacturer = "Buderus", .model = "GB", .serialNumber = "1"});
+       },
+       "add:Buderus"},
+      {"update", [](DeviceController& c) { return c.updateDevice(makeDevice("d-2", "Bosch")); },
+       "update:d-2"},
+      {"archive", [](DeviceController& c) { return testing::discard(c.archiveDevice("d-2")); },
+       "archive:d-2"},
+      {"restore", [](DeviceController& c) { return c.restoreDevice("d-9"); }, "restore:d-9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevicesWorld world;
+    world.store->failList = std::make_exception_ptr(kit::StateError("list unavailable"));
+    auto written = c.write(*world.controller());
+    world.loop.runUntilIdle();
+    ASSERT_TRUE(written.isReady());
+    ASSERT_TRUE(written.hasError());
+    EXPECT_THROW(std::rethrow_exception(written.error()), StoredWriteReloadFailed);
+    EXPECT_EQ(std::count(world.store->calls.begin(), world.store->calls.end(), c.stored), 1);
+    EXPECT_EQ(world.phase(), DeviceLoadPhase::failure);
+  }
+}
+
 TEST(DeviceController, AContextChangeDuringAnArchiveSupersedesItAndLoadsTheNewOrganization) {
   DevicesWorld world;
   auto revision =

@@ -334,6 +334,8 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     try {
       kit::Future<void> write = startWrite(customer, location, manufacturer, model, serial, inventory);
       co_await std::move(write);
+    } catch (const StoredWriteReloadFailed&) {
+      outcome = Outcome::saved;  // stored; the list shows that it could not be read again
     } catch (const DeviceMutationSupersededException&) {
       outcome = Outcome::quiet;
     } catch (const DeviceMutationBusyException&) {

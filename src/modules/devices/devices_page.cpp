@@ -138,6 +138,8 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
       } else {
         outcome = co_await controller()->archiveDevice(device.id);
       }
+    } catch (const StoredWriteReloadFailed&) {
+      quiet = true;  // archived or restored; the list shows that it could not be read again
     } catch (const DeviceMutationSupersededException&) {
       quiet = true;
     } catch (const DeviceMutationBusyException&) {

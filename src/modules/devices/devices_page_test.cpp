@@ -205,6 +205,32 @@ TEST(DevicesPage, ArchivingAsksOnceAndShowsTheBlockers) {
   EXPECT_TRUE(app.shows("Bosch"));
 }
 
+// An archive or restore that was stored but whose list could not be read again shows the list's failure,
+// not a failed operation.
+TEST(DevicesPage, AnArchiveWhoseReloadFailsShowsTheListFailureOnly) {
+  for (bool restore : {false, true}) {
+    SCOPED_TRACE(restore ? "restore" : "archive");
+    PageApp app;
+    if (restore) {
+      app.tester.tap(segment("Archive"));
+      app.tester.pumpAndSettle();
+    }
+    app.store->failList = std::make_exception_ptr(kit::StateError("list unavailable"));
+    app.tester.tap(nthOf(app.tester, find::icon(restore ? "unarchive" : "archive"), 0));
+    app.tester.pumpAndSettle();
+    app.tester.tap(find::byKey(kit::ui::Key("device_archive_confirm_button")));
+    app.tester.pumpAndSettle();
+    EXPECT_EQ(std::count_if(app.store->calls.begin(), app.store->calls.end(),
+                            [restore](const std::string& c) {
+                              return c.starts_with(restore ? "restore:" : "archive:");
+                            }),
+              1);
+    EXPECT_FALSE(app.shows("Could not archive the device. Please try again."));
+    EXPECT_FALSE(app.shows("Could not complete the device operation."));
+    EXPECT_TRUE(app.shows("Could not load devices."));
+  }
+}
+
 TEST(DevicesPage, AContextChangeClosesTheConfirmationWithoutAWrite) {
   PageApp app;
   app.tester.tap(nthOf(app.tester, find::icon("archive"), 0));
@@ -353,6 +379,52 @@ TEST(DeviceFormDialog, AConflictBlocksSavingUntilTheReloadGivesTheNewVersion) {
   ASSERT_EQ(app.store->updates.size(), 2u);
   EXPECT_EQ(app.store->updates[1].updatedAt, kit::parseIso8601("2026-03-01T08:00:00.250000+00:00"));
   EXPECT_EQ(result.value(), std::optional<bool>(true));
+}
+
+// A save that was stored but whose list reload failed closes as saved: a second press would store it
+// again.
+TEST(DeviceFormDialog, ASaveWhoseListReloadFailsClosesAsSaved) {
+  for (bool editing : {false, true}) {
+    SCOPED_TRACE(editing ? "edit" : "add");
+    FormApp app;
+    auto result = editing ? app.open(app.store->active["org-1"][1]) : app.open();
+    app.fill("Manufacturer", "Buderus");
+    app.fill("Model", "GB192i");
+    app.fill("Serial number", "77");
+    app.store->failList = std::make_exception_ptr(kit::StateError("list unavailable"));
+    app.tester.tap(find::semanticsId("device_form_save"));
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(result.isReady());
+    EXPECT_EQ(result.value(), std::optional<bool>(true));
+    EXPECT_FALSE(app.shows("Could not save the device. Check the data and try again."));
+    EXPECT_EQ(app.store->added.size() + app.store->updates.size(), 1u);
+  }
+}
+
+// What the inventory number field holds is what is saved: a cleared field clears the stored number.
+TEST(DeviceFormDialog, TheInventoryNumberIsSavedAsTyped) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::optional<std::string> saved;
+  };
+  const std::vector<Case> cases = {
+      {"cleared", "", std::nullopt},
+      {"only blanks", "   ", std::nullopt},
+      {"changed", " INV-8 ", "INV-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FormApp app;
+    app.store->active["org-1"][1].inventoryNumber = "INV-7";
+    auto result = app.open(app.store->active["org-1"][1]);
+    app.fill("Inventory number", c.typed);
+    app.tester.tap(find::semanticsId("device_form_save"));
+    app.tester.pumpAndSettle();
+    ASSERT_EQ(app.store->updates.size(), 1u);
+    EXPECT_EQ(app.store->updates[0].inventoryNumber, c.saved);
+    EXPECT_EQ(result.value(), std::optional<bool>(true));
+  }
 }
 
 TEST(DeviceFormDialog, AnotherOrganizationTurnsItIntoTheNoticeAndTheGuardClosesIt) {

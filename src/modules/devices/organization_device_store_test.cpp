@@ -290,5 +290,28 @@ TEST(DeviceStoreCalls, RunThroughTheStoreFaultMatrix) {
       deviceStoreFaults(stateError));
 }
 
+// The add and the restore: a restore answering another device's id is refused like any failure.
+TEST(DeviceStoreCalls, TheAddAndTheRestoreRunTheFaultMatrix) {
+  using testing::FaultOutcome;
+  DeviceStoreWorld world;
+  const FaultOutcome stateError = FaultOutcome::throws<kit::StateError>(kStoreFailure);
+  testing::runStoreFaultMatrix(
+      world, {
+                 {{.name = "add",
+                   .method = "POST",
+                   .path = "/rest/v1/rpc/create_device_for_organization",
+                   .foreignReply = Json(kDeviceUuid),
+                   .call = [&] { return world.store.addForOrganization(world.org, world.device()); }},
+                  deviceStoreFaults(stateError)},
+                 {{.name = "restore",
+                   .method = "POST",
+                   .path = "/rest/v1/rpc/restore_device_for_organization",
+                   .foreignReply = Json("11111111-2222-3333-4444-555555555555"),
+                   .call = [&] { return world.store.restoreForOrganization(world.id, world.org); }},
+                  testing::withOutcomes(deviceStoreFaults(stateError),
+                                        {{testing::StoreFault::otherOrganizationRow, stateError}})},
+             });
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -61,7 +61,7 @@ kit::Future<void> WorkOrderReportController::loadReports() {
   if (!mounted()) co_return;
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
   if (!workOrderWorkspaceFingerprint(snapshot)) {
-    setState({});
+    publish({}, false);
     co_return;
   }
   co_await loadForSnapshot(snapshot);
@@ -91,7 +91,7 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
     allowed = canPerform(*fingerprint, kWorkOrdersViewCapability);
   }
   if (!allowed) {
-    if (isCurrentLoad(load, snapshot)) setState({});
+    if (isCurrentLoad(load, snapshot)) publish({}, false);
     co_return;
   }
   if (!isCurrentLoad(load, snapshot)) co_return;
@@ -109,9 +109,10 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
     std::stable_sort(reports.begin(), reports.end(), [](const WorkOrderReport& a, const WorkOrderReport& b) {
       return a.createdAt > b.createdAt;
     });
-    setState(std::move(reports));
+    publish(std::move(reports), false);
   } catch (...) {
-    if (isCurrentLoad(load, snapshot)) setState({});
+    // Not an empty list: a reported order must not offer its completion again.
+    if (isCurrentLoad(load, snapshot)) publish({}, true);
   }
 }
 
@@ -188,8 +189,15 @@ bool WorkOrderReportController::canPerform(const ActiveOrganizationContextFinger
 void WorkOrderReportController::onSnapshot(const ActiveOrganizationContextSnapshot& snapshot) {
   if (!mounted()) return;
   ++loadGeneration_;
-  setState({});
+  publish({}, false);
   if (workOrderWorkspaceFingerprint(snapshot)) kit::spawn(loadForSnapshot(snapshot));
+}
+
+// Every publish notifies (the reports have no ==), so a changed failure flag with the same empty list
+// still rebuilds its readers.
+void WorkOrderReportController::publish(std::vector<WorkOrderReport> reports, bool failed) {
+  loadFailed_ = failed;
+  setState(std::move(reports));
 }
 
 const kit::NotifierProvider<WorkOrderReportController> workOrderReportControllerProvider =

@@ -44,8 +44,11 @@ class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrd
 
   std::vector<WorkOrderReport> build() override;
 
-  // Loads for the current snapshot, or empties the list without a workspace. Never fails.
+  // Loads for the current snapshot, or empties the list without a workspace. Never fails: a failed read
+  // publishes the empty list with loadFailed() set.
   kit::Future<void> loadReports();
+  // The last load failed (the list is empty then, and says nothing about which orders have a report).
+  bool loadFailed() const { return loadFailed_; }
   kit::Future<void> initialLoad() const { return initialLoad_; }
   // The checks, the insert, the reload of the reports and of the work-order list.
   kit::Future<void> completeWorkOrder(WorkOrderReport report);
@@ -61,12 +64,14 @@ class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrd
   ActiveOrganizationContextSnapshotTracker& tracker() const;
   bool canPerform(const ActiveOrganizationContextFingerprint& fingerprint, const std::string& key) const;
   void onSnapshot(const ActiveOrganizationContextSnapshot& snapshot);
+  void publish(std::vector<WorkOrderReport> reports, bool failed);
 
   std::shared_ptr<const CustomerRepository> customers_;
   std::shared_ptr<const DeviceRepository> devices_;
   std::shared_ptr<const WorkOrderReportRepository> reports_;
   std::shared_ptr<const WorkOrderRepository> workOrders_;
   std::int64_t loadGeneration_ = 0;
+  bool loadFailed_ = false;
   kit::Future<void> initialLoad_;
 };
 

@@ -211,15 +211,21 @@ TEST(WorkOrderReports, TheListHoldsTheActiveCustomersReportsNewestFirst) {
   world.actAs("o1", "member", {"customers.view"});
   world.loop.runUntilIdle();
   EXPECT_TRUE(world.container.read(workOrderReportControllerProvider).empty());
-  // A failed read empties the list.
+  // A failed read is published as a failure (no report is known then), and the next read clears it.
   world.actAs("o1", "owner");
   world.loop.runUntilIdle();
   EXPECT_EQ(world.container.read(workOrderReportControllerProvider).size(), 2u);
+  EXPECT_FALSE(reports->loadFailed());
   world.backend->inject("GET", "/rest/v1/work_order_reports", InjectedFailure::httpStatus(503));
   auto reload = reports->loadReports();
   world.loop.runUntilIdle();
   EXPECT_TRUE(reload.isReady());
   EXPECT_TRUE(world.container.read(workOrderReportControllerProvider).empty());
+  EXPECT_TRUE(reports->loadFailed());
+  auto retry = reports->loadReports();
+  world.loop.runUntilIdle();
+  EXPECT_FALSE(reports->loadFailed());
+  EXPECT_EQ(world.container.read(workOrderReportControllerProvider).size(), 2u);
 }
 
 TEST(WorkOrderReports, ACompletionIsRefusedByTheFirstCheckThatFails) {

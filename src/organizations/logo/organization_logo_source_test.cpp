@@ -1,5 +1,5 @@
 // The logo source over the fake backend: every result is pinned to the session that started it, the read
-// checks version and folder, the upload must answer the next version; the fault matrix on the read.
+// checks version and folder, the upload must answer the next version; the fault matrix on every call.
 #include "src/organizations/logo/organization_logo_source.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +101,42 @@ TEST(SupabaseOrganizationLogoSource, FaultMatrixOnTheAssetRead) {
                                       return testing::discard(world.source.read("org-1", {"a-1", 3}));
                                     }},
                                testing::passThroughFaults(testing::FaultOutcome::formatError()));
+}
+
+// The bytes from the logo bucket, the upload through the edge function and the removal: a failure
+// announces no change; bytes are not read as JSON, and an upload must confirm the next version.
+TEST(SupabaseOrganizationLogoSource, TheBucketTheUploadAndTheRemovalRunTheFaultMatrix) {
+  using testing::FaultOutcome;
+  LogoWorld world;
+  const auto announced = [&] { return std::to_string(world.changed.size()); };
+  testing::runStoreFaultMatrix(
+      world,
+      {
+          {{.name = "logo bytes",
+            .method = "GET",
+            .path = "/storage/v1/object/authenticated/organization-logos/org-1/logo-3.png",
+            .call =
+                [&] {
+                  return testing::discard(world.source.read("org-1", {"a-1", 3}));
+                },
+            .published = announced},
+           testing::withOutcomes(testing::passThroughFaultsWithoutRows(),
+                                 {{testing::StoreFault::malformedJson, FaultOutcome::succeeds()}})},
+          {{.name = "upload",
+            .method = "POST",
+            .path = "/functions/v1/organization-logo",
+            .foreignReply = Json{{"assetId", "a-9"}, {"version", 9}},
+            .call = [&] { return testing::discard(world.source.upload("org-1", 3, "IMG")); },
+            .published = announced},
+           testing::passThroughFaults(FaultOutcome::throws<kit::FormatError>("Invalid confirmed logo"))},
+          {{.name = "removal",
+            .method = "POST",
+            .path = "/rest/v1/rpc/remove_my_organization_logo",
+            .foreignReply = Json::object(),  // the reply is not read
+            .call = [&] { return world.source.remove("org-1", 3); },
+            .published = announced},
+           testing::passThroughFaults(FaultOutcome::succeeds())},
+      });
 }
 
 }  // namespace

@@ -158,6 +158,22 @@ TEST_F(OwnerAccessFixture, CallsRunTheFaultMatrix) {
                                table);
 }
 
+// The save through the commerce gateway: another organization's record is refused; a lost answer is
+// repeated once by the gateway, and the repetition's record counts.
+TEST_F(OwnerAccessFixture, TheSaveRunsTheFaultMatrix) {
+  const OrganizationOwnerAccessChange change{{}, true, {"customers"}, "Umowa serwisowa"};
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/execute_commerce_command",
+       .foreignReply = with(accessReply(4), "organizationId", "org-2"),
+       .call = [&] { return testing::discard(port.save(current(), change)); }},
+      testing::withOutcomes(
+          testing::passThroughFaults(FaultOutcome::throws<kit::StateError>("Owner access response mismatch")),
+          {{testing::StoreFault::timeout, FaultOutcome::succeeds()},
+           {testing::StoreFault::malformedJson, FaultOutcome::succeeds()}}));
+}
+
 struct CreationFixture : ::testing::Test {
   testing::StoreTestWorld world;
   SupabaseOwnedOrganizationCreator creator{world.client};

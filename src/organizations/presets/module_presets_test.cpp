@@ -332,5 +332,57 @@ TEST_F(CatalogueFixture, CallsRunTheFaultMatrix) {
                                testing::passThroughFaults(FaultOutcome::succeeds()));
 }
 
+// The remaining writes read no reply (a new version only its id); the deletion goes through the commerce
+// gateway, which repeats a lost answer once.
+TEST_F(CatalogueFixture, TheRemainingWritesRunTheFaultMatrix) {
+  using testing::StoreFault;
+  const auto noReply = testing::passThroughFaults(FaultOutcome::succeeds());
+  auto rpc = [](const char* name) { return std::string("/rest/v1/rpc/") + name; };
+  testing::runStoreFaultMatrix(
+      world, {
+                 {{.name = "draft",
+                   .method = "POST",
+                   .path = rpc("create_platform_module_preset_draft"),
+                   .foreignReply = Json::object(),
+                   .call = [&] { return repository.createDraft(recipe()); }},
+                  noReply},
+                 {{.name = "draft update",
+                   .method = "POST",
+                   .path = rpc("update_platform_module_preset_draft"),
+                   .foreignReply = Json::object(),
+                   .call = [&] { return repository.updateDraft(entry(), recipe()); }},
+                  noReply},
+                 {{.name = "next version",
+                   .method = "POST",
+                   .path = rpc("create_next_platform_module_preset_version"),
+                   .foreignReply = Json("v-9"),
+                   .call = [&] { return testing::discard(repository.createNextVersion(entry())); }},
+                  noReply},
+                 {{.name = "publish",
+                   .method = "POST",
+                   .path = rpc("publish_platform_module_preset_version"),
+                   .foreignReply = Json::object(),
+                   .call =
+                       [&] {
+                         return repository.publishVersion(
+                             entry(), PresetCatalogVisibility::selectedOrganizations, {"org-1"});
+                       }},
+                  noReply},
+                 {{.name = "preset archive",
+                   .method = "POST",
+                   .path = rpc("archive_platform_module_preset"),
+                   .foreignReply = Json::object(),
+                   .call = [&] { return repository.archivePreset(entry()); }},
+                  noReply},
+                 {{.name = "unused version deletion",
+                   .method = "POST",
+                   .path = rpc("execute_commerce_command"),
+                   .foreignReply = Json::object(),
+                   .call = [&] { return repository.deleteUnusedVersion(entry()); }},
+                  testing::withOutcomes(noReply, {{StoreFault::timeout, FaultOutcome::succeeds()},
+                                                  {StoreFault::malformedJson, FaultOutcome::succeeds()}})},
+             });
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -31,6 +31,60 @@ const char* injectedCode(StoreFault fault) {
   }
 }
 
+// A refusal as storage answers it: its error word and status.
+struct ServiceRefusal {
+  const char* word;
+  int status;
+};
+
+ServiceRefusal storageRefusal(StoreFault fault) {
+  switch (fault) {
+    case StoreFault::insufficientPrivilege:
+      return {"Unauthorized", 403};
+    case StoreFault::jwtExpired:
+      return {"InvalidJWT", 400};
+    case StoreFault::serializationFailure:
+      return {"SlowDown", 503};
+    default:
+      return {"InvalidRequest", 400};
+  }
+}
+
+// A refusal as the authentication service answers it: its error code and status.
+ServiceRefusal authRefusal(StoreFault fault) {
+  switch (fault) {
+    case StoreFault::insufficientPrivilege:
+      return {"insufficient_aal", 403};
+    case StoreFault::jwtExpired:
+      return {"bad_jwt", 403};
+    case StoreFault::serializationFailure:
+      return {"over_request_rate_limit", 429};
+    default:
+      return {"validation_failed", 422};
+  }
+}
+
+constexpr const char* kRefusalMessage = "refused by the fault matrix";
+
+InjectedFailure refusalFor(StoreFault fault, StoreChannel channel) {
+  if (channel == StoreChannel::storage) {
+    const ServiceRefusal refusal = storageRefusal(fault);
+    return InjectedFailure::httpStatus(
+        refusal.status, kit::json::compact(kit::Json{{"statusCode", std::to_string(refusal.status)},
+                                                     {"error", refusal.word},
+                                                     {"message", kRefusalMessage}}));
+  }
+  if (channel == StoreChannel::auth) {
+    const ServiceRefusal refusal = authRefusal(fault);
+    return InjectedFailure::httpStatus(
+        refusal.status,
+        kit::json::compact(
+            kit::Json{{"code", refusal.status}, {"error_code", refusal.word}, {"msg", kRefusalMessage}}));
+  }
+  // PostgREST's {code, message, details, hint}; an edge function answers its refusals with {code, message}.
+  return InjectedFailure::postgres(injectedCode(fault), kRefusalMessage);
+}
+
 InjectedFailure injectionFor(StoreFault fault, const StoreCall& call) {
   switch (fault) {
     case StoreFault::timeout:
@@ -42,8 +96,12 @@ InjectedFailure injectionFor(StoreFault fault, const StoreCall& call) {
     case StoreFault::otherOrganizationRow:
       return InjectedFailure::httpStatus(200, kit::json::compact(call.foreignReply));
     default:
-      return InjectedFailure::postgres(injectedCode(fault), "refused by the fault matrix");
+      return refusalFor(fault, storeChannelOf(call.path));
   }
+}
+
+bool isRefusal(StoreFault fault) {
+  return injectedCode(fault)[0] != '\0';
 }
 
 std::size_t matchingCalls(const kit::backend::testing::FakeBackend& fake, const StoreCall& call) {
@@ -51,6 +109,13 @@ std::size_t matchingCalls(const kit::backend::testing::FakeBackend& fake, const 
 }
 
 }  // namespace
+
+StoreChannel storeChannelOf(const std::string& path) {
+  if (path.rfind("/functions/v1/", 0) == 0) return StoreChannel::function;
+  if (path.rfind("/storage/v1/", 0) == 0) return StoreChannel::storage;
+  if (path.rfind("/auth/v1/", 0) == 0) return StoreChannel::auth;
+  return StoreChannel::rest;
+}
 
 const char* storeFaultName(StoreFault fault) {
   switch (fault) {
@@ -87,7 +152,7 @@ const std::vector<StoreFault>& allStoreFaults() {
 }
 
 FaultOutcome FaultOutcome::succeeds() {
-  return FaultOutcome(true, [](std::exception_ptr, StoreFault) { return ::testing::AssertionSuccess(); });
+  return FaultOutcome(true, nullptr);
 }
 
 FaultOutcome FaultOutcome::passesUnchanged() {
@@ -100,14 +165,47 @@ FaultOutcome FaultOutcome::passesUnchanged() {
       }
       return ::testing::AssertionFailure() << "HTTP error: " << e.what();
     } catch (const kit::backend::BackendError& e) {
-      if (fault == StoreFault::serverError && e.status() == 503) return ::testing::AssertionSuccess();
-      if (e.code() == injectedCode(fault) && e.message() == "refused by the fault matrix") {
+      if (fault == StoreFault::serverError && e.status() == 503 && e.code() == "503") {
+        return ::testing::AssertionSuccess();
+      }
+      // REST and RPC carry PostgREST's code, storage its error word.
+      if (isRefusal(fault) && e.message() == kRefusalMessage &&
+          (e.code() == injectedCode(fault) || e.code() == storageRefusal(fault).word)) {
         return ::testing::AssertionSuccess();
       }
       return ::testing::AssertionFailure()
              << "backend error " << e.code() << " (" << e.status() << "): " << e.message();
+    } catch (const kit::backend::FunctionError& e) {
+      if (fault == StoreFault::serverError && e.status() == 503) return ::testing::AssertionSuccess();
+      const kit::Json* code = e.details().isObject() ? e.details().find("code") : nullptr;
+      if (isRefusal(fault) && code != nullptr && code->isString() &&
+          code->asString() == injectedCode(fault)) {
+        return ::testing::AssertionSuccess();
+      }
+      return ::testing::AssertionFailure() << "function error " << e.status() << ": " << e.body();
+    } catch (const kit::backend::AuthError& e) {
+      if (fault == StoreFault::serverError && e.status() == 503) return ::testing::AssertionSuccess();
+      if (isRefusal(fault) && e.code() == authRefusal(fault).word &&
+          e.status() == authRefusal(fault).status && e.message() == kRefusalMessage) {
+        return ::testing::AssertionSuccess();
+      }
+      return ::testing::AssertionFailure() << "auth error " << e.code() << ": " << e.message();
     } catch (const std::exception& e) {
       return ::testing::AssertionFailure() << "another error kind: " << e.what();
+    }
+  });
+}
+
+FaultOutcome FaultOutcome::answers(std::string answer) {
+  return FaultOutcome(true, [answer](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
+    try {
+      std::rethrow_exception(error);
+    } catch (const StoreAnswer& given) {
+      if (answer == given.what()) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure()
+             << "answered \"" << given.what() << "\", expected \"" << answer << "\"";
+    } catch (const std::exception& e) {
+      return ::testing::AssertionFailure() << "expected the answer \"" << answer << "\", got: " << e.what();
     }
   });
 }
@@ -125,11 +223,20 @@ FaultOutcome FaultOutcome::formatError() {
 }
 
 ::testing::AssertionResult FaultOutcome::check(std::exception_ptr error, StoreFault fault) const {
-  if (success_) {
+  if (success_ && !check_) {  // succeeds(): no error, or any described answer
     if (!error) return ::testing::AssertionSuccess();
+    try {
+      std::rethrow_exception(error);
+    } catch (const StoreAnswer&) {
+      return ::testing::AssertionSuccess();
+    } catch (...) {
+    }
     return ::testing::AssertionFailure() << "expected success, got: " << kit::describeException(error);
   }
-  if (!error) return ::testing::AssertionFailure() << "expected a failure, the call succeeded";
+  if (!error) {
+    return ::testing::AssertionFailure() << (success_ ? "expected an answer, the call gave none"
+                                                      : "expected a failure, the call succeeded");
+  }
   return check_(error, fault);
 }
 
@@ -143,6 +250,21 @@ std::vector<StoreFaultCase> passThroughFaults(FaultOutcome otherOrganization) {
     } else {
       table.push_back({fault, FaultOutcome::passesUnchanged()});
     }
+  }
+  return table;
+}
+
+std::vector<StoreFaultCase> passThroughFaultsWithoutRows() {
+  std::vector<StoreFaultCase> table = passThroughFaults(FaultOutcome::succeeds());
+  std::erase_if(table, [](const StoreFaultCase& c) { return c.fault == StoreFault::otherOrganizationRow; });
+  return table;
+}
+
+std::vector<StoreFaultCase> everyFault(const FaultOutcome& outcome, bool withOtherOrganizationRow) {
+  std::vector<StoreFaultCase> table;
+  for (StoreFault fault : allStoreFaults()) {
+    if (fault == StoreFault::otherOrganizationRow && !withOtherOrganizationRow) continue;
+    table.push_back({fault, outcome});
   }
   return table;
 }
@@ -182,6 +304,13 @@ StoreTestWorld::StoreTestWorld() : fake(std::make_shared<kit::backend::testing::
 }
 
 StoreTestWorld::~StoreTestWorld() = default;
+
+void runStoreFaultMatrix(StoreTestWorld& world, const std::vector<StoreFaultRow>& rows) {
+  for (const StoreFaultRow& row : rows) {
+    SCOPED_TRACE("call: " + (row.call.name.empty() ? row.call.method + " " + row.call.path : row.call.name));
+    runStoreFaultMatrix(world, row.call, row.cases);
+  }
+}
 
 void runStoreFaultMatrix(StoreTestWorld& world, const StoreCall& call,
                          const std::vector<StoreFaultCase>& cases) {

@@ -1,6 +1,8 @@
 // The fault matrix every backend store's tests run: one store operation through a time-out, a 5xx, a
 // malformed JSON reply, a reply with a row of another organization, and the refusals 42501, PGRST301, 40001
-// and 22023, each with the outcome the store must give and nothing stale published.
+// and 22023, each with the outcome the store must give and nothing stale published. Edge functions, storage
+// and authentication calls get the same faults in the shape their service answers (the channel follows
+// the call's path); a table of calls runs each row with its name in the trace.
 //
 //   talvaris::testing::StoreTestWorld world;
 //   talvaris::CustomerRepository customers(world.client);
@@ -9,6 +11,13 @@
 //        .foreignReply = kit::Json::array({customerRow("c-1", "org-2")}),
 //        .call = [&] { return talvaris::testing::discard(customers.getForCompany("org-1")); }},
 //       talvaris::testing::passThroughFaults(talvaris::testing::FaultOutcome::formatError()));
+//
+//   talvaris::testing::runStoreFaultMatrix(world, {
+//       {{.name = "archive", .method = "POST", .path = "/rest/v1/rpc/archive_...", .foreignReply = ..., .call
+//       = ...},
+//        talvaris::testing::passThroughFaults(talvaris::testing::FaultOutcome::succeeds())},
+//       {{.name = "logo", .method = "GET", .path = "/storage/v1/object/", .call = ...},
+//        talvaris::testing::passThroughFaultsWithoutRows()}});
 #pragma once
 
 #include <exception>
@@ -44,6 +53,12 @@ enum class StoreFault {
   invalidParameter,       // 22023
 };
 
+// Where a call's request goes, by its path: "/functions/v1/" (a FunctionError carrying the refusal's
+// status and {"code"}), "/storage/v1/" (storage's {statusCode, error, message}: a BackendError whose code
+// is the error word), "/auth/v1/" (an AuthError with the status and error code), else REST and RPC.
+enum class StoreChannel { rest, function, storage, auth };
+StoreChannel storeChannelOf(const std::string& path);
+
 const char* storeFaultName(StoreFault fault);
 
 // The whole matrix, in the order above.
@@ -57,7 +72,7 @@ class FaultOutcome {
   // The call succeeds (the store accepts the reply).
   static FaultOutcome succeeds();
   // The backend's refusal reaches the caller unchanged: a BackendError with the injected code (for the
-  // 5xx, the status), or the HTTP client's time-out.
+  // 5xx, the status), or the HTTP client's time-out; for the other channels their error with the refusal.
   static FaultOutcome passesUnchanged();
   // A kit::FormatError (any message).
   static FaultOutcome formatError();
@@ -78,6 +93,9 @@ class FaultOutcome {
   }
   // Any check of the error.
   static FaultOutcome matches(Check check) { return FaultOutcome(false, std::move(check)); }
+  // The call succeeds with this answer, as its `answered` describes it (for calls that turn failures
+  // into values).
+  static FaultOutcome answers(std::string answer);
 
   bool expectsSuccess() const { return success_; }
   ::testing::AssertionResult check(std::exception_ptr error, StoreFault fault) const;
@@ -97,14 +115,22 @@ struct StoreFaultCase {
 // with a reply holding another organization's row (formatError for stores that check rows, succeeds for
 // those whose rows carry no organization, or for writes that read no reply).
 std::vector<StoreFaultCase> passThroughFaults(FaultOutcome otherOrganization);
+// The same without the case of another organization's row, for replies that carry no organization's data
+// (storage bytes, authentication tokens, empty replies).
+std::vector<StoreFaultCase> passThroughFaultsWithoutRows();
+// One outcome for every fault (a call that turns each failure into the same value or error).
+std::vector<StoreFaultCase> everyFault(const FaultOutcome& outcome, bool withOtherOrganizationRow = true);
 // The same table with the outcome of some faults replaced.
 std::vector<StoreFaultCase> withOutcomes(std::vector<StoreFaultCase> table,
                                          std::vector<StoreFaultCase> changes);
 
 // One store operation under test.
 struct StoreCall {
+  std::string name{};  // the row's name in a table of calls
   std::string method;  // of the request the fault hits: "GET", "POST", "PATCH", "DELETE"
-  std::string path;    // its path: "/rest/v1/customers", "/rest/v1/rpc/get_..."
+  // Its path without the query ("/rest/v1/customers", "/rest/v1/rpc/get_...", "/auth/v1/token"): faults
+  // are injected by path alone, so calls told apart by their query only need a call that sends just one.
+  std::string path;
   kit::Json foreignReply{};
   // Starts the operation once; the world's loop settles it.
   std::function<kit::Future<void>()> call;
@@ -167,8 +193,39 @@ kit::Future<void> discard(kit::Future<T> future) {
   return completer.future();
 }
 
+// A value described as text, carried to FaultOutcome::answers. (An exception only inside the matrix.)
+class StoreAnswer : public std::exception {
+ public:
+  explicit StoreAnswer(std::string text) : text_(std::move(text)) {}
+  const char* what() const noexcept override { return text_.c_str(); }
+
+ private:
+  std::string text_;
+};
+
+// The call's value as `describe` writes it, for FaultOutcome::answers; its failure as it is.
+template <class T, class Describe>
+kit::Future<void> answered(kit::Future<T> future, Describe describe) {
+  kit::Completer<void> completer;
+  future.onComplete([completer, describe](const kit::Future<T>& done) {
+    if (done.hasError()) {
+      completer.completeError(done.error());
+    } else {
+      completer.completeError(std::make_exception_ptr(StoreAnswer(describe(done.value()))));
+    }
+  });
+  return completer.future();
+}
+
 // Runs the call once per case and checks its outcome, the request it sent and the published state.
 void runStoreFaultMatrix(StoreTestWorld& world, const StoreCall& call,
                          const std::vector<StoreFaultCase>& cases);
+
+// A table of calls, each with its own cases.
+struct StoreFaultRow {
+  StoreCall call;
+  std::vector<StoreFaultCase> cases;
+};
+void runStoreFaultMatrix(StoreTestWorld& world, const std::vector<StoreFaultRow>& rows);
 
 }  // namespace talvaris::testing

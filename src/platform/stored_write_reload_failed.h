@@ -1,0 +1,27 @@
+// StoredWriteReloadFailed: a write was stored, but the list it changed could not be read again. The list
+// shows its own failure; callers treat the write as done, so a form closes as saved instead of offering
+// the same write again.
+//
+//   try { co_await controller->addDevice(draft); }
+//   catch (const talvaris::StoredWriteReloadFailed&) { /* saved; the list shows its failure */ }
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "kit/core/errors.h"
+
+namespace talvaris {
+
+class StoredWriteReloadFailed : public kit::StateError {
+ public:
+  StoredWriteReloadFailed(std::string message, std::exception_ptr cause)
+      : kit::StateError(std::move(message)), cause_(std::move(cause)) {}
+  // The reload's own failure.
+  const std::exception_ptr& cause() const { return cause_; }
+
+ private:
+  std::exception_ptr cause_;
+};
+
+}  // namespace talvaris
