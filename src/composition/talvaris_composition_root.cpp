@@ -25,6 +25,7 @@
 #include "src/parties/supabase_party_directory.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
+#include "src/platform/platform_system_role_source.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/app_router.h"
@@ -92,6 +93,9 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
     overrides.push_back(backendClientProvider.overrideWithValue(ports.backend));
     overrides.push_back(partyDirectoryProvider.overrideWithValue(
         std::shared_ptr<PartyDirectory>(std::make_shared<SupabasePartyDirectory>(ports.backend))));
+    overrides.push_back(
+        platformSystemRoleSourceProvider.overrideWithValue(std::shared_ptr<PlatformSystemRoleSource>(
+            std::make_shared<SupabasePlatformSystemRoleSource>(ports.backend))));
   }
   if (ports.http) overrides.push_back(appHttpClientProvider.overrideWithValue(ports.http));
   if (ports.preferences) overrides.push_back(localPreferencesProvider.overrideWithValue(ports.preferences));

@@ -18,12 +18,14 @@
 #include "src/app/cmms_app.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_product_modules.h"
+#include "src/composition/testing/product_root.h"
 #include "src/core/app_lifecycle_provider.h"
 #include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/modules/devices/devices_page.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/platform_system_role_source.h"
 #include "src/repositories/account_settings_repository.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
@@ -66,7 +68,32 @@ TEST(TalvarisCompositionRoot, BindsTheSignedInShell) {
   EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
 }
 
-TEST(WorkspacePagesOf, BindsEveryModulesPagesAndRefusesAPathBoundTwice) {
+// The signed-in person's system roles come from the backend, so that the operator reaches the
+// administration surface.
+TEST(TalvarisCompositionRoot, ReadsThePlatformRolesOfThePersonFromTheBackend) {
+  struct Case {
+    const char* name;
+    const char* profile;
+    std::set<std::string> roles;
+  };
+  const Case cases[] = {
+      {"the operator", "p-operator", {"platform_owner"}},
+      {"an organization owner", "p-owner", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ProductRoot product;
+    product.backend->setTable("platform_system_role_assignments",
+                              kit::Json::array({kit::Json{
+                                  {"id", 1}, {"profile_id", "p-operator"}, {"role_key", "platform_owner"}}}));
+    kit::ProviderContainer container(talvarisProductProviderOverrides(*product.root));
+    kit::Future<std::set<std::string>> roles =
+        container.read(platformSystemRoleSourceProvider)->fetchForProfile(ProfileId::require(c.profile));
+    product.loop.runUntilIdle();
+    ASSERT_TRUE(roles.isReady());
+    EXPECT_EQ(roles.value(), c.roles);
+  }
+}TEST(WorkspacePagesOf, BindsEveryModulesPagesAndRefusesAPathBoundTwice) {
   auto page = [](const WorkspaceRouteArguments&) { return kit::ui::make<kit::ui::SizedBox>(1, 1); };
   std::vector<TalvarisProductModule> modules{{.name = "a", .pages = {{"/devices", page}}},
                                              {.name = "b", .pages = {{"/inventory", page}}}};
