@@ -20,6 +20,8 @@
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
 #include "src/core/app_lifecycle_provider.h"
+#include "src/features/account/personal_account_ports.h"
+#include "src/features/invitations/invitation_acceptance_gate.h"
 #include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/modules/devices/devices_page.h"
@@ -136,6 +138,21 @@ TEST(TalvarisCompositionRoot, ChangesThePasswordThroughTheIdentityUserEndpoint) 
   const auto updates = world.backend->callsTo("PUT", "/auth/v1/user");
   ASSERT_EQ(updates.size(), 1u);
   EXPECT_NE(updates[0].body.find("second-password"), std::string::npos);
+}
+
+// An invitation opened from the personal account passes the entry gate, as one opened from its address does.
+TEST(TalvarisCompositionRoot, InvitationsOfThePersonalAccountPassTheEntryGate) {
+  for (const std::optional<std::string>& material :
+       {std::optional<std::string>(), std::optional<std::string>("https://app.talvaris.test/invite/abc")}) {
+    SCOPED_TRACE(material.value_or("no material"));
+    kit::ManualEventLoop loop;
+    auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{});
+    kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+    const PersonalAccountHostedPages& pages = container.read(personalAccountHostedPagesProvider);
+    ASSERT_TRUE(static_cast<bool>(pages.invitationAcceptance));
+    kit::ui::WidgetPtr page = pages.invitationAcceptance(material);
+    EXPECT_NE(dynamic_cast<const InvitationAcceptanceGate*>(page.get()), nullptr);
+  }
 }
 
 TEST(OrganizationSettingsBindings, OfferTheFileBudgetActionToAPlatformOwnerOnly) {
