@@ -11,6 +11,7 @@
 #include "kit/os/url_launcher.h"
 #include "kit/router/router.h"
 #include "kit/time/clock.h"
+#include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
 #include "src/composition/talvaris_module_access.h"
 #include "src/composition/talvaris_navigation_groups.h"
@@ -72,6 +73,11 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
         std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
         return std::function<void(const std::string&)>(
             [router](const std::string& location) { kit::spawn(pushAndAwaitPop(router, location)); });
+      }),
+      // A new person starts at the workspace's home, not on the page the previous one left open.
+      authenticatedSessionBoundaryHookProvider.overrideWith([](kit::Ref& ref) {
+        std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+        return AuthenticatedSessionBoundaryHook([router](const ProfileId&) { router->go("/"); });
       }),
       appGoBackProvider.overrideWith([](kit::Ref& ref) {
         std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);

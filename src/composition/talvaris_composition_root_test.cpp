@@ -15,15 +15,18 @@
 #include "kit/os/testing/fake_secret_store.h"
 #include "kit/router/router.h"
 #include "kit/ui/basic_layout.h"
+#include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
 #include "src/core/app_lifecycle_provider.h"
+#include "src/core/app_user.h"
 #include "src/features/account/personal_account_ports.h"
 #include "src/features/invitations/invitation_acceptance_gate.h"
 #include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
+#include "src/identity/session_providers.h"
 #include "src/modules/devices/devices_page.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/platform_context_providers.h"
@@ -70,6 +73,45 @@ TEST(TalvarisCompositionRoot, BindsTheSignedInShell) {
   EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
 }
 
+// The workspace router lives for the whole run; a change of the signed-in person starts it at its home, so
+// that nobody lands on the page the previous person left open.
+TEST(TalvarisCompositionRoot, ANewPersonStartsAtTheWorkspacesHome) {
+  struct Case {
+    const char* name;
+    std::vector<std::optional<std::string>> next;  // the people signed in after p1 (none: signed out)
+    const char* location;
+  };
+  const std::vector<Case> cases = {
+      {"another person signs in", {"p2"}, "/"},
+      {"the person signs out", {std::nullopt}, "/"},
+      {"the person signs out and in again", {std::nullopt, "p1"}, "/"},
+      {"the same person again, as after a token refresh", {"p1"}, "/extensions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ManualEventLoop loop;
+    kit::StateProvider<std::optional<AppUser>> user([](kit::Ref&) { return std::optional<AppUser>(); });
+    auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{});
+    std::vector<kit::Override> overrides = talvarisProductProviderOverrides(*root);
+    overrides.push_back(currentUserProvider.overrideWith([&user](kit::Ref& ref) { return ref.watch(user); }));
+    kit::ProviderContainer container(std::move(overrides));
+    auto signIn = [&](const std::optional<std::string>& id) {
+      std::optional<AppUser> next;
+      if (id) next = AppUser{ProfileId::require(*id), "Ala", "Nowak", *id + "@example.com", true};
+      container.read(user.notifier())->setState(next);
+      loop.runUntilIdle();
+    };
+    signIn("p1");
+    (void)container.read(authenticatedUiSelectionSessionBinderProvider);
+    auto router = container.read(appRouterProvider);
+    router->go("/settings?section=people");
+    kit::spawn(pushAndAwaitPop(router, "/extensions"));
+    loop.runUntilIdle();
+    for (const std::optional<std::string>& id : c.next) signIn(id);
+    EXPECT_EQ(router->location(), c.location);
+  }
+}
+
 // The signed-in person's system roles come from the backend, so that the operator reaches the
 // administration surface.
 TEST(TalvarisCompositionRoot, ReadsThePlatformRolesOfThePersonFromTheBackend) {
@@ -95,7 +137,9 @@ TEST(TalvarisCompositionRoot, ReadsThePlatformRolesOfThePersonFromTheBackend) {
     ASSERT_TRUE(roles.isReady());
     EXPECT_EQ(roles.value(), c.roles);
   }
-}TEST(WorkspacePagesOf, BindsEveryModulesPagesAndRefusesAPathBoundTwice) {
+}
+
+TEST(WorkspacePagesOf, BindsEveryModulesPagesAndRefusesAPathBoundTwice) {
   auto page = [](const WorkspaceRouteArguments&) { return kit::ui::make<kit::ui::SizedBox>(1, 1); };
   std::vector<TalvarisProductModule> modules{{.name = "a", .pages = {{"/devices", page}}},
                                              {.name = "b", .pages = {{"/inventory", page}}}};
