@@ -74,6 +74,12 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
         return std::function<void(const std::string&)>(
             [router](const std::string& location) { kit::spawn(pushAndAwaitPop(router, location)); });
       }),
+      // Lists open details on top of themselves and reload once they close.
+      appPushLocationUntilClosedProvider.overrideWith([](kit::Ref& ref) {
+        std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+        return std::function<kit::Future<void>(const std::string&)>(
+            [router](const std::string& location) { return pushAndAwaitPop(router, location); });
+      }),
       // A new person starts at the workspace's home, not on the page the previous one left open.
       authenticatedSessionBoundaryHookProvider.overrideWith([](kit::Ref& ref) {
         std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <set>
 
-#include "kit/router/router.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
@@ -65,7 +64,6 @@
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
-#include "src/workspace/app_router.h"
 #include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
@@ -180,12 +178,6 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
          std::vector<kit::Override> overrides = devicesProviderOverrides();
          // The device page's sections of the product, checked against its modules.
          overrides.push_back(deviceDetailsSectionProviderOverride());
-         // The list opens a device's details on top of itself and reloads once they close.
-         overrides.push_back(devicesPushLocationProvider.overrideWith([](kit::Ref& ref) {
-           std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
-           return std::function<kit::Future<void>(const std::string&)>(
-               [router](const std::string& location) { return pushAndAwaitPop(router, location); });
-         }));
          return overrides;
        }});
   // The customer card: its page, its store and the contributions other modules make to it.

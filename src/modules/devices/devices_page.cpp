@@ -312,11 +312,7 @@ const kit::Provider<bool>::Family<std::string> devicesCanPerformProvider =
 
 const kit::Provider<std::function<kit::Future<void>(const std::string&)>> devicesPushLocationProvider =
     kit::Provider<std::function<kit::Future<void>(const std::string&)>>([](kit::Ref& ref) {
-      kit::Ref captured = ref;
-      return std::function<kit::Future<void>(const std::string&)>([captured](const std::string& location) {
-        captured.read(appNavigateToLocationProvider)(location);
-        return kit::Future<void>::ready();
-      });
+      return ref.read(appPushLocationUntilClosedProvider);
     }).named("devicesPushLocationProvider");
 
 }  // namespace talvaris
