@@ -208,9 +208,10 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     auto self = retain();
     const ActiveOrganizationContextSnapshot snapshot = ref().read(activeOrganizationContextSnapshotProvider);
     const int epoch = ref().read(sessionAuthEpochProvider);
-    auto push = ref().read(appPushLocationUntilClosedProvider);
-    const std::string location = customerCardLocation(customer.id, customer.serviceCompanyId);
-    co_await push(location);
+    // Only the future waits here: the opener stays with the router, which cancels the wait when it goes.
+    kit::Future<void> closed = ref().read(appPushLocationUntilClosedProvider)(
+        customerCardLocation(customer.id, customer.serviceCompanyId));
+    co_await closed;
     if (!mounted() || ref().read(activeOrganizationContextSnapshotProvider) != snapshot ||
         ref().read(sessionAuthEpochProvider) != epoch)
       co_return;
