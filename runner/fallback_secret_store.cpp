@@ -49,12 +49,17 @@ class CredentialStoreWithFileFallback final : public kit::SecretStore {
 
 }  // namespace
 
-std::shared_ptr<kit::SecretStore> makeSessionSecretStore(const std::string& service, std::ostream&) {
+std::shared_ptr<kit::SecretStore> makeSessionSecretStore(const std::string& service, std::ostream& console) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-  auto file = std::make_shared<OwnerOnlyFileSecretStore>(
-      std::filesystem::path(QDir(folder).filePath("session-secrets.json").toStdString()));
-  return std::make_shared<CredentialStoreWithFileFallback>(std::make_shared<kit::qt::QtSecretStore>(service),
-                                                           std::move(file));
+  const std::filesystem::path path(QDir(folder).filePath("session-secrets.json").toStdString());
+  auto file = std::make_shared<OwnerOnlyFileSecretStore>(path);
+  // What the console hears is where the secrets go from then on.
+  auto note = [&console, shown = path.string()](const std::string& reason) {
+    console << "talvaris: no credential store is reachable (" << reason << "); secrets are kept in " << shown
+            << ", readable by its owner only\n";
+  };
+  return std::make_shared<CredentialStoreWithFileFallback>(
+      std::make_shared<kit::qt::QtSecretStore>(service, std::move(note)), std::move(file));
 }
 
 }  // namespace talvaris::runner

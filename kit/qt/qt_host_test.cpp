@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QWheelEvent>
 #include <QWidget>
@@ -663,6 +664,38 @@ TEST_F(QtHostTest, AnInputDrawsItsTextWhereATextOfItsStyleDrawsIt) {
     const int textInk = firstInk(image, text->geometry()), inputInk = firstInk(image, input->geometry());
     EXPECT_GE(textInk, 40);
     EXPECT_NEAR(inputInk, textInk, 1);
+  }
+}
+
+TEST_F(QtHostTextTest, TypingIntoAWrappingInputNeverScrollsItSideways) {
+  // Typed key by key, as a person types: at these widths a line fills up to the edge just before a space,
+  // and the caret after that space lies beyond the edge. Scrolling to it would cut the start off every line.
+  const QString typed =
+      "Wymiana uszczelki pompy oraz czyszczenie filtra wody i kontrola cisnienia w ukladzie chlodzenia jak "
+      "najszybciej bo jutro rano przyjezdza klient z reklamacja i trzeba wszystko sprawdzic jeszcze raz "
+      "dokladnie wraz z zaworami";
+  for (double width : {440.0, 443.0, 460.0, 474.0}) {
+    SCOPED_TRACE(width);
+    reset("");
+    mount(page(make<Align>(
+        make<SizedBox>(width, 300,
+                       make<TextField>(TextFieldOptions{
+                           .controller = controller_, .maxLines = 5, .semanticsIdentifier = "description"})),
+        Alignment::topLeft())));
+    input_ = named("description");
+    ASSERT_NE(input_, nullptr);
+    click(centreOf(input_));
+    auto* area = qobject_cast<QPlainTextEdit*>(input_);
+    ASSERT_NE(area, nullptr);
+    int furthest = 0;
+    const QStringList words = typed.split(' ');
+    for (qsizetype i = 0; i < words.size(); ++i) {
+      type(area, i + 1 < words.size() ? words[i] + ' ' : words[i]);
+      settle();
+      furthest = std::max(furthest, area->horizontalScrollBar()->value());
+    }
+    EXPECT_EQ(controller_->text(), typed.toStdString());
+    EXPECT_EQ(furthest, 0);
   }
 }
 

@@ -18,6 +18,7 @@ struct QtSecretStore::Impl {
   std::unique_ptr<QObject> context = std::make_unique<QObject>();
   std::map<std::string, std::string> memory;
   bool memoryOnly = false;
+  FallBackNote onFallBack;
 
   // Errors that mean there is no usable store at all, as opposed to a refused or missing entry.
   static bool meansUnreachable(QKeychain::Error error) {
@@ -28,6 +29,10 @@ struct QtSecretStore::Impl {
   void fallBack(const QString& reason) {
     if (memoryOnly) return;
     memoryOnly = true;
+    if (onFallBack) {
+      onFallBack(reason.toStdString());
+      return;
+    }
     std::fprintf(stderr,
                  "kit: no credential store is reachable (%s); secrets are kept in memory only until the "
                  "application ends\n",
@@ -52,8 +57,9 @@ StateError storeError(const char* what, const QKeychain::Job& job) {
 }
 }  // namespace
 
-QtSecretStore::QtSecretStore(std::string service) : impl_(std::make_shared<Impl>()) {
+QtSecretStore::QtSecretStore(std::string service, FallBackNote onFallBack) : impl_(std::make_shared<Impl>()) {
   impl_->service = QString::fromStdString(service);
+  impl_->onFallBack = std::move(onFallBack);
 }
 
 QtSecretStore::~QtSecretStore() = default;

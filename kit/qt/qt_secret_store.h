@@ -1,11 +1,13 @@
 // kit's secret store over QtKeychain (the Secret Service, KWallet, the macOS keychain or Windows' credential
 // store). When no credential store is reachable, secrets are kept in memory only, for this run, and the
-// store says so once on the console; they are never written anywhere in the clear.
+// store says so once on the console (or tells its owner, who keeps them elsewhere and says where); they are
+// never written anywhere in the clear.
 //
 //   kit::qt::QtSecretStore secrets("Talvaris");
 //   co_await secrets.set("session", json);
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +17,11 @@ namespace kit::qt {
 
 class QtSecretStore final : public SecretStore {
  public:
-  // `service` names the application's entries in the credential store.
-  explicit QtSecretStore(std::string service);
+  // Told once, with the reason, when the store falls back to memory.
+  using FallBackNote = std::function<void(const std::string& reason)>;
+  // `service` names the application's entries in the credential store. With `onFallBack` the owner says
+  // what happens to the secrets instead of the store's own note.
+  explicit QtSecretStore(std::string service, FallBackNote onFallBack = {});
   // Operations still running fail with kit::CancelledError.
   ~QtSecretStore() override;
   QtSecretStore(const QtSecretStore&) = delete;

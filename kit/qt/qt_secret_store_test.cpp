@@ -94,5 +94,22 @@ TEST(QtSecretStore, KeepsSecretsInMemoryOnlyWhenNoStoreIsReachable) {
   EXPECT_EQ(await(QtSecretStore("kit-tests").get("other")), std::nullopt) << "memory is the store's own";
 }
 
+// An owner that keeps the secrets elsewhere says so itself: the store's memory-only note would be untrue.
+TEST(QtSecretStore, AnOwnersNoteReplacesTheMemoryOnlyNote) {
+  testing::ensureCoreApplication();
+  QtEventLoop loop;
+  NoCredentialStore environment;
+  std::vector<std::string> reasons;
+  ::testing::internal::CaptureStderr();
+  QtSecretStore store("kit-tests", [&reasons](const std::string& reason) { reasons.push_back(reason); });
+  await(store.set("session", "refresh-token-7f3a9c"));
+  await(store.set("other", "x"));
+  std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(store.isMemoryOnly());
+  ASSERT_EQ(reasons.size(), 1u) << "told once";
+  EXPECT_FALSE(reasons[0].empty());
+  EXPECT_EQ(console.find("kept in memory only"), std::string::npos) << console;
+}
+
 }  // namespace
 }  // namespace kit::qt

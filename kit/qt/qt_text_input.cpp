@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QWidget>
 #include <algorithm>
@@ -86,6 +87,12 @@ QtTextInput::QtTextInput(bool multiLine, QWidget* parent, QWidget& keyboardHome,
     area_->setTabChangesFocus(true);
     area_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);  // as the measurer breaks
     area_->viewport()->setAutoFillBackground(false);
+    // The lines wrap, so there is nothing beside them to scroll to; yet the caret after a space that ends a
+    // full line lies past the edge, and following it would cut the start off every line.
+    QScrollBar* across = area_->horizontalScrollBar();
+    QObject::connect(across, &QScrollBar::valueChanged, context, [across](int value) {
+      if (value != 0) across->setValue(0);
+    });
     QObject::connect(area_, &QPlainTextEdit::textChanged, context, [this] { changed(); });
     QObject::connect(area_, &QPlainTextEdit::cursorPositionChanged, context, [this] { changed(); });
     QObject::connect(area_, &QPlainTextEdit::selectionChanged, context, [this] { changed(); });

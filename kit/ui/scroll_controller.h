@@ -25,7 +25,12 @@ class ScrollController {
   ListenerId addListener(std::function<void()> listener);
   void removeListener(ListenerId id);
 
-  // Set by the viewport after layout; clamps the offset without notifying.
+  // Called when a layout changed the content or viewport extent. A listener runs inside that layout, so it
+  // may only schedule work (a post-frame rebuild, for example).
+  ListenerId addMetricsListener(std::function<void()> listener);
+  void removeMetricsListener(ListenerId id);
+
+  // Set by the viewport after layout; clamps the offset without notifying the offset listeners.
   void applyMetrics(double contentExtent, double viewportExtent);
 
  private:
@@ -36,6 +41,7 @@ class ScrollController {
   double content_ = 0;
   bool hasMetrics_ = false;
   std::map<ListenerId, std::function<void()>> listeners_;
+  std::map<ListenerId, std::function<void()>> metricsListeners_;
   ListenerId next_ = 1;
 };
 

@@ -29,12 +29,30 @@ void ScrollController::removeListener(ListenerId id) {
   listeners_.erase(id);
 }
 
+ScrollController::ListenerId ScrollController::addMetricsListener(std::function<void()> l) {
+  ListenerId id = next_++;
+  metricsListeners_.emplace(id, std::move(l));
+  return id;
+}
+
+void ScrollController::removeMetricsListener(ListenerId id) {
+  metricsListeners_.erase(id);
+}
+
 void ScrollController::applyMetrics(double content, double viewport) {
+  const bool changed = !hasMetrics_ || content != content_ || viewport != viewport_;
   content_ = content;
   viewport_ = viewport;
   maxExtent_ = std::max(0.0, content - viewport);
   hasMetrics_ = true;
   offset_ = std::clamp(offset_, 0.0, maxExtent_);
+  if (!changed) return;
+  std::vector<ListenerId> ids;
+  for (const auto& [id, l] : metricsListeners_) ids.push_back(id);
+  for (ListenerId id : ids) {
+    auto it = metricsListeners_.find(id);
+    if (it != metricsListeners_.end()) it->second();
+  }
 }
 
 void ScrollController::notify() {

@@ -70,6 +70,10 @@ void clearAuthenticatedUiSelectionsFor(const kit::Ref& ref, const ProfileId& pro
   ref.read(activeOrganizationSelectionProvider.notifier())->clear(profileId);
 }
 
+const kit::Provider<AuthenticatedSessionBoundaryHook> authenticatedSessionBoundaryHookProvider([](kit::Ref&) {
+  return AuthenticatedSessionBoundaryHook();
+});
+
 const kit::Provider<std::monostate> authenticatedUiSelectionSessionBinderProvider =
     kit::Provider<std::monostate>([](kit::Ref& ref) {
       auto state = std::make_shared<SessionBinderState>();
@@ -77,8 +81,11 @@ const kit::Provider<std::monostate> authenticatedUiSelectionSessionBinderProvide
       state->profileId = profileIdOf(user);
       ref.listen(currentUserProvider, [ref, state](const std::optional<AppUser>& next) {
         const std::optional<ProfileId> previous = std::exchange(state->profileId, profileIdOf(next));
+        const AuthenticatedSessionBoundaryHook hook = ref.read(authenticatedSessionBoundaryHookProvider);
         applyAuthenticatedUiSelectionSessionBoundary(
-            [](const ProfileId&) {},
+            [&hook](const ProfileId& id) {
+              if (hook) hook(id);
+            },
             [&ref](const ProfileId& id) { clearAuthenticatedUiSelectionsFor(ref, id); }, state->profileId,
             previous);
       });

@@ -25,6 +25,11 @@ void applyAuthenticatedUiSelectionSessionBoundary(const std::function<void(const
 // selection, each only when it is bound to this profile.
 void clearAuthenticatedUiSelectionsFor(const kit::Ref& ref, const ProfileId& profileId);
 
+// What else the session binder resets when the signed-in profile changes, run after each clearing with its
+// profile id (bound by the composition root: the workspace starts again at its home). Unbound: nothing.
+using AuthenticatedSessionBoundaryHook = std::function<void(const ProfileId&)>;
+extern const kit::Provider<AuthenticatedSessionBoundaryHook> authenticatedSessionBoundaryHookProvider;
+
 extern const kit::Provider<std::monostate> authenticatedUiSelectionSessionBinderProvider;
 extern const kit::Provider<std::monostate> authenticatedDirectoryReconciliationBinderProvider;
 

@@ -21,6 +21,7 @@
 #include "kit/ui/ui_root.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/app/app_theme.h"
+#include "src/app/download_page.h"
 #include "src/app/root_dispatch.h"
 #include "src/app/root_entry_bookkeeping.h"
 #include "src/core/app_settings_providers.h"
@@ -167,6 +168,8 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
                 PlatformLegalDocumentKeyRpc::fromPublicPath(path))
           return frame(make<PublicLegalDocumentPage>(*key), language);
         return frame(make<PendingRootScreen>(branch), language);
+      case RootBranch::download:
+        return frame(make<DownloadPage>(), language);
       case RootBranch::passwordReset:
         return frame(make<PasswordResetPage>(), language);
       case RootBranch::sessionAccessIssue:

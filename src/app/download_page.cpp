@@ -14,6 +14,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/core/platform_port_providers.h"
 #include "src/l10n/b5_formats.h"
 #include "src/l10n/b5_strings.h"
 #include "src/shared/controls/app_button.h"
@@ -48,7 +49,7 @@ WidgetPtr downloadCard(kit::ui::BuildContext& context, const DownloadCardContent
     kit::ui::BuildContext* page = &context;  // the page's element, alive while its buttons are shown
     open = [page, url = *card.url] {
       std::shared_ptr<kit::UrlLauncher> launcher =
-          kit::ui::providerContainerOf(*page).read(appDownloadUrlLauncherProvider);
+          kit::ui::providerContainerOf(*page).read(appUrlLauncherProvider);
       kit::spawn(launcher->launch(url, kit::LaunchTarget::newWindow));
     };
   }
@@ -79,9 +80,6 @@ WidgetPtr downloadCard(kit::ui::BuildContext& context, const DownloadCardContent
 }
 
 }  // namespace
-
-const kit::Provider<std::shared_ptr<kit::UrlLauncher>> appDownloadUrlLauncherProvider =
-    kit::portProvider<kit::UrlLauncher>("UrlLauncher");
 
 WidgetPtr DownloadPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const material::ThemeData& theme = material::Theme::of(context);

@@ -2,7 +2,7 @@
 // information, read from latestAppReleaseProvider; a card whose address is absent offers a disabled
 // button with the fixed "in preparation" text.
 //
-//   make<talvaris::DownloadPage>();   // needs appDownloadUrlLauncherProvider bound to open addresses
+//   make<talvaris::DownloadPage>();   // opens addresses through appUrlLauncherProvider
 #pragma once
 
 #include <memory>
@@ -10,14 +10,7 @@
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 
-namespace kit {
-class UrlLauncher;
-}  // namespace kit
-
 namespace talvaris {
-
-// Opens a download address in the system browser; the composition root binds it.
-extern const kit::Provider<std::shared_ptr<kit::UrlLauncher>> appDownloadUrlLauncherProvider;
 
 class DownloadPage final : public kit::ui::ConsumerWidget {
  public:

@@ -9,6 +9,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/app_theme.h"
+#include "src/core/platform_port_providers.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/update/app_update_providers.h"
 
@@ -32,7 +33,7 @@ class DownloadPageTest : public ::testing::Test {
     kit::ui::WidgetTester::Options options{.surfaceSize = {1000, 900}, .locale = locale};
     options.overrides.push_back(appWebHostProvider.overrideWithValue(std::string("https://host.test")));
     options.overrides.push_back(appReleaseHttpClientProvider.overrideWithValue(http_));
-    options.overrides.push_back(appDownloadUrlLauncherProvider.overrideWithValue(launcher_));
+    options.overrides.push_back(appUrlLauncherProvider.overrideWithValue(launcher_));
     tester_ = std::make_unique<kit::ui::WidgetTester>(std::move(options));
     tester_->pumpWidget(make<material::MaterialApp>(material::MaterialAppOptions{
         .theme = AppTheme::lightTheme(),

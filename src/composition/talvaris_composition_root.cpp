@@ -11,6 +11,7 @@
 #include "kit/os/url_launcher.h"
 #include "kit/router/router.h"
 #include "kit/time/clock.h"
+#include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
 #include "src/composition/talvaris_module_access.h"
 #include "src/composition/talvaris_navigation_groups.h"
@@ -25,6 +26,7 @@
 #include "src/parties/supabase_party_directory.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
+#include "src/platform/platform_system_role_source.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/app_router.h"
@@ -72,6 +74,17 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
         return std::function<void(const std::string&)>(
             [router](const std::string& location) { kit::spawn(pushAndAwaitPop(router, location)); });
       }),
+      // Lists open details on top of themselves and reload once they close.
+      appPushLocationUntilClosedProvider.overrideWith([](kit::Ref& ref) {
+        std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+        return std::function<kit::Future<void>(const std::string&)>(
+            [router](const std::string& location) { return pushAndAwaitPop(router, location); });
+      }),
+      // A new person starts at the workspace's home, not on the page the previous one left open.
+      authenticatedSessionBoundaryHookProvider.overrideWith([](kit::Ref& ref) {
+        std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
+        return AuthenticatedSessionBoundaryHook([router](const ProfileId&) { router->go("/"); });
+      }),
       appGoBackProvider.overrideWith([](kit::Ref& ref) {
         std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
         return std::function<bool()>([router] {
@@ -92,6 +105,9 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
     overrides.push_back(backendClientProvider.overrideWithValue(ports.backend));
     overrides.push_back(partyDirectoryProvider.overrideWithValue(
         std::shared_ptr<PartyDirectory>(std::make_shared<SupabasePartyDirectory>(ports.backend))));
+    overrides.push_back(
+        platformSystemRoleSourceProvider.overrideWithValue(std::shared_ptr<PlatformSystemRoleSource>(
+            std::make_shared<SupabasePlatformSystemRoleSource>(ports.backend))));
   }
   if (ports.http) overrides.push_back(appHttpClientProvider.overrideWithValue(ports.http));
   if (ports.preferences) overrides.push_back(localPreferencesProvider.overrideWithValue(ports.preferences));

@@ -15,15 +15,22 @@
 #include "kit/os/testing/fake_secret_store.h"
 #include "kit/router/router.h"
 #include "kit/ui/basic_layout.h"
+#include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_product_modules.h"
+#include "src/composition/testing/product_root.h"
 #include "src/core/app_lifecycle_provider.h"
+#include "src/core/app_user.h"
+#include "src/features/account/personal_account_ports.h"
+#include "src/features/invitations/invitation_acceptance_gate.h"
 #include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
+#include "src/identity/session_providers.h"
 #include "src/modules/devices/devices_page.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/platform_system_role_source.h"
 #include "src/repositories/account_settings_repository.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
@@ -64,6 +71,72 @@ TEST(TalvarisCompositionRoot, BindsTheSignedInShell) {
   EXPECT_TRUE(container.read(appGoBackProvider)());
   loop.runUntilIdle();
   EXPECT_EQ(container.read(appRouterProvider)->location(), "/devices?ownership=owned");
+}
+
+// The workspace router lives for the whole run; a change of the signed-in person starts it at its home, so
+// that nobody lands on the page the previous person left open.
+TEST(TalvarisCompositionRoot, ANewPersonStartsAtTheWorkspacesHome) {
+  struct Case {
+    const char* name;
+    std::vector<std::optional<std::string>> next;  // the people signed in after p1 (none: signed out)
+    const char* location;
+  };
+  const std::vector<Case> cases = {
+      {"another person signs in", {"p2"}, "/"},
+      {"the person signs out", {std::nullopt}, "/"},
+      {"the person signs out and in again", {std::nullopt, "p1"}, "/"},
+      {"the same person again, as after a token refresh", {"p1"}, "/extensions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ManualEventLoop loop;
+    kit::StateProvider<std::optional<AppUser>> user([](kit::Ref&) { return std::optional<AppUser>(); });
+    auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{});
+    std::vector<kit::Override> overrides = talvarisProductProviderOverrides(*root);
+    overrides.push_back(currentUserProvider.overrideWith([&user](kit::Ref& ref) { return ref.watch(user); }));
+    kit::ProviderContainer container(std::move(overrides));
+    auto signIn = [&](const std::optional<std::string>& id) {
+      std::optional<AppUser> next;
+      if (id) next = AppUser{ProfileId::require(*id), "Ala", "Nowak", *id + "@example.com", true};
+      container.read(user.notifier())->setState(next);
+      loop.runUntilIdle();
+    };
+    signIn("p1");
+    (void)container.read(authenticatedUiSelectionSessionBinderProvider);
+    auto router = container.read(appRouterProvider);
+    router->go("/settings?section=people");
+    kit::spawn(pushAndAwaitPop(router, "/extensions"));
+    loop.runUntilIdle();
+    for (const std::optional<std::string>& id : c.next) signIn(id);
+    EXPECT_EQ(router->location(), c.location);
+  }
+}
+
+// The signed-in person's system roles come from the backend, so that the operator reaches the
+// administration surface.
+TEST(TalvarisCompositionRoot, ReadsThePlatformRolesOfThePersonFromTheBackend) {
+  struct Case {
+    const char* name;
+    const char* profile;
+    std::set<std::string> roles;
+  };
+  const Case cases[] = {
+      {"the operator", "p-operator", {"platform_owner"}},
+      {"an organization owner", "p-owner", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ProductRoot product;
+    product.backend->setTable("platform_system_role_assignments",
+                              kit::Json::array({kit::Json{
+                                  {"id", 1}, {"profile_id", "p-operator"}, {"role_key", "platform_owner"}}}));
+    kit::ProviderContainer container(talvarisProductProviderOverrides(*product.root));
+    kit::Future<std::set<std::string>> roles =
+        container.read(platformSystemRoleSourceProvider)->fetchForProfile(ProfileId::require(c.profile));
+    product.loop.runUntilIdle();
+    ASSERT_TRUE(roles.isReady());
+    EXPECT_EQ(roles.value(), c.roles);
+  }
 }
 
 TEST(WorkspacePagesOf, BindsEveryModulesPagesAndRefusesAPathBoundTwice) {
@@ -109,6 +182,21 @@ TEST(TalvarisCompositionRoot, ChangesThePasswordThroughTheIdentityUserEndpoint) 
   const auto updates = world.backend->callsTo("PUT", "/auth/v1/user");
   ASSERT_EQ(updates.size(), 1u);
   EXPECT_NE(updates[0].body.find("second-password"), std::string::npos);
+}
+
+// An invitation opened from the personal account passes the entry gate, as one opened from its address does.
+TEST(TalvarisCompositionRoot, InvitationsOfThePersonalAccountPassTheEntryGate) {
+  for (const std::optional<std::string>& material :
+       {std::optional<std::string>(), std::optional<std::string>("https://app.talvaris.test/invite/abc")}) {
+    SCOPED_TRACE(material.value_or("no material"));
+    kit::ManualEventLoop loop;
+    auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{});
+    kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+    const PersonalAccountHostedPages& pages = container.read(personalAccountHostedPagesProvider);
+    ASSERT_TRUE(static_cast<bool>(pages.invitationAcceptance));
+    kit::ui::WidgetPtr page = pages.invitationAcceptance(material);
+    EXPECT_NE(dynamic_cast<const InvitationAcceptanceGate*>(page.get()), nullptr);
+  }
 }
 
 TEST(OrganizationSettingsBindings, OfferTheFileBudgetActionToAPlatformOwnerOnly) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <set>
 
-#include "kit/router/router.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
@@ -30,17 +29,19 @@
 #include "src/features/customers/customers_page.h"
 #include "src/features/dashboard/dashboard_page.h"
 #include "src/features/inventory/inventory_page.h"
-#include "src/features/invitations/invitation_acceptance_page.h"
+#include "src/features/invitations/invitation_acceptance_gate.h"
 #include "src/features/invitations/invitation_activation_page.h"
 #include "src/features/invitations/invitation_overrides.h"
 #include "src/features/invitations/organization_person_invite_dialog.h"
 #include "src/features/organization_people/organization_owner_access_section.h"
 #include "src/features/organization_people/organization_people_section.h"
+#include "src/features/service_company/settings/billing_profile_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/features/service_requests/service_request_details_page.h"
 #include "src/features/service_requests/service_requests_page.h"
 #include "src/features/work_orders/work_order_details_page.h"
 #include "src/features/work_orders/work_orders_page.h"
+#include "src/l10n/public_offer_strings.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
@@ -63,7 +64,6 @@
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
-#include "src/workspace/app_router.h"
 #include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {
@@ -88,6 +88,19 @@ class OrganizationSettingsRoute final : public kit::ui::ConsumerWidget {
   const std::optional<std::string> section;
 };
 
+// "/organization-setup" for an owner: the billing details, whose save starts the work at "/".
+class OrganizationSetupBillingRoute final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
+    std::function<void(const std::string&)> go = ref.read(appNavigateToLocationProvider);
+    return kit::ui::make<BillingProfileSection>(
+        [go] {
+          if (go) go("/");
+        },
+        std::string(PublicOfferStrings::of(context).text("startWork")));
+  }
+};
+
 // Every invite button (the personal home's organization cards, the people section) opens the person
 // invite dialog; a person the inviter chose to manage comes back as their e-mail.
 kit::Future<std::optional<std::string>> invitePerson(kit::ui::BuildContext& context,
@@ -100,11 +113,12 @@ kit::Future<std::optional<std::string>> invitePerson(kit::ui::BuildContext& cont
   co_return closed ? closed->managedRecipientEmail : std::nullopt;
 }
 
-// The invitation pages the personal account's invitations destination hosts.
+// The invitation pages the personal account's invitations destination hosts: pasted material goes through
+// the entry gate, as an activation address does.
 PersonalAccountHostedPages personalAccountInvitationPages() {
   PersonalAccountHostedPages pages;
   pages.invitationAcceptance = [](std::optional<std::string> material) {
-    return kit::ui::make<InvitationAcceptancePage>(std::move(material));
+    return kit::ui::make<InvitationAcceptanceGate>(std::move(material));
   };
   pages.invitationActivation = [] { return kit::ui::make<InvitationActivationPage>(); };
   return pages;
@@ -164,12 +178,6 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
          std::vector<kit::Override> overrides = devicesProviderOverrides();
          // The device page's sections of the product, checked against its modules.
          overrides.push_back(deviceDetailsSectionProviderOverride());
-         // The list opens a device's details on top of itself and reloads once they close.
-         overrides.push_back(devicesPushLocationProvider.overrideWith([](kit::Ref& ref) {
-           std::shared_ptr<kit::router::Router> router = ref.read(appRouterProvider);
-           return std::function<kit::Future<void>(const std::string&)>(
-               [router](const std::string& location) { return pushAndAwaitPop(router, location); });
-         }));
          return overrides;
        }});
   // The customer card: its page, its store and the contributions other modules make to it.
@@ -244,6 +252,10 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                      .pages = {{"/settings",
                                 [](const WorkspaceRouteArguments& a) {
                                   return kit::ui::make<OrganizationSettingsRoute>(a.optionalValue("section"));
+                                }},
+                               {"/organization-setup",
+                                [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                  return kit::ui::make<OrganizationSetupBillingRoute>();
                                 }}},
                      .overrides = [](const TalvarisCompositionRoot& root) {
                        std::vector<kit::Override> overrides = organizationStoreBindings();

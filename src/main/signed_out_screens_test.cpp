@@ -395,6 +395,18 @@ TEST(SignedOutScreens, TheEmailChangePageLeadsToSignInEvenWhenSignOutIsRefused) 
   EXPECT_FALSE(t.exists(find::byKey("email-change-confirmed-page")));
 }
 
+TEST(SignedOutScreens, TheDownloadAddressShowsTheDownloadPage) {
+  for (const char* entry : {"https://app.talvaris.test/download", "https://app.talvaris.test/download/"}) {
+    SCOPED_TRACE(entry);
+    SignedOutWorld world;
+    kit::ui::WidgetTester& t = world.start("en-US", entry);
+    EXPECT_TRUE(t.exists(find::text("Download Talvaris")));
+    EXPECT_TRUE(t.exists(find::byKey("download-windows")));
+    EXPECT_TRUE(t.exists(find::byKey("download-release-information")));
+    EXPECT_FALSE(t.exists(find::byKey("login-page")));
+  }
+}
+
 TEST(SignedOutScreens, TheAccountEntrySelectsThePersonalAccountOncePerSignIn) {
   SignedOutWorld world;
   kit::ui::WidgetTester& t = world.start("en-US", "https://app.talvaris.test/account");

@@ -27,6 +27,7 @@
 #include "src/shared/controls/app_update_notice.h"
 #include "src/workspace/app_router.h"
 #include "src/workspace/personal_credit_badge.h"
+#include "src/workspace/platform_owner_home_page.h"
 
 namespace talvaris {
 
@@ -100,7 +101,7 @@ WidgetPtr rootMessageScaffold(BuildContext& context, WidgetRef& ref, const std::
                                                                               std::move(card))))});
 }
 
-// The personal account, administration and portal surfaces until their screens arrive: the signed-in app
+// The personal account and portal surfaces until their screens arrive: the signed-in app
 // bar over the person's name.
 class SignedInSurfacePage final : public ConsumerWidget {
  public:
@@ -172,9 +173,7 @@ WidgetPtr AuthenticatedSessionHome::build(BuildContext&, WidgetRef& ref) const {
                               language, themeMode);
           },
           [&](const AuthenticatedAppSurfacePlatformAdministration&) {
-            return plainFrame(
-                make<SignedInSurfacePage>("platform-administration-surface", "Administracja Talvaris"),
-                language, themeMode);
+            return plainFrame(make<PlatformOwnerHomePage>(), language, themeMode);
           },
           [&](const AuthenticatedAppSurfaceCustomerPortal& portal) -> WidgetPtr {
             if (const CustomerPortalSurfaceBuilder& screen = ref.watch(customerPortalSurfaceProvider)) {
@@ -244,18 +243,21 @@ WidgetPtr AuthenticatedSessionAppBar::build(BuildContext& context, WidgetRef& re
     return make<AppBar>(AppBarOptions{
         .titleWidget = make<ActingContextSwitcher>(ActingContextSwitcherOptions{.compact = true}),
         .actions = {keyed<PopupMenuButton<std::string>>(
-            Key("session-actions"), PopupMenuOptions<std::string>{
-                                        .items = {{"logout", std::string(strings.text("logout")), "logout"}},
-                                        .onSelected = [logout](const std::string&) { logout(); },
-                                        .icon = "more_vert",
-                                        .tooltip = std::string(strings.text("sessionActions"))})}});
+            Key("session-actions"),
+            PopupMenuOptions<std::string>{
+                .items = {{"logout", std::string(strings.text("logout")), "logout"}},
+                .onSelected = [logout](const std::string&) { logout(); },
+                .icon = "more_vert",
+                .tooltip = std::string(strings.text("sessionActions"))})},
+        .bottom = tabBar});
   }
   return make<AppBar>(AppBarOptions{
       .titleWidget = title,
       .actions = {make<ActingContextSwitcher>(),
                   keyed<TextButton>(Key("session-logout"), std::string(strings.text("logout")),
                                     ButtonOptions{.onPressed = logout,
-                                                  .icon = make<Icon>("logout", IconOptions{.size = 18})})}});
+                                                  .icon = make<Icon>("logout", IconOptions{.size = 18})})},
+      .bottom = tabBar});
 }
 
 }  // namespace talvaris

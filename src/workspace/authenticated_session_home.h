@@ -37,12 +37,14 @@ class AuthenticatedSessionHome final : public kit::ui::ConsumerWidget {
 };
 
 // The app bar of the signed-in surfaces: below 600 the compact switcher and a session menu; from 600 the
-// title, the full switcher and "Wyloguj".
+// title, the full switcher and "Wyloguj"; the tab bar, when given, at its bottom.
 class AuthenticatedSessionAppBar final : public kit::ui::ConsumerWidget {
  public:
-  explicit AuthenticatedSessionAppBar(kit::ui::WidgetPtr title) : title(std::move(title)) {}
+  explicit AuthenticatedSessionAppBar(kit::ui::WidgetPtr title, kit::ui::WidgetPtr tabBar = nullptr)
+      : title(std::move(title)), tabBar(std::move(tabBar)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const kit::ui::WidgetPtr title;
+  const kit::ui::WidgetPtr tabBar;
 };
 
 class AuthenticatedRootForbiddenPage final : public kit::ui::ConsumerWidget {

@@ -24,14 +24,16 @@ namespace {
 
 using kit::ui::find::byKey;
 
-PlatformContext ownerContext() {
+PlatformContext ownerContext(bool platformOwner = false) {
   PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
+  if (platformOwner) identity.systemRoleKeys = {"platform_owner"};
   const OrganizationId o1 = OrganizationId::require("o1");
   return PlatformContext(identity, {{o1, "owner", true, std::nullopt}}, o1);
 }
 
-std::vector<kit::Override> homeOverrides(AuthenticatedAppSurface surface, int* invalidations = nullptr) {
-  PlatformContext context = ownerContext();
+std::vector<kit::Override> homeOverrides(AuthenticatedAppSurface surface, int* invalidations = nullptr,
+                                         bool platformOwner = false) {
+  PlatformContext context = ownerContext(platformOwner);
   ActingContextOption alpha{.kind = ActingContextKind::organization, .id = "o1", .label = "Alfa Serwis"};
   ActingContextOption beta{.kind = ActingContextKind::organization, .id = "o2", .label = "Beta Serwis"};
   return {
@@ -67,6 +69,7 @@ TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
     AuthenticatedAppSurface surface;
     const char* key;
     const char* text;
+    bool platformOwner = false;
   };
   const std::vector<Case> cases = {
       {"workspace", AuthenticatedAppSurfaceOrganizationWorkspace{"o1"}, "sidebar-menu", "Panel organizacji"},
@@ -78,10 +81,14 @@ TEST(AuthenticatedSessionHome, ShowsTheScreenOfEachSurface) {
        "Wybierz, jako kto działasz"},
       {"personal account", AuthenticatedAppSurfacePersonalAccount{}, "personal-account-surface", "Ala Nowak"},
       {"loading", AuthenticatedAppSurfaceLoading{}, "splash-page", nullptr},
+      {"platform administration", AuthenticatedAppSurfacePlatformAdministration{}, "platform-owner-home",
+       "Administracja Talvaris", true},
+      {"platform administration without the operator's role", AuthenticatedAppSurfacePlatformAdministration{},
+       "platform-owner-home-denied", "Brak dostępu"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::TestWorld world(homeOverrides(c.surface));
+    testing::TestWorld world(homeOverrides(c.surface, nullptr, c.platformOwner));
     world.signIn("p1");
     std::unique_ptr<kit::ui::WidgetTester> owned = testerOver(world, {1280, 720});
     kit::ui::WidgetTester& tester = *owned;

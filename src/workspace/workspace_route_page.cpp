@@ -30,28 +30,6 @@ using namespace kit::ui::material;
 
 namespace {
 
-// A route whose page this build does not hold: the area's name and a sentence saying so.
-class WorkspacePageNotInBuild final : public StatelessWidget {
- public:
-  explicit WorkspacePageNotInBuild(std::string title) : title(std::move(title)) {}
-  WidgetPtr build(BuildContext& context) const override {
-    const ThemeData& theme = Theme::of(context);
-    return keyed<Center>(
-        Key("workspace-page-not-in-build"),
-        make<Padding>(
-            EdgeInsets::all(24),
-            make<Column>(
-                WidgetList{make<Icon>("construction", IconOptions{.size = 40}), make<SizedBox>(-1, 12),
-                           make<Text>(title, TextOptions{.style = theme.textTheme.titleMedium,
-                                                         .align = TextAlign::center}),
-                           make<SizedBox>(-1, 8),
-                           make<Text>(std::string(WorkspaceShellStrings::of(context).pageNotInBuild()),
-                                      TextOptions{.align = TextAlign::center})},
-                FlexOptions{.mainAxisSize = MainAxisSize::min})));
-  }
-  const std::string title;
-};
-
 std::string titleOfRoute(BuildContext& context, const WorkspaceRouteDefinition& route) {
   if (route.gate)
     return resolveModuleDisplayName(AppLocalizations::of(context),
@@ -60,6 +38,21 @@ std::string titleOfRoute(BuildContext& context, const WorkspaceRouteDefinition& 
 }
 
 }  // namespace
+
+WidgetPtr WorkspacePageNotInBuild::build(BuildContext& context) const {
+  const ThemeData& theme = Theme::of(context);
+  return keyed<Center>(
+      Key("workspace-page-not-in-build"),
+      make<Padding>(
+          EdgeInsets::all(24),
+          make<Column>(WidgetList{make<Icon>("construction", IconOptions{.size = 40}), make<SizedBox>(-1, 12),
+                                  make<Text>(title, TextOptions{.style = theme.textTheme.titleMedium,
+                                                                .align = TextAlign::center}),
+                                  make<SizedBox>(-1, 8),
+                                  make<Text>(std::string(WorkspaceShellStrings::of(context).pageNotInBuild()),
+                                             TextOptions{.align = TextAlign::center})},
+                       FlexOptions{.mainAxisSize = MainAxisSize::min})));
+}
 
 std::optional<ActiveOrganizationContextFingerprint> workspaceDetailFingerprint(WidgetRef& ref,
                                                                                const ModuleKey& moduleKey) {

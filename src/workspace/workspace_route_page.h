@@ -36,6 +36,14 @@ class OrganizationSetupPage final : public kit::ui::ConsumerWidget {
   const WorkspaceRouteArguments arguments;
 };
 
+// A route whose page this build does not hold: the area's name and a sentence saying so.
+class WorkspacePageNotInBuild final : public kit::ui::StatelessWidget {
+ public:
+  explicit WorkspacePageNotInBuild(std::string title) : title(std::move(title)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context) const override;
+  const std::string title;
+};
+
 // A page with a back button to `backLocation` and "Szczegóły są niedostępne.".
 class WorkspaceDetailUnavailablePage final : public kit::ui::StatelessWidget {
  public:

@@ -8,6 +8,8 @@
 #include "kit/router/router.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/text.h"
+#include "src/composition/talvaris_product_modules.h"
+#include "src/organizations/platform_context_providers.h"
 #include "src/workspace/app_router.h"
 #include "src/workspace/organization_extensions_page.h"
 #include "src/workspace/workspace_test_world.h"
@@ -75,6 +77,42 @@ TEST(WorkspaceRoutePage, OrganizationSetupIsTheOwners) {
   EXPECT_TRUE(world.shows("Tylko właściciel tej organizacji może zmieniać jej ustawienia."));
   world.act("org-1", "owner");
   EXPECT_FALSE(world.has("organization-setup-owner-only"));
+}
+
+// The product binds the owner's page: the billing details, whose save starts the work on the dashboard.
+TEST(WorkspaceRoutePage, AnOwnersOrganizationSetupSavesTheBillingDetailsAndStartsTheWork) {
+  WorkspaceTestWorld world(
+      {workspacePageRegistryProvider.overrideWithValue(workspacePagesOf(talvarisProductModules())),
+       resolvedPlatformContextProvider.overrideWithValue(
+           std::optional<PlatformContext>(WorkspaceTestWorld::context("org-1", "owner")))},
+      {1280, 2400});
+  std::optional<kit::Json> saved;
+  world.backend->onRpc("get_organization_billing_profile",
+                       [](const kit::Json&, const auto&) { return kit::Json::array(); });
+  world.backend->onRpc("upsert_organization_billing_profile_v2",
+                       [&saved](const kit::Json& params, const auto&) {
+                         saved = params;
+                         return kit::Json::array({kit::Json{{"service_company_id", "org-1"},
+                                                            {"legal_name", params.at("legal_name_input")},
+                                                            {"country_code", "PL"},
+                                                            {"created_at", "2026-01-01T00:00:00Z"},
+                                                            {"updated_at", "2026-01-01T00:00:00Z"}}});
+                       });
+  world.signIn("p1");
+  world.act("org-1", "owner");
+  world.show(kit::ui::make<WorkspaceRouterView>());
+  auto router = world.container.read(appRouterProvider);
+  router->go("/organization-setup");
+  world.settle();
+  EXPECT_TRUE(world.shows("Uzupełnij dane firmy"));
+  EXPECT_FALSE(world.has("workspace-page-not-in-build"));
+  ASSERT_TRUE(world.tester->enterText(byKey("billing-legal-name"), "Serwis Północ sp. z o.o."));
+  ASSERT_TRUE(world.tester->enterText(byKey("billing-country"), "PL"));
+  ASSERT_TRUE(world.tester->tap(kit::ui::find::text("Rozpocznij pracę")));
+  world.settle();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->at("legal_name_input").asString(), "Serwis Północ sp. z o.o.");
+  EXPECT_EQ(router->location(), "/");
 }
 
 // A section that counts the states made for it.

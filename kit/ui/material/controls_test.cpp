@@ -11,10 +11,13 @@
 #include "kit/ui/focus.h"
 #include "kit/ui/icon.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/form.h"
 #include "kit/ui/material/panels.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/material/theme.h"
+#include "kit/ui/scroll_controller.h"
+#include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 
@@ -432,6 +435,54 @@ TEST(Forms, ValidatesOnUserInteraction) {
   tester.enterText(find::byKey("pin"), "1234");
   tester.pump();
   EXPECT_FALSE(tester.exists(find::text("4 cyfry")));
+}
+
+// A form taller than its view: validation brings the topmost field in error (with its message) into view,
+// and correcting a field drops its message without another validation.
+TEST(Forms, TheTopmostErrorScrollsIntoViewAndACorrectedFieldDropsIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> values;  // of the fields at 600, 1000 and 1400
+    const char* shown;                // the field brought into view
+  };
+  const std::vector<Case> cases = {
+      {"one field in error below the view", {"a", "b", ""}, "f2"},
+      {"two fields in error: the upper one", {"a", "", ""}, "f1"},
+  };
+  auto required = [](const std::string& v) -> std::optional<std::string> {
+    if (v.empty()) return std::string("Pole wymagane");
+    return std::nullopt;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester({.surfaceSize = {400, 300}});
+    auto form = std::make_shared<FormController>();
+    auto scroll = std::make_shared<ScrollController>();
+    WidgetList fields;
+    for (int i = 0; i < 3; ++i) {
+      fields.push_back(make<SizedBox>(-1, i == 0 ? 600 : 340));
+      fields.push_back(
+          keyed<TextFormField>(Key("f" + std::to_string(i)),
+                               TextFormFieldOptions{.initialValue = c.values[static_cast<std::size_t>(i)],
+                                                    .validator = required}));
+    }
+    fields.push_back(make<SizedBox>(-1, 600));
+    tester.pumpWidget(themed(make<Form>(
+        make<SingleChildScrollView>(make<Column>(std::move(fields)), ScrollOptions{.controller = scroll}),
+        FormOptions{.controller = form})));
+    EXPECT_FALSE(form->validate());
+    tester.pumpAndSettle();
+    const Rect view{0, 0, 400, 300};
+    const Rect field = tester.rectOf(find::byKey(c.shown));
+    EXPECT_GE(field.top, view.top);
+    EXPECT_LE(field.bottom, view.bottom);
+    const Rect message = tester.rectOf(find::descendant(find::byKey(c.shown), find::text("Pole wymagane")));
+    EXPECT_LE(message.bottom, view.bottom);
+
+    tester.enterText(find::byKey(c.shown), "poprawione");
+    tester.pump();
+    EXPECT_FALSE(tester.exists(find::descendant(find::byKey(c.shown), find::text("Pole wymagane"))));
+  }
 }
 
 TEST(Focus, TapFocusesTabTraversesAndAutofocusWaitsForTheFrame) {

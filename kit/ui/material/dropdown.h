@@ -7,6 +7,7 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -128,8 +129,11 @@ class DropdownFormFieldState final : public State<DropdownButtonFormField<T>>, p
     if (form_) form_->registerField(*this);
   }
   void dispose() override {
+    alive_.reset();
     if (form_) form_->unregisterField(*this);
   }
+  std::optional<double> surfaceTop() const override { return formFieldSurfaceTop(Base::context()); }
+  void reveal() override { revealFormFieldAfterFrame(Base::context(), alive_); }
   bool validate() override {
     const auto& v = Base::widget().options.validator;
     std::optional<std::string> e = v ? v(value_) : std::nullopt;
@@ -153,6 +157,7 @@ class DropdownFormFieldState final : public State<DropdownButtonFormField<T>>, p
     if (o.onChanged) {
       o.onChanged = [this, user = o.onChanged](const T& v) {
         Base::setState([&] { value_ = v; });
+        if (error_) validate();  // a corrected choice drops its message
         user(v);
         if (form_) form_->fieldChanged();
       };
@@ -162,6 +167,7 @@ class DropdownFormFieldState final : public State<DropdownButtonFormField<T>>, p
   std::optional<T> value_, initial_;
   std::optional<std::string> error_;
   FormController* form_ = nullptr;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 template <class T>

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include "kit/ui/frame_scheduler.h"
 #include "kit/ui/inherited_widget.h"
+#include "kit/ui/material/scrolling.h"
+#include "kit/ui/render_box.h"
+#include "kit/ui/ui_root.h"
 
 namespace kit::ui::material {
 
@@ -11,9 +15,33 @@ FormFieldHandle::~FormFieldHandle() = default;
 
 bool FormController::validate() {
   bool ok = true;
+  FormFieldHandle* topmost = nullptr;
+  std::optional<double> topmostTop;
   // Every field runs, so that each shows its own message.
-  for (FormFieldHandle* f : std::vector<FormFieldHandle*>(fields_)) ok = f->validate() && ok;
+  for (FormFieldHandle* f : std::vector<FormFieldHandle*>(fields_)) {
+    if (f->validate()) continue;
+    ok = false;
+    const std::optional<double> top = f->surfaceTop();
+    if (!topmost || (top && (!topmostTop || *top < *topmostTop))) {
+      topmost = f;
+      topmostTop = top;
+    }
+  }
+  if (topmost) topmost->reveal();
   return ok;
+}
+
+std::optional<double> formFieldSurfaceTop(BuildContext& context) {
+  RenderBox* box = context.findRenderBox();
+  if (!box || !box->hasSize()) return std::nullopt;
+  return box->globalRect().top;
+}
+
+void revealFormFieldAfterFrame(BuildContext& context, std::weak_ptr<void> alive) {
+  BuildContext* field = &context;
+  frameSchedulerOf(context).addPostFrameCallback([field, alive = std::move(alive)](Duration) {
+    if (!alive.expired()) ensureVisible(*field);
+  });
 }
 
 void FormController::save() {

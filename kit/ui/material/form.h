@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "kit/ui/state.h"
@@ -28,7 +29,16 @@ class FormFieldHandle {
   // Back to the initial value, without an error shown.
   virtual void reset() = 0;
   virtual bool hasError() const = 0;
+  // The field's top on the surface, none before it is laid out; and a scroll that brings it, with the
+  // message it now shows, into view after the next frame. A form reveals its topmost field in error.
+  virtual std::optional<double> surfaceTop() const { return std::nullopt; }
+  virtual void reveal() {}
 };
+
+// The two above for a field shown at `context`: `alive` expires with the field, and a reveal after that
+// does nothing.
+std::optional<double> formFieldSurfaceTop(BuildContext& context);
+void revealFormFieldAfterFrame(BuildContext& context, std::weak_ptr<void> alive);
 
 // Lets the owner of one field reach it (validate only that field, ask whether it shows an error): the field
 // sets `field` while it is mounted.

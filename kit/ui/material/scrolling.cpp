@@ -106,16 +106,29 @@ class ScrollbarState final : public State<Scrollbar> {
   void didUpdateWidget(const Scrollbar& old) override {
     if (old.controller != widget().controller) {
       old.controller->removeListener(id_);
+      old.controller->removeMetricsListener(metricsId_);
       listen();
     }
   }
-  void dispose() override { widget().controller->removeListener(id_); }
+  void dispose() override {
+    widget().controller->removeListener(id_);
+    widget().controller->removeMetricsListener(metricsId_);
+  }
   void listen() {
     id_ = widget().controller->addListener([this] { setState(); });
-    // Metrics arrive with the viewport's layout; show the thumb after the first frame.
+    // Metrics arrive with the viewport's layout (the first one, and every one after the content or the view
+    // changed size): the thumb follows them after that frame.
+    metricsId_ = widget().controller->addMetricsListener([this] { rebuildAfterFrame(); });
+    rebuildAfterFrame();
+  }
+  void rebuildAfterFrame() {
+    if (rebuildPending_) return;
+    rebuildPending_ = true;
     frameSchedulerOf(context()).addPostFrameCallback(
         [self = std::weak_ptr<StateBase>(retain()), this](Duration) {
-          if (self.lock() && mounted()) setState();
+          if (!self.lock()) return;
+          rebuildPending_ = false;
+          if (mounted()) setState();
         });
   }
   WidgetPtr build(BuildContext& context) override {
@@ -160,6 +173,8 @@ class ScrollbarState final : public State<Scrollbar> {
                        vertical ? StackFit::expand : StackFit::passthrough);
   }
   ScrollController::ListenerId id_ = 0;
+  ScrollController::ListenerId metricsId_ = 0;
+  bool rebuildPending_ = false;
 };
 
 class AnimatedOpacityState final : public State<AnimatedOpacity> {

@@ -150,6 +150,41 @@ TEST(Scrolling, HorizontalScrollbarFollowsAndDragsItsController) {
   EXPECT_DOUBLE_EQ(t.down->offset(), downBefore);
 }
 
+TEST(Scrolling, TheThumbFollowsAContentOrAViewThatChangesSize) {
+  struct Case {
+    const char* name;
+    double firstWidth, laterWidth;
+    double firstView, laterView;
+  };
+  const Case cases[] = {
+      {"the content grows wider than the view", 300, 1200, 400, 400},
+      {"the view narrows below the content", 600, 600, 800, 400},
+      {"the content shrinks into the view", 1200, 300, 400, 400},
+      {"the view widens past the content", 600, 600, 400, 800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetTester tester{WidgetTester::Options{.surfaceSize = {c.firstView, 300}}};
+    auto across = std::make_shared<ScrollController>();
+    double width = c.firstWidth;
+    StatefulBuilder::SetState setWidth;
+    tester.pumpWidget(make<Theme>(
+        ThemeData::light(), make<StatefulBuilder>([&](BuildContext&, const StatefulBuilder::SetState& set) {
+          setWidth = set;
+          return make<Scrollbar>(
+              make<SingleChildScrollView>(make<SizedBox>(width, 100, make<Text>("tabela")),
+                                          ScrollOptions{.axis = Axis::horizontal, .controller = across}),
+              across, ScrollbarOptions{.axis = Axis::horizontal, .thumbVisibility = true});
+        })));
+    tester.pumpAndSettle();
+    EXPECT_EQ(tester.exists(find::semanticsId("scrollbar-thumb")), c.firstWidth > c.firstView);
+    if (c.laterWidth != c.firstWidth) setWidth([&] { width = c.laterWidth; });
+    if (c.laterView != c.firstView) tester.setSurfaceSize({c.laterView, 300});
+    tester.pumpAndSettle();
+    EXPECT_EQ(tester.exists(find::semanticsId("scrollbar-thumb")), c.laterWidth > c.laterView);
+  }
+}
+
 TEST(Scrolling, NoThumbOverContentThatFits) {
   // Even a bar asked to stay visible shows nothing to drag under a table narrower than its view.
   WidgetTester tester{WidgetTester::Options{.surfaceSize = {400, 600}}};

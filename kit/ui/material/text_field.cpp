@@ -222,9 +222,13 @@ class TextFormFieldState final : public State<TextFormField>, public FormFieldHa
     }
   }
   void dispose() override {
+    alive_.reset();
     if (form_) form_->unregisterField(*this);
     if (link_ && link_->field == this) link_->field = nullptr;
   }
+
+  std::optional<double> surfaceTop() const override { return formFieldSurfaceTop(context()); }
+  void reveal() override { revealFormFieldAfterFrame(context(), alive_); }
 
   bool validate() override {
     std::optional<std::string> e =
@@ -252,7 +256,9 @@ class TextFormFieldState final : public State<TextFormField>, public FormFieldHa
     o.onChanged = [this, userChanged](const std::string& text) {
       touched_ = true;
       AutovalidateMode mode = widget().options.autovalidateMode;
-      if (mode == AutovalidateMode::onUserInteraction || mode == AutovalidateMode::always) validate();
+      // A field that shows an error checks again as it is corrected, so a fixed value drops its message.
+      if (mode == AutovalidateMode::onUserInteraction || mode == AutovalidateMode::always || error_)
+        validate();
       if (userChanged) userChanged(text);
       if (form_) form_->fieldChanged();
     };
@@ -273,6 +279,7 @@ class TextFormFieldState final : public State<TextFormField>, public FormFieldHa
   FormController* form_ = nullptr;
   bool touched_ = false;
   bool validatedOnce_ = false;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace

@@ -174,7 +174,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     }
     if (customers.empty() && searching)
       return centred({make<kit::ui::Text>(std::string(strings.text("customerListNoMatches")))});
-    CustomerTableActions actions{.openCard = [this](const Customer& c) { openCard(c); }};
+    CustomerTableActions actions{.openCard = [this](const Customer& c) { kit::spawn(openCard(c)); }};
     if (canManage) actions.edit = [this](const Customer& c) { kit::spawn(edit(c)); };
     if (canArchive) actions.archive = [this](const Customer& c) { kit::spawn(archiveOrRestore(c)); };
     return make<CustomerTable>(customers, archived, std::move(actions));
@@ -203,8 +203,19 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     co_await showCustomerFormDialog(context(), std::move(edited), std::move(onSaved));
   }
 
-  void openCard(const Customer& customer) {
-    ref().read(appPushLocationProvider)(customerCardLocation(customer.id, customer.serviceCompanyId));
+  // The card edits what the list shows: the list reads again once the card closes.
+  kit::Future<void> openCard(Customer customer) {
+    auto self = retain();
+    const ActiveOrganizationContextSnapshot snapshot = ref().read(activeOrganizationContextSnapshotProvider);
+    const int epoch = ref().read(sessionAuthEpochProvider);
+    // Only the future waits here: the opener stays with the router, which cancels the wait when it goes.
+    kit::Future<void> closed = ref().read(appPushLocationUntilClosedProvider)(
+        customerCardLocation(customer.id, customer.serviceCompanyId));
+    co_await closed;
+    if (!mounted() || ref().read(activeOrganizationContextSnapshotProvider) != snapshot ||
+        ref().read(sessionAuthEpochProvider) != epoch)
+      co_return;
+    co_await controller()->loadCustomers();
   }
 
   bool scopeUnchanged(const CustomerCardScope& scope) {

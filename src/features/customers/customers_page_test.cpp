@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/async/completer.h"
 #include "kit/ui/editable_text.h"
 #include "kit/ui/material/testing/material_tester.h"
 #include "src/features/customers/testing/customer_card_screen_world.h"
@@ -52,14 +53,19 @@ Customer customer(const std::string& id, const std::string& name,
 struct CustomersPageWorld {
   std::shared_ptr<ListedCustomers> customers = std::make_shared<ListedCustomers>();
   std::shared_ptr<std::vector<std::string>> pushed = std::make_shared<std::vector<std::string>>();
+  // When set, an opened card stays open until the test completes it; otherwise it closes at once.
+  std::shared_ptr<kit::Completer<void>> cardClosed;
   testing::CustomerCardScreenWorld world;
 
   explicit CustomersPageWorld(double width = 1200)
       : world("en", {width, 900},
               {customerStoreProvider.overrideWith(
                    [this](kit::Ref&) { return std::shared_ptr<const CustomerStore>(customers); }),
-               appPushLocationProvider.overrideWithValue(std::function<void(const std::string&)>(
-                   [routes = pushed](const std::string& l) { routes->push_back(l); }))}) {
+               appPushLocationUntilClosedProvider.overrideWithValue(
+                   std::function<kit::Future<void>(const std::string&)>([this](const std::string& l) {
+                     pushed->push_back(l);
+                     return cardClosed ? cardClosed->future() : kit::Future<void>::ready();
+                   }))}) {
     customers->active = {customer(testing::kCardCustomer, "Mleczarnia Łowicz", std::string("8341002233")),
                          customer("c-2", "Piekarnia Złoty Kłos")};
     customers->archived = {customer("c-3", "Ciepłownia Gdańsk")};
@@ -121,6 +127,20 @@ TEST(CustomersPage, RowsShowDashesForMissingValuesAndOpenTheCard) {
   page.world.tap("customer-row-c-2");
   EXPECT_EQ(*page.pushed,
             std::vector<std::string>{"/customers/c-2?organizationId=" + std::string(testing::kCardOrg)});
+}
+
+TEST(CustomersPage, TheListReadsAgainWhenTheCardCloses) {
+  CustomersPageWorld page;
+  page.cardClosed = std::make_shared<kit::Completer<void>>();
+  page.show();
+  const int before = page.customers->reads;
+  page.world.tap("customer-row-c-2");
+  page.customers->active[1].name = "Piekarnia Złoty Kłos i Synowie";  // edited on the card
+  EXPECT_EQ(page.customers->reads, before);
+  page.cardClosed->complete();
+  page.world.tester.pumpAndSettle();
+  EXPECT_EQ(page.customers->reads, before + 1);
+  EXPECT_TRUE(page.world.shows("Piekarnia Złoty Kłos i Synowie"));
 }
 
 TEST(CustomersPage, TheArchiveHasNoEditButtonAndOffersRestore) {

@@ -556,14 +556,16 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
   void openOrganization(std::string organizationId) {
     if (openingOrganization_ || !sameIdentity()) return;
     const std::int64_t identity = identityGeneration_;
+    // The page's own route, taken now: what stands on top when the answer comes is not this page's.
+    RoutePtr ownRoute = routeOf(context());
     setState([this] {
       openingOrganization_ = true;
       organizationOpenFailed_ = false;
     });
-    kit::spawn(runOpen(std::move(organizationId), identity));
+    kit::spawn(runOpen(std::move(organizationId), identity, std::move(ownRoute)));
   }
 
-  kit::Future<void> runOpen(std::string organizationId, std::int64_t identity) {
+  kit::Future<void> runOpen(std::string organizationId, std::int64_t identity, RoutePtr ownRoute) {
     kit::WeakRef<InvitationAcceptancePageState> self = weak_.get();
     std::shared_ptr<AccessInvitationAcceptanceCoordinator> coordinator =
         ref().read(accessInvitationAcceptanceCoordinatorProvider);
@@ -584,8 +586,8 @@ class InvitationAcceptancePageState final : public ConsumerState<InvitationAccep
       widget().onOrganizationOpened();
       co_return;
     }
-    NavigatorState& navigator = Navigator::of(context());
-    if (navigator.canPop()) navigator.pop();
+    if (ownRoute && ownRoute->isActive() && !ownRoute->isFirst())
+      ownRoute->navigator()->removeRoute(ownRoute);
   }
 
   void openActivation() {

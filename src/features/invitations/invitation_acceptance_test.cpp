@@ -2,10 +2,15 @@
 // as scripted event sequences against the scripted source.
 #include <gtest/gtest.h>
 
+#include "kit/async/helpers.h"
+#include "kit/ui/material/navigator.h"
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/testing/finders.h"
+#include "kit/ui/text.h"
+#include "src/app/acting_context_options.h"
 #include "src/features/invitations/invitation_acceptance_page.h"
 #include "src/features/invitations/testing/invitation_test_app.h"
+#include "src/organizations/platform_context_providers.h"
 
 namespace talvaris {
 namespace {
@@ -206,6 +211,72 @@ TEST(InvitationAcceptancePage, StatusOutcomesInEachLanguage) {
     app.acceptance->pendingPreviews[0].complete(previewOf(c.outcome));
     app.tester.pumpAndSettle();
     EXPECT_EQ(app.tester.textOf(find::byKey("invitation-acceptance-status")), c.text);
+  }
+}
+
+// Opening the accepted organization takes the page's own route away, whatever stands above it by then; as
+// the navigator's first route, or with a page of its own caller's callback, it stays.
+TEST(InvitationAcceptancePage, OpeningTheOrganizationRemovesItsOwnRoute) {
+  struct Case {
+    const char* name;
+    bool pushedOverHome;
+    bool pageOnTopWhileOpening;
+    bool acceptanceStays;
+  };
+  const Case cases[] = {
+      {"pushed over the home", true, false, false},
+      {"pushed, with another page on top by the time it opens", true, true, false},
+      {"the navigator's first route", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::Completer<std::vector<OrganizationMembership>> memberships;
+    const OrganizationMembership joined{OrganizationId::require("org-9"), "owner", true};
+    PlatformContext context(PlatformIdentity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}},
+                            {joined});
+    ActingContextOption organization{
+        .kind = ActingContextKind::organization, .id = "org-9", .label = "Serwis Maszyn Nowak"};
+    testing::InvitationApp app(
+        "pl", {1000, 1100},
+        {currentOrganizationMembershipsProvider.overrideWith(
+             [memberships](kit::Ref&) { return memberships.future(); }),
+         resolvedPlatformContextProvider.overrideWithValue(std::optional<PlatformContext>(context)),
+         currentActiveOrganizationSelectorOptionsProvider.overrideWithValue(
+             std::vector<ActiveOrganizationSelectorOption>{}),
+         currentActingContextOptionsViewProvider.overrideWithValue(
+             ActingContextOptionsView{{ActingContextOption::personalAccount(), organization}})});
+    auto acceptance = [] { return kit::ui::make<InvitationAcceptancePage>(std::string("tok-1234")); };
+    if (c.pushedOverHome) {
+      app.show(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("home"), "home"));
+      kit::spawn(kit::ui::material::Navigator::of(*app.tester.element(find::byKey("home")))
+                     .push(kit::ui::material::pageRoute(
+                         [acceptance](kit::ui::BuildContext&) { return acceptance(); })));
+      app.tester.pumpAndSettle();
+    } else {
+      app.show(acceptance());
+    }
+    app.acceptance->pendingPreviews[0].complete(previewOf(AcceptanceOutcome::ready));
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(app.tester.tap(find::byKey("invitation-acceptance-accept")));
+    app.tester.pumpAndSettle();
+    app.acceptance->pendingAccepts[0].complete(resultOf(AcceptanceOutcome::accepted));
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(app.tester.tap(find::byKey("invitation-acceptance-go")));
+    app.tester.pumpAndSettle();
+    kit::ui::material::NavigatorState& navigator =
+        kit::ui::material::Navigator::of(*app.tester.element(find::byKey("invitation-acceptance-success")));
+    if (c.pageOnTopWhileOpening) {
+      kit::spawn(
+          navigator.push(kit::ui::material::pageRoute([](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+            return kit::ui::keyed<kit::ui::Text>(kit::ui::Key("page-on-top"), "on top");
+          })));
+      app.tester.pumpAndSettle();
+    }
+    memberships.complete({joined});
+    app.tester.pumpAndSettle();
+    EXPECT_EQ(app.tester.exists(find::byKey("invitation-acceptance-success")), c.acceptanceStays);
+    EXPECT_EQ(app.tester.exists(find::byKey("page-on-top")), c.pageOnTopWhileOpening);
+    EXPECT_EQ(app.tester.exists(find::byKey("home")), c.pushedOverHome);
   }
 }
 

@@ -31,6 +31,7 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
+#include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/shared_navigation.h"
 
@@ -512,19 +513,19 @@ WidgetPtr ServiceRequestTable::build(kit::ui::BuildContext& context) const {
         .onSelectChanged = [open = callbacks.openDetails, r](bool) { open(r); },
         .key = kit::ui::Key("service-request-row-" + r.id)});
   }
-  return make<shared::controls::AppCard>(
-      kit::ui::keyed<material::DataTable>(
-          "service-request-table-horizontal-scroll",
-          material::DataTableOptions{.columns = {{.label = t("srFormTitle")},
-                                                 {.label = t("srFormCustomer")},
-                                                 {.label = t("customerAnalyticsDevice")},
-                                                 {.label = t("srFormPriority")},
-                                                 {.label = std::string(b4.text("Status"))},
-                                                 {.label = t("customerActions")}},
-                                     .rows = std::move(rows),
-                                     .showCheckboxColumn = false,
-                                     .columnSpacing = 32}),
-      kit::ui::EdgeInsets::all(8));
+  return make<shared::controls::AppCard>(kit::ui::keyed<shared::controls::AppScrollableTable>(
+                                             "service-request-table-horizontal-scroll",
+                                             make<material::DataTable>(material::DataTableOptions{
+                                                 .columns = {{.label = t("srFormTitle")},
+                                                             {.label = t("srFormCustomer")},
+                                                             {.label = t("customerAnalyticsDevice")},
+                                                             {.label = t("srFormPriority")},
+                                                             {.label = std::string(b4.text("Status"))},
+                                                             {.label = t("customerActions")}},
+                                                 .rows = std::move(rows),
+                                                 .showCheckboxColumn = false,
+                                                 .columnSpacing = 32})),
+                                         kit::ui::EdgeInsets::all(8));
 }
 
 WidgetPtr ServiceRequestsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {

@@ -133,6 +133,23 @@ TEST(ServiceRequestsPage, TheListAreaShowsEachPhaseOfTheList) {
   }
 }
 
+TEST(ServiceRequestsPage, ATableWiderThanTheWindowShowsItsScrollBar) {
+  struct Case {
+    const char* name;
+    double windowWidth;
+    bool bar;
+  };
+  for (const Case& c : {Case{"wide window", 1400, false}, Case{"narrow window", 520, true}}) {
+    SCOPED_TRACE(c.name);
+    ScreensApp app(listPage());
+    app.tester.setSurfaceSize({c.windowWidth, 900});
+    app.tester.pumpAndSettle();
+    ASSERT_TRUE(app.shows("Wyciek z kotła"));
+    EXPECT_EQ(app.tester.exists(find::semanticsId("scrollbar-thumb")), c.bar);
+    app.store->releaseAll();
+  }
+}
+
 TEST(ServiceRequestsPage, RetryAfterAFailureLoadsTheList) {
   ScreensApp app(listPage());
   app.store->fail = true;

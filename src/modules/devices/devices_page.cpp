@@ -99,8 +99,9 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
   kit::Future<void> openDetails(Device device) {
     auto self = retain();
     if (!isFingerprintCurrent()) co_return;
-    auto push = ref().read(devicesPushLocationProvider);
-    co_await push("/devices/" + device.id);
+    // Only the future waits here: the opener stays with the router, which cancels the wait when it goes.
+    kit::Future<void> closed = ref().read(devicesPushLocationProvider)("/devices/" + device.id);
+    co_await closed;
     if (!mounted() || !isFingerprintCurrent()) co_return;
     co_await controller()->loadDevices();
   }
@@ -314,11 +315,7 @@ const kit::Provider<bool>::Family<std::string> devicesCanPerformProvider =
 
 const kit::Provider<std::function<kit::Future<void>(const std::string&)>> devicesPushLocationProvider =
     kit::Provider<std::function<kit::Future<void>(const std::string&)>>([](kit::Ref& ref) {
-      kit::Ref captured = ref;
-      return std::function<kit::Future<void>(const std::string&)>([captured](const std::string& location) {
-        captured.read(appNavigateToLocationProvider)(location);
-        return kit::Future<void>::ready();
-      });
+      return ref.read(appPushLocationUntilClosedProvider);
     }).named("devicesPushLocationProvider");
 
 }  // namespace talvaris

@@ -24,9 +24,8 @@ class DevicesPage final : public kit::ui::ConsumerWidget {
 // Whether the current person may perform a capability, watched: the buttons follow capability changes.
 extern const kit::Provider<bool>::Family<std::string> devicesCanPerformProvider;
 
-// Opens a location above the page and completes when that page closes. The workspace shell binds its
-// router's push; unbound, it goes to the location through appNavigateToLocationProvider and completes at
-// once.
+// Opens a location above the page and completes when that page closes: appPushLocationUntilClosedProvider
+// unless a test binds its own.
 extern const kit::Provider<std::function<kit::Future<void>(const std::string&)>> devicesPushLocationProvider;
 
 }  // namespace talvaris

@@ -19,6 +19,15 @@ const kit::Provider<std::function<void(const std::string&)>> appPushLocationProv
       });
     }).named("appPushLocationProvider");
 
+const kit::Provider<std::function<kit::Future<void>(const std::string&)>> appPushLocationUntilClosedProvider =
+    kit::Provider<std::function<kit::Future<void>(const std::string&)>>([](kit::Ref& ref) {
+      kit::Ref captured = ref;
+      return std::function<kit::Future<void>(const std::string&)>([captured](const std::string& location) {
+        captured.read(appNavigateToLocationProvider)(location);
+        return kit::Future<void>::ready();
+      });
+    }).named("appPushLocationUntilClosedProvider");
+
 const kit::Provider<std::function<bool()>> appGoBackProvider =
     kit::Provider<std::function<bool()>>([](kit::Ref&) {
       return std::function<bool()>([] { return false; });
