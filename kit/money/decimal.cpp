@@ -325,4 +325,10 @@ std::ostream& operator<<(std::ostream& out, const Decimal& value) {
   return out << value.toString();
 }
 
+Decimal literals::operator""_dec(const char* digits) {
+  const std::optional<Decimal> value = Decimal::parseTyped(digits);
+  if (!value) throw ArgumentError("not a decimal literal: " + quoted(digits));
+  return *value;
+}
+
 }  // namespace kit

@@ -99,4 +99,9 @@ std::string int128Text(Int128 value);
 // Prints toString() (test messages and logs).
 std::ostream& operator<<(std::ostream& out, const Decimal& value);
 
+namespace literals {
+// 12.5_dec is exactly 12.5: a raw literal hands over its own digits, never a double.
+Decimal operator""_dec(const char* digits);
+}  // namespace literals
+
 }  // namespace kit

@@ -216,6 +216,15 @@ TEST(Decimal, WritesFixedAndShortestText) {
   EXPECT_EQ(Decimal::fromUnits(-150, 2).toString(), "-1.5");
 }
 
+TEST(Decimal, LiteralsKeepTheirOwnDigits) {
+  using kit::literals::operator""_dec;
+  EXPECT_EQ(0.1_dec, dec("0.1"));
+  EXPECT_EQ(12_dec, Decimal(12));
+  EXPECT_EQ(-37.50_dec, dec("-37.5"));
+  EXPECT_EQ(1e3_dec, Decimal(1000));
+  EXPECT_EQ(0.10000000000000001_dec, dec("0.10000000000000001"));
+}
+
 TEST(Decimal, ComparesByValue) {
   EXPECT_LT(dec("-1"), dec("-0.5"));
   EXPECT_LT(dec("0.99"), Decimal(1));
