@@ -99,7 +99,9 @@ TEST(Decimal, ReadsTypedNumbers) {
     SCOPED_TRACE(c.name);
     const std::optional<Decimal> value = Decimal::parseTyped(c.text);
     ASSERT_EQ(value.has_value(), c.value.has_value());
-    if (value) EXPECT_EQ(value->toString(), *c.value);
+    if (value) {
+      EXPECT_EQ(value->toString(), *c.value);
+    }
   }
 }
 

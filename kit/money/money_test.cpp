@@ -116,7 +116,9 @@ TEST(Money, WritesTheAmountAsItIsTyped) {
     const Money money = Money::ofMinor(c.minor, Currency::of(c.currency));
     EXPECT_EQ(money.amountText(), c.text);
     // The text reads back as the same amount (apart from the sign, which typed amounts do not carry).
-    if (c.minor >= 0) EXPECT_EQ(Money::parseTyped(c.text, money.currency()), money);
+    if (c.minor >= 0) {
+      EXPECT_EQ(Money::parseTyped(c.text, money.currency()), money);
+    }
   }
 }
 

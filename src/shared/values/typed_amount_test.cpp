@@ -28,7 +28,9 @@ TEST(TypedAmount, ReadsWhatAFieldHoldsExactlyOrNothing) {
     SCOPED_TRACE(c.name);
     const std::optional<kit::Decimal> amount = talvaris::typedAmount(c.text);
     ASSERT_EQ(amount.has_value(), c.amount.has_value());
-    if (amount) EXPECT_EQ(amount->toString(), *c.amount);
+    if (amount) {
+      EXPECT_EQ(amount->toString(), *c.amount);
+    }
   }
 }
 
