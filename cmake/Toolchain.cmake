@@ -9,6 +9,13 @@ if(MOLD_PROGRAM)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# Outside the sanitizer builds: the compilers' start-up code (static initializers, in .text.startup) and
+# cold code keep their own output sections, so start-up faults in a few pages instead of one in every part
+# of .text. GNU ld, mold and lld all take it; debug information is unchanged.
+if(NOT TALVARIS_SANITIZE AND NOT TALVARIS_FUZZ)
+  add_link_options(LINKER:-z,keep-text-section-prefix)
+endif()
+
 if(TALVARIS_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

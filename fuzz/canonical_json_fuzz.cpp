@@ -1,7 +1,9 @@
 // The JSON canonicalizer on any parsed value: either a JsonCanonicalizationException, or a canonical text
 // that parses back, canonicalizes to the same bytes, matches the piecewise and byte-array forms, and
-// holds the same members as the value.
+// holds the same members as the value. The text road (canonicalizeText, without the tree) gives the tree
+// road's outcome on every input, JSON or not.
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_support.h"
 #include "kit/json/document.h"
@@ -33,11 +35,30 @@ bool sameCanonicalValue(const kit::Json& a, const kit::Json& b) {
   return a == b;
 }
 
+// The canonical text, or the printed failure, of the text through the tree and through the text road.
+std::string treeOutcome(std::string_view text) {
+  try {
+    return talvaris::canonicalize(kit::json::parseStrict(text, "fuzz"));
+  } catch (const kit::FormatError& error) {
+    return std::string("failed: ") + error.what();
+  }
+}
+
+std::string textOutcome(std::string_view text) {
+  try {
+    return talvaris::canonicalizeText(text, "fuzz");
+  } catch (const kit::FormatError& error) {
+    return std::string("failed: ") + error.what();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using talvaris::fuzz::require;
-  std::optional<kit::Json> value = kit::json::tryParse(talvaris::fuzz::asText(data, size));
+  const std::string_view text = talvaris::fuzz::asText(data, size);
+  require(textOutcome(text) == treeOutcome(text), "the text road gives the tree road's outcome");
+  std::optional<kit::Json> value = kit::json::tryParse(text);
   if (!value) return 0;
   std::string canonical;
   try {

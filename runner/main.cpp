@@ -1,7 +1,10 @@
 // The Talvaris executable: the main window "Talvaris" (1280x720 logical pixels at 10,10) running the
 // application. It reads no command-line option (Qt takes its own). The environment file is read from
-// "assets/.env" beside the executable. TALVARIS_SCREENSHOT=<file.png> writes the window to that file once
-// start-up has settled (TALVARIS_SCREENSHOT_DELAY_MS later than the first frame, 1500 by default) and exits.
+// "assets/.env" beside the executable. The first screen is the one past the splash page (the sign-in page,
+// the signed-in home or a start-up error screen). TALVARIS_SCREENSHOT=<file.png> writes the window to that
+// file once start-up has settled (TALVARIS_SCREENSHOT_DELAY_MS after the first screen was painted, 1500 by
+// default) and exits. TALVARIS_FIRST_FRAME=1 prints "first-frame <ms since main>" once the first screen has
+// been painted and exits (the start-up benchmark's mark).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,11 +12,14 @@
 #include <QImage>
 #include <QString>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "kit/async/timer.h"
 #include "kit/qt/qt_clipboard.h"
@@ -31,7 +37,9 @@
 #include "kit/ui/image.h"
 #include "runner/fallback_secret_store.h"
 #include "src/app/cmms_app.h"
+#include "src/identity/session_state_providers.h"
 #include "src/main/global_error_notice.h"
+#include "src/main/startup_error_app.h"
 #include "src/main/supabase_configuration.h"
 #include "src/main/talvaris_main.h"
 
@@ -47,9 +55,15 @@ std::optional<std::string> readEnvironmentFileBesideExecutable() {
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+bool environmentFlag(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && std::string_view(value) == "1";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   QApplication qtApplication(argc, argv);
   QCoreApplication::setOrganizationName("Talvaris");
   QCoreApplication::setApplicationName("Talvaris");
@@ -88,20 +102,47 @@ int main(int argc, char** argv) {
                                   .overrides = launch.overrides});
   talvaris::installGlobalErrorHandling(app.loop(), std::cerr);
 
+  // Runs the first-screen callbacks after the first painted frame past the splash page: at once for a
+  // start-up error screen, else once the session has settled (the splash page shows until then).
+  std::vector<std::function<void()>> onFirstScreen;
+  kit::ProviderSubscription<kit::StateProvider<bool>> settling;
+  auto firstScreenPainted = [&onFirstScreen] {
+    for (auto& callback : onFirstScreen) callback();
+  };
   kit::Future<kit::ui::WidgetPtr> first = talvaris::finishTalvarisLaunch(std::move(launch), std::cerr);
-  first.onComplete([&app, &images](const kit::Future<kit::ui::WidgetPtr>& screen) {
+  first.onComplete([&](const kit::Future<kit::ui::WidgetPtr>& screen) {
     if (screen.hasError()) {
       app.loop().reportError(screen.error());
       return;
     }
+    const bool errorScreen = dynamic_cast<const talvaris::StartupErrorApp*>(screen.value().get()) != nullptr;
     app.setRootWidget(kit::ui::make<kit::ui::ImageCodecScope>(&images, screen.value()));
+    if (errorScreen || app.container().read(talvaris::sessionInitializedProvider)) {
+      app.afterNextPaintedFrame(firstScreenPainted);
+      return;
+    }
+    settling = app.container().listen(talvaris::sessionInitializedProvider,
+                                      [&app, &settling, firstScreenPainted](const bool*, const bool& now) {
+                                        if (!now) return;
+                                        app.afterNextPaintedFrame(firstScreenPainted);
+                                        settling.close();
+                                      });
   });
 
+  if (environmentFlag("TALVARIS_FIRST_FRAME")) {
+    onFirstScreen.push_back([&app, started] {
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+      std::printf("first-frame %.1f\n", ms);
+      std::fflush(stdout);
+      app.quit(0);
+    });
+  }
   kit::Timer screenshotTimer;
   if (const char* screenshot = std::getenv("TALVARIS_SCREENSHOT"); screenshot != nullptr && *screenshot) {
     const char* delayText = std::getenv("TALVARIS_SCREENSHOT_DELAY_MS");
     const int delayMs = delayText != nullptr ? std::atoi(delayText) : 1500;
-    app.onFirstPaintedFrame([&app, &screenshotTimer, path = std::string(screenshot), delayMs] {
+    onFirstScreen.push_back([&app, &screenshotTimer, path = std::string(screenshot), delayMs] {
       screenshotTimer = kit::Timer::oneShot(std::chrono::milliseconds(delayMs), [&app, path] {
         const bool saved = app.grabSurface().save(QString::fromStdString(path), "PNG");
         if (!saved) std::cerr << "talvaris: cannot write " << path << "\n";

@@ -13,6 +13,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/careful_parser.h"
 #include "kit/json/json_nodes.h"
+#include "kit/json/large_integers.h"
 #include "kit/json/shortest_decimal.h"
 #include "kit/text/utf8.h"
 
@@ -172,67 +173,6 @@ void checkDepth(std::string_view text, std::string_view context) {
         break;
     }
   }
-}
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Whether an integer literal is beyond both 64-bit ranges.
-bool beyond64Bits(std::string_view literal) {
-  const char* first = literal.data();
-  const char* last = first + literal.size();
-  if (literal.front() == '-') {
-    std::int64_t value;
-    return std::from_chars(first, last, value).ec != std::errc();
-  }
-  std::uint64_t value;
-  return std::from_chars(first, last, value).ec != std::errc();
-}
-
-// simdjson refuses integers beyond the 64-bit ranges, which JSON allows and which are read as reals
-// (as JavaScript writes large numbers: 188949885827745513472). The same text with ".0" after each such
-// integer reads to the same values. Returns false when there is none. `out` is the caller's buffer, kept
-// from call to call (fresh memory is dear).
-bool withLargeIntegersAsReals(std::string_view text, std::string& out) {
-  out.clear();
-  std::size_t copied = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-      continue;
-    }
-    if (c != '-' && !isDigit(c)) continue;
-    const std::size_t start = i;
-    if (c == '-') ++i;
-    const std::size_t digits = i;
-    while (i < text.size() && isDigit(text[i])) ++i;
-    const bool integral = i >= text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E');
-    if (integral && i - digits > 18 && beyond64Bits(text.substr(start, i - start))) {
-      if (out.empty()) out.reserve(text.size() + text.size() / 8 + 64);
-      out.append(text.substr(copied, i - copied));
-      out += ".0";
-      copied = i;
-    }
-    while (i < text.size() && (isDigit(text[i]) || text[i] == '.' || text[i] == 'e' || text[i] == 'E' ||
-                               text[i] == '+' || text[i] == '-')) {
-      ++i;
-    }
-    --i;
-  }
-  if (copied == 0) return false;
-  out.append(text.substr(copied));
-  return true;
 }
 
 // The fast road; any error sends the text to the careful parser. One parser per thread is kept and only
@@ -422,7 +362,7 @@ Json parseStrict(std::string_view text, std::string_view context) {
   if (error == simdjson::SUCCESS) return out;
   if (error == simdjson::NUMBER_ERROR) {
     thread_local std::string widened;
-    bool found = withLargeIntegersAsReals(text, widened);
+    bool found = detail::withLargeIntegersAsReals(text, widened);
     error = found ? parseFast(widened, out) : error;
     if (found && error == simdjson::SUCCESS) return out;
   }

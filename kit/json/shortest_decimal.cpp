@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace kit::json {
@@ -28,35 +29,49 @@ ShortestDecimal shortestDecimal(double value) {
 }
 
 void appendDecimal(std::string& out, const ShortestDecimal& decimal, const DecimalLayout& layout) {
-  if (decimal.negative) out += '-';
+  // Laid out in a local buffer and appended once: the longest text is "-0." with 21 zeros and 17 digits.
+  char buffer[64];
+  char* p = buffer;
+  if (decimal.negative) *p++ = '-';
   const char* digits = decimal.digits;
   const int k = decimal.count;
   const int n = decimal.point;
+  auto copy = [&p](const char* from, int count) {
+    std::memcpy(p, from, static_cast<std::size_t>(count));
+    p += count;
+  };
+  auto zeros = [&p](int count) {
+    std::memset(p, '0', static_cast<std::size_t>(count));
+    p += count;
+  };
   if (k <= n && n <= layout.largestPlainPoint) {
-    out.append(digits, static_cast<std::size_t>(k));
-    out.append(static_cast<std::size_t>(n - k), '0');
-    out += layout.wholeSuffix;
+    copy(digits, k);
+    zeros(n - k);
+    copy(layout.wholeSuffix.data(), static_cast<int>(layout.wholeSuffix.size()));
   } else if (0 < n && n <= layout.largestPlainPoint) {
-    out.append(digits, static_cast<std::size_t>(n));
-    out += '.';
-    out.append(digits + n, static_cast<std::size_t>(k - n));
+    copy(digits, n);
+    *p++ = '.';
+    copy(digits + n, k - n);
   } else if (layout.smallestPlainPoint < n && n <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-n), '0');
-    out.append(digits, static_cast<std::size_t>(k));
+    *p++ = '0';
+    *p++ = '.';
+    zeros(-n);
+    copy(digits, k);
   } else {
-    out += digits[0];
+    *p++ = digits[0];
     if (k > 1) {
-      out += '.';
-      out.append(digits + 1, static_cast<std::size_t>(k - 1));
+      *p++ = '.';
+      copy(digits + 1, k - 1);
     }
     const int e = n - 1;
-    out += e < 0 ? "e-" : "e+";
+    *p++ = 'e';
+    *p++ = e < 0 ? '-' : '+';
     char exp[8];
     const char* expEnd = std::to_chars(exp, exp + sizeof exp, std::abs(e)).ptr;
-    for (auto written = expEnd - exp; written < layout.minimumExponentDigits; ++written) out += '0';
-    out.append(exp, static_cast<std::size_t>(expEnd - exp));
+    for (auto written = expEnd - exp; written < layout.minimumExponentDigits; ++written) *p++ = '0';
+    copy(exp, static_cast<int>(expEnd - exp));
   }
+  out.append(buffer, static_cast<std::size_t>(p - buffer));
 }
 
 }  // namespace kit::json

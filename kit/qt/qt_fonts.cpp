@@ -2,12 +2,15 @@
 #include "kit/qt/qt_fonts.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
-#include <set>
+#include <array>
+#include <utility>
+#include <vector>
 
 #include "kit/paint/text_style.h"
 
@@ -15,17 +18,69 @@ namespace kit::qt {
 
 namespace {
 
-// The files of the two packages: Inter's text faces (not the display cut) and the icon font.
-bool isApplicationFontFile(const QString& name) {
-  if (name.startsWith("Inter-") || name.startsWith("Inter[") || name.startsWith("InterVariable") ||
-      name == "Inter.ttc")
-    return name.endsWith(".otf") || name.endsWith(".ttf") || name.endsWith(".ttc");
-  return name.startsWith("MaterialIcons-Regular.");
+// Inter's text faces by slant and weight (100 to 900), a variable or collection file that holds them all,
+// and the icon font. Each file is added to the application's fonts when a style first needs it: adding
+// one costs FreeType and fontconfig a few milliseconds, and a first frame needs two or three of them.
+struct FontFile {
+  QString path;
+  bool added = false;
+};
+
+struct ApplicationFontFiles {
+  std::vector<std::string> added;                     // file names, in the order they were added
+  std::array<std::array<FontFile, 9>, 2> interFaces;  // [italic][weight / 100 - 1]
+  std::vector<FontFile> interAllFaces;
+  FontFile icons;
+};
+
+ApplicationFontFiles& fontFiles() {
+  static ApplicationFontFiles files;
+  return files;
 }
 
-std::set<QString>& addedFiles() {
-  static std::set<QString> files;
-  return files;
+// The weight of an Inter text face's file name ("Inter-SemiBoldItalic.otf": 600), 0 for a variable or
+// collection file (or an Inter file of a style not named here) and -1 for any other file (the display cut
+// included).
+int interFaceWeight(const QString& name, bool& italic) {
+  italic = false;
+  if (!(name.endsWith(".otf") || name.endsWith(".ttf") || name.endsWith(".ttc"))) return -1;
+  if (name.startsWith("Inter[") || name.startsWith("InterVariable") || name == "Inter.ttc") return 0;
+  if (!name.startsWith("Inter-")) return -1;
+  QString style = name.mid(6).section('.', 0, 0);
+  if (style.endsWith("Italic")) {
+    italic = true;
+    style.chop(6);
+  }
+  static const std::pair<const char*, int> kWeights[] = {
+      {"Thin", 100},   {"ExtraLight", 200}, {"Light", 300}, {"", 400},          {"Regular", 400},
+      {"Medium", 500}, {"SemiBold", 600},   {"Bold", 700},  {"ExtraBold", 800}, {"Black", 900}};
+  for (const auto& [label, weight] : kWeights) {
+    if (style == QLatin1String(label)) return weight;
+  }
+  return 0;
+}
+
+void add(FontFile& file) {
+  if (file.added || file.path.isEmpty()) return;
+  file.added = true;  // tried once: a file Qt refuses is not read again
+  if (QFontDatabase::addApplicationFont(file.path) >= 0)
+    fontFiles().added.push_back(QFileInfo(file.path).fileName().toStdString());
+}
+
+// Adds the files a style of `family` at `weight` needs: the faces of the hundreds around the weight, so
+// that Qt's nearest-weight match finds the face it would among all of them.
+void addFacesFor(const std::string& family, int weight, bool italic) {
+  ApplicationFontFiles& files = fontFiles();
+  if (family == kMaterialIconsFamily) {
+    add(files.icons);
+    return;
+  }
+  if (family != kInterFamily) return;
+  for (FontFile& file : files.interAllFaces) add(file);
+  auto& faces = files.interFaces[italic ? 1 : 0];
+  const int clamped = std::clamp(weight, 100, 900);
+  add(faces[static_cast<std::size_t>(clamped / 100 - 1)]);
+  if (clamped % 100 != 0) add(faces[static_cast<std::size_t>(clamped / 100)]);
 }
 
 // Cleared when fonts are loaded, so that a family found later is used.
@@ -42,27 +97,47 @@ bool hasFamily(const char* family) {
 
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory) {
   LoadedFonts out;
+  ApplicationFontFiles& files = fontFiles();
   QDirIterator it(QString::fromStdString(fontDirectory), {"*.otf", "*.ttf", "*.ttc"}, QDir::Files,
                   QDirIterator::Subdirectories);
   std::vector<QString> paths;
   while (it.hasNext()) {
     it.next();
-    if (isApplicationFontFile(it.fileName())) paths.push_back(it.filePath());
+    paths.push_back(it.filePath());
   }
   std::sort(paths.begin(), paths.end());
   for (const QString& path : paths) {
-    if (!addedFiles().count(path)) {
-      if (QFontDatabase::addApplicationFont(path) < 0) continue;
-      addedFiles().insert(path);
+    const QString name = QFileInfo(path).fileName();
+    bool italic = false;
+    const int weight = interFaceWeight(name, italic);
+    FontFile* file = nullptr;
+    if (weight > 0) {
+      file = &files.interFaces[italic ? 1 : 0][static_cast<std::size_t>(weight / 100 - 1)];
+    } else if (weight == 0) {
+      const bool known = std::any_of(files.interAllFaces.begin(), files.interAllFaces.end(),
+                                     [&](const FontFile& f) { return f.path == path; });
+      if (!known) files.interAllFaces.push_back({path});
+      out.files.push_back(path.toStdString());
+      continue;
+    } else if (name.startsWith("MaterialIcons-Regular.")) {
+      file = &files.icons;
     }
+    if (file == nullptr) continue;
+    if (file->path.isEmpty()) file->path = path;
     out.files.push_back(path.toStdString());
   }
+  // The family needs one face to be known; the regular one is in every first frame.
+  addFacesFor(kInterFamily, 400, false);
   cachedDefaultFamily().clear();
   out.inter = hasFamily(kInterFamily);
-  out.materialIcons = hasFamily(kMaterialIconsFamily);
+  out.materialIcons = !files.icons.path.isEmpty() || hasFamily(kMaterialIconsFamily);
   if (!out.inter) out.missing.emplace_back(kInterFamily);
   if (!out.materialIcons) out.missing.emplace_back(kMaterialIconsFamily);
   return out;
+}
+
+std::vector<std::string> addedApplicationFontFiles() {
+  return fontFiles().added;
 }
 
 std::string defaultFontFamily() {
@@ -79,9 +154,12 @@ QFont toQFont(const ui::TextStyle& style, int dpi) {
     dpi = screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
     if (dpi <= 0) dpi = 96;
   }
-  QFont font(QString::fromStdString(style.fontFamily.empty() ? defaultFontFamily() : style.fontFamily));
+  const std::string& family = style.fontFamily.empty() ? defaultFontFamily() : style.fontFamily;
+  const int weight = std::clamp(style.fontWeight, 1, 1000);
+  addFacesFor(family, weight, style.italic);
+  QFont font(QString::fromStdString(family));
   font.setPointSizeF(std::max(0.1, style.fontSize * 72.0 / dpi));
-  font.setWeight(static_cast<QFont::Weight>(std::clamp(style.fontWeight, 1, 1000)));
+  font.setWeight(static_cast<QFont::Weight>(weight));
   font.setItalic(style.italic);
   if (style.letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
   return font;

@@ -19,16 +19,20 @@ namespace kit::qt {
 struct LoadedFonts {
   bool inter = false;                // the "Inter" family is available
   bool materialIcons = false;        // the "Material Icons" family is available
-  std::vector<std::string> files;    // the font files added to the application
+  std::vector<std::string> files;    // the font files found, added to the application when first needed
   std::vector<std::string> missing;  // the families that were not found
 };
 
 inline constexpr const char* kInterFamily = "Inter";
 inline constexpr const char* kMaterialIconsFamily = "Material Icons";
 
-// Adds the font files of the Inter and Material icon packages under `fontDirectory` (searched recursively)
-// to the application's fonts. Needs a QGuiApplication. Loading twice adds nothing new.
+// Finds the font files of the Inter and Material icon packages under `fontDirectory` (searched recursively)
+// and adds Inter's regular face to the application's fonts; toQFont adds each other face the first time
+// a style needs it. Needs a QGuiApplication. Loading twice adds nothing new.
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory = "/usr/share/fonts");
+
+// The file names (without folders) of the font files added to the application so far, in order.
+std::vector<std::string> addedApplicationFontFiles();
 
 // The family of styles that name none: Inter when it is available, else the application's font.
 std::string defaultFontFamily();

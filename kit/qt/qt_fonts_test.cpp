@@ -7,6 +7,10 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "kit/paint/text_style.h"
 
 namespace kit::qt {
@@ -34,6 +38,45 @@ TEST(ApplicationFonts, ReportWhatIsMissing) {
   EXPECT_TRUE(fonts.files.empty());
   // Families loaded before stay available.
   EXPECT_TRUE(fonts.inter);
+}
+
+// Each face is added the first time a style needs it, and only the faces around its weight.
+TEST(ApplicationFonts, AddEachFaceWhenAStyleFirstNeedsIt) {
+  loadApplicationFonts();
+  auto added = [] {
+    std::vector<std::string> files = addedApplicationFontFiles();
+    return std::set<std::string>(files.begin(), files.end());
+  };
+  EXPECT_EQ(added().count("Inter-Regular.otf"), 1u);
+  EXPECT_EQ(added().count("Inter-BlackItalic.otf"), 0u);
+  struct Case {
+    const char* name;
+    std::string family;
+    int weight;
+    bool italic;
+    std::vector<std::string> files;
+  };
+  const std::vector<Case> cases = {
+      {"semi-bold italic", "", 600, true, {"Inter-SemiBoldItalic.otf"}},
+      {"between two weights", kInterFamily, 750, false, {"Inter-Bold.otf", "Inter-ExtraBold.otf"}},
+      {"beyond the heaviest", "", 1000, false, {"Inter-Black.otf"}},
+      {"icons", kMaterialIconsFamily, 400, false, {"MaterialIcons-Regular.ttf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::TextStyle style;
+    style.fontFamily = c.family;
+    style.fontWeight = c.weight;
+    style.italic = c.italic;
+    toQFont(style, 96);
+    for (const std::string& file : c.files) EXPECT_EQ(added().count(file), 1u) << file;
+  }
+  // Nothing asked for a thin face.
+  EXPECT_EQ(added().count("Inter-Thin.otf"), 0u);
+  EXPECT_EQ(added().count("Inter-ThinItalic.otf"), 0u);
+  const std::size_t before = addedApplicationFontFiles().size();
+  loadApplicationFonts();
+  EXPECT_EQ(addedApplicationFontFiles().size(), before);
 }
 
 TEST(TextStyleFonts, MapSizeWeightAndSlantInLogicalPixels) {

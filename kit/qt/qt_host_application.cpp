@@ -24,7 +24,8 @@
 
 namespace kit::qt {
 
-// Sees the first paint of any widget of the window; the callbacks run once that paint pass is over.
+// Armed once a frame of the tree is committed: sees the next paint of any widget of the window, and the
+// callbacks run once that paint pass is over.
 class QtHostApplication::PaintWatcher final : public QObject {
  public:
   explicit PaintWatcher(QtHostApplication& app) : app_(app) { qApp->installEventFilter(this); }
@@ -33,7 +34,7 @@ class QtHostApplication::PaintWatcher final : public QObject {
     if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == app_.window_.get()) {
       seen_ = true;
-      QTimer::singleShot(0, this, [this] { app_.firstPaint(); });
+      QTimer::singleShot(0, &app_.window(), [app = &app_] { app->painted(); });
     }
     return QObject::eventFilter(watched, event);
   }
@@ -134,6 +135,12 @@ void QtHostApplication::mountRoot() {
   if (size.width <= 0 || size.height <= 0) size = root_->surfaceSize();
   ui::MediaQueryData data{.size = size, .devicePixelRatio = surface_->devicePixelRatioF()};
   root_->setRootWidget(ui::make<ui::MediaQuery>(data, rootWidget_));
+  if (!treeDrawn_) {
+    root_->scheduler().addPostFrameCallback([this](Duration) {
+      treeDrawn_ = true;
+      if (!painted_) armPaintWatcher();
+    });
+  }
 }
 
 void QtHostApplication::onFirstPaintedFrame(std::function<void()> callback) {
@@ -145,10 +152,26 @@ void QtHostApplication::onFirstPaintedFrame(std::function<void()> callback) {
   firstPaintCallbacks_.push_back(std::move(callback));
 }
 
-void QtHostApplication::firstPaint() {
-  painted_ = true;
+void QtHostApplication::afterNextPaintedFrame(std::function<void()> callback) {
+  nextPaintCallbacks_.push_back(std::move(callback));
+  root_->scheduler().addPostFrameCallback([this](Duration) {
+    if (treeDrawn_) armPaintWatcher();
+  });
+}
+
+void QtHostApplication::armPaintWatcher() {
+  if (!paintWatcher_) paintWatcher_ = std::make_unique<PaintWatcher>(*this);
+}
+
+void QtHostApplication::painted() {
   paintWatcher_.reset();
-  auto callbacks = std::move(firstPaintCallbacks_);
+  std::vector<std::function<void()>> callbacks = std::move(nextPaintCallbacks_);
+  nextPaintCallbacks_.clear();
+  if (!painted_) {
+    painted_ = true;
+    for (auto& callback : firstPaintCallbacks_) callbacks.push_back(std::move(callback));
+    firstPaintCallbacks_.clear();
+  }
   for (auto& callback : callbacks) loop_->runCallback(callback);
 }
 
@@ -165,7 +188,6 @@ void QtHostApplication::show() {
       ui::Size{static_cast<double>(surface_->width()), static_cast<double>(surface_->height())});
   mountRoot();
   loop_->runCallback([this] { root_->drawFrameNow(); });
-  if (!painted_) paintWatcher_ = std::make_unique<PaintWatcher>(*this);
   window_->show();
 }
 

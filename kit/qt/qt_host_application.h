@@ -60,8 +60,12 @@ class QtHostApplication {
   // Mounts `widget` under the root container and a MediaQuery of the surface (its logical size and device
   // pixel ratio, kept in step with the surface); it shows in the next frame.
   void setRootWidget(ui::WidgetPtr widget);
-  // Runs `callback` once, after the first frame of the tree has been painted on the screen.
+  // Runs `callback` once, after the first frame of the tree set by setRootWidget has been painted on the
+  // screen (the empty window painted before it does not count).
   void onFirstPaintedFrame(std::function<void()> callback);
+  // Runs `callback` once, after the next frame of the tree (the one being drawn, when called during one) has
+  // been painted on the screen.
+  void afterNextPaintedFrame(std::function<void()> callback);
   bool hasPaintedFrame() const { return painted_; }
   // The surface as drawn now, at its screen's device pixel ratio.
   QImage grabSurface() const;
@@ -77,7 +81,8 @@ class QtHostApplication {
   class SurfaceWatcher;
   void mountRoot();
   void placeWindow(const HostWindowOptions& options);
-  void firstPaint();
+  void armPaintWatcher();
+  void painted();
 
   std::unique_ptr<QApplication> ownedApplication_;
   std::unique_ptr<QtEventLoop> loop_;
@@ -91,6 +96,8 @@ class QtHostApplication {
   std::unique_ptr<SurfaceWatcher> surfaceWatcher_;
   ui::WidgetPtr rootWidget_;
   std::vector<std::function<void()>> firstPaintCallbacks_;
+  std::vector<std::function<void()>> nextPaintCallbacks_;
+  bool treeDrawn_ = false;  // a frame of the root widget has been committed to the host
   bool painted_ = false;
 };
 

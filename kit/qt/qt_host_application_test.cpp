@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "kit/qt/testing/qt_gui_test_support.h"
@@ -174,6 +175,31 @@ TEST_F(QtHostApplicationTest, WindowHasItsTitleAndSizeAndTheSurfaceFollowsIt) {
   // Registered after the first paint: runs once, soon.
   app.onFirstPaintedFrame([&] { ++painted; });
   ASSERT_TRUE(testing::runUntil([&] { return painted == 2; }));
+}
+
+TEST_F(QtHostApplicationTest, FirstPaintedFrameIsTheTreesNotTheEmptyWindows) {
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QtHostApplication app(argc, argv, {.title = "late tree", .logicalSize = {120, 80}});
+  std::optional<QRgb> firstPainted;
+  app.onFirstPaintedFrame([&] { firstPainted = pixelAt(app.grabSurface(), 60, 40); });
+  // Shown before there is a tree, as an application whose first screen comes after an await.
+  app.show();
+  testing::runFor(std::chrono::milliseconds(100));
+  EXPECT_FALSE(firstPainted.has_value());
+  EXPECT_FALSE(app.hasPaintedFrame());
+
+  app.setRootWidget(box(kHostRed));
+  ASSERT_TRUE(testing::runUntil([&] { return firstPainted.has_value(); }));
+  EXPECT_EQ(*firstPainted, kHostRed.argb);
+
+  // The next painted frame is one drawn after the call.
+  std::optional<QRgb> nextPainted;
+  app.setRootWidget(box(kWhite));
+  app.afterNextPaintedFrame([&] { nextPainted = pixelAt(app.grabSurface(), 60, 40); });
+  ASSERT_TRUE(testing::runUntil([&] { return nextPainted.has_value(); }));
+  EXPECT_EQ(*nextPainted, kWhite.argb);
 }
 
 // Reads the MediaQuery above it: red on a surface at least 300 wide, white below.

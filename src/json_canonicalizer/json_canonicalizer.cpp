@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "kit/json/document.h"
+#include "kit/json/parsed_view.h"
 #include "kit/json/shortest_decimal.h"
 
 namespace talvaris {
@@ -159,7 +161,8 @@ bool integerIsDouble(bool exact, double d, std::string_view digits) {
 }
 
 // Writes a number; returns the failure's message, or nullptr.
-const char* writeNumber(std::string& out, const kit::Json& value) {
+template <class Value>
+const char* writeNumber(std::string& out, const Value& value) {
   double d;
   char digits[24];
   if (value.kind() == kit::Json::Kind::integer) {
@@ -187,18 +190,88 @@ const char* writeNumber(std::string& out, const kit::Json& value) {
   } else {
     d = value.asDouble();
     if (!std::isfinite(d)) return "NaN and infinity are not JSON numbers";
+    // A whole number up to 2^53 is its integer's digits (-0 included, as "0").
+    if (d >= -9007199254740992.0 && d <= 9007199254740992.0 && d == std::trunc(d)) {
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<std::int64_t>(d)).ptr);
+      return nullptr;
+    }
   }
   appendEcmaScriptNumber(out, d);
   return nullptr;
 }
 
+// The two inputs the walk reads: a kit::Json tree, or the parser's view of a text. Both offer kind(), the
+// scalar readers, empty(), a cursor over an array's elements and the members of an object in order.
+struct TreeValue {
+  const kit::Json* json;
+  kit::Json::Kind kind() const { return json->kind(); }
+  bool asBool() const { return json->asBool(); }
+  std::int64_t asInt() const { return json->asInt(); }
+  std::uint64_t asUint() const { return json->asUint(); }
+  double asDouble() const { return json->asDouble(); }
+  std::string_view asString() const { return json->asString(); }
+  bool empty() const { return json->empty(); }
+
+  struct Elements {
+    const kit::Json* at;
+    const kit::Json* end;
+    TreeValue value() const { return {at}; }
+    bool advance() { return ++at != end; }
+  };
+  Elements elements() const {
+    auto span = json->elements();
+    return {span.data(), span.data() + span.size()};
+  }
+  template <class F>
+  void forEachMember(F&& f) const {
+    for (const kit::JsonMember& member : json->members())
+      f(std::string_view(member.key), TreeValue{&member.value});
+  }
+};
+
+struct TextValue {
+  kit::json::ParsedValue parsed;
+  kit::Json::Kind kind() const { return parsed.kind(); }
+  bool asBool() const { return parsed.asBool(); }
+  std::int64_t asInt() const { return parsed.asInt(); }
+  std::uint64_t asUint() const { return parsed.asUint(); }
+  double asDouble() const { return parsed.asDouble(); }
+  std::string_view asString() const { return parsed.asString(); }
+  bool empty() const { return parsed.empty(); }
+
+  struct Elements {
+    kit::json::ParsedValue at;
+    TextValue value() const { return {at}; }
+    bool advance() {
+      at = at.after();
+      return !at.atEnd();
+    }
+  };
+  Elements elements() const { return {parsed.first()}; }
+  template <class F>
+  void forEachMember(F&& f) const {
+    for (kit::json::ParsedValue name = parsed.first(); !name.atEnd();) {
+      const kit::json::ParsedValue value = name.after();
+      f(name.asString(), TextValue{value});
+      name = value.after();
+    }
+  }
+};
+
+template <class Value>
+struct Member {
+  std::string_view key;
+  Value value;
+  std::uint32_t order;  // its place in the object, which breaks ties between repeated names
+};
+
+template <class Value>
 struct Frame {
-  const kit::Json* container = nullptr;
   bool isArray = false;
   std::size_t position = 0;
-  std::size_t size = 0;
-  // For an object: its members, sorted by the UTF-16 code units of their names.
-  std::vector<const kit::JsonMember*> members;
+  typename Value::Elements elements{};
+  // For an object: its members, sorted by the UTF-16 code units of their names, one per name.
+  std::vector<Member<Value>> members;
 };
 
 // UTF-8 byte order is code-point order, which differs from UTF-16 order only between U+E000..U+FFFF and the
@@ -210,24 +283,32 @@ bool needsUtf16Order(std::string_view name) {
   return false;
 }
 
-void sortMembers(std::vector<const kit::JsonMember*>& members, std::vector<std::u16string>& units) {
+// Sorts by name and keeps the last of a repeated name, as the parser does.
+template <class Value>
+void sortMembers(std::vector<Member<Value>>& members, std::vector<std::u16string>& units) {
   bool utf16 = false;
-  for (const auto* member : members) utf16 = utf16 || needsUtf16Order(member->key);
+  for (const auto& member : members) utf16 = utf16 || needsUtf16Order(member.key);
   if (!utf16) {
-    std::sort(members.begin(), members.end(), [](const auto* x, const auto* y) { return x->key < y->key; });
-    return;
+    std::sort(members.begin(), members.end(), [](const auto& x, const auto& y) {
+      return x.key < y.key || (x.key == y.key && x.order < y.order);
+    });
+  } else {
+    // Names were checked as WTF-8 before sorting; each is converted once.
+    units.resize(members.size());
+    for (const auto& member : members) toUtf16(member.key, units[member.order]);
+    std::sort(members.begin(), members.end(), [&](const auto& x, const auto& y) {
+      const std::u16string& a = units[x.order];
+      const std::u16string& b = units[y.order];
+      return a < b || (a == b && x.order < y.order);
+    });
   }
-  // Names were checked as WTF-8 before sorting; each is converted once.
-  const kit::JsonMember* base = members.front();
-  for (const auto* member : members) base = std::min(base, member);
-  units.resize(members.size());
-  for (const auto* member : members) toUtf16(member->key, units[static_cast<std::size_t>(member - base)]);
-  std::sort(members.begin(), members.end(), [&](const auto* x, const auto* y) {
-    return units[static_cast<std::size_t>(x - base)] < units[static_cast<std::size_t>(y - base)];
-  });
+  auto last = std::unique(members.rbegin(), members.rend(),
+                          [](const auto& x, const auto& y) { return x.key == y.key; });
+  members.erase(members.begin(), last.base());
 }
 
-std::string pointerOf(const std::vector<Frame>& stack, std::size_t depth) {
+template <class Value>
+std::string pointerOf(const std::vector<Frame<Value>>& stack, std::size_t depth) {
   std::string pointer;
   auto segment = [&pointer](std::string_view text) {
     pointer += '/';
@@ -242,11 +323,11 @@ std::string pointerOf(const std::vector<Frame>& stack, std::size_t depth) {
     }
   };
   for (std::size_t i = 0; i < depth; ++i) {
-    const Frame& frame = stack[i];
+    const Frame<Value>& frame = stack[i];
     if (frame.isArray) {
       segment(std::to_string(frame.position));
     } else {
-      segment(frame.members[frame.position]->key);
+      segment(frame.members[frame.position].key);
     }
   }
   return pointer;
@@ -285,74 +366,73 @@ namespace {
 // bytes and `out` is reused.
 constexpr std::size_t kChunk = 64 * 1024;
 
-void canonicalizeInto(const kit::Json& root, std::string& out,
-                      const std::function<void(std::string_view)>* consume) {
+template <class Value>
+void canonicalizeInto(Value root, std::string& out, const std::function<void(std::string_view)>* consume) {
   using Kind = kit::Json::Kind;
   // Frames are reused as the walk goes up and down, so their member lists keep their capacity.
-  std::vector<Frame> stack;
+  std::vector<Frame<Value>> stack;
   std::vector<std::u16string> units;
   std::size_t depth = 0;
 
   auto failAt = [&](const char* message) {
     throw JsonCanonicalizationException(message, pointerOf(stack, depth));
   };
-  auto writeName = [&](const kit::JsonMember& member) {
+  auto writeName = [&](std::string_view name) {
     // The pointer of a failing name is that of its member, whose frame is on the stack.
-    if (const char* failure = writeString(out, member.key)) failAt(failure);
+    if (const char* failure = writeString(out, name)) failAt(failure);
     out += ':';
   };
 
-  const kit::Json* current = &root;
+  Value current = root;
   while (true) {
     bool descended = false;
-    switch (current->kind()) {
+    switch (current.kind()) {
       case Kind::null:
         out += "null";
         break;
       case Kind::boolean:
-        out += current->asBool() ? "true" : "false";
+        out += current.asBool() ? "true" : "false";
         break;
       case Kind::string:
-        if (const char* failure = writeString(out, current->asString())) failAt(failure);
+        if (const char* failure = writeString(out, current.asString())) failAt(failure);
         break;
       case Kind::integer:
       case Kind::unsignedInteger:
       case Kind::real:
-        if (const char* failure = writeNumber(out, *current)) failAt(failure);
+        if (const char* failure = writeNumber(out, current)) failAt(failure);
         break;
       case Kind::array:
       case Kind::object: {
-        const bool isArray = current->isArray();
+        const bool isArray = current.kind() == Kind::array;
         out += isArray ? '[' : '{';
-        if (current->empty()) {
+        if (current.empty()) {
           out += isArray ? ']' : '}';
           break;
         }
         if (stack.size() == depth) stack.emplace_back();
-        Frame& frame = stack[depth];
-        frame.container = current;
+        Frame<Value>& frame = stack[depth];
         frame.isArray = isArray;
         frame.position = 0;
-        frame.size = current->size();
         frame.members.clear();
-        if (!isArray) {
-          for (const kit::JsonMember& member : current->members()) {
-            if (!isWtf8(member.key)) {
-              frame.members.push_back(&member);
+        if (isArray) {
+          frame.elements = current.elements();
+          current = frame.elements.value();
+        } else {
+          std::uint32_t order = 0;
+          current.forEachMember([&](std::string_view name, Value value) {
+            frame.members.push_back({name, value, order++});
+            if (!isWtf8(name)) {
               frame.position = frame.members.size() - 1;
               ++depth;
               failAt(kNotUtf8);
             }
-            frame.members.push_back(&member);
-          }
+          });
           sortMembers(frame.members, units);
         }
         ++depth;
-        if (isArray) {
-          current = &current->elements()[0];
-        } else {
-          writeName(*frame.members[0]);
-          current = &frame.members[0]->value;
+        if (!isArray) {
+          writeName(frame.members[0].key);
+          current = frame.members[0].value;
         }
         descended = true;
         break;
@@ -367,14 +447,15 @@ void canonicalizeInto(const kit::Json& root, std::string& out,
     // Close finished containers and move to the next sibling.
     bool next = false;
     while (depth > 0) {
-      Frame& top = stack[depth - 1];
-      if (++top.position < top.size) {
+      Frame<Value>& top = stack[depth - 1];
+      ++top.position;
+      if (top.isArray ? top.elements.advance() : top.position < top.members.size()) {
         out += ',';
         if (top.isArray) {
-          current = &top.container->elements()[top.position];
+          current = top.elements.value();
         } else {
-          writeName(*top.members[top.position]);
-          current = &top.members[top.position]->value;
+          writeName(top.members[top.position].key);
+          current = top.members[top.position].value;
         }
         next = true;
         break;
@@ -392,23 +473,48 @@ void canonicalizeInto(const kit::Json& root, std::string& out,
   }
 }
 
+// The text's canonical form through the parser's view, or through parseStrict's tree where the view
+// leaves the text to the careful parser (its faults and rare forms are that parser's).
+void canonicalizeTextInto(std::string_view text, std::string_view context, std::string& out,
+                          const std::function<void(std::string_view)>* consume, bool padded) {
+  const bool viewed = kit::json::visitParsed(
+      text, [&](kit::json::ParsedValue root) { canonicalizeInto(TextValue{root}, out, consume); }, padded);
+  if (viewed) return;
+  const kit::Json tree = kit::json::parseStrict(text, context);
+  canonicalizeInto(TreeValue{&tree}, out, consume);
+}
+
 }  // namespace
 
 std::string canonicalize(const kit::Json& value) {
   std::string out;
-  canonicalizeInto(value, out, nullptr);
+  canonicalizeInto(TreeValue{&value}, out, nullptr);
   return out;
 }
 
 void canonicalizeInPieces(const kit::Json& value, const std::function<void(std::string_view)>& consume) {
   std::string buffer;
   buffer.reserve(kChunk + 256);
-  canonicalizeInto(value, buffer, &consume);
+  canonicalizeInto(TreeValue{&value}, buffer, &consume);
 }
 
 std::vector<std::uint8_t> canonicalizeUtf8(const kit::Json& value) {
   const std::string text = canonicalize(value);
   return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::string canonicalizeText(std::string_view text, std::string_view context) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  canonicalizeTextInto(text, context, out, nullptr, false);
+  return out;
+}
+
+void canonicalizeTextInPieces(std::string_view text, std::string_view context,
+                              const std::function<void(std::string_view)>& consume, bool padded) {
+  std::string buffer;
+  buffer.reserve(kChunk + 256);
+  canonicalizeTextInto(text, context, buffer, &consume, padded);
 }
 
 }  // namespace talvaris

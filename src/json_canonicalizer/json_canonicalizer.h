@@ -38,6 +38,15 @@ void canonicalizeInPieces(const kit::Json& value, const std::function<void(std::
 // The same text as a fresh byte array.
 std::vector<std::uint8_t> canonicalizeUtf8(const kit::Json& value);
 
+// The canonical text of a JSON text, read by kit::json::parseStrict's rules (a name repeated in an object
+// takes its last value) without building its tree. Throws kit::FormatError "<context>: invalid JSON ..."
+// for text that is no JSON, else what canonicalize throws. Gives canonicalize(parseStrict(text)).
+std::string canonicalizeText(std::string_view text, std::string_view context);
+// The same text in pieces, as canonicalizeInPieces hands them over. With `padded`, kit::json::kParsePadding
+// bytes past the text's end may be read, and the text is not copied before parsing.
+void canonicalizeTextInPieces(std::string_view text, std::string_view context,
+                              const std::function<void(std::string_view)>& consume, bool padded = false);
+
 // The ECMAScript Number-to-String text of a finite double ("0" for both zeros); exposed for tests and tools.
 std::string ecmaScriptNumberText(double value);
 

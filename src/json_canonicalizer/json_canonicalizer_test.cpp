@@ -6,10 +6,15 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "kit/json/parsed_view.h"
 #include "src/tools_sdk/tool_input_hash.h"
 
 namespace talvaris {
@@ -234,6 +239,194 @@ TEST(CanonicalizeInPieces, HandsOverTheSameTextInOrder) {
   EXPECT_EQ(toolInputHash(big), kit::sha256Hex(canonicalize(big)));
   rows.push(std::nan(""));
   EXPECT_THROW(toolInputHash(rows.build()), JsonCanonicalizationException);
+}
+
+// What the tree road gives for a text: its canonical text, or the printed form of its failure.
+std::string treeOutcome(std::string_view text) {
+  try {
+    return canonicalize(kit::json::parseStrict(text, "case"));
+  } catch (const kit::FormatError& error) {
+    return std::string("failed: ") + error.what();
+  }
+}
+
+// The same through the text road, each way it can be called; every way must give one outcome.
+std::string textOutcome(std::string_view text) {
+  std::string whole;
+  try {
+    whole = canonicalizeText(text, "case");
+  } catch (const kit::FormatError& error) {
+    whole = std::string("failed: ") + error.what();
+  }
+  for (const bool padded : {false, true}) {
+    std::string copy(text);
+    copy.append(kit::json::kParsePadding, '\0');
+    std::string pieces;
+    try {
+      canonicalizeTextInPieces(
+          std::string_view(copy.data(), text.size()), "case",
+          [&](std::string_view piece) { pieces += piece; }, padded);
+    } catch (const kit::FormatError& error) {
+      pieces = std::string("failed: ") + error.what();
+    }
+    EXPECT_EQ(pieces, whole) << (padded ? "padded pieces" : "pieces");
+  }
+  return whole;
+}
+
+std::string nested(int depth) {
+  return std::string(static_cast<std::size_t>(depth), '[') + "0" +
+         std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST(CanonicalizeText, GivesWhatTheTreeOfTheTextGives) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"members sorted", R"({"b":1,"a":[true,null],"\u20ac":3,"Z":2})"},
+      {"utf-16 order", R"({"\ud83d\ude00":1,"\ufb00":2,"\u00e9":3,"e":4})"},
+      {"repeated name takes its last value", R"({"b":0,"a":1,"c":2,"a":{"x":[3]}})"},
+      {"repeated name thrice", R"({"a":1,"a":2,"a":3})"},
+      {"repeated name with a surrogate pair", R"({"\ud83d\ude00":1,"\ufb00":2,"\ud83d\ude00":3})"},
+      {"integers beyond 64 bits", R"([123456789012345680000,-98765432109876543210,18446744073709551616])"},
+      {"integer beyond 64 bits in a member", R"({"scale":1e3,"big":100000000000000000000000,"k":"9"})"},
+      {"int64 and uint64 edges", R"([9223372036854775807,-9223372036854775808,18446744073709551615])"},
+      {"2^53 and its neighbour", R"([9007199254740992,9007199254740993])"},
+      {"numbers", R"([1.0,-0.0,0,-0,1e21,1e-7,0.1,2.50,5e-324,1.7976931348623157e308,4.35E+2])"},
+      {"number too large", "[1e400]"},
+      {"escapes", R"(["\u0000\u001f\"\\\/\u007f\u2028\t\n\b\f\r","\u00e9\ud83d\ude00"])"},
+      {"escaped lone high surrogate", R"(["ok","\ud83d"])"},
+      {"escaped lone low surrogate name", R"({"\ude00":1})"},
+      {"byte order mark", "\xEF\xBB\xBF{\"a\":1}"},
+      {"blanks around", " \n\t{ \"a\" : [ 1 , 2 ] }\r\n"},
+      {"empty containers", R"([[],{},[{}],{"x":[]}])"},
+      {"scalar root", "\"text\""},
+      {"invalid UTF-8", "[\"\xC3\"]"},
+      {"trailing comma", "[1,2,]"},
+      {"trailing content", "{} {}"},
+      {"empty text", ""},
+      {"unclosed", R"({"a":[1,2)"},
+      {"deepest allowed nesting", nested(static_cast<int>(kit::json::kMaxDepth))},
+      {"one level too deep", nested(static_cast<int>(kit::json::kMaxDepth) + 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(textOutcome(c.text), treeOutcome(c.text));
+  }
+}
+
+// A small deterministic generator of JSON texts with the forms the text road must read as the tree does.
+class TextGenerator {
+ public:
+  explicit TextGenerator(std::uint64_t seed) : state_(seed) {}
+
+  std::string document() {
+    std::string out;
+    value(out, 0);
+    return out;
+  }
+
+ private:
+  std::uint64_t next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return state_;
+  }
+  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+
+  void value(std::string& out, int depth) {
+    switch (below(depth > 5 ? 4 : 7)) {
+      case 0:
+        out += below(2) ? "true" : below(2) ? "false" : "null";
+        return;
+      case 1:
+        number(out);
+        return;
+      case 2:
+      case 3:
+        text(out);
+        return;
+      case 4:
+      case 5: {
+        out += '[';
+        const std::size_t n = below(6);
+        for (std::size_t i = 0; i < n; ++i) {
+          if (i > 0) out += ',';
+          value(out, depth + 1);
+        }
+        out += ']';
+        return;
+      }
+      default: {
+        out += '{';
+        const std::size_t n = below(6);
+        for (std::size_t i = 0; i < n; ++i) {
+          if (i > 0) out += ',';
+          text(out);  // few names, so that some repeat
+          out += ':';
+          value(out, depth + 1);
+        }
+        out += '}';
+        return;
+      }
+    }
+  }
+
+  void number(std::string& out) {
+    if (below(2)) out += '-';
+    const std::size_t digits = 1 + below(below(4) == 0 ? 25 : 8);
+    out += static_cast<char>('1' + below(9));
+    for (std::size_t i = 1; i < digits; ++i) out += static_cast<char>('0' + below(10));
+    if (below(3) == 0) {
+      out += '.';
+      for (std::size_t i = 0, n = 1 + below(18); i < n; ++i) out += static_cast<char>('0' + below(10));
+    }
+    if (below(4) == 0) {
+      out += below(2) ? 'e' : 'E';
+      if (below(2)) out += below(2) ? '-' : '+';
+      out += std::to_string(below(below(8) == 0 ? 400 : 30));
+    }
+  }
+
+  void text(std::string& out) {
+    static const char* const kPieces[] = {
+        "a",   "b",    "Z", "\\u00e9", "\xC3\xA9", "\\u20ac", "\\ufb00", "\\ud83d\\ude00", "\xF0\x9F\x98\x80",
+        "\\n", "\\\"", "~", "/",       "\\u0001",  "\\ud800", " "};
+    out += '"';
+    for (std::size_t i = 0, n = below(3); i < n; ++i) out += kPieces[below(std::size(kPieces))];
+    out += '"';
+  }
+
+  std::uint64_t state_;
+};
+
+TEST(CanonicalizeText, GivesWhatTheTreeGivesOnGeneratedTexts) {
+  TextGenerator generator(0x5DEECE66Du);
+  int canonicalized = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = generator.document();
+    const std::string tree = treeOutcome(text);
+    ASSERT_EQ(textOutcome(text), tree) << text;
+    if (tree.rfind("failed: ", 0) != 0) ++canonicalized;
+  }
+  // Most generated texts have a canonical form; the failures are lone surrogates and too large numbers.
+  EXPECT_GT(canonicalized, 1500);
+}
+
+TEST(ToolInputHashOfText, IsTheHashOfTheTextsValue) {
+  const char* texts[] = {R"({})", R"({"b":1,"a":[true,null]})", R"([123456789012345680000,{"a":1,"a":2}])"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(toolInputHashOfText(text, "case"), toolInputHash(kit::json::parseStrict(text, "case")));
+  }
+  EXPECT_EQ(toolInputHashOfText(R"( { "b" : 1 , "a" : [ true , null ] } )", "case"),
+            "51705a2c9eb3e7e410a58f696a770c3ac3885a0cf43eb7fc88f5e47c11d4d30d");
+  EXPECT_THROW(toolInputHashOfText("[1,", "case"), kit::FormatError);
+  EXPECT_THROW(toolInputHashOfText(R"(["\ud800"])", "case"), kit::FormatError);
+  EXPECT_THROW(toolInputHashOfText("[9007199254740993]", "case"), JsonCanonicalizationException);
 }
 
 TEST(ToolInputHash, IsTheSha256OfTheCanonicalBytes) {

@@ -13,4 +13,11 @@ std::string toolInputHash(const kit::Json& value) {
   return hash.finishHex();
 }
 
+std::string toolInputHashOfText(std::string_view jsonText, std::string_view context, bool padded) {
+  kit::Sha256 hash;
+  canonicalizeTextInPieces(
+      jsonText, context, [&hash](std::string_view piece) { hash.update(piece); }, padded);
+  return hash.finishHex();
+}
+
 }  // namespace talvaris

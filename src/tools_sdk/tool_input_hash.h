@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "kit/json/json.h"
 
@@ -11,5 +12,9 @@ namespace talvaris {
 
 // Throws what canonicalize throws (JsonCanonicalizationException).
 std::string toolInputHash(const kit::Json& value);
+// The hash of the value a JSON text holds, read by kit::json::parseStrict's rules without building its
+// tree. Throws kit::FormatError for text that is no JSON, else what canonicalize throws. With `padded`,
+// kit::json::kParsePadding bytes past the text's end may be read and the text is parsed where it is.
+std::string toolInputHashOfText(std::string_view jsonText, std::string_view context, bool padded = false);
 
 }  // namespace talvaris
