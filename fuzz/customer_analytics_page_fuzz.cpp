@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const talvaris::CustomerAnalyticsRow& row : page->rows) {
     require(seen.insert(row.deviceId).second, "no device twice");
     require(row.repairCount >= 0, "counts of 0 or more");
-    require(std::isfinite(row.totalRepairCost), "finite costs");
+    require(kit::Decimal::parse(row.totalRepairCost.toString()) == row.totalRepairCost,
+            "costs keep their digits");
   }
   if (page->hasMore) {
     require(!page->rows.empty() && page->nextId == page->rows.back().deviceId, "the cursor is the last row");

@@ -119,14 +119,14 @@ void showBillingSummary(const talvaris::WorkOrderBillingSummaryData& data) {
   for (const std::string language : {"pl", "en", "de"}) {
     if (data.report) {
       (void)talvaris::workOrderBillingMinutes(language, data.report->laborMinutes);
-      for (double amount : {data.report->laborCost, data.report->manualMaterialCost,
-                            data.report->additionalCost, *data.totalRepairCost()}) {
+      for (const kit::Decimal& amount : {data.report->laborCost, data.report->manualMaterialCost,
+                                         data.report->additionalCost, *data.totalRepairCost()}) {
         (void)talvaris::workOrderBillingMoney(language, amount);
       }
     }
     for (const talvaris::WorkOrderPartUsage& usage : data.usages) {
       (void)talvaris::workOrderBillingMoney(language, usage.unitCost);
-      (void)talvaris::workOrderBillingMoney(language, static_cast<double>(usage.quantity) * usage.unitCost);
+      (void)talvaris::workOrderBillingMoney(language, usage.lineCost());
     }
     (void)talvaris::workOrderBillingMoney(language, data.partsTotal());
   }

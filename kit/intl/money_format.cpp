@@ -11,6 +11,7 @@
 #include "kit/intl/formatter_cache.h"
 #include "kit/intl/language.h"
 #include "kit/intl/number_format.h"
+#include "kit/money/money.h"
 
 namespace kit::intl {
 namespace {
@@ -22,13 +23,18 @@ void checkCurrency(std::string_view code) {
     throw ArgumentError("not a currency code: \"" + std::string(code.substr(0, 16)) + "\"");
 }
 
+// `digits` < 0: ICU's digits for a code it knows (else ArgumentError).
 const LocalizedNumberFormatter& moneyFormatter(std::string_view code, std::string_view language,
-                                               MoneyStyle style) {
+                                               MoneyStyle style, int digits = -1) {
   static FormatterCache<LocalizedNumberFormatter> formatters;
   std::string key(language);
   key.append(1, '\x1f').append(code).append(1, style == MoneyStyle::code ? 'c' : 's');
+  key.append(std::to_string(digits));
   return formatters.get(key, [&] {
-    checkCurrency(code);
+    if (digits < 0) {
+      checkCurrency(code);
+      digits = currencyFractionDigits(code);
+    }
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale = icu::Locale::forLanguageTag(checkedLanguageTag(language), status);
     const UChar isoCode[4] = {static_cast<UChar>(code[0]), static_cast<UChar>(code[1]),
@@ -39,7 +45,7 @@ const LocalizedNumberFormatter& moneyFormatter(std::string_view code, std::strin
         icu::number::NumberFormatter::withLocale(locale)
             .unit(unit)
             .unitWidth(style == MoneyStyle::code ? UNUM_UNIT_WIDTH_ISO_CODE : UNUM_UNIT_WIDTH_SHORT)
-            .precision(icu::number::Precision::fixedFraction(currencyFractionDigits(code)))
+            .precision(icu::number::Precision::fixedFraction(digits))
             .roundingMode(UNUM_ROUND_HALFUP));
   });
 }
@@ -101,6 +107,24 @@ std::string formatMoney(std::string_view decimalText, std::string_view currencyC
       moneyFormatter(currencyCode, language, style)
           .formatDecimal(icu::StringPiece(decimalText.data(), static_cast<int32_t>(decimalText.size())),
                          status));
+}
+
+std::string formatMoney(const Money& amount, std::string_view language, MoneyStyle style) {
+  const Currency& currency = amount.currency();
+  const std::string text = amount.amount().toString();
+  UErrorCode status = U_ZERO_ERROR;
+  return moneyToUtf8(
+      moneyFormatter(currency.code(), language, style, currency.digits())
+          .formatDecimal(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), status));
+}
+
+std::string formatMoney(const Decimal& amount, const Currency& currency, std::string_view language,
+                        MoneyStyle style) {
+  const std::string text = amount.rounded(currency.digits(), RoundingMode::halfUp).toString();
+  UErrorCode status = U_ZERO_ERROR;
+  return moneyToUtf8(
+      moneyFormatter(currency.code(), language, style, currency.digits())
+          .formatDecimal(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), status));
 }
 
 std::string formatMoney(double amount, std::string_view currencyCode, std::string_view language,

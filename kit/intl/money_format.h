@@ -4,15 +4,25 @@
 //   kit::intl::formatMoneyMinor(123450, "PLN", "pl");  // "1234,50 zł" (U+00A0 before "zł")
 //   kit::intl::formatMoney("1234.5", "PLN", "en");     // "PLN 1,234.50" (U+00A0 after "PLN")
 //
-// Pass amounts as integer minor units or as decimal text, which are exact; the double overload is for
-// values that are already binary. More digits than the currency has are rounded half away from zero.
-// Invalid currency codes and decimal texts throw ArgumentError. Formatters are cached per language,
-// currency and style (single-threaded, see formatter_cache.h).
+//   kit::intl::formatMoney(kit::Money::ofMinor(1250, kit::Currency::of("EUR")), "de");  // "12,50 €"
+//
+// Pass kit::Money or kit::Decimal amounts, which are exact; they show the fraction digits of
+// kit::Currency's table, and any code of three capitals shows (one ICU does not know as its code). The
+// older overloads take minor units or decimal text with ICU's digits (invalid codes and texts throw
+// ArgumentError) and a double for values that are already binary. More digits than the currency has are
+// rounded half away from zero. Formatters are cached per language, currency, digits and style
+// (single-threaded, see formatter_cache.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace kit {
+class Currency;
+class Decimal;
+class Money;
+}  // namespace kit
 
 namespace kit::intl {
 
@@ -30,6 +40,11 @@ std::string formatMoneyMinor(std::int64_t minorUnits, std::string_view currencyC
 std::string formatMoney(std::string_view decimalText, std::string_view currencyCode,
                         std::string_view language, MoneyStyle style = MoneyStyle::symbol);
 std::string formatMoney(double amount, std::string_view currencyCode, std::string_view language,
+                        MoneyStyle style = MoneyStyle::symbol);
+std::string formatMoney(const Money& amount, std::string_view language,
+                        MoneyStyle style = MoneyStyle::symbol);
+// An amount in the currency's units, rounded half up to its digits: 12.555 PLN shows as 12.56.
+std::string formatMoney(const Decimal& amount, const Currency& currency, std::string_view language,
                         MoneyStyle style = MoneyStyle::symbol);
 
 }  // namespace kit::intl

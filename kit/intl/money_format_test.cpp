@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/core/errors.h"
+#include "kit/money/money.h"
 
 namespace {
 
@@ -74,6 +75,47 @@ TEST(MoneyFormat, RoundsExtraDigitsHalfAwayFromZero) {
   EXPECT_EQ(formatMoney("-0.005", "PLN", "en"), "-PLN" + kMoneyNbsp + "0.01");
   EXPECT_EQ(formatMoney(1.005, "PLN", "en"), "PLN" + kMoneyNbsp + "1.01");
   EXPECT_EQ(formatMoney("99999999999999999999.995", "EUR", "en"), "€100,000,000,000,000,000,000.00");
+}
+
+TEST(MoneyFormat, FormatsExactAmountsPerLanguageWithTheTablesDigits) {
+  const std::string minus = "-";
+  struct Case {
+    const char* name;
+    kit::Money money;
+    const char* language;
+    MoneyStyle style;
+    std::string expected;
+  };
+  const kit::Currency pln = kit::Currency::of("PLN");
+  const std::vector<Case> cases = {
+      {"pl symbol", kit::Money::ofMinor(123450, pln), "pl", MoneyStyle::symbol,
+       "1234,50" + kMoneyNbsp + "zł"},
+      {"en code", kit::Money::ofMinor(123450, pln), "en", MoneyStyle::code, "PLN" + kMoneyNbsp + "1,234.50"},
+      {"de code", kit::Money::ofMinor(123450, pln), "de", MoneyStyle::code, "1.234,50" + kMoneyNbsp + "PLN"},
+      {"pl negative", kit::Money::ofMinor(-5, pln), "pl", MoneyStyle::code, "-0,05" + kMoneyNbsp + "PLN"},
+      {"de euro", kit::Money::ofMinor(1250, kit::Currency::of("EUR")), "de", MoneyStyle::symbol,
+       "12,50" + kMoneyNbsp + "€"},
+      {"forint in whole units as the table says", kit::Money::ofMinor(1500, kit::Currency::of("HUF")), "en",
+       MoneyStyle::code, "HUF" + kMoneyNbsp + "1,500"},
+      {"a stated exponent", kit::Money::ofMinor(1999, kit::Currency::of("JPY", 2)), "en", MoneyStyle::code,
+       "JPY" + kMoneyNbsp + "19.99"},
+      {"a code ICU does not know", kit::Money::ofMinor(700, kit::Currency::of("XYZ")), "de",
+       MoneyStyle::symbol, "7,00" + kMoneyNbsp + "XYZ"},
+      {"beyond 64 bits", kit::Money::ofMinor(kit::Int128(INT64_MAX) * 100, pln), "en", MoneyStyle::code,
+       "PLN" + kMoneyNbsp + "9,223,372,036,854,775,807.00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(formatMoney(c.money, c.language, c.style), c.expected);
+    EXPECT_EQ(formatMoney(c.money.amount(), c.money.currency(), c.language, c.style), c.expected);
+  }
+  // Amounts finer than the currency round half up, once, from the exact value.
+  EXPECT_EQ(formatMoney(kit::Decimal::parse("12.555"), pln, "pl", MoneyStyle::code),
+            "12,56" + kMoneyNbsp + "PLN");
+  EXPECT_EQ(formatMoney(kit::Decimal::parse("1.005"), pln, "en", MoneyStyle::code),
+            "PLN" + kMoneyNbsp + "1.01");
+  EXPECT_EQ(formatMoney(kit::Decimal::parse("-0.125"), pln, "de", MoneyStyle::code),
+            minus + "0,13" + kMoneyNbsp + "PLN");
 }
 
 TEST(MoneyFormat, RejectsInvalidCurrenciesAmountsAndLanguages) {

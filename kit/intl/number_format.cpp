@@ -9,6 +9,7 @@
 #include "kit/core/errors.h"
 #include "kit/intl/formatter_cache.h"
 #include "kit/intl/language.h"
+#include "kit/money/decimal.h"
 
 namespace kit::intl {
 namespace {
@@ -71,6 +72,10 @@ bool isDecimalText(std::string_view text) {
     if (!digits()) return false;
   }
   return pos == text.size();
+}
+
+std::string formatDecimal(const Decimal& value, std::string_view language, const DecimalOptions& options) {
+  return formatDecimal(std::string_view(value.toString()), language, options);
 }
 
 std::string formatDecimal(double value, std::string_view language, const DecimalOptions& options) {

@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+namespace kit {
+class Decimal;
+}  // namespace kit
+
 namespace kit::intl {
 
 struct DecimalOptions {
@@ -29,6 +33,8 @@ bool isDecimalText(std::string_view text);
 // (for the text overload) text that is not decimal text.
 std::string formatDecimal(double value, std::string_view language, const DecimalOptions& options = {});
 std::string formatDecimal(std::string_view decimalText, std::string_view language,
+                          const DecimalOptions& options = {});
+std::string formatDecimal(const Decimal& value, std::string_view language,
                           const DecimalOptions& options = {});
 std::string formatInteger(std::int64_t value, std::string_view language, bool grouping = true);
 

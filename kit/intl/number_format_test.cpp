@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/core/errors.h"
+#include "kit/money/decimal.h"
 
 namespace {
 
@@ -35,6 +36,30 @@ TEST(NumberFormat, GroupsByEachLanguagesRules) {
   }
   EXPECT_EQ(formatDecimal(12345.5, "pl", {.grouping = false}), "12345,5");
   EXPECT_EQ(formatInteger(-1234567, "en", false), "-1234567");
+}
+
+TEST(NumberFormat, FormatsExactDecimalsPerLanguage) {
+  struct Case {
+    const char* language;
+    std::string balance;
+    std::string negative;
+    std::string large;
+  };
+  const std::vector<Case> cases = {
+      {"pl", "1234,5", "-0,125",
+       "12" + kNumberNbsp + "345" + kNumberNbsp + "678" + kNumberNbsp + "901" + kNumberNbsp + "234" +
+           kNumberNbsp + "567,891"},
+      {"en", "1,234.5", "-0.125", "12,345,678,901,234,567.891"},
+      {"de", "1.234,5", "-0,125", "12.345.678.901.234.567,891"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    EXPECT_EQ(formatDecimal(kit::Decimal::parse("1234.50"), c.language), c.balance);
+    EXPECT_EQ(formatDecimal(kit::Decimal::parse("-0.125"), c.language), c.negative);
+    // Eighteen digits no double holds, shown as they are.
+    EXPECT_EQ(formatDecimal(kit::Decimal::parse("12345678901234567.891"), c.language), c.large);
+  }
+  EXPECT_EQ(formatDecimal(kit::Decimal::parse("2.0005"), "en"), "2.001");
 }
 
 TEST(NumberFormat, KeepsFractionDigitsBetweenMinAndMax) {

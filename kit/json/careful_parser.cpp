@@ -339,6 +339,9 @@ class CarefulParser {
       }
       return Json(negative ? -0.0 : 0.0);
     }
+    if (exceedsDoubleDigits(std::string_view(first, static_cast<std::size_t>(last - first)))) {
+      return JsonAccess::inexactReal(d);
+    }
     return Json(d);
   }
 
@@ -384,6 +387,22 @@ class CarefulParser {
 
 std::string contextPrefix(std::string_view context) {
   return context.empty() ? std::string() : std::string(context) + ": ";
+}
+
+bool exceedsDoubleDigits(std::string_view literal) {
+  int digits = 0;  // from the first significant digit on
+  int zeros = 0;   // trailing zeros among them
+  for (char c : literal) {
+    if (c == 'e' || c == 'E') break;
+    if (c < '0' || c > '9') continue;
+    if (c == '0') {
+      if (digits > 0) ++zeros;
+      continue;
+    }
+    digits += zeros + 1;
+    zeros = 0;
+  }
+  return digits > 15;
 }
 
 Json parseCarefully(std::string_view text, std::string_view context) {

@@ -16,4 +16,8 @@ Json parseCarefully(std::string_view text, std::string_view context);
 // "<context>: " or nothing for an empty context.
 std::string contextPrefix(std::string_view context);
 
+// Whether a number literal has more than 15 significant digits (leading and trailing zeros of its
+// mantissa not counted), so that its double may not be the number written.
+bool exceedsDoubleDigits(std::string_view literal);
+
 }  // namespace kit::json::detail

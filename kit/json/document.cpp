@@ -30,7 +30,70 @@ constexpr std::size_t kFastParserDepth = kMaxDepth + 2;
 
 struct TooDeep {};
 
-Json build(dom::element element, std::size_t depth) {
+// The reals of one document whose literals have more than 15 significant digits, by their place among
+// the document's reals (simdjson's tree keeps no literal; both walk the text in the same order).
+struct LongReals {
+  std::vector<std::size_t> places;
+  std::size_t next = 0;  // index into places
+  std::size_t seen = 0;  // reals built so far
+
+  bool takeNext() {
+    const bool marked = next < places.size() && places[next] == seen;
+    if (marked) ++next;
+    ++seen;
+    return marked;
+  }
+};
+
+bool isDigitOrPoint(char c) {
+  return (c >= '0' && c <= '9') || c == '.';
+}
+
+// Whether the text holds a run of 16 digits or points anywhere, as every literal of more than 15
+// significant digits does. Such a run covers a multiple of 16, so only those bytes are looked at first.
+bool mayHoldLongNumber(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); i += 16) {
+    if (!isDigitOrPoint(text[i])) continue;
+    std::size_t first = i;
+    while (first > 0 && isDigitOrPoint(text[first - 1])) --first;
+    std::size_t last = i;
+    while (last + 1 < text.size() && isDigitOrPoint(text[last + 1])) ++last;
+    if (last - first + 1 >= 16) return true;
+    i = last - last % 16;  // the next multiple of 16 after the run
+  }
+  return false;
+}
+
+// The places among the reals (literals with '.', 'e' or 'E') of those beyond a double's digits.
+std::vector<std::size_t> longRealPlaces(std::string_view text) {
+  std::vector<std::size_t> places;
+  std::size_t reals = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      continue;
+    }
+    if (c != '-' && (c < '0' || c > '9')) continue;
+    const std::size_t start = i;
+    bool real = false;
+    while (i < text.size() && (isDigitOrPoint(text[i]) || text[i] == 'e' || text[i] == 'E' ||
+                               text[i] == '+' || text[i] == '-')) {
+      real = real || text[i] == '.' || text[i] == 'e' || text[i] == 'E';
+      ++i;
+    }
+    if (real) {
+      if (detail::exceedsDoubleDigits(text.substr(start, i - start))) places.push_back(reals);
+      ++reals;
+    }
+    --i;
+  }
+  return places;
+}
+
+Json build(dom::element element, std::size_t depth, LongReals& longReals) {
   switch (element.type()) {
     case dom::element_type::ARRAY: {
       if (depth >= kMaxDepth) throw TooDeep{};
@@ -41,7 +104,7 @@ Json build(dom::element element, std::size_t depth) {
         for ([[maybe_unused]] dom::element child : array) ++count;
       }
       JsonAccess::ArrayMaker maker(count);
-      for (dom::element child : array) maker.add(build(child, depth + 1));
+      for (dom::element child : array) maker.add(build(child, depth + 1, longReals));
       return maker.finish();
     }
     case dom::element_type::OBJECT: {
@@ -54,7 +117,8 @@ Json build(dom::element element, std::size_t depth) {
         keyBytes += member.key.size();
       }
       JsonAccess::ObjectMaker maker(count, keyBytes);
-      for (dom::key_value_pair member : object) maker.add(member.key, build(member.value, depth + 1));
+      for (dom::key_value_pair member : object)
+        maker.add(member.key, build(member.value, depth + 1, longReals));
       return maker.finish(false);
     }
     case dom::element_type::STRING:
@@ -63,8 +127,10 @@ Json build(dom::element element, std::size_t depth) {
       return Json(element.get_int64().value_unsafe());
     case dom::element_type::UINT64:
       return JsonAccess::unsignedInteger(element.get_uint64().value_unsafe());
-    case dom::element_type::DOUBLE:
-      return Json(element.get_double().value_unsafe());
+    case dom::element_type::DOUBLE: {
+      const double value = element.get_double().value_unsafe();
+      return longReals.takeNext() ? JsonAccess::inexactReal(value) : Json(value);
+    }
     case dom::element_type::BOOL:
       return Json(element.get_bool().value_unsafe());
     case dom::element_type::NULL_VALUE:
@@ -123,8 +189,10 @@ simdjson::error_code parseFast(std::string_view text, Json& out) {
   const char* bytes = text.data() == nullptr ? "" : text.data();
   if (error == simdjson::SUCCESS) error = parser.parse(bytes, text.size()).get(root);
   if (error != simdjson::SUCCESS) return error;
+  LongReals longReals;
+  if (mayHoldLongNumber(text)) longReals.places = longRealPlaces(text);
   try {
-    out = build(root, 0);
+    out = build(root, 0, longReals);
   } catch (const TooDeep&) {
     return simdjson::DEPTH_ERROR;
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
+#include "kit/json/careful_parser.h"
 
 namespace {
 
@@ -30,6 +31,38 @@ TEST(JsonDocument, KeepsMemberOrderNumberKindsAndExactIntegers) {
   EXPECT_TRUE(value["alpha"].isReal());
   EXPECT_EQ(value["big"].asUint(), 18446744073709551615u);
   EXPECT_EQ(compact(value), text);
+}
+
+TEST(JsonDocument, MarksRealsWhoseLiteralHasMoreDigitsThanADouble) {
+  // Digit runs inside texts neither count as reals nor shift the places of the reals after them.
+  const std::string text =
+      R"({"id":"1234567890123456789.5","short":12.50,"fifteen":1234567890.12345,"sixteen":1234567890.123456,)"
+      R"("tenth":0.10000000000000001,"zeros":100000000000000000000.0,"whole":12345678901234567,)"
+      R"("huge":123456789012345678901234,"exp":1.2345678901234567e2,"list":[0.5,"x\"1234567890123456.5",)"
+      R"(7.25,9876543210.9876543]})";
+  struct Case {
+    const char* key;
+    bool exact;
+  };
+  const Case cases[] = {
+      {"short", true}, {"fifteen", true}, {"sixteen", false}, {"tenth", false},
+      {"zeros", true}, {"whole", true},   {"huge", false},    {"exp", false},
+  };
+  for (const Json& value : {parseStrict(text, "reply"), detail::parseCarefully(text, "reply")}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.key);
+      EXPECT_EQ(value[c.key].hasExactDigits(), c.exact);
+    }
+    EXPECT_TRUE(value["list"][0].hasExactDigits());
+    EXPECT_TRUE(value["list"][2].hasExactDigits());
+    EXPECT_FALSE(value["list"][3].hasExactDigits());
+    // The mark changes neither the value nor its text.
+    EXPECT_EQ(value["sixteen"], Json(1234567890.123456));
+  }
+  EXPECT_TRUE(Json(0.1).hasExactDigits());
+  // Sixteen digits alone in a short document, in no run longer than themselves.
+  EXPECT_FALSE(parseStrict(R"({"v":1234567890123456e0})", "reply")["v"].hasExactDigits());
+  EXPECT_TRUE(parseStrict(R"({"v":123456789012345e0})", "reply")["v"].hasExactDigits());
 }
 
 TEST(JsonDocument, ParseErrorsBecomeFormatErrorsWithContextAndPosition) {

@@ -129,6 +129,9 @@ class Json {
   std::int64_t asInt() const;
   std::uint64_t asUint() const;
   double asDouble() const;
+  // False only for a real parsed from a literal of more than 15 significant digits: its double need not
+  // be the number written (0.10000000000000001 reads as 0.1), so exact readers refuse it.
+  bool hasExactDigits() const noexcept { return kind() != Kind::real || raw_[kInexactAt] == 0; }
   std::string_view asString() const {
     if (kind() != Kind::string) failNotString();
     if (raw_[kLengthAt] == kLongText) {
@@ -180,6 +183,7 @@ class Json {
   static constexpr std::size_t kShortTextMax = 14;
   static constexpr std::size_t kLengthAt = 14;
   static constexpr std::size_t kKindAt = 15;
+  static constexpr std::size_t kInexactAt = 8;  // reals: 1 when the literal had more digits than a double
   static constexpr unsigned char kLongText = 0xFF;
 
   void setKind(Kind kind) noexcept {

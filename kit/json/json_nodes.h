@@ -57,6 +57,12 @@ struct JsonAccess {
     value.setNode(kind, node);
     return value;
   }
+  // A real read from a literal of more than 15 significant digits (see Json::hasExactDigits).
+  static Json inexactReal(double value) noexcept {
+    Json out(value);
+    out.raw_[Json::kInexactAt] = 1;
+    return out;
+  }
   static Json unsignedInteger(std::uint64_t value) noexcept {
     Json out;
     out.setUnsigned(value);

@@ -141,7 +141,52 @@ std::string uuidOf(const Json& value, std::string_view key, std::string_view con
   return text;
 }
 
+Decimal decimalOf(const Json& value, std::string_view key, std::string_view context) {
+  switch (value.kind()) {
+    case Json::Kind::integer:
+      return Decimal(value.asInt());
+    case Json::Kind::unsignedInteger:
+      return Decimal::fromUnits(static_cast<Int128>(value.asUint()), 0);
+    case Json::Kind::real: {
+      if (!value.hasExactDigits()) fail(context, key, "has more digits than can be read exactly");
+      try {
+        return Decimal::fromDouble(value.asDouble());
+      } catch (const ArgumentError&) {
+        fail(context, key, "is out of range");
+      }
+    }
+    case Json::Kind::string: {
+      std::optional<Decimal> parsed = Decimal::tryParse(value.asString());
+      if (!parsed) fail(context, key, "must be a decimal number, got " + shownText(value.asString()));
+      return *parsed;
+    }
+    default:
+      fail(context, key, "must be a number");
+  }
+}
+
 }  // namespace
+
+Decimal requiredDecimal(const Json& object, std::string_view key, std::string_view context) {
+  return decimalOf(present(object, key, context), key, context);
+}
+
+std::optional<Decimal> optionalDecimal(const Json& object, std::string_view key, std::string_view context) {
+  const Json* value = member(object, key, context);
+  if (value == nullptr) return std::nullopt;
+  return decimalOf(*value, key, context);
+}
+
+Decimal decimalValue(const Json& value, std::string_view context) {
+  return decimalOf(value, "value", context);
+}
+
+Json decimalNumber(const Decimal& value) {
+  if (value.significantDigits() > 15) {
+    throw ArgumentError(value.toString() + " has more than the 15 digits a JSON number carries exactly");
+  }
+  return Json(value.toDouble());
+}
 
 const Json& asObject(const Json& value, std::string_view context) {
   return objectOf(value, context);

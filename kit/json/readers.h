@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "kit/money/decimal.h"
 
 namespace kit::json {
 
@@ -74,6 +75,17 @@ double requiredNumber(const Json& object, std::string_view key, std::string_view
 // Any finite JSON number cut toward zero (2.9 is 2, -2.5 is -2); a real no int64 holds fails
 // "is out of range".
 std::int64_t requiredTruncatedInt(const Json& object, std::string_view key, std::string_view context);
+
+// An exact number: a JSON integer or real as written, or a text in plain decimal form ("12.50", "-3"), as
+// the backend sends numeric columns; never through double. A real whose literal had more than 15
+// significant digits (Json::hasExactDigits) and any number past kit::Decimal's 38 digits are refused.
+Decimal requiredDecimal(const Json& object, std::string_view key, std::string_view context);
+std::optional<Decimal> optionalDecimal(const Json& object, std::string_view key, std::string_view context);
+// The same rule on a bare value; context names it.
+Decimal decimalValue(const Json& value, std::string_view context);
+// A Decimal as amounts travel: a JSON real (12.5; 12 as 12.0), exact up to 15 significant digits.
+// kit::ArgumentError beyond, where a double would send another number.
+Json decimalNumber(const Decimal& value);
 
 // A yyyy-MM-dd text that names a real calendar day (2024-02-29 yes, 2023-02-29 no).
 CivilDate requiredDate(const Json& object, std::string_view key, std::string_view context);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "kit/core/errors.h"
+#include "kit/json/document.h"
 
 namespace {
 
@@ -153,6 +154,85 @@ TEST(JsonReaders, IntegersAreExactAndRealsAreNotIntegers) {
   EXPECT_EQ(messageOf([&] { requiredInt(row, "beyond", "row"); }), "row: beyond must be an integer");
   EXPECT_THROW(requiredInt(row, "whole", "row", 5, 4), kit::ArgumentError);
   EXPECT_THROW(optionalInt(row, "absent", "row", 5, 4), kit::ArgumentError);
+}
+
+TEST(JsonReaders, DecimalsAreReadExactlyFromNumbersAndTexts) {
+  const Json row = Json::parse(R"({
+    "real": 12.50, "integer": 12, "tenth": 0.1, "sum": 306.27, "exponent": 1.5e2, "negative": -0.05,
+    "text": "12.50", "negativeText": "-3", "unsigned": 18446744073709551615,
+    "fifteen": 1234567890.12345, "textBeyondDoubles": "12345678901234567890.123456789",
+    "sixteen": 1234567890.123456, "nearTenth": 0.10000000000000001, "beyond64": 123456789012345678901234,
+    "comma": "12,50", "textExponent": "1e3", "blankText": " 1", "flag": true, "list": [1],
+    "tooLong": "123456789012345678901234567890123456789", "tooSmall": 1e-39, "none": null
+  })");
+  struct Case {
+    const char* key;
+    std::optional<std::string> value;  // none: refused
+  };
+  const Case cases[] = {
+      {"real", "12.5"},
+      {"integer", "12"},
+      {"tenth", "0.1"},
+      {"sum", "306.27"},
+      {"exponent", "150"},
+      {"negative", "-0.05"},
+      {"text", "12.5"},
+      {"negativeText", "-3"},
+      {"unsigned", "18446744073709551615"},
+      {"fifteen", "1234567890.12345"},
+      {"textBeyondDoubles", "12345678901234567890.123456789"},
+      {"sixteen", std::nullopt},
+      {"nearTenth", std::nullopt},
+      {"beyond64", std::nullopt},
+      {"comma", std::nullopt},
+      {"textExponent", std::nullopt},
+      {"blankText", std::nullopt},
+      {"flag", std::nullopt},
+      {"list", std::nullopt},
+      {"tooLong", std::nullopt},
+      {"tooSmall", std::nullopt},
+      {"none", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    if (c.value) {
+      EXPECT_EQ(requiredDecimal(row, c.key, "part row").toString(), *c.value);
+      EXPECT_EQ(optionalDecimal(row, c.key, "part row"), kit::Decimal::parse(*c.value));
+    } else {
+      EXPECT_THAT(messageOf([&] { requiredDecimal(row, c.key, "part row"); }),
+                  HasSubstr(std::string("part row: ") + c.key));
+    }
+  }
+  EXPECT_EQ(optionalDecimal(row, "none", "part row"), std::nullopt);
+  EXPECT_EQ(optionalDecimal(row, "absent", "part row"), std::nullopt);
+  EXPECT_EQ(messageOf([&] { requiredDecimal(row, "sixteen", "part row"); }),
+            "part row: sixteen has more digits than can be read exactly");
+  EXPECT_EQ(messageOf([&] { requiredDecimal(row, "none", "part row"); }), "part row: none is required");
+  EXPECT_EQ(decimalValue(Json("7.25"), "price").toString(), "7.25");
+}
+
+TEST(JsonReaders, DecimalsTravelAsTheRealsTheyAre) {
+  struct Case {
+    const char* decimal;
+    const char* wire;
+  };
+  const Case cases[] = {
+      {"12.5", "12.5"},
+      {"12", "12.0"},
+      {"0", "0.0"},
+      {"-0.05", "-0.05"},
+      {"306.27", "306.27"},
+      {"123456789012.345", "123456789012.345"},
+      {"10000000000000000000", "1e+19"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decimal);
+    const Json number = decimalNumber(kit::Decimal::parse(c.decimal));
+    EXPECT_TRUE(number.isReal());
+    EXPECT_EQ(compact(number), c.wire);
+    EXPECT_EQ(decimalValue(Json::parse(compact(number)), "wire"), kit::Decimal::parse(c.decimal));
+  }
+  EXPECT_THROW(decimalNumber(kit::Decimal::parse("1234567890.123456")), kit::ArgumentError);
 }
 
 TEST(JsonReaders, NumbersMustBeFinite) {

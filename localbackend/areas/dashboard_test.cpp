@@ -74,7 +74,7 @@ TEST(DashboardArea, MembersAndStrangersAreRefused) {
 TEST(DeviceAnalyticsArea, TheCustomersPagesMatchTheClientsFormats) {
   DashboardAreaWorld world;
   std::int64_t repairs = 0;
-  double cost = 0;
+  kit::Decimal cost;
   for (const kit::Json& row : world.backend->rows("customers").elements()) {
     const std::string customer(row.at("id").asString());
     SCOPED_TRACE(customer);
@@ -98,7 +98,7 @@ TEST(DeviceAnalyticsArea, TheCustomersPagesMatchTheClientsFormats) {
     EXPECT_FALSE(devices.hasMore);
   }
   EXPECT_GE(repairs, 1);
-  EXPECT_GT(cost, 0);
+  EXPECT_GT(cost, kit::Decimal());
 }
 
 TEST(DeviceAnalyticsArea, AnotherOrganizationsCustomerIsRefused) {

@@ -90,7 +90,7 @@ TEST(WorkOrderSectionsArea, PartUsagesAndReportsOfTheDemoOrdersLoad) {
   added.summary = "Naprawiono";
   added.actionsPerformed = "Wymiana zaworu";
   added.laborMinutes = 150;
-  added.laborCost = 300;
+  added.laborCost = kit::Decimal(300);
   auto done = reports->completeWorkOrder(added);
   world.loop.runUntilIdle();
   ASSERT_TRUE(done.isReady());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
+#include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/l10n/app_localizations.h"
@@ -215,7 +216,7 @@ TEST(B5Formats, DatesWeekdaysNumbersAndMoneyPerLanguage) {
     EXPECT_EQ(formats.weekday(1), c.monday);
     EXPECT_EQ(formats.weekday(7), c.sunday);
     EXPECT_EQ(formats.number(12345.5), c.number);
-    EXPECT_EQ(formats.currency(1234.5), c.money);
+    EXPECT_EQ(formats.currency(kit::Decimal::parse("1234.5")), c.money);
   }
   EXPECT_EQ(B5Formats("pl").date(std::nullopt), "Brak danych");
   EXPECT_EQ(B5Formats("de").dateTime(std::nullopt), "Keine Daten");

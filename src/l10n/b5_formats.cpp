@@ -4,6 +4,7 @@
 #include "kit/intl/date_format.h"
 #include "kit/intl/money_format.h"
 #include "kit/intl/number_format.h"
+#include "kit/money/money.h"
 #include "kit/time/date_time.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/localization_scope.h"
@@ -29,8 +30,8 @@ std::string B5Formats::number(double value) const {
   return kit::intl::formatDecimal(value, locale_);
 }
 
-std::string B5Formats::currency(double value) const {
-  return kit::intl::formatMoney(value, "PLN", locale_);
+std::string B5Formats::currency(const kit::Decimal& value) const {
+  return kit::intl::formatMoney(value, kit::Currency::of("PLN"), locale_);
 }
 
 B5Formats B5Formats::of(kit::ui::BuildContext& context) {

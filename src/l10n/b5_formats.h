@@ -2,7 +2,7 @@
 //
 //   talvaris::B5Formats formats("pl");
 //   formats.date(createdAt);   // "1 mar 2026" (local time, skeleton yMMMd)
-//   formats.currency(1234.5);  // "1234,50 zł"
+//   formats.currency(kit::Decimal::parse("1234.5"));  // "1234,50 zł"
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@
 
 namespace kit {
 class DateTime;
+class Decimal;
 }  // namespace kit
 namespace kit::ui {
 class BuildContext;
@@ -33,8 +34,8 @@ class B5Formats {
   std::string weekday(int isoWeekday) const;
   // The locale's decimal pattern.
   std::string number(double value) const;
-  // The locale's simple currency format for PLN (short symbol, two decimals).
-  std::string currency(double value) const;
+  // The locale's simple currency format for PLN (short symbol, two decimals, rounded half up).
+  std::string currency(const kit::Decimal& value) const;
 
  private:
   std::string locale_;

@@ -228,18 +228,22 @@ TEST_F(CommerceFixture, TheBetaProgrammeIgnoresGivenTerms) {
   CommercialAccessProgram early = beta;
   early.id = "pr-e";
   early.programKey = "early_access";
-  testing::settledValue(world, commerce.updateAccessProgram(" eur ", 12, 99.5, beta, "  "));
+  testing::settledValue(world,
+                        commerce.updateAccessProgram(" eur ", 12, kit::Decimal::parse("99.5"), beta, "  "));
   EXPECT_EQ(lastParameters(), (Json{{"program_id_input", "pr-b"},
                                     {"status", "active"},
                                     {"final_price", 0},
                                     {"currency", "PLN"},
                                     {"duration_months", 36},
                                     {"public_description", nullptr}}));
-  testing::settledValue(world, commerce.updateAccessProgram(" eur ", 12, 99.5, early, " Dla pierwszych "));
+  testing::settledValue(world, commerce.updateAccessProgram(" eur ", 12, kit::Decimal::parse("99.5"), early,
+                                                            " Dla pierwszych "));
   EXPECT_EQ(lastParameters()["currency"], Json("EUR"));
+  EXPECT_EQ(lastParameters()["final_price"], Json(99.5));
   EXPECT_EQ(lastParameters()["duration_months"], Json(12));
   EXPECT_EQ(lastParameters()["public_description"], Json("Dla pierwszych"));
-  testing::settledValue(world, commerce.updateAccessProgram("   ", 12, 99.5, early, std::nullopt));
+  testing::settledValue(
+      world, commerce.updateAccessProgram("   ", 12, kit::Decimal::parse("99.5"), early, std::nullopt));
   EXPECT_EQ(lastParameters()["currency"], Json(nullptr));
   EXPECT_EQ(grants.back()["expected_revision_input"], Json(3));
 }

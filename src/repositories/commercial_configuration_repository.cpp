@@ -35,6 +35,11 @@ kit::Json optionalJson(const std::optional<T>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
 }
 
+// Prices travel as the JSON numbers they were.
+kit::Json optionalJson(const std::optional<kit::Decimal>& value) {
+  return value ? kit::json::decimalNumber(*value) : kit::Json(nullptr);
+}
+
 kit::Json catalogValuesOf(const CommercialModuleDefinition& m, const std::string& catalogId) {
   kit::JsonObjectBuilder values;
   values.set("id", catalogId);
@@ -220,7 +225,7 @@ kit::Future<void> CommercialConfigurationRepository::setAccessProgramStatus(
 
 kit::Future<void> CommercialConfigurationRepository::updateAccessProgram(
     std::optional<std::string> currency, std::optional<std::int64_t> durationMonths,
-    std::optional<double> finalPrice, CommercialAccessProgram program,
+    std::optional<kit::Decimal> finalPrice, CommercialAccessProgram program,
     std::optional<std::string> publicDescription) const {
   const bool beta = program.programKey == "beta";
   auto trimmedOrNull = [](const std::optional<std::string>& text) -> std::optional<std::string> {
@@ -252,7 +257,7 @@ kit::Future<kit::Json> CommercialConfigurationRepository::configureAndApprovePro
   kit::JsonArrayBuilder moduleIds;
   for (const std::string& id : r.moduleIds) moduleIds.push(id);
   kit::JsonArrayBuilder prices;
-  for (const std::optional<double>& price : r.modulePrices) prices.push(optionalJson(price));
+  for (const std::optional<kit::Decimal>& price : r.modulePrices) prices.push(optionalJson(price));
   kit::JsonObjectBuilder params;
   params.set("expected_plan_revision_input", optionalJson(r.expectedPlanRevision));
   params.set("application_id_input", optionalJson(r.applicationId));

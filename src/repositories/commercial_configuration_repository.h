@@ -39,12 +39,12 @@ struct CommercialProgramOfferRequest {
   std::optional<std::int64_t> durationMonths{};
   std::optional<std::int64_t> expectedPlanRevision{};
   std::optional<std::int64_t> expectedProgramRevision{};
-  std::optional<double> finalPrice{};
+  std::optional<kit::Decimal> finalPrice{};
   std::optional<std::int64_t> maxCustomers{};
   std::optional<std::int64_t> maxDevices{};
   std::optional<std::int64_t> maxUsers{};
   std::vector<std::string> moduleIds{};
-  std::vector<std::optional<double>> modulePrices{};  // one per module id
+  std::vector<std::optional<kit::Decimal>> modulePrices{};  // one per module id
   std::optional<std::string> organizationId{};
   std::optional<std::string> ownerNote{};
   std::string programKey{};
@@ -94,7 +94,8 @@ class CommercialConfigurationRepository {
   // The beta programme always gets 0, "PLN" and 36 months.
   kit::Future<void> updateAccessProgram(std::optional<std::string> currency,
                                         std::optional<std::int64_t> durationMonths,
-                                        std::optional<double> finalPrice, CommercialAccessProgram program,
+                                        std::optional<kit::Decimal> finalPrice,
+                                        CommercialAccessProgram program,
                                         std::optional<std::string> publicDescription) const;
   // kit::ArgumentError "An explicit organization or application is required." before any call.
   kit::Future<kit::Json> configureAndApproveProgramOffer(CommercialProgramOfferRequest request) const;

@@ -81,11 +81,11 @@ CommercialBasePlan commercialBasePlanFromRow(const kit::Json& row, std::string_v
   plan.presetVersionId = rowOptionalText(row, "preset_version_id", context);
   plan.publicDescription = rowOptionalText(row, "public_description", context);
   plan.targetAudience = rowOptionalText(row, "target_audience", context);
-  plan.basePrice = rowOptionalNumber(row, "base_price", context);
+  plan.basePrice = rowOptionalDecimal(row, "base_price", context);
   plan.currency = rowOptionalText(row, "currency", context);
   plan.billingPeriod = rowOptionalText(row, "billing_period", context);
   plan.includedOrganizationUsers = optionalInt(row, "included_organization_users", context);
-  plan.additionalUserPrice = rowOptionalNumber(row, "additional_user_price", context);
+  plan.additionalUserPrice = rowOptionalDecimal(row, "additional_user_price", context);
   plan.pricingModel = rowOptionalText(row, "pricing_model", context);
   plan.maxActiveOrganizationUsers = optionalInt(row, "max_active_organization_users", context);
   plan.maxActiveEmployees = optionalInt(row, "max_active_employees", context);
@@ -111,7 +111,7 @@ CommercialAccessProgram commercialAccessProgramFromRow(const kit::Json& row, std
   program.maxApprovedOrganizations = rowInt(row, "max_approved_organizations", context);
   program.durationMonths = optionalInt(row, "duration_months", context);
   program.betaFullAccess = rowBoolOr(row, "beta_full_access", context, false);
-  program.finalPrice = rowOptionalNumber(row, "final_price", context);
+  program.finalPrice = rowOptionalDecimal(row, "final_price", context);
   program.currency = rowOptionalText(row, "currency", context);
   program.publicDescription = rowOptionalText(row, "public_description", context);
   return program;
@@ -124,7 +124,7 @@ CommercialModuleDefinition commercialModuleDefinitionFromRow(const kit::Json& ro
   m.name = rowText(row, "name", context);
   m.description = rowOptionalText(row, "description", context);
   m.category = rowOptionalText(row, "category", context);
-  m.generalPrice = rowOptionalNumber(row, "general_price", context);
+  m.generalPrice = rowOptionalDecimal(row, "general_price", context);
   m.currency = rowOptionalText(row, "currency", context);
   m.billingPeriod = rowOptionalText(row, "billing_period", context);
   m.isFree = rowBoolOr(row, "is_free", context, false);
@@ -135,7 +135,7 @@ CommercialModuleDefinition commercialModuleDefinitionFromRow(const kit::Json& ro
   m.commercialModel = rowOptionalText(row, "commercial_model", context).value_or("included");
   m.reusePolicy = rowOptionalText(row, "reuse_policy", context).value_or("multi_organization");
   m.originServiceCompanyId = rowOptionalText(row, "origin_service_company_id", context);
-  m.implementationCost = rowOptionalNumber(row, "implementation_cost", context);
+  m.implementationCost = rowOptionalDecimal(row, "implementation_cost", context);
   m.scopeDescription = rowOptionalText(row, "scope_description", context);
   m.version = rowOptionalText(row, "version", context);
   m.distributionTargetMatched = rowBoolOr(row, "distribution_target_matched", context, false);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/json/json.h"
+#include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris {
@@ -27,11 +28,11 @@ struct CommercialBasePlan {
   std::optional<std::string> presetVersionId{};
   std::optional<std::string> publicDescription{};
   std::optional<std::string> targetAudience{};
-  std::optional<double> basePrice{};
+  std::optional<kit::Decimal> basePrice{};
   std::optional<std::string> currency{};
   std::optional<std::string> billingPeriod{};
   std::optional<std::int64_t> includedOrganizationUsers{};
-  std::optional<double> additionalUserPrice{};
+  std::optional<kit::Decimal> additionalUserPrice{};
   std::optional<std::string> pricingModel{};
   std::optional<std::int64_t> maxActiveOrganizationUsers{};
   std::optional<std::int64_t> maxActiveEmployees{};
@@ -58,7 +59,7 @@ struct CommercialAccessProgram {
   std::int64_t maxApprovedOrganizations = 0;
   std::optional<std::int64_t> durationMonths{};
   bool betaFullAccess = false;
-  std::optional<double> finalPrice{};
+  std::optional<kit::Decimal> finalPrice{};
   std::optional<std::string> currency{};
   std::optional<std::string> publicDescription{};
 };
@@ -71,7 +72,7 @@ struct CommercialModuleDefinition {
   std::string name{};
   std::optional<std::string> description{};
   std::optional<std::string> category{};
-  std::optional<double> generalPrice{};
+  std::optional<kit::Decimal> generalPrice{};
   std::optional<std::string> currency{};
   std::optional<std::string> billingPeriod{};
   bool isFree = false;
@@ -82,7 +83,7 @@ struct CommercialModuleDefinition {
   std::string commercialModel = "included";
   std::string reusePolicy = "multi_organization";
   std::optional<std::string> originServiceCompanyId{};
-  std::optional<double> implementationCost{};
+  std::optional<kit::Decimal> implementationCost{};
   std::optional<std::string> scopeDescription{};
   std::optional<std::string> version{};
   bool distributionTargetMatched = false;

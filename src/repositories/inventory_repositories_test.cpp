@@ -121,7 +121,7 @@ TEST_F(InventoryFixture, ReadsTheOrganizationsPartsByNameDescending) {
   const auto found = run(parts.getForOrganization(OrganizationId::require(" org-1 ")));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].name, "Zawór");
-  EXPECT_EQ(found[1].purchasePrice, 10.0);
+  EXPECT_EQ(found[1].purchasePrice, kit::Decimal(10));
   EXPECT_NE(world.fake->calls()[0].url.find(
                 "service_company_id=eq.org-1&archived_at=is.null&order=name.desc.nullslast"),
             std::string::npos);

@@ -24,8 +24,8 @@ void writePartFields(kit::JsonObjectBuilder& record, const Part& part) {
   record.set("manufacturer", trimmedText(part.manufacturer));
   record.set("unit", trimmedText(part.unit));
   record.set("minimum_stock", part.minimumStock);
-  record.set("purchase_price", part.purchasePrice);
-  record.set("selling_price", part.sellingPrice);
+  record.set("purchase_price", kit::json::decimalNumber(part.purchasePrice));
+  record.set("selling_price", kit::json::decimalNumber(part.sellingPrice));
   record.set("storage_location", optionalTextForWrite(part.storageLocation));
   record.set("barcode", optionalTextForWrite(part.barcode));
   record.set("qr_code", optionalTextForWrite(part.qrCode));
@@ -50,8 +50,8 @@ Part partFromRow(const kit::Json& row, std::string_view context) {
       .unit = rowText(row, "unit", context),
       .currentStock = rowIntOr(row, "current_stock", context, 0),
       .minimumStock = rowIntOr(row, "minimum_stock", context, 0),
-      .purchasePrice = rowNumberOr(row, "purchase_price", context, 0),
-      .sellingPrice = rowNumberOr(row, "selling_price", context, 0),
+      .purchasePrice = rowDecimalOr(row, "purchase_price", context, kit::Decimal()),
+      .sellingPrice = rowDecimalOr(row, "selling_price", context, kit::Decimal()),
       .storageLocation = rowOptionalText(row, "storage_location", context),
       .barcode = rowOptionalText(row, "barcode", context),
       .qrCode = rowOptionalText(row, "qr_code", context),
@@ -94,7 +94,7 @@ StockMovement stockMovementFromRow(const kit::Json& row, std::string_view contex
   if (!type) throw kit::StateError("Ruch magazynowy ma nieobsługiwany typ.");
   movement.type = *type;
   movement.quantityChange = rowWholeNumber(row, "quantity_change", context);
-  movement.unitCost = rowOptionalNumber(row, "unit_cost", context);
+  movement.unitCost = rowOptionalDecimal(row, "unit_cost", context);
   movement.globalSupplierId = rowOptionalText(row, "global_supplier_id", context);
   movement.supplierNameSnapshot = rowOptionalText(row, "supplier_name_snapshot", context);
   movement.referenceNumber = rowOptionalText(row, "reference_number", context);

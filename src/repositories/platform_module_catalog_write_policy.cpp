@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kit/json/readers.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
@@ -22,12 +23,12 @@ std::optional<std::string> textOrAbsent(const kit::Json& values, std::string_vie
   return std::string(value.asString());
 }
 
-std::optional<double> numberOrAbsent(const kit::Json& values, std::string_view key) {
+std::optional<kit::Decimal> numberOrAbsent(const kit::Json& values, std::string_view key) {
   const kit::Json& value = values[key];
   if (value.isNull()) return std::nullopt;
   if (!value.isNumber())
     throw kit::FormatError(std::string(kContext) + ": " + std::string(key) + " is not a number");
-  return value.asDouble();
+  return kit::json::decimalValue(value, std::string(kContext) + ": " + std::string(key));
 }
 
 std::optional<std::string> optionalTrimmed(const std::optional<std::string>& text) {

@@ -33,8 +33,8 @@ struct PlatformModuleCatalogWriteDraft {
   std::string commercialModel{};
   std::string reusePolicy{};
   std::optional<std::string> originServiceCompanyId{};
-  std::optional<double> generalPrice{};
-  std::optional<double> implementationCost{};
+  std::optional<kit::Decimal> generalPrice{};
+  std::optional<kit::Decimal> implementationCost{};
   std::optional<std::string> currency{};
   std::optional<std::string> billingPeriod{};
   bool isFree = false;

@@ -50,7 +50,20 @@ std::int64_t rowWholeNumber(const kit::Json& row, std::string_view key, std::str
 std::int64_t rowTruncatedInt(const kit::Json& row, std::string_view key, std::string_view context);
 std::optional<std::int64_t> rowOptionalTruncatedInt(const kit::Json& row, std::string_view key,
                                                     std::string_view context);
-// Any finite number (integers too) as a real.
+// An amount or price, exact: a JSON number as written or a decimal text, never through double (see
+// kit::json::requiredDecimal). Write one back with kit::json::decimalNumber.
+inline kit::Decimal rowDecimal(const kit::Json& row, std::string_view key, std::string_view context) {
+  return kit::json::requiredDecimal(row, key, context);
+}
+inline kit::Decimal rowDecimalOr(const kit::Json& row, std::string_view key, std::string_view context,
+                                 kit::Decimal fallback) {
+  return kit::json::optionalDecimal(row, key, context).value_or(fallback);
+}
+inline std::optional<kit::Decimal> rowOptionalDecimal(const kit::Json& row, std::string_view key,
+                                                      std::string_view context) {
+  return kit::json::optionalDecimal(row, key, context);
+}
+// Any finite number (integers too) as a real: measures and checks, never amounts.
 double rowNumber(const kit::Json& row, std::string_view key, std::string_view context);
 double rowNumberOr(const kit::Json& row, std::string_view key, std::string_view context, double fallback);
 std::optional<double> rowOptionalNumber(const kit::Json& row, std::string_view key, std::string_view context);

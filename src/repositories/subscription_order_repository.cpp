@@ -80,7 +80,7 @@ SubscriptionOrder SubscriptionOrder::fromJson(const kit::Json& order) {
                                          : SubscriptionPlan::sandbox;
   }
   o.status = subscriptionOrderStatusFromCode(rowOptionalText(order, "status", kOrderContext));
-  o.grossTotal = rowOptionalNumber(order, "gross_total", kOrderContext);
+  o.grossTotal = rowOptionalDecimal(order, "gross_total", kOrderContext);
 
   validateText(order, "service_company_id", kOrderContext);
   validateDateTime(order, "created_at", kOrderContext);

@@ -14,6 +14,7 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "kit/money/decimal.h"
 
 namespace talvaris {
 
@@ -44,7 +45,7 @@ struct SubscriptionOrder {
   std::optional<std::string> planNameSnapshot{};
   std::optional<SubscriptionPlan> plan{};
   SubscriptionOrderStatus status = SubscriptionOrderStatus::pendingPayment;
-  std::optional<double> grossTotal{};
+  std::optional<kit::Decimal> grossTotal{};
 
   // Every key the ledger sends is checked, also those not kept; the first broken one fails the read.
   static SubscriptionOrder fromJson(const kit::Json& order);

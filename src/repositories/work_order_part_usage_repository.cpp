@@ -1,7 +1,6 @@
 // WorkOrderPartUsageRepository over its RPC.
 #include "src/repositories/work_order_part_usage_repository.h"
 
-#include <cmath>
 #include <map>
 
 #include "kit/backend/client.h"
@@ -15,17 +14,16 @@ namespace {
 
 constexpr const char* kPartUsageRpc = "get_work_order_part_usages_for_organization";
 
-// Each line total and each work order's sum is shown: finite costs must not add up past the double range.
+// Each line total and each work order's sum is shown: they must not add up past kit::Decimal's digits.
 void requireFiniteCosts(const std::vector<WorkOrderPartUsage>& usages) {
-  std::map<std::string, double> sums;
-  bool finite = true;
-  for (const WorkOrderPartUsage& usage : usages) {
-    const double line = static_cast<double>(usage.quantity) * usage.unitCost;
-    finite = finite && std::isfinite(line);
-    sums[usage.workOrderId] += line;
+  std::map<std::string, kit::Decimal> sums;
+  try {
+    for (const WorkOrderPartUsage& usage : usages) {
+      sums[usage.workOrderId] += usage.lineCost();
+    }
+  } catch (const kit::ArgumentError&) {
+    throw kit::FormatError(std::string(kPartUsageRpc) + ": costs out of range");
   }
-  for (const auto& [order, sum] : sums) finite = finite && std::isfinite(sum);
-  if (!finite) throw kit::FormatError(std::string(kPartUsageRpc) + ": costs out of range");
 }
 
 kit::Future<std::vector<WorkOrderPartUsage>> readPartUsages(

@@ -230,8 +230,8 @@ TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
   const auto found = run(reports.getForWorkOrder(WorkOrderId::require("w-1")));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].id, "r-2");
-  EXPECT_EQ(found[0].laborCost, 120.0);
-  EXPECT_EQ(found[0].additionalCost, 0.0);
+  EXPECT_EQ(found[0].laborCost, kit::Decimal(120));
+  EXPECT_EQ(found[0].additionalCost, kit::Decimal());
   EXPECT_EQ(run(reports.getForWorkOrders({WorkOrderId::require("w-1"), WorkOrderId::require("w-1")})).size(),
             2u);
   Json bare = reportRow("r-3", "w-2", "2026-02-01T00:00:00Z");
@@ -240,7 +240,7 @@ TEST_F(WorkOrdersFixture, ReportsReadDefaultsAndAddTheirRecord) {
   world.fake->setTable("work_order_reports", Json::array({bare}));
   const WorkOrderReport read = run(reports.getForWorkOrder(WorkOrderId::require("w-2"))).at(0);
   EXPECT_EQ(read.laborMinutes, 0);
-  EXPECT_EQ(read.laborCost, 0.0);
+  EXPECT_EQ(read.laborCost, kit::Decimal());
   runVoid(reports.addReport(read));
   const auto posts = world.fake->callsTo("POST", "/rest/v1/work_order_reports");
   ASSERT_EQ(posts.size(), 1u);
@@ -260,7 +260,7 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCo
       {WorkOrderId::require("w-1"), WorkOrderId::require("w-2"), WorkOrderId::require("w-1")}));
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[1].quantity, 3);
-  EXPECT_EQ(found[0].unitCost, 12.0);
+  EXPECT_EQ(found[0].unitCost, kit::Decimal(12));
   EXPECT_EQ(lastUsageParams,
             (Json{{"organization_id_input", "org-1"}, {"work_order_ids_input", {"w-1", "w-2"}}}));
   run(usages.getForWorkOrdersForOrganization(OrganizationId::require("org-1"), {}));
@@ -286,11 +286,14 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCo
        "get_work_order_part_usages_for_organization[0]: quantity must be a whole number, got 2.9"},
       {"no unit cost", Json::array({noCost}),
        "get_work_order_part_usages_for_organization[0]: unit_cost is required"},
-      // Each amount finite, but a line total or a work order's sum is past the double range.
-      {"line total", Json::array({costly("u-1", "w-1", 3, 1e308)}), outOfRange},
-      {"work order's sum", Json::array({costly("u-1", "w-1", 1, 1e308), costly("u-2", "w-1", 1, 1e308)}),
+      {"a cost of more digits than can be read exactly",
+       Json::array({costly("u-1", "w-1", 1, 1234567890.1234567)}),
+       "get_work_order_part_usages_for_organization[0]: unit_cost has more digits than can be read exactly"},
+      // Each amount exact, but a line total or a work order's sum is past kit::Decimal's 38 digits.
+      {"line total", Json::array({costly("u-1", "w-1", 3, 9e37)}), outOfRange},
+      {"work order's sum", Json::array({costly("u-1", "w-1", 1, 9e37), costly("u-2", "w-1", 1, 9e37)}),
        outOfRange},
-      {"opposite lines", Json::array({costly("u-1", "w-1", 2, 1e308), costly("u-2", "w-1", -2, 1e308)}),
+      {"opposite lines", Json::array({costly("u-1", "w-1", 2, 9e37), costly("u-2", "w-1", -2, 9e37)}),
        outOfRange},
   };
   for (const Case& c : cases) {
@@ -301,7 +304,7 @@ TEST_F(WorkOrdersFixture, PartUsagesSendTheIdsAndRefuseFractionsAndOverflowingCo
     EXPECT_EQ(testing::failureText(future), c.error);
   }
   // Large costs of different work orders are kept.
-  usageReply = Json::array({costly("u-1", "w-1", 1, 1e308), costly("u-2", "w-2", 1, 1e308)});
+  usageReply = Json::array({costly("u-1", "w-1", 1, 9e37), costly("u-2", "w-2", 1, 9e37)});
   EXPECT_EQ(run(usages.getForOrganization(OrganizationId::require("org-1"))).size(), 2u);
 }
 

@@ -117,9 +117,9 @@ WorkOrderReport workOrderReportFromRow(const kit::Json& row, std::string_view co
   report.actionsPerformed = rowText(row, "actions_performed", context);
   report.recommendations = rowOptionalText(row, "recommendations", context);
   report.laborMinutes = rowIntOr(row, "labor_minutes", context, 0);
-  report.laborCost = rowNumberOr(row, "labor_cost", context, 0);
-  report.manualMaterialCost = rowNumberOr(row, "manual_material_cost", context, 0);
-  report.additionalCost = rowNumberOr(row, "additional_cost", context, 0);
+  report.laborCost = rowDecimalOr(row, "labor_cost", context, kit::Decimal());
+  report.manualMaterialCost = rowDecimalOr(row, "manual_material_cost", context, kit::Decimal());
+  report.additionalCost = rowDecimalOr(row, "additional_cost", context, kit::Decimal());
   report.createdAt = rowDateTime(row, "created_at", context);
   return report;
 }
@@ -131,9 +131,9 @@ kit::Json workOrderReportRecord(const WorkOrderReport& report) {
   record.set("actions_performed", report.actionsPerformed);
   record.set("recommendations", textOrNull(report.recommendations));
   record.set("labor_minutes", report.laborMinutes);
-  record.set("labor_cost", report.laborCost);
-  record.set("manual_material_cost", report.manualMaterialCost);
-  record.set("additional_cost", report.additionalCost);
+  record.set("labor_cost", kit::json::decimalNumber(report.laborCost));
+  record.set("manual_material_cost", kit::json::decimalNumber(report.manualMaterialCost));
+  record.set("additional_cost", kit::json::decimalNumber(report.additionalCost));
   return record.build();
 }
 
@@ -144,7 +144,7 @@ WorkOrderPartUsage workOrderPartUsageFromRow(const kit::Json& row, std::string_v
   usage.partId = rowText(row, "part_id", context);
   usage.partName = rowOptionalText(row, "part_name", context);
   usage.quantity = rowWholeNumber(row, "quantity", context);
-  usage.unitCost = rowNumber(row, "unit_cost", context);
+  usage.unitCost = rowDecimal(row, "unit_cost", context);
   usage.notes = rowOptionalText(row, "notes", context);
   validateDateTime(row, "created_at", context);
   return usage;

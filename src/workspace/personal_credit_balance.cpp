@@ -1,11 +1,10 @@
 // The personal credit balance.
 #include "src/workspace/personal_credit_balance.h"
 
-#include <cmath>
-
 #include "kit/async/helpers.h"
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
@@ -13,21 +12,24 @@
 
 namespace talvaris {
 
-double personalCreditsFromWallet(const kit::Json& wallet) {
+kit::Decimal personalCreditsFromWallet(const kit::Json& wallet) {
   const kit::Json& assets = wallet["assets"];
   if (!assets.isArray()) throw kit::FormatError("Invalid personal wallet");
-  std::optional<double> credits;
+  std::optional<kit::Decimal> credits;
   for (const kit::Json& asset : assets.elements()) {
     if (!asset.isObject() || !asset["assetKey"].isString())
       throw kit::FormatError("Invalid personal wallet asset");
     if (asset["assetKey"].asString() != "credits") continue;
     const kit::Json& available = asset["available"];
     if (credits || !available.isNumber()) throw kit::FormatError("Invalid personal credit balance");
-    const double value = available.asDouble();
-    if (!std::isfinite(value) || value < 0) throw kit::FormatError("Invalid personal credit balance");
-    credits = value;
+    try {
+      credits = kit::json::decimalValue(available, "personal credit balance");
+    } catch (const kit::FormatError&) {
+      credits.reset();  // a number no exact reading holds
+    }
+    if (!credits || credits->isNegative()) throw kit::FormatError("Invalid personal credit balance");
   }
-  return credits.value_or(0);
+  return credits.value_or(kit::Decimal());
 }
 
 PersonalCreditBalanceSnapshot PersonalCreditBalanceSnapshot::fromWallet(const kit::Json& wallet) {

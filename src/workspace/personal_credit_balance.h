@@ -12,13 +12,14 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "kit/money/decimal.h"
 #include "kit/state/notifier_provider.h"
 #include "src/app/authenticated_app_surface.h"
 
 namespace talvaris {
 
 struct PersonalCreditBalanceSnapshot {
-  double credits = 0;
+  kit::Decimal credits{};
   bool unlimited = false;
   // kit::FormatError "Invalid personal wallet", "Invalid personal wallet asset" or "Invalid personal credit
   // balance" for a malformed wallet.
@@ -27,7 +28,8 @@ struct PersonalCreditBalanceSnapshot {
                          const PersonalCreditBalanceSnapshot&) = default;
 };
 
-double personalCreditsFromWallet(const kit::Json& wallet);
+// The "credits" asset's `available`, exact; 0 without one.
+kit::Decimal personalCreditsFromWallet(const kit::Json& wallet);
 
 // On the personal account; in an organization workspace only to the active owner of that organization.
 bool showPersonalCreditBalance(const ResolvedPlatformContextState& state,

@@ -34,16 +34,16 @@ kit::Json credits(kit::Json available) {
 TEST(PersonalCreditBalanceSnapshot, ReadsTheCreditsAssetAndTheOwnersExemption) {
   EXPECT_EQ(PersonalCreditBalanceSnapshot::fromWallet(
                 walletWith(kit::Json::array({kit::Json{{"assetKey", "gold"}}}))),
-            (PersonalCreditBalanceSnapshot{0, false}));
+            (PersonalCreditBalanceSnapshot{kit::Decimal(), false}));
   EXPECT_EQ(PersonalCreditBalanceSnapshot::fromWallet(walletWith(kit::Json::array({credits(12.5)}))),
-            (PersonalCreditBalanceSnapshot{12.5, false}));
+            (PersonalCreditBalanceSnapshot{kit::Decimal::parse("12.5"), false}));
   EXPECT_EQ(PersonalCreditBalanceSnapshot::fromWallet(walletWith(
                 kit::Json::array({credits(3)}), kit::Json{{"unlimited", true}, {"reasonCode", "promo"}})),
-            (PersonalCreditBalanceSnapshot{3, false}));
+            (PersonalCreditBalanceSnapshot{kit::Decimal(3), false}));
   EXPECT_EQ(PersonalCreditBalanceSnapshot::fromWallet(walletWith(
                 kit::Json::array({credits(3)}),
                 kit::Json{{"unlimited", true}, {"reasonCode", "platform_owner_commercial_exemption"}})),
-            (PersonalCreditBalanceSnapshot{3, true}));
+            (PersonalCreditBalanceSnapshot{kit::Decimal(3), true}));
 }
 
 TEST(PersonalCreditBalanceSnapshot, RefusesAMalformedWallet) {
@@ -60,6 +60,9 @@ TEST(PersonalCreditBalanceSnapshot, RefusesAMalformedWallet) {
        "Invalid personal credit balance"},
       {"negative", walletWith(kit::Json::array({credits(-1)})), "Invalid personal credit balance"},
       {"a text", walletWith(kit::Json::array({credits("5")})), "Invalid personal credit balance"},
+      {"more digits than can be read exactly",
+       kit::Json::parse(R"({"assets":[{"assetKey":"credits","available":0.10000000000000001}]})"),
+       "Invalid personal credit balance"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,7 +121,7 @@ TEST(PersonalCreditBalanceController, RefreshesDuringALoadDropItsAnswerAndLoadOn
   loop.runUntilIdle();
   const auto& state = container.read(personalCreditBalanceProvider);
   ASSERT_TRUE(state.hasValue() && !state.isLoading());
-  EXPECT_EQ(state.valueOrNull()->credits, 7);
+  EXPECT_EQ(state.valueOrNull()->credits, kit::Decimal(7));
 }
 
 TEST(PersonalCreditBalanceController, WithoutASignedInPersonEndsInTheSessionError) {

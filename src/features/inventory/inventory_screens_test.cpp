@@ -20,6 +20,7 @@
 #include "src/features/inventory/testing/inventory_fake_stores.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/inventory/supplier_controller.h"
+#include "src/shared/values/typed_amount.h"
 
 namespace talvaris::inventory {
 namespace {
@@ -130,8 +131,8 @@ TEST_F(InventoryScreens, AFailedCategoryDeleteShowsItsTextInASnackBar) {
 
 // A part with stock history is not offered for deletion; one without goes to the confirmation.
 TEST_F(InventoryScreens, DeletingAPartAsksOnlyWhenItHasNoStockHistory) {
-  data_->movements = {{"m-1", "p-2", StockMovementType::receipt, 4, 12.0, std::nullopt, std::nullopt,
-                       std::nullopt, std::nullopt, kit::DateTime::utc(2026, 3, 2, 9, 30)}};
+  data_->movements = {{"m-1", "p-2", StockMovementType::receipt, 4, kit::Decimal(12), std::nullopt,
+                       std::nullopt, std::nullopt, std::nullopt, kit::DateTime::utc(2026, 3, 2, 9, 30)}};
   show();
   ASSERT_TRUE(tester_->tap(find::semanticsId("part-delete-p-2")));
   tester_->pumpAndSettle();
@@ -244,9 +245,9 @@ TEST(PartFormRules, EntriesAreCheckedAsTheFormSays) {
     SCOPED_TRACE(c.entry);
     EXPECT_EQ(c.rule(c.entry).value_or(""), c.failure);
   }
-  EXPECT_EQ(parsePartPrice("12,50"), parsePartPrice("12.50"));
-  EXPECT_EQ(partPriceText(12), "12.0");
-  EXPECT_EQ(partPriceText(12.5), "12.5");
+  EXPECT_EQ(typedAmount("12,50"), typedAmount("12.50"));
+  EXPECT_EQ(partPriceText(kit::Decimal(12)), "12.0");
+  EXPECT_EQ(partPriceText(kit::Decimal::parse("12.50")), "12.5");
 }
 
 TEST(PartFormReferences, TheStoredReferenceStaysUnlessChangedOrGoneFromALoadedList) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/intl/money_format.h"
+#include "kit/money/money.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/decorated_box.h"
@@ -197,8 +198,8 @@ WidgetPtr inventoryCellText(const std::string& text) {
   return make<kit::ui::Text>(text, kit::ui::TextOptions{.maxLines = 1, .ellipsis = true});
 }
 
-std::string inventoryPrice(double amount, const std::string& language) {
-  return kit::intl::formatMoney(amount, "PLN", language, kit::intl::MoneyStyle::code);
+std::string inventoryPrice(const kit::Decimal& amount, const std::string& language) {
+  return kit::intl::formatMoney(amount, kit::Currency::of("PLN"), language, kit::intl::MoneyStyle::code);
 }
 
 }  // namespace talvaris::inventory

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/money/decimal.h"
 #include "kit/ui/widget.h"
 #include "src/modules/inventory/inventory_list_state.h"
 
@@ -100,6 +101,6 @@ kit::ui::WidgetPtr inventoryTitle(kit::ui::BuildContext& context, const std::str
 // A cell text of one line, cut with an ellipsis.
 kit::ui::WidgetPtr inventoryCellText(const std::string& text);
 // An amount with the code "PLN" and two decimals in the language's currency pattern.
-std::string inventoryPrice(double amount, const std::string& language);
+std::string inventoryPrice(const kit::Decimal& amount, const std::string& language);
 
 }  // namespace talvaris::inventory

@@ -30,6 +30,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/app_dialog.h"
+#include "src/shared/values/typed_amount.h"
 
 namespace talvaris::inventory {
 
@@ -54,32 +55,14 @@ std::optional<std::string> partNonNegativeIntegerRule(const std::string& text) {
   return std::nullopt;
 }
 
-std::optional<double> parsePartPrice(const std::string& text) {
-  std::string normalized(kit::text::trim(text));
-  for (char& c : normalized) {
-    if (c == ',') c = '.';
-  }
-  if (normalized.empty()) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(normalized.data(), normalized.data() + normalized.size(), value);
-  if (error != std::errc() || end != normalized.data() + normalized.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 std::optional<std::string> partNonNegativePriceRule(const std::string& text) {
-  const std::optional<double> price = parsePartPrice(text);
-  if (!price || *price < 0) return std::string("Wpisz cenę nieujemną");
+  const std::optional<kit::Decimal> price = typedAmount(text);
+  if (!price || price->isNegative()) return std::string("Wpisz cenę nieujemną");
   return std::nullopt;
 }
 
-std::string partPriceText(double price) {
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, price);
-  std::string text(buffer, result.ptr);
-  if (text.find_first_of(".eE") == std::string::npos && std::isfinite(price)) text += ".0";
-  return text;
+std::string partPriceText(const kit::Decimal& price) {
+  return price.isWhole() ? price.toString() + ".0" : price.toString();
 }
 
 std::optional<std::string> savedPartReference(const PartReferenceChoice& choice,
@@ -129,8 +112,8 @@ Part buildPartFromForm(const std::optional<Part>& edited,
   part.currentStock = edited ? edited->currentStock : 0;
   const std::string_view minimum = kit::text::trim(entries.minimumStock);
   std::from_chars(minimum.data(), minimum.data() + minimum.size(), part.minimumStock);
-  part.purchasePrice = parsePartPrice(entries.purchasePrice).value_or(0);
-  part.sellingPrice = parsePartPrice(entries.sellingPrice).value_or(0);
+  part.purchasePrice = typedAmount(entries.purchasePrice).value_or(kit::Decimal());
+  part.sellingPrice = typedAmount(entries.sellingPrice).value_or(kit::Decimal());
   part.storageLocation = noneWhenEmpty(entries.storageLocation);
   part.barcode = noneWhenEmpty(entries.barcode);
   part.qrCode = noneWhenEmpty(entries.qrCode);

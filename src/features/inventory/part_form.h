@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
 #include "kit/ui/consumer.h"
 #include "src/models/domain/inventory/global_inventory_part.h"
@@ -34,10 +35,8 @@ struct PartCreationSource {
 std::optional<std::string> partRequiredRule(const std::string& text);
 std::optional<std::string> partNonNegativeIntegerRule(const std::string& text);
 std::optional<std::string> partNonNegativePriceRule(const std::string& text);
-// Trimmed, "," read as "."; none when it is not a decimal number.
-std::optional<double> parsePartPrice(const std::string& text);
 // The shortest decimal text of a price; whole numbers with one decimal ("12.0").
-std::string partPriceText(double price);
+std::string partPriceText(const kit::Decimal& price);
 
 // A reference chosen in the form: what the part stored, and whether the user picked another.
 struct PartReferenceChoice {

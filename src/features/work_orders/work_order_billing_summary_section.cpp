@@ -150,7 +150,7 @@ class WorkOrderBillingSummarySectionState final
     const std::string noData(s.text("woBillingNoData"));
     const WorkOrder& order = widget().workOrder;
     const material::ThemeData& theme = material::Theme::of(context);
-    auto money = [&](double amount) { return workOrderBillingMoney(language, amount); };
+    auto money = [&](const kit::Decimal& amount) { return workOrderBillingMoney(language, amount); };
     WidgetList rows;
     rows.push_back(make<kit::ui::Wrap>(
         WidgetList{
@@ -177,7 +177,7 @@ class WorkOrderBillingSummarySectionState final
       const std::string name = found != data.partsById.end() && found->second ? found->second->name : noData;
       rows.push_back(costRow(context, name + " × " + kit::intl::formatInteger(usage.quantity, language),
                              fillPlaceholder(s.text("woBillingPerPiece"), "cost", money(usage.unitCost)),
-                             money(static_cast<double>(usage.quantity) * usage.unitCost), false));
+                             money(usage.lineCost()), false));
     }
     rows.push_back(kit::ui::SizedBox::ofHeight(8));
     rows.push_back(costRow(context, std::string(s.text("woBillingManualMaterials")), std::nullopt,
@@ -185,7 +185,7 @@ class WorkOrderBillingSummarySectionState final
     rows.push_back(costRow(context, std::string(s.text("woBillingAdditional")), std::nullopt,
                            report ? money(report->additionalCost) : noData, false));
     rows.push_back(make<material::Divider>(false, 24.0));
-    const std::optional<double> total = data.totalRepairCost();
+    const std::optional<kit::Decimal> total = data.totalRepairCost();
     rows.push_back(costRow(context, std::string(s.text("woBillingTotal")), std::nullopt,
                            total ? money(*total) : noData, true));
     rows.push_back(kit::ui::SizedBox::ofHeight(12));

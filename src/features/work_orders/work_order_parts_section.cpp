@@ -45,13 +45,13 @@ WidgetPtr partsHistory(kit::ui::BuildContext& context, const std::vector<WorkOrd
   }
   std::vector<material::DataRow> rows;
   for (const WorkOrderPartUsage& usage : usages) {
-    rows.push_back(material::DataRow{
-        .cells = {make<kit::ui::Text>(partCellName(usage)),
-                  make<kit::ui::Text>(std::to_string(usage.quantity)),
-                  make<kit::ui::Text>(formats.currency(usage.unitCost)),
-                  make<kit::ui::Text>(formats.currency(static_cast<double>(usage.quantity) * usage.unitCost)),
-                  make<kit::ui::Text>(usage.notes ? *usage.notes : std::string("-"))},
-        .key = kit::ui::Key("work-order-part-" + usage.id)});
+    rows.push_back(
+        material::DataRow{.cells = {make<kit::ui::Text>(partCellName(usage)),
+                                    make<kit::ui::Text>(std::to_string(usage.quantity)),
+                                    make<kit::ui::Text>(formats.currency(usage.unitCost)),
+                                    make<kit::ui::Text>(formats.currency(usage.lineCost())),
+                                    make<kit::ui::Text>(usage.notes ? *usage.notes : std::string("-"))},
+                          .key = kit::ui::Key("work-order-part-" + usage.id)});
   }
   const material::ThemeData& theme = material::Theme::of(context);
   kit::ui::TextStyle bold = theme.textTheme.bodyMedium;

@@ -31,21 +31,9 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/shared/values/typed_amount.h"
 
 namespace talvaris {
-
-std::optional<double> parseWorkOrderReportAmount(std::string_view text) {
-  std::string normalised(kit::text::trim(text));
-  for (char& c : normalised) {
-    if (c == ',') c = '.';
-  }
-  if (normalised.empty()) return std::nullopt;
-  double value = 0;
-  const char* end = normalised.data() + normalised.size();
-  const auto [ptr, ec] = std::from_chars(normalised.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 std::optional<std::string> workOrderReportRequired(std::string_view text) {
   if (kit::text::trim(text).empty()) return std::string("Pole wymagane");
@@ -64,8 +52,8 @@ std::optional<std::string> workOrderReportNonNegativeInteger(std::string_view te
 }
 
 std::optional<std::string> workOrderReportNonNegativeAmount(std::string_view text) {
-  const std::optional<double> amount = parseWorkOrderReportAmount(text);
-  if (!amount || *amount < 0) return std::string("Wpisz liczbę nieujemną");
+  const std::optional<kit::Decimal> amount = typedAmount(text);
+  if (!amount || amount->isNegative()) return std::string("Wpisz liczbę nieujemną");
   return std::nullopt;
 }
 
@@ -125,9 +113,9 @@ class WorkOrderReportDialogState final : public kit::ui::ConsumerState<WorkOrder
         .recommendations =
             recommendations.empty() ? std::nullopt : std::optional<std::string>(recommendations),
         .laborMinutes = std::stoll(std::string(kit::text::trim(laborMinutes_->text()))),
-        .laborCost = parseWorkOrderReportAmount(laborCost_->text()).value_or(0),
-        .manualMaterialCost = parseWorkOrderReportAmount(manualMaterialCost_->text()).value_or(0),
-        .additionalCost = parseWorkOrderReportAmount(additionalCost_->text()).value_or(0),
+        .laborCost = typedAmount(laborCost_->text()).value_or(kit::Decimal()),
+        .manualMaterialCost = typedAmount(manualMaterialCost_->text()).value_or(kit::Decimal()),
+        .additionalCost = typedAmount(additionalCost_->text()).value_or(kit::Decimal()),
         .createdAt = now.toLocal()};
     std::exception_ptr failure;
     try {

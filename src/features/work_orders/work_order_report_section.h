@@ -3,7 +3,6 @@
 // itself: it hands the report to `onSubmit` and shows a refusal in a snack bar, staying open.
 //
 //   make<WorkOrderReportSection>(order);
-//   parseWorkOrderReportAmount("12,5");   // 12.5
 #pragma once
 
 #include <functional>
@@ -17,8 +16,6 @@
 
 namespace talvaris {
 
-// Trimmed, every "," read as "."; none when it is not a number.
-std::optional<double> parseWorkOrderReportAmount(std::string_view text);
 // The B5Strings key of a field's message, or none when valid.
 std::optional<std::string> workOrderReportRequired(std::string_view text);
 std::optional<std::string> workOrderReportNonNegativeInteger(std::string_view text);

@@ -21,6 +21,7 @@
 #include "src/l10n/b5_formats.h"
 #include "src/modules/work_orders/work_order_billing_summary.h"
 #include "src/modules/work_orders/work_order_part_usage_controller.h"
+#include "src/shared/values/typed_amount.h"
 
 namespace talvaris {
 namespace {
@@ -68,9 +69,9 @@ TEST(WorkOrderPartsScreen, ListsTheOrdersUsagesWithTheirFallbacksAndTotal) {
   const B5Formats en("en");
   EXPECT_TRUE(app.shows("Parts used"));
   EXPECT_TRUE(app.shows("Filtr powietrza 1613 7407 00"));
-  EXPECT_TRUE(app.shows(en.currency(179.8)));  // 2 × 89.90
-  EXPECT_TRUE(app.shows("-"));                 // the blank name and the missing notes
-  EXPECT_TRUE(app.shows("Total cost: " + en.currency(2 * 89.9 + 3 * 12.5 + 10.5)));
+  EXPECT_TRUE(app.shows(en.currency(kit::Decimal::parse("179.8"))));  // 2 × 89.90
+  EXPECT_TRUE(app.shows("-"));                                        // the blank name and the missing notes
+  EXPECT_TRUE(app.shows("Total cost: " + en.currency(kit::Decimal::parse("227.8"))));  // + 3 × 12.5 + 10.5
 
   SectionsApp other([] { return make<WorkOrderPartsSection>("w-other"); });
   EXPECT_TRUE(other.shows("No parts used"));
@@ -95,7 +96,7 @@ TEST(WorkOrderReportScreen, ShowsTheReportTheCancelledTextOrTheCompletion) {
   EXPECT_TRUE(done.shows("Wymieniono filtr powietrza i olej sprężarki"));
   EXPECT_TRUE(done.shows("Kolejny przegląd za 2000 motogodzin"));
   EXPECT_TRUE(done.shows("135 min"));
-  EXPECT_TRUE(done.shows(en.currency(45.5)));
+  EXPECT_TRUE(done.shows(en.currency(kit::Decimal::parse("45.5"))));
 
   SectionsApp cancelled([] {
     return make<WorkOrderReportSection>(testing::demoSectionsOrder("w-x", WorkOrderStatus::cancelled));
@@ -147,7 +148,7 @@ TEST(WorkOrderReportScreen, TheFieldRulesAcceptWholeMinutesAndDecimalCommas) {
     EXPECT_EQ(!workOrderReportNonNegativeInteger(c.text).has_value(), c.minutes) << c.text;
     EXPECT_EQ(!workOrderReportNonNegativeAmount(c.text).has_value(), c.amount) << c.text;
   }
-  EXPECT_EQ(parseWorkOrderReportAmount(" 12,5 "), 12.5);
+  EXPECT_EQ(typedAmount(" 12,5 "), kit::Decimal::parse("12.5"));
   EXPECT_EQ(workOrderReportRequired("   "), "Pole wymagane");
 }
 
@@ -189,11 +190,11 @@ TEST(WorkOrderBillingScreen, SumsTheReportAndThePartsInAmountsWithTheCode) {
   EXPECT_TRUE(app.shows("Piekarnia Złoty Kłos Sp. z o.o."));
   EXPECT_TRUE(app.shows("Atlas Copco GA 30 (API 123 456)"));
   EXPECT_TRUE(app.shows("Labor (2 h 15 min)"));
-  EXPECT_TRUE(app.shows(workOrderBillingMoney("en", 270)));
+  EXPECT_TRUE(app.shows(workOrderBillingMoney("en", kit::Decimal(270))));
   EXPECT_TRUE(app.shows("Filtr powietrza 1613 7407 00 × 2"));
-  EXPECT_TRUE(app.shows(workOrderBillingMoney("en", 89.9) + " / each"));
-  const double parts = 2 * 89.9 + 3 * 12.5 + 10.5;
-  EXPECT_TRUE(app.shows(workOrderBillingMoney("en", 270 + 45.5 + 60 + parts)));
+  EXPECT_TRUE(app.shows(workOrderBillingMoney("en", kit::Decimal::parse("89.9")) + " / each"));
+  // 270 + 45.5 + 60 and the parts' 2 × 89.9 + 3 × 12.5 + 10.5.
+  EXPECT_TRUE(app.shows(workOrderBillingMoney("en", kit::Decimal::parse("603.3"))));
   EXPECT_TRUE(app.shows("A billing document and accounting export are unavailable in this view."));
 }
 

@@ -8,6 +8,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
+#include "kit/json/readers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customers/customers_module.h"
@@ -55,8 +56,12 @@ CustomerAnalyticsRow parseRow(const kit::Json& row, std::set<std::string>& seen)
       count->asInt() < 0)
     refuse(kInvalidRow);
   if (cost == nullptr || !cost->isNumber()) refuse(kInvalidRow);
-  const double total = cost->asDouble();
-  if (!std::isfinite(total)) refuse(kInvalidRow);
+  kit::Decimal total;
+  try {
+    total = kit::json::decimalValue(*cost, "total_repair_cost");
+  } catch (const kit::FormatError&) {
+    refuse(kInvalidRow);
+  }
   std::string deviceId(id->asString());
   if (!seen.insert(deviceId).second) refuse(kInvalidRow);
   CustomerAnalyticsRow parsed{.deviceId = std::move(deviceId),

@@ -17,6 +17,7 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "kit/money/decimal.h"
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
@@ -59,7 +60,7 @@ struct CustomerAnalyticsRow {
   std::string deviceId{};
   std::string deviceName{};
   std::int64_t repairCount = 0;
-  double totalRepairCost = 0;
+  kit::Decimal totalRepairCost{};
   std::optional<kit::DateTime> lastRepairAt{};
 };
 

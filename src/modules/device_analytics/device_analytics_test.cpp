@@ -155,7 +155,7 @@ TEST(CustomerAnalyticsPage, ReadsRowsInOrderWithTheirValues) {
   ASSERT_EQ(page.rows.size(), 2u);
   EXPECT_EQ(page.rows[0].deviceId, "d-1");
   EXPECT_EQ(page.rows[0].repairCount, 2);
-  EXPECT_DOUBLE_EQ(page.rows[0].totalRepairCost, 150.5);
+  EXPECT_EQ(page.rows[0].totalRepairCost, kit::Decimal::parse("150.5"));
   ASSERT_TRUE(page.rows[0].lastRepairAt);
   EXPECT_FALSE(page.rows[1].lastRepairAt);
   EXPECT_TRUE(page.hasMore);
@@ -192,6 +192,9 @@ TEST(CustomerAnalyticsPage, RefusesRepliesThatBreakTheFormat) {
        analyticsPage({analyticsRow("d-1", kit::Json(1), kit::Json(std::numeric_limits<double>::infinity()))}),
        "Invalid customer analytics row"},
       {"missing cost", analyticsPage({withoutCost}), "Invalid customer analytics row"},
+      {"cost beyond the digits a double keeps",
+       analyticsPage({analyticsRow("d-1", kit::Json(1), kit::Json::parse("1234567890.1234567"))}),
+       "Invalid customer analytics row"},
       {"device twice", analyticsPage({analyticsRow("d-1"), analyticsRow("d-1")}),
        "Invalid customer analytics row"},
       {"malformed last repair",

@@ -1,15 +1,16 @@
 // The cost summary's reads and texts.
 #include "src/modules/work_orders/work_order_billing_summary.h"
 
-#include <cmath>
 #include <utility>
 
 #include "kit/core/errors.h"
 #include "kit/intl/money_format.h"
 #include "kit/intl/number_format.h"
+#include "kit/money/money.h"
 #include "src/l10n/b5_strings.h"
 #include "src/models/domain/customer.h"
 #include "src/models/domain/device.h"
+#include "src/modules/work_orders/work_order_part_usage_controller.h"
 #include "src/modules/work_orders/work_orders_module.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/repositories/customer_repository.h"
@@ -20,14 +21,11 @@
 
 namespace talvaris {
 
-double WorkOrderBillingSummaryData::partsTotal() const {
-  double total = 0.0;
-  for (const WorkOrderPartUsage& usage : usages)
-    total += static_cast<double>(usage.quantity) * usage.unitCost;
-  return total;
+kit::Decimal WorkOrderBillingSummaryData::partsTotal() const {
+  return workOrderPartUsageTotalCost(usages);
 }
 
-std::optional<double> WorkOrderBillingSummaryData::totalRepairCost() const {
+std::optional<kit::Decimal> WorkOrderBillingSummaryData::totalRepairCost() const {
   if (!report) return std::nullopt;
   return report->laborCost + report->manualMaterialCost + report->additionalCost + partsTotal();
 }
@@ -73,9 +71,12 @@ kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBi
     data.partsById[usage.partId] = std::move(part);
     requireCurrent();
   }
-  // Finite costs can still add up past the double range (the usage read checks its own sums).
-  const std::optional<double> total = data.totalRepairCost();
-  if (total && !std::isfinite(*total)) throw kit::FormatError(kBillingAmountOutOfRange);
+  // The report's costs and the parts can still add up past the digits (the usage read checks its own sums).
+  try {
+    (void)data.totalRepairCost();
+  } catch (const kit::ArgumentError&) {
+    throw kit::FormatError(kBillingAmountOutOfRange);
+  }
   co_return data;
 }
 
@@ -92,8 +93,8 @@ void requireWorkOrderBillingCurrent(const WorkOrderBillingCurrency& currency) {
   }
 }
 
-std::string workOrderBillingMoney(const std::string& language, double amount) {
-  return kit::intl::formatMoney(amount, "PLN", language, kit::intl::MoneyStyle::code);
+std::string workOrderBillingMoney(const std::string& language, const kit::Decimal& amount) {
+  return kit::intl::formatMoney(amount, kit::Currency::of("PLN"), language, kit::intl::MoneyStyle::code);
 }
 
 std::string workOrderBillingMinutes(const std::string& language, std::int64_t minutes) {

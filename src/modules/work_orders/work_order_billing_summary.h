@@ -3,7 +3,7 @@
 // labour time).
 //
 //   auto data = co_await talvaris::loadWorkOrderBillingSummary(reads, order, organizationId, requireCurrent);
-//   talvaris::workOrderBillingMoney("en", 37.5);   // "PLN 37.50"
+//   talvaris::workOrderBillingMoney("en", kit::Decimal::parse("37.5"));   // "PLN 37.50"
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/money/decimal.h"
 #include "src/core/ids.h"
 #include "src/models/domain/inventory/part.h"
 #include "src/models/domain/work_order/work_order.h"
@@ -46,9 +47,10 @@ struct WorkOrderBillingSummaryData {
   std::vector<WorkOrderPartUsage> usages;
   std::map<std::string, std::optional<Part>> partsById;  // none: the part could not be read
 
-  double partsTotal() const;
-  // Labour, manual materials, additional costs and parts, in that order; none without a report.
-  std::optional<double> totalRepairCost() const;
+  kit::Decimal partsTotal() const;
+  // Labour, manual materials, additional costs and parts, exact; none without a report. kit::ArgumentError
+  // past kit::Decimal's digits (the load refuses such a summary first).
+  std::optional<kit::Decimal> totalRepairCost() const;
 };
 
 inline constexpr const char* kBillingCustomerMissing = "Zlecenie nie należy do aktywnej organizacji.";
@@ -56,8 +58,8 @@ inline constexpr const char* kBillingContextChanged = "Kontekst organizacji zmie
 inline constexpr const char* kBillingAmountOutOfRange = "Work order costs out of range";
 
 // The reads in order (customer, its devices, the reports, the usages, each distinct part), `requireCurrent`
-// before the first and after each; a part that cannot be read is kept as none. A total repair cost past the
-// double range fails with the kit::FormatError kBillingAmountOutOfRange.
+// before the first and after each; a part that cannot be read is kept as none. A total repair cost past
+// kit::Decimal's digits fails with the kit::FormatError kBillingAmountOutOfRange.
 kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBillingReads reads,
                                                                      WorkOrder workOrder,
                                                                      OrganizationId organizationId,
@@ -76,8 +78,8 @@ struct WorkOrderBillingCurrency {
 };
 void requireWorkOrderBillingCurrent(const WorkOrderBillingCurrency& currency);
 
-// The language's currency pattern with the code "PLN" and exactly two decimals.
-std::string workOrderBillingMoney(const std::string& language, double amount);
+// The language's currency pattern with the code "PLN" and exactly two decimals, rounded half up.
+std::string workOrderBillingMoney(const std::string& language, const kit::Decimal& amount);
 // "59 min", "1 h 0 min", "2 h 15 min" in the language's texts and decimal pattern.
 std::string workOrderBillingMinutes(const std::string& language, std::int64_t minutes);
 

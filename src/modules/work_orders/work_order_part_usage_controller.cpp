@@ -128,10 +128,9 @@ void WorkOrderPartUsageController::onEpoch() {
   currentLoad_ = kit::Future<void>::ready();
 }
 
-double workOrderPartUsageTotalCost(const std::vector<WorkOrderPartUsage>& usages) {
-  double total = 0.0;
-  for (const WorkOrderPartUsage& usage : usages)
-    total += static_cast<double>(usage.quantity) * usage.unitCost;
+kit::Decimal workOrderPartUsageTotalCost(const std::vector<WorkOrderPartUsage>& usages) {
+  kit::Decimal total;
+  for (const WorkOrderPartUsage& usage : usages) total += usage.lineCost();
   return total;
 }
 

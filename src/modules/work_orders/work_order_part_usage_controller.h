@@ -80,8 +80,8 @@ class WorkOrderPartUsageController final : public kit::Notifier<WorkOrderPartUsa
   kit::Future<void> currentLoad_;
 };
 
-// Sum of quantity × unit cost, in list order.
-double workOrderPartUsageTotalCost(const std::vector<WorkOrderPartUsage>& usages);
+// Sum of quantity × unit cost, exact (the usage read refuses a work order whose sum needs more digits).
+kit::Decimal workOrderPartUsageTotalCost(const std::vector<WorkOrderPartUsage>& usages);
 
 extern const kit::Provider<std::shared_ptr<WorkOrderPartUsageStore>> workOrderPartUsageStoreProvider;
 extern const kit::NotifierProvider<WorkOrderPartUsageController> workOrderPartUsageControllerProvider;

@@ -184,7 +184,7 @@ struct SectionsWorld : testing::OrganizationContextTestWorld {
     report.summary = "Gotowe";
     report.actionsPerformed = "Filtr";
     report.laborMinutes = 30;
-    report.laborCost = 100;
+    report.laborCost = kit::Decimal(100);
     return report;
   }
   std::string complete(const std::string& order) {
@@ -339,7 +339,7 @@ TEST(WorkOrderPartUsages, LoadsFollowTheContextTheCapabilityAndTheEpoch) {
   auto state = [&] { return world.container.read(workOrderPartUsageControllerProvider); };
   ASSERT_EQ(state().phase, Phase::data);
   EXPECT_EQ(state().usages.size(), 3u);
-  EXPECT_DOUBLE_EQ(workOrderPartUsageTotalCost({state().usages[0], state().usages[1]}), 58.5);
+  EXPECT_EQ(workOrderPartUsageTotalCost({state().usages[0], state().usages[1]}), kit::Decimal::parse("58.5"));
 
   // A failed read is an error with a retry, not an empty list.
   world.backend->inject("POST", std::string("/rest/v1/rpc/") + kUsagesRpc, InjectedFailure::httpStatus(503));
@@ -436,8 +436,8 @@ TEST(WorkOrderBilling, TheSummaryReadsInOrderAndAddsUpTheCosts) {
   ASSERT_EQ(data.partsById.size(), 2u);  // each distinct part read once
   EXPECT_EQ(data.partsById.at("p-1")->name, "Filtr powietrza");
   EXPECT_FALSE(data.partsById.at("p-missing").has_value());
-  EXPECT_DOUBLE_EQ(data.partsTotal(), 37.5 + 21 + 1);
-  EXPECT_DOUBLE_EQ(*data.totalRepairCost(), 200 + 15.5 + 4.5 + 59.5);
+  EXPECT_EQ(data.partsTotal(), kit::Decimal::parse("59.5"));        // 37.5 + 21 + 1
+  EXPECT_EQ(data.totalRepairCost(), kit::Decimal::parse("279.5"));  // 200 + 15.5 + 4.5 + 59.5
   EXPECT_EQ(checks, 1 + 4 + 2);
   EXPECT_EQ(world.backend->callsTo("GET", "/rest/v1/parts").size(), 2u);
 
@@ -470,7 +470,7 @@ TEST(WorkOrderBilling, TheSummaryReadsInOrderAndAddsUpTheCosts) {
 }
 
 TEST(WorkOrderBilling, CostsThatOverflowTheirSumsAreRefused) {
-  // Each amount is finite; a line total or a sum past the double range could not be shown.
+  // Each amount reads exactly; a line total or a sum past kit::Decimal's 38 digits could not be shown.
   struct Case {
     const char* name;
     Json usages;
@@ -480,11 +480,11 @@ TEST(WorkOrderBilling, CostsThatOverflowTheirSumsAreRefused) {
   };
   const std::string partsOutOfRange = std::string(kUsagesRpc) + ": costs out of range";
   const std::vector<Case> cases = {
-      {"line total", Json::array({sectionUsageRow("u-1", "w-done", "p-1", 2, 1e308)}), Json(200), Json(15.5),
+      {"line total", Json::array({sectionUsageRow("u-1", "w-done", "p-1", 2, 9e37)}), Json(200), Json(15.5),
        partsOutOfRange},
-      {"labour and parts", Json::array({sectionUsageRow("u-1", "w-done", "p-1", 1, 1e308)}), Json(1e308),
+      {"labour and parts", Json::array({sectionUsageRow("u-1", "w-done", "p-1", 1, 9e37)}), Json(9e37),
        Json(15.5), kBillingAmountOutOfRange},
-      {"report costs alone", Json::array(), Json(1e308), Json(1e308), kBillingAmountOutOfRange},
+      {"report costs alone", Json::array(), Json(9e37), Json(9e37), kBillingAmountOutOfRange},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -504,12 +504,12 @@ TEST(WorkOrderBilling, CostsThatOverflowTheirSumsAreRefused) {
   // Large amounts that still add up are kept.
   BillingWorld world;
   world.actAs("o1", "owner");
-  world.usages = Json::array({sectionUsageRow("u-1", "w-done", "p-1", 1, 1e307)});
+  world.usages = Json::array({sectionUsageRow("u-1", "w-done", "p-1", 1, 1e37)});
   auto load = loadWorkOrderBillingSummary(world.reads(), world.order("w-done", "c-1", "d-1"),
                                           OrganizationId::require("o1"), [] {});
   world.loop.runUntilIdle();
   ASSERT_EQ(testing::failureText(load), "");
-  EXPECT_DOUBLE_EQ(load.value().partsTotal(), 1e307);
+  EXPECT_EQ(load.value().partsTotal(), kit::Decimal::fromDouble(1e37));
 }
 
 TEST(WorkOrderBilling, TheCurrencyCheckTestsItsConditionsInOrder) {
@@ -564,9 +564,11 @@ TEST(WorkOrderBilling, TheCurrencyCheckTestsItsConditionsInOrder) {
 }
 
 TEST(WorkOrderBilling, AmountsCarryTheCodeAndMinutesReadAsHours) {
-  EXPECT_EQ(workOrderBillingMoney("en", 37.5), "PLN\u00a037.50");
-  EXPECT_EQ(workOrderBillingMoney("pl", 1234.5), "1234,50\u00a0PLN");
-  EXPECT_EQ(workOrderBillingMoney("de", 12.5), "12,50\u00a0PLN");
+  EXPECT_EQ(workOrderBillingMoney("en", kit::Decimal::parse("37.5")), "PLN\u00a037.50");
+  EXPECT_EQ(workOrderBillingMoney("pl", kit::Decimal::parse("1234.5")), "1234,50\u00a0PLN");
+  EXPECT_EQ(workOrderBillingMoney("de", kit::Decimal::parse("12.5")), "12,50\u00a0PLN");
+  // Rounded once, half up, from the exact amount.
+  EXPECT_EQ(workOrderBillingMoney("en", kit::Decimal::parse("1.005")), "PLN\u00a01.01");
   struct Case {
     std::string language;
     std::int64_t minutes;

@@ -253,8 +253,9 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
     part.unit = "szt.";
     part.currentStock = i % 4 == 0 ? 0 : i % 4 == 1 ? 3 : 12 + i;
     part.minimumStock = 5;
-    part.purchasePrice = 40 + i * 3.5;
-    part.sellingPrice = 59.9 + i * 4.25;
+    part.purchasePrice = kit::Decimal::fromUnits(400 + 35 * static_cast<std::int64_t>(i), 1);  // 40 + 3.5 i
+    part.sellingPrice =
+        kit::Decimal::fromUnits(5990 + 425 * static_cast<std::int64_t>(i), 2);  // 59.9 + 4.25 i
     part.storageLocation =
         i % 2 == 0 ? std::optional<std::string>("Regał A-" + std::to_string(i % 5 + 1)) : std::nullopt;
     part.createdAt = created;
@@ -268,12 +269,12 @@ inline std::shared_ptr<InventoryFakeData> inventoryDemoData(int partCount = 12) 
                         std::nullopt, created},
                        {"g-3", std::nullopt, "OL-15W40", "Olej silnikowy 15W-40", std::nullopt, std::nullopt,
                         std::nullopt, "l", std::nullopt, created}};
-  data->movements = {{"m-1", "p-2", StockMovementType::openingBalance, 10, 38.5, std::nullopt, std::nullopt,
-                      "BO/2026/01", std::nullopt, created},
+  data->movements = {{"m-1", "p-2", StockMovementType::openingBalance, 10, kit::Decimal::parse("38.5"),
+                      std::nullopt, std::nullopt, "BO/2026/01", std::nullopt, created},
                      {"m-2", "p-2", StockMovementType::issue, -3, std::nullopt, std::nullopt, std::nullopt,
                       "WZ/14/2026", "Zlecenie ZS-104", created},
-                     {"m-3", "p-3", StockMovementType::receipt, 5, 41.0, "s-1", std::nullopt, "PZ/7/2026",
-                      std::nullopt, created},
+                     {"m-3", "p-3", StockMovementType::receipt, 5, kit::Decimal(41), "s-1", std::nullopt,
+                      "PZ/7/2026", std::nullopt, created},
                      {"m-4", "p-9", StockMovementType::adjustment, 0, std::nullopt, std::nullopt,
                       "Hurtownia Łożysk Kraków", std::nullopt, "Inwentaryzacja", created}};
   return data;

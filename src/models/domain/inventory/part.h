@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris {
@@ -23,8 +24,8 @@ struct Part {
   std::string unit;
   std::int64_t currentStock = 0;
   std::int64_t minimumStock = 0;
-  double purchasePrice = 0;
-  double sellingPrice = 0;
+  kit::Decimal purchasePrice;  // in PLN, as many digits as stored
+  kit::Decimal sellingPrice;
   std::optional<std::string> storageLocation;
   std::optional<std::string> barcode;
   std::optional<std::string> qrCode;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris {
@@ -17,7 +18,7 @@ struct StockMovement {
   std::string partId;
   StockMovementType type = StockMovementType::receipt;
   std::int64_t quantityChange = 0;  // negative for stock that leaves
-  std::optional<double> unitCost;
+  std::optional<kit::Decimal> unitCost;
   std::optional<std::string> globalSupplierId;
   std::optional<std::string> supplierNameSnapshot;
   std::optional<std::string> referenceNumber;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "kit/money/decimal.h"
+
 namespace talvaris {
 
 struct WorkOrderPartUsage {
@@ -13,8 +15,11 @@ struct WorkOrderPartUsage {
   std::string partId;
   std::optional<std::string> partName;
   std::int64_t quantity = 0;
-  double unitCost = 0;
+  kit::Decimal unitCost;  // in PLN
   std::optional<std::string> notes;
+
+  // Quantity times unit cost, exact; kit::ArgumentError past kit::Decimal's 38 digits.
+  kit::Decimal lineCost() const { return kit::Decimal(quantity) * unitCost; }
 };
 
 }  // namespace talvaris

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "kit/money/decimal.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris {
@@ -16,9 +17,9 @@ struct WorkOrderReport {
   std::string actionsPerformed;
   std::optional<std::string> recommendations;
   std::int64_t laborMinutes = 0;
-  double laborCost = 0;
-  double manualMaterialCost = 0;
-  double additionalCost = 0;
+  kit::Decimal laborCost;  // in PLN, as many digits as stored
+  kit::Decimal manualMaterialCost;
+  kit::Decimal additionalCost;
   kit::DateTime createdAt;
 };
 
