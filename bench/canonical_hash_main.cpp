@@ -13,25 +13,17 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "bench/geometry_document.h"
 #include "kit/json/document.h"
-#include "kit/json/parsed_view.h"
 #include "src/tools_sdk/tool_input_hash.h"
 
 namespace {
 
-// The file's bytes followed by kParsePadding zero bytes, so the parser reads them where they are.
-struct PaddedFile {
-  std::unique_ptr<char[]> bytes;
-  std::size_t size = 0;
-};
-
-PaddedFile readPadded(const char* path) {
+std::string readFile(const char* path) {
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(std::string("cannot open ") + path + ": " + std::strerror(errno));
   struct stat info {};
@@ -39,12 +31,10 @@ PaddedFile readPadded(const char* path) {
     close(fd);
     throw std::runtime_error(std::string("cannot read ") + path);
   }
-  PaddedFile file;
-  file.size = static_cast<std::size_t>(info.st_size);
-  file.bytes.reset(new char[file.size + kit::json::kParsePadding]);
+  std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t done = 0;
-  while (done < file.size) {
-    const ssize_t n = read(fd, file.bytes.get() + done, file.size - done);
+  while (done < bytes.size()) {
+    const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
     if (n <= 0) {
       close(fd);
       throw std::runtime_error(std::string("cannot read ") + path);
@@ -52,8 +42,7 @@ PaddedFile readPadded(const char* path) {
     done += static_cast<std::size_t>(n);
   }
   close(fd);
-  std::memset(file.bytes.get() + file.size, 0, kit::json::kParsePadding);
-  return file;
+  return bytes;
 }
 
 int usage() {
@@ -71,13 +60,12 @@ int main(int argc, char** argv) {
     }
     const bool tree = argc == 3 && std::strcmp(argv[1], "--tree") == 0;
     if (argc != 2 && !tree) return usage();
-    const PaddedFile file = readPadded(argv[argc - 1]);
-    const std::string_view text(file.bytes.get(), file.size);
+    const std::string text = readFile(argv[argc - 1]);
     std::string hash;
     if (tree) {
       hash = talvaris::toolInputHash(kit::json::parseStrict(text, "input"));
     } else {
-      hash = talvaris::toolInputHashOfText(text, "input", /*padded=*/true);
+      hash = talvaris::toolInputHashOfText(text, "input");
     }
     std::printf("%s\n", hash.c_str());
     return 0;
