@@ -3,11 +3,13 @@
 #include "src/json_canonicalizer/json_canonicalizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -16,6 +18,7 @@
 #endif
 
 #include "kit/json/document.h"
+#include "kit/json/real_text.h"
 #include "kit/json/shortest_decimal.h"
 
 namespace talvaris {
@@ -540,6 +543,25 @@ class TextReader {
     while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
   }
 
+  // The first byte from p on that is no digit, eight bytes at a time: a byte is a digit when, less '0', it
+  // is below 10, so neither it nor it plus 6 reaches the high half-byte. (A carry out of a byte only
+  // touches the bytes after it, past the first one that is no digit.)
+  const char* digitsEnd(const char* p) const {
+    while (end_ - p >= 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, p, sizeof bytes);
+      const std::uint64_t x = bytes ^ 0x3030303030303030u;
+      const std::uint64_t other = (x | (x + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
+      if (other != 0) {
+        static_assert(std::endian::native == std::endian::little);
+        return p + std::countr_zero(other) / 8;
+      }
+      p += 8;
+    }
+    while (p != end_ && isDigit(*p)) ++p;
+    return p;
+  }
+
   bool readScalar(char c) {
     switch (c) {
       case '"':
@@ -739,18 +761,14 @@ class TextReader {
     const char* p = at_;
     if (*p == '-') ++p;
     if (p == end_ || !isDigit(*p)) return false;
-    if (*p == '0') {
-      ++p;
-    } else {
-      while (p != end_ && isDigit(*p)) ++p;
-    }
+    p = *p == '0' ? p + 1 : digitsEnd(p);
     const char* const integerEnd = p;
     const std::size_t digits = static_cast<std::size_t>(p - first) - (*first == '-' ? 1 : 0);
     const char* fraction = nullptr;
     if (p != end_ && *p == '.') {
       fraction = ++p;
       if (p == end_ || !isDigit(*p)) return false;
-      while (p != end_ && isDigit(*p)) ++p;
+      p = digitsEnd(p);
     }
     const char* const fractionEnd = p;
     bool exponent = false;
@@ -758,7 +776,7 @@ class TextReader {
       ++p;
       if (p != end_ && (*p == '+' || *p == '-')) ++p;
       if (p == end_ || !isDigit(*p)) return false;
-      while (p != end_ && isDigit(*p)) ++p;
+      p = digitsEnd(p);
       exponent = true;
     }
     const bool integral = fraction == nullptr && !exponent;
@@ -786,9 +804,11 @@ class TextReader {
         number.i = static_cast<std::int64_t>(number.u);
       }
     } else {
-      // Out of range (an infinity, or a real too small for a double) is the tree road's to read.
-      const auto read = std::from_chars(first, p, number.d);
-      if (read.ec != std::errc() || read.ptr != p) return false;
+      // Beyond a double's range is the tree road's to refuse.
+      const std::optional<double> real =
+          kit::json::readJsonReal(std::string_view(first, static_cast<std::size_t>(p - first)));
+      if (!real) return false;
+      number.d = *real;
     }
     return writeNumber(out, number) == nullptr;
   }
