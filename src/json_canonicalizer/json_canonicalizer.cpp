@@ -20,6 +20,7 @@
 #include "kit/json/document.h"
 #include "kit/json/real_text.h"
 #include "kit/json/shortest_decimal.h"
+#include "kit/text/utf8.h"
 
 namespace talvaris {
 
@@ -727,7 +728,7 @@ class TextReader {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
             i += 6;
           }
-          appendCodePoint(decoded, static_cast<std::uint32_t>(cp));
+          kit::text::appendUtf8(decoded, static_cast<char32_t>(cp));
           break;
         }
         default:
@@ -737,21 +738,6 @@ class TextReader {
     }
     decoded.append(raw.substr(run));
     return true;
-  }
-
-  static void appendCodePoint(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      appendUtf8(out, cp);
-    }
   }
 
   // A number by JSON's grammar, read as parseStrict reads it (an integer beyond the 64-bit ranges as a
