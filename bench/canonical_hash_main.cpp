@@ -5,6 +5,7 @@
 //   canonical-hash --tree FILE        # the same through a kit::Json tree (parseStrict, toolInputHash)
 //   canonical-hash --write-geometry FILE   # writes the benchmarks' 16 MiB geometry document
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,48 +14,58 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "bench/geometry_document.h"
 #include "kit/json/document.h"
-#include "kit/json/parsed_view.h"
 #include "src/tools_sdk/tool_input_hash.h"
 
 namespace {
 
-// The file's bytes followed by kParsePadding zero bytes, so the parser reads them where they are.
-struct PaddedFile {
-  std::unique_ptr<char[]> bytes;
-  std::size_t size = 0;
-};
-
-PaddedFile readPadded(const char* path) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error(std::string("cannot open ") + path + ": " + std::strerror(errno));
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    close(fd);
-    throw std::runtime_error(std::string("cannot read ") + path);
-  }
-  PaddedFile file;
-  file.size = static_cast<std::size_t>(info.st_size);
-  file.bytes.reset(new char[file.size + kit::json::kParsePadding]);
-  std::size_t done = 0;
-  while (done < file.size) {
-    const ssize_t n = read(fd, file.bytes.get() + done, file.size - done);
-    if (n <= 0) {
+// The file's bytes, mapped where they lie in the page cache (no copy); read into memory where that fails.
+class FileText {
+ public:
+  explicit FileText(const char* path) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error(std::string("cannot open ") + path + ": " + std::strerror(errno));
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
       close(fd);
       throw std::runtime_error(std::string("cannot read ") + path);
     }
-    done += static_cast<std::size_t>(n);
+    size_ = static_cast<std::size_t>(info.st_size);
+    if (size_ > 0) {
+      void* mapped = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (mapped != MAP_FAILED) mapped_ = static_cast<const char*>(mapped);
+    }
+    if (mapped_ == nullptr) {
+      read_.resize(size_);
+      for (std::size_t done = 0; done < size_;) {
+        const ssize_t n = read(fd, read_.data() + done, size_ - done);
+        if (n <= 0) {
+          close(fd);
+          throw std::runtime_error(std::string("cannot read ") + path);
+        }
+        done += static_cast<std::size_t>(n);
+      }
+    }
+    close(fd);
   }
-  close(fd);
-  std::memset(file.bytes.get() + file.size, 0, kit::json::kParsePadding);
-  return file;
-}
+  ~FileText() {
+    if (mapped_ != nullptr) munmap(const_cast<char*>(mapped_), size_);
+  }
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+
+  std::string_view text() const { return mapped_ != nullptr ? std::string_view(mapped_, size_) : read_; }
+
+ private:
+  const char* mapped_ = nullptr;
+  std::size_t size_ = 0;
+  std::string read_;
+};
 
 int usage() {
   std::fputs("usage: canonical-hash [--tree] FILE | --write-geometry FILE\n", stderr);
@@ -71,13 +82,13 @@ int main(int argc, char** argv) {
     }
     const bool tree = argc == 3 && std::strcmp(argv[1], "--tree") == 0;
     if (argc != 2 && !tree) return usage();
-    const PaddedFile file = readPadded(argv[argc - 1]);
-    const std::string_view text(file.bytes.get(), file.size);
+    const FileText file(argv[argc - 1]);
+    const std::string_view text = file.text();
     std::string hash;
     if (tree) {
       hash = talvaris::toolInputHash(kit::json::parseStrict(text, "input"));
     } else {
-      hash = talvaris::toolInputHashOfText(text, "input", /*padded=*/true);
+      hash = talvaris::toolInputHashOfText(text, "input");
     }
     std::printf("%s\n", hash.c_str());
     return 0;

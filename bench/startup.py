@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """Start-up of the application against a bare Qt window, whole process, launched in turn: the time from
-the launch to the first painted frame of the sign-in page (the bare window: of its label) and the peak
-memory of each, offscreen and under Xvfb, with their ratios. The application runs against the local
-stand-in backend, with fresh home folders, so no session is stored and the sign-in page is its first
-screen. Each program also prints its own time from main to that frame (in-process).
+the launch to the first painted frame of the application's first screen (the bare window: of its label)
+and the peak memory of each, offscreen and under Xvfb, with their ratios. The application runs against
+the local stand-in backend twice: from a fresh home, where no session is stored and the sign-in page is
+the first screen, and from a home with a fixed stored session, where the restored workspace is. Each
+program also prints its own time from main to that frame (in-process).
 
     bench/startup.py [--runs 21] [--build build/release] [--platforms offscreen,xvfb]
 
 Build first: cmake --build --preset release --target talvaris talvaris-localbackend startup-bare-window."""
 
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -17,9 +19,15 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import whole_process  # noqa: E402
+
+
+# The stand-in's demo member (localbackend/demo_accounts.h): one organization, so the workspace opens at once.
+MEMBER = ("member@demo.talvaris.test", "demo-member-1")
+FIRST_FRAME = {"TALVARIS_FIRST_FRAME": "1"}
 
 
 def start_local_backend(build, folder, env_file):
@@ -35,6 +43,75 @@ def start_local_backend(build, folder, env_file):
         time.sleep(0.1)
     backend.kill()
     sys.exit("the local backend did not start")
+
+
+def start_backend_beside(build, folder):
+    """The stand-in backend, its address written beside the executable (where the application reads it);
+    a file there is kept aside until stop_backend."""
+    assets = os.path.join(build, "runner", "assets")
+    env_file = os.path.join(assets, ".env")
+    os.makedirs(assets, exist_ok=True)
+    saved = os.path.join(folder, "saved.env")
+    if os.path.exists(env_file):
+        shutil.move(env_file, saved)
+    return env_file, saved, start_local_backend(build, folder, env_file)
+
+
+def stop_backend(backend, env_file, saved):
+    backend.send_signal(signal.SIGTERM)
+    backend.wait()
+    if os.path.exists(env_file):
+        os.remove(env_file)
+    if os.path.exists(saved):
+        shutil.move(saved, env_file)
+
+
+def fresh_environment(folder):
+    """The environment with its own home and XDG folders under `folder`, no desktop session."""
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY")}
+    for part in ("home", "config", "data", "cache", "runtime"):
+        os.makedirs(os.path.join(folder, part), mode=0o700, exist_ok=True)
+    env.update(HOME=os.path.join(folder, "home"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
+               XDG_DATA_HOME=os.path.join(folder, "data"), XDG_CACHE_HOME=os.path.join(folder, "cache"),
+               XDG_RUNTIME_DIR=os.path.join(folder, "runtime"))
+    return env
+
+
+def read_env_file(env_file):
+    values = {}
+    with open(env_file, encoding="utf-8") as lines:
+        for line in lines:
+            if "=" in line:
+                key, value = line.strip().split("=", 1)
+                values[key] = value.strip().strip('"')
+    return values
+
+
+def signed_in_session(env_file, email, password):
+    """The session text a password sign-in at the stand-in gives, as the application stores it."""
+    backend = read_env_file(env_file)
+    request = urllib.request.Request(
+        backend["SUPABASE_URL"].rstrip("/") + "/auth/v1/token?grant_type=password",
+        data=json.dumps({"email": email, "password": password}).encode(), method="POST",
+        headers={"Content-Type": "application/json", "apikey": backend["SUPABASE_PUBLISHABLE_KEY"]})
+    with urllib.request.urlopen(request, timeout=30) as reply:
+        return json.dumps(json.loads(reply.read()), separators=(",", ":"))
+
+
+def session_writer(env, session):
+    """Puts the stored session in the owner-only secrets file of the home in `env` (the application
+    falls back to it where no credential service runs), the same before every launch."""
+    folder = os.path.join(env["XDG_DATA_HOME"], "Talvaris", "Talvaris")
+    path = os.path.join(folder, "session-secrets.json")
+    text = json.dumps({"supabase.auth.token": session}, separators=(",", ":"))
+
+    def write():
+        os.makedirs(folder, mode=0o700, exist_ok=True)
+        descriptor = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+        with os.fdopen(descriptor, "w", encoding="utf-8") as out:
+            out.write(text)
+    return write
 
 
 def start_xvfb(folder):
@@ -54,14 +131,21 @@ def start_xvfb(folder):
     return server, ":" + number.decode().strip()
 
 
-def measure(programs, env, runs):
-    """Interleaved runs of each program after one warm-up launch each."""
-    for command in programs.values():
-        whole_process.run(command, env, mark="first-frame")
+def measure(programs, runs):
+    """Interleaved runs of each program after one warm-up launch each; a program is its command, its
+    environment and what to do before each launch."""
+    def launch(program):
+        command, env, before = program
+        if before is not None:
+            before()
+        return whole_process.run(command, env, mark="first-frame")
+
+    for program in programs.values():
+        launch(program)
     results = {name: [] for name in programs}
     for _ in range(runs):
-        for name, command in programs.items():
-            results[name].append(whole_process.run(command, env, mark="first-frame"))
+        for name, program in programs.items():
+            results[name].append(launch(program))
     return results
 
 
@@ -92,48 +176,37 @@ def main():
     parser.add_argument("--platforms", default="offscreen,xvfb")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    programs = {
-        "bare window": [os.path.join(build, "bench", "startup-bare-window"), "--size", "1280x720"],
-        "talvaris": [os.path.join(build, "runner", "talvaris")],
-    }
-    assets = os.path.join(build, "runner", "assets")
-    env_file = os.path.join(assets, ".env")
-    os.makedirs(assets, exist_ok=True)
+    bare = [os.path.join(build, "bench", "startup-bare-window"), "--size", "1280x720"]
+    application = [os.path.join(build, "runner", "talvaris")]
     with tempfile.TemporaryDirectory(prefix="talvaris-startup-") as folder:
-        # The application reads its backend beside the executable; a file there is put back afterwards.
-        saved = os.path.join(folder, "saved.env")
-        if os.path.exists(env_file):
-            shutil.move(env_file, saved)
-        backend = start_local_backend(build, folder, env_file)
+        env_file, saved, backend = start_backend_beside(build, folder)
         servers = []
         try:
-            env = {key: value for key, value in os.environ.items()
-                   if key not in ("DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY")}
-            for part in ("home", "config", "data", "cache", "runtime"):
-                os.makedirs(os.path.join(folder, part), mode=0o700)
-            env.update(HOME=os.path.join(folder, "home"), XDG_CONFIG_HOME=os.path.join(folder, "config"),
-                       XDG_DATA_HOME=os.path.join(folder, "data"), XDG_CACHE_HOME=os.path.join(folder, "cache"),
-                       XDG_RUNTIME_DIR=os.path.join(folder, "runtime"), TALVARIS_FIRST_FRAME="1")
+            # The sign-in page: a home without a stored session. The restored workspace: a home whose
+            # stored session is the demo member's, signed in once here and put back before each launch.
+            sign_in = fresh_environment(os.path.join(folder, "sign-in"))
+            workspace = fresh_environment(os.path.join(folder, "workspace"))
+            restore = session_writer(workspace, signed_in_session(env_file, *MEMBER))
             print(f"{args.runs} interleaved runs each, compiler: {whole_process.compiler(build)}")
             for platform in args.platforms.split(","):
-                run_env = dict(env)
                 if platform == "xvfb":
                     server, display = start_xvfb(folder)
                     servers.append(server)
-                    run_env.update(QT_QPA_PLATFORM="xcb", DISPLAY=display)
+                    display_env = {"QT_QPA_PLATFORM": "xcb", "DISPLAY": display}
                 else:
-                    run_env["QT_QPA_PLATFORM"] = platform
-                report(platform, measure(programs, run_env, args.runs))
+                    display_env = {"QT_QPA_PLATFORM": platform}
+                programs = {
+                    "bare window": (bare, {**sign_in, **display_env}, None),
+                    "talvaris, sign-in page": (application, {**sign_in, **display_env, **FIRST_FRAME}, None),
+                    "talvaris, restored workspace": (application, {**workspace, **display_env, **FIRST_FRAME},
+                                                     restore),
+                }
+                report(platform, measure(programs, args.runs))
         finally:
             for server in servers:
                 server.send_signal(signal.SIGTERM)
                 server.wait()
-            backend.send_signal(signal.SIGTERM)
-            backend.wait()
-            if os.path.exists(env_file):
-                os.remove(env_file)
-            if os.path.exists(saved):
-                shutil.move(saved, env_file)
+            stop_backend(backend, env_file, saved)
 
 
 if __name__ == "__main__":

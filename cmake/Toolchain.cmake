@@ -12,8 +12,11 @@ endif()
 # Outside the sanitizer builds: the compilers' start-up code (static initializers, in .text.startup) and
 # cold code keep their own output sections, so start-up faults in a few pages instead of one in every part
 # of .text. GNU ld, mold and lld all take it; debug information is unchanged.
+# Each function in its own section, so that a linker order file (runner/startup.order) can lay out the
+# code the first frame runs in a few contiguous pages.
 if(NOT TALVARIS_SANITIZE AND NOT TALVARIS_FUZZ)
   add_link_options(LINKER:-z,keep-text-section-prefix)
+  add_compile_options(-ffunction-sections)
 endif()
 
 if(TALVARIS_SANITIZE)

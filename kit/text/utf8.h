@@ -27,6 +27,8 @@ struct Utf8Sequence {
 Utf8Sequence utf8SequenceAt(std::string_view text, std::size_t pos);
 // The length of the well-formed sequence at text[pos], or 0 when the bytes there are ill-formed.
 std::size_t utf8SequenceLength(std::string_view text, std::size_t pos);
+// Appends the UTF-8 bytes of a code point (up to U+10FFFF; a surrogate as its three bytes).
+void appendUtf8(std::string& out, char32_t cp);
 
 // True when the bytes are well-formed UTF-8: no overlong forms, no encoded surrogates, nothing above
 // U+10FFFF, no truncated sequences.

@@ -3,15 +3,24 @@
 #include "src/json_canonicalizer/json_canonicalizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kit/json/document.h"
-#include "kit/json/parsed_view.h"
+#include "kit/json/real_text.h"
 #include "kit/json/shortest_decimal.h"
+#include "kit/text/utf8.h"
 
 namespace talvaris {
 
@@ -229,35 +238,6 @@ struct TreeValue {
   }
 };
 
-struct TextValue {
-  kit::json::ParsedValue parsed;
-  kit::Json::Kind kind() const { return parsed.kind(); }
-  bool asBool() const { return parsed.asBool(); }
-  std::int64_t asInt() const { return parsed.asInt(); }
-  std::uint64_t asUint() const { return parsed.asUint(); }
-  double asDouble() const { return parsed.asDouble(); }
-  std::string_view asString() const { return parsed.asString(); }
-  bool empty() const { return parsed.empty(); }
-
-  struct Elements {
-    kit::json::ParsedValue at;
-    TextValue value() const { return {at}; }
-    bool advance() {
-      at = at.after();
-      return !at.atEnd();
-    }
-  };
-  Elements elements() const { return {parsed.first()}; }
-  template <class F>
-  void forEachMember(F&& f) const {
-    for (kit::json::ParsedValue name = parsed.first(); !name.atEnd();) {
-      const kit::json::ParsedValue value = name.after();
-      f(name.asString(), TextValue{value});
-      name = value.after();
-    }
-  }
-};
-
 template <class Value>
 struct Member {
   std::string_view key;
@@ -283,28 +263,33 @@ bool needsUtf16Order(std::string_view name) {
   return false;
 }
 
-// Sorts by name and keeps the last of a repeated name, as the parser does.
-template <class Value>
-void sortMembers(std::vector<Member<Value>>& members, std::vector<std::u16string>& units) {
+// Sorts members (each with a `key` and its `order` in the object, from 0) by name and keeps the last of a
+// repeated name, as the parser does; returns the end of the members kept.
+template <class It>
+It sortMembers(It first, It last, std::vector<std::u16string>& units) {
   bool utf16 = false;
-  for (const auto& member : members) utf16 = utf16 || needsUtf16Order(member.key);
+  for (It member = first; member != last; ++member) utf16 = utf16 || needsUtf16Order(member->key);
   if (!utf16) {
-    std::sort(members.begin(), members.end(), [](const auto& x, const auto& y) {
+    std::sort(first, last, [](const auto& x, const auto& y) {
       return x.key < y.key || (x.key == y.key && x.order < y.order);
     });
   } else {
     // Names were checked as WTF-8 before sorting; each is converted once.
-    units.resize(members.size());
-    for (const auto& member : members) toUtf16(member.key, units[member.order]);
-    std::sort(members.begin(), members.end(), [&](const auto& x, const auto& y) {
+    units.resize(static_cast<std::size_t>(last - first));
+    for (It member = first; member != last; ++member) toUtf16(member->key, units[member->order]);
+    std::sort(first, last, [&](const auto& x, const auto& y) {
       const std::u16string& a = units[x.order];
       const std::u16string& b = units[y.order];
       return a < b || (a == b && x.order < y.order);
     });
   }
-  auto last = std::unique(members.rbegin(), members.rend(),
-                          [](const auto& x, const auto& y) { return x.key == y.key; });
-  members.erase(members.begin(), last.base());
+  It kept = first;
+  for (It member = first; member != last; ++member) {
+    if (member + 1 != last && member[1].key == member->key) continue;
+    if (kept != member) *kept = std::move(*member);
+    ++kept;
+  }
+  return kept;
 }
 
 template <class Value>
@@ -427,7 +412,8 @@ void canonicalizeInto(Value root, std::string& out, const std::function<void(std
               failAt(kNotUtf8);
             }
           });
-          sortMembers(frame.members, units);
+          frame.members.erase(sortMembers(frame.members.begin(), frame.members.end(), units),
+                              frame.members.end());
         }
         ++depth;
         if (!isArray) {
@@ -473,13 +459,482 @@ void canonicalizeInto(Value root, std::string& out, const std::function<void(std
   }
 }
 
-// The text's canonical form through the parser's view, or through parseStrict's tree where the view
-// leaves the text to the careful parser (its faults and rare forms are that parser's).
+// The text road: the canonical form read straight from the text, by parseStrict's rules. Members are
+// written in the text's order and, where their names are out of order (or repeat), moved into order when
+// their object closes; the root object's members are only listed in order, not moved. Any fault or rare
+// form (a byte order mark, a lone surrogate, a number without a canonical form, a number out of range)
+// stops the reading, and the caller takes the tree road, which names the fault or reads the form.
+class TextReader {
+ public:
+  // A member: `"name":value` at [begin, end) of the output.
+  struct Span {
+    std::string_view key;
+    std::uint32_t order;
+    std::size_t begin;
+    std::size_t end;
+  };
+
+  // Writes the canonical text to `out`, or returns false. The text is `out` as it is, or, when
+  // rootOrder() is not empty, '{', those members of `out` joined by ',' and '}'.
+  bool read(std::string_view text, std::string& out) {
+    at_ = text.data();
+    end_ = at_ + text.size();
+    out_ = &out;
+    open_.clear();
+    members_.clear();
+    names_.clear();
+    rootOrder_.clear();
+    skipBlanks();
+    while (true) {
+      if (at_ == end_) return false;
+      const char c = *at_;
+      if (c == '{' || c == '[') {
+        ++at_;
+        if (open_.size() == kit::json::kMaxDepth) return false;
+        out += c;
+        skipBlanks();
+        if (at_ == end_) return false;
+        if (*at_ == (c == '{' ? '}' : ']')) {
+          out += *at_++;
+        } else {
+          open_.push_back({c == '{', members_.size()});
+          if (c == '{' && !readName()) return false;
+          continue;
+        }
+      } else if (!readScalar(c)) {
+        return false;
+      }
+      // The value is over: close what ends here and find the next value.
+      while (true) {
+        skipBlanks();
+        if (open_.empty()) return at_ == end_;
+        const Open top = open_.back();
+        if (top.object) members_.back().end = out.size();
+        if (at_ == end_) return false;
+        if (*at_ == ',') {
+          ++at_;
+          out += ',';
+          skipBlanks();
+          if (top.object && !readName()) return false;
+          break;
+        }
+        if (*at_ != (top.object ? '}' : ']')) return false;
+        ++at_;
+        open_.pop_back();
+        if (top.object) {
+          closeObject(top.firstMember, open_.empty());
+        } else {
+          out += ']';
+        }
+      }
+    }
+  }
+
+  const std::vector<Span>& rootOrder() const { return rootOrder_; }
+
+ private:
+  struct Open {
+    bool object;
+    std::size_t firstMember;  // its first member in members_
+  };
+
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+  void skipBlanks() {
+    while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+  }
+
+  // The first byte from p on that is no digit, eight bytes at a time: a byte is a digit when, less '0', it
+  // is below 10, so neither it nor it plus 6 reaches the high half-byte. (A carry out of a byte only
+  // touches the bytes after it, past the first one that is no digit.)
+  const char* digitsEnd(const char* p) const {
+    while (end_ - p >= 8) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, p, sizeof bytes);
+      const std::uint64_t x = bytes ^ 0x3030303030303030u;
+      const std::uint64_t other = (x | (x + 0x0606060606060606u)) & 0xF0F0F0F0F0F0F0F0u;
+      if (other != 0) {
+        static_assert(std::endian::native == std::endian::little);
+        return p + std::countr_zero(other) / 8;
+      }
+      p += 8;
+    }
+    while (p != end_ && isDigit(*p)) ++p;
+    return p;
+  }
+
+  bool readScalar(char c) {
+    switch (c) {
+      case '"':
+        return readString(nullptr);
+      case 't':
+        return word("true");
+      case 'f':
+        return word("false");
+      case 'n':
+        return word("null");
+      default:
+        return readNumber();
+    }
+  }
+
+  bool word(std::string_view w) {
+    if (static_cast<std::size_t>(end_ - at_) < w.size() || std::memcmp(at_, w.data(), w.size()) != 0)
+      return false;
+    out_->append(w);
+    at_ += w.size();
+    return true;
+  }
+
+  // A member's name and its colon; the member is opened in members_.
+  bool readName() {
+    if (at_ == end_ || *at_ != '"') return false;
+    Span member{{}, static_cast<std::uint32_t>(members_.size() - open_.back().firstMember), out_->size(), 0};
+    if (!readString(&member.key)) return false;
+    skipBlanks();
+    if (at_ == end_ || *at_ != ':') return false;
+    ++at_;
+    *out_ += ':';
+    skipBlanks();
+    members_.push_back(member);
+    return true;
+  }
+
+  // The string at at_ (its opening quote). A name's text is a view of the input, or of names_ when it
+  // was written with escapes.
+  bool readString(std::string_view* name) {
+    const char* const first = ++at_;
+    const char* p = first;
+    bool escaped = false;
+    while (true) {
+      p = plainRun(p);
+      if (p == end_) return false;
+      const auto byte = static_cast<unsigned char>(*p);
+      if (byte == '"') break;
+      if (byte == '\\') {
+        escaped = true;
+        if (end_ - p < 2) return false;
+        p += 2;
+      } else if (byte < 0x20) {
+        return false;
+      } else {
+        std::uint32_t cp;
+        const std::size_t len = wtf8Sequence(std::string_view(p, static_cast<std::size_t>(end_ - p)), 0, cp);
+        if (len == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        p += len;
+      }
+    }
+    at_ = p + 1;
+    const std::string_view raw(first, static_cast<std::size_t>(p - first));
+    std::string& out = *out_;
+    if (!escaped) {
+      out += '"';
+      out.append(raw);
+      out += '"';
+      if (name != nullptr) *name = raw;
+      return true;
+    }
+    std::string& decoded = name != nullptr ? names_.emplace_back() : decoded_;
+    decoded.clear();
+    if (!unescape(raw, decoded)) return false;
+    if (writeString(out, decoded) != nullptr) return false;
+    if (name != nullptr) *name = decoded;
+    return true;
+  }
+
+  // The first byte from p on that is a quote, a backslash, a control character or not ASCII.
+  const char* plainRun(const char* p) const {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    while (end_ - p >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      // Bytes from 0x80 up are negative as signed bytes, so one comparison finds them and the controls.
+      const __m128i special =
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                       _mm_cmplt_epi8(bytes, space));
+      const int mask = _mm_movemask_epi8(special);
+      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      p += 16;
+    }
+#endif
+    while (p != end_) {
+      const auto byte = static_cast<unsigned char>(*p);
+      if (byte == '"' || byte == '\\' || byte < 0x20 || byte >= 0x80) return p;
+      ++p;
+    }
+    return p;
+  }
+
+  static int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  // The four hex digits of a \u escape at text[i], or -1.
+  static int unit(std::string_view text, std::size_t i) {
+    if (i + 4 > text.size()) return -1;
+    int value = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const int digit = hexDigit(text[i + k]);
+      if (digit < 0) return -1;
+      value = value * 16 + digit;
+    }
+    return value;
+  }
+
+  // The string's text with its escapes read; false for a bad escape or a lone surrogate.
+  static bool unescape(std::string_view raw, std::string& decoded) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < raw.size();) {
+      if (raw[i] != '\\') {
+        ++i;
+        continue;
+      }
+      decoded.append(raw.substr(run, i - run));
+      const char kind = raw[i + 1];
+      i += 2;
+      switch (kind) {
+        case '"':
+        case '\\':
+        case '/':
+          decoded += kind;
+          break;
+        case 'b':
+          decoded += '\b';
+          break;
+        case 'f':
+          decoded += '\f';
+          break;
+        case 'n':
+          decoded += '\n';
+          break;
+        case 'r':
+          decoded += '\r';
+          break;
+        case 't':
+          decoded += '\t';
+          break;
+        case 'u': {
+          int cp = unit(raw, i);
+          if (cp < 0 || (cp >= 0xDC00 && cp <= 0xDFFF)) return false;
+          i += 4;
+          if (cp >= 0xD800 && cp <= 0xDBFF) {
+            const int low = i + 1 < raw.size() && raw[i] == '\\' && raw[i + 1] == 'u' ? unit(raw, i + 2) : -1;
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            i += 6;
+          }
+          kit::text::appendUtf8(decoded, static_cast<char32_t>(cp));
+          break;
+        }
+        default:
+          return false;
+      }
+      run = i;
+    }
+    decoded.append(raw.substr(run));
+    return true;
+  }
+
+  // A number by JSON's grammar, read as parseStrict reads it (an integer beyond the 64-bit ranges as a
+  // real) and written as writeNumber writes it.
+  bool readNumber() {
+    const char* const first = at_;
+    const char* p = at_;
+    if (*p == '-') ++p;
+    if (p == end_ || !isDigit(*p)) return false;
+    p = *p == '0' ? p + 1 : digitsEnd(p);
+    const char* const integerEnd = p;
+    const std::size_t digits = static_cast<std::size_t>(p - first) - (*first == '-' ? 1 : 0);
+    const char* fraction = nullptr;
+    if (p != end_ && *p == '.') {
+      fraction = ++p;
+      if (p == end_ || !isDigit(*p)) return false;
+      p = digitsEnd(p);
+    }
+    const char* const fractionEnd = p;
+    bool exponent = false;
+    if (p != end_ && (*p == 'e' || *p == 'E')) {
+      ++p;
+      if (p != end_ && (*p == '+' || *p == '-')) ++p;
+      if (p == end_ || !isDigit(*p)) return false;
+      p = digitsEnd(p);
+      exponent = true;
+    }
+    const bool integral = fraction == nullptr && !exponent;
+    at_ = p;
+    std::string& out = *out_;
+    if (fraction != nullptr && !exponent && digits <= 15 &&
+        shortDecimal(first, integerEnd, fraction, fractionEnd))
+      return true;
+    // Up to 15 digits an integer is below 2^53: its canonical text is its own, but for -0.
+    if (integral && digits <= 15) {
+      if (p - first == 2 && first[0] == '-' && first[1] == '0') {
+        out += '0';
+      } else {
+        out.append(first, p);
+      }
+      return true;
+    }
+    NumberValue number;
+    if (integral && *first == '-' && std::from_chars(first, p, number.i).ec == std::errc()) {
+      number.type = kit::Json::Kind::integer;
+    } else if (integral && *first != '-' && std::from_chars(first, p, number.u).ec == std::errc()) {
+      number.type = kit::Json::Kind::unsignedInteger;
+      if (number.u <= static_cast<std::uint64_t>(INT64_MAX)) {
+        number.type = kit::Json::Kind::integer;
+        number.i = static_cast<std::int64_t>(number.u);
+      }
+    } else {
+      // Beyond a double's range is the tree road's to refuse.
+      const std::optional<double> real =
+          kit::json::readJsonReal(std::string_view(first, static_cast<std::size_t>(p - first)));
+      if (!real) return false;
+      number.d = *real;
+    }
+    return writeNumber(out, number) == nullptr;
+  }
+
+  // A decimal of at most 15 significant digits from 1e-6 up (or a zero) is written as it is, less the
+  // fraction's trailing zeros: no other decimal of 15 digits or fewer reads as the same double, so its
+  // digits are the shortest that do, and ECMAScript lays such a number out without an exponent.
+  bool shortDecimal(const char* first, const char* integerEnd, const char* fraction,
+                    const char* fractionEnd) {
+    while (fractionEnd > fraction && fractionEnd[-1] == '0') --fractionEnd;
+    const auto fractionDigits = static_cast<std::size_t>(fractionEnd - fraction);
+    std::string& out = *out_;
+    const auto integerLength = integerEnd - first;
+    if (integerEnd[-1] == '0' &&
+        (integerLength == 1 || (integerLength == 2 && *first == '-'))) {  // 0.x, -0.x
+      const char* significant = fraction;
+      while (significant < fractionEnd && *significant == '0') ++significant;
+      if (significant == fractionEnd) {
+        out += '0';
+        return true;
+      }
+      if (significant - fraction > 5 || fractionEnd - significant > 15) return false;
+    } else if (static_cast<std::size_t>(integerEnd - first) - (*first == '-' ? 1 : 0) + fractionDigits > 15) {
+      return false;
+    }
+    out.append(first, fractionDigits == 0 ? integerEnd : fractionEnd);
+    return true;
+  }
+
+  // Puts the members of the object that closed here in order (or, for the root, lists them in order).
+  void closeObject(std::size_t firstMember, bool root) {
+    std::string& out = *out_;
+    const auto first = members_.begin() + static_cast<std::ptrdiff_t>(firstMember);
+    bool ordered = true;
+    for (auto member = first + 1; member < members_.end() && ordered; ++member)
+      ordered = nameBefore(member[-1].key, member->key);
+    if (!ordered) {
+      const std::size_t from = first->begin;  // the first member in the text's order
+      const auto kept = sortMembers(first, members_.end(), units_);
+      if (root) {
+        rootOrder_.assign(first, kept);
+      } else {
+        scratch_.assign(out, from, out.size() - from);
+        out.resize(from);
+        for (auto member = first; member != kept; ++member) {
+          if (member != first) out += ',';
+          out.append(scratch_, member->begin - from, member->end - member->begin);
+        }
+      }
+    }
+    out += '}';
+    members_.resize(firstMember);
+  }
+
+  // Whether `a` sorts before `b` in UTF-16 code-unit order (a repeated name does not).
+  static bool nameBefore(std::string_view a, std::string_view b) {
+    if (!needsUtf16Order(a) && !needsUtf16Order(b)) return a < b;
+    std::u16string x;
+    std::u16string y;
+    toUtf16(a, x);
+    toUtf16(b, y);
+    return x < y;
+  }
+
+  struct NumberValue {
+    kit::Json::Kind type = kit::Json::Kind::real;
+    std::int64_t i = 0;
+    std::uint64_t u = 0;
+    double d = 0;
+    kit::Json::Kind kind() const { return type; }
+    std::int64_t asInt() const { return i; }
+    std::uint64_t asUint() const { return u; }
+    double asDouble() const { return d; }
+  };
+
+  const char* at_ = nullptr;
+  const char* end_ = nullptr;
+  std::string* out_ = nullptr;
+  std::vector<Open> open_;
+  std::vector<Span> members_;      // the members of the open objects, innermost last
+  std::deque<std::string> names_;  // names written with escapes, read
+  std::string decoded_;
+  std::string scratch_;
+  std::vector<std::u16string> units_;
+  std::vector<Span> rootOrder_;
+};
+
+// Hands `text` (a reader's output) to `consume` in pieces of about kChunk bytes, its root's members in
+// their order.
+void handOver(const TextReader& reader, const std::string& text,
+              const std::function<void(std::string_view)>& consume) {
+  std::string staged;
+  auto emit = [&](std::string_view bytes) {
+    while (!bytes.empty()) {
+      if (staged.empty() && bytes.size() >= kChunk) {
+        consume(bytes.substr(0, kChunk));
+        bytes.remove_prefix(kChunk);
+        continue;
+      }
+      const std::size_t n = std::min(bytes.size(), kChunk - staged.size());
+      staged.append(bytes.substr(0, n));
+      bytes.remove_prefix(n);
+      if (staged.size() == kChunk) {
+        consume(staged);
+        staged.clear();
+      }
+    }
+  };
+  const std::vector<TextReader::Span>& order = reader.rootOrder();
+  if (order.empty()) {
+    emit(text);
+  } else {
+    emit("{");
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      if (i > 0) emit(",");
+      emit(std::string_view(text).substr(order[i].begin, order[i].end - order[i].begin));
+    }
+    emit("}");
+  }
+  if (!staged.empty()) consume(staged);
+}
+
+// The text's canonical form read from the text, or through parseStrict's tree where the reader leaves the
+// text to the careful parser (its faults and rare forms are that parser's).
 void canonicalizeTextInto(std::string_view text, std::string_view context, std::string& out,
-                          const std::function<void(std::string_view)>* consume, bool padded) {
-  const bool viewed = kit::json::visitParsed(
-      text, [&](kit::json::ParsedValue root) { canonicalizeInto(TextValue{root}, out, consume); }, padded);
-  if (viewed) return;
+                          const std::function<void(std::string_view)>* consume) {
+  TextReader reader;
+  out.reserve(text.size() + 16);
+  if (reader.read(text, out)) {
+    if (consume != nullptr) {
+      handOver(reader, out, *consume);
+    } else if (!reader.rootOrder().empty()) {
+      std::string whole;
+      whole.reserve(out.size());
+      handOver(reader, out, [&whole](std::string_view piece) { whole.append(piece); });
+      out = std::move(whole);
+    }
+    return;
+  }
+  out.clear();
   const kit::Json tree = kit::json::parseStrict(text, context);
   canonicalizeInto(TreeValue{&tree}, out, consume);
 }
@@ -505,16 +960,14 @@ std::vector<std::uint8_t> canonicalizeUtf8(const kit::Json& value) {
 
 std::string canonicalizeText(std::string_view text, std::string_view context) {
   std::string out;
-  out.reserve(text.size() + 16);
-  canonicalizeTextInto(text, context, out, nullptr, false);
+  canonicalizeTextInto(text, context, out, nullptr);
   return out;
 }
 
 void canonicalizeTextInPieces(std::string_view text, std::string_view context,
-                              const std::function<void(std::string_view)>& consume, bool padded) {
+                              const std::function<void(std::string_view)>& consume) {
   std::string buffer;
-  buffer.reserve(kChunk + 256);
-  canonicalizeTextInto(text, context, buffer, &consume, padded);
+  canonicalizeTextInto(text, context, buffer, &consume);
 }
 
 }  // namespace talvaris

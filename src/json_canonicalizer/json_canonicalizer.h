@@ -42,10 +42,10 @@ std::vector<std::uint8_t> canonicalizeUtf8(const kit::Json& value);
 // takes its last value) without building its tree. Throws kit::FormatError "<context>: invalid JSON ..."
 // for text that is no JSON, else what canonicalize throws. Gives canonicalize(parseStrict(text)).
 std::string canonicalizeText(std::string_view text, std::string_view context);
-// The same text in pieces, as canonicalizeInPieces hands them over. With `padded`, kit::json::kParsePadding
-// bytes past the text's end may be read, and the text is not copied before parsing.
+// The same text in pieces, as canonicalizeInPieces hands them over. Read from the text, it is handed over
+// once whole; where the tree road reads it, as that road goes.
 void canonicalizeTextInPieces(std::string_view text, std::string_view context,
-                              const std::function<void(std::string_view)>& consume, bool padded = false);
+                              const std::function<void(std::string_view)>& consume);
 
 // The ECMAScript Number-to-String text of a finite double ("0" for both zeros); exposed for tests and tools.
 std::string ecmaScriptNumberText(double value);

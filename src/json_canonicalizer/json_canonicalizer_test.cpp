@@ -14,7 +14,6 @@
 
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
-#include "kit/json/parsed_view.h"
 #include "src/tools_sdk/tool_input_hash.h"
 
 namespace talvaris {
@@ -258,19 +257,13 @@ std::string textOutcome(std::string_view text) {
   } catch (const kit::FormatError& error) {
     whole = std::string("failed: ") + error.what();
   }
-  for (const bool padded : {false, true}) {
-    std::string copy(text);
-    copy.append(kit::json::kParsePadding, '\0');
-    std::string pieces;
-    try {
-      canonicalizeTextInPieces(
-          std::string_view(copy.data(), text.size()), "case",
-          [&](std::string_view piece) { pieces += piece; }, padded);
-    } catch (const kit::FormatError& error) {
-      pieces = std::string("failed: ") + error.what();
-    }
-    EXPECT_EQ(pieces, whole) << (padded ? "padded pieces" : "pieces");
+  std::string pieces;
+  try {
+    canonicalizeTextInPieces(text, "case", [&](std::string_view piece) { pieces += piece; });
+  } catch (const kit::FormatError& error) {
+    pieces = std::string("failed: ") + error.what();
   }
+  EXPECT_EQ(pieces, whole) << "pieces";
   return whole;
 }
 
@@ -296,6 +289,11 @@ TEST(CanonicalizeText, GivesWhatTheTreeOfTheTextGives) {
       {"2^53 and its neighbour", R"([9007199254740992,9007199254740993])"},
       {"numbers", R"([1.0,-0.0,0,-0,1e21,1e-7,0.1,2.50,5e-324,1.7976931348623157e308,4.35E+2])"},
       {"number too large", "[1e400]"},
+      {"short decimals as written",
+       R"([0.000001,0.0000001,-0.0,-0.50,5.000,10.0,-20.25,1000.0,0.1,123456789012345.5,12345678901234.5])"},
+      {"short decimals near 15 digits",
+       R"([0.000123456789012345,0.0001234567890123456,999999999999999.0,0.100000000000000000001,-0.00])"},
+      {"number too small", "[1e-400,-2.5e-330]"},
       {"escapes", R"(["\u0000\u001f\"\\\/\u007f\u2028\t\n\b\f\r","\u00e9\ud83d\ude00"])"},
       {"escaped lone high surrogate", R"(["ok","\ud83d"])"},
       {"escaped lone low surrogate name", R"({"\ude00":1})"},
@@ -378,11 +376,15 @@ class TextGenerator {
   void number(std::string& out) {
     if (below(2)) out += '-';
     const std::size_t digits = 1 + below(below(4) == 0 ? 25 : 8);
-    out += static_cast<char>('1' + below(9));
-    for (std::size_t i = 1; i < digits; ++i) out += static_cast<char>('0' + below(10));
-    if (below(3) == 0) {
+    const bool belowOne = below(5) == 0;
+    out += belowOne ? '0' : static_cast<char>('1' + below(9));
+    for (std::size_t i = 1; i < digits && !belowOne; ++i) out += static_cast<char>('0' + below(10));
+    if (belowOne || below(3) == 0) {
       out += '.';
+      // Leading and trailing zeros: around the bounds of the short decimals written as they are.
+      for (std::size_t i = 0, n = below(3) == 0 ? below(8) : 0; i < n; ++i) out += '0';
       for (std::size_t i = 0, n = 1 + below(18); i < n; ++i) out += static_cast<char>('0' + below(10));
+      for (std::size_t i = 0, n = below(3) == 0 ? below(4) : 0; i < n; ++i) out += '0';
     }
     if (below(4) == 0) {
       out += below(2) ? 'e' : 'E';

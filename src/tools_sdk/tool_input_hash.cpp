@@ -13,10 +13,9 @@ std::string toolInputHash(const kit::Json& value) {
   return hash.finishHex();
 }
 
-std::string toolInputHashOfText(std::string_view jsonText, std::string_view context, bool padded) {
+std::string toolInputHashOfText(std::string_view jsonText, std::string_view context) {
   kit::Sha256 hash;
-  canonicalizeTextInPieces(
-      jsonText, context, [&hash](std::string_view piece) { hash.update(piece); }, padded);
+  canonicalizeTextInPieces(jsonText, context, [&hash](std::string_view piece) { hash.update(piece); });
   return hash.finishHex();
 }
 

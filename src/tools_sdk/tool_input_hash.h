@@ -13,8 +13,7 @@ namespace talvaris {
 // Throws what canonicalize throws (JsonCanonicalizationException).
 std::string toolInputHash(const kit::Json& value);
 // The hash of the value a JSON text holds, read by kit::json::parseStrict's rules without building its
-// tree. Throws kit::FormatError for text that is no JSON, else what canonicalize throws. With `padded`,
-// kit::json::kParsePadding bytes past the text's end may be read and the text is parsed where it is.
-std::string toolInputHashOfText(std::string_view jsonText, std::string_view context, bool padded = false);
+// tree. Throws kit::FormatError for text that is no JSON, else what canonicalize throws.
+std::string toolInputHashOfText(std::string_view jsonText, std::string_view context);
 
 }  // namespace talvaris
