@@ -474,7 +474,10 @@ TEST_F(CommerceFixture, EveryCallRunsTheFaultMatrix) {
          .method = "POST",
          .path = execute,
          .foreignReply = Json::array(),
-         .call = [&] { return commerce.updateAccessProgram("pln", 12, kit::Decimal(10), program, std::nullopt); }},
+         .call =
+             [&] {
+               return commerce.updateAccessProgram("pln", 12, kit::Decimal(10), program, std::nullopt);
+             }},
         command},
        // The offer's reply must be an object.
        {{.name = "programme offer",
