@@ -191,6 +191,25 @@ TEST(OrganizationConfigurationCommand, AppliesThenReadsBack) {
   EXPECT_TRUE(f.port->applied.empty());
 }
 
+TEST(OrganizationConfigurationCommand, ARecordOfAnotherOrganizationIsNeverTaken) {
+  testing::ConfigurationFixture f(true);
+  const auto other = testing::ConfigurationFixture::readOf("org-2", {testing::moduleJson("customers", true)});
+  f.port->readReplies.push_back(other);
+  auto read = f.command->read(" org-1 ");
+  f.loop.runUntilIdle();
+  ASSERT_TRUE(read.hasError());
+  EXPECT_EQ(testing::failureText(read.error()), "Organization configuration response mismatch.");
+  // A read-back of another organization after an apply is no confirmation either.
+  auto applied = f.command->apply(f.command->previewSetModulePreference({}, false, "devices", f.read));
+  f.loop.runUntilIdle();
+  ASSERT_TRUE(applied.hasError());
+  EXPECT_EQ(testing::failureText(applied.error()), "Organization configuration read-back failed.");
+  f.port->readReplies = {f.read};
+  auto own = f.command->read("org-1");
+  f.loop.runUntilIdle();
+  EXPECT_FALSE(own.hasError());
+}
+
 TEST(SupabaseOrganizationConfigurationCommandPort, SendsTheTrimmedIdAndRefusesAnotherOrganization) {
   testing::StoreTestWorld world;
   Json reply = configurationReply("org-1", {moduleJson("customers", true)});
