@@ -154,12 +154,12 @@ TEST_F(WorkOrderSectionsScreenshots, TheSectionsTheDialogAndTheScheduleInBothThe
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    EXPECT_TRUE(
-        kit::qt::testing::savedShowing(render(dark,
-                                              {find::text("Wymieniono filtr powietrza i olej sprężarki"),
-                                               find::text("Łączny koszt naprawy"), find::textContaining("603,30")},
-                                              {1200, 1900}, sections),
-                                       path("work-order-sections-" + theme + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(dark,
+               {find::text("Wymieniono filtr powietrza i olej sprężarki"), find::text("Łączny koszt naprawy"),
+                find::textContaining("603,30")},
+               {1200, 1900}, sections),
+        path("work-order-sections-" + theme + ".png")));
 
     const kit::qt::testing::Picture dialog = render(
         dark, {find::text("Zakończ zlecenie"), find::text("Czas pracy (min)")}, {1200, 900},
