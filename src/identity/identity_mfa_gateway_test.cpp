@@ -137,5 +137,22 @@ TEST(SupabaseMfaGateway, InstallsOnlyAStepUpOfTheSameUserAndSession) {
   }
 }
 
+// The person signs out and in again while the verification is on its way: the answer, though a valid
+// step-up of the session sent, is not installed over the session now held.
+TEST(SupabaseMfaGateway, ASessionChangedWhileVerifyingKeepsTheAnswerOut) {
+  MfaGatewayWorld env;
+  const kit::backend::Session before = *env.client->auth().currentSession();
+  auto http =
+      std::make_shared<testing::AnswerRewriter>(env.backend, "/verify", [&env](const kit::Json& answer) {
+        env.epoch = 1;
+        return answer;
+      });
+  SupabaseMfaGateway gateway(
+      env.client, [http] { return http; }, [&env] { return env.epoch; },
+      [] { return std::int64_t{1700000000000}; });
+  EXPECT_EQ(env.outcome(gateway.verify(env.factorId, "123456")), "Session changed during MFA verification");
+  EXPECT_EQ(env.client->auth().currentSession()->accessToken, before.accessToken);
+}
+
 }  // namespace
 }  // namespace talvaris
