@@ -173,5 +173,53 @@ TEST(CustomerPortalDeviceDetails, AFailedReadIsAFailureAndARefreshRecovers) {
             DetailsStatus::loaded);
 }
 
+// The replies must be of what was asked: a device of another customer or another id is not found, and a
+// location of another customer is not shown.
+TEST(CustomerPortalDeviceDetails, RepliesNamingAnotherCustomerOrDeviceAreNotShown) {
+  struct Row {
+    const char* name;
+    const char* reply;  // "device" or "locations"
+    const char* key;
+    const char* value;
+    DetailsStatus status;
+    bool location;
+  };
+  const std::vector<Row> rows{
+      {"as asked", "device", "customer_id", "c-1", DetailsStatus::loaded, true},
+      {"a device of another customer", "device", "customer_id", "c-2", DetailsStatus::notFound, false},
+      {"another device", "device", "id", "d-9", DetailsStatus::notFound, false},
+      {"a location of another customer", "locations", "customer_id", "c-2", DetailsStatus::loaded, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DeviceDetailsWorld w;
+    Json device{{"id", "d-1"},
+                {"customer_id", "c-1"},
+                {"location_id", "l-1"},
+                {"manufacturer", "Viessmann"},
+                {"model", "Vitodens"},
+                {"serial_number", "77"},
+                {"status", "active"},
+                {"created_at", "2025-01-01T08:00:00Z"},
+                {"updated_at", "2025-01-01T08:00:00Z"}};
+    Json location{{"id", "l-1"},
+                  {"customer_id", "c-1"},
+                  {"name", "Hala A"},
+                  {"created_at", "2025-01-01T08:00:00Z"},
+                  {"updated_at", "2025-01-01T08:00:00Z"}};
+    Json& changed = std::string(row.reply) == "device" ? device : location;
+    changed = kit::JsonObjectBuilder(changed).set(row.key, row.value).build();
+    w.world.backend->onRpc("get_customer_portal_device",
+                           [device](const Json&, const auto&) { return Json::array({device}); });
+    w.world.backend->onRpc("get_customer_portal_locations",
+                           [location](const Json&, const auto&) { return Json::array({location}); });
+    w.world.setContext(DeviceDetailsWorld::as("customer", "c-1"));
+    const CustomerPortalDeviceDetailsState& state = w.open("d-1");
+    EXPECT_EQ(state.status, row.status);
+    EXPECT_EQ(state.device.has_value(), row.status == DetailsStatus::loaded);
+    EXPECT_EQ(state.location.has_value(), row.location);
+  }
+}
+
 }  // namespace
 }  // namespace talvaris
