@@ -15,6 +15,26 @@ namespace {
 using DetailsStatus = CustomerPortalDeviceDetailsStatus;
 using kit::Json;
 
+// The customer c-1's device d-1 at its location l-1, as the portal calls answer them.
+Json portalDevice() {
+  return Json{{"id", "d-1"},
+              {"customer_id", "c-1"},
+              {"location_id", "l-1"},
+              {"manufacturer", "Viessmann"},
+              {"model", "Vitodens"},
+              {"serial_number", "77"},
+              {"status", "active"},
+              {"created_at", "2025-01-01T08:00:00Z"},
+              {"updated_at", "2025-01-01T08:00:00Z"}};
+}
+Json portalLocation() {
+  return Json{{"id", "l-1"},
+              {"customer_id", "c-1"},
+              {"name", "Hala A"},
+              {"created_at", "2025-01-01T08:00:00Z"},
+              {"updated_at", "2025-01-01T08:00:00Z"}};
+}
+
 struct DeviceDetailsKnobs {
   std::set<std::string> denied;
   std::vector<kit::Override> knobOverrides() {
@@ -34,23 +54,11 @@ struct DeviceDetailsWorld : DeviceDetailsKnobs {
     world.backend->onRpc("get_customer_portal_device", [this](const Json& params, const auto&) {
       calls.push_back("device");
       if (params.at("device_id_input").asString() != "d-1") return Json::array({});
-      return Json::array({Json{{"id", "d-1"},
-                               {"customer_id", "c-1"},
-                               {"location_id", "l-1"},
-                               {"manufacturer", "Viessmann"},
-                               {"model", "Vitodens"},
-                               {"serial_number", "77"},
-                               {"status", "active"},
-                               {"created_at", "2025-01-01T08:00:00Z"},
-                               {"updated_at", "2025-01-01T08:00:00Z"}}});
+      return Json::array({portalDevice()});
     });
     world.backend->onRpc("get_customer_portal_locations", [this](const Json&, const auto&) {
       calls.push_back("locations");
-      return Json::array({Json{{"id", "l-1"},
-                               {"customer_id", "c-1"},
-                               {"name", "Hala A"},
-                               {"created_at", "2025-01-01T08:00:00Z"},
-                               {"updated_at", "2025-01-01T08:00:00Z"}}});
+      return Json::array({portalLocation()});
     });
     world.backend->onRpc("get_customer_portal_device_maintenance_schedule", [this](const Json&, const auto&) {
       calls.push_back("schedule");
@@ -193,20 +201,8 @@ TEST(CustomerPortalDeviceDetails, RepliesNamingAnotherCustomerOrDeviceAreNotShow
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     DeviceDetailsWorld w;
-    Json device{{"id", "d-1"},
-                {"customer_id", "c-1"},
-                {"location_id", "l-1"},
-                {"manufacturer", "Viessmann"},
-                {"model", "Vitodens"},
-                {"serial_number", "77"},
-                {"status", "active"},
-                {"created_at", "2025-01-01T08:00:00Z"},
-                {"updated_at", "2025-01-01T08:00:00Z"}};
-    Json location{{"id", "l-1"},
-                  {"customer_id", "c-1"},
-                  {"name", "Hala A"},
-                  {"created_at", "2025-01-01T08:00:00Z"},
-                  {"updated_at", "2025-01-01T08:00:00Z"}};
+    Json device = portalDevice();
+    Json location = portalLocation();
     Json& changed = std::string(row.reply) == "device" ? device : location;
     changed = kit::JsonObjectBuilder(changed).set(row.key, row.value).build();
     w.world.backend->onRpc("get_customer_portal_device",
