@@ -60,7 +60,7 @@ bool saveScreenshot(ui::WidgetPtr widget, const std::string& path, ScreenshotOpt
 }
 
 Picture grabPicture(QtHostApplication& app, const std::vector<ui::Finder>& shows) {
-  Picture picture{.image = app.grabSurface(), .notShown = {}};
+  Picture picture{.image = app.grabSurface(), .notShown = {}, .shownTexts = {}};
   ui::Element* root = app.root().rootElement();
   ui::RenderBox* rootBox = root != nullptr ? root->findRenderBox() : nullptr;
   const ui::Rect surface = rootBox != nullptr && rootBox->hasSize() ? rootBox->globalRect() : ui::Rect{};
