@@ -237,6 +237,29 @@ TEST(DeviceStoreCalls, RepliesOfAnotherShapeAreRefusedAndBlankArgumentsNeverCall
   EXPECT_TRUE(world.fake->callsTo("POST", "/rest/v1/rpc/create_device_for_organization").size() == 1u);
 }
 
+// The restore answers the id of the device restored: the one sent, and nothing else.
+TEST(DeviceStoreCalls, ARestoreAnsweringAnotherDeviceIsRefused) {
+  DeviceStoreWorld world;
+  struct Row {
+    const char* name;
+    Json reply;
+    std::string error;
+  };
+  const std::vector<Row> rows{
+      {"its id, padded", Json(std::string(" ") + kDeviceUuid + " "), ""},
+      {"another device", Json("11111111-2222-3333-4444-555555555555"), kStoreFailure},
+      {"no id", Json(), kStoreFailure},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Json reply = row.reply;
+    world.fake->onRpc("restore_device_for_organization", [reply](const Json&, const auto&) { return reply; });
+    auto done = world.store.restoreForOrganization(world.id, world.org);
+    world.settle(done);
+    EXPECT_EQ(testing::failureText(done), row.error);
+  }
+}
+
 // The matrix: every failure but the update's 40001 and the denials becomes the one state error.
 std::vector<testing::StoreFaultCase> deviceStoreFaults(testing::FaultOutcome onSerializationFailure) {
   using testing::FaultOutcome;
