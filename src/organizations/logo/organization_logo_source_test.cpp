@@ -122,8 +122,9 @@ TEST(SupabaseOrganizationLogoSource, TheUserAndTheSessionIdMustBothStayTheSame) 
     std::optional<std::string> forcedSessionId;
     auto http = std::make_shared<testing::AnswerRewriter>(world.fake, "/token", [&](const Json& answer) {
       if (!forcedSessionId) return answer;
-      return kit::testing::jsonWith(answer, {"access_token"},
-                                    withSessionId(std::string(answer["access_token"].asString()), *forcedSessionId));
+      return kit::testing::jsonWith(
+          answer, {"access_token"},
+          withSessionId(std::string(answer["access_token"].asString()), *forcedSessionId));
     });
     kit::backend::Config config = world.fake->config();
     config.auth.autoRefreshToken = false;
