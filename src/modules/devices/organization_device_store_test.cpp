@@ -4,6 +4,7 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "kit/json/testing/reply_checks.h"
 #include "kit/time/date_time.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/core/kernel_argument_error.h"
@@ -97,6 +98,23 @@ TEST(DeviceStoreReplies, ReadsDeviceRowsStrictly) {
   std::vector<Device> company =
       deviceListFromReply(Json::array({withKey(withKey(good, "customer_id", Json()), "location_id", "   ")}));
   EXPECT_FALSE(company[0].locationId.has_value());
+}
+
+// A device row without one of its required columns is refused, and so is an archive outcome without its
+// flag: never read as an empty text, a default status or "not archived".
+TEST(DeviceStoreReplies, EveryRequiredColumnMustBeThere) {
+  std::vector<kit::testing::RequiredMember> columns;
+  for (const char* column :
+       {"id", "manufacturer", "model", "serial_number", "status", "created_at", "updated_at"})
+    columns.push_back({{0, column}, kStoreFailure});
+  // A location needs its customer.
+  columns.push_back({{0, "customer_id"}, kStoreFailure});
+  kit::testing::expectMembersRequired(Json::array({deviceRow()}), columns, [](const Json& reply) {
+    return failureOf([&] { deviceListFromReply(reply); });
+  });
+  kit::testing::expectMembersRequired(
+      Json{{"archived", false}, {"blocker_codes", Json::array({"x"})}}, {{"archived", kStoreFailure}},
+      [](const Json& reply) { return failureOf([&] { deviceArchiveOutcomeFromReply(reply); }); });
 }
 
 TEST(DeviceStoreReplies, ReadsArchiveOutcomes) {
