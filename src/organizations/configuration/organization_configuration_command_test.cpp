@@ -7,6 +7,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/organizations/configuration/organization_configuration_test_support.h"
 #include "src/repositories/testing/store_fault_matrix.h"
@@ -58,6 +59,19 @@ TEST(OrganizationConfigurationCommandRead, ReadsTheRecordStrictly) {
        "get_organization_environment_module_states wymaga niepustego module_key"},
   };
   for (const Case& c : cases) EXPECT_EQ(readFailure(c.reply), c.error) << c.name;
+}
+
+TEST(OrganizationConfigurationCommandRead, EveryRequiredKeyMustBeThere) {
+  const std::string incomplete = "Organization command read is incomplete.";
+  kit::testing::expectMembersRequired(
+      configurationReply("org-1", {moduleJson("customers", true)}),
+      {{"organizationId", "Organization command read requires organizationId."},
+       {"configurationVersion", "Organization command read requires configurationVersion."},
+       {"assignmentKind", incomplete},
+       {"modules", incomplete},
+       {{"modules", 0, "module_key"},
+        "get_organization_environment_module_states wymaga niepustego module_key"}},
+      [](const Json& value) { return readFailure(value); });
 }
 
 TEST(OrganizationConfigurationCommandRead, KeepsObjectsOnlyAndReadsTheVersionFlag) {
