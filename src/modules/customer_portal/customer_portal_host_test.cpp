@@ -356,7 +356,9 @@ TEST_F(PortalLoaderFixture, TheCustomerShownIsTheOneAskedInItsOrganization) {
     world.settle(loaded);
     ASSERT_TRUE(loaded.isReady() && !loaded.hasError());
     ASSERT_EQ(loaded.value().customer.has_value(), row.shown);
-    if (row.shown) EXPECT_EQ(loaded.value().customer->id, "c-1");
+    if (row.shown) {
+      EXPECT_EQ(loaded.value().customer->id, "c-1");
+    }
   }
 }
 
