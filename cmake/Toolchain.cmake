@@ -19,8 +19,11 @@ if(NOT TALVARIS_SANITIZE AND NOT TALVARIS_FUZZ)
   add_compile_options(-ffunction-sections)
 endif()
 
+# The sanitizer and fuzz builds also check the standard library's own preconditions (an empty optional
+# read, an index past a vector's end): such a read aborts there instead of passing silently.
 if(TALVARIS_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -31,6 +34,7 @@ endif()
 if(TALVARIS_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -138,6 +138,33 @@ TEST(JsonReaders, RefuseTheFirstBrokenRuleWithTheCallersContext) {
   }
 }
 
+TEST(JsonReaders, EveryRequiredReaderRefusesAnAbsentOrNullMember) {
+  struct Reader {
+    const char* name;
+    std::function<void(const Json&)> read;
+  };
+  const auto element = [](const Json&, const std::string&) { return 0; };
+  const Reader readers[] = {
+      {"object", [](const Json& r) { requiredObject(r, "v", "row"); }},
+      {"text", [](const Json& r) { requiredText(r, "v", "row"); }},
+      {"non-empty text", [](const Json& r) { requiredNonEmptyText(r, "v", "row"); }},
+      {"bool", [](const Json& r) { requiredBool(r, "v", "row"); }},
+      {"int", [](const Json& r) { requiredInt(r, "v", "row"); }},
+      {"number", [](const Json& r) { requiredNumber(r, "v", "row"); }},
+      {"truncated int", [](const Json& r) { requiredTruncatedInt(r, "v", "row"); }},
+      {"date", [](const Json& r) { requiredDate(r, "v", "row"); }},
+      {"uuid", [](const Json& r) { requiredUuid(r, "v", "row"); }},
+      {"enumeration", [](const Json& r) { enumByWire(r, "v", "row", kStatuses); }},
+      {"array", [&](const Json& r) { requiredArray(r, "v", "row", element); }},
+  };
+  for (const Reader& reader : readers) {
+    for (const char* row : {R"({"w": 1})", R"({"v": null})"}) {
+      SCOPED_TRACE(std::string(reader.name) + " in " + row);
+      EXPECT_EQ(messageOf([&] { reader.read(Json::parse(row)); }), "row: v is required");
+    }
+  }
+}
+
 TEST(JsonReaders, IntegersAreExactAndRealsAreNotIntegers) {
   Json row = Json::parse(R"({"whole": 12, "real": 12.0, "max": 9223372036854775807,
     "min": -9223372036854775808, "over": 9223372036854775808, "umax": 18446744073709551615,

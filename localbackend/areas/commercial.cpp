@@ -707,6 +707,7 @@ void seedCommercial(FakeBackend& backend) {
     registry.push(Json{{"technical_key", key},
                        {"item_kind", "module"},
                        {"technical_module_type", "core"},
+                       {"contract_version", "1"},
                        {"retired_at", nullptr}});
   }
   backend.setTable(kCatalog, std::move(catalog).build());

@@ -163,8 +163,8 @@ void installCustomerPortalRpcs(FakeBackend& backend) {
                                            [&](const Json& row) { return textOf(row, "device_id") == id; });
     std::sort(entries.begin(), entries.end(),
               [](const Json& x, const Json& y) { return textOf(x, "event_at") > textOf(y, "event_at"); });
-    return portalListOf(entries, {"id", "event_type", "title", "description", "performed_by",
-                                  "work_order_report_id", "event_at", "created_at"});
+    return portalListOf(entries, {"id", "device_id", "work_order_id", "event_type", "title", "description",
+                                  "performed_by", "work_order_report_id", "event_at", "created_at"});
   });
   // The customer comes from the caller's membership, never from the parameters.
   backend.onRpc("create_service_request_for_customer", [b](const Json& params, const CallContext& call) {

@@ -133,6 +133,8 @@ DataLifecycleCase readDataLifecycleCase(const kit::Json& row) {
   dataCase.revision = kit::json::requiredInt(row, "revision", context);
   dataCase.action = kit::json::enumByWire(row, "action", context, kActions);
   dataCase.status = kit::json::requiredText(row, "status", context);
+  // A date or null; a row without the member is refused, not read as having no deadline.
+  if (!row.contains("dueAt")) throw kit::FormatError(std::string(context) + ": dueAt is required");
   if (const auto due = kit::json::optionalText(row, "dueAt", context)) {
     try {
       dataCase.dueAt = kit::parseIso8601(*due);

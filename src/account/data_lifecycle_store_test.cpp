@@ -7,6 +7,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
@@ -47,6 +48,29 @@ TEST(DataLifecycleCaseRow, ReadsActionsAndDeadlines) {
     SCOPED_TRACE(kit::json::compact(bad));
     EXPECT_THROW(readDataLifecycleCase(bad), kit::FormatError);
   }
+}
+
+TEST(DataLifecycleCaseRow, EveryMemberOfACaseIsRequired) {
+  kit::testing::expectMembersRequired(
+      lifecycleCaseRow("c1", "erase"),
+      {{"caseId", "data lifecycle case: caseId is required"},
+       {"revision", "data lifecycle case: revision is required"},
+       {"action", "data lifecycle case: action is required"},
+       {"status", "data lifecycle case: status is required"},
+       {"dueAt", "data lifecycle case: dueAt is required"}},
+      [](const Json& row) { return kit::testing::failureOf([&] { readDataLifecycleCase(row); }); });
+}
+
+TEST_F(DataLifecycleStoreFixture, EveryMemberOfAnOrganizationChoiceIsRequired) {
+  kit::testing::expectMembersRequired(
+      Json::array({Json{{"id", "o1"}, {"name", "Serwis"}, {"archived", false}}}),
+      {{{0, "id"}, "data lifecycle organization: id is required"},
+       {{0, "name"}, "data lifecycle organization: name is required"},
+       {{0, "archived"}, "data lifecycle organization: archived is required"}},
+      [this](const Json& reply) {
+        answer("list_my_data_lifecycle_organizations", reply);
+        return testing::settledFailure(world, store.organizations());
+      });
 }
 
 TEST_F(DataLifecycleStoreFixture, SendsEveryParameterWithNullsForTheAbsent) {

@@ -5,6 +5,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
@@ -57,6 +58,21 @@ TEST(IndustrialNetworkDirectoryCalls, SendTheCursorAndMapRefusals) {
   auto pending = directory.setListing("org-1", std::string("Serwis"));
   world.settle(pending);
   EXPECT_THROW(pending.value(), IndustrialNetworkEnrollmentPending);
+}
+
+TEST(IndustrialNetworkDirectoryCalls, EveryMemberOfAListingIsRequired) {
+  testing::StoreTestWorld world;
+  SupabaseIndustrialNetworkDirectory directory(world.client);
+  kit::testing::expectMembersRequired(
+      Json::array({networkRow(1)}),
+      {{{0, "organization_id"}, "industrial network: organization_id is required"},
+       {{0, "organization_name"}, "industrial network: organization_name is required"},
+       {{0, "activity_category"}, "industrial network: activity_category is required"}},
+      [&](const Json& reply) {
+        world.fake->onRpc("list_industrial_network_organizations",
+                          [reply](const Json&, const auto&) { return reply; });
+        return testing::settledFailure(world, directory.list(std::nullopt));
+      });
 }
 
 TEST(IndustrialNetworkDirectoryCalls, RunTheFaultMatrix) {

@@ -1,11 +1,13 @@
-// The privacy notice calls under the store fault matrix: the platform's notice carries no organization,
-// and the acknowledgement's reply is not read.
+// The privacy notice: its calls under the store fault matrix (the platform's notice carries no
+// organization, the acknowledgement's reply is not read) and its reply (no notice, an acknowledged one, and
+// the members a notice needs).
 #include "src/account/privacy_notice.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/json/json.h"
 #include "src/repositories/testing/store_fault_matrix.h"
+#include "kit/json/testing/reply_checks.h"
 
 namespace talvaris {
 namespace {
@@ -33,6 +35,30 @@ TEST(PrivacyNoticeCalls, RunTheFaultMatrix) {
                    .call = [&] { return acknowledgeMyPrivacyNotice(world.client, "v-2"); }},
                   testing::passThroughFaults(FaultOutcome::succeeds())},
              });
+}
+
+const Json kNotice{{"versionId", "v-3"},
+                   {"versionLabel", "2026.1"},
+                   {"contentMarkdown", "# Prywatność"},
+                   {"acknowledgedAt", nullptr}};
+
+TEST(PrivacyNoticeReply, NullIsNoNoticeAndAnyAcknowledgementCounts) {
+  EXPECT_EQ(readPrivacyNotice(Json(nullptr)), std::nullopt);
+  const std::optional<PrivacyNotice> open = readPrivacyNotice(kNotice);
+  ASSERT_TRUE(open);
+  EXPECT_FALSE(open->acknowledged);
+  EXPECT_EQ(open->id, "v-3");
+  EXPECT_TRUE(readPrivacyNotice(kit::testing::jsonWith(kNotice, {"acknowledgedAt"}, "2026-01-01T00:00:00Z"))
+                  ->acknowledged);
+}
+
+TEST(PrivacyNoticeReply, EveryTextOfTheNoticeIsRequired) {
+  kit::testing::expectMembersRequired(
+      kNotice,
+      {{"versionId", "privacy notice: versionId is required"},
+       {"versionLabel", "privacy notice: versionLabel is required"},
+       {"contentMarkdown", "privacy notice: contentMarkdown is required"}},
+      [](const Json& reply) { return kit::testing::failureOf([&] { readPrivacyNotice(reply); }); });
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
@@ -278,6 +280,61 @@ TEST(CustomerCardBindings, TheRecordsPagesRunTheFaultMatrix) {
                     testing::passThroughFaults(testing::FaultOutcome::formatError())});
   }
   testing::runStoreFaultMatrix(world, rows);
+
+// The card's work-order records over the fake backend: each status shows its label, none shows none, and a
+// status outside the list refuses the page, so nothing of it is shown.
+TEST(CustomerCardBindings, TheWorkOrderSectionShowsTheStatusLabelOfEachRecord) {
+  struct Row {
+    const char* name;
+    kit::Json status;
+    std::optional<std::string> label;  // none: the page is refused
+  };
+  const std::vector<Row> rows = {
+      {"planned", "planned", "Zaplanowane"},
+      {"assigned", "assigned", "Przydzielone"},
+      {"in progress", "in_progress", "W realizacji"},
+      {"waiting for parts", "waiting_for_parts", "Oczekuje na części"},
+      {"waiting for the customer", "waiting_for_customer", "Oczekuje na klienta"},
+      {"completed", "completed", "Zakończone"},
+      {"cancelled", "cancelled", "Anulowane"},
+      {"no status", nullptr, ""},
+      {"an unknown status", "on_hold", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+    backend->onRpc("get_machine_work_orders_customer_records", [&row](const kit::Json& params, const auto&) {
+      return kit::Json{{"schemaVersion", 1},
+                       {"sourceModule", "machine_service_work_orders"},
+                       {"organizationId", params["organization_id_input"]},
+                       {"customerId", params["customer_id_input"]},
+                       {"observedAt", "2026-01-10T09:00:00Z"},
+                       {"records", kit::Json::array({kit::Json{{"id", "w-1"},
+                                                               {"sourceRecordId", "w-1"},
+                                                               {"title", "Przegląd kotła"},
+                                                               {"status", row.status},
+                                                               {"updatedAt", "2026-01-10T09:00:00Z"}}})},
+                       {"hasMore", false},
+                       {"nextId", nullptr}};
+    });
+    const auto action = workOrdersCustomerAction(kit::backend::Client::create(backend->config(), backend));
+    testing::CustomerCardScreenWorld world("pl", {1200, 1200});
+    const CustomerModuleSectionArguments arguments{.customer = world.store->card->customer,
+                                                   .snapshot = world.scope().snapshot,
+                                                   .authEpoch = world.scope().authEpoch};
+    world.tester.pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(
+        kit::ui::material::MaterialAppOptions{.home = [&](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return kit::ui::make<kit::ui::material::Scaffold>(
+              kit::ui::material::ScaffoldOptions{.body = action->options().sectionBuilder(arguments)});
+        }}));
+    world.tester.pumpAndSettle();
+    EXPECT_EQ(world.shows("Przegląd kotła"), row.label.has_value());
+    EXPECT_EQ(world.shows("Nie udało się pobrać wpisów. Spróbuj ponownie."), !row.label.has_value());
+    for (const char* label : {"Zaplanowane", "Przydzielone", "W realizacji", "Oczekuje na części",
+                              "Oczekuje na klienta", "Zakończone", "Anulowane"}) {
+      EXPECT_EQ(world.shows(label), row.label == label) << label;
+    }
+  }
 }
 
 }  // namespace

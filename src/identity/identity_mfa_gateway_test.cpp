@@ -7,6 +7,8 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
+#include "src/testing/answer_rewriter.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris {
@@ -82,6 +84,74 @@ TEST(SupabaseMfaGateway, ASessionChangeOrAStallEndsTheAttempt) {
     env.loop.runUntilIdle();
     EXPECT_TRUE(env.backend->callsTo("POST", "/auth/v1/factors/" + env.factorId + "/verify").empty());
   }
+}
+
+TEST(SupabaseMfaGateway, InstallsOnlyAStepUpOfTheSameUserAndSession) {
+  struct Row {
+    const char* name;
+    std::function<kit::Json(MfaGatewayWorld&, const kit::Json& answer)> rewrite;
+    std::string outcome;
+  };
+  const auto otherUser = [](MfaGatewayWorld& env) {
+    return env.backend->addUser("ola@example.com", "other-password");
+  };
+  const std::vector<Row> rows = {
+      {"the answer as sent", [](MfaGatewayWorld&, const kit::Json& answer) { return answer; }, "ok"},
+      {"another user's session",
+       [&](MfaGatewayWorld& env, const kit::Json&) { return env.backend->openSession(otherUser(env)); },
+       "MFA session binding changed"},
+      {"another user under the same session claim",
+       [&](MfaGatewayWorld& env, const kit::Json& answer) {
+         return kit::testing::jsonWith(answer, {"user"}, env.backend->userJson(otherUser(env)));
+       },
+       "MFA session binding changed"},
+      {"another session of the same user",
+       [](MfaGatewayWorld& env, const kit::Json&) { return env.backend->openSession(env.userId); },
+       "MFA session binding changed"},
+      {"expired",
+       [](MfaGatewayWorld&, const kit::Json& answer) {
+         return kit::testing::jsonWith(answer, {"expires_at"}, 1);
+       },
+       "MFA session binding changed"},
+      {"not a session",
+       [](MfaGatewayWorld&, const kit::Json&) {
+         return kit::Json{{"ok", true}};
+       },
+       "MFA session binding changed"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    MfaGatewayWorld env;
+    const kit::backend::Session before = *env.client->auth().currentSession();
+    auto http = std::make_shared<testing::AnswerRewriter>(
+        env.backend, "/verify", [&](const kit::Json& answer) { return row.rewrite(env, answer); });
+    SupabaseMfaGateway gateway(
+        env.client, [http] { return http; }, [&env] { return env.epoch; },
+        [] { return std::int64_t{1700000000000}; });
+    EXPECT_EQ(env.outcome(gateway.verify(env.factorId, "123456")), row.outcome);
+    const auto now = env.client->auth().currentSession();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->user.id, env.userId);
+    // Only the accepted step-up replaces the session.
+    EXPECT_EQ(now->accessToken != before.accessToken, row.outcome == "ok");
+  }
+}
+
+// The person signs out and in again while the verification is on its way: the answer, though a valid
+// step-up of the session sent, is not installed over the session now held.
+TEST(SupabaseMfaGateway, ASessionChangedWhileVerifyingKeepsTheAnswerOut) {
+  MfaGatewayWorld env;
+  const kit::backend::Session before = *env.client->auth().currentSession();
+  auto http =
+      std::make_shared<testing::AnswerRewriter>(env.backend, "/verify", [&env](const kit::Json& answer) {
+        env.epoch = 1;
+        return answer;
+      });
+  SupabaseMfaGateway gateway(
+      env.client, [http] { return http; }, [&env] { return env.epoch; },
+      [] { return std::int64_t{1700000000000}; });
+  EXPECT_EQ(env.outcome(gateway.verify(env.factorId, "123456")), "Session changed during MFA verification");
+  EXPECT_EQ(env.client->auth().currentSession()->accessToken, before.accessToken);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/crypto/testing/fake_random.h"
+#include "src/testing/answer_rewriter.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris {
@@ -125,6 +126,19 @@ TEST(IdentityUserUpdater, ReportsEveryFailure) {
     env.backend->releasePending();
     env.loop.runUntilIdle();
   }
+}
+
+TEST(IdentityUserUpdater, AnAnswerForAnotherUserIsRefused) {
+  UserUpdaterWorld env;
+  const std::string other = *env.backend->userIdByEmail("ola@example.com");
+  auto http = std::make_shared<testing::AnswerRewriter>(
+      env.backend, "/auth/v1/user", [&](const Json&) { return env.backend->userJson(other); });
+  IdentityUserUpdater updater(
+      env.client, [http] { return http; }, env.storage, env.random);
+  env.signInWithPassword("ala@example.com", "first-password");
+  kit::Future<void> f = updater.update({.password = "second-password"});
+  env.loop.runUntilIdle();
+  EXPECT_EQ(UserUpdaterWorld::outcome(f), "error:Identity session changed after update");
 }
 
 }  // namespace

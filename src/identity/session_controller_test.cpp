@@ -7,6 +7,7 @@
 #include "kit/async/helpers.h"
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/supabase_identity_session_gateway.h"
 #include "src/testing/test_world.h"
@@ -217,6 +218,22 @@ TEST(SessionController, SessionIdentityProjection) {
                                {currentSessionIdentityProvider.overrideWith(projectCurrentSessionIdentity)});
   EXPECT_EQ(bound.read(currentSessionIdentityProvider),
             (PlatformIdentity{ProfileId::require(env.userId), "Ala", "Nowak", kEmail, {}}));
+}
+
+TEST(SessionController, EveryProfileColumnMustBeInTheRow) {
+  kit::testing::expectMembersRequired(
+      profileRow("u-1"),
+      {{"id", "profiles.id must be a string"},
+       {"first_name", "profiles.first_name must be a string"},
+       {"last_name", "profiles.last_name must be a string"},
+       {"created_at", "profiles.created_at must be a string"},
+       {"updated_at", "profiles.updated_at must be a string"},
+       {"role", "profiles.role must be a string or null"},
+       {"service_company_id", "profiles.service_company_id must be a string or null"},
+       {"customer_id", "profiles.customer_id must be a string or null"}},
+      [](const Json& row) {
+        return kit::testing::failureOf([&] { compatibilityAppUserFromActiveProfile(kEmail, row); });
+      });
 }
 
 }  // namespace

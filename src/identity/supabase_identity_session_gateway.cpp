@@ -34,9 +34,10 @@ std::string nameText(const kit::Json& row, const char* key) {
   return requiredText(row, key);
 }
 
+// Selected, so present: an absent column is refused, not read as null.
 void requireTextOrNull(const kit::Json& row, const char* key) {
   const kit::Json* value = member(row, key);
-  if (value && !value->isNull() && !value->isString()) {
+  if (!value || (!value->isNull() && !value->isString())) {
     throw kit::FormatError(std::string("profiles.") + key + " must be a string or null");
   }
 }

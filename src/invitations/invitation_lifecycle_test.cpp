@@ -191,6 +191,29 @@ TEST(InvitationLifecycleCoordinator, RevokeRunsOnceAndReportsAWithdrawalInAMoved
       shouldRefreshInvitationListAfterRevoke(tracker.capture(), true, result.organizationId, "org-3"));
 }
 
+TEST(InvitationLifecycleCoordinator, AnswersNamingAnotherOrganizationAreContextChanged) {
+  LifecycleWorld world(std::make_shared<HeldLifecycleSource>());
+  for (const char* answered : {"org-2", "org-1"}) {
+    SCOPED_TRACE(answered);
+    const bool ours = std::string(answered) == "org-1";
+    auto listed = world.coordinator()->list("org-1", "p1", {});
+    world.loop.runUntilIdle();
+    AccessInvitationListResult list = readyList("a");
+    list.organizationId = answered;
+    world.source->pendingLists.back().complete(list);
+    auto revoked = world.coordinator()->revoke("inv-1", "org-1", "p1", {});
+    world.loop.runUntilIdle();
+    world.source->pendingRevokes.back().complete(
+        AccessInvitationRevokeResult{.outcome = LifecycleOutcome::revoked,
+                                     .invitationId = std::string("inv-1"),
+                                     .organizationId = std::string(answered)});
+    world.loop.runUntilIdle();
+    EXPECT_EQ(listed.value().outcome, ours ? LifecycleOutcome::ready : LifecycleOutcome::contextChanged);
+    EXPECT_EQ(revoked.value()->outcome, ours ? LifecycleOutcome::revoked : LifecycleOutcome::contextChanged);
+    EXPECT_EQ(revoked.value()->applied, ours);
+  }
+}
+
 TEST(InvitationLifecycleCoordinator, RevokeWithABlankIdIsInvalidAndApplied) {
   LifecycleWorld world(std::make_shared<HeldLifecycleSource>());
   auto result = world.coordinator()->revoke("  ", "org-1", "p1", {});

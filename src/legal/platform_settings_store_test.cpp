@@ -8,6 +8,7 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
@@ -117,6 +118,37 @@ TEST_F(PlatformSettingsFixture, PublishedDocumentChecksLanguageAndKey) {
   EXPECT_EQ(
       testing::settledValue(world, store.getPublishedLegalDocument(PlatformLegalDocumentKey::terms, "pl")),
       std::nullopt);
+}
+
+TEST_F(PlatformSettingsFixture, EveryRequiredMemberOfALegalDocumentMustBeThere) {
+  kit::testing::expectMembersRequired(
+      publicDocument("en"),
+      {{"documentKey", "Unexpected public legal document."},
+       {"languageCode", "Unexpected public legal document."},
+       {"displayName", "public legal document: displayName is required"},
+       {"versionLabel", "public legal document: versionLabel is required"},
+       {"contentMarkdown", "public legal document: contentMarkdown is required"},
+       {"publishedAt", "public legal document: publishedAt is required"},
+       {"effectiveAt", "public legal document: effectiveAt is required"}},
+      [this](const Json& reply) {
+        answer("public_get_legal_document", reply);
+        return testing::settledFailure(
+            world, store.getPublishedLegalDocument(PlatformLegalDocumentKey::terms, "en"));
+      });
+  kit::testing::expectMembersRequired(
+      Json{{"documentKey", "dpa"}, {"displayName", "Ochrona danych"}, {"contentMarkdown", "# DPA"}},
+      {{"documentKey", "legal document draft: documentKey is required"},
+       {"displayName", "legal document draft: displayName is required"}},
+      [](const Json& reply) {
+        return kit::testing::failureOf([&] { readPlatformLegalDocumentDraft(reply); });
+      });
+  kit::testing::expectMembersRequired(
+      Json::array({Json{{"documentKey", "terms"}, {"displayName", "Regulamin"}}}),
+      {{{0, "documentKey"}, "legal document summary [0]: documentKey is required"},
+       {{0, "displayName"}, "legal document summary [0]: displayName is required"}},
+      [](const Json& reply) {
+        return kit::testing::failureOf([&] { readPlatformLegalDocumentSummaries(reply); });
+      });
 }
 
 TEST_F(PlatformSettingsFixture, SavesTheProfileWithEveryParameter) {

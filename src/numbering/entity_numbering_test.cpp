@@ -6,6 +6,7 @@
 
 #include <deque>
 
+#include "kit/json/testing/reply_checks.h"
 #include "src/identity/session_state_providers.h"
 #include "src/numbering/entity_numbering_save.h"
 #include "src/numbering/entity_numbering_store.h"
@@ -55,6 +56,20 @@ TEST(EntityNumberingPolicy, ReadsStrictly) {
         kit::FormatError)
         << key;
   }
+}
+
+TEST(EntityNumberingPolicy, EveryKeyMustBeThere) {
+  const std::string refused = "Invalid numbering policy";
+  kit::testing::expectMembersRequired(
+      policyJson(),
+      {{"schemaVersion", refused},
+       {"revision", refused},
+       {"automatic", refused},
+       {"prefix", refused},
+       {"padding", refused}},
+      [](const Json& value) {
+        return kit::testing::failureOf([&] { EntityNumberingPolicy::fromJson(value); });
+      });
 }
 
 TEST(EntityNumberingPolicy, PrefixRule) {

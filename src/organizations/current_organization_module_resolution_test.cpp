@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/organization_module_configuration_source.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {
@@ -15,6 +16,7 @@ using testing::OrganizationContextTestWorld;
 using Read = std::optional<CurrentOrganizationModuleResolutionRead>;
 
 struct ModuleResolutionWorld : OrganizationContextTestWorld {
+  using OrganizationContextTestWorld::OrganizationContextTestWorld;
   std::vector<std::string> published;  // organization id of every published read, "none" for none
   std::optional<
       kit::ProviderSubscription<std::decay_t<decltype(currentOrganizationModuleResolutionProvider)>>>
@@ -121,6 +123,37 @@ TEST(CurrentOrganizationModuleResolution, FailsWithTheSourcesError) {
     std::rethrow_exception(world.value().error());
   } catch (const kit::FormatError& e) {
     EXPECT_STREQ(e.what(), "Organization module configuration response mismatch.");
+  }
+}
+
+// Answers every read with the configured snapshot of `answered`, whatever was asked.
+class FixedConfigurationSource final : public OrganizationModuleConfigurationSource {
+ public:
+  explicit FixedConfigurationSource(kit::Json snapshot) : snapshot_(std::move(snapshot)) {}
+  kit::Future<OrganizationModuleResolutionSnapshot> fetchForOrganization(const OrganizationId&) override {
+    return kit::Future<OrganizationModuleResolutionSnapshot>::ready(
+        OrganizationModuleResolutionSnapshot::fromJson(snapshot_));
+  }
+
+ private:
+  kit::Json snapshot_;
+};
+
+TEST(CurrentOrganizationModuleResolution, PublishesNothingForASnapshotOfAnotherOrganization) {
+  for (const char* answered : {"org-1", "org-2"}) {
+    SCOPED_TRACE(answered);
+    const kit::Json snapshot{
+        {"organizationId", answered},
+        {"assignmentKind", "commercial"},
+        {"modules",
+         kit::Json::array({ModuleResolutionWorld::module("customers", {"commercially_entitled"})})}};
+    ModuleResolutionWorld world({organizationModuleConfigurationSourceProvider.overrideWithValue(
+        std::shared_ptr<OrganizationModuleConfigurationSource>(
+            std::make_shared<FixedConfigurationSource>(snapshot)))});
+    world.setContext(ModuleResolutionWorld::context("org-1", "owner"));
+    world.watch();
+    EXPECT_EQ(world.published,
+              (std::vector<std::string>{std::string(answered) == "org-1" ? "org-1" : "none"}));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "kit/state/provider_container.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
+#include "src/organizations/organization_member_capabilities_source.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_polling_host.h"
 #include "src/organizations/platform_context_providers.h"
@@ -184,6 +185,37 @@ TEST(OrganizationMemberCapabilityPollingHost, RereadsEveryThirtySecondsWhileAMem
   EXPECT_EQ(env.reads(), 3u);
   env.setRole("member");
   EXPECT_TRUE(host.isPolling());
+}
+
+// Answers every read as ready, for the organization it names.
+class FixedOrganizationCapabilitiesSource final : public OrganizationMemberCapabilitiesSource {
+ public:
+  explicit FixedOrganizationCapabilitiesSource(std::string organizationId)
+      : organizationId_(std::move(organizationId)) {}
+  kit::Future<OrganizationMemberCapabilitiesReadResult> readForOrganization(std::string) override {
+    return kit::Future<OrganizationMemberCapabilitiesReadResult>::ready(
+        {OrganizationMemberCapabilitiesReadOutcome::ready, organizationId_, {"devices.manage"}});
+  }
+
+ private:
+  std::string organizationId_;
+};
+
+TEST(OrganizationMemberCapabilityKeys, KeysOfAnotherOrganizationAreNeverApplied) {
+  for (const char* answered : {"o1", "o2"}) {
+    SCOPED_TRACE(answered);
+    testing::TestWorld world({organizationMemberCapabilitiesSourceProvider.overrideWithValue(
+        std::shared_ptr<OrganizationMemberCapabilitiesSource>(
+            std::make_shared<FixedOrganizationCapabilitiesSource>(answered)))});
+    world.addMembership("p1", "o1", "member");
+    kit::Provider<std::set<std::string>> resolved(
+        [](kit::Ref& ref) { return watchResolvedOrganizationMemberCapabilityKeys(ref); });
+    auto subscription = world.container.listen(resolved, [] {});
+    world.signIn("p1");
+    const bool ours = std::string(answered) == "o1";
+    EXPECT_EQ(world.container.read(resolved).empty(), !ours);
+    EXPECT_EQ(world.container.read(currentOrganizationMemberCapabilityKeysProvider).hasError(), !ours);
+  }
 }
 
 }  // namespace

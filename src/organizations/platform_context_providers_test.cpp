@@ -7,6 +7,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/testing/reply_checks.h"
 #include "kit/state/provider_container.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
@@ -73,6 +74,20 @@ TEST(OrganizationMembershipRow, IsReadStrictly) {
     }
     EXPECT_EQ(error, c.error);
   }
+}
+
+// A column missing from the row is refused as the null it is not allowed to be, never read as a default.
+TEST(OrganizationMembershipRow, EveryRequiredColumnMustBeThere) {
+  const std::string prefix = "organization_memberships.";
+  kit::testing::expectMembersRequired(
+      row("p", "o1", "customer", true, "c1"),
+      {{"service_company_id", prefix + "service_company_id musi być String, otrzymano: Null"},
+       {"membership_role", prefix + "membership_role musi być String, otrzymano: Null"},
+       {"is_active", prefix + "is_active musi być bool, otrzymano: Null"},
+       {"customer_id", prefix + "customer_id jest wymagany dla roli customer"}},
+      [](const Json& value) {
+        return kit::testing::failureOf([&] { organizationMembershipFromRow(value); });
+      });
 }
 
 struct PlatformContextWorld : talvaris::testing::TestWorld {

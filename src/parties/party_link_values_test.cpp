@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "kit/json/testing/reply_checks.h"
 #include "src/parties/party_identity_verification.h"
 #include "src/parties/party_profile_link.h"
 #include "src/parties/party_share_page.h"
@@ -227,6 +228,135 @@ TEST(PartyIdentityVerification, StatusAndExpiryMustAgree) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(valueRejection([&] { PartyIdentityVerification::parse(row.reply, ref); }), row.message);
   }
+}
+
+}  // namespace
+}  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+// Each reader's required members: a reply without one is refused, never read as null.
+kit::testing::ReadFailure linkReader(std::function<void(const kit::Json&)> read) {
+  return [read](const kit::Json& value) { return kit::testing::failureOf([&] { read(value); }); };
+}
+
+TEST(PartyProfileLinkReaders, EveryRequiredMemberOfAClaimMustBeThere) {
+  const char* kInvalid = "Invalid identity link projection";
+  kit::testing::expectMembersRequired(testing::claimJson("issued", person()),
+                                      {{"schemaVersion", kInvalid},
+                                       {"claimId", kInvalid},
+                                       {"revision", kInvalid},
+                                       {"party", kInvalid},
+                                       {"recipientIsMe", kInvalid},
+                                       {"recipient", kInvalid},
+                                       {"consentExpiresAt", kInvalid},
+                                       {"resultPartyRevision", kInvalid},
+                                       {"issuerIsMe", kInvalid},
+                                       {"issuedExpiresAt", kInvalid},
+                                       {"state", "Contradictory identity link state"}},
+                                      linkReader([](const kit::Json& v) { PartyProfileLink::parse(v); }));
+  // Pending and approved claims need the consent's end and the recipient as values, not as null.
+  const kit::Json pending = testing::claimJson("pending", person(), person(testing::kPartyB, true));
+  kit::testing::expectChangesRefused(
+      pending,
+      {{"pending without consent end", {"consentExpiresAt"}, nullptr, "Contradictory identity link state"},
+       {"pending without recipient", {"recipient"}, nullptr, "Contradictory identity link state"},
+       {"recipient an organization",
+        {"recipient", "kind"},
+        "organization",
+        "Only person/profile linking is supported"}},
+      linkReader([](const kit::Json& v) { PartyProfileLink::parse(v); }));
+}
+
+TEST(PartyProfileLinkReaders, EveryRequiredMemberOfAccessPagesAndPreviewsMustBeThere) {
+  const kit::Json pendingMine = testing::claimJson("pending", person(), person(testing::kPartyB, true));
+  kit::testing::expectMembersRequired(
+      access(true, true, pendingMine),
+      {{"schemaVersion", "Invalid identity link access"},
+       {"partyId", "Invalid identity link access"},
+       {"canIssue", "Invalid identity link access"},
+       {"canApprove", "Invalid identity link access"},
+       {"canCancel", "Invalid identity link access"},
+       {"claim", "Invalid identity link access"}},
+      linkReader([](const kit::Json& v) { PartyProfileLinkAccess::parse(v, testing::kPartyA); }));
+  kit::testing::expectChangesRefused(
+      access(true, true, pendingMine),
+      {{"claim on another party",
+        {"claim", "party", "partyId"},
+        testing::kPartyB,
+        "Contradictory identity link access"}},
+      linkReader([](const kit::Json& v) { PartyProfileLinkAccess::parse(v, testing::kPartyA); }));
+
+  const kit::Json page = kit::JsonObjectBuilder()
+                             .set("schemaVersion", 1)
+                             .set("claims", kit::Json::array({testing::claimJson("issued", person())}))
+                             .set("hasMore", true)
+                             .set("nextId", testing::kClaimId)
+                             .build();
+  kit::testing::expectMembersRequired(page,
+                                      {{"schemaVersion", "Invalid identity link page"},
+                                       {"claims", "Invalid identity link page"},
+                                       {"hasMore", "Invalid identity link page"},
+                                       {"nextId", "Invalid identity link page"}},
+                                      linkReader([](const kit::Json& v) { PartyProfileLinkPage::parse(v); }));
+
+  const kit::Json preview = kit::JsonObjectBuilder()
+                                .set("schemaVersion", 1)
+                                .set("claim", testing::claimJson("issued", person()))
+                                .set("accountParty", person(testing::kPartyB, true))
+                                .set("eligible", true)
+                                .build();
+  kit::testing::expectMembersRequired(
+      preview,
+      {{"schemaVersion", "Invalid identity link preview"},
+       {"claim", "Invalid identity link projection"},
+       {"accountParty", "Invalid identity link preview"},
+       {"eligible", "Invalid identity link preview"}},
+      linkReader([](const kit::Json& v) { PartyProfileLinkPreview::parse(v); }));
+  kit::testing::expectChangesRefused(
+      preview,
+      {{"account party not linked",
+        {"accountParty", "accountLinked"},
+        false,
+        "Invalid identity link account"}},
+      linkReader([](const kit::Json& v) { PartyProfileLinkPreview::parse(v); }));
+}
+
+TEST(PartySharePageReader, EveryRequiredMemberOfAPageAndAGrantMustBeThere) {
+  kit::testing::expectMembersRequired(
+      sharePage(kit::Json::array({grant(kRecipient)}), true, kRecipient),
+      {{"schemaVersion", "Invalid share projection"},
+       {"partyId", "Invalid share projection"},
+       {"grants", "Invalid share projection"},
+       {"hasMore", "Invalid share projection"},
+       {"nextRecipientId", "Invalid share projection"},
+       {{"grants", 0, "recipientProfileId"}, "Invalid share recipient"},
+       {{"grants", 0, "recipientPartyId"}, "Invalid share recipient"},
+       {{"grants", 0, "grantedAt"}, "Invalid share recipient"},
+       {{"grants", 0, "expiresAt"}, "Invalid share recipient"}},
+      linkReader([](const kit::Json& v) { PartySharePage::parse(v, testing::kPartyA); }));
+}
+
+TEST(PartyIdentityVerificationReader, EveryRequiredMemberMustBeThereAndNameTheParty) {
+  const char* kInvalid = "Invalid person verification projection";
+  const PartyRef ref(testing::kPartyA, 3);
+  const auto read = linkReader([ref](const kit::Json& v) { PartyIdentityVerification::parse(v, ref); });
+  kit::testing::expectMembersRequired(verification("unavailable", nullptr),
+                                      {{"schemaVersion", kInvalid},
+                                       {"partyId", kInvalid},
+                                       {"partyRevision", kInvalid},
+                                       {"accountLinked", kInvalid},
+                                       {"providerConfigured", kInvalid},
+                                       {"available", kInvalid},
+                                       {"unavailableReason", kInvalid},
+                                       {"verifiedUntil", kInvalid},
+                                       {"status", "Contradictory person verification projection"}},
+                                      read);
+  kit::testing::expectChangesRefused(verification("unavailable", nullptr),
+                                     {{"another party", {"partyId"}, testing::kPartyB, kInvalid},
+                                      {"another revision", {"partyRevision"}, 4, kInvalid}},
+                                     read);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/parties/testing/party_fixtures.h"
 
 namespace talvaris {
@@ -197,6 +198,37 @@ TEST(ImmutablePartyObject, RebuildsNestedObjectsAndListsInOrder) {
   const kit::Json frozen = immutablePartyObject(draft);
   EXPECT_EQ(frozen, draft);
   EXPECT_EQ(kit::json::compact(frozen), R"({"b":{"x":[1,{"y":null}]},"a":[["n"]],"c":"t"})");
+}
+
+}  // namespace
+}  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+TEST(PartyProjection, EveryRequiredMemberMustBeThere) {
+  const char* kProjection = "Invalid party projection";
+  kit::testing::expectMembersRequired(
+      fixtureParty(),
+      {{"schemaVersion", kProjection},
+       {"partyId", kProjection},
+       {"revision", kProjection},
+       {"source", kProjection},
+       {"state", kProjection},
+       {"contentSha256", kProjection},
+       {"observedAt", kProjection},
+       {"accountLinked", kProjection},
+       {"fieldAuthority", kProjection},
+       {"fields", kProjection},
+       {{"fields", "displayName"}, kProjection},
+       {{"fields", "identifiers"}, kProjection},
+       {{"fields", "identifiers", 0, "namespace"}, "Invalid party identifier"},
+       {{"fields", "identifiers", 0, "role"}, "Invalid party identifier"},
+       {{"fields", "identifiers", 0, "value"}, "Invalid party identifier"},
+       {{"fields", "identifiers", 0, "verified"}, "Invalid party identifier"}},
+      [](const kit::Json& reply) {
+        return kit::testing::failureOf([&] { PartyProjection::fromJson(reply); });
+      });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "kit/json/testing/reply_checks.h"
 #include "src/parties/testing/party_fixtures.h"
 
 namespace talvaris {
@@ -202,6 +203,58 @@ TEST(PartyRegistryFailure, KeepsOnlyTheTwelveCodes) {
   EXPECT_EQ(partyRegistryFailureCodes().size(), 12u);
   EXPECT_EQ(PartyRegistryFailure("REGISTRY_RATE_LIMITED").code(), "REGISTRY_RATE_LIMITED");
   EXPECT_EQ(PartyRegistryFailure("REGISTRY_SOMETHING_NEW").code(), "REGISTRY_UNAVAILABLE");
+}
+
+}  // namespace
+}  // namespace talvaris
+
+namespace talvaris {
+namespace {
+
+// Every key the state, its conflicts and their candidates require: a reply without one is refused.
+TEST(PartyRegistryState, EveryRequiredMemberMustBeThere) {
+  const char* kCard = "Invalid registry card state";
+  kit::testing::expectMembersRequired(
+      stateWith(testing::registryConflictJson()),
+      {{"schemaVersion", kCard},
+       {"partyId", kCard},
+       {"revision", kCard},
+       {"canBeDocumentParty", kCard},
+       {"authorityPolicy", kCard},
+       {"conflicts", kCard},
+       {"moreConflicts", kCard},
+       {"sourceSchemaSha256", "Invalid registry digest"},
+       {"anchor", "Invalid registry response"},
+       {"primaryProvider", "Invalid registry provider"},
+       {"lastVerifiedAt", "Invalid registry text"},
+       {"freshUntil", "Invalid registry text"},
+       {"addressMeaning", "Invalid registry text"},
+       {{"conflicts", 0, "reason"}, "Invalid registry conflict"},
+       {{"conflicts", 0, "id"}, "Invalid registry text"},
+       {{"conflicts", 0, "candidate"}, "Invalid registry response"},
+       {{"conflicts", 0, "provider"}, "Invalid registry provider"},
+       {{"conflicts", 0, "observedAt"}, "Invalid registry text"},
+       {{"conflicts", 0, "sourceSchema"}, "Invalid registry text"},
+       {{"conflicts", 0, "candidate", "fields"}, "Invalid registry response"},
+       {{"conflicts", 0, "candidate", "fields", "registeredAddress"}, "Invalid registry response"},
+       {{"conflicts", 0, "candidate", "fields", "identifiers"}, "Invalid registry candidate"},
+       {{"conflicts", 0, "candidate", "fields", "countryCode"}, "Invalid registry candidate"},
+       {{"conflicts", 0, "candidate", "fields", "registryStatus"}, "Invalid registry candidate"},
+       {{"conflicts", 0, "candidate", "fields", "displayName"}, "Invalid registry text"},
+       {{"conflicts", 0, "candidate", "identityAnchors"}, "Invalid registry candidate"},
+       {{"conflicts", 0, "candidate", "canBeDocumentParty"}, "Invalid registry candidate"},
+       {{"conflicts", 0, "candidate", "resolution"}, "Invalid registry candidate"},
+       {{"conflicts", 0, "candidate", "addressMeaning"}, "Invalid registry candidate"},
+       {{"conflicts", 0, "candidate", "warnings"}, "Invalid registry candidate"},
+       {{"conflicts", 0, "candidate", "sourceRecord"}, "Invalid registry response"}},
+      [](const kit::Json& reply) {
+        return kit::testing::failureOf([&] { PartyRegistryState::fromJson(reply, kRef); });
+      });
+  kit::testing::expectChangesRefused(
+      stateWith(testing::registryConflictJson()), {{"another party", {"partyId"}, testing::kPartyB, kCard}},
+      [](const kit::Json& reply) {
+        return kit::testing::failureOf([&] { PartyRegistryState::fromJson(reply, kRef); });
+      });
 }
 
 }  // namespace

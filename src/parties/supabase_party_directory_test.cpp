@@ -8,6 +8,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
+#include "kit/json/testing/reply_checks.h"
 #include "kit/state/provider_container.h"
 #include "src/parties/testing/party_fixtures.h"
 #include "src/repositories/testing/store_fault_matrix.h"
@@ -475,6 +476,81 @@ TEST_F(SupabasePartyDirectoryTest, TheRemainingCallsRunTheFaultMatrix) {
                         }},
                    registryFaults("Registry identity mismatch")},
               });
+
+constexpr const char* kPartyC = "0b9f2c1e-5a3d-4c7e-9f10-2a3b4c5d6e03";
+
+TEST_F(SupabasePartyDirectoryTest, AConsentReplyMustNameTheClaimPartyAndRecipientThatWereSent) {
+  const PartyRef account(testing::kPartyB, 1);
+  const Json pending =
+      withMember(testing::claimJson("pending", personJson(), personJson(testing::kPartyB, 1, true)),
+                 "recipientIsMe", true);
+  const auto read = [&](const Json& reply) {
+    answer("request_my_party_profile_link", reply);
+    return settledFailure(
+        directory_.requestProfileLink(account, testing::kClaimId, kPartyRef, "req-3", "pc1_x"));
+  };
+  const char* kMismatch = "Link consent response mismatch";
+  kit::testing::expectChangesRefused(
+      pending,
+      {{"another claim", {"claimId"}, "7d1e2f30-4a5b-4c6d-8e9f-0a1b2c3d4e09", kMismatch},
+       {"another party", {"party", "partyId"}, kPartyC, kMismatch},
+       {"another party revision", {"party", "revision"}, 4, kMismatch},
+       {"another recipient party", {"recipient", "partyId"}, kPartyC, kMismatch},
+       {"another recipient revision", {"recipient", "revision"}, 2, kMismatch},
+       {"recipient not me", {"recipientIsMe"}, false, kMismatch},
+       {"still issued", {"state"}, "issued", kMismatch},
+       {"rejected", {"state"}, "rejected", kMismatch}},
+      read);
+  // An issued claim without a recipient is refused before the recipient is read.
+  EXPECT_EQ(read(withMember(withMember(pending, "state", "issued"), "recipient", nullptr)), kMismatch);
+}
+
+TEST_F(SupabasePartyDirectoryTest, ADecisionReplyMustNameTheClaimARaisedRevisionAndTheDecidedState) {
+  const Json approved = withMember(
+      testing::claimJson("approved", personJson(), personJson(testing::kPartyB, 1, true)), "revision", 3);
+  const auto read = [&](const Json& reply) {
+    answer("decide_my_party_profile_link", reply);
+    return settledFailure(directory_.decideProfileLink(testing::kClaimId, "approve", 2, "req-2"));
+  };
+  const char* kMismatch = "Link decision response mismatch";
+  kit::testing::expectChangesRefused(
+      approved,
+      {{"another claim", {"claimId"}, "7d1e2f30-4a5b-4c6d-8e9f-0a1b2c3d4e09", kMismatch},
+       {"revision not raised", {"revision"}, 2, kMismatch},
+       {"revision lowered", {"revision"}, 1, kMismatch},
+       {"rejected instead", {"state"}, "rejected", kMismatch}},
+      read);
+  for (const char* decision : {"reject", "cancel"}) {
+    SCOPED_TRACE(decision);
+    answer("decide_my_party_profile_link", approved);
+    EXPECT_EQ(settledFailure(directory_.decideProfileLink(testing::kClaimId, decision, 2, "req-2")),
+              kMismatch);
+  }
+}
+
+TEST_F(SupabasePartyDirectoryTest, IssueAndResolveRepliesMustNameThePartySent) {
+  const Json issued = withMember(testing::claimJson("issued", personJson()), "token", nullptr);
+  kit::testing::expectChangesRefused(
+      issued,
+      {{"another party", {"party", "partyId"}, kPartyC, "Link issuance identity mismatch"},
+       {"another revision", {"party", "revision"}, 4, "Link issuance identity mismatch"}},
+      [&](const Json& reply) {
+        answer("issue_my_party_profile_link", reply);
+        return settledFailure(directory_.issueProfileLink(std::nullopt, kPartyRef, "req-1"));
+      });
+  kit::testing::expectChangesRefused(testing::partyJson(),
+                                     {{"another party", {"partyId"}, kPartyC, "Party revision mismatch"},
+                                      {"another revision", {"revision"}, 2, "Party revision mismatch"}},
+                                     [&](const Json& reply) {
+                                       answer("get_my_party_projection", reply);
+                                       return settledFailure(directory_.get(std::nullopt, kPartyRef));
+                                     });
+  kit::testing::expectChangesRefused(
+      testing::partyJson({.revision = 4}),
+      {{"another party", {"partyId"}, kPartyC, "Registry identity mismatch"}}, [&](const Json& reply) {
+        answer("resolve_party_registry_conflict", reply);
+        return settledFailure(directory_.resolveRegistryConflict("conflict-1", kPartyRef, "req-1", false));
+      });
 }
 
 }  // namespace

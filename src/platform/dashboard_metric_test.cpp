@@ -117,6 +117,36 @@ TEST(DashboardMetricResult, ReadsTheTenKeysStrictly) {
   }
 }
 
+TEST(DashboardMetricResult, EachOfTheTenKeysMustBeThereAndMatchTheRequest) {
+  for (const char* key : {"schemaVersion", "metricId", "definitionVersion", "organizationId", "unit", "scope",
+                          "period", "asOf", "status", "count"}) {
+    SCOPED_TRACE(key);
+    // Renamed, so the reply still has ten keys.
+    kit::JsonObjectBuilder renamed;
+    const Json result = resultJson();
+    for (const kit::JsonMember& member : result.members()) {
+      renamed.set(member.key == key ? std::string(key) + "_" : std::string(member.key), member.value);
+    }
+    const Json json = renamed.build();
+    EXPECT_EQ(errorOf([&] { DashboardMetricResult::fromJson(json, kRequest); }),
+              "Invalid dashboard metric response");
+  }
+  struct Case {
+    const char* name;
+    const char* key;
+    Json value;
+  };
+  for (const Case& c : std::vector<Case>{{"another metric", "metricId", "customers.active_count"},
+                                         {"definition 2", "definitionVersion", 2},
+                                         {"another unit", "unit", "money"},
+                                         {"another scope", "scope", "period"}}) {
+    SCOPED_TRACE(c.name);
+    const Json json = kit::JsonObjectBuilder(resultJson()).set(c.key, c.value).build();
+    EXPECT_EQ(errorOf([&] { DashboardMetricResult::fromJson(json, kRequest); }),
+              "Unsupported or mismatched dashboard metric response");
+  }
+}
+
 TEST(DashboardMetricResult, WritesWhatItReads) {
   for (const auto& value : {DashboardMetricValue::count(12), DashboardMetricValue::noData()}) {
     DashboardMetricResult result(parseDashboardMetricTimestamp(Json("2026-03-01T10:00:00Z")), kRequest,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/core/kernel_argument_error.h"
 
 namespace talvaris {
@@ -79,6 +80,19 @@ TEST(OrganizationModuleResolutionSnapshot, IsReadStrictly) {
       snapshotJson("none", Json::array({Json{{"module_key", "devices"}, {"is_configured", "true"}}})));
   EXPECT_FALSE(snapshot.stateFor("devices")->isConfigured);  // only JSON true counts
   EXPECT_FALSE(snapshot.stateFor("devices")->preferenceEnabled);
+}
+
+TEST(OrganizationModuleResolutionSnapshot, EveryRequiredKeyMustBeThere) {
+  kit::testing::expectMembersRequired(
+      snapshotJson("commercial", Json::array({state("devices", {"is_configured"})})),
+      {{"organizationId", "Module resolution snapshot requires organizationId."},
+       {"assignmentKind", "Unsupported assignmentKind: null"},
+       {"modules", "Module resolution snapshot requires a modules list."},
+       {{"modules", 0, "module_key"},
+        "get_organization_environment_module_states wymaga niepustego module_key"}},
+      [](const Json& value) {
+        return kit::testing::failureOf([&] { (void)OrganizationModuleResolutionSnapshot::fromJson(value); });
+      });
 }
 
 TEST(OrganizationModuleEffectiveResolver, DecidesEachModule) {

@@ -159,8 +159,11 @@ PlatformModuleDistributionTarget platformModuleDistributionTargetFromJson(const 
 
 PlatformTechnicalCatalogRegistryEntry platformTechnicalCatalogRegistryEntryFromJson(
     const kit::Json& row, std::string_view context) {
-  return {rowText(row, "technical_key", context), rowText(row, "item_kind", context),
-          rowText(row, "technical_module_type", context), lenientDateTime(row, "retired_at")};
+  PlatformTechnicalCatalogRegistryEntry entry{
+      rowText(row, "technical_key", context), rowText(row, "item_kind", context),
+      rowText(row, "technical_module_type", context), lenientDateTime(row, "retired_at")};
+  rowText(row, "contract_version", context);  // checked, not kept
+  return entry;
 }
 
 }  // namespace talvaris

@@ -9,6 +9,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/json/testing/json_edit.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
@@ -195,6 +196,25 @@ TEST_F(PortalFixture, RowsAreReadStrictly) {
     world.settle(future);
     EXPECT_EQ(portalFailureOf(future), c.error);
   }
+}
+
+// A schedule item without one of its columns is refused as a whole read, never read as empty.
+TEST_F(PortalFixture, EveryColumnOfAScheduleItemMustBeThere) {
+  const std::string rpc = "get_customer_portal_maintenance_schedule";
+  std::vector<kit::testing::RequiredMember> columns;
+  for (const char* column : {"device_id", "title", "next_due_date", "plan_id"})
+    columns.push_back({{0, column}, rpc + "[0]: " + column + " is required"});
+  kit::testing::expectMembersRequired(Json::array({{{"device_id", "d-1"},
+                                                    {"title", "Przegląd"},
+                                                    {"next_due_date", "2026-05-01"},
+                                                    {"plan_id", "p-1"}}}),
+                                      columns, [&](const Json& reply) {
+                                        replies[rpc] = reply;
+                                        auto read = portal.getMaintenanceSchedule(
+                                            OrganizationId::require("org-1"), CustomerId::require("c-1"));
+                                        world.settle(read);
+                                        return portalFailureOf(read);
+                                      });
 }
 
 TEST_F(PortalFixture, ReadsRunTheFaultMatrix) {

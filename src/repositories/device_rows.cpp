@@ -74,8 +74,10 @@ ServiceHistoryEntry serviceHistoryEntryFromRow(const kit::Json& row, std::string
   entry.performedBy = rowText(row, "performed_by", context);
   entry.workOrderReportId = rowOptionalText(row, "work_order_report_id", context);
   entry.eventAt = rowDateTime(row, "event_at", context);
-  if (!portal) {
-    validateText(row, "device_id", context);
+  validateText(row, "device_id", context);
+  if (portal) {
+    (void)rowOptionalText(row, "work_order_id", context);  // the portal's rows may leave it out
+  } else {
     validateNullableText(row, "work_order_id", context);
     validateDateTime(row, "created_at", context);
   }

@@ -23,8 +23,8 @@ enum class ServiceHistoryRowDialect {
   // The table: an unknown type fails with "Nieznany typ wpisu historii: <type>."; "device_id",
   // "work_order_id" and "created_at" are validated.
   table,
-  // The portal RPC: "created_at" is validated first; an unknown type fails with "Nieznany typ wpisu
-  // historii.".
+  // The portal RPC: "created_at" is validated first, "device_id" too, "work_order_id" may be absent; an
+  // unknown type fails with "Nieznany typ wpisu historii.".
   portal,
 };
 // An unknown event type is a kit::StateError with the dialect's message.

@@ -6,6 +6,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/json/testing/json_edit.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/repositories/service_company_billing_profile_repository.h"
 #include "src/repositories/service_company_repository.h"
@@ -236,6 +237,19 @@ TEST_F(CompaniesFixture, BillingProfileOfTheRequestedOrganizationOnly) {
   auto strict = profiles.getForOrganization(OrganizationId::require("org-1"));
   world.settle(strict);
   EXPECT_EQ(testing::failureText(strict), "get_organization_billing_profile[0]: updated_at is required");
+}
+
+TEST_F(CompaniesFixture, EveryRequiredColumnOfABillingProfileMustBeThere) {
+  std::vector<kit::testing::RequiredMember> columns;
+  for (const char* column : {"service_company_id", "legal_name", "country_code", "created_at", "updated_at"})
+    columns.push_back(
+        {{0, column}, std::string("get_organization_billing_profile[0]: ") + column + " is required"});
+  kit::testing::expectMembersRequired(Json::array({profileRow("org-1")}), columns, [&](const Json& reply) {
+    profileReply = reply;
+    auto read = profiles.getForOrganization(OrganizationId::require("org-1"));
+    world.settle(read);
+    return testing::failureText(read);
+  });
 }
 
 TEST_F(CompaniesFixture, CallsRunTheFaultMatrix) {

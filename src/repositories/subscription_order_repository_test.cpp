@@ -7,6 +7,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/json_edit.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
@@ -61,6 +62,15 @@ TEST(SubscriptionOrder, ReadsWithDefaultsAndChecksWhatItDoesNotKeep) {
   EXPECT_THROW(
       SubscriptionOrder::fromJson(orderObject(Json{{"subscription_order_payment_proofs", Json::array({7})}})),
       kit::FormatError);
+}
+
+TEST(SubscriptionOrder, EveryRequiredColumnMustBeThere) {
+  std::vector<kit::testing::RequiredMember> members;
+  for (const char* column : {"id", "order_number", "service_company_id", "created_at"})
+    members.emplace_back(column, std::string("subscription order: ") + column + " is required");
+  kit::testing::expectMembersRequired(orderObject(), members, [](const Json& order) {
+    return kit::testing::failureOf([&] { SubscriptionOrder::fromJson(order); });
+  });
 }
 
 TEST(SubscriptionOrder, DisplayPlanNamePrefersTheSnapshot) {

@@ -8,6 +8,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/json/testing/json_edit.h"
+#include "kit/json/testing/reply_checks.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/repositories/testing/store_fault_matrix.h"
@@ -147,6 +148,26 @@ TEST_F(ScheduleFixture, RefusesBadRangesAndMalformedReplies) {
     world.settle(future);
     EXPECT_EQ(testing::failureText(future), c.error);
   }
+}
+
+// Each key of the current form, and of its days and entries, missing refuses the whole schedule.
+TEST_F(ScheduleFixture, EveryRequiredKeyMustBeThere) {
+  const std::string rpc = "get_my_calendar_service_schedule_v1";
+  std::vector<kit::testing::RequiredMember> members{{"timeZone", "Invalid Calendar time zone"},
+                                                    {"days", rpc + ": days must be an array"},
+                                                    {"entries", rpc + ": entries is required"}};
+  for (const char* key : {"day", "start", "end", "workStart", "workEnd"})
+    members.push_back({{"days", 0, key}, rpc + ": days[0]: " + key + " is required"});
+  for (const char* key : {"work_order_id", "title", "planned_start", "planned_end", "customer_name",
+                          "device_name", "serial_number"})
+    members.push_back({{"entries", 0, key}, rpc + ": entries[0]: " + key + " is required"});
+  const Json good = reply;  // the reply the fake answers changes row by row
+  kit::testing::expectMembersRequired(good, members, [&](const Json& value) {
+    reply = value;
+    auto future = week();
+    world.settle(future);
+    return testing::failureText(future);
+  });
 }
 
 TEST_F(ScheduleFixture, RunsTheFaultMatrix) {

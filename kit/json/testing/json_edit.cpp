@@ -30,12 +30,19 @@ Json editJsonAt(const Json& value, std::span<const JsonStep> path, const EditLea
 }  // namespace
 
 Json jsonWith(const Json& value, std::initializer_list<JsonStep> path, Json member) {
-  return editJsonAt(value, std::span(path.begin(), path.size()), [&](const Json&) { return member; });
+  return jsonWith(value, std::span(path.begin(), path.size()), std::move(member));
+}
+
+Json jsonWith(const Json& value, std::span<const JsonStep> path, Json member) {
+  return editJsonAt(value, path, [&](const Json&) { return member; });
 }
 
 Json jsonWithout(const Json& value, std::initializer_list<JsonStep> path) {
-  if (path.size() == 0) throw ArgumentError("JSON path: empty");
-  std::span<const JsonStep> steps(path.begin(), path.size());
+  return jsonWithout(value, std::span(path.begin(), path.size()));
+}
+
+Json jsonWithout(const Json& value, std::span<const JsonStep> steps) {
+  if (steps.empty()) throw ArgumentError("JSON path: empty");
   const JsonStep& last = steps.back();
   return editJsonAt(value, steps.first(steps.size() - 1), [&](const Json& parent) {
     if (!parent.isObject()) return parent;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "kit/json/json.h"
@@ -27,6 +28,9 @@ struct JsonStep {
 Json jsonWith(const Json& value, std::initializer_list<JsonStep> path, Json member);
 // The value without the member at the path (unchanged when absent).
 Json jsonWithout(const Json& value, std::initializer_list<JsonStep> path);
+// The same two edits on a path held in a container.
+Json jsonWith(const Json& value, std::span<const JsonStep> path, Json member);
+Json jsonWithout(const Json& value, std::span<const JsonStep> path);
 // The value with an element appended to the array at the path.
 Json jsonAppended(const Json& value, std::initializer_list<JsonStep> path, Json element);
 

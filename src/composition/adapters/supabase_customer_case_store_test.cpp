@@ -272,6 +272,36 @@ TEST(SupabaseCaseDocumentStore, ListsDocumentsOfTheCaseOnly) {
             "Invalid case file page");
 }
 
+// The page and each document on it must name the organization and the case asked for.
+TEST(SupabaseCaseDocumentStore, EachIdOfAPageAndItsDocumentsMustBeTheOneAsked) {
+  const Json valid{
+      {"organizationId", kOrg}, {"caseId", uuidAt(1)}, {"documents", Json::array({documentJson("abc")})}};
+  struct Row {
+    const char* name;
+    Json reply;
+    std::string failure;
+  };
+  const std::vector<Row> rows{
+      {"as asked", valid, ""},
+      {"a page of another organization", withMember(valid, "organizationId", kOtherOrg),
+       "Invalid case file page"},
+      {"a page of another case", withMember(valid, "caseId", uuidAt(2)), "Invalid case file page"},
+      {"a document of another organization",
+       withMember(valid, "documents", Json::array({documentJson("abc", uuidAt(1), kOtherOrg)})),
+       "File scope mismatch"},
+      {"a document of another case",
+       withMember(valid, "documents", Json::array({documentJson("abc", uuidAt(2))})), "File scope mismatch"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing::StoreTestWorld world;
+    world.fake->onRpc("list_my_customer_case_documents",
+                      [&row](const Json&, const auto&) { return row.reply; });
+    SupabaseCaseDocumentStore store(world.client);
+    EXPECT_EQ(testing::settledFailure(world, store.list(kOrg, uuidAt(1), std::nullopt)), row.failure);
+  }
+}
+
 TEST(SupabaseCaseDocumentStore, UploadSendsTheHeadersAndTheRawBytes) {
   testing::StoreTestWorld world;
   const std::string bytes("%PDF-1.4\0\r\n\xff", 13);

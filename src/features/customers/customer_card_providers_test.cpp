@@ -69,6 +69,36 @@ TEST(CustomerCardProviders, ReadsOnlyWhatTheScopeAllows) {
   }
 }
 
+// The card the store answers must be of the customer and the organization the scope asked for.
+TEST(CustomerCardProviders, ACardOfAnotherCustomerOrOrganizationIsRefused) {
+  struct Row {
+    const char* name;
+    std::function<void(CustomerCardRead&)> change;
+    std::string error;
+  };
+  const std::vector<Row> rows{
+      {"as asked", [](CustomerCardRead&) {}, ""},
+      {"another customer", [](CustomerCardRead& card) { card.customer.id = "c-other"; },
+       "Customer card scope mismatch"},
+      {"another organization",
+       [](CustomerCardRead& card) { card.customer.serviceCompanyId = testing::kCardOtherOrg; },
+       "Customer card scope mismatch"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CustomerCardScreenWorld world;
+    world.setRole("owner");
+    CustomerCardRead answer = *world.store->card;
+    row.change(answer);
+    world.store->onRead = [answer](const std::string&) {
+      return kit::Future<CustomerCardRead>::ready(answer);
+    };
+    ProviderRun run(world);
+    EXPECT_EQ(errorText(run.card()), row.error);
+    EXPECT_EQ(run.card().hasValue(), row.error.empty());
+  }
+}
+
 TEST(CustomerCardProviders, DropsALateAnswerAndReportsDenialsOnlyForTheCurrentScope) {
   CustomerCardScreenWorld world;
   world.setRole("member", {"customers.view"});

@@ -1,6 +1,7 @@
 // The inventory screens over in-memory stores: the hub's tabs and the supplier handed to the catalogue,
 // load failures shown with a retry (never as an empty inventory), the manage permission on the controls,
-// failed category deletes in a snack bar, and the part form's rules and saved references.
+// failed category deletes in a snack bar, the category form saving once, and the part form's rules and
+// saved references.
 #include <gtest/gtest.h>
 
 #include "kit/backend/errors.h"
@@ -220,6 +221,47 @@ TEST_F(InventoryScreens, AddingACataloguePartSavesItsIdAndCategoryTextWithStockZ
   EXPECT_EQ(added.globalSupplierId, "s-2");
   EXPECT_EQ(added.currentStock, 0);
   EXPECT_TRUE(shows("Łożysko 6205-2RS"));
+}
+
+// The category form shows what it edits, and a second tap on Save before the next frame saves nothing
+// more: one category added (or one update), the dialog closed and the categories tab still shown.
+TEST_F(InventoryScreens, TheCategoryFormShowsItsCategoryAndTwoTapsOnSaveSaveOnce) {
+  show();
+  tester_->tap(find::text("Kategorie"));
+  tester_->pumpAndSettle();
+  const auto inCategoriesTable = [this](const char* text) {
+    return tester_->count(find::descendant(find::byKey("categories-table"), find::text(text)));
+  };
+  const auto saveTwice = [this] {
+    ASSERT_TRUE(tester_->tap(find::semanticsId("category-form-save")));
+    ASSERT_TRUE(tester_->tap(find::semanticsId("category-form-save")));
+    tester_->pumpAndSettle();
+  };
+
+  ASSERT_TRUE(tester_->tap(find::semanticsId("categories-add")));
+  tester_->pumpAndSettle();
+  EXPECT_EQ(tester_->textOf(find::byKey("category-form-name")), "Name ");  // the label, an empty entry
+  ASSERT_TRUE(tester_->enterText(find::semanticsId("category-form-name"), "  Pompy  "));
+  ASSERT_TRUE(tester_->enterText(find::semanticsId("category-form-description"), "Pompy wirowe"));
+  saveTwice();
+  ASSERT_EQ(data_->categories.size(), 4u);
+  EXPECT_EQ(data_->categories[3].name, "Pompy");
+  EXPECT_EQ(data_->categories[3].description, "Pompy wirowe");
+  EXPECT_FALSE(tester_->exists(find::semanticsId("category-form-save")));
+  EXPECT_EQ(inCategoriesTable("Pompy"), 1u);
+  EXPECT_EQ(inCategoriesTable("Zawory"), 1u);
+
+  ASSERT_TRUE(tester_->tap(find::semanticsId("category-edit-k-1")));
+  tester_->pumpAndSettle();
+  EXPECT_EQ(tester_->textOf(find::byKey("category-form-name")), "Name Zawory");
+  EXPECT_EQ(tester_->textOf(find::byKey("category-form-description")), "Description Zawory kulowe i zwrotne");
+  ASSERT_TRUE(tester_->enterText(find::semanticsId("category-form-name"), "Zawory kulowe"));
+  saveTwice();
+  ASSERT_EQ(data_->updatedCategories.size(), 1u);
+  EXPECT_EQ(data_->updatedCategories[0].id, "k-1");
+  EXPECT_EQ(data_->updatedCategories[0].name, "Zawory kulowe");
+  EXPECT_FALSE(tester_->exists(find::semanticsId("category-form-save")));
+  EXPECT_EQ(inCategoriesTable("Filtry"), 1u);
 }
 
 TEST(PartFormRules, EntriesAreCheckedAsTheFormSays) {

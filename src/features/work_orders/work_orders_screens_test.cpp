@@ -7,6 +7,7 @@
 #include "kit/async/helpers.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/state/notifier_provider.h"
+#include "kit/time/testing/scoped_local_time_zone.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/material/app.h"
@@ -412,6 +413,31 @@ TEST(WorkOrderFormDialog, ARequestOrderWithoutBothTimesIsRefusedLocally) {
   ASSERT_TRUE(world.tap("work-order-form-save"));
   EXPECT_TRUE(world.shows("Wybierz planowany początek i koniec zlecenia."));
   EXPECT_EQ(world.patches(), 0u);
+}
+
+TEST(WorkOrderFormDialog, TheDateTilesShowThePlannedTimesInLocalTime) {
+  kit::testing::ScopedLocalTimeZone warsaw("Europe/Warsaw");
+  struct Row {
+    const char* name;
+    Json plannedEnd;
+    const char* start;
+    const char* end;
+  };
+  for (const Row& row :
+       std::vector<Row>{{"both planned", "2026-03-02T12:00:00.000000Z", "2.03.2026 09:00", "2.03.2026 13:00"},
+                        {"no end yet", nullptr, "2.03.2026 09:00", "Wybierz datę i godzinę"}}) {
+    SCOPED_TRACE(row.name);
+    ScreensWorld world;
+    world.backend->setTable(
+        "work_orders", Json::array({testing::workOrderRowOf({.id = "w-1", .plannedEnd = row.plannedEnd})}));
+    world.actAs("owner");
+    world.show(detailsPage("w-1"));
+    ASSERT_TRUE(world.tap("work-order-details-edit"));
+    EXPECT_TRUE(
+        world.tester->exists(find::descendant(find::byKey("work-order-form-start"), find::text(row.start))));
+    EXPECT_TRUE(
+        world.tester->exists(find::descendant(find::byKey("work-order-form-end"), find::text(row.end))));
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/main/talvaris_main.h"
@@ -76,8 +77,11 @@ struct SignedOutShots {
   }
 
   // Starts the application at `entry`, lets it settle, optionally acts on it, and saves the surface.
-  bool shoot(const std::string& entry, const std::string& languageTag, kit::ui::Size size,
-             const std::string& name, const std::function<void(kit::qt::QtHostApplication&)>& act = {}) {
+  // The screen the entry opens, written as `name` when it shows `shows`.
+  ::testing::AssertionResult shoot(const std::string& entry, const std::string& languageTag,
+                                   kit::ui::Size size, const std::string& name,
+                                   const std::vector<kit::ui::Finder>& shows,
+                                   const std::function<void(kit::qt::QtHostApplication&)>& act = {}) {
     TalvarisLaunch launch = prepareTalvarisLaunch(options(entry), console);
     std::vector<kit::Override> overrides = launch.overrides;
     overrides.push_back(platformLanguageTagProvider.overrideWithValue(languageTag));
@@ -90,12 +94,13 @@ struct SignedOutShots {
                                                               .logicalPosition = kit::ui::Offset{0, 0},
                                                               .overrides = std::move(overrides)});
     kit::Future<kit::ui::WidgetPtr> first = finishTalvarisLaunch(std::move(launch), console);
-    if (!kit::qt::testing::runUntilReady(first)) return false;
+    if (!kit::qt::testing::runUntilReady(first))
+      return ::testing::AssertionFailure() << name << ": no screen";
     app.setRootWidget(first.value());
     app.show();
     if (!kit::qt::testing::runUntil(
             [&app] { return app.hasPaintedFrame() && app.container().read(sessionInitializedProvider); })) {
-      return false;
+      return ::testing::AssertionFailure() << name << ": nothing was painted";
     }
     // The screens' own first answers (the link check, Google's availability) land within a few frames.
     settle();
@@ -103,9 +108,8 @@ struct SignedOutShots {
       act(app);
       settle();
     }
-    QImage image = app.grabSurface();
-    const std::string path = std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name + ".png";
-    return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
+    return kit::qt::testing::savedShowing(kit::qt::testing::grabPicture(app, shows),
+                                          std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name + ".png");
   }
 };
 
@@ -113,16 +117,22 @@ TEST(SignedOutScreenshots, SignInRegistrationAndReset) {
   kit::qt::testing::ensureGuiApplication();
   std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
   SignedOutShots shots;
-  EXPECT_TRUE(shots.shoot("/home/ala", "pl-PL", {1280, 900}, "signed-out-login-pl"));
-  EXPECT_TRUE(shots.shoot("/home/ala", "de-DE", {900, 1000}, "signed-out-login-narrow-de"));
-  EXPECT_TRUE(
-      shots.shoot("https://app.talvaris.test/register", "en-GB", {1280, 1000}, "signed-out-registration-en"));
+  EXPECT_TRUE(shots.shoot("/home/ala", "pl-PL", {1280, 900}, "signed-out-login-pl",
+                          {kit::ui::find::text("Witaj ponownie"), kit::ui::find::text("Zaloguj się")}));
+  EXPECT_TRUE(shots.shoot("/home/ala", "de-DE", {900, 1000}, "signed-out-login-narrow-de",
+                          {kit::ui::find::text("Willkommen zurück"), kit::ui::find::text("Anmelden")}));
+  EXPECT_TRUE(shots.shoot("https://app.talvaris.test/register", "en-GB", {1280, 1000},
+                          "signed-out-registration-en",
+                          {kit::ui::find::text("Create account"), kit::ui::find::text("First name")}));
   const std::string code = shots.recoveryCode();
   EXPECT_TRUE(shots.shoot("https://app.talvaris.test/reset-password?code=" + code, "pl-PL", {1280, 800},
-                          "signed-out-reset-pl"));
+                          "signed-out-reset-pl",
+                          {kit::ui::find::text("Ustaw nowe hasło"), kit::ui::find::text("Zmień hasło")}));
   shots.secrets = std::make_shared<kit::testing::FakeSecretStore>();  // another device: no recovery session
-  EXPECT_TRUE(shots.shoot("https://app.talvaris.test/reset-password", "de-DE", {1280, 800},
-                          "signed-out-reset-expired-de"));
+  EXPECT_TRUE(shots.shoot(
+      "https://app.talvaris.test/reset-password", "de-DE", {1280, 800}, "signed-out-reset-expired-de",
+      {kit::ui::find::textContaining("Der Link zum Zurücksetzen des Passworts ist möglicherweise abgelaufen"),
+       kit::ui::find::text("Zurück zur Anmeldung")}));
 }
 
 }  // namespace

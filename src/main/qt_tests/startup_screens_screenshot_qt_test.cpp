@@ -8,6 +8,7 @@
 
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
+#include "src/l10n/b5_strings.h"
 #include "src/main/startup_error_app.h"
 
 namespace talvaris {
@@ -37,8 +38,13 @@ TEST(StartupScreensScreenshot, ErrorScreensInEveryLanguage) {
       ScopedScreenshotLocale locale(language);
       const std::string path = std::string(TALVARIS_SCREENSHOT_DIR) + "/startup-error-" +
                                (missing ? "configuration-" : "sign-in-") + language + ".png";
-      EXPECT_TRUE(kit::qt::testing::saveScreenshot(kit::ui::make<StartupErrorApp>(missing), path,
-                                                   {.size = {1280, 720}}));
+      const B5Strings strings(language);
+      EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
+          kit::ui::make<StartupErrorApp>(missing), path,
+          {kit::ui::find::text(
+               std::string(strings.text(missing ? "startupConfigMissing" : "startupAuthUnavailable"))),
+           kit::ui::find::text(std::string(strings.text("ui4cd225918a2b")))},
+          {.size = {1280, 720}}));
     }
   }
 }

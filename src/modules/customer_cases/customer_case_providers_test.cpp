@@ -95,6 +95,60 @@ TEST(CaseLoaders, RejectRecordsOutsideTheScopeAsked) {
             "Document scope mismatch");
 }
 
+// Each loader takes only records of the organization, customer and case it asked for: one row per compared
+// id.
+TEST(CaseLoaders, EachComparedIdOfARecordMustBeTheOneAsked) {
+  const std::string other = caseUuid(901);
+  struct Row {
+    const char* name;
+    std::function<std::string(CasesWorld&, const CaseScope&)> load;
+    const char* outcome;
+  };
+  const auto list = [](kit::Json item) {
+    return [item](CasesWorld& world, const CaseScope& scope) {
+      world.cases->lists.push(testing::casePageOf({item}));
+      return world.outcomeOf(customerCasesProvider({.customerId = testing::kCaseCustomer, .scope = scope}));
+    };
+  };
+  const auto detail = [](kit::Json item) {
+    return [item](CasesWorld& world, const CaseScope& scope) {
+      world.cases->details.push(testing::caseDetailOf(item));
+      return world.outcomeOf(customerCaseDetailProvider({.id = caseUuid(1), .scope = scope}));
+    };
+  };
+  const auto documents = [](kit::Json document) {
+    return [document](CasesWorld& world, const CaseScope& scope) {
+      CasePage<CaseDocument> page;
+      page.items.push_back(CaseDocument::fromJson(document));
+      world.documents->pages.push(page);
+      return world.outcomeOf(caseDocumentsProvider({.id = caseUuid(1), .scope = scope}));
+    };
+  };
+  const kit::Json document = testing::caseDocumentJson(1, caseUuid(1));
+  const Row rows[] = {
+      {"a list as asked", list(caseJson(1)), ""},
+      {"a listed case of another organization", list(caseJson(1, "inquiry", "submitted", other)),
+       "Case scope mismatch"},
+      {"a listed case of another customer",
+       list(caseJson(1, "inquiry", "submitted", testing::kCaseOrg, caseUuid(900))), "Case scope mismatch"},
+      {"a case as asked", detail(caseJson(1)), ""},
+      {"the case of another organization", detail(caseJson(1, "inquiry", "submitted", other)),
+       "Case scope mismatch"},
+      {"another case", detail(caseJson(2)), "Case scope mismatch"},
+      {"documents as asked", documents(document), ""},
+      {"a document of another organization",
+       documents(kit::JsonObjectBuilder(document).set("organizationId", other).build()),
+       "Document scope mismatch"},
+      {"a document of another case", documents(testing::caseDocumentJson(1, caseUuid(2))),
+       "Document scope mismatch"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CasesWorld world("owner");
+    EXPECT_EQ(row.load(world, world.scope()), row.outcome);
+  }
+}
+
 TEST(CaseLoaders, APageThatArrivesAfterTheOrganizationChangedIsStale) {
   CasesWorld world("owner");
   const CaseScope scope = world.scope();

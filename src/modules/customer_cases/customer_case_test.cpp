@@ -103,6 +103,69 @@ TEST(CustomerCaseReader, RejectsEachBrokenRuleWithItsMessage) {
   EXPECT_EQ(CustomerCase::fromJson(complaint).target()->label(), "PRJ-00012 · Modernizacja kotłowni");
 }
 
+// Each required key of a case, a target and a detail, absent: refused with the message of its rule.
+TEST(CustomerCaseReader, EveryRequiredKeyMustBeThere) {
+  const Json complaint = caseJson(2, "complaint");
+  struct Row {
+    const char* key;
+    const char* failure;
+  };
+  const Row caseKeys[] = {
+      {"caseId", "Invalid case identity"},     {"organizationId", "Invalid case identity"},
+      {"customerId", "Invalid case identity"}, {"schemaVersion", "Invalid customer case"},
+      {"revision", "Invalid customer case"},   {"kind", "Invalid customer case"},
+      {"state", "Invalid customer case"},      {"source", "Invalid customer case"},
+      {"subject", "Invalid customer case"},    {"description", "Invalid customer case"},
+      {"number", "Invalid customer case"},     {"customerName", "Invalid customer case"},
+      {"createdAt", "Invalid customer case"},  {"updatedAt", "Invalid customer case"},
+  };
+  for (const Row& row : caseKeys) {
+    SCOPED_TRACE(std::string("case without ") + row.key);
+    EXPECT_EQ(failureOf([&] { (void)CustomerCase::fromJson(without(complaint, row.key)); }), row.failure);
+  }
+  const Row targetKeys[] = {{"id", "Invalid case identity"},
+                            {"type", "Invalid shared target"},
+                            {"revision", "Invalid shared target"},
+                            {"title", "Invalid shared target"},
+                            {"number", "Invalid shared target"}};
+  for (const Row& row : targetKeys) {
+    SCOPED_TRACE(std::string("target without ") + row.key);
+    EXPECT_EQ(
+        failureOf([&] {
+          (void)CustomerCase::fromJson(with(complaint, "target", without(complaint["target"], row.key)));
+        }),
+        row.failure);
+  }
+  const Json detail{{"case", caseJson(1)},
+                    {"canManage", true},
+                    {"canWrite", true},
+                    {"messages", Json::array({Json{{"messageId", caseUuid(100)},
+                                                   {"body", "Tekst"},
+                                                   {"authorKind", "customer"},
+                                                   {"createdAt", "2026-11-10T09:30:00Z"}}})},
+                    {"nextMessageCursor", nullptr}};
+  ASSERT_EQ(failureOf([&] { (void)CaseDetail::fromJson(detail); }), "");
+  const Row detailKeys[] = {{"case", "Invalid case response"},
+                            {"canManage", "Invalid case detail"},
+                            {"canWrite", "Invalid case detail"},
+                            {"messages", "Invalid case detail"}};
+  for (const Row& row : detailKeys) {
+    SCOPED_TRACE(std::string("detail without ") + row.key);
+    EXPECT_EQ(failureOf([&] { (void)CaseDetail::fromJson(without(detail, row.key)); }), row.failure);
+  }
+  const Row messageKeys[] = {{"messageId", "Invalid case identity"},
+                             {"body", "Invalid message"},
+                             {"authorKind", "Invalid message"},
+                             {"createdAt", "Invalid message"}};
+  for (const Row& row : messageKeys) {
+    SCOPED_TRACE(std::string("message without ") + row.key);
+    const Json message = without(detail["messages"][0], row.key);
+    EXPECT_EQ(
+        failureOf([&] { (void)CaseDetail::fromJson(with(detail, "messages", Json::array({message}))); }),
+        row.failure);
+  }
+}
+
 Json message(int n) {
   return Json{{"messageId", caseUuid(100 + n)},
               {"body", "Tekst"},

@@ -15,6 +15,26 @@ namespace {
 using DetailsStatus = CustomerPortalDeviceDetailsStatus;
 using kit::Json;
 
+// The customer c-1's device d-1 at its location l-1, as the portal calls answer them.
+Json portalDevice() {
+  return Json{{"id", "d-1"},
+              {"customer_id", "c-1"},
+              {"location_id", "l-1"},
+              {"manufacturer", "Viessmann"},
+              {"model", "Vitodens"},
+              {"serial_number", "77"},
+              {"status", "active"},
+              {"created_at", "2025-01-01T08:00:00Z"},
+              {"updated_at", "2025-01-01T08:00:00Z"}};
+}
+Json portalLocation() {
+  return Json{{"id", "l-1"},
+              {"customer_id", "c-1"},
+              {"name", "Hala A"},
+              {"created_at", "2025-01-01T08:00:00Z"},
+              {"updated_at", "2025-01-01T08:00:00Z"}};
+}
+
 struct DeviceDetailsKnobs {
   std::set<std::string> denied;
   std::vector<kit::Override> knobOverrides() {
@@ -48,11 +68,7 @@ struct DeviceDetailsWorld : DeviceDetailsKnobs {
     });
     world.backend->onRpc("get_customer_portal_locations", [this](const Json&, const auto&) {
       calls.push_back("locations");
-      return Json::array({Json{{"id", "l-1"},
-                               {"customer_id", "c-1"},
-                               {"name", "Hala A"},
-                               {"created_at", "2025-01-01T08:00:00Z"},
-                               {"updated_at", "2025-01-01T08:00:00Z"}}});
+      return Json::array({portalLocation()});
     });
     world.backend->onRpc("get_customer_portal_device_maintenance_schedule", [this](const Json&, const auto&) {
       calls.push_back("schedule");
@@ -189,6 +205,42 @@ TEST(CustomerPortalDeviceDetails, AFailedReadIsAFailureAndARefreshRecovers) {
   w.world.loop.runUntilIdle();
   EXPECT_EQ(w.world.container.read(customerPortalDeviceDetailsControllerProvider("d-1")).status,
             DetailsStatus::loaded);
+}
+
+// The replies must be of what was asked: a device of another customer or another id is not found, and a
+// location of another customer is not shown.
+TEST(CustomerPortalDeviceDetails, RepliesNamingAnotherCustomerOrDeviceAreNotShown) {
+  struct Row {
+    const char* name;
+    const char* reply;  // "device" or "locations"
+    const char* key;
+    const char* value;
+    DetailsStatus status;
+    bool location;
+  };
+  const std::vector<Row> rows{
+      {"as asked", "device", "customer_id", "c-1", DetailsStatus::loaded, true},
+      {"a device of another customer", "device", "customer_id", "c-2", DetailsStatus::notFound, false},
+      {"another device", "device", "id", "d-9", DetailsStatus::notFound, false},
+      {"a location of another customer", "locations", "customer_id", "c-2", DetailsStatus::loaded, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DeviceDetailsWorld w;
+    Json device = portalDevice();
+    Json location = portalLocation();
+    Json& changed = std::string(row.reply) == "device" ? device : location;
+    changed = kit::JsonObjectBuilder(changed).set(row.key, row.value).build();
+    w.world.backend->onRpc("get_customer_portal_device",
+                           [device](const Json&, const auto&) { return Json::array({device}); });
+    w.world.backend->onRpc("get_customer_portal_locations",
+                           [location](const Json&, const auto&) { return Json::array({location}); });
+    w.world.setContext(DeviceDetailsWorld::as("customer", "c-1"));
+    const CustomerPortalDeviceDetailsState& state = w.open("d-1");
+    EXPECT_EQ(state.status, row.status);
+    EXPECT_EQ(state.device.has_value(), row.status == DetailsStatus::loaded);
+    EXPECT_EQ(state.location.has_value(), row.location);
+  }
 }
 
 }  // namespace

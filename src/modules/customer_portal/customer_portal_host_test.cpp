@@ -9,6 +9,7 @@
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
+#include "kit/json/testing/json_edit.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/repositories/customer_portal_read_repository.h"
 #include "src/repositories/testing/store_fault_matrix.h"
@@ -385,6 +386,30 @@ TEST_F(PortalLoaderFixture, TheLoadRunsTheFaultMatrix) {
                    .call = load},
                   faults("customer d-1")},
              });
+
+// The customer read back is shown only when it is the one asked for, in the organization asked for.
+TEST_F(PortalLoaderFixture, TheCustomerShownIsTheOneAskedInItsOrganization) {
+  struct Row {
+    const char* name;
+    kit::Json answer;
+    bool shown;
+  };
+  const std::vector<Row> rows{
+      {"the one asked", customer("org-1"), true},
+      {"of another organization", customer("org-2"), false},
+      {"another customer", kit::testing::jsonWith(customer("org-1"), {0, "id"}, "c-2"), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    answer("get_customer_portal_customer", row.answer);
+    auto loaded = loader.load({.customerId = "c-1", .organizationId = "org-1"});
+    world.settle(loaded);
+    ASSERT_TRUE(loaded.isReady() && !loaded.hasError());
+    ASSERT_EQ(loaded.value().customer.has_value(), row.shown);
+    if (row.shown) {
+      EXPECT_EQ(loaded.value().customer->id, "c-1");
+    }
+  }
 }
 
 }  // namespace

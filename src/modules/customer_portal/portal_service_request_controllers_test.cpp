@@ -156,6 +156,35 @@ TEST(PortalServiceRequestDetails, ShowsOnlyTheCustomersOwnRequest) {
   }
 }
 
+// The store answers under the organization asked; a request it hands back naming another organization or
+// another customer is not shown.
+TEST(PortalServiceRequestDetails, ARequestNamingAnotherOrganizationOrCustomerIsDenied) {
+  struct Row {
+    const char* name;
+    ServiceRequestReadModel answer;
+    PortalServiceRequestDetailsPhase phase;
+  };
+  const std::vector<Row> rows{
+      {"as asked", portalRequest("r-1", "org-1", "c-1"), PortalServiceRequestDetailsPhase::ready},
+      {"another organization", portalRequest("r-1", "org-2", "c-1"),
+       PortalServiceRequestDetailsPhase::denied},
+      {"another customer", portalRequest("r-1", "org-1", "c-2"), PortalServiceRequestDetailsPhase::denied},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PortalRequestWorld w;
+    w.store->rows["org-1"] = {row.answer};
+    w.world.setContext(PortalRequestWorld::as("org-1", "customer", "c-1"));
+    auto watch =
+        w.world.container.listen(portalServiceRequestDetailsProvider("r-1"), [](const auto*, const auto&) {});
+    w.world.loop.runUntilIdle();
+    const PortalServiceRequestDetailsState& state =
+        w.world.container.read(portalServiceRequestDetailsProvider("r-1"));
+    EXPECT_EQ(state.phase, row.phase);
+    EXPECT_EQ(state.request.has_value(), row.phase == PortalServiceRequestDetailsPhase::ready);
+  }
+}
+
 struct CreateRun {
   kit::Future<ServiceRequestWriteResult> future;
   std::string outcome() const {

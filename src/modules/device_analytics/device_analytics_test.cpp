@@ -8,6 +8,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/state/provider_container.h"
+#include "kit/json/testing/reply_checks.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
@@ -215,6 +216,22 @@ TEST(CustomerAnalyticsPage, RefusesRepliesThatBreakTheFormat) {
       EXPECT_STREQ(e.what(), c.error);
     }
   }
+}
+
+// Each key the page and its rows need, missing, refuses the page; none is read as a default.
+TEST(CustomerAnalyticsPage, EveryRequiredKeyMustBeThere) {
+  const std::string page = "Invalid customer analytics page";
+  const std::string row = "Invalid customer analytics row";
+  std::vector<kit::testing::RequiredMember> members;
+  for (const char* key :
+       {"schemaVersion", "sourceModule", "organizationId", "customerId", "rows", "hasMore", "observedAt"})
+    members.emplace_back(key, page);
+  for (const char* key : {"device_id", "device_name", "repair_count", "total_repair_cost"})
+    members.push_back({{"rows", 0, key}, row});
+  kit::testing::expectMembersRequired(
+      analyticsPage({analyticsRow("d-1")}), members, [](const kit::Json& reply) {
+        return kit::testing::failureOf([&] { (void)parseCustomerAnalyticsPage(reply, pageKey()); });
+      });
 }
 
 // A tester with a settable context, module access per key and a scripted page source.

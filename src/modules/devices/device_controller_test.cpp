@@ -426,5 +426,26 @@ TEST(DeviceReferenceData, EachPartIsLoadedNotGrantedOrFailed) {
             "DeviceFormCustomerOption(id: c-1, displayName: A)");
 }
 
+// A customer's sites in the form are the sites naming that customer; the other customers' stay out.
+TEST(DeviceFormReferenceData, ACustomersSitesAreTheOnesNamingIt) {
+  const DeviceFormReferenceData data(DeviceFormReferenceData::Parts{
+      .customers = {{"c-1", "A"}, {"c-2", "B"}},
+      .locations = {{"l-1", "c-1", "Hala"}, {"l-2", "c-2", "Biuro"}, {"l-3", "c-1", "Magazyn"}}});
+  struct Row {
+    const char* name;
+    const char* customer;
+    std::vector<std::string> sites;
+  };
+  for (const Row& row : std::vector<Row>{{"the first customer", "c-1", {"l-1", "l-3"}},
+                                         {"the second customer", "c-2", {"l-2"}},
+                                         {"a customer without sites", "c-9", {}}}) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> ids;
+    for (const DeviceFormLocationOption& site : data.locationsForCustomer(row.customer))
+      ids.push_back(site.id);
+    EXPECT_EQ(ids, row.sites);
+  }
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -4,6 +4,7 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
+#include "kit/json/testing/reply_checks.h"
 #include "kit/time/date_time.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/core/kernel_argument_error.h"
@@ -97,6 +98,23 @@ TEST(DeviceStoreReplies, ReadsDeviceRowsStrictly) {
   std::vector<Device> company =
       deviceListFromReply(Json::array({withKey(withKey(good, "customer_id", Json()), "location_id", "   ")}));
   EXPECT_FALSE(company[0].locationId.has_value());
+}
+
+// A device row without one of its required columns is refused, and so is an archive outcome without its
+// flag: never read as an empty text, a default status or "not archived".
+TEST(DeviceStoreReplies, EveryRequiredColumnMustBeThere) {
+  std::vector<kit::testing::RequiredMember> columns;
+  for (const char* column :
+       {"id", "manufacturer", "model", "serial_number", "status", "created_at", "updated_at"})
+    columns.push_back({{0, column}, kStoreFailure});
+  // A location needs its customer.
+  columns.push_back({{0, "customer_id"}, kStoreFailure});
+  kit::testing::expectMembersRequired(Json::array({deviceRow()}), columns, [](const Json& reply) {
+    return failureOf([&] { deviceListFromReply(reply); });
+  });
+  kit::testing::expectMembersRequired(
+      Json{{"archived", false}, {"blocker_codes", Json::array({"x"})}}, {{"archived", kStoreFailure}},
+      [](const Json& reply) { return failureOf([&] { deviceArchiveOutcomeFromReply(reply); }); });
 }
 
 TEST(DeviceStoreReplies, ReadsArchiveOutcomes) {
@@ -235,6 +253,29 @@ TEST(DeviceStoreCalls, RepliesOfAnotherShapeAreRefusedAndBlankArgumentsNeverCall
   world.settle(refused);
   EXPECT_EQ(testing::failureText(refused), "device: manufacturer, model i serialNumber nie mogą być puste");
   EXPECT_TRUE(world.fake->callsTo("POST", "/rest/v1/rpc/create_device_for_organization").size() == 1u);
+}
+
+// The restore answers the id of the device restored: the one sent, and nothing else.
+TEST(DeviceStoreCalls, ARestoreAnsweringAnotherDeviceIsRefused) {
+  DeviceStoreWorld world;
+  struct Row {
+    const char* name;
+    Json reply;
+    std::string error;
+  };
+  const std::vector<Row> rows{
+      {"its id, padded", Json(std::string(" ") + kDeviceUuid + " "), ""},
+      {"another device", Json("11111111-2222-3333-4444-555555555555"), kStoreFailure},
+      {"no id", Json(), kStoreFailure},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Json reply = row.reply;
+    world.fake->onRpc("restore_device_for_organization", [reply](const Json&, const auto&) { return reply; });
+    auto done = world.store.restoreForOrganization(world.id, world.org);
+    world.settle(done);
+    EXPECT_EQ(testing::failureText(done), row.error);
+  }
 }
 
 // The matrix: every failure but the update's 40001 and the denials becomes the one state error.

@@ -9,6 +9,7 @@
 #include "kit/async/helpers.h"
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/modules/devices/device_test_support.h"
 #include "src/modules/maintenance/maintenance_due.h"
@@ -86,6 +87,38 @@ TEST(MaintenancePlanStoreTest, ReadsTheOrganizationsPlansInChunksOfDeviceIds) {
       testing::passThroughFaults(FaultOutcome::matches([](std::exception_ptr, StoreFault) {
         return ::testing::AssertionSuccess();  // a malformed row fails the whole read
       })));
+}
+
+// The device's read keeps only the plans that name the device asked for, whatever the answer holds.
+TEST(MaintenancePlanStoreTest, APlanNamingAnotherDeviceIsNotTheDevicesPlan) {
+  struct Row {
+    const char* name;
+    Json answer;
+    std::vector<std::string> ids;
+  };
+  const std::vector<Row> rows{
+      {"its own plan", Json::array({planRow("p-1", "d-3", "2026-05-01")}), {"p-1"}},
+      {"another device's plan", Json::array({planRow("p-5", "d-7", "2026-05-01")}), {}},
+      {"both",
+       Json::array({planRow("p-5", "d-7", "2026-06-01"), planRow("p-1", "d-3", "2026-05-01")}),
+       {"p-1"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing::StoreTestWorld world;
+    auto devices = std::make_shared<testing::ScriptedDeviceStore>();
+    devices->active["org-1"].push_back(testing::makeDevice("d-3", "M"));
+    LegacyDeviceBoundOrganizationMaintenancePlanStore store(
+        devices, std::make_shared<MaintenancePlanRepository>(world.client));
+    world.fake->inject(
+        "GET", "/rest/v1/maintenance_plans",
+        kit::backend::testing::InjectedFailure::httpStatus(200, kit::json::compact(row.answer)));
+    std::vector<std::string> ids;
+    for (const MaintenancePlan& plan :
+         testing::settledValue(world, store.getForDeviceInOrganization(DeviceId::require("d-3"), "org-1")))
+      ids.push_back(plan.id);
+    EXPECT_EQ(ids, row.ids);
+  }
 }
 
 CreateMaintenancePlanCommand createCommand() {

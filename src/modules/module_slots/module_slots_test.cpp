@@ -4,6 +4,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/module_slots/customer_module_contracts.h"
 #include "src/modules/module_slots/device_details_sections.h"
@@ -224,6 +225,32 @@ TEST_F(RecordsPageTest, RejectsPagesAsAWhole) {
       {"no more, any cursor", page(kit::Json::array({record("r1")}), false, "zz"), ""},
   };
   for (const Case& c : cases) EXPECT_EQ(parseError(c.reply), c.error) << c.name;
+}
+
+TEST_F(RecordsPageTest, EveryRequiredMemberMustBeThereAndNameTheReference) {
+  const auto read = [this](const kit::Json& reply) { return parseError(reply); };
+  const kit::Json valid = page(kit::Json::array({record("r1", "active")}), true, "r1");
+  kit::testing::expectMembersRequired(valid,
+                                      {{"schemaVersion", "Invalid module records projection"},
+                                       {"sourceModule", "Invalid module records projection"},
+                                       {"organizationId", "Invalid module records projection"},
+                                       {"customerId", "Invalid module records projection"},
+                                       {"records", "Invalid module records projection"},
+                                       {"hasMore", "Invalid module records projection"},
+                                       {"observedAt", "Invalid module records projection"},
+                                       {{"records", 0, "id"}, "Invalid module record"},
+                                       {{"records", 0, "sourceRecordId"}, "Invalid module record"},
+                                       {{"records", 0, "title"}, "Invalid module record"},
+                                       {{"records", 0, "updatedAt"}, "Invalid module record"},
+                                       {{"records", 0, "status"}, "Invalid module record"},
+                                       {"nextId", "Invalid module records cursor"}},
+                                      read);
+  kit::testing::expectChangesRefused(
+      valid,
+      {{"another module", {"sourceModule"}, "customers", "Invalid module records projection"},
+       {"another organization", {"organizationId"}, "org-2", "Invalid module records projection"},
+       {"another customer", {"customerId"}, "c-2", "Invalid module records projection"}},
+      read);
 }
 
 TEST_F(RecordsPageTest, KeepsRecordTextsAndOrder) {

@@ -96,6 +96,25 @@ TEST(ServiceRequestRows, ReadsRowsStrictlyAndRejectsTheWholeReply) {
   EXPECT_EQ(readFailure([&] { mapper.mapSingle(Json::array({good}), kOrg); }), refused);
 }
 
+// Each required column absent, or null, refuses the row: never read as an empty or default value.
+TEST(ServiceRequestRows, EveryRequiredColumnMustBeThere) {
+  const ServiceRequestReadRowMapper mapper;
+  const std::string refused = ServiceRequestReadFailure::text;
+  ASSERT_EQ(readFailure([&] { mapper.mapRow(requestRow(), kOrg); }), "");
+  for (const char* column :
+       {"id", "organization_id", "title", "description", "priority", "status", "created_at", "updated_at"}) {
+    SCOPED_TRACE(column);
+    kit::JsonObjectBuilder without;
+    const Json row = requestRow();
+    for (const kit::JsonMember& member : row.members()) {
+      if (member.key != column) without.set(std::string(member.key), member.value);
+    }
+    const Json absent = std::move(without).build();
+    EXPECT_EQ(readFailure([&] { mapper.mapRow(absent, kOrg); }), refused);
+    EXPECT_EQ(readFailure([&] { mapper.mapRow(withKey(row, column, Json()), kOrg); }), refused);
+  }
+}
+
 TEST(ServiceRequestReadStore, ReadsTheOrganizationsRequestsNewestFirst) {
   testing::StoreTestWorld world;
   world.fake->setTable("service_requests",

@@ -268,6 +268,32 @@ TEST(WorkOrderEdit, ValidationRunsInItsOrder) {
   }
 }
 
+// The request read back for the edit must be of the organization and the order's customer it was asked for.
+TEST(WorkOrderEdit, ARequestReadBackForAnotherOrganizationOrCustomerIsRefused) {
+  struct Row {
+    const char* name;
+    ServiceRequestReadModel answer;
+    const char* failure;
+  };
+  const std::vector<Row> rows = {
+      {"as asked", testing::makeServiceRequest("r-9", "o1", "c-1", "d-1"), ""},
+      {"another organization", testing::makeServiceRequest("r-9", "o2", "c-1", "d-1"),
+       kWorkOrderRequestNotInOrganization},
+      {"another customer", testing::makeServiceRequest("r-9", "o1", "c-2", "d-1"),
+       kWorkOrderRequestNotInOrganization},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WorkOrdersWorld world;
+    world.store->requests["o1"].push_back(row.answer);  // what the store hands back when asked for o1
+    world.actAs("owner");
+    WorkOrder order = editedOrder(world, "w-1");
+    order.serviceRequestId = "r-9";
+    EXPECT_EQ(world.failureOf(world.controller()->updateWorkOrder(order)), row.failure);
+    EXPECT_EQ(world.patches(), std::string(row.failure).empty() ? 1u : 0u);
+  }
+}
+
 TEST(WorkOrderEdit, AMaintenancePlanOrderNeedsNeitherTimesNorRequest) {
   WorkOrdersWorld world;
   world.actAs("owner");

@@ -7,6 +7,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/organizations/configuration/organization_configuration_test_support.h"
 #include "src/repositories/testing/store_fault_matrix.h"
@@ -58,6 +59,19 @@ TEST(OrganizationConfigurationCommandRead, ReadsTheRecordStrictly) {
        "get_organization_environment_module_states wymaga niepustego module_key"},
   };
   for (const Case& c : cases) EXPECT_EQ(readFailure(c.reply), c.error) << c.name;
+}
+
+TEST(OrganizationConfigurationCommandRead, EveryRequiredKeyMustBeThere) {
+  const std::string incomplete = "Organization command read is incomplete.";
+  kit::testing::expectMembersRequired(
+      configurationReply("org-1", {moduleJson("customers", true)}),
+      {{"organizationId", "Organization command read requires organizationId."},
+       {"configurationVersion", "Organization command read requires configurationVersion."},
+       {"assignmentKind", incomplete},
+       {"modules", incomplete},
+       {{"modules", 0, "module_key"},
+        "get_organization_environment_module_states wymaga niepustego module_key"}},
+      [](const Json& value) { return readFailure(value); });
 }
 
 TEST(OrganizationConfigurationCommandRead, KeepsObjectsOnlyAndReadsTheVersionFlag) {
@@ -189,6 +203,25 @@ TEST(OrganizationConfigurationCommand, AppliesThenReadsBack) {
   f.loop.runUntilIdle();
   EXPECT_TRUE(refused.hasError());
   EXPECT_TRUE(f.port->applied.empty());
+}
+
+TEST(OrganizationConfigurationCommand, ARecordOfAnotherOrganizationIsNeverTaken) {
+  testing::ConfigurationFixture f(true);
+  const auto other = testing::ConfigurationFixture::readOf("org-2", {testing::moduleJson("customers", true)});
+  f.port->readReplies.push_back(other);
+  auto read = f.command->read(" org-1 ");
+  f.loop.runUntilIdle();
+  ASSERT_TRUE(read.hasError());
+  EXPECT_EQ(testing::failureText(read.error()), "Organization configuration response mismatch.");
+  // A read-back of another organization after an apply is no confirmation either.
+  auto applied = f.command->apply(f.command->previewSetModulePreference({}, false, "devices", f.read));
+  f.loop.runUntilIdle();
+  ASSERT_TRUE(applied.hasError());
+  EXPECT_EQ(testing::failureText(applied.error()), "Organization configuration read-back failed.");
+  f.port->readReplies = {f.read};
+  auto own = f.command->read("org-1");
+  f.loop.runUntilIdle();
+  EXPECT_FALSE(own.hasError());
 }
 
 TEST(SupabaseOrganizationConfigurationCommandPort, SendsTheTrimmedIdAndRefusesAnotherOrganization) {

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "kit/async/manual_event_loop.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/organizations/file_budget/file_budget_megabytes.h"
 #include "src/organizations/file_budget/organization_file_budget_editing.h"
 
@@ -49,6 +50,17 @@ TEST(OrganizationFileBudget, ReaderKeepsEveryInstanceConsistent) {
        "Invalid storage allocation"},
   };
   for (const Case& c : cases) EXPECT_EQ(budgetFailure(c.reply), c.error) << kit::Json(c.reply).isObject();
+}
+
+TEST(OrganizationFileBudget, EveryKeyOfAConfiguredBudgetMustBeThere) {
+  const std::string allocation = "Invalid storage allocation";
+  kit::testing::expectMembersRequired(
+      Json{{"status", "available"}, {"retainedBytes", 5}, {"revision", 1}, {"limitBytes", 10}},
+      {{"status", "Invalid storage status"},
+       {"retainedBytes", allocation},
+       {"revision", allocation},
+       {"limitBytes", allocation}},
+      [](const Json& value) { return budgetFailure(value); });
 }
 
 TEST(FileBudgetMegabytes, ConvertsExactly) {

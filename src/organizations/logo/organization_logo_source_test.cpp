@@ -8,7 +8,9 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/base64.h"
 #include "kit/json/document.h"
+#include "kit/json/testing/json_edit.h"
 #include "src/repositories/testing/store_fault_matrix.h"
+#include "src/testing/answer_rewriter.h"
 
 namespace talvaris {
 namespace {
@@ -88,6 +90,67 @@ TEST(SupabaseOrganizationLogoSource, AResultOfAnotherSessionIsNeverReturned) {
   world.loop.runUntilIdle();
   EXPECT_EQ(testing::settledFailure(world, world.source.read("org-1", {"a-1", 3})),
             "Identity session changed");
+}
+
+// An access token whose "session_id" claim is `sessionId` (the signature left as it was).
+std::string withSessionId(const std::string& token, const std::string& sessionId) {
+  const std::size_t first = token.find('.');
+  const std::size_t second = token.find('.', first + 1);
+  const Json claims = kit::json::parseStrict(
+      kit::base64UrlDecode(token.substr(first + 1, second - first - 1)), "access token claims");
+  return token.substr(0, first + 1) +
+         kit::base64UrlEncode(kit::json::compact(kit::testing::jsonWith(claims, {"session_id"}, sessionId))) +
+         token.substr(second);
+}
+
+// Between the call and its answer the session becomes one that differs from the one sent in only the user
+// or only the session id: either way the answer is not returned.
+TEST(SupabaseOrganizationLogoSource, TheUserAndTheSessionIdMustBothStayTheSame) {
+  struct Row {
+    const char* name;
+    const char* email;
+    const char* password;
+    bool keepTheSessionIdSent;
+  };
+  const Row rows[] = {
+      {"a new session of the same user", "ala@example.com", "secret-pass-1", false},
+      {"another user carrying the session id sent", "ola@example.com", "secret-pass-2", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LogoWorld world;
+    std::optional<std::string> forcedSessionId;
+    auto http = std::make_shared<testing::AnswerRewriter>(world.fake, "/token", [&](const Json& answer) {
+      if (!forcedSessionId) return answer;
+      return kit::testing::jsonWith(
+          answer, {"access_token"},
+          withSessionId(std::string(answer["access_token"].asString()), *forcedSessionId));
+    });
+    kit::backend::Config config = world.fake->config();
+    config.auth.autoRefreshToken = false;
+    const auto client = kit::backend::Client::create(config, http);
+    const auto signIn = [&](const char* email, const char* password) {
+      auto done = client->auth().signInWithPassword(email, password);
+      world.loop.runUntilIdle();
+      ASSERT_TRUE(done.hasValue());
+    };
+    signIn("ala@example.com", "secret-pass-1");
+    const std::string sent = accessTokenSessionId(client->auth().currentSession()->accessToken).value();
+    std::vector<std::string> changed;
+    SupabaseOrganizationLogoSource source{client, [&](const std::string& org) { changed.push_back(org); }};
+    world.fake->inject("POST", "/rest/v1/rpc/remove_my_organization_logo",
+                       kit::backend::testing::InjectedFailure::timeout());
+    auto removed = source.remove("org-1", 3);
+    world.loop.runUntilIdle();
+    if (row.keepTheSessionIdSent) forcedSessionId = sent;
+    signIn(row.email, row.password);
+    const auto now = client->auth().currentSession();
+    ASSERT_TRUE(now);
+    ASSERT_EQ(accessTokenSessionId(now->accessToken) == sent, row.keepTheSessionIdSent);
+    world.fake->releasePending();
+    EXPECT_EQ(testing::settledFailure(world, removed), "Identity session changed");
+    EXPECT_TRUE(changed.empty());
+  }
 }
 
 TEST(SupabaseOrganizationLogoSource, FaultMatrixOnTheAssetRead) {

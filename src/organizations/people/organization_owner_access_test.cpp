@@ -6,6 +6,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/repositories/testing/store_fault_matrix.h"
@@ -71,6 +72,21 @@ TEST(OrganizationOwnerAccess, RepliesAreReadStrictlyInOrder) {
   const OrganizationOwnerAccess access = OrganizationOwnerAccess::fromJson(accessReply());
   EXPECT_EQ(access.licensedModuleKeys, (std::set<std::string>{"customers", "devices"}));
   EXPECT_FALSE(access.active);
+}
+
+TEST(OrganizationOwnerAccess, EveryMemberOfTheRecordIsRequired) {
+  const char* kIncomplete = "Incomplete owner access response";
+  kit::testing::expectMembersRequired(
+      accessReply(),
+      {{"organizationId", kIncomplete},
+       {"revision", kIncomplete},
+       {"configurationVersion", kIncomplete},
+       {"enabled", kIncomplete},
+       {"active", kIncomplete},
+       {"licensedModuleKeys", "Invalid owner access field: licensedModuleKeys"},
+       {"configuredModuleKeys", "Invalid owner access field: configuredModuleKeys"},
+       {"availableModuleKeys", "Invalid owner access field: availableModuleKeys"}},
+      readFailure);
 }
 
 struct OwnerAccessFixture : ::testing::Test {

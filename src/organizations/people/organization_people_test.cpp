@@ -240,6 +240,23 @@ TEST(OrganizationPeopleCoordinator, LateAndSupersededAnswersAreContextChanged) {
   EXPECT_EQ(moved.value().outcome, Outcome::contextChanged);
 }
 
+TEST(OrganizationPeopleCoordinator, AListNamingAnotherOrganizationIsContextChanged) {
+  auto held = std::make_shared<HeldPeopleSource>();
+  testing::OrganizationContextTestWorld world(
+      {organizationPeopleSourceProvider.overrideWithValue(std::shared_ptr<OrganizationPeopleSource>(held))});
+  world.signIn("p1");
+  world.setContext(world.context("org-1", "owner"));
+  auto coordinator = world.container.read(organizationPeopleCoordinatorProvider);
+  for (const char* answered : {"org-2", "org-1"}) {
+    SCOPED_TRACE(answered);
+    auto listed = coordinator->list("org-1", "p1");
+    held->lists.back().complete({Outcome::ready, answered, {}});
+    world.loop.runUntilIdle();
+    EXPECT_EQ(listed.value().outcome,
+              std::string(answered) == "org-1" ? Outcome::ready : Outcome::contextChanged);
+  }
+}
+
 TEST(OrganizationPeopleCoordinator, ReplacementsAreSingleFlightAndBoundToTheirOrigin) {
   auto held = std::make_shared<HeldPeopleSource>();
   testing::OrganizationContextTestWorld world(

@@ -6,6 +6,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/testing/reply_checks.h"
 #include "src/organizations/presets/durable_preset_catalog_repository.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
@@ -52,6 +53,19 @@ std::string entryFailure(const Json& row) {
   } catch (const std::exception& e) {
     return e.what();
   }
+}
+
+// Each required column of a catalogue entry, missing, refuses the entry (never a default).
+TEST(DurablePresetCatalogEntry, EveryRequiredColumnMustBeThere) {
+  const std::string badContract = "Nieprawidłowy kontrakt trwałego presetu.";
+  std::vector<kit::testing::RequiredMember> members;
+  for (const char* code : {"category", "creation_source", "lifecycle", "visibility"})
+    members.emplace_back(code, badContract);
+  for (const char* column :
+       {"preset_id", "version_id", "preset_revision", "version_revision", "is_current_version", "stable_key",
+        "version_number", "display_name", "version_created_at"})
+    members.emplace_back(column, std::string("platform module preset: ") + column + " is required");
+  kit::testing::expectMembersRequired(entryRow(), members, [](const Json& row) { return entryFailure(row); });
 }
 
 TEST(ModulePresets, CompiledPresetsAndTheirExtensions) {

@@ -42,6 +42,7 @@ namespace talvaris {
 namespace {
 
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
@@ -103,10 +104,11 @@ TEST_F(PartiesScreenshots, DrawsThePartyCardAndTheCandidatePreview) {
   const PartyRegistryCandidate candidate = PartyRegistryCandidate::fromJson(testing::registryCandidateJson());
   for (bool dark : {false, true}) {
     material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         page(theme, sideBySide(make<PartyCard>(screenshotParty("manual", "provisional"), [] {}),
                                make<RegistryCandidatePreview>(candidate))),
         path(dark ? "party-card-dark.png" : "party-card-light.png"),
+        {find::text("Serwis Północ sp. z o.o."), find::text("SERWIS PÓŁNOC SPÓŁKA Z O.O.")},
         {.size = {1100, 620}, .overrides = screenshotOverrides(directory_)}));
   }
 }
@@ -118,7 +120,7 @@ TEST_F(PartiesScreenshots, DrawsTheRegistrySectionWithAConflictAndTheLookupPanel
       PartyRef(testing::kPartyA, 3));
   directory_->onRegistryState = [state](auto, auto) { return kit::Future<PartyRegistryState>::ready(state); };
   const PartyProjection party = screenshotParty("registry", "conflict");
-  EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+  EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
       page(AppTheme::lightTheme(),
            sideBySide(
                make<kit::ui::Column>(
@@ -131,22 +133,25 @@ TEST_F(PartiesScreenshots, DrawsTheRegistrySectionWithAConflictAndTheLookupPanel
                                                    .existingRef = party.ref,
                                                    .existingState = state}))),
       path("party-registry-section.png"),
+      {find::text("Serwis Północ sp. z o.o."), find::text("SERWIS PÓŁNOC SPÓŁKA Z O.O.")},
       {.size = {1300, 1500}, .overrides = screenshotOverrides(directory_)}));
 }
 
 TEST_F(PartiesScreenshots, DrawsTheManualEditor) {
-  EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+  EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
       page(AppTheme::lightTheme(),
            make<kit::ui::SizedBox>(640, -1,
                                    make<PartyManualEditor>(PartyManualEditorOptions{
                                        .party = screenshotParty("manual", "provisional")}))),
-      path("party-manual-editor.png"), {.size = {700, 1400}, .overrides = screenshotOverrides(directory_)}));
+      path("party-manual-editor.png"), {find::text("Serwis Północ sp. z o.o.")},
+      {.size = {700, 1400}, .overrides = screenshotOverrides(directory_)}));
 }
 
-// Like saveScreenshot, but grabbed once the nested loads of the screen have answered (a few frames after
-// the first painted one), since the link panels load inside sections that load first.
-bool saveSettledScreenshot(WidgetPtr widget, const std::string& path,
-                           kit::qt::testing::ScreenshotOptions options) {
+// Like savesScreenshotShowing, but grabbed once the nested loads of the screen have answered (a few frames
+// after the first painted one), since the link panels load inside sections that load first.
+::testing::AssertionResult saveSettledScreenshot(WidgetPtr widget, const std::string& path,
+                                                 const std::vector<kit::ui::Finder>& shows,
+                                                 kit::qt::testing::ScreenshotOptions options) {
   static int argc = 1;
   static char name[] = "screenshot";
   static char* argv[] = {name, nullptr};
@@ -159,12 +164,13 @@ bool saveSettledScreenshot(WidgetPtr widget, const std::string& path,
   bool painted = false;
   app.onFirstPaintedFrame([&painted] { painted = true; });
   app.show();
-  if (!kit::qt::testing::runUntil([&painted] { return painted; }, options.limit)) return false;
+  if (!kit::qt::testing::runUntil([&painted] { return painted; }, options.limit)) {
+    return ::testing::AssertionFailure() << path << ": nothing was painted";
+  }
   const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
   kit::qt::testing::runUntil([&settled] { return std::chrono::steady_clock::now() > settled; },
                              std::chrono::seconds(2));
-  const QImage image = app.grabSurface();
-  return !image.isNull() && image.save(QString::fromStdString(path), "PNG");
+  return kit::qt::testing::savedShowing(kit::qt::testing::grabPicture(app, shows), path);
 }
 
 PartyProjection screenshotPerson(const char* id, const char* name, bool accountLinked) {
@@ -232,6 +238,8 @@ TEST_F(PartiesScreenshots, DrawsTheCustodyPanelInTheIdentitySection) {
                             .party = screenshotPerson(testing::kPartyA, "Jan Kowalski (Hydro-Tech)", false),
                             .organizationId = OrganizationId::require("o1")}))),
         path(dark ? "party-custody-panel-dark.png" : "party-custody-panel-light.png"),
+        {find::text("Osoba wyraziła zgodę — oczekuje zatwierdzenia opiekuna"),
+         find::text("Zatwierdź powiązanie · MFA")},
         {.size = {780, 1500}, .overrides = screenshotOverrides(directory_)}));
   }
 }
@@ -259,6 +267,7 @@ TEST_F(PartiesScreenshots, DrawsTheSharingSectionWithTheProfileLinkInbox) {
     EXPECT_TRUE(saveSettledScreenshot(
         page(theme, make<kit::ui::SizedBox>(720, -1, make<MyAccountPartySharing>("p1"))),
         path(dark ? "party-sharing-inbox-dark.png" : "party-sharing-inbox-light.png"),
+        {find::text("Ala Nowak"), find::text("Jan Kowalski (Hydro-Tech)")},
         {.size = {780, 2300}, .overrides = screenshotOverrides(directory_)}));
   }
 }
@@ -277,6 +286,7 @@ TEST_F(PartiesScreenshots, DrawsThePartyPickerWithResults) {
                                                              .searchSource = source,
                                                              .initialQuery = "Hydro"}))),
         path(dark ? "party-picker-dark.png" : "party-picker-light.png"),
+        {find::text("Hydro-Serwis Kraków S.A."), find::text("Hydrotherm Gdańsk")},
         {.size = {780, 1700}, .overrides = screenshotOverrides(directory_)}));
   }
 }

@@ -50,6 +50,7 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 std::optional<AppReleaseManifest> screenshotManifest() {
   return AppReleaseManifest::tryParse(
@@ -274,23 +275,28 @@ TEST_F(SharedControlsScreenshots, DrawsEveryControlInTheLightAndTheDarkTheme) {
   for (const Row& row : {Row{"shared-controls-light.png", AppTheme::lightTheme()},
                          Row{"shared-controls-dark.png", AppTheme::darkTheme()}}) {
     SCOPED_TRACE(row.file);
-    QImage image = kit::qt::testing::renderScreenshot(
+    const kit::qt::testing::Picture picture = kit::qt::testing::renderPicture(
         controlsPage(row.theme),
+        {find::text("Na całą szerokość"), find::text("Serwis Północ sp. z o.o."), find::text("584-000-11-22"),
+         find::text("Jan Kowalski"), find::text("Może współpracować: Kalendarz")},
         {.size = {1200, 1360},
          .overrides = {latestAppReleaseProvider.overrideWithValue(screenshotManifest())}});
+    const QImage& image = picture.image;
     ASSERT_FALSE(image.isNull());
     // The page background is the theme's.
     EXPECT_EQ(image.pixelColor(image.width() - 4, image.height() - 4).rgba() | 0xFF000000u,
               row.theme.scaffoldBackgroundColor.argb | 0xFF000000u);
-    EXPECT_TRUE(image.save(QString::fromStdString(path(row.file))));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(picture, path(row.file)));
   }
 }
 
 TEST_F(SharedControlsScreenshots, DrawsTheDialogsWhereTheirRoutesPlaceThem) {
   for (bool dark : {false, true}) {
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         themedPage(dark ? AppTheme::darkTheme() : AppTheme::lightTheme(), dialogsPage()),
-        path(dark ? "shared-dialogs-dark.png" : "shared-dialogs-light.png"), {.size = {1600, 500}}));
+        path(dark ? "shared-dialogs-dark.png" : "shared-dialogs-light.png"),
+        {find::text("Szczegóły zlecenia"), find::text("Nowa lokalizacja"), find::text("Usunąć urządzenie?")},
+        {.size = {1600, 500}}));
   }
 }
 
@@ -302,8 +308,9 @@ TEST_F(SharedControlsScreenshots, DrawsTheDownloadPage) {
                   .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
                     return make<DownloadPage>();
                   }}));
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         page, path(dark ? "download-page-dark.png" : "download-page-light.png"),
+        {find::text("Szybsze raporty serwisowe."), find::text("Wersja testowa w przygotowaniu")},
         {.size = {1100, 900},
          .overrides = {latestAppReleaseProvider.overrideWithValue(screenshotManifest())}}));
   }

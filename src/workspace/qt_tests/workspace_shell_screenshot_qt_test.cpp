@@ -51,6 +51,7 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 TalvarisNavigationDestination destination(const std::string& module, const std::string& target,
                                           const std::string& location, const std::string& icon, int order) {
@@ -158,8 +159,11 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheShellWideAndNarrowInBothThemes) {
                   .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
                     return make<WorkspaceRouterView>();
                   }}));
-    QImage image = kit::qt::testing::renderScreenshot(
-        app, {.size = {shot.width, 720}, .overrides = shellOverrides(client)});
+    std::vector<kit::ui::Finder> shows{find::text("Zlecenia w toku"), find::text("Serwis Północ")};
+    if (shot.width >= 800) shows.push_back(find::text("Klienci"));  // the sidebar's destinations
+    const kit::qt::testing::Picture picture = kit::qt::testing::renderPicture(
+        app, shows, {.size = {shot.width, 720}, .overrides = shellOverrides(client)});
+    const QImage& image = picture.image;
     ASSERT_FALSE(image.isNull());
     const double ratio = image.devicePixelRatio();
     const QRgb corner =
@@ -169,7 +173,7 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheShellWideAndNarrowInBothThemes) {
     } else {
       EXPECT_EQ(corner, theme.scaffoldBackgroundColor.argb | 0xFF000000u);  // the page, no sidebar
     }
-    EXPECT_TRUE(image.save(QString::fromStdString(path(shot.file))));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(picture, path(shot.file)));
   }
 }
 
@@ -191,10 +195,12 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheShellInThePersonsOwnThemeAndLanguage) 
     AccountThemeMode theme;
     SupportedAppLocale language;
     bool dark;
+    const char* customers;  // the sidebar's customers destination in the person's language
   };
-  for (const Shot& shot :
-       {Shot{"workspace-own-theme-light.png", AccountThemeMode::light, SupportedAppLocale::polish, false},
-        Shot{"workspace-own-theme-dark.png", AccountThemeMode::dark, SupportedAppLocale::german, true}}) {
+  for (const Shot& shot : {Shot{"workspace-own-theme-light.png", AccountThemeMode::light,
+                                SupportedAppLocale::polish, false, "Klienci"},
+                           Shot{"workspace-own-theme-dark.png", AccountThemeMode::dark,
+                                SupportedAppLocale::german, true, "Kunden"}}) {
     SCOPED_TRACE(shot.file);
     auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
     auto client = kit::backend::Client::create(
@@ -204,15 +210,17 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheShellInThePersonsOwnThemeAndLanguage) 
         .themeMode = shot.theme, .locale = shot.language, .isLoading = false};
     overrides.push_back(serviceCompanySettingsControllerProvider.overrideWith(
         [loaded](kit::Ref&) { return std::make_shared<LoadedSettings>(loaded); }));
-    QImage image = kit::qt::testing::renderScreenshot(
-        make<TalvarisSessionHome>(), {.size = {1280, 720}, .overrides = std::move(overrides)});
+    const kit::qt::testing::Picture picture = kit::qt::testing::renderPicture(
+        make<TalvarisSessionHome>(), {find::text("Otwarte zgłoszenia"), find::text(shot.customers)},
+        {.size = {1280, 720}, .overrides = std::move(overrides)});
+    const QImage& image = picture.image;
     ASSERT_FALSE(image.isNull());
     const double ratio = image.devicePixelRatio();
     const QRgb page =
         image.pixel(static_cast<int>(1200 * ratio), static_cast<int>(700 * ratio)) | 0xFF000000u;
     const material::ThemeData theme = shot.dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     EXPECT_EQ(page, theme.scaffoldBackgroundColor.argb | 0xFF000000u);
-    EXPECT_TRUE(image.save(QString::fromStdString(path(shot.file))));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(picture, path(shot.file)));
   }
 }
 
@@ -248,9 +256,9 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheExtensionsPage) {
                   .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
                     return make<WorkspaceRouterView>();
                   }}));
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app, path(dark ? "workspace-extensions-dark.png" : "workspace-extensions-light.png"),
-        {.size = {1280, 720}, .overrides = overrides}));
+        {find::byType<TalvarisCalendarTimeZoneCard>()}, {.size = {1280, 720}, .overrides = overrides}));
   }
 }
 
@@ -283,8 +291,9 @@ TEST_F(WorkspaceShellScreenshots, DrawsTheDenialPaneOfAModuleOutsideThePlan) {
                   .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
                     return make<WorkspaceRouterView>();
                   }}));
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app, path(dark ? "workspace-denial-plan-dark.png" : "workspace-denial-plan-light.png"),
+        {find::text("Moduł niedostępny"), find::text("Ten obszar nie jest objęty planem tej organizacji.")},
         {.size = {1280, 720}, .overrides = overrides}));
   }
 }

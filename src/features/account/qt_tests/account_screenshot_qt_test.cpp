@@ -25,6 +25,7 @@ namespace {
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 template <class T>
 kit::Future<T> screenshotUnused() {
@@ -96,13 +97,14 @@ TEST_F(AccountScreenshots, DrawsTheDataRequestsDialog) {
   for (bool dark : {false, true}) {
     const std::string file = std::string("data-lifecycle-dialog") + (dark ? "-dark.png" : "-light.png");
     SCOPED_TRACE(file);
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark, "pl",
             [] {
               return make<material::Scaffold>(
                   material::ScaffoldOptions{.body = make<kit::ui::Center>(make<DataLifecycleDialog>())});
             }),
-        path(file), {.size = {900, 520}}));
+        path(file), {find::byKey("data-lifecycle-verify"), find::byKey("data-lifecycle-close")},
+        {.size = {900, 520}}));
   }
 }
 
@@ -110,9 +112,9 @@ TEST_F(AccountScreenshots, DrawsThePublicLegalDocument) {
   for (bool dark : {false, true}) {
     const std::string file = std::string("public-legal-document") + (dark ? "-dark.png" : "-light.png");
     SCOPED_TRACE(file);
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark, "pl", [] { return make<PublicLegalDocumentPage>(PlatformLegalDocumentKey::terms); }),
-        path(file),
+        path(file), {find::text("Wersja v1.2"), find::text("Definicje")},
         {.size = {1000, 760},
          .overrides = {platformSettingsStoreProvider.overrideWithValue(
              std::shared_ptr<PlatformSettingsStore>(std::make_shared<ScreenshotLegalStore>()))}}));

@@ -48,6 +48,7 @@ using kit::Json;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 ActiveOrganizationSelectorOption organization(const char* id, const char* name, const char* role,
                                               bool available = true,
@@ -135,7 +136,9 @@ class PersonalAccountScreenshots : public ::testing::Test {
     };
   }
 
-  void shoot(const std::string& name, std::function<WidgetPtr()> page, kit::ui::Size size = {1280, 800}) {
+  // `shows`: what each picture must show.
+  void shoot(const std::string& name, const std::vector<kit::ui::Finder>& shows,
+             std::function<WidgetPtr()> page, kit::ui::Size size = {1280, 800}) {
     for (bool dark : {false, true}) {
       const std::string file = name + (dark ? "-dark.png" : "-light.png");
       SCOPED_TRACE(file);
@@ -145,8 +148,8 @@ class PersonalAccountScreenshots : public ::testing::Test {
                     .theme = theme, .darkTheme = theme, .home = [page](kit::ui::BuildContext&) -> WidgetPtr {
                       return page();
                     }}));
-      EXPECT_TRUE(
-          kit::qt::testing::saveScreenshot(app, path(file), {.size = size, .overrides = overrides()}));
+      EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(app, path(file), shows,
+                                                           {.size = size, .overrides = overrides()}));
     }
   }
 
@@ -160,28 +163,29 @@ AppUser anna() {
 }
 
 TEST_F(PersonalAccountScreenshots, DrawsTheHomePageWideAndNarrow) {
-  shoot("personal-home", [] { return make<PersonalAccountHomePage>(); });
-  shoot("personal-home-narrow", [] { return make<PersonalAccountHomePage>(); }, {720, 900});
+  shoot("personal-home", {find::text("Serwis Maszyn Nowak")}, [] { return make<PersonalAccountHomePage>(); });
+  shoot("personal-home-narrow", {find::text("Serwis Maszyn Nowak")},
+        [] { return make<PersonalAccountHomePage>(); }, {720, 900});
 }
 
 TEST_F(PersonalAccountScreenshots, DrawsTheSettingsDestinations) {
-  shoot("personal-settings",
+  shoot("personal-settings", {find::text("E-mail logowania: anna@nowak.example")},
         [] { return make<PersonalAccountSettingsPage>(anna(), PersonalDestination::settings); },
         {1280, 1100});
-  shoot("personal-security",
+  shoot("personal-security", {find::text("Aktualny adres: anna@nowak.example"), find::text("Zmień hasło")},
         [] { return make<PersonalAccountSettingsPage>(anna(), PersonalDestination::security); }, {1280, 900});
-  shoot("personal-appearance",
+  shoot("personal-appearance", {find::text("Jasny"), find::text("Ciemny"), find::text("Polski")},
         [] { return make<PersonalAccountSettingsPage>(anna(), PersonalDestination::appearance); });
 }
 
 TEST_F(PersonalAccountScreenshots, DrawsOnboardingAndTheIndustrialNetwork) {
-  shoot("personal-onboarding", [] {
+  shoot("personal-onboarding", {find::text("Witamy w programie wdrożeniowym.")}, [] {
     return make<PersonalAccountShell>(make<AccountOnboardingPage>([] {}), PersonalDestination::help);
   });
-  shoot("industrial-network", [] {
+  shoot("industrial-network", {find::text("Elektro-Mech Gdańsk")}, [] {
     return make<PersonalAccountShell>(make<IndustrialNetworkPage>(), PersonalDestination::industrialNetwork);
   });
-  shoot("industrial-network-join",
+  shoot("industrial-network-join", {find::text("Serwis Maszyn Nowak")},
         [] {
           std::vector<ActiveOrganizationSelectorOption> owned =
               industrialNetworkOwnedOrganizations(directory());

@@ -10,6 +10,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
@@ -31,6 +32,7 @@ using kit::ui::WidgetPtr;
 using testing::caseJson;
 using testing::caseUuid;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 kit::Json withText(kit::Json object, const char* key, const char* value) {
   kit::JsonObjectBuilder b(object);
@@ -57,8 +59,10 @@ class CustomerCasesScreenshots : public ::testing::Test {
     return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
   }
 
-  static QImage render(bool dark, const std::function<WidgetPtr(const CaseScope&)>& page,
-                       const std::function<void(BuildContext&, const CaseScope&)>& openDialog = {}) {
+  static kit::qt::testing::Picture render(
+      bool dark, const std::vector<kit::ui::Finder>& shows,
+      const std::function<WidgetPtr(const CaseScope&)>& page,
+      const std::function<void(BuildContext&, const CaseScope&)>& openDialog = {}) {
     testing::CaseTestSources sources;
     sources.cases->defaultList = testing::casePageOf(demoCases(), caseUuid(4));
     kit::Json order = demoCases()[1];
@@ -112,7 +116,7 @@ class CustomerCasesScreenshots : public ::testing::Test {
     kit::qt::testing::runFor(std::chrono::milliseconds(400));
     if (openDialog && home != nullptr) openDialog(*home, scope);
     kit::qt::testing::runFor(std::chrono::milliseconds(600));
-    return app.grabSurface();
+    return kit::qt::testing::grabPicture(app, shows);
   }
 };
 
@@ -120,12 +124,14 @@ TEST_F(CustomerCasesScreenshots, ThePageTheDetailAndTheCreateDialogInBothThemes)
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    QImage page = render(dark, [](const CaseScope&) { return make<CustomerCasesPage>(); });
-    ASSERT_FALSE(page.isNull());
-    EXPECT_TRUE(page.save(QString::fromStdString(path("customer-cases-page-" + theme + ".png"))));
+    const kit::qt::testing::Picture page = render(
+        dark, {find::text("SPR-00003 · Przeciek po modernizacji kotłowni"), find::text("Pokaż kolejne")},
+        [](const CaseScope&) { return make<CustomerCasesPage>(); });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(page, path("customer-cases-page-" + theme + ".png")));
 
-    QImage detail = render(
+    const kit::qt::testing::Picture detail = render(
         dark,
+        {find::text("Potwierdzamy, filtry wyślemy w przyszłym tygodniu."), find::text("oferta-filtry.pdf")},
         [](const CaseScope& scope) {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::Padding>(
@@ -136,11 +142,10 @@ TEST_F(CustomerCasesScreenshots, ThePageTheDetailAndTheCreateDialogInBothThemes)
           kit::spawn(material::Navigator::of(home).push(material::pageRoute(
               [scope](BuildContext&) { return make<CustomerCaseDetailPage>(scope, caseUuid(2)); })));
         });
-    ASSERT_FALSE(detail.isNull());
-    EXPECT_TRUE(detail.save(QString::fromStdString(path("customer-case-detail-" + theme + ".png"))));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(detail, path("customer-case-detail-" + theme + ".png")));
 
-    QImage create = render(
-        dark,
+    const kit::qt::testing::Picture create = render(
+        dark, {find::text("Wyślij sprawę"), find::text("Załączniki dodasz po wysłaniu sprawy.")},
         [](const CaseScope& scope) {
           return make<material::Scaffold>(material::ScaffoldOptions{
               .body = make<kit::ui::Padding>(
@@ -150,8 +155,7 @@ TEST_F(CustomerCasesScreenshots, ThePageTheDetailAndTheCreateDialogInBothThemes)
         [](BuildContext& home, const CaseScope& scope) {
           kit::spawn(showCreateCustomerCaseDialog(home, scope, std::string(testing::kCaseCustomer)));
         });
-    ASSERT_FALSE(create.isNull());
-    EXPECT_TRUE(create.save(QString::fromStdString(path("customer-case-create-" + theme + ".png"))));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(create, path("customer-case-create-" + theme + ".png")));
   }
 }
 

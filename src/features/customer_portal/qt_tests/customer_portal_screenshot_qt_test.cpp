@@ -11,6 +11,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
@@ -31,6 +32,7 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 std::vector<ServiceRequestReadModel> demoRequests() {
   using S = ServiceRequestStatus;
@@ -75,8 +77,9 @@ class CustomerPortalScreenshots : public ::testing::Test {
   }
 
   // `page` in the host window once painted and settled; `openDialog` then opens a dialog over it.
-  static QImage render(bool dark, const std::function<WidgetPtr()>& page,
-                       const std::function<void(BuildContext&)>& openDialog = {}) {
+  static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
+                                          const std::function<WidgetPtr()>& page,
+                                          const std::function<void(BuildContext&)>& openDialog = {}) {
     testing::CustomerPortalScreenSources sources;
     sources.store->rows = demoRequests();
     answerDeviceReads(*sources.backend);
@@ -101,7 +104,7 @@ class CustomerPortalScreenshots : public ::testing::Test {
     kit::qt::testing::runFor(std::chrono::milliseconds(500));
     if (openDialog && home != nullptr) openDialog(*home);
     kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return app.grabSurface();
+    return kit::qt::testing::grabPicture(app, shows);
   }
 };
 
@@ -115,24 +118,28 @@ TEST_F(CustomerPortalScreenshots, ThePortalItsRequestsTheCreateDialogAndADeviceI
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    QImage page = render(dark, portal);
-    ASSERT_FALSE(page.isNull());
-    EXPECT_TRUE(page.save(QString::fromStdString(path("customer-portal-" + theme + ".png"))));
+    const kit::qt::testing::Picture page = render(
+        dark,
+        {find::text("Mleczarnia Łowicz"), find::text("Najbliższe przeglądy"), find::text("15 mar 2027")},
+        portal);
+    EXPECT_TRUE(kit::qt::testing::savedShowing(page, path("customer-portal-" + theme + ".png")));
 
-    QImage list = render(dark, requests);
-    ASSERT_FALSE(list.isNull());
-    EXPECT_TRUE(list.save(QString::fromStdString(path("customer-portal-requests-" + theme + ".png"))));
+    const kit::qt::testing::Picture list =
+        render(dark, {find::text("Wymiana zaworu trójdrogowego"), find::text("02.03.2026")}, requests);
+    EXPECT_TRUE(kit::qt::testing::savedShowing(list, path("customer-portal-requests-" + theme + ".png")));
 
-    QImage form = render(dark, requests, [](BuildContext& home) {
-      kit::spawn(showPortalServiceRequestFormDialog(
-          home, [](PortalServiceRequestSubmission) { return kit::Future<void>::ready(); }));
-    });
-    ASSERT_FALSE(form.isNull());
-    EXPECT_TRUE(form.save(QString::fromStdString(path("customer-portal-request-form-" + theme + ".png"))));
+    const kit::qt::testing::Picture form =
+        render(dark, {find::text("Wyślij zgłoszenie"), find::text("Urządzenie (opcjonalne)")}, requests,
+               [](BuildContext& home) {
+                 kit::spawn(showPortalServiceRequestFormDialog(
+                     home, [](PortalServiceRequestSubmission) { return kit::Future<void>::ready(); }));
+               });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(form, path("customer-portal-request-form-" + theme + ".png")));
 
-    QImage device = render(dark, [] { return make<CustomerDeviceDetailsPage>("d-1"); });
-    ASSERT_FALSE(device.isNull());
-    EXPECT_TRUE(device.save(QString::fromStdString(path("customer-portal-device-" + theme + ".png"))));
+    const kit::qt::testing::Picture device =
+        render(dark, {find::text("Dane urządzenia"), find::text("14 wrz 2021")},
+               [] { return make<CustomerDeviceDetailsPage>("d-1"); });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(device, path("customer-portal-device-" + theme + ".png")));
   }
 }
 

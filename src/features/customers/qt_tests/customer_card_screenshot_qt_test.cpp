@@ -12,6 +12,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
@@ -33,6 +34,7 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 CustomerCardRecord demoEntry(std::string id, std::string kind, Json fields, bool primary = false) {
   CustomerCardRecord record;
@@ -101,8 +103,8 @@ class CustomerCardScreenshots : public ::testing::Test {
     return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
   }
 
-  static QImage render(
-      bool dark,
+  static kit::qt::testing::Picture render(
+      bool dark, const std::vector<kit::ui::Finder>& shows,
       const std::function<void(BuildContext&, testing::CustomerCardScreenSources&)>& openDialog = {}) {
     testing::CustomerCardScreenSources sources;
     sources.store->card = testing::customerCardRead();
@@ -132,7 +134,7 @@ class CustomerCardScreenshots : public ::testing::Test {
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
     if (openDialog && home != nullptr) openDialog(*home, sources);
     kit::qt::testing::runFor(std::chrono::milliseconds(700));
-    return app.grabSurface();
+    return kit::qt::testing::grabPicture(app, shows);
   }
 };
 
@@ -147,46 +149,55 @@ TEST_F(CustomerCardScreenshots, TheCardTheFormAndTheRecordDialogInBothThemes) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    QImage page = render(dark);
-    ASSERT_FALSE(page.isNull());
-    EXPECT_TRUE(page.save(QString::fromStdString(path("customer-card-" + theme + ".png"))));
+    const kit::qt::testing::Picture page = render(
+        dark, {find::text("Nazwa: Anna Kowalczyk"), find::text("Lokalna nazwa (opcjonalnie): Północ")});
+    EXPECT_TRUE(kit::qt::testing::savedShowing(page, path("customer-card-" + theme + ".png")));
 
-    QImage form = render(dark, [](BuildContext& home, testing::CustomerCardScreenSources&) {
-      kit::spawn(showCustomerFormDialog(home, testing::customerCardRead().customer));
-    });
-    ASSERT_FALSE(form.isNull());
-    EXPECT_TRUE(form.save(QString::fromStdString(path("customer-form-edit-" + theme + ".png"))));
+    const kit::qt::testing::Picture form =
+        render(dark,
+               {find::text("biuro@polnoc.example"),
+                find::text("Główny adres kontaktowy (opcjonalnie): ul. Portowa 4, 80-001 Gdańsk")},
+               [](BuildContext& home, testing::CustomerCardScreenSources&) {
+                 kit::spawn(showCustomerFormDialog(home, testing::customerCardRead().customer));
+               });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(form, path("customer-form-edit-" + theme + ".png")));
 
-    QImage create = render(dark, [](BuildContext& home, testing::CustomerCardScreenSources&) {
-      kit::spawn(showCustomerFormDialog(home, std::nullopt));
-    });
-    ASSERT_FALSE(create.isNull());
-    EXPECT_TRUE(create.save(QString::fromStdString(path("customer-form-add-" + theme + ".png"))));
+    const kit::qt::testing::Picture create =
+        render(dark, {find::text("Dodaj klienta"), find::text("Rodzaj podmiotu")},
+               [](BuildContext& home, testing::CustomerCardScreenSources&) {
+                 kit::spawn(showCustomerFormDialog(home, std::nullopt));
+               });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(create, path("customer-form-add-" + theme + ".png")));
 
-    QImage record = render(dark, [](BuildContext& home, testing::CustomerCardScreenSources&) {
-      kit::spawn(showCustomerCardRecordDialog(home, {.scope = scopeOf(home),
-                                                     .read = testing::customerCardRead(),
-                                                     .kind = CustomerCardRecordKind::contact}));
-    });
-    ASSERT_FALSE(record.isNull());
-    EXPECT_TRUE(record.save(QString::fromStdString(path("customer-record-contact-" + theme + ".png"))));
+    const kit::qt::testing::Picture record =
+        render(dark, {find::text("Imię i nazwisko kontaktu"), find::text("Preferowany kanał")},
+               [](BuildContext& home, testing::CustomerCardScreenSources&) {
+                 kit::spawn(showCustomerCardRecordDialog(home, {.scope = scopeOf(home),
+                                                                .read = testing::customerCardRead(),
+                                                                .kind = CustomerCardRecordKind::contact}));
+               });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(record, path("customer-record-contact-" + theme + ".png")));
 
-    QImage activity = render(dark, [](BuildContext& home, testing::CustomerCardScreenSources&) {
-      CustomerCardRecord call = demoPage({.kind = CustomerCardRecordKind::activity}).records.at(0);
-      kit::spawn(showCustomerCardRecordDialog(home, {.scope = scopeOf(home),
-                                                     .read = testing::customerCardRead(),
-                                                     .kind = CustomerCardRecordKind::activity,
-                                                     .record = call}));
-    });
-    ASSERT_FALSE(activity.isNull());
-    EXPECT_TRUE(activity.save(QString::fromStdString(path("customer-record-activity-" + theme + ".png"))));
+    const kit::qt::testing::Picture activity =
+        render(dark,
+               {find::text("Uzgodniono termin przeglądu na przyszły tydzień."),
+                find::text("Data i godzina zdarzenia: 20.01.2026, 10:30")},
+               [](BuildContext& home, testing::CustomerCardScreenSources&) {
+                 CustomerCardRecord call = demoPage({.kind = CustomerCardRecordKind::activity}).records.at(0);
+                 kit::spawn(showCustomerCardRecordDialog(home, {.scope = scopeOf(home),
+                                                                .read = testing::customerCardRead(),
+                                                                .kind = CustomerCardRecordKind::activity,
+                                                                .record = call}));
+               });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(activity, path("customer-record-activity-" + theme + ".png")));
 
-    QImage archive = render(dark, [](BuildContext& home, testing::CustomerCardScreenSources&) {
-      kit::spawn(showCustomerCardRecordDialog(
-          home, {.scope = scopeOf(home), .read = testing::customerCardRead(), .relationship = true}));
-    });
-    ASSERT_FALSE(archive.isNull());
-    EXPECT_TRUE(archive.save(QString::fromStdString(path("customer-record-archive-" + theme + ".png"))));
+    const kit::qt::testing::Picture archive = render(
+        dark, {find::text("Archiwizacja zachowuje dane, powiązania i historię.")},
+        [](BuildContext& home, testing::CustomerCardScreenSources&) {
+          kit::spawn(showCustomerCardRecordDialog(
+              home, {.scope = scopeOf(home), .read = testing::customerCardRead(), .relationship = true}));
+        });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(archive, path("customer-record-archive-" + theme + ".png")));
   }
 }
 

@@ -11,6 +11,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
@@ -49,6 +50,7 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 constexpr const char* kOrg = "org-1";
 
@@ -248,8 +250,10 @@ class CustomerPagesScreenshots : public ::testing::Test {
   }
 
   // `body` as the scaffold's body in the host window; `open` then opens a dialog over it.
-  static QImage render(bool dark, kit::ui::Size size, const std::function<WidgetPtr()>& body,
-                       const std::function<void(BuildContext&, kit::ProviderContainer&)>& open = {}) {
+  static kit::qt::testing::Picture render(
+      bool dark, const std::vector<kit::ui::Finder>& shows, kit::ui::Size size,
+      const std::function<WidgetPtr()>& body,
+      const std::function<void(BuildContext&, kit::ProviderContainer&)>& open = {}) {
     static int argc = 1;
     static char name[] = "customer-pages-screenshot";
     static char* argv[] = {name, nullptr};
@@ -271,7 +275,7 @@ class CustomerPagesScreenshots : public ::testing::Test {
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
     if (open && home != nullptr) open(*home, app.container());
     kit::qt::testing::runFor(std::chrono::milliseconds(700));
-    return app.grabSurface();
+    return kit::qt::testing::grabPicture(app, shows);
   }
 
   static void openLocations(BuildContext& home, kit::ProviderContainer& container) {
@@ -288,18 +292,26 @@ TEST_F(CustomerPagesScreenshots, DashboardCustomersLocationsAndAnalyticsInTheLig
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    auto save = [&](const QImage& image, const std::string& name) {
-      ASSERT_FALSE(image.isNull());
-      EXPECT_TRUE(image.save(QString::fromStdString(path(name + "-" + theme + ".png"))));
+    auto save = [&](const kit::qt::testing::Picture& picture, const std::string& name) {
+      EXPECT_TRUE(kit::qt::testing::savedShowing(picture, path(name + "-" + theme + ".png")));
     };
-    save(render(dark, {1100, 640}, [] { return make<DashboardPage>(); }), "dashboard");
-    save(render(dark, {620, 640}, [] { return make<DashboardPage>(); }), "dashboard-narrow");
-    save(render(dark, {1200, 640}, [] { return make<CustomersPage>(); }), "customers-page");
+    save(render(dark, {find::text("1234"), find::text("56"), find::text("Zarejestrowane naprawy")},
+                {1100, 640}, [] { return make<DashboardPage>(); }),
+         "dashboard");
+    save(render(dark, {find::text("1234"), find::text("56"), find::text("Zarejestrowane naprawy")},
+                {620, 640}, [] { return make<DashboardPage>(); }),
+         "dashboard-narrow");
+    save(render(dark, {find::text("Szpital Powiatowy w Kutnie"), find::text("8341002233")}, {1200, 640},
+                [] { return make<CustomersPage>(); }),
+         "customers-page");
+    save(
+        render(
+            dark, {find::text("Lokalizacje: Mleczarnia Łowicz Sp. z o.o."), find::text("Magazyn chłodniczy")},
+            {1200, 760}, [] { return make<CustomersPage>(); }, &openLocations),
+        "customer-locations");
     save(render(
-             dark, {1200, 760}, [] { return make<CustomersPage>(); }, &openLocations),
-         "customer-locations");
-    save(render(
-             dark, {1200, 900}, [] { return make<CustomersPage>(); },
+             dark, {find::text("Edytuj lokalizację"), find::text("Usuń poprzedni adres")}, {1200, 900},
+             [] { return make<CustomersPage>(); },
              [](BuildContext& home, kit::ProviderContainer& container) {
                const auto snapshot = container.read(activeOrganizationContextSnapshotProvider);
                CustomerLocation edited = site("l-1", "Hala produkcyjna", "ul. Przemysłowa 4, 99-400 Łowicz");
@@ -308,7 +320,7 @@ TEST_F(CustomerPagesScreenshots, DashboardCustomersLocationsAndAnalyticsInTheLig
                                             [](CustomerLocation) { return kit::Future<void>::ready(); }));
              }),
          "location-form");
-    save(render(dark, {1000, 520},
+    save(render(dark, {find::text("Vaillant ecoTEC plus"), find::text("4820,5")}, {1000, 520},
                 [] {
                   return make<kit::ui::Consumer>([](BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
                     const auto snapshot = ref.watch(activeOrganizationContextSnapshotProvider);

@@ -25,6 +25,7 @@ namespace {
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 class InventoryScreenshots : public ::testing::Test {
  protected:
@@ -45,12 +46,15 @@ class InventoryScreenshots : public ::testing::Test {
 
 TEST_F(InventoryScreenshots, DrawsTheFiveTabs) {
   const char* names[] = {"parts", "catalog", "categories", "suppliers", "movements"};
+  // A row each tab alone shows.
+  const char* rows[] = {"Zawór kulowy DN25", "Olej silnikowy 15W-40", "Filtry oleju i powietrza",
+                        "Hurtownia Łożysk Kraków", "WZ/14/2026"};
   for (bool dark : {false, true}) {
     for (int tab = 0; tab < 5; ++tab) {
       const std::string file = std::string("inventory-") + names[tab] + (dark ? "-dark.png" : "-light.png");
       SCOPED_TRACE(file);
-      EXPECT_TRUE(kit::qt::testing::saveScreenshot(
-          app(dark, [tab] { return make<InventoryPage>(tab); }), path(file),
+      EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
+          app(dark, [tab] { return make<InventoryPage>(tab); }), path(file), {find::text(rows[tab])},
           {.size = {1440, 860}, .overrides = testing::inventoryFakeOverrides(testing::inventoryDemoData())}));
     }
   }
@@ -60,13 +64,14 @@ TEST_F(InventoryScreenshots, DrawsThePartForm) {
   auto data = testing::inventoryDemoData();
   const Part edited = data->parts[1];
   for (bool dark : {false, true}) {
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark,
             [edited] {
               return make<kit::ui::Center>(make<PartFormDialog>(
                   edited, std::nullopt, [](Part) { return kit::Future<void>::ready(); }));
             }),
         path(dark ? "inventory-part-form-dark.png" : "inventory-part-form-light.png"),
+        {find::text(edited.name), find::semanticsId("part-form-save")},
         {.size = {1000, 1900}, .overrides = testing::inventoryFakeOverrides(data)}));
   }
 }

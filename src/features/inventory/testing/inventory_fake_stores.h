@@ -34,6 +34,7 @@ struct InventoryFakeData {
   std::vector<Part> addedParts;
   std::vector<Part> updatedParts;
   std::vector<std::string> archivedParts;
+  std::vector<InventoryCategory> updatedCategories;
 };
 
 template <class T>
@@ -102,7 +103,10 @@ class FakeInventoryCategoryStore final : public InventoryCategoryStore {
     data_->categories.push_back(category);
     return kit::Future<void>::ready();
   }
-  kit::Future<void> updateCategory(InventoryCategory) override { return writeResult(); }
+  kit::Future<void> updateCategory(InventoryCategory category) override {
+    if (!data_->failCategoryWrites) data_->updatedCategories.push_back(category);
+    return writeResult();
+  }
   kit::Future<void> archiveCategory(std::string id, OrganizationId) override {
     if (data_->failCategoryWrites) return writeResult();
     std::erase_if(data_->categories, [&id](const InventoryCategory& category) { return category.id == id; });

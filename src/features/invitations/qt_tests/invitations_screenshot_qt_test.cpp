@@ -15,6 +15,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
@@ -47,6 +48,7 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 constexpr const char* kShotOrganization = "org-1";
 
@@ -192,7 +194,8 @@ class InvitationScreenshots : public ::testing::Test {
     return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
   }
   // The body in the host window once it has painted and settled; `afterShown` may open a dialog over it.
-  static void save(const std::string& name, const Shot& shot) {
+  // Each picture must show `shows`.
+  static void save(const std::string& name, const std::vector<kit::ui::Finder>& shows, const Shot& shot) {
     for (bool dark : {false, true}) {
       const std::string file = name + (dark ? "-dark.png" : "-light.png");
       SCOPED_TRACE(file);
@@ -219,15 +222,14 @@ class InvitationScreenshots : public ::testing::Test {
       kit::qt::testing::runFor(std::chrono::milliseconds(300));
       if (shot.afterShown && home != nullptr) shot.afterShown(*home, app);
       kit::qt::testing::runFor(std::chrono::milliseconds(600));  // answers, frames and animations
-      const QImage image = app.grabSurface();
-      ASSERT_FALSE(image.isNull());
-      EXPECT_TRUE(image.save(QString::fromStdString(path(file))));
+      EXPECT_TRUE(kit::qt::testing::savedShowing(kit::qt::testing::grabPicture(app, shows), path(file)));
     }
   }
 };
 
 TEST_F(InvitationScreenshots, ThePersonInviteDialog) {
   save("invitation-invite-dialog",
+       {find::text("Organizacja: Serwis Termo"), find::text("Wyślij zaproszenie")},
        {.size = {1000, 900},
         .body = [] { return make<kit::ui::SizedBox>(-1, -1); },
         .afterShown =
@@ -240,24 +242,27 @@ TEST_F(InvitationScreenshots, ThePersonInviteDialog) {
 }
 
 TEST_F(InvitationScreenshots, TheInvitationList) {
-  save("invitation-list", {.size = {1000, 760}, .body = [] {
-                             return make<OrganizationInvitationList>(kShotOrganization, "Serwis Termo");
-                           }});
+  save("invitation-list", {find::text("spozniony@example.com"), find::textContaining("Wygasło")},
+       {.size = {1000, 760},
+        .body = [] { return make<OrganizationInvitationList>(kShotOrganization, "Serwis Termo"); }});
 }
 
 TEST_F(InvitationScreenshots, TheAcceptancePage) {
-  save("invitation-acceptance-page", {.size = {1000, 900}, .body = [] {
-                                        return make<InvitationAcceptancePage>(std::string(
-                                            "https://talvaris.test/activate?invitation_token=tok-1"));
-                                      }});
+  save("invitation-acceptance-page",
+       {find::text("Organizacja: Serwis Maszyn Nowak"), find::text("Przyjmij zaproszenie")},
+       {.size = {1000, 900}, .body = [] {
+          return make<InvitationAcceptancePage>(
+              std::string("https://talvaris.test/activate?invitation_token=tok-1"));
+        }});
 }
 
 TEST_F(InvitationScreenshots, TheActivationPageInLinkAndCodeMode) {
   save("invitation-activation-link",
+       {find::text("Organizacja: Serwis Maszyn Nowak"), find::text("Mam kod aktywacyjny")},
        {.signedIn = false, .sessionPresent = true, .size = {1000, 1000}, .body = [] {
           return make<InvitationActivationPage>(std::string("/activate?invitation_token=tok-1"));
         }});
-  save("invitation-activation-code",
+  save("invitation-activation-code", {find::text("Jednorazowy kod aktywacyjny"), find::text("Aktywuj konto")},
        {.signedIn = false, .sessionPresent = false, .size = {1000, 900}, .body = [] {
           return make<InvitationActivationPage>();
         }});

@@ -32,6 +32,7 @@ namespace {
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 OrganizationPersonRecord person(const std::string& id, const std::string& name, const std::string& role,
                                 bool active, std::optional<std::string> relationship,
@@ -175,11 +176,13 @@ TEST(OrganizationPeopleScreenshots, DrawsTheWithdrawalConfirmation) {
                   .theme = theme, .darkTheme = theme, .home = [](kit::ui::BuildContext&) -> WidgetPtr {
                     return sectionWithRevokeConfirmation();
                   }}));
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(app,
-                                                 std::string(TALVARIS_SCREENSHOT_DIR) +
-                                                     "/people-revoke-confirmation" +
-                                                     (dark ? "-dark.png" : "-light.png"),
-                                                 {.size = {1100.0, 960.0}, .overrides = overrides()}));
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
+        app,
+        std::string(TALVARIS_SCREENSHOT_DIR) + "/people-revoke-confirmation" +
+            (dark ? "-dark.png" : "-light.png"),
+        {find::textContaining("Czy na pewno anulować zaproszenie dla piotr.lis@serwis-polnoc.pl?"),
+         find::text("Marek Wiśniewski")},
+        {.size = {1100.0, 960.0}, .overrides = overrides()}));
   }
 }
 
@@ -197,8 +200,11 @@ TEST(OrganizationPeopleScreenshots, DrawsTheSectionAndTheRightsDialog) {
                 return sectionWithDialog(dialog);
               }}));
       const std::string name = std::string(dialog ? "people-rights-dialog" : "people-section") + suffix;
-      EXPECT_TRUE(kit::qt::testing::saveScreenshot(
-          app, std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name,
+      std::vector<kit::ui::Finder> shows{find::text("Marek Wiśniewski"), find::text("Hurtownia Beta"),
+                                         find::text("piotr.lis@serwis-polnoc.pl")};
+      if (dialog) shows = {find::byType<MemberCapabilitiesEditDialog>(), find::text("Marek Wiśniewski")};
+      EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
+          app, std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name, shows,
           {.size = {1100, dialog ? 1400.0 : 960.0}, .overrides = overrides()}));
     }
   }
@@ -237,9 +243,10 @@ TEST(OrganizationPeopleScreenshots, DrawsTheOwnerAccessEditor) {
     std::vector<kit::Override> withPort = overrides();
     withPort.push_back(organizationOwnerAccessPortProvider.overrideWithValue(
         std::shared_ptr<OrganizationOwnerAccessPort>(std::make_shared<DemoOwnerAccess>())));
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app,
         std::string(TALVARIS_SCREENSHOT_DIR) + "/owner-access-editor" + (dark ? "-dark.png" : "-light.png"),
+        {find::byType<OrganizationOwnerAccessSection>(), find::textContaining("Magazyn")},
         {.size = {1000.0, 820.0}, .overrides = withPort}));
   }
 }

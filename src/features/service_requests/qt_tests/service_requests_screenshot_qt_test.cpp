@@ -11,6 +11,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
@@ -34,6 +35,7 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 ServiceRequestReadModel request(const char* id, std::optional<std::string> customer,
                                 std::optional<std::string> device, const char* title,
@@ -72,8 +74,9 @@ class ServiceRequestsScreenshots : public ::testing::Test {
   }
 
   // `page` in the host window once the requests are shown; `openDialog` then opens a dialog over it.
-  static QImage render(bool dark, const std::function<WidgetPtr()>& page,
-                       const std::function<void(BuildContext&)>& openDialog = {}) {
+  static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
+                                          const std::function<WidgetPtr()>& page,
+                                          const std::function<void(BuildContext&)>& openDialog = {}) {
     testing::ServiceRequestScreenSources sources;
     sources.store->requests["org-1"] = demoRequests();
     sources.reference->data = testing::serviceRequestDemoReferenceData();
@@ -99,7 +102,7 @@ class ServiceRequestsScreenshots : public ::testing::Test {
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
     if (openDialog && home != nullptr) openDialog(*home);
     kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return app.grabSurface();
+    return kit::qt::testing::grabPicture(app, shows);
   }
 };
 
@@ -109,34 +112,44 @@ TEST_F(ServiceRequestsScreenshots, ThePageTheFormTheCancelDialogAndTheDetailsInB
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    QImage page = render(dark, list);
-    ASSERT_FALSE(page.isNull());
-    EXPECT_TRUE(page.save(QString::fromStdString(path("service-requests-page-" + theme + ".png"))));
+    const kit::qt::testing::Picture page =
+        render(dark, {find::text("Kocioł zgłasza błąd F4"), find::text("Oczekuje na części")}, list);
+    EXPECT_TRUE(kit::qt::testing::savedShowing(page, path("service-requests-page-" + theme + ".png")));
 
-    QImage form = render(dark, list, [fp](BuildContext& home) {
-      ServiceRequestFormDialogOptions options{.initialRequest = demoRequests()[0],
-                                              .referenceData = testing::serviceRequestDemoReferenceData()};
-      kit::spawn(material::showDialog<bool>(home, [fp, options](BuildContext&) -> WidgetPtr {
-        return make<ServiceRequestDialogContextGuard>(fp, make<ServiceRequestFormDialog>(options));
-      }));
-    });
-    ASSERT_FALSE(form.isNull());
-    EXPECT_TRUE(form.save(QString::fromStdString(path("service-request-form-" + theme + ".png"))));
+    const kit::qt::testing::Picture form = render(
+        dark,
+        {find::text("Edytuj zgłoszenie"),
+         find::text(
+             "Zgłoszenie przyjęte telefonicznie; klient prosi o kontakt przed przyjazdem serwisanta.")},
+        list, [fp](BuildContext& home) {
+          ServiceRequestFormDialogOptions options{
+              .initialRequest = demoRequests()[0],
+              .referenceData = testing::serviceRequestDemoReferenceData()};
+          kit::spawn(material::showDialog<bool>(home, [fp, options](BuildContext&) -> WidgetPtr {
+            return make<ServiceRequestDialogContextGuard>(fp, make<ServiceRequestFormDialog>(options));
+          }));
+        });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(form, path("service-request-form-" + theme + ".png")));
 
-    QImage cancel = render(dark, list, [fp](BuildContext& home) {
-      kit::spawn(material::showDialog<bool>(home, [fp](BuildContext&) -> WidgetPtr {
-        return make<ServiceRequestDialogContextGuard>(
-            fp, make<ServiceRequestCancelConfirmDialog>("Przegląd roczny instalacji", [] {
-              return kit::Future<ServiceRequestCancelResult>::ready(ServiceRequestCancelResult::success);
-            }));
-      }));
-    });
-    ASSERT_FALSE(cancel.isNull());
-    EXPECT_TRUE(cancel.save(QString::fromStdString(path("service-request-cancel-" + theme + ".png"))));
+    const kit::qt::testing::Picture cancel = render(
+        dark,
+        {find::text(
+             "Zgłoszenie „Przegląd roczny instalacji” zostanie oznaczone jako anulowane, nie usunięte."),
+         find::text("Anuluj zgłoszenie")},
+        list, [fp](BuildContext& home) {
+          kit::spawn(material::showDialog<bool>(home, [fp](BuildContext&) -> WidgetPtr {
+            return make<ServiceRequestDialogContextGuard>(
+                fp, make<ServiceRequestCancelConfirmDialog>("Przegląd roczny instalacji", [] {
+                  return kit::Future<ServiceRequestCancelResult>::ready(ServiceRequestCancelResult::success);
+                }));
+          }));
+        });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(cancel, path("service-request-cancel-" + theme + ".png")));
 
-    QImage details = render(dark, [fp] { return make<ServiceRequestDetailsPage>("r-1", fp); });
-    ASSERT_FALSE(details.isNull());
-    EXPECT_TRUE(details.save(QString::fromStdString(path("service-request-details-" + theme + ".png"))));
+    const kit::qt::testing::Picture details =
+        render(dark, {find::text("Informacje o zgłoszeniu"), find::text("20 sty 2026 00:00")},
+               [fp] { return make<ServiceRequestDetailsPage>("r-1", fp); });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(details, path("service-request-details-" + theme + ".png")));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
@@ -46,6 +47,7 @@ using kit::ui::make;
 using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 ActiveOrganizationContextFingerprint sectionsFingerprint() {
   const PlatformContext context = testing::OrganizationContextTestWorld::context("org-1", "owner");
@@ -106,8 +108,9 @@ class WorkOrderSectionsScreenshots : public ::testing::Test {
     return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
   }
 
-  static QImage render(bool dark, kit::ui::Size size, const std::function<WidgetPtr()>& page,
-                       const std::function<void(BuildContext&)>& openDialog = {}) {
+  static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
+                                          kit::ui::Size size, const std::function<WidgetPtr()>& page,
+                                          const std::function<void(BuildContext&)>& openDialog = {}) {
     testing::WorkOrderSectionsDemo demo;
     static int argc = 1;
     static char name[] = "work-order-sections-screenshot";
@@ -131,7 +134,7 @@ class WorkOrderSectionsScreenshots : public ::testing::Test {
     kit::qt::testing::runFor(std::chrono::milliseconds(500));
     if (openDialog && home != nullptr) openDialog(*home);
     kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return app.grabSurface();
+    return kit::qt::testing::grabPicture(app, shows);
   }
 };
 
@@ -151,31 +154,39 @@ TEST_F(WorkOrderSectionsScreenshots, TheSectionsTheDialogAndTheScheduleInBothThe
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    QImage page = render(dark, {1200, 1900}, sections);
-    ASSERT_FALSE(page.isNull());
-    EXPECT_TRUE(page.save(QString::fromStdString(path("work-order-sections-" + theme + ".png"))));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(dark,
+               {find::text("Wymieniono filtr powietrza i olej sprężarki"), find::text("Łączny koszt naprawy"),
+                find::textContaining("603,30")},
+               {1200, 1900}, sections),
+        path("work-order-sections-" + theme + ".png")));
 
-    QImage dialog = render(
-        dark, {1200, 900}, [open] { return make<WorkOrderReportSection>(open); },
+    const kit::qt::testing::Picture dialog = render(
+        dark, {find::text("Zakończ zlecenie"), find::text("Czas pracy (min)")}, {1200, 900},
+        [open] { return make<WorkOrderReportSection>(open); },
         [open](BuildContext& home) {
           kit::spawn(material::showDialog<bool>(home, [open](BuildContext&) -> WidgetPtr {
             return make<WorkOrderReportDialog>(open,
                                                [](WorkOrderReport) { return kit::Future<void>::ready(); });
           }));
         });
-    ASSERT_FALSE(dialog.isNull());
-    EXPECT_TRUE(dialog.save(QString::fromStdString(path("work-order-report-dialog-" + theme + ".png"))));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(dialog, path("work-order-report-dialog-" + theme + ".png")));
 
     for (bool zoned : {true, false}) {
       auto loader = std::make_shared<testing::DemoScheduleLoader>();
       loader->schedule = testing::demoSectionsWeek(zoned);
       const CalendarWeekContribution contribution = serviceWorkOrderCalendarContribution(loader);
-      QImage week = render(dark, {1500, 820},
-                           [contribution, loader] { return make<ScheduleWeek>(contribution, loader); });
-      ASSERT_FALSE(week.isNull());
+      const kit::qt::testing::Picture week = render(
+          dark,
+          {find::text(
+               zoned
+                   ? "Strefa kalendarza · Europe/Warsaw"
+                   : "Właściciel może ustawić strefę w Rozszerzeniach, aby eksportować zlecenia godzinowe."),
+           find::text("Awaria nocna")},
+          {1500, 820}, [contribution, loader] { return make<ScheduleWeek>(contribution, loader); });
       const std::string kind = zoned ? "zoned" : "local";
       EXPECT_TRUE(
-          week.save(QString::fromStdString(path("service-schedule-week-" + kind + "-" + theme + ".png"))));
+          kit::qt::testing::savedShowing(week, path("service-schedule-week-" + kind + "-" + theme + ".png")));
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
@@ -31,6 +32,7 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 class WorkOrdersScreenshots : public ::testing::Test {
  protected:
@@ -41,8 +43,9 @@ class WorkOrdersScreenshots : public ::testing::Test {
   }
 
   // `page` in the host window once the orders are loaded; `openDialog` then opens a dialog over it.
-  static QImage render(bool dark, const std::function<WidgetPtr()>& page,
-                       const std::function<void(BuildContext&, testing::WorkOrdersWorld&)>& openDialog = {}) {
+  static kit::qt::testing::Picture render(
+      bool dark, const std::vector<kit::ui::Finder>& shows, const std::function<WidgetPtr()>& page,
+      const std::function<void(BuildContext&, testing::WorkOrdersWorld&)>& openDialog = {}) {
     testing::WorkOrdersWorld world;
     static int argc = 1;
     static char name[] = "work-orders-screenshot";
@@ -73,7 +76,7 @@ class WorkOrdersScreenshots : public ::testing::Test {
     kit::qt::testing::runFor(std::chrono::milliseconds(300));
     if (openDialog && home != nullptr) openDialog(*home, world);
     kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return app.grabSurface();
+    return kit::qt::testing::grabPicture(app, shows);
   }
 };
 
@@ -82,30 +85,33 @@ TEST_F(WorkOrdersScreenshots, TheListTheDetailsAndTheFormInBothThemes) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    QImage page = render(dark, list);
-    ASSERT_FALSE(page.isNull());
-    EXPECT_TRUE(page.save(QString::fromStdString(path("work-orders-page-" + theme + ".png"))));
+    const kit::qt::testing::Picture page =
+        render(dark, {find::text("Przegląd sprężarki"), find::text("Anulowane")}, list);
+    EXPECT_TRUE(kit::qt::testing::savedShowing(page, path("work-orders-page-" + theme + ".png")));
 
-    QImage details = render(dark, [] { return make<WorkOrderDetailsPage>("w-1"); });
-    ASSERT_FALSE(details.isNull());
-    EXPECT_TRUE(details.save(QString::fromStdString(path("work-order-details-" + theme + ".png"))));
+    const kit::qt::testing::Picture details =
+        render(dark, {find::text("Szczegóły zlecenia"), find::text("Wymiana filtrów")},
+               [] { return make<WorkOrderDetailsPage>("w-1"); });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(details, path("work-order-details-" + theme + ".png")));
 
-    QImage form = render(dark, list, [](BuildContext& home, testing::WorkOrdersWorld& world) {
-      std::shared_ptr<WorkOrderController> controller =
-          world.container.read(workOrderControllerProvider.notifier());
-      const PlatformContext opened = testing::OrganizationContextTestWorld::context("o1", "owner");
-      kit::spawn(showWorkOrderFormDialog(
-          home, *ActiveOrganizationContextFingerprint::tryFrom(&opened),
-          WorkOrderFormDialogOptions{
-              .workOrder = *controller->workOrderById("w-1"),
-              .request = ServiceRequest{"r-1", "c-1", "d-1", "Sprężarka traci ciśnienie"},
-              .onSave = [](WorkOrder) { return kit::Future<void>::ready(); },
-              .customerName = [controller](const std::string& id) { return controller->customerName(id); },
-              .deviceDescription =
-                  [controller](const std::string& id) { return controller->deviceDescription(id); }}));
-    });
-    ASSERT_FALSE(form.isNull());
-    EXPECT_TRUE(form.save(QString::fromStdString(path("work-order-form-" + theme + ".png"))));
+    const kit::qt::testing::Picture form = render(
+        dark, {find::text("Edytuj zlecenie"), find::text("2.03.2026 08:00"), find::text("2.03.2026 12:00")},
+        list, [](BuildContext& home, testing::WorkOrdersWorld& world) {
+          std::shared_ptr<WorkOrderController> controller =
+              world.container.read(workOrderControllerProvider.notifier());
+          const PlatformContext opened = testing::OrganizationContextTestWorld::context("o1", "owner");
+          kit::spawn(showWorkOrderFormDialog(
+              home, *ActiveOrganizationContextFingerprint::tryFrom(&opened),
+              WorkOrderFormDialogOptions{
+                  .workOrder = *controller->workOrderById("w-1"),
+                  .request = ServiceRequest{"r-1", "c-1", "d-1", "Sprężarka traci ciśnienie"},
+                  .onSave = [](WorkOrder) { return kit::Future<void>::ready(); },
+                  .customerName =
+                      [controller](const std::string& id) { return controller->customerName(id); },
+                  .deviceDescription =
+                      [controller](const std::string& id) { return controller->deviceDescription(id); }}));
+        });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(form, path("work-order-form-" + theme + ".png")));
   }
 }
 

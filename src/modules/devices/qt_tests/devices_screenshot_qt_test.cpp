@@ -10,6 +10,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
@@ -33,6 +34,7 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 PlatformContext screenshotContext() {
   PlatformIdentity identity{ProfileId::require("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
@@ -111,8 +113,9 @@ class DevicesScreenshots : public ::testing::Test {
   }
 
   // The devices page in the host window once its devices are shown; `openDialog` then opens a dialog
-  // over it. The surface is grabbed when the window has settled.
-  static QImage render(bool dark, const std::function<void(BuildContext&)>& openDialog = {}) {
+  // over it. The surface is grabbed when the window has settled, with `shows` looked for in its tree.
+  static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
+                                          const std::function<void(BuildContext&)>& openDialog = {}) {
     Sources sources;
     static int argc = 1;
     static char name[] = "devices-screenshot";
@@ -138,7 +141,7 @@ class DevicesScreenshots : public ::testing::Test {
     EXPECT_TRUE(kit::qt::testing::runUntil(shown));
     if (openDialog && home != nullptr) openDialog(*home);
     kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return app.grabSurface();
+    return kit::qt::testing::grabPicture(app, shows);
   }
 };
 
@@ -146,19 +149,19 @@ TEST_F(DevicesScreenshots, ThePageAndTheFormInTheLightAndTheDarkTheme) {
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    QImage page = render(dark);
-    ASSERT_FALSE(page.isNull());
-    EXPECT_TRUE(page.save(QString::fromStdString(path("devices-page-" + theme + ".png"))));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(dark, {find::text("7571234501"), find::text("Mleczarnia Łowicz Sp. z o.o.")}),
+        path("devices-page-" + theme + ".png")));
 
-    QImage form = render(dark, [](BuildContext& home) {
-      const PlatformContext context = screenshotContext();
-      ActiveOrganizationContextFingerprint fp = *ActiveOrganizationContextFingerprint::tryFrom(&context);
-      Device edited = demoDevices()[1];
-      kit::spawn(material::showDialog<bool>(
-          home, [fp, edited](BuildContext&) -> WidgetPtr { return make<EditDeviceDialog>(edited, fp); }));
-    });
-    ASSERT_FALSE(form.isNull());
-    EXPECT_TRUE(form.save(QString::fromStdString(path("device-form-" + theme + ".png"))));
+    const kit::qt::testing::Picture form =
+        render(dark, {find::text("ecoTEC plus VC 306"), find::text("21183400-0042")}, [](BuildContext& home) {
+          const PlatformContext context = screenshotContext();
+          ActiveOrganizationContextFingerprint fp = *ActiveOrganizationContextFingerprint::tryFrom(&context);
+          Device edited = demoDevices()[1];
+          kit::spawn(material::showDialog<bool>(
+              home, [fp, edited](BuildContext&) -> WidgetPtr { return make<EditDeviceDialog>(edited, fp); }));
+        });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(form, path("device-form-" + theme + ".png")));
   }
 }
 

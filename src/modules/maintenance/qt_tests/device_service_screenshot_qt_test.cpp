@@ -10,6 +10,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
 #include "kit/time/clock.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
@@ -41,6 +42,7 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 PlatformContext screenshotContext() {
   PlatformIdentity identity{ProfileId::require("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
@@ -189,8 +191,10 @@ class DeviceServiceScreenshots : public ::testing::Test {
     return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
   }
 
-  static QImage render(bool dark, std::function<WidgetPtr()> page,
-                       const std::function<void(BuildContext&)>& openDialog = {}) {
+  // The page, and the dialog `openDialog` opens over it, with `shows` looked for in the painted tree.
+  static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
+                                          std::function<WidgetPtr()> page,
+                                          const std::function<void(BuildContext&)>& openDialog = {}) {
     Sources sources;
     static int argc = 1;
     static char name[] = "device-service-screenshot";
@@ -213,7 +217,7 @@ class DeviceServiceScreenshots : public ::testing::Test {
     kit::qt::testing::runFor(std::chrono::milliseconds(500));
     if (openDialog && home != nullptr) openDialog(*home);
     kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return app.grabSurface();
+    return kit::qt::testing::grabPicture(app, shows);
   }
 };
 
@@ -232,35 +236,44 @@ TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePag
   for (bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark" : "light");
     const std::string theme = dark ? "dark" : "light";
-    auto shot = [&](const std::string& name, std::function<WidgetPtr()> page,
-                    const std::function<void(BuildContext&)>& dialog = {}) {
-      QImage image = render(dark, std::move(page), dialog);
-      ASSERT_FALSE(image.isNull()) << name;
-      EXPECT_TRUE(image.save(QString::fromStdString(path(name + "-" + theme + ".png")))) << name;
+    auto shot = [&](const std::string& name, const std::vector<kit::ui::Finder>& shows,
+                    std::function<WidgetPtr()> page, const std::function<void(BuildContext&)>& dialog = {}) {
+      EXPECT_TRUE(kit::qt::testing::savedShowing(render(dark, shows, std::move(page), dialog),
+                                                 path(name + "-" + theme + ".png")));
     };
-    shot("device-details", devicePage);
-    shot("maintenance-plan-form-new", devicePage,
+    shot("device-details", {find::text("7571234501"), find::text("Błąd F4 – brak płomienia")}, devicePage);
+    shot("maintenance-plan-form-new", {find::text("Dodaj plan"), find::text("Interwał w dniach")}, devicePage,
          open([submit] { return make<MaintenancePlanFormDialog>(std::nullopt, submit); }));
-    shot("maintenance-plan-form-edit", devicePage, open([submit] {
+    shot("maintenance-plan-form-edit",
+         {find::text("Edytuj plan"), find::text("Przegląd zgodnie z instrukcją producenta.")}, devicePage,
+         open([submit] {
            return make<MaintenancePlanFormDialog>(plan("p-1", "d-1", "Przegląd roczny kotła", 365, -12, true),
                                                   submit);
          }));
-    shot("maintenance-plan-deactivate", devicePage, open([] {
+    shot("maintenance-plan-deactivate",
+         {find::text(
+              "Plan „Przegląd roczny kotła” zostanie wyłączony. Jego dane i historia pozostaną zachowane."),
+          find::text("Dezaktywuj")},
+         devicePage, open([] {
            return make<MaintenancePlanDeactivateDialog>("Przegląd roczny kotła", [] {
              return kit::Future<MaintenancePlanDeactivateSubmitResult>::ready(
                  MaintenancePlanDeactivateSubmitResult::success);
            });
          }));
-    shot("maintenance-plan-details", devicePage, open([] {
+    shot("maintenance-plan-details", {find::text("Szczegóły planu"), find::text("sobota, 5 grudnia 2026")},
+         devicePage, open([] {
            return make<MaintenancePlanDetailsDialog>(
                plan("p-1", "d-1", "Przegląd roczny kotła", 365, -12, true));
          }));
-    shot("service-history-add-entry", devicePage, [](BuildContext& home) {
-      kit::spawn(material::showDialog<bool>(home, [](BuildContext&) -> WidgetPtr {
-        return make<AddServiceHistoryDialog>("d-1", fingerprint(), DeviceStatus::service);
-      }));
-    });
-    shot("maintenance-page", [] { return make<MaintenancePage>(); });
+    shot("service-history-add-entry",
+         {find::text("Dodaj wpis historii"), find::text("Ten wpis nie zmieni bieżącego statusu urządzenia.")},
+         devicePage, [](BuildContext& home) {
+           kit::spawn(material::showDialog<bool>(home, [](BuildContext&) -> WidgetPtr {
+             return make<AddServiceHistoryDialog>("d-1", fingerprint(), DeviceStatus::service);
+           }));
+         });
+    shot("maintenance-page", {find::text("Rational iCombi Pro 10-1/1"), find::text("12 dni po terminie")},
+         [] { return make<MaintenancePage>(); });
   }
 }
 

@@ -35,6 +35,7 @@ namespace {
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
+namespace find = kit::ui::find;
 
 class SettingsScreenshots : public ::testing::Test {
  protected:
@@ -58,18 +59,21 @@ class SettingsScreenshots : public ::testing::Test {
 TEST_F(SettingsScreenshots, DrawsBothTabsAndTheNotice) {
   for (bool dark : {false, true}) {
     const std::string suffix = dark ? "-dark.png" : "-light.png";
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark, [] { return make<OrganizationSettingsPage>(); }), path("settings-organization" + suffix),
+        {find::text("Serwis Północ sp. z o.o."), find::text("5260250274")},
         {.size = {1200, 1500}, .overrides = testing::settingsFakeOverrides()}));
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark,
             [] {
               return make<OrganizationSettingsPage>(OrganizationSettingsPageOptions{.section = "modules"});
             }),
         path("settings-modules" + suffix),
+        {find::text("Wypożyczalnia"), find::text("Niedostępny w tej organizacji")},
         {.size = {1200, 1300}, .overrides = testing::settingsFakeOverrides()}));
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark, [] { return make<OrganizationSettingsPage>(); }), path("settings-member" + suffix),
+        {find::text("Tylko właściciel tej organizacji może zmieniać jej ustawienia.")},
         {.size = {1000, 400}, .overrides = testing::settingsFakeOverrides("member")}));
   }
 }
@@ -91,10 +95,10 @@ TEST_F(SettingsScreenshots, DrawsTheTurnOffConfirmation) {
   for (bool dark : {false, true}) {
     const kit::qt::testing::ScreenshotOptions options{.size = {800, 500},
                                                       .overrides = testing::settingsFakeOverrides()};
-    const bool saved = kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark, turnOffQuestion),
-        path(dark ? "settings-module-disable-dark.png" : "settings-module-disable-light.png"), options);
-    EXPECT_TRUE(saved);
+        path(dark ? "settings-module-disable-dark.png" : "settings-module-disable-light.png"),
+        {find::text("Wyłączyć Klienci?"), find::text("Wyłącz")}, options));
   }
 }
 
@@ -142,24 +146,26 @@ TEST_F(SettingsScreenshots, DrawsTheLogoEditorAndTheStoreDialogs) {
   logo.source->bytes = demoLogoPng();
   for (bool dark : {false, true}) {
     const std::string suffix = dark ? "-dark.png" : "-light.png";
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark, [] { return onScaffold(make<OrganizationLogoEditor>()); }),
-        path("settings-logo-editor" + suffix),
+        path("settings-logo-editor" + suffix), {find::text("Usuń logo")},
         {.size = {900, 480},
          .overrides = testing::settingsFakeOverrides("owner", {"rentals"}, std::nullopt, nullptr, logo)}));
     std::vector<kit::Override> budget = testing::settingsFakeOverrides();
     budget.push_back(organizationFileBudgetStoreProvider.overrideWithValue(
         std::shared_ptr<OrganizationFileBudgetStore>(std::make_shared<ReadyBudgetStore>())));
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark, [] { return onScaffold(make<OrganizationFileBudgetEditor>("org-1")); }),
-        path("settings-file-budget" + suffix), {.size = {800, 700}, .overrides = std::move(budget)}));
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+        path("settings-file-budget" + suffix),
+        {find::text("Wykorzystano 1250000000 z 5000000000 bajtów."), find::text("5000")},
+        {.size = {800, 700}, .overrides = std::move(budget)}));
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark,
             [] {
               return onScaffold(make<EntityNumberingDialog>(NumberingScope{}, "projects",
                                                             EntityNumberingPolicy{1, 5, true, "PRJ-"}));
             }),
-        path("settings-numbering" + suffix),
+        path("settings-numbering" + suffix), {find::text("PRJ-")},
         {.size = {800, 520}, .overrides = testing::settingsFakeOverrides()}));
   }
 }
@@ -179,7 +185,7 @@ TEST_F(SettingsScreenshots, DrawsTheConfigurationEditor) {
     std::vector<kit::Override> overrides = testing::settingsFakeOverrides();
     overrides.push_back(organizationConfigurationCommandProvider.overrideWithValue(
         std::shared_ptr<const OrganizationConfigurationCommand>(command)));
-    EXPECT_TRUE(kit::qt::testing::saveScreenshot(
+    EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
         app(dark,
             [] {
               return onScaffold(make<OrganizationConfigurationEditorScreen>(
@@ -187,6 +193,7 @@ TEST_F(SettingsScreenshots, DrawsTheConfigurationEditor) {
                                                                  .mayEditConfiguredModules = true}));
             }),
         path(dark ? "settings-configuration-editor-dark.png" : "settings-configuration-editor-light.png"),
+        {find::text("Serwis Północ · Wersja konfiguracji: v-12"), find::text("Wypożyczalnia")},
         {.size = {900, 620}, .overrides = std::move(overrides)}));
   }
 }

@@ -1,0 +1,55 @@
+// Tables for the tests of strict readers and reply checks: a valid value is accepted, and each row changes
+// one thing (a member removed, or set to another value) that the reader must refuse with the row's message.
+//
+//   kit::testing::expectMembersRequired(reply, {{"claimId", "Invalid claim"}, {{"party", "kind"}, "No
+//   kind"}},
+//                                       [](const kit::Json& v) { return kit::testing::failureOf([&] {
+//                                       read(v); }); });
+//   kit::testing::expectChangesRefused(reply, {{"another claim", {"claimId"}, "c-2", "Claim mismatch"}},
+//   read);
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "kit/json/json.h"
+#include "kit/json/testing/json_edit.h"
+
+namespace kit::testing {
+
+// What a reader made of a value: "" when it accepted it, else the refusal's what().
+using ReadFailure = std::function<std::string(const Json& value)>;
+
+// The error of a call as text, "" for none.
+std::string failureOf(const std::function<void()>& call);
+
+// A member the reader requires, at a path of string literals; without it the value is refused.
+struct RequiredMember {
+  RequiredMember(const char* key, std::string refusal) : path{JsonStep(key)}, message(std::move(refusal)) {}
+  RequiredMember(std::initializer_list<JsonStep> steps, std::string refusal)
+      : path(steps), message(std::move(refusal)) {}
+  std::vector<JsonStep> path;
+  std::string message;
+};
+
+// One member set to a value the reader (or the reply check after it) must refuse.
+struct RefusedChange {
+  std::string name;
+  std::vector<JsonStep> path;
+  Json value;
+  std::string message;
+};
+
+// `valid` is accepted; each member removed in turn is refused with its message (one SCOPED_TRACE per row).
+void expectMembersRequired(const Json& valid, const std::vector<RequiredMember>& members,
+                           const ReadFailure& read);
+// `valid` is accepted; each change on its own is refused with its message.
+void expectChangesRefused(const Json& valid, const std::vector<RefusedChange>& changes,
+                          const ReadFailure& read);
+
+// The path as a name: "party.kind", "items[2].id".
+std::string jsonPathName(const std::vector<JsonStep>& path);
+
+}  // namespace kit::testing

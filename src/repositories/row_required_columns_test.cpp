@@ -1,0 +1,393 @@
+// Every row reader refuses a row without one of its required columns (or validated-only ones), and a
+// null in place of a required value: one table per reader, one row per column, never read as a default.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/json/json.h"
+#include "kit/json/testing/reply_checks.h"
+#include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/repositories/catalog_rows.h"
+#include "src/repositories/commercial_configuration_rows.h"
+#include "src/repositories/customer_rows.h"
+#include "src/repositories/device_rows.h"
+#include "src/repositories/inventory_rows.h"
+#include "src/repositories/service_company_rows.h"
+#include "src/repositories/work_order_rows.h"
+
+// A namespace of its own keeps these rows apart from the other files of a unity batch.
+namespace talvaris::row_required_columns_test {
+namespace {
+
+using kit::Json;
+using kit::testing::RefusedChange;
+using kit::testing::RequiredMember;
+
+constexpr const char* kContext = "row";
+
+// The reader of one row as a failure text ("" when it reads).
+using RowReader = std::function<void(const Json&)>;
+
+kit::testing::ReadFailure failureOf(RowReader read) {
+  return [read](const Json& row) { return kit::testing::failureOf([&] { read(row); }); };
+}
+
+// Each column absent is refused as required; each required value null is refused the same way.
+void expectColumnsRequired(const Json& row, const std::vector<const char*>& columns, RowReader read,
+                           const std::vector<const char*>& nullable = {}) {
+  std::vector<RequiredMember> members;
+  std::vector<RefusedChange> nulls;
+  for (const char* column : columns) {
+    const std::string message = std::string(kContext) + ": " + column + " is required";
+    members.emplace_back(column, message);
+    bool mayBeNull = false;
+    for (const char* n : nullable) mayBeNull = mayBeNull || std::string(n) == column;
+    if (!mayBeNull) nulls.push_back({std::string(column) + " null", {column}, nullptr, message});
+  }
+  kit::testing::expectMembersRequired(row, members, failureOf(read));
+  kit::testing::expectChangesRefused(row, nulls, failureOf(read));
+}
+
+TEST(RowRequiredColumns, Customer) {
+  expectColumnsRequired(Json{{"id", "c-1"},
+                             {"service_company_id", "o1"},
+                             {"name", "Mleczarnia"},
+                             {"nip", nullptr},
+                             {"email", nullptr},
+                             {"phone", nullptr},
+                             {"address", nullptr},
+                             {"created_at", "2026-01-01T00:00:00Z"},
+                             {"updated_at", "2026-01-02T00:00:00Z"}},
+                        {"id", "service_company_id", "name", "created_at", "updated_at"},
+                        [](const Json& row) { customerFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, CustomerLocation) {
+  const Json row{{"id", "l-1"},
+                 {"customer_id", "c-1"},
+                 {"name", "Hala"},
+                 {"address", nullptr},
+                 {"address_components", nullptr},
+                 {"contact_person", nullptr},
+                 {"contact_phone", nullptr},
+                 {"notes", nullptr},
+                 {"created_at", "2026-01-01T00:00:00Z"},
+                 {"updated_at", "2026-01-02T00:00:00Z"}};
+  const std::vector<const char*> columns{"id", "customer_id", "name", "created_at", "updated_at"};
+  for (bool withAddressComponents : {true, false}) {
+    SCOPED_TRACE(withAddressComponents ? "organization" : "portal");
+    expectColumnsRequired(row, columns, [withAddressComponents](const Json& r) {
+      customerLocationFromRow(r, kContext, withAddressComponents);
+    });
+  }
+}
+
+TEST(RowRequiredColumns, Device) {
+  kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
+  expectColumnsRequired(
+      Json{{"id", "d-1"},
+           {"customer_id", nullptr},
+           {"location_id", nullptr},
+           {"manufacturer", "Atlas"},
+           {"model", "GA 30"},
+           {"serial_number", "SN-1"},
+           {"inventory_number", nullptr},
+           {"installation_date", nullptr},
+           {"warranty_until", nullptr},
+           {"status", "service"},
+           {"notes", nullptr},
+           {"created_at", "2026-01-01T00:00:00Z"},
+           {"updated_at", "2026-01-02T00:00:00Z"}},
+      {"id", "manufacturer", "model", "serial_number", "status", "created_at", "updated_at"},
+      [](const Json& row) { deviceFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, MaintenancePlan) {
+  kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
+  expectColumnsRequired(
+      Json{{"id", "p-1"},
+           {"device_id", "d-1"},
+           {"title", "Przegląd"},
+           {"description", nullptr},
+           {"instructions", nullptr},
+           {"interval_days", 90},
+           {"next_due_date", "2026-03-01"},
+           {"is_active", nullptr},
+           {"last_completed_at", nullptr},
+           {"created_at", "2026-01-01T00:00:00Z"},
+           {"updated_at", "2026-01-02T00:00:00Z"}},
+      {"id", "device_id", "title", "interval_days", "next_due_date", "created_at", "updated_at"},
+      [](const Json& row) { maintenancePlanFromRow(row, kContext); });
+}
+
+Json historyRow() {
+  return Json{{"id", "h-1"},
+              {"device_id", "d-1"},
+              {"work_order_id", nullptr},
+              {"event_type", "repair"},
+              {"title", "Wymiana filtra"},
+              {"description", ""},
+              {"performed_by", "Jan"},
+              {"work_order_report_id", nullptr},
+              {"event_at", "2026-01-03T10:00:00Z"},
+              {"created_at", "2026-01-03T10:00:00Z"}};
+}
+
+TEST(RowRequiredColumns, ServiceHistoryEntryOfTheTable) {
+  expectColumnsRequired(
+      historyRow(),
+      {"id", "event_type", "title", "description", "performed_by", "event_at", "device_id", "work_order_id",
+       "created_at"},
+      [](const Json& row) { serviceHistoryEntryFromRow(row, kContext, ServiceHistoryRowDialect::table); },
+      {"work_order_id"});
+}
+
+// The portal's rows carry the device too; their work order may be absent.
+TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
+  const RowReader read = [](const Json& row) {
+    serviceHistoryEntryFromRow(row, kContext, ServiceHistoryRowDialect::portal);
+  };
+  expectColumnsRequired(
+      historyRow(),
+      {"id", "event_type", "title", "description", "performed_by", "event_at", "device_id", "created_at"},
+      read);
+  EXPECT_EQ(failureOf(read)(kit::testing::jsonWithout(historyRow(), {"work_order_id"})), "");
+  EXPECT_EQ(failureOf(read)(kit::testing::jsonWith(historyRow(), {"work_order_id"}, 7)),
+            "row: work_order_id must be text");
+}
+
+TEST(RowRequiredColumns, WorkOrder) {
+  expectColumnsRequired(Json{{"id", "w-1"},
+                             {"service_request_id", nullptr},
+                             {"source", "manual"},
+                             {"maintenance_plan_id", nullptr},
+                             {"customer_id", "c-1"},
+                             {"device_id", "d-1"},
+                             {"title", "Przegląd"},
+                             {"description", "Roczny"},
+                             {"priority", "high"},
+                             {"status", "assigned"},
+                             {"planned_start", nullptr},
+                             {"planned_end", nullptr},
+                             {"started_at", nullptr},
+                             {"finished_at", nullptr},
+                             {"labor_minutes", nullptr},
+                             {"notes", nullptr},
+                             {"created_at", "2026-01-01T00:00:00Z"},
+                             {"updated_at", "2026-01-02T00:00:00Z"}},
+                        {"id", "source", "customer_id", "device_id", "title", "description", "priority",
+                         "status", "created_at", "updated_at"},
+                        [](const Json& row) { workOrderFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, WorkOrderReport) {
+  expectColumnsRequired(Json{{"id", "r-1"},
+                             {"work_order_id", "w-1"},
+                             {"summary", "OK"},
+                             {"actions_performed", "Filtr"},
+                             {"recommendations", nullptr},
+                             {"labor_minutes", nullptr},
+                             {"labor_cost", nullptr},
+                             {"manual_material_cost", nullptr},
+                             {"additional_cost", nullptr},
+                             {"created_at", "2026-01-01T00:00:00Z"}},
+                        {"id", "work_order_id", "summary", "actions_performed", "created_at"},
+                        [](const Json& row) { workOrderReportFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, WorkOrderPartUsage) {
+  expectColumnsRequired(Json{{"id", "u-1"},
+                             {"work_order_id", "w-1"},
+                             {"part_id", "part-1"},
+                             {"part_name", nullptr},
+                             {"quantity", 2},
+                             {"unit_cost", 12.5},
+                             {"notes", nullptr},
+                             {"created_at", "2026-01-01T00:00:00Z"}},
+                        {"id", "work_order_id", "part_id", "quantity", "unit_cost", "created_at"},
+                        [](const Json& row) { workOrderPartUsageFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, Part) {
+  expectColumnsRequired(
+      Json{{"id", "p-1"},
+           {"service_company_id", "o1"},
+           {"global_part_id", nullptr},
+           {"catalog_category_snapshot", nullptr},
+           {"name", "Filtr"},
+           {"sku", "SKU-1"},
+           {"manufacturer", "Bosch"},
+           {"category_id", nullptr},
+           {"global_supplier_id", nullptr},
+           {"supplier_id", nullptr},
+           {"unit", "szt"},
+           {"current_stock", nullptr},
+           {"minimum_stock", nullptr},
+           {"purchase_price", nullptr},
+           {"selling_price", nullptr},
+           {"storage_location", nullptr},
+           {"barcode", nullptr},
+           {"qr_code", nullptr},
+           {"description", nullptr},
+           {"created_at", "2026-01-01T00:00:00Z"},
+           {"updated_at", "2026-01-02T00:00:00Z"}},
+      {"id", "service_company_id", "name", "sku", "manufacturer", "unit", "created_at", "updated_at"},
+      [](const Json& row) { partFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, InventoryCategory) {
+  expectColumnsRequired(Json{{"id", "k-1"},
+                             {"service_company_id", "o1"},
+                             {"name", "Zawory"},
+                             {"description", nullptr},
+                             {"created_at", "2026-01-01T00:00:00Z"},
+                             {"updated_at", "2026-01-02T00:00:00Z"}},
+                        {"id", "service_company_id", "name", "created_at", "updated_at"},
+                        [](const Json& row) { inventoryCategoryFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, StockMovement) {
+  expectColumnsRequired(
+      Json{{"id", "m-1"},
+           {"part_id", "p-1"},
+           {"type", "receipt"},
+           {"quantity_change", 5},
+           {"unit_cost", nullptr},
+           {"global_supplier_id", nullptr},
+           {"supplier_name_snapshot", nullptr},
+           {"reference_number", nullptr},
+           {"notes", nullptr},
+           {"supplier_id", nullptr},
+           {"work_order_id", nullptr},
+           {"created_at", "2026-01-01T00:00:00Z"}},
+      {"id", "part_id", "type", "quantity_change", "created_at", "supplier_id", "work_order_id"},
+      [](const Json& row) { stockMovementFromRow(row, kContext); }, {"supplier_id", "work_order_id"});
+}
+
+TEST(RowRequiredColumns, GlobalInventoryPart) {
+  expectColumnsRequired(Json{{"id", "g-1"},
+                             {"supplier_id", nullptr},
+                             {"catalog_number", "CN-1"},
+                             {"name", "Filtr"},
+                             {"manufacturer", nullptr},
+                             {"description", nullptr},
+                             {"category", nullptr},
+                             {"unit", "szt"},
+                             {"archived_at", nullptr},
+                             {"created_at", "2026-01-01T00:00:00Z"},
+                             {"updated_at", "2026-01-02T00:00:00Z"}},
+                        {"id", "catalog_number", "name", "unit", "created_at", "updated_at"},
+                        [](const Json& row) { globalInventoryPartFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, Supplier) {
+  expectColumnsRequired(Json{{"id", "s-1"},
+                             {"name", "Techmet"},
+                             {"tax_number", nullptr},
+                             {"contact_person", nullptr},
+                             {"email", nullptr},
+                             {"phone", nullptr},
+                             {"address", nullptr},
+                             {"address_components", nullptr},
+                             {"notes", nullptr},
+                             {"archived_at", nullptr},
+                             {"created_at", "2026-01-01T00:00:00Z"},
+                             {"updated_at", "2026-01-02T00:00:00Z"}},
+                        {"id", "name", "created_at", "updated_at"},
+                        [](const Json& row) { supplierFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, ServiceCompany) {
+  expectColumnsRequired(Json{{"id", "o-1"},
+                             {"name", "Serwis Chłodniczy"},
+                             {"tax_number", nullptr},
+                             {"email", nullptr},
+                             {"phone", nullptr},
+                             {"status", "active"},
+                             {"is_demo", false},
+                             {"demo_seeded_at", nullptr},
+                             {"created_at", "2026-01-01T00:00:00Z"},
+                             {"updated_at", "2026-01-02T00:00:00Z"}},
+                        {"id", "name", "created_at", "updated_at"},
+                        [](const Json& row) { serviceCompanyFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, RecruitmentApplication) {
+  expectColumnsRequired(Json{{"id", "a-1"},
+                             {"company_name", "Serwis Chłodniczy"},
+                             {"contact_name", "Ala Nowak"},
+                             {"contact_email", "ala@example.com"},
+                             {"contact_phone", nullptr},
+                             {"business_description", nullptr},
+                             {"industry", nullptr},
+                             {"approximate_employee_count", nullptr},
+                             {"status", "waitlisted"},
+                             {"owner_note", nullptr},
+                             {"service_company_id", nullptr},
+                             {"assigned_program_id", nullptr},
+                             {"created_at", "2026-01-01T00:00:00Z"}},
+                        {"id", "company_name", "contact_name", "contact_email", "created_at"},
+                        [](const Json& row) { recruitmentApplicationFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, CommercialBasePlan) {
+  expectColumnsRequired(Json{{"id", "plan-1"},
+                             {"revision", 1},
+                             {"code", "basic"},
+                             {"name", "Podstawowy"},
+                             {"publication_status", nullptr},
+                             {"ever_published", nullptr},
+                             {"display_order", nullptr},
+                             {"effective_from", nullptr}},
+                        {"id", "revision", "code", "name"},
+                        [](const Json& row) { commercialBasePlanFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, CommercialAccessProgram) {
+  expectColumnsRequired(Json{{"id", "pr-1"},
+                             {"commerce_revision", nullptr},
+                             {"program_key", "beta"},
+                             {"name", "Beta"},
+                             {"status", "active"},
+                             {"max_approved_organizations", 20},
+                             {"duration_months", nullptr},
+                             {"beta_full_access", nullptr}},
+                        {"id", "program_key", "name", "status", "max_approved_organizations"},
+                        [](const Json& row) { commercialAccessProgramFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, CommercialModuleDefinition) {
+  expectColumnsRequired(Json{{"id", "cat-1"},
+                             {"module_key", "devices"},
+                             {"name", "Urządzenia"},
+                             {"description", nullptr},
+                             {"visibility", nullptr},
+                             {"archived_at", nullptr}},
+                        {"id", "module_key", "name"},
+                        [](const Json& row) { commercialModuleDefinitionFromRow(row, kContext); });
+}
+
+TEST(RowRequiredColumns, PlatformModuleDistributionTarget) {
+  expectColumnsRequired(Json{{"module_id", "cat-1"},
+                             {"service_company_id", "o-1"},
+                             {"created_by_profile_id", nullptr},
+                             {"created_at", "2026-01-01T00:00:00Z"}},
+                        {"module_id", "service_company_id"},
+                        [](const Json& row) { platformModuleDistributionTargetFromJson(row, kContext); });
+}
+
+TEST(RowRequiredColumns, PlatformTechnicalCatalogRegistryEntry) {
+  expectColumnsRequired(
+      Json{{"technical_key", "devices"},
+           {"item_kind", "module"},
+           {"technical_module_type", "core"},
+           {"contract_version", "1"},
+           {"retired_at", nullptr}},
+      {"technical_key", "item_kind", "technical_module_type", "contract_version"},
+      [](const Json& row) { platformTechnicalCatalogRegistryEntryFromJson(row, kContext); });
+}
+
+}  // namespace
+}  // namespace talvaris::row_required_columns_test
