@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/json/json.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "kit/json/testing/reply_checks.h"
+#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -280,6 +280,7 @@ TEST(CustomerCardBindings, TheRecordsPagesRunTheFaultMatrix) {
                     testing::passThroughFaults(testing::FaultOutcome::formatError())});
   }
   testing::runStoreFaultMatrix(world, rows);
+}
 
 // The card's work-order records over the fake backend: each status shows its label, none shows none, and a
 // status outside the list refuses the page, so nothing of it is shown.

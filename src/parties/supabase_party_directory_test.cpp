@@ -476,6 +476,7 @@ TEST_F(SupabasePartyDirectoryTest, TheRemainingCallsRunTheFaultMatrix) {
                         }},
                    registryFaults("Registry identity mismatch")},
               });
+}
 
 constexpr const char* kPartyC = "0b9f2c1e-5a3d-4c7e-9f10-2a3b4c5d6e03";
 

@@ -386,6 +386,7 @@ TEST_F(PortalLoaderFixture, TheLoadRunsTheFaultMatrix) {
                    .call = load},
                   faults("customer d-1")},
              });
+}
 
 // The customer read back is shown only when it is the one asked for, in the organization asked for.
 TEST_F(PortalLoaderFixture, TheCustomerShownIsTheOneAskedInItsOrganization) {

@@ -7,8 +7,8 @@
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
-#include "kit/state/provider_container.h"
 #include "kit/json/testing/reply_checks.h"
+#include "kit/state/provider_container.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
