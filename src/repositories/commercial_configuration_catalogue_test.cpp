@@ -434,8 +434,10 @@ TEST_F(CommerceFixture, EveryCallRunsTheFaultMatrix) {
        {{.name = "technical registry",
          .method = "GET",
          .path = "/rest/v1/platform_technical_catalog_registry",
-         .foreignReply = Json::array({Json{
-             {"technical_key", "devices"}, {"item_kind", "module"}, {"technical_module_type", "core"}}}),
+         .foreignReply = Json::array({Json{{"technical_key", "devices"},
+                                           {"item_kind", "module"},
+                                           {"technical_module_type", "core"},
+                                           {"contract_version", "1"}}}),
          .call = [&] { return testing::discard(commerce.getTechnicalCatalogRegistryForOwner()); }},
         plain},
        {{.name = "distribution targets",

@@ -49,6 +49,8 @@ Json portalDevice(const std::string& id) {
 
 Json portalHistory(const std::string& type) {
   return Json{{"id", "h-1"},
+              {"device_id", "d-1"},
+              {"work_order_id", nullptr},
               {"event_type", type},
               {"title", "T"},
               {"description", "D"},
