@@ -38,3 +38,17 @@ endif()
 # Qt's `emit`, `signals`, `slots` and `foreach` macros would rewrite kit's own names (such as a member
 # `emit`) in every file compiled after a Qt header, which unity builds make common; Qt code spells Q_EMIT.
 add_compile_definitions(QT_NO_KEYWORDS)
+
+# The sanitizer build links our libraries as shared libraries: a static ASan test executable carries the
+# whole application (several hundred MB each, 18 GB a build folder), a shared one only its own code.
+if(TALVARIS_SANITIZE AND NOT TALVARIS_FUZZ)
+  set(shared_default ON)
+else()
+  set(shared_default OFF)
+endif()
+option(TALVARIS_SHARED_LIBS "Build our libraries as shared libraries" ${shared_default})
+if(TALVARIS_SHARED_LIBS)
+  set(TALVARIS_LIBRARY_KIND SHARED)
+else()
+  set(TALVARIS_LIBRARY_KIND STATIC)
+endif()
