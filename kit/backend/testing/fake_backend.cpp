@@ -47,6 +47,15 @@ std::string fakeTextOf(const Json& object, const char* key) {
   return (it != nullptr && it->isString()) ? std::string(it->asString()) : std::string();
 }
 
+// Whether a token ends in a secret this backend issues (newSecret): older states held guessable ones.
+bool endsInSecret(const std::string& token) {
+  const std::size_t start = token.rfind('.') == std::string::npos ? 0 : token.rfind('.') + 1;
+  if (token.size() - start != 43) return false;
+  return std::all_of(token.begin() + static_cast<std::ptrdiff_t>(start), token.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+}
+
 std::string fakeLowerAscii(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -379,10 +388,12 @@ void FakeBackend::importAuthState(const Json& state) {
   }
   std::map<std::string, RefreshRecord> refresh;
   for (const Json& token : state.at("refresh_tokens").elements()) {
+    if (!endsInSecret(text(token, "token"))) continue;  // a guessable one: its session signs in again
     refresh[text(token, "token")] = RefreshRecord{text(token, "session_id"), token.at("used").asBool()};
   }
   std::map<std::string, AccessRecord> access;
   for (const Json& token : state.at("access_tokens").elements()) {
+    if (!endsInSecret(text(token, "token"))) continue;
     access[text(token, "token")] = AccessRecord{text(token, "session_id"), token.at("expires_at").asInt()};
   }
   std::map<std::string, AuthCode> codes;

@@ -179,7 +179,7 @@ class FakeBackend final : public http::Client {
   // --- state ---
   // Users (with their password hashes), sessions, tokens, codes and the id counter (no tables, objects or
   // handlers), and back. Restoring replaces what the backend held; a user stored with a clear "password"
-  // (as older states were) gets it hashed.
+  // (as older states were) gets it hashed, and tokens of the older guessable form are dropped.
   Json exportAuthState() const;
   void importAuthState(const Json& state);
 

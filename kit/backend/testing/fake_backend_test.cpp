@@ -816,10 +816,20 @@ TEST(FakeBackend, KeepsPasswordHashesAndRandomTokens) {
                                   {"user_metadata", Json::object()},
                                   {"new_email", nullptr},
                                   {"factors", Json::array()}}});
-  older = kit::JsonObjectBuilder(older).set("users", people).build();
+  // Its counting refresh tokens are dropped, the random ones kept.
+  kit::JsonArrayBuilder tokens(state["refresh_tokens"]);
+  tokens.push(
+      Json{{"token", "fake-refresh-7-000001"}, {"session_id", state["sessions"][0]["id"]}, {"used", false}});
+  older = kit::JsonObjectBuilder(older)
+              .set("users", people)
+              .set("refresh_tokens", std::move(tokens).build())
+              .build();
   auto moved = std::make_shared<FakeBackend>();
   moved->importAuthState(older);
-  EXPECT_EQ(kit::json::compact(moved->exportAuthState()).find("password-1"), std::string::npos);
+  const Json imported = moved->exportAuthState();
+  EXPECT_EQ(kit::json::compact(imported).find("password-1"), std::string::npos);
+  EXPECT_EQ(kit::json::compact(imported).find("fake-refresh-7-000001"), std::string::npos);
+  EXPECT_EQ(imported["refresh_tokens"].size(), state["refresh_tokens"].size());
   auto movedClient = kit::backend::Client::create(moved->config(), moved);
   auto again = movedClient->auth().signInWithPassword("ala@example.com", "password-1");
   env.loop.runUntilIdle();
