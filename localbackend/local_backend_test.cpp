@@ -89,15 +89,19 @@ const demo::DemoAccount& lbAccount(const char* id) {
   throw std::runtime_error("no demo account");
 }
 
+// Hashes as the server makes them, at a cost that keeps these tests quick.
+constexpr int kQuickHashes = 1000;
+
 class LocalBackendOverLoopback : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { kit::qt::testing::ensureCoreApplication(); }
 
   std::unique_ptr<LocalBackend> start(bool reset = false) {
-    return std::make_unique<LocalBackend>(LocalBackendOptions{
-        .dataFolder = folder_.path() / "data", .reset = reset, .areas = localAreas(), .clock = [this] {
-          return now_;
-        }});
+    return std::make_unique<LocalBackend>(LocalBackendOptions{.dataFolder = folder_.path() / "data",
+                                                              .reset = reset,
+                                                              .areas = localAreas(),
+                                                              .clock = [this] { return now_; },
+                                                              .passwordHashIterations = kQuickHashes});
   }
 
   std::shared_ptr<kit::backend::Client> client(const LocalBackend& server, bool autoRefresh = false) {
@@ -319,7 +323,8 @@ TEST_F(LocalBackendOverLoopback, APasswordRecoveryMailCarriesTheCodeThePkceExcha
       LocalBackendOptions{.dataFolder = folder_.path() / "data",
                           .areas = localAreas(),
                           .clock = [this] { return now_; },
-                          .mail = [&mails](const std::string& line) { mails.push_back(line); }});
+                          .mail = [&mails](const std::string& line) { mails.push_back(line); },
+                          .passwordHashIterations = kQuickHashes});
   auto person = client(server);
   lbAwait(
       person->auth().resetPasswordForEmail(lbAccount(demo::kMemberId).email, "https://app.example/reset"));
@@ -358,6 +363,7 @@ TEST_F(LocalBackendOverLoopback, ANewPersonSignsUpIntoTheirOwnProfile) {
 
 TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain) {
   std::string accessToken;
+  Json logoAsset;
   {
     auto server = start();
     auto owner = signedIn(*server, demo::kOwnerId);
@@ -368,12 +374,22 @@ TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain
                 .execute());
     lbAwait(owner->rpc("update_my_profile_name",
                        Json{{"first_name_input", "Ola"}, {"last_name_input", "Nowak"}}));
-    kit::http::Request upload{
-        .method = "POST", .url = "/storage/v1/object/documents/notes/first.txt", .body = "hello"};
+    kit::http::Request upload{.method = "POST", .url = "/functions/v1/organization-logo", .body = "PNG-1"};
     upload.headers.add("apikey", server->publishableKey());
     upload.headers.add("Authorization", "Bearer " + accessToken);
-    EXPECT_EQ(raw(*server, upload).status, 200);
+    upload.headers.add("x-organization-id", demo::kOrganizationId);
+    upload.headers.add("x-expected-revision", "0");
+    kit::http::Response uploaded = raw(*server, upload);
+    EXPECT_EQ(uploaded.status, 200);
+    logoAsset = Json::parse(uploaded.body)["assetId"];
   }
+  // The stored logo, read as the application reads it: its asset's object, then the object's bytes.
+  auto logoOf = [&](kit::backend::Client& owner) {
+    const Json asset = lbAwait(
+        owner.rpc("get_my_organization_logo_asset",
+                  Json{{"organization_id_input", demo::kOrganizationId}, {"asset_id_input", logoAsset}}));
+    return owner.download("organization-logos", std::string(asset["objectName"].asString()));
+  };
   auto readBack = [&](LocalBackend& server) {
     auto owner = client(server);
     kit::http::Request request{
@@ -394,7 +410,7 @@ TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain
         lbAwait(owner->from("profiles").select("first_name").eq("id", demo::kOwnerId).single().execute())
             .data,
         Json({{"first_name", "Ola"}}));
-    EXPECT_EQ(lbAwait(owner->download("documents", "notes/first.txt")), "hello");
+    EXPECT_EQ(lbAwait(logoOf(*owner)), "PNG-1");
   }
   {
     auto server = start(/*reset=*/true);
@@ -405,7 +421,10 @@ TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain
             owner->from("user_preferences").select("theme_mode").eq("profile_id", demo::kOwnerId).execute())
             .data,
         Json::parse(R"([{"theme_mode":"system"}])"));
-    EXPECT_NE(lbRefusalOf(owner->download("documents", "notes/first.txt")), "none");
+    EXPECT_NE(lbRefusalOf(owner->rpc(
+                  "get_my_organization_logo_asset",
+                  Json{{"organization_id_input", demo::kOrganizationId}, {"asset_id_input", logoAsset}})),
+              "none");
   }
 }
 
