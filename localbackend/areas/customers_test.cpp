@@ -6,6 +6,9 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
+#include "kit/time/date_time.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
@@ -17,9 +20,18 @@ namespace talvaris::localbackend {
 namespace {
 
 struct CustomerCardAreaWorld : testing::OrganizationContextTestWorld {
+  // `viewOnly`: the person keeps only their ".view" grants.
   explicit CustomerCardAreaWorld(const char* email = "owner@demo.talvaris.test",
-                                 const char* password = "demo-owner-1") {
+                                 const char* password = "demo-owner-1", bool viewOnly = false) {
     installLocalAreas(*backend, {"accounts", "devices", "parties", "customers"});
+    if (viewOnly) {
+      backend->setTable(
+          "organization_member_capabilities",
+          kit::Json::array(selectRows(*backend, "organization_member_capabilities", [](const kit::Json& row) {
+            const std::string key = textOf(row, "capability_key");
+            return key.size() > 5 && key.compare(key.size() - 5, 5, ".view") == 0;
+          })));
+    }
     localbackend::signInOnTheWire(*client, loop, email, password);
   }
   template <class T>
@@ -182,6 +194,115 @@ TEST(CustomerCardArea, ChecksItsCallers) {
                                                    .kind = CustomerCardRecordKind::history,
                                                    .organizationId = demo::kOrganizationId})),
             "42501");
+}
+
+// The card's writes need the rights the application names: "customers.manage" for the relationship and its
+// entries and for a new customer, "customers.archive" to archive or restore; the card tells which it has.
+TEST(CustomerCardArea, WritesNeedTheCustomerRights) {
+  struct Who {
+    const char* name;
+    const char* email;
+    const char* password;
+    bool viewOnly;
+    bool canManage;
+    bool canArchive;
+  };
+  const std::vector<Who> people = {
+      {"owner", "owner@demo.talvaris.test", "demo-owner-1", false, true, true},
+      {"member with customers.manage", "member@demo.talvaris.test", "demo-member-1", false, true, false},
+      {"member with view rights only", "member@demo.talvaris.test", "demo-member-1", true, false, false},
+  };
+  struct Case {
+    const char* command;
+    kit::Json payload;
+    const char* owner;
+    const char* manager;
+    const char* viewer;
+  };
+  const std::vector<Case> cases = {
+      {"relationship.update", kit::Json{{"email", "biuro@example.com"}}, "", "", "42501"},
+      {"contact.upsert", kit::Json{{"fields", kit::Json{{"name", "Ewa"}}}, {"primary", false}}, "", "",
+       "42501"},
+      {"relationship.archive", kit::Json::object(), "", "42501", "42501"},
+  };
+  for (const Who& who : people) {
+    SCOPED_TRACE(who.name);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.command);
+      CustomerCardAreaWorld world(who.email, who.password, who.viewOnly);
+      const CustomerCardRead card =
+          world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId));
+      EXPECT_EQ(card.canManage, who.canManage);
+      EXPECT_EQ(card.canEditParty, who.canManage);
+      EXPECT_EQ(card.canArchive, who.canArchive);
+      const char* expected = who.viewOnly ? c.viewer : (who.canArchive ? c.owner : c.manager);
+      EXPECT_EQ(
+          world.failureOf(world.store.command(world.command(c.command, card.revision, c.payload, "rq-1"))),
+          expected);
+      if (*expected != '\0') {
+        EXPECT_EQ(world.await(world.store.read(demo::kPortalCustomerId, demo::kOrganizationId)).revision,
+                  card.revision);
+      }
+    }
+    CustomerCardAreaWorld world(who.email, who.password, who.viewOnly);
+    CustomerCardCreate create{.kind = PartyKind::organization,
+                              .manualFields = kit::Json{{"displayName", "Browar Nowy Świat"}},
+                              .organizationId = demo::kOrganizationId,
+                              .requestId = "rq-new"};
+    EXPECT_EQ(world.failureOf(world.store.create(create)), who.canManage ? "" : "42501");
+  }
+}
+
+// A customer typed by hand keeps the tax id and address its party was given, and the party is observed when
+// it is made.
+TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
+  CustomerCardAreaWorld world;
+  const kit::Json fields{{"displayName", "Browar Nowy Świat"},
+                         {"countryCode", "PL"},
+                         {"registeredAddress", kit::Json{{"street", "Marszałkowska"},
+                                                         {"buildingNumber", "1"},
+                                                         {"unitNumber", nullptr},
+                                                         {"postalCode", "00-001"},
+                                                         {"city", "Warszawa"},
+                                                         {"country", "PL"},
+                                                         {"line1", "Marszałkowska 1"}}},
+                         {"identifiers", kit::Json::array({kit::Json{{"country", "PL"},
+                                                                     {"namespace", "tax"},
+                                                                     {"role", "declared_tax_identifier"},
+                                                                     {"value", "5260250274"},
+                                                                     {"verified", false}}})}};
+  const CustomerCardWriteResult created =
+      world.await(world.store.create({.kind = PartyKind::organization,
+                                      .manualFields = fields,
+                                      .organizationId = demo::kOrganizationId,
+                                      .requestId = "rq-manual"}));
+  const CustomerCardRead card = world.await(world.store.read(created.customerId, demo::kOrganizationId));
+  EXPECT_EQ(card.customer.nip, "5260250274");
+  EXPECT_EQ(card.customer.address, "Marszałkowska 1, 00-001 Warszawa, PL");
+  ASSERT_EQ(card.party.identifiers.size(), 1u);
+  EXPECT_EQ(card.party.identifiers[0].value, "5260250274");
+  EXPECT_EQ(card.party.countryCode, "PL");
+  EXPECT_EQ(card.party.observedAt, kit::parseIso8601(nowIso()));
+  // Without an address or tax id there is none to keep.
+  const CustomerCardWriteResult bare =
+      world.await(world.store.create({.kind = PartyKind::person,
+                                      .manualFields = kit::Json{{"displayName", "Jan Lis"}},
+                                      .organizationId = demo::kOrganizationId,
+                                      .requestId = "rq-bare"}));
+  const CustomerCardRead plain = world.await(world.store.read(bare.customerId, demo::kOrganizationId));
+  EXPECT_EQ(plain.customer.nip, std::nullopt);
+  EXPECT_EQ(plain.customer.address, std::nullopt);
+  // Fields of another shape are refused, not stored for the card's reader to choke on.
+  for (const kit::Json& bad : {kit::Json{{"displayName", "X"}, {"registeredAddress", 5}},
+                               kit::Json{{"displayName", "X"}, {"identifiers", kit::Json::array({"tax"})}},
+                               kit::Json{{"displayName", "X"}, {"countryCode", 48}}}) {
+    SCOPED_TRACE(kit::json::compact(bad));
+    EXPECT_EQ(world.failureOf(world.store.create({.kind = PartyKind::organization,
+                                                  .manualFields = bad,
+                                                  .organizationId = demo::kOrganizationId,
+                                                  .requestId = "rq-bad-" + kit::json::compact(bad)})),
+              "22023");
+  }
 }
 
 }  // namespace
