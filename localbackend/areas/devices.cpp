@@ -207,10 +207,8 @@ void requireDeviceReferences(const FakeBackend& backend, const std::string& orga
   const std::optional<std::string> customer = optionalTextParam(params, "customer_id_input");
   const std::optional<std::string> location = optionalTextParam(params, "location_id_input");
   if (customer) requireCustomerOfOrganization(backend, organization, *customer);
-  if (location) {
-    if (!customer) refuse("22023", "a location needs a customer");
-    requireLocationOfCustomer(backend, *customer, *location);
-  }
+  // A location without a customer is nobody's.
+  if (location) requireLocationOfCustomer(backend, customer.value_or(""), *location);
 }
 
 // The device as the RPCs answer it: the row without the organization and archive columns.
