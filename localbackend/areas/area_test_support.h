@@ -96,18 +96,42 @@ struct CallCase {
   bool function = false;
 };
 
+// A world of every area as seeded, without callers: where a table looks up the demo rows its cases name.
+inline std::shared_ptr<kit::backend::testing::FakeBackend> seededAreas() {
+  auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+  for (LocalArea& area : localAreas()) {
+    area.seed(*backend);
+    area.install(*backend);
+  }
+  return backend;
+}
+
+// What `look` finds in a world of every area as seeded, on a loop of its own (before a table runs).
+template <class Look>
+auto lookUpSeeded(Look look) {
+  kit::ManualEventLoop loop;
+  auto backend = seededAreas();
+  return look(static_cast<const kit::backend::testing::FakeBackend&>(*backend));
+}
+
+// The id of the first row of `table` that `match` selects; the test fails when there is none.
+inline std::string firstIdOf(const kit::backend::testing::FakeBackend& backend, const std::string& table,
+                             const std::function<bool(const kit::Json&)>& match) {
+  for (const kit::Json& row : backend.rows(table).elements()) {
+    if (match(row) && row["id"].isString()) return std::string(row["id"].asString());
+  }
+  ADD_FAILURE() << "no such row of " << table;
+  return "";
+}
+
 // Runs each case on a world of every area, prepared by `prepare` before the caller signs in.
 inline void expectCalls(const std::vector<CallCase>& cases,
                         const std::function<void(kit::backend::testing::FakeBackend&)>& prepare = {}) {
   for (const CallCase& c : cases) {
     SCOPED_TRACE(c.name);
     kit::ManualEventLoop loop;
-    auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+    auto backend = seededAreas();
     auto client = kit::backend::Client::create(backend->config(), backend);
-    for (LocalArea& area : localAreas()) {
-      area.seed(*backend);
-      area.install(*backend);
-    }
     if (prepare) prepare(*backend);
     signInAs(*backend, *client, loop, c.who);
     const std::string answer = c.function ? answerOf(loop, client->invoke(c.rpc, {.body = c.params}))
