@@ -21,6 +21,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/local_area.h"
 
 namespace talvaris::localbackend {
@@ -122,6 +123,15 @@ inline std::string firstIdOf(const kit::backend::testing::FakeBackend& backend, 
   }
   ADD_FAILURE() << "no such row of " << table;
   return "";
+}
+
+// Leaves the demo member with their ".view" grants only (a `prepare` of a table).
+inline void leaveTheMemberViewGrantsOnly(kit::backend::testing::FakeBackend& backend) {
+  backend.setTable("organization_member_capabilities",
+                   kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& row) {
+                     const std::string key = textOf(row, "capability_key");
+                     return key.size() > 5 && key.compare(key.size() - 5, 5, ".view") == 0;
+                   })));
 }
 
 // Runs each case on a world of every area, prepared by `prepare` before the caller signs in.
