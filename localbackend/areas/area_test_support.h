@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,8 +87,8 @@ inline std::string answerOf(kit::ManualEventLoop& loop, kit::Future<kit::backend
   return "none";
 }
 
-// One call of a table: who calls, the RPC (or, with `function`, the edge function given a JSON body), its
-// parameters, and the answer expected.
+// One call of a table: who calls, the RPC (or, with `function`, the edge function given the parameters as
+// its JSON body, or `bytes` with `headers`), its parameters, and the answer expected.
 struct CallCase {
   std::string name;
   std::string who;
@@ -95,6 +96,8 @@ struct CallCase {
   kit::Json params;
   std::string expected;
   bool function = false;
+  kit::http::Headers headers{};
+  std::optional<std::string> bytes{};
 };
 
 // A world of every area as seeded, without callers: where a table looks up the demo rows its cases name.
@@ -144,8 +147,15 @@ inline void expectCalls(const std::vector<CallCase>& cases,
     auto client = kit::backend::Client::create(backend->config(), backend);
     if (prepare) prepare(*backend);
     signInAs(*backend, *client, loop, c.who);
-    const std::string answer = c.function ? answerOf(loop, client->invoke(c.rpc, {.body = c.params}))
-                                          : answerOf(loop, client->rpc(c.rpc, c.params));
+    std::string answer;
+    if (!c.function) {
+      answer = answerOf(loop, client->rpc(c.rpc, c.params));
+    } else if (c.bytes) {
+      answer = answerOf(loop, client->invoke(c.rpc, {.body = kit::backend::FunctionBytes{.bytes = *c.bytes},
+                                                     .headers = c.headers}));
+    } else {
+      answer = answerOf(loop, client->invoke(c.rpc, {.body = c.params, .headers = c.headers}));
+    }
     EXPECT_EQ(answer, c.expected);
   }
 }
