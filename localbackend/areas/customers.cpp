@@ -388,7 +388,7 @@ void keepCardReceipt(FakeBackend& backend, const std::string& requestId, const s
 Json applyCardCommand(FakeBackend& backend, const Json& params, const CallContext& call) {
   const std::string org = requiredTextParam(params, "organization_id_input");
   const MembershipOf member = requireCapability(backend, call, org, "customers.manage");
-  const std::string caller = requireCaller(call);
+  const std::string caller = *call.userId;  // signed in: the capability check refuses anyone else
   const std::string customerId = requiredTextParam(params, "customer_id_input");
   const std::string requestId = requiredTextParam(params, "request_id_input");
   if (Json earlier = earlierCardReceipt(backend, requestId, caller); !earlier.isNull()) return earlier;
@@ -526,7 +526,7 @@ Json cardDuplicates(const FakeBackend& backend, const Json& params, const CallCo
 Json createCardRelation(FakeBackend& backend, const Json& params, const CallContext& call) {
   const std::string org = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, call, org, "customers.manage");
-  const std::string caller = requireCaller(call);
+  const std::string caller = *call.userId;  // signed in: the capability check refuses anyone else
   const std::string requestId = requiredTextParam(params, "request_id_input");
   if (Json earlier = earlierCardReceipt(backend, requestId, caller); !earlier.isNull()) return earlier;
   Json party;

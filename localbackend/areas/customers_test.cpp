@@ -305,5 +305,138 @@ TEST(CustomerCardArea, AManualCustomerKeepsItsTaxIdAndAddress) {
   }
 }
 
+TEST(CustomerCardArea, TheCallsRefuseWhomTheyMust) {
+  struct Seeded {
+    std::int64_t revision = 0;
+    std::string contact;
+  };
+  const Seeded seeded = lookUpSeeded([](const kit::backend::testing::FakeBackend& backend) {
+    Seeded found;
+    found.revision = selectRows(backend, "customer_card_relations", [](const kit::Json& row) {
+                       return textOf(row, "id") == demo::kPortalCustomerId;
+                     }).front()["revision"].asInt();
+    found.contact = firstIdOf(backend, "customer_card_records", [](const kit::Json& row) {
+      return textOf(row, "customer_id") == demo::kPortalCustomerId && textOf(row, "record_kind") == "contact";
+    });
+    return found;
+  });
+  const kit::Json card{{"organization_id_input", demo::kOrganizationId},
+                       {"customer_id_input", demo::kPortalCustomerId}};
+  auto command = [&](const char* text, kit::Json payload, std::int64_t revision, const char* customer) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"customer_id_input", customer},
+                     {"request_id_input", "rq-table"},
+                     {"command_input", text},
+                     {"payload_input", payload},
+                     {"expected_revision_input", revision}};
+  };
+  auto onCard = [&](const char* text, kit::Json payload) {
+    return command(text, std::move(payload), seeded.revision, demo::kPortalCustomerId);
+  };
+  auto manual = [](kit::Json fields) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"request_id_input", "rq-table"},
+                     {"kind_input", "organization"},
+                     {"party_fields_input", fields}};
+  };
+  auto fields = [](const char* key, kit::Json value) {
+    kit::JsonObjectBuilder out;
+    out.set("displayName", "Hydro-Serwis");
+    out.set("countryCode", "PL");
+    out.set(key, value);
+    return out.build();
+  };
+  auto identifier = [](kit::Json value, kit::Json country) {
+    return kit::Json::array(
+        {kit::Json{{"namespace", "pl.nip"}, {"role", "tax"}, {"value", value}, {"country", country}}});
+  };
+  const char* kApply = "apply_my_customer_card_command";
+  const char* kCreate = "create_my_customer_relation";
+  const kit::Json contact{{"recordId", seeded.contact}};
+  const kit::Json unknownEntry{{"recordId", "7c9e1a23-4b6d-4000-8000-00000000dead"}};
+  expectCalls({
+      {"the card: a stranger", "stranger", "get_my_customer_card", card, "42501"},
+      {"the card: an unknown customer", "member", "get_my_customer_card",
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"customer_id_input", "c7a1e3f5-2b4d-4f6a-8c0e-00000000dead"}},
+       "P0002"},
+      {"entries: a portal member", "portal", "get_my_customer_card_records",
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"customer_id_input", demo::kPortalCustomerId},
+                 {"kind_input", "contact"}},
+       "42501"},
+      {"a command: a payload that is no object", "owner", kApply, onCard("contact.upsert", kit::Json(1)),
+       "22023"},
+      {"a command: an unknown customer", "owner", kApply,
+       command("contact.upsert", kit::Json::object(), seeded.revision, "c7a1e3f5-2b4d-4f6a-8c0e-00000000dead"),
+       "P0002"},
+      {"a command: a revision before", "owner", kApply,
+       command("relationship.update", kit::Json::object(), seeded.revision - 1, demo::kPortalCustomerId),
+       "40001"},
+      {"a command: archiving without customers.archive", "member", kApply,
+       onCard("relationship.archive", kit::Json::object()), "42501"},
+      {"a command: restoring without customers.archive", "member", kApply,
+       onCard("relationship.restore", kit::Json::object()), "42501"},
+      {"a command: an unknown kind of entry", "owner", kApply,
+       onCard("note.upsert", kit::Json{{"fields", kit::Json::object()}}), "22023"},
+      {"a command: an unknown verb", "owner", kApply, onCard("contact.delete", contact), "22023"},
+      {"a command: archiving an unknown entry", "owner", kApply, onCard("contact.archive", unknownEntry),
+       "P0002"},
+      {"a command: fields that are no object", "owner", kApply,
+       onCard("contact.upsert", kit::Json{{"fields", "x"}}), "22023"},
+      {"a command: changing an unknown entry", "owner", kApply,
+       onCard("contact.upsert",
+              kit::Json{{"recordId", "7c9e1a23-4b6d-4000-8000-00000000dead"}, {"fields", kit::Json::object()}}),
+       "P0002"},
+      {"a command: archiving an entry", "owner", kApply, onCard("contact.archive", contact), "none"},
+      {"a command: the member changes the relationship", "member", kApply,
+       onCard("relationship.update", kit::Json{{"email", "a@b.pl"}}), "none"},
+      {"duplicates: a portal member", "portal", "find_my_customer_duplicate_candidates",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"query_input", kit::Json{{"name", "a"}}}},
+       "42501"},
+      {"duplicates: a query that is no object", "member", "find_my_customer_duplicate_candidates",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"query_input", "a"}}, "22023"},
+      {"creating: no party and no name", "owner", kCreate, manual(kit::Json::object()), "22023"},
+      {"creating: a country that is no text", "owner", kCreate, manual(fields("countryCode", kit::Json(48))),
+       "22023"},
+      {"creating: an address that is no object", "owner", kCreate,
+       manual(fields("registeredAddress", kit::Json("Warszawa"))), "22023"},
+      {"creating: an address line that is no text", "owner", kCreate,
+       manual(fields("registeredAddress", kit::Json{{"city", 5}})), "22023"},
+      {"creating: identifiers that are no list", "owner", kCreate, manual(fields("identifiers", kit::Json("x"))),
+       "22023"},
+      {"creating: an identifier without its value", "owner", kCreate,
+       manual(fields("identifiers", identifier(kit::Json(""), kit::Json("PL")))), "22023"},
+      {"creating: an identifier's country that is no text", "owner", kCreate,
+       manual(fields("identifiers", identifier(kit::Json("5250001001"), kit::Json(1)))), "22023"},
+      {"creating by hand", "member", kCreate,
+       manual(fields("identifiers", identifier(kit::Json("5250001001"), kit::Json("PL")))), "none"},
+      {"creating: an unknown party", "owner", kCreate,
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"request_id_input", "rq-table"},
+                 {"party_id_input", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6cff"}},
+       "P0002"},
+      {"creating: another organization's party", "owner", kCreate,
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"request_id_input", "rq-table"},
+                 {"party_id_input", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c12"}},
+       "42501"},
+  });
+  // A request id another person used is theirs.
+  expectCalls({{"a command under another's request id", "owner", kApply, onCard("relationship.update", kit::Json::object()),
+                "42501"},
+               {"creating under another's request id", "owner", kCreate, manual(fields("countryCode", kit::Json("PL"))),
+                "42501"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                appendRow(backend, "customer_card_requests",
+                          kit::Json{{"id", "rq-table"}, {"caller", demo::kMemberId}, {"receipt", kit::Json::object()}});
+              });
+  expectCalls({{"a command without customers.manage", "member", kApply,
+                onCard("relationship.update", kit::Json::object()), "42501"},
+               {"creating without customers.manage", "member", kCreate, manual(fields("countryCode", kit::Json("PL"))),
+                "42501"}},
+              leaveTheMemberViewGrantsOnly);
+}
+
 }  // namespace
 }  // namespace talvaris::localbackend
