@@ -18,7 +18,8 @@ using kit::Json;
 using kit::backend::testing::FakeBackend;
 
 const Json kOrganization = Json{{"organization_id_input", demo::kOrganizationId}};
-const Json kUnknownCompany = Json{{"company_id", "00000000-0000-4000-8000-000000000000"}, {"company_name", "X"}};
+const Json kUnknownCompany =
+    Json{{"company_id", "00000000-0000-4000-8000-000000000000"}, {"company_name", "X"}};
 const Json kFirstCompany = Json{{"company_id", demo::kOrganizationId}, {"company_name", "Serwis"}};
 
 TEST(AccountsArea, TheCallsRefuseWhomTheyMust) {
@@ -32,12 +33,12 @@ TEST(AccountsArea, TheCallsRefuseWhomTheyMust) {
        Json::object(), "none"},
       {"the module setup needs a signed-in caller", "anonymous",
        "get_my_organization_module_configuration_snapshot", kOrganization, "PGRST301"},
-      {"the module setup is not a stranger's", "stranger", "get_my_organization_module_configuration_snapshot",
-       kOrganization, "42501"},
+      {"the module setup is not a stranger's", "stranger",
+       "get_my_organization_module_configuration_snapshot", kOrganization, "42501"},
       {"the module setup is the portal member's too", "portal",
        "get_my_organization_module_configuration_snapshot", kOrganization, "none"},
-      {"the module setup is the operator's too", "operator", "get_my_organization_module_configuration_snapshot",
-       kOrganization, "none"},
+      {"the module setup is the operator's too", "operator",
+       "get_my_organization_module_configuration_snapshot", kOrganization, "none"},
       {"the enabled modules are not a stranger's", "stranger", "get_my_enabled_module_keys_for_organization",
        kOrganization, "42501"},
       {"the billing profile is not the portal member's", "portal", "get_organization_billing_profile",
@@ -134,6 +135,22 @@ TEST(AccountsArea, TheCapabilityListNamesWhyItHasNone) {
        "outcome forbidden"},
       {"the member", "member", "list_my_organization_capabilities_for_current_identity", kOrganization,
        "outcome ready"},
+  });
+}
+
+TEST(AccountsArea, TextParametersAreChecked) {
+  const char* kZone = "get_my_calendar_time_zone_v1";
+  expectCalls({
+      {"a missing text", "member", kZone, kit::Json::object(), "22023"},
+      {"a blank text", "member", kZone, kit::Json{{"organization_id_input", "  "}}, "22023"},
+      {"a number for a text", "member", kZone, kit::Json{{"organization_id_input", 5}}, "22023"},
+      {"a trimmed text", "member", kZone,
+       kit::Json{{"organization_id_input", std::string(" ") + demo::kOrganizationId}}, "none"},
+      {"a number for an optional text", "member", "get_service_requests_customer_records",
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"customer_id_input", demo::kPortalCustomerId},
+                 {"after_id_input", 5}},
+       "22023"},
   });
 }
 

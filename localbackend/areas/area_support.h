@@ -51,6 +51,7 @@ MembershipOf requireMember(const kit::backend::testing::FakeBackend& backend,
                            const kit::backend::testing::CallContext& context,
                            const std::string& organizationId,
                            std::initializer_list<const char*> roles = {"owner", "member"});
+// Refused with 42501 unless the signed-in caller is a platform owner (PGRST301 anonymous).
 void requirePlatformOwner(const kit::backend::testing::FakeBackend& backend,
                           const kit::backend::testing::CallContext& context);
 // The capability a member needs to write a table's rows, over REST or through its calls, as the

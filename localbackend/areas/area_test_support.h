@@ -72,7 +72,8 @@ inline std::string answerOf(kit::ManualEventLoop& loop, kit::Future<kit::Json> r
   } catch (const kit::backend::BackendError& e) {
     return e.code();
   }
-  if (reply.isObject() && reply["outcome"].isString()) return "outcome " + std::string(reply["outcome"].asString());
+  if (reply.isObject() && reply["outcome"].isString())
+    return "outcome " + std::string(reply["outcome"].asString());
   return "none";
 }
 
@@ -130,11 +131,12 @@ inline std::string firstIdOf(const kit::backend::testing::FakeBackend& backend, 
 
 // Leaves the demo member with their ".view" grants only (a `prepare` of a table).
 inline void leaveTheMemberViewGrantsOnly(kit::backend::testing::FakeBackend& backend) {
-  backend.setTable("organization_member_capabilities",
-                   kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& row) {
-                     const std::string key = textOf(row, "capability_key");
-                     return key.size() > 5 && key.compare(key.size() - 5, 5, ".view") == 0;
-                   })));
+  backend.setTable(
+      "organization_member_capabilities",
+      kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& row) {
+        const std::string key = textOf(row, "capability_key");
+        return key.size() > 5 && key.compare(key.size() - 5, 5, ".view") == 0;
+      })));
 }
 
 // Runs each case on a world of every area, prepared by `prepare` before the caller signs in.

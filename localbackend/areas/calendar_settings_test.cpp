@@ -114,8 +114,8 @@ TEST(CalendarSettingsArea, TheCallsRefuseWhomTheyMust) {
        "22023"},
       {"a stale revision", "owner", "set_my_calendar_time_zone_v1", zone(kit::Json(0), "Europe/Berlin"),
        "40001"},
-      {"the owner sets the zone", "owner", "set_my_calendar_time_zone_v1", zone(kit::Json(1), "Europe/Berlin"),
-       "none"},
+      {"the owner sets the zone", "owner", "set_my_calendar_time_zone_v1",
+       zone(kit::Json(1), "Europe/Berlin"), "none"},
   });
 }
 

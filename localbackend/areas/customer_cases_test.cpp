@@ -218,8 +218,8 @@ TEST(CustomerCasesArea, TheCallsRefuseWhomTheyMust) {
                   .set("targetId", kTarget)
                   .set("customerId", "c7a1e3f5-2b4d-4000-8000-000000000001")),
        "22023"},
-      {"creating: a complaint", "portal", kApply, create(inquiry().set("kind", "complaint").set("targetId", kTarget)),
-       "none"},
+      {"creating: a complaint", "portal", kApply,
+       create(inquiry().set("kind", "complaint").set("targetId", kTarget)), "none"},
       {"creating: with a case named", "portal", kApply,
        caseCommand("create", caseId(1), kit::Json(0), inquiry().build()), "22023"},
       {"creating: against a revision", "portal", kApply, caseCommand("create", "", one, inquiry().build()),
@@ -229,8 +229,8 @@ TEST(CustomerCasesArea, TheCallsRefuseWhomTheyMust) {
       {"a command against a revision before", "portal", kApply,
        caseCommand("reply", caseId(1), kit::Json(0), reply), "40001"},
       {"replying: on a closed case", "member", kApply, caseCommand("reply", caseId(5), one, reply), "22023"},
-      {"replying: nothing", "portal", kApply,
-       caseCommand("reply", caseId(1), one, kit::Json{{"body", "  "}}), "22023"},
+      {"replying: nothing", "portal", kApply, caseCommand("reply", caseId(1), one, kit::Json{{"body", "  "}}),
+       "22023"},
       {"replying", "portal", kApply, caseCommand("reply", caseId(1), one, reply), "none"},
       {"moving: by the customer", "portal", kApply,
        caseCommand("state", caseId(1), one, kit::Json{{"state", "accepted"}}), "42501"},
@@ -238,7 +238,8 @@ TEST(CustomerCasesArea, TheCallsRefuseWhomTheyMust) {
        caseCommand("state", caseId(1), one, kit::Json{{"state", "closed"}}), "22023"},
       {"moving: a closed case", "member", kApply,
        caseCommand("state", caseId(5), one, kit::Json{{"state", "under_review"}}), "22023"},
-      {"moving", "member", kApply, caseCommand("state", caseId(1), one, kit::Json{{"state", "accepted"}}), "none"},
+      {"moving", "member", kApply, caseCommand("state", caseId(1), one, kit::Json{{"state", "accepted"}}),
+       "none"},
       {"cancelling: an accepted case", "portal", kApply, caseCommand("cancel", caseId(2), one, kit::Json()),
        "22023"},
       {"cancelling: a closed case", "member", kApply, caseCommand("cancel", caseId(5), one, kit::Json()),
@@ -246,7 +247,8 @@ TEST(CustomerCasesArea, TheCallsRefuseWhomTheyMust) {
       {"cancelling", "portal", kApply, caseCommand("cancel", caseId(1), one, kit::Json()), "none"},
       {"converting: by the customer", "portal", kApply, caseCommand("convert", caseId(2), one, kit::Json()),
        "22023"},
-      {"converting: an inquiry", "member", kApply, caseCommand("convert", caseId(1), one, kit::Json()), "22023"},
+      {"converting: an inquiry", "member", kApply, caseCommand("convert", caseId(1), one, kit::Json()),
+       "22023"},
       {"converting", "member", kApply, caseCommand("convert", caseId(2), one, kit::Json()), "none"},
       {"an unknown command", "member", kApply, caseCommand("archive", caseId(1), one, kit::Json()), "22023"},
   });
@@ -257,8 +259,8 @@ TEST(CustomerCasesArea, TheCallsRefuseWhomTheyMust) {
         {
             {"replying", "portal", kApply, caseCommand("reply", caseId(1), one, reply), "22023"},
             {"cancelling", "portal", kApply, caseCommand("cancel", caseId(1), one, kit::Json()), "22023"},
-            {"moving", "member", kApply, caseCommand("state", caseId(1), one, kit::Json{{"state", "accepted"}}),
-             "22023"},
+            {"moving", "member", kApply,
+             caseCommand("state", caseId(1), one, kit::Json{{"state", "accepted"}}), "22023"},
         },
         [state](kit::backend::testing::FakeBackend& backend) {
           updateRows(
@@ -294,12 +296,20 @@ TEST(CustomerCasesArea, TheDocumentFunctionRefusesWhomItMust) {
   const kit::Json noBody;
   auto upload = [&](const char* name, const std::string& id, const char* request, const char* revision,
                     std::string bytes, const char* expected) {
-    return CallCase{name, "portal", kFunction, noBody, expected, true, headers("upload", id, request, revision),
+    return CallCase{name,
+                    "portal",
+                    kFunction,
+                    noBody,
+                    expected,
+                    true,
+                    headers("upload", id, request, revision),
                     std::move(bytes)};
   };
   expectCalls({
-      {"anonymous", "anonymous", kFunction, version, "http 401", true, headers("download", caseId(1), "", "")},
-      {"a stranger", "stranger", kFunction, version, "http 403", true, headers("download", caseId(1), "", "")},
+      {"anonymous", "anonymous", kFunction, version, "http 401", true,
+       headers("download", caseId(1), "", "")},
+      {"a stranger", "stranger", kFunction, version, "http 403", true,
+       headers("download", caseId(1), "", "")},
       {"another customer's case", "portal", kFunction, version, "http 403", true,
        headers("download", caseId(4), "", "")},
       {"a download naming no version", "portal", kFunction, kit::Json::object(), "http 400", true,
@@ -340,13 +350,14 @@ TEST(CustomerCasesArea, TheDocumentFunctionRefusesWhomItMust) {
               [](kit::backend::testing::FakeBackend& backend) {
                 backend.setTable("organization_file_budgets", kit::Json::array());
               });
-  expectCalls({{"a document whose bytes are gone", "portal", kFunction, version, "http 404", true,
-                headers("download", caseId(1), "", "")}},
-              [](kit::backend::testing::FakeBackend& backend) {
-                updateRows(
-                    backend, "customer_case_documents", [](const kit::Json&) { return true; },
-                    [](kit::Json row) { return withColumn(std::move(row), "object_name", kit::Json("gone")); });
-              });
+  expectCalls(
+      {{"a document whose bytes are gone", "portal", kFunction, version, "http 404", true,
+        headers("download", caseId(1), "", "")}},
+      [](kit::backend::testing::FakeBackend& backend) {
+        updateRows(
+            backend, "customer_case_documents", [](const kit::Json&) { return true; },
+            [](kit::Json row) { return withColumn(std::move(row), "object_name", kit::Json("gone")); });
+      });
 }
 
 }  // namespace

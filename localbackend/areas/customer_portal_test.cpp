@@ -3,9 +3,9 @@
 // takes its customer from the membership and refuses another customer's device.
 #include <gtest/gtest.h>
 
-#include "kit/json/document.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
@@ -173,14 +173,13 @@ TEST(CustomerPortalArea, TheCallsRefuseWhomTheyMust) {
        kit::Json{{"organization_id_input", demo::kOrganizationId}, {"customer_id_input", otherCustomer}},
        "42501"},
       {"the own portal", "portal", "get_customer_portal_devices", own, "none"},
-      {"staff file no portal request", "owner", "create_service_request_for_customer",
-       request("normal", ""), "42501"},
+      {"staff file no portal request", "owner", "create_service_request_for_customer", request("normal", ""),
+       "42501"},
       {"an unknown priority", "portal", "create_service_request_for_customer", request("urgent", ""),
        "22023"},
       {"another customer's device", "portal", "create_service_request_for_customer",
        request("normal", otherDevice), "22023"},
-      {"the own device", "portal", "create_service_request_for_customer", request("high", ownDevice),
-       "none"},
+      {"the own device", "portal", "create_service_request_for_customer", request("high", ownDevice), "none"},
   };
   expectCalls(cases);
   // A portal membership that names no customer acts for none.

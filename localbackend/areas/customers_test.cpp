@@ -312,9 +312,11 @@ TEST(CustomerCardArea, TheCallsRefuseWhomTheyMust) {
   };
   const Seeded seeded = lookUpSeeded([](const kit::backend::testing::FakeBackend& backend) {
     Seeded found;
-    found.revision = selectRows(backend, "customer_card_relations", [](const kit::Json& row) {
-                       return textOf(row, "id") == demo::kPortalCustomerId;
-                     }).front()["revision"].asInt();
+    found.revision =
+        selectRows(backend, "customer_card_relations",
+                   [](const kit::Json& row) { return textOf(row, "id") == demo::kPortalCustomerId; })
+            .front()["revision"]
+            .asInt();
     found.contact = firstIdOf(backend, "customer_card_records", [](const kit::Json& row) {
       return textOf(row, "customer_id") == demo::kPortalCustomerId && textOf(row, "record_kind") == "contact";
     });
@@ -368,7 +370,8 @@ TEST(CustomerCardArea, TheCallsRefuseWhomTheyMust) {
       {"a command: a payload that is no object", "owner", kApply, onCard("contact.upsert", kit::Json(1)),
        "22023"},
       {"a command: an unknown customer", "owner", kApply,
-       command("contact.upsert", kit::Json::object(), seeded.revision, "c7a1e3f5-2b4d-4f6a-8c0e-00000000dead"),
+       command("contact.upsert", kit::Json::object(), seeded.revision,
+               "c7a1e3f5-2b4d-4f6a-8c0e-00000000dead"),
        "P0002"},
       {"a command: a revision before", "owner", kApply,
        command("relationship.update", kit::Json::object(), seeded.revision - 1, demo::kPortalCustomerId),
@@ -385,8 +388,8 @@ TEST(CustomerCardArea, TheCallsRefuseWhomTheyMust) {
       {"a command: fields that are no object", "owner", kApply,
        onCard("contact.upsert", kit::Json{{"fields", "x"}}), "22023"},
       {"a command: changing an unknown entry", "owner", kApply,
-       onCard("contact.upsert",
-              kit::Json{{"recordId", "7c9e1a23-4b6d-4000-8000-00000000dead"}, {"fields", kit::Json::object()}}),
+       onCard("contact.upsert", kit::Json{{"recordId", "7c9e1a23-4b6d-4000-8000-00000000dead"},
+                                          {"fields", kit::Json::object()}}),
        "P0002"},
       {"a command: archiving an entry", "owner", kApply, onCard("contact.archive", contact), "none"},
       {"a command: the member changes the relationship", "member", kApply,
@@ -403,8 +406,8 @@ TEST(CustomerCardArea, TheCallsRefuseWhomTheyMust) {
        manual(fields("registeredAddress", kit::Json("Warszawa"))), "22023"},
       {"creating: an address line that is no text", "owner", kCreate,
        manual(fields("registeredAddress", kit::Json{{"city", 5}})), "22023"},
-      {"creating: identifiers that are no list", "owner", kCreate, manual(fields("identifiers", kit::Json("x"))),
-       "22023"},
+      {"creating: identifiers that are no list", "owner", kCreate,
+       manual(fields("identifiers", kit::Json("x"))), "22023"},
       {"creating: an identifier without its value", "owner", kCreate,
        manual(fields("identifiers", identifier(kit::Json(""), kit::Json("PL")))), "22023"},
       {"creating: an identifier's country that is no text", "owner", kCreate,
@@ -423,18 +426,20 @@ TEST(CustomerCardArea, TheCallsRefuseWhomTheyMust) {
        "42501"},
   });
   // A request id another person used is theirs.
-  expectCalls({{"a command under another's request id", "owner", kApply, onCard("relationship.update", kit::Json::object()),
-                "42501"},
-               {"creating under another's request id", "owner", kCreate, manual(fields("countryCode", kit::Json("PL"))),
-                "42501"}},
-              [](kit::backend::testing::FakeBackend& backend) {
-                appendRow(backend, "customer_card_requests",
-                          kit::Json{{"id", "rq-table"}, {"caller", demo::kMemberId}, {"receipt", kit::Json::object()}});
-              });
+  expectCalls(
+      {{"a command under another's request id", "owner", kApply,
+        onCard("relationship.update", kit::Json::object()), "42501"},
+       {"creating under another's request id", "owner", kCreate,
+        manual(fields("countryCode", kit::Json("PL"))), "42501"}},
+      [](kit::backend::testing::FakeBackend& backend) {
+        appendRow(
+            backend, "customer_card_requests",
+            kit::Json{{"id", "rq-table"}, {"caller", demo::kMemberId}, {"receipt", kit::Json::object()}});
+      });
   expectCalls({{"a command without customers.manage", "member", kApply,
                 onCard("relationship.update", kit::Json::object()), "42501"},
-               {"creating without customers.manage", "member", kCreate, manual(fields("countryCode", kit::Json("PL"))),
-                "42501"}},
+               {"creating without customers.manage", "member", kCreate,
+                manual(fields("countryCode", kit::Json("PL"))), "42501"}},
               leaveTheMemberViewGrantsOnly);
 }
 

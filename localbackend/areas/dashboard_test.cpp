@@ -2,10 +2,10 @@
 // the three tiles' counts, the owner-only repairs, the customer's device records and analytics pages.
 #include <gtest/gtest.h>
 
-#include "kit/json/document.h"
-#include "localbackend/areas/area_support.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "src/features/customers/customers_contributions.h"
@@ -120,7 +120,8 @@ TEST(DashboardArea, TheCallsRefuseWhomTheyMust) {
   const kit::Json ownCustomer{{"organization_id_input", demo::kOrganizationId},
                               {"customer_id_input", demo::kPortalCustomerId}};
   expectCalls({
-      {"customers tile: a portal member", "portal", "get_customers_dashboard_metric_v1", organization, "42501"},
+      {"customers tile: a portal member", "portal", "get_customers_dashboard_metric_v1", organization,
+       "42501"},
       {"customers tile: the member", "member", "get_customers_dashboard_metric_v1", organization, "none"},
       {"devices tile: a stranger", "stranger", "get_devices_dashboard_metric_v1", organization, "42501"},
       {"repairs tile: a member", "member", "get_device_analytics_dashboard_metric_v1", organization, "42501"},

@@ -187,11 +187,12 @@ TEST(DeviceServiceArea, TheCallsRefuseWhomTheyMust) {
       {"an entry for an unknown device", "owner", kEntry,
        entry("a3b5c7d9-e1f3-4000-8000-00000000dead", "repair", kAt, kit::Json()), "42501"},
       {"an entry of an unknown kind", "owner", kEntry, entry(device, "party", kAt, kit::Json()), "22023"},
-      {"an entry without a time", "owner", kEntry, entry(device, "repair", "yesterday", kit::Json()), "22023"},
-      {"an entry with an unknown status after", "owner", kEntry, entry(device, "repair", kAt, kit::Json("melted")),
+      {"an entry without a time", "owner", kEntry, entry(device, "repair", "yesterday", kit::Json()),
        "22023"},
-      {"an entry with a status after that is no text", "owner", kEntry, entry(device, "repair", kAt, kit::Json(3)),
-       "22023"},
+      {"an entry with an unknown status after", "owner", kEntry,
+       entry(device, "repair", kAt, kit::Json("melted")), "22023"},
+      {"an entry with a status after that is no text", "owner", kEntry,
+       entry(device, "repair", kAt, kit::Json(3)), "22023"},
       {"an entry without a status after", "owner", kEntry, entry(device, "repair", kAt, kit::Json()), "none"},
       {"an entry with a status after", "owner", kEntry, entry(device, "repair", kAt, kit::Json("service")),
        "none"},
@@ -232,9 +233,8 @@ TEST(DeviceServiceArea, ADeviceKeepsItsStatusUnlessTheEntryNamesTheStatusAfter) 
     kit::ManualEventLoop loop;
     auto backend = seededAreas();
     auto client = kit::backend::Client::create(backend->config(), backend);
-    const std::string device = firstIdOf(*backend, "devices", [](const kit::Json& row) {
-      return textOf(row, "status") == "active";
-    });
+    const std::string device = firstIdOf(
+        *backend, "devices", [](const kit::Json& row) { return textOf(row, "status") == "active"; });
     signInAs(*backend, *client, loop, "owner");
     auto created = client->rpc("create_service_history_entry_for_organization",
                                kit::Json{{"organization_id_input", demo::kOrganizationId},

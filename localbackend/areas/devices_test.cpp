@@ -136,8 +136,8 @@ TEST(DevicesArea, TheCallsRefuseWhomTheyMust) {
   expectCalls(
       {
           {"creating without devices.manage", "member", "create_device_for_organization", create, "42501"},
-          {"updating without devices.manage", "member", "update_device_for_organization", update(device, kRead),
-           "42501"},
+          {"updating without devices.manage", "member", "update_device_for_organization",
+           update(device, kRead), "42501"},
           {"archiving without devices.archive", "member", "archive_device_for_organization", one(device),
            "42501"},
           {"restoring without devices.archive", "member", "restore_device_for_organization", one(device),

@@ -150,13 +150,14 @@ TEST(InvitationsArea, ANewPersonActivatesByCodeAndIsSignedIn) {
 
 TEST(InvitationsArea, TheCallsRefuseWhomTheyMust) {
   auto invite = [](const char* email, const char* role, const char* relationship, const char* customer) {
-    return kit::Json{{"serviceCompanyId", demo::kOrganizationId},
-                     {"email", email},
-                     {"invitationType", std::string(role) == "customer" ? "customer_portal" : "service_company_owner"},
-                     {"proposedMembershipRole", role},
-                     {"proposedRelationship", relationship},
-                     {"customerId", customer},
-                     {"proposedCapabilityKeys", kit::Json::array()}};
+    return kit::Json{
+        {"serviceCompanyId", demo::kOrganizationId},
+        {"email", email},
+        {"invitationType", std::string(role) == "customer" ? "customer_portal" : "service_company_owner"},
+        {"proposedMembershipRole", role},
+        {"proposedRelationship", relationship},
+        {"customerId", customer},
+        {"proposedCapabilityKeys", kit::Json::array()}};
   };
   auto activate = [](const char* token, const char* password) {
     return kit::Json{{"token", token}, {"firstName", "Nowa"}, {"lastName", "Osoba"}, {"password", password}};
@@ -169,11 +170,14 @@ TEST(InvitationsArea, TheCallsRefuseWhomTheyMust) {
   const char* kRevoke = "revoke_access_invitation_for_current_identity";
   const char* kPreview = "preview_access_invitation_for_current_identity";
   expectCalls({
-      {"creating: anonymous", "anonymous", kCreate, invite("a@b.pl", "member", "employee", ""), "http 401", true},
+      {"creating: anonymous", "anonymous", kCreate, invite("a@b.pl", "member", "employee", ""), "http 401",
+       true},
       {"creating: a body that is no object", "owner", kCreate, kit::Json::array(), "http 400", true},
       {"creating: a member", "member", kCreate, invite("a@b.pl", "member", "employee", ""), "http 403", true},
-      {"creating: no address", "owner", kCreate, invite("nobody", "member", "employee", ""), "http 400", true},
-      {"creating: an unknown role", "owner", kCreate, invite("a@b.pl", "boss", "employee", ""), "http 400", true},
+      {"creating: no address", "owner", kCreate, invite("nobody", "member", "employee", ""), "http 400",
+       true},
+      {"creating: an unknown role", "owner", kCreate, invite("a@b.pl", "boss", "employee", ""), "http 400",
+       true},
       {"creating: a member as a customer", "owner", kCreate, invite("a@b.pl", "member", "customer", ""),
        "http 400", true},
       {"creating: a portal user of no customer", "owner", kCreate,
@@ -190,10 +194,12 @@ TEST(InvitationsArea, TheCallsRefuseWhomTheyMust) {
       {"withdrawing: anonymous", "anonymous", kRevoke, invitation(demo::kInvitationNewMemberId), "PGRST301"},
       {"withdrawing: an unknown invitation", "owner", kRevoke,
        invitation("1a7e9c3b-5d2f-4e8a-9b6c-00000000dead"), "outcome invalid"},
-      {"withdrawing: a member", "member", kRevoke, invitation(demo::kInvitationNewMemberId), "outcome forbidden"},
+      {"withdrawing: a member", "member", kRevoke, invitation(demo::kInvitationNewMemberId),
+       "outcome forbidden"},
       {"withdrawing: a withdrawn one", "owner", kRevoke, invitation(demo::kInvitationRevokedId),
        "outcome already_revoked"},
-      {"withdrawing: an expired one", "owner", kRevoke, invitation(demo::kInvitationExpiredId), "outcome expired"},
+      {"withdrawing: an expired one", "owner", kRevoke, invitation(demo::kInvitationExpiredId),
+       "outcome expired"},
       {"withdrawing", "owner", kRevoke, invitation(demo::kInvitationNewMemberId), "outcome revoked"},
       {"preview: anonymous", "anonymous", kPreview, token(demo::kInvitationExistingMemberToken), "PGRST301"},
       {"preview: an unknown token", "member", kPreview, token("demo-invitation-unknown"), "outcome invalid"},
@@ -204,18 +210,21 @@ TEST(InvitationsArea, TheCallsRefuseWhomTheyMust) {
       {"accepting: another account's", "owner", "accept_access_invitation_for_current_identity",
        token(demo::kInvitationExistingMemberToken), "outcome wrong_account"},
       {"activating: a body that is no object", "anonymous", kActivate, kit::Json::array(), "http 400", true},
-      {"activating: an unknown token", "anonymous", kActivate, activate("demo-invitation-unknown", "dobre-haslo-1"),
-       "http 400", true},
+      {"activating: an unknown token", "anonymous", kActivate,
+       activate("demo-invitation-unknown", "dobre-haslo-1"), "http 400", true},
       {"activating: a code with another address", "anonymous", kActivate,
-       kit::Json{{"code", demo::kInvitationNewMemberCode}, {"email", "inny@demo.talvaris.test"},
-                 {"firstName", "Nowa"}, {"lastName", "Osoba"}, {"password", "dobre-haslo-1"}},
+       kit::Json{{"code", demo::kInvitationNewMemberCode},
+                 {"email", "inny@demo.talvaris.test"},
+                 {"firstName", "Nowa"},
+                 {"lastName", "Osoba"},
+                 {"password", "dobre-haslo-1"}},
        "http 400", true},
       {"activating: for an existing account", "anonymous", kActivate,
        activate(demo::kInvitationExistingMemberToken, "dobre-haslo-1"), "http 409", true},
       {"activating: a short password", "anonymous", kActivate,
        activate(demo::kInvitationNewMemberToken, "krotkie"), "http 400", true},
-      {"activating", "anonymous", kActivate, activate(demo::kInvitationNewMemberToken, "dobre-haslo-1"), "none",
-       true},
+      {"activating", "anonymous", kActivate, activate(demo::kInvitationNewMemberToken, "dobre-haslo-1"),
+       "none", true},
   });
   // Once withdrawn, or accepted, the link answers so.
   auto withStatus = [](const char* status) {
@@ -228,8 +237,8 @@ TEST(InvitationsArea, TheCallsRefuseWhomTheyMust) {
   };
   expectCalls({{"activating a withdrawn invitation", "anonymous", kActivate,
                 activate(demo::kInvitationNewMemberToken, "dobre-haslo-1"), "http 410", true},
-               {"previewing a withdrawn invitation", "member", kPreview, token(demo::kInvitationNewMemberToken),
-                "outcome revoked"}},
+               {"previewing a withdrawn invitation", "member", kPreview,
+                token(demo::kInvitationNewMemberToken), "outcome revoked"}},
               withStatus("revoked"));
   expectCalls({{"activating an accepted invitation", "anonymous", kActivate,
                 activate(demo::kInvitationNewMemberToken, "dobre-haslo-1"), "http 400", true}},

@@ -184,7 +184,8 @@ TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {
     return kit::Json{{"organization_id_input", demo::kOrganizationId}, {"expected_revision_input", expected}};
   };
   auto logo = [](const char* revision) {
-    return kit::http::Headers{{"x-organization-id", demo::kOrganizationId}, {"x-expected-revision", revision}};
+    return kit::http::Headers{{"x-organization-id", demo::kOrganizationId},
+                              {"x-expected-revision", revision}};
   };
   const char* kApply = "apply_organization_configuration_command";
   const char* kNumbering = "set_my_entity_numbering";
@@ -209,7 +210,8 @@ TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {
       {"configuration: a module switched off", "owner", kApply,
        preference("setModulePreference", "v1", "devices", kit::Json(false)), "none"},
       {"numbering: a portal member reads none", "portal", "get_my_entity_numbering",
-       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"entity_type_input", "projects"}}, "42501"},
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"entity_type_input", "projects"}},
+       "42501"},
       {"numbering: of another entity", "member", "get_my_entity_numbering",
        kit::Json{{"organization_id_input", demo::kOrganizationId}, {"entity_type_input", "orders"}}, "22023"},
       {"numbering: a member sets none", "member", kNumbering, numbering("projects", 1, 5), "42501"},
@@ -228,11 +230,13 @@ TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {
       {"logo: a version that is no number", "owner", kLogo, noBody, "http 400", true, logo("v0"), "PNG"},
       {"logo: a version before", "owner", kLogo, noBody, "http 409", true, logo("1"), "PNG"},
       {"logo: no bytes", "owner", kLogo, noBody, "http 413", true, logo("0"), ""},
-      {"logo: too many bytes", "owner", kLogo, noBody, "http 413", true, logo("0"), std::string(2097153, 'x')},
+      {"logo: too many bytes", "owner", kLogo, noBody, "http 413", true, logo("0"),
+       std::string(2097153, 'x')},
       {"logo", "owner", kLogo, noBody, "none", true, logo("0"), "PNG"},
       {"logo removal: a member", "member", "remove_my_organization_logo", removal(kit::Json(0)), "42501"},
       {"logo removal: no version", "owner", "remove_my_organization_logo", removal(kit::Json()), "22023"},
-      {"logo removal: another version", "owner", "remove_my_organization_logo", removal(kit::Json(4)), "40001"},
+      {"logo removal: another version", "owner", "remove_my_organization_logo", removal(kit::Json(4)),
+       "40001"},
       {"logo removal", "owner", "remove_my_organization_logo", removal(kit::Json(0)), "none"},
       {"logo asset: a stranger", "stranger", "get_my_organization_logo_asset",
        kit::Json{{"organization_id_input", demo::kOrganizationId}, {"asset_id_input", "x"}}, "42501"},

@@ -126,8 +126,8 @@ TEST(PeopleArea, TheCallsRefuseWhomTheyMust) {
   expectCalls({
       {"people: anonymous", "anonymous", "list_organization_people_for_current_identity", organization,
        "outcome needs_login"},
-      {"people: no organization", "owner", "list_organization_people_for_current_identity", kit::Json::object(),
-       "outcome invalid"},
+      {"people: no organization", "owner", "list_organization_people_for_current_identity",
+       kit::Json::object(), "outcome invalid"},
       {"people: a member", "member", "list_organization_people_for_current_identity", organization,
        "outcome forbidden"},
       {"people: the owner", "owner", "list_organization_people_for_current_identity", organization,

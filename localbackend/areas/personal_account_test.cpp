@@ -115,9 +115,8 @@ TEST(PersonalAccountArea, TheCallsRefuseWhomTheyMust) {
   const kit::Json none = kit::Json::object();
   const kit::Json organization{{"organization_id_input", demo::kOrganizationId}};
   auto prepare = [](const char* action, kit::Json organizationId) {
-    return kit::Json{{"organization_id_input", organizationId},
-                     {"action_input", action},
-                     {"request_id_input", "r-1"}};
+    return kit::Json{
+        {"organization_id_input", organizationId}, {"action_input", action}, {"request_id_input", "r-1"}};
   };
   auto confirm = [&](int revision) {
     return kit::Json{{"organization_id_input", kit::Json()},
@@ -144,8 +143,8 @@ TEST(PersonalAccountArea, TheCallsRefuseWhomTheyMust) {
            "PGRST301"},
           {"confirmed cases of an organization: a member", "member", "list_my_confirmed_data_lifecycle_cases",
            organization, "42501"},
-          {"preparing: anonymous", "anonymous", "prepare_my_data_lifecycle_case", prepare("erase", kit::Json()),
-           "PGRST301"},
+          {"preparing: anonymous", "anonymous", "prepare_my_data_lifecycle_case",
+           prepare("erase", kit::Json()), "PGRST301"},
           {"preparing: an unknown action", "owner", "prepare_my_data_lifecycle_case",
            prepare("sell", kit::Json()), "22023"},
           {"preparing for an organization: a member", "member", "prepare_my_data_lifecycle_case",
@@ -154,7 +153,8 @@ TEST(PersonalAccountArea, TheCallsRefuseWhomTheyMust) {
           {"confirming: anonymous", "anonymous", "confirm_my_data_lifecycle_case", confirm(1), "PGRST301"},
           {"confirming against another revision", "owner", "confirm_my_data_lifecycle_case", confirm(2),
            "40001"},
-          {"confirming another person's case", "member", "confirm_my_data_lifecycle_case", confirm(1), "40001"},
+          {"confirming another person's case", "member", "confirm_my_data_lifecycle_case", confirm(1),
+           "40001"},
           {"confirming", "owner", "confirm_my_data_lifecycle_case", confirm(1), "none"},
           {"history: anonymous", "anonymous", "list_my_data_lifecycle_history", none, "PGRST301"},
           {"files: anonymous", "anonymous", "list_my_data_lifecycle_files", none, "PGRST301"},

@@ -165,8 +165,8 @@ TEST(ServiceRequestsArea, TheCallsRefuseWhomTheyMust) {
     found.otherCustomersDevice = firstIdOf(backend, "devices", [&](const kit::Json& row) {
       return !textOf(row, "customer_id").empty() && textOf(row, "customer_id") != found.customer;
     });
-    found.companyDevice =
-        firstIdOf(backend, "devices", [](const kit::Json& row) { return textOf(row, "customer_id").empty(); });
+    found.companyDevice = firstIdOf(backend, "devices",
+                                    [](const kit::Json& row) { return textOf(row, "customer_id").empty(); });
     return found;
   });
   auto fields = [&](const char* priority, kit::Json customer, kit::Json device, kit::Json due) {
@@ -179,7 +179,8 @@ TEST(ServiceRequestsArea, TheCallsRefuseWhomTheyMust) {
                      {"due_date_input", due}};
   };
   auto change = [&](const kit::Json& request, const std::string& expected) {
-    kit::JsonObjectBuilder params(fields("normal", request["customer_id"], request["device_id"], kit::Json()));
+    kit::JsonObjectBuilder params(
+        fields("normal", request["customer_id"], request["device_id"], kit::Json()));
     params.set("request_id_input", request["id"]);
     params.set("expected_updated_at_input", expected);
     return params.build();
@@ -200,7 +201,8 @@ TEST(ServiceRequestsArea, TheCallsRefuseWhomTheyMust) {
        fields("normal", customer, kit::Json(seeded.otherCustomersDevice), none), "22023"},
       {"a customer's device for no customer", "owner", kCreate,
        fields("normal", none, kit::Json(seeded.customerDevice), none), "22023"},
-      {"a due date that is no day", "owner", kCreate, fields("normal", none, none, kit::Json("soon")), "22023"},
+      {"a due date that is no day", "owner", kCreate, fields("normal", none, none, kit::Json("soon")),
+       "22023"},
       {"the customer's device", "owner", kCreate,
        fields("high", customer, kit::Json(seeded.customerDevice), kit::Json("2027-01-05")), "none"},
       {"the organization's own device", "member", kCreate,

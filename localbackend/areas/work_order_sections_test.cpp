@@ -3,10 +3,10 @@
 // without the organization's calendar time zone) passing the client's checks, and the caller checks.
 #include <gtest/gtest.h>
 
-#include "kit/json/document.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
@@ -249,10 +249,12 @@ TEST(WorkOrderSectionsArea, TheCallsRefuseWhomTheyMust) {
     return kit::Json{{"organization_id_input", demo::kOrganizationId}, {"work_order_ids_input", ids}};
   };
   auto window = [](const char* from, const char* until) {
-    return kit::Json{{"organization_id_input", demo::kOrganizationId}, {"from_input", from}, {"until_input", until}};
+    return kit::Json{
+        {"organization_id_input", demo::kOrganizationId}, {"from_input", from}, {"until_input", until}};
   };
   auto range = [](const char* start, const char* end) {
-    return kit::Json{{"organization_id_input", demo::kOrganizationId}, {"range_start", start}, {"range_end", end}};
+    return kit::Json{
+        {"organization_id_input", demo::kOrganizationId}, {"range_start", start}, {"range_end", end}};
   };
   const char* kUsages = "get_work_order_part_usages_for_organization";
   const char* kSchedule = "get_my_calendar_service_schedule_v1";
@@ -261,7 +263,8 @@ TEST(WorkOrderSectionsArea, TheCallsRefuseWhomTheyMust) {
       {"usages: a portal member", "portal", kUsages, usages(kit::Json()), "42501"},
       {"usages: ids that are no list", "member", kUsages, usages(kit::Json("x")), "22023"},
       {"usages: ids that are no texts", "member", kUsages, usages(kit::Json::array({1})), "22023"},
-      {"usages: some orders", "member", kUsages, usages(kit::Json::array({demo::kWorkOrderCompletedId})), "none"},
+      {"usages: some orders", "member", kUsages, usages(kit::Json::array({demo::kWorkOrderCompletedId})),
+       "none"},
       {"schedule: a stranger", "stranger", kSchedule, window("2027-01-04", "2027-01-11"), "42501"},
       {"schedule: no day", "member", kSchedule, window("next monday", "2027-01-11"), "22023"},
       {"schedule: an empty window", "member", kSchedule, window("2027-01-11", "2027-01-11"), "22023"},

@@ -151,14 +151,16 @@ TEST(WorkOrdersArea, TheCustomerRecordsCheckTheirCaller) {
 TEST(WorkOrdersArea, TheCallsRefuseWhomTheyMust) {
   expectCalls({
       {"a portal member", "portal", "get_machine_work_orders_customer_records",
-       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"customer_id_input", demo::kPortalCustomerId}},
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"customer_id_input", demo::kPortalCustomerId}},
        "42501"},
       {"another organization's customer", "owner", "get_machine_work_orders_customer_records",
        kit::Json{{"organization_id_input", demo::kSecondOrganizationId},
                  {"customer_id_input", demo::kPortalCustomerId}},
        "42501"},
       {"the member", "member", "get_machine_work_orders_customer_records",
-       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"customer_id_input", demo::kPortalCustomerId}},
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"customer_id_input", demo::kPortalCustomerId}},
        "none"},
   });
 }
