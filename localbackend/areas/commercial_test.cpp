@@ -329,6 +329,7 @@ TEST(CommercialArea, ThePresetCallsRefuseWhomTheyMust) {
   const char* kArchiveVersion = "archive_platform_module_preset_version";
   const kit::Json modules = kit::Json::array({"customers"});
   expectCalls({
+      {"the list: anonymous", "anonymous", "list_platform_module_presets_for_owner", none, "PGRST301"},
       {"the list: an owner", "owner", "list_platform_module_presets_for_owner", none, "42501"},
       {"a draft: an owner", "owner", "create_platform_module_preset_draft", draft("nowy", "ready", modules),
        "42501"},
@@ -544,16 +545,29 @@ TEST(CommercialArea, TheCommandsRefuseWhatTheirGrantAndRevisionsDoNotCover) {
           {"a proof", "payment.proof", kit::Json(), kit::Json(2), order(kReviewedOrder, ""), "none"},
           {"a refund: of an order not approved", "payment.refund", kit::Json(), kit::Json(2),
            order(kReviewedOrder, ""), "http 400"},
-          {"not a financial command", "payment.review", kit::Json(), kit::Json(2),
-           order(kReviewedOrder, "approved"), "http 400"},
       },
       true);
+  // Once an order is approved it is refunded, through the function only.
+  expectCommands(
+      {
+          {"a refund", "payment.refund", kit::Json(), kit::Json(2), order(kReviewedOrder, ""), "none"},
+          {"not a financial command", "payment.review", kit::Json(), kit::Json(2),
+           order(kReviewedOrder, "rejected"), "http 400"},
+      },
+      true, [](kit::backend::testing::FakeBackend& backend) {
+        updateRows(
+            backend, "subscription_orders",
+            [](const kit::Json& row) { return textOf(row, "id") == kReviewedOrder; },
+            [](kit::Json row) { return withColumn(std::move(row), "status", kit::Json("approved")); });
+      });
   // The grant binds the caller and the whole command.
   const CommerceCommand read{"the ledger", "payment.read", kit::Json(), kit::Json(), kit::Json::object(), ""};
   const CommerceCommand other{"x", "payment.read", kit::Json(), kit::Json(), kit::Json{{"x", 1}}, ""};
   expectCalls(
       {
           {"a run by an owner", "owner", "execute_commerce_command", commandRun("granted", read), "42501"},
+          {"a run by an owner under a grant of their own", "owner", "execute_commerce_command",
+           commandRun("owners", read), "42501"},
           {"a run without a grant", "operator", "execute_commerce_command", commandRun("never-issued", read),
            "42501"},
           {"a run of other parameters", "operator", "execute_commerce_command", commandRun("granted", other),
@@ -570,6 +584,8 @@ TEST(CommercialArea, TheCommandsRefuseWhatTheirGrantAndRevisionsDoNotCover) {
       },
       [&](kit::backend::testing::FakeBackend& backend) {
         appendRow(backend, "commerce_step_up_grants", grantOf("granted", read));
+        appendRow(backend, "commerce_step_up_grants",
+                  withColumn(grantOf("owners", read), "profile_id", kit::Json(demo::kOwnerId)));
       });
 }
 

@@ -182,6 +182,19 @@ TEST(CustomerPortalArea, TheCallsRefuseWhomTheyMust) {
       {"the own device", "portal", "create_service_request_for_customer", request("high", ownDevice), "none"},
   };
   expectCalls(cases);
+  // A staff membership acts in no portal, even one that names a customer.
+  expectCalls(
+      {{"staff naming the customer read no portal", "owner", "get_customer_portal_customer", own, "42501"},
+       {"staff naming the customer file no portal request", "owner", "create_service_request_for_customer",
+        request("normal", ""), "42501"}},
+      [](kit::backend::testing::FakeBackend& backend) {
+        updateRows(
+            backend, "organization_memberships",
+            [](const kit::Json& row) { return textOf(row, "profile_id") == demo::kOwnerId; },
+            [](kit::Json row) {
+              return withColumn(std::move(row), "customer_id", kit::Json(demo::kPortalCustomerId));
+            });
+      });
   // A portal membership that names no customer acts for none.
   expectCalls({{"a portal membership without its customer", "portal", "create_service_request_for_customer",
                 request("normal", ""), "42501"}},

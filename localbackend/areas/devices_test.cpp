@@ -133,6 +133,16 @@ TEST(DevicesArea, TheCallsRefuseWhomTheyMust) {
       {"the member with the demo grants creates", "member", "create_device_for_organization", create, "none"},
   };
   expectCalls(cases);
+  // A right is a staff member's: a portal membership holding the key is still refused.
+  expectCalls({{"a portal member holding devices.manage", "portal", "create_device_for_organization", create,
+                "42501"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                appendRow(backend, "organization_member_capabilities",
+                          kit::Json{{"id", "e9000000-0000-4000-8000-000000000001"},
+                                    {"service_company_id", demo::kOrganizationId},
+                                    {"profile_id", demo::kPortalUserId},
+                                    {"capability_key", "devices.manage"}});
+              });
   expectCalls(
       {
           {"creating without devices.manage", "member", "create_device_for_organization", create, "42501"},
