@@ -525,7 +525,9 @@ TEST(StandInRowRights, TheDeviceCallsKeepReferencesInTheOrganization) {
     RightsWorld world(c.who);
     const std::size_t before = world.backend->rows("devices").size();
     EXPECT_EQ(world.call(c.rpc, c.params), c.code);
-    if (std::string(c.code) != "none") EXPECT_EQ(world.backend->rows("devices").size(), before);
+    if (std::string(c.code) != "none") {
+      EXPECT_EQ(world.backend->rows("devices").size(), before);
+    }
   }
 }
 
@@ -645,9 +647,12 @@ TEST(StandInRowRights, StorageFollowsTheCallsThatOwnItsFiles) {
     const std::map<std::string, std::string> before = world.backend->objects();
     const auto [status, body] = world.storage(c.method, c.path, "FORGED", c.upsert);
     EXPECT_EQ(status, c.status);
-    if (status == 200)
+    if (status == 200) {
       EXPECT_EQ(body, before.at(c.path.rfind("authenticated/", 0) == 0 ? c.path.substr(14) : c.path));
-    if (std::string(c.method) != "GET") EXPECT_EQ(world.backend->objects(), before);
+    }
+    if (std::string(c.method) != "GET") {
+      EXPECT_EQ(world.backend->objects(), before);
+    }
   }
 }
 

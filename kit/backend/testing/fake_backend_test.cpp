@@ -681,7 +681,9 @@ TEST(FakeBackend, StorageRuleDecidesEveryDownloadAndUpload) {
     auto reply = env.backend->handle(request);
     env.loop.runUntilIdle();
     EXPECT_EQ(reply.value().status, c.status);
-    if (c.body) EXPECT_EQ(reply.value().body, c.body);
+    if (c.body) {
+      EXPECT_EQ(reply.value().body, c.body);
+    }
   }
   EXPECT_EQ(env.backend->objects().at("logos/o2/logo.png"), "THEIRS");
   EXPECT_EQ(env.backend->objects().count("logos/o2/new.png"), 0u);
@@ -747,7 +749,9 @@ TEST(FakeBackend, RowLimitsRefuseOversizedValuesAndRows) {
       code = e.code();
     }
     EXPECT_EQ(code, c.code);
-    if (std::string(c.code) != "none") EXPECT_EQ(env.backend->rows("devices"), before);
+    if (std::string(c.code) != "none") {
+      EXPECT_EQ(env.backend->rows("devices"), before);
+    }
   }
   // A call's parameters are bounded the same way: what it is given, it may store.
   auto small = env.client->rpc("echo", Json{{"name", sixteen}});
