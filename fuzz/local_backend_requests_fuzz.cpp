@@ -1,6 +1,6 @@
-// The local stand-in backend's engine on any request: the demo world with every area and the row rule,
-// a request built from the input (method, path and query, a caller, headers, body) answered with a status
-// of 200..599 and, for an error, a JSON body.
+// The local stand-in backend's engine on any request: the demo world with every area, the row and storage
+// rules and the row limits, a request built from the input (method, path and query, a caller, headers,
+// body) answered with a status of 200..599 and, for an error, a JSON body.
 //
 // Input: <method byte><caller byte><path and query>\0<extra header lines>\0<body>.
 #include <memory>
@@ -38,7 +38,7 @@ struct World {
     for (talvaris::localbackend::LocalArea& area : talvaris::localbackend::localAreas()) {
       if (area.install) area.install(*backend);
     }
-    backend->setRowRule(talvaris::localbackend::organizationRowRule(*backend));
+    talvaris::localbackend::installAccessRules(*backend);
     ownerToken = signIn("owner@demo.talvaris.test", "demo-owner-1");
     portalToken = signIn("portal@demo.talvaris.test", "demo-portal-1");
     for (const std::string& table : backend->tableNames()) {

@@ -134,7 +134,8 @@ LocalBackend::LocalBackend(LocalBackendOptions options) : state_(std::make_share
   backend.setSignUpAutoConfirm(true);
   backend.setExpiredJwtCode("PGRST301");
   if (state.clock) backend.setClock(state.clock);
-  backend.setRowRule(organizationRowRule(backend));
+  backend.setPasswordHashIterations(options.passwordHashIterations);
+  installAccessRules(backend);
   backend.setInsertDefaults([&state](const std::string& table, Json row) {
     kit::JsonObjectBuilder filled(row);
     const std::vector<std::string>& key = state.backend->primaryKey(table);

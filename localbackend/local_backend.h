@@ -7,7 +7,9 @@
 // At start the stored world is loaded; an area never seeded in this folder (all of them in a new folder,
 // or with `reset`) seeds its demo rows first; then every area installs its calls. Runs on the current kit
 // event loop, which must be Qt's. Inserts get an id and timestamps, updates a new updated_at, as the
-// hosted tables' defaults and triggers give them.
+// hosted tables' defaults and triggers give them. Rows, storage and sizes follow the hosted rules
+// (installAccessRules), and passwords are kept as salted PBKDF2 hashes (a folder that kept them in clear is
+// hashed when it loads).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "kit/backend/config.h"
+#include "kit/crypto/password_hash.h"
 #include "localbackend/local_area.h"
 
 namespace kit::backend::testing {
@@ -37,6 +40,8 @@ struct LocalBackendOptions {
   // The mails the auth service sends (sign-up, recovery, email change), one line each with the link and,
   // for a PKCE flow, the code the link brings back; unset, nothing is told.
   std::function<void(const std::string&)> mail{};
+  // The cost of the password hashes it writes (stored hashes keep their own).
+  int passwordHashIterations = kit::kPasswordHashIterations;
 };
 
 class LocalBackend {

@@ -3,14 +3,18 @@
 #include "localbackend/local_backend.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/base64.h"
 #include "kit/json/document.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_http_client.h"
@@ -89,15 +93,19 @@ const demo::DemoAccount& lbAccount(const char* id) {
   throw std::runtime_error("no demo account");
 }
 
+// Hashes as the server makes them, at a cost that keeps these tests quick (and is not the fake's own).
+constexpr int kQuickHashes = 1100;
+
 class LocalBackendOverLoopback : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { kit::qt::testing::ensureCoreApplication(); }
 
   std::unique_ptr<LocalBackend> start(bool reset = false) {
-    return std::make_unique<LocalBackend>(LocalBackendOptions{
-        .dataFolder = folder_.path() / "data", .reset = reset, .areas = localAreas(), .clock = [this] {
-          return now_;
-        }});
+    return std::make_unique<LocalBackend>(LocalBackendOptions{.dataFolder = folder_.path() / "data",
+                                                              .reset = reset,
+                                                              .areas = localAreas(),
+                                                              .clock = [this] { return now_; },
+                                                              .passwordHashIterations = kQuickHashes});
   }
 
   std::shared_ptr<kit::backend::Client> client(const LocalBackend& server, bool autoRefresh = false) {
@@ -319,7 +327,8 @@ TEST_F(LocalBackendOverLoopback, APasswordRecoveryMailCarriesTheCodeThePkceExcha
       LocalBackendOptions{.dataFolder = folder_.path() / "data",
                           .areas = localAreas(),
                           .clock = [this] { return now_; },
-                          .mail = [&mails](const std::string& line) { mails.push_back(line); }});
+                          .mail = [&mails](const std::string& line) { mails.push_back(line); },
+                          .passwordHashIterations = kQuickHashes});
   auto person = client(server);
   lbAwait(
       person->auth().resetPasswordForEmail(lbAccount(demo::kMemberId).email, "https://app.example/reset"));
@@ -358,6 +367,7 @@ TEST_F(LocalBackendOverLoopback, ANewPersonSignsUpIntoTheirOwnProfile) {
 
 TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain) {
   std::string accessToken;
+  Json logoAsset;
   {
     auto server = start();
     auto owner = signedIn(*server, demo::kOwnerId);
@@ -368,12 +378,22 @@ TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain
                 .execute());
     lbAwait(owner->rpc("update_my_profile_name",
                        Json{{"first_name_input", "Ola"}, {"last_name_input", "Nowak"}}));
-    kit::http::Request upload{
-        .method = "POST", .url = "/storage/v1/object/documents/notes/first.txt", .body = "hello"};
+    kit::http::Request upload{.method = "POST", .url = "/functions/v1/organization-logo", .body = "PNG-1"};
     upload.headers.add("apikey", server->publishableKey());
     upload.headers.add("Authorization", "Bearer " + accessToken);
-    EXPECT_EQ(raw(*server, upload).status, 200);
+    upload.headers.add("x-organization-id", demo::kOrganizationId);
+    upload.headers.add("x-expected-revision", "0");
+    kit::http::Response uploaded = raw(*server, upload);
+    EXPECT_EQ(uploaded.status, 200);
+    logoAsset = Json::parse(uploaded.body)["assetId"];
   }
+  // The stored logo, read as the application reads it: its asset's object, then the object's bytes.
+  auto logoOf = [&](kit::backend::Client& owner) {
+    const Json asset = lbAwait(
+        owner.rpc("get_my_organization_logo_asset",
+                  Json{{"organization_id_input", demo::kOrganizationId}, {"asset_id_input", logoAsset}}));
+    return owner.download("organization-logos", std::string(asset["objectName"].asString()));
+  };
   auto readBack = [&](LocalBackend& server) {
     auto owner = client(server);
     kit::http::Request request{
@@ -394,7 +414,7 @@ TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain
         lbAwait(owner->from("profiles").select("first_name").eq("id", demo::kOwnerId).single().execute())
             .data,
         Json({{"first_name", "Ola"}}));
-    EXPECT_EQ(lbAwait(owner->download("documents", "notes/first.txt")), "hello");
+    EXPECT_EQ(lbAwait(logoOf(*owner)), "PNG-1");
   }
   {
     auto server = start(/*reset=*/true);
@@ -405,7 +425,10 @@ TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain
             owner->from("user_preferences").select("theme_mode").eq("profile_id", demo::kOwnerId).execute())
             .data,
         Json::parse(R"([{"theme_mode":"system"}])"));
-    EXPECT_NE(lbRefusalOf(owner->download("documents", "notes/first.txt")), "none");
+    EXPECT_NE(lbRefusalOf(owner->rpc(
+                  "get_my_organization_logo_asset",
+                  Json{{"organization_id_input", demo::kOrganizationId}, {"asset_id_input", logoAsset}})),
+              "none");
   }
 }
 
@@ -460,6 +483,125 @@ TEST_F(LocalBackendOverLoopback, AMalformedRequestGetsTheBackendsErrorJson) {
   EXPECT_EQ(Json::parse(refused.body)["code"], "PGRST301");
   // The server goes on answering.
   EXPECT_EQ(lbAwait(owner->from("profiles").select("id").eq("id", demo::kOwnerId).execute()).data.size(), 1u);
+}
+
+// The bytes of a database with its write-ahead log, to look for what must not be in it.
+std::string lbFileText(const std::filesystem::path& database) {
+  std::string bytes;
+  for (const std::filesystem::path& file : {database, std::filesystem::path(database.string() + "-wal")}) {
+    std::ifstream in(file, std::ios::binary);
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return bytes;
+}
+
+// The stored auth document of a data folder, read or replaced as an older server would have left it.
+Json lbStoredAuth(const std::filesystem::path& database) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(db, "SELECT state FROM auth_state WHERE id = 1", -1, &query, nullptr);
+  Json state;
+  if (sqlite3_step(query) == SQLITE_ROW)
+    state = Json::parse(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return state;
+}
+
+void lbStoreAuth(const std::filesystem::path& database, const Json& state) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* put = nullptr;
+  sqlite3_prepare_v2(db, "UPDATE auth_state SET state = ?1 WHERE id = 1", -1, &put, nullptr);
+  const std::string text = kit::json::compact(state);
+  sqlite3_bind_text(put, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(put), SQLITE_DONE);
+  sqlite3_finalize(put);
+  sqlite3_close(db);
+}
+
+TEST_F(LocalBackendOverLoopback, TheStoredWorldHoldsNoPasswordAndNoGuessableToken) {
+  auto server = start();
+  auto first = signedIn(*server, demo::kOwnerId);
+  auto second = signedIn(*server, demo::kOwnerId);
+  const std::string a = first->auth().currentSession()->refreshToken;
+  const std::string b = second->auth().currentSession()->refreshToken;
+  EXPECT_EQ(a.size(), 43u);  // 256 random bits
+  EXPECT_NE(a.substr(0, 16), b.substr(0, 16));
+  const std::string stored = lbFileText(server->databaseFile());
+  for (const demo::DemoAccount& account : demo::kAccounts) {
+    SCOPED_TRACE(account.email);
+    EXPECT_EQ(stored.find(account.password), std::string::npos);
+  }
+  EXPECT_NE(stored.find("pbkdf2-sha256$"), std::string::npos);
+  // Tokens of the older counting form (a counter and the session id's end) are nobody's.
+  const std::string access = first->auth().currentSession()->accessToken;
+  const std::size_t dot = access.find('.');
+  const std::string session(
+      Json::parse(kit::base64UrlDecode(access.substr(dot + 1, access.rfind('.') - dot - 1)))["session_id"]
+          .asString());
+  for (int n = 1; n <= 40; ++n) {
+    kit::http::Request guess{
+        .method = "POST",
+        .url = "/auth/v1/token?grant_type=refresh_token",
+        .body = kit::json::compact(Json{{"refresh_token", "fake-refresh-" + std::to_string(n) + "-" +
+                                                              session.substr(session.size() - 6)}})};
+    guess.headers.add("apikey", server->publishableKey());
+    EXPECT_EQ(raw(*server, guess).status, 400) << n;
+  }
+}
+
+// A folder written before passwords were hashed: its people still sign in with their passwords, which are
+// stored hashed from then on, and its guessable refresh tokens stop working.
+TEST_F(LocalBackendOverLoopback, AFolderThatKeptPasswordsInClearIsHashedWhenItLoads) {
+  start().reset();
+  const std::filesystem::path database = folder_.path() / "data" / "backend.sqlite3";
+  Json state = lbStoredAuth(database);
+  kit::JsonArrayBuilder users;
+  for (const Json& user : state["users"].elements()) {
+    kit::JsonObjectBuilder older;
+    for (const kit::JsonMember& member : user.members()) {
+      if (member.key != "password_hash") older.set(member.key, member.value);
+    }
+    for (const demo::DemoAccount& account : demo::kAccounts) {
+      if (user["id"] == account.id) older.set("password", account.password);
+    }
+    users.push(std::move(older).build());
+  }
+  state = kit::JsonObjectBuilder(state)
+              .set("users", std::move(users).build())
+              .set("sessions", Json::array({Json{{"id", "00000000-0000-4000-8000-000000000009"},
+                                                 {"user_id", demo::kOwnerId},
+                                                 {"aal", "aal1"},
+                                                 {"method", "password"}}}))
+              .set("refresh_tokens", Json::array({Json{{"token", "fake-refresh-9-000009"},
+                                                       {"session_id", "00000000-0000-4000-8000-000000000009"},
+                                                       {"used", false}}}))
+              .build();
+  lbStoreAuth(database, state);
+  ASSERT_NE(lbFileText(database).find("demo-owner-1"), std::string::npos);
+
+  auto server = start();
+  for (const demo::DemoAccount& account : demo::kAccounts) {
+    SCOPED_TRACE(account.email);
+    EXPECT_TRUE(lbAwait(client(*server)->auth().signInWithPassword(account.email, account.password)).session);
+    EXPECT_NE(lbRefusalOf(client(*server)->auth().signInWithPassword(account.email, "not-the-password")),
+              "none");
+  }
+  const Json migrated = lbStoredAuth(database);
+  EXPECT_EQ(kit::json::compact(migrated).find("demo-owner-1"), std::string::npos);
+  for (const Json& user : migrated["users"].elements()) {
+    EXPECT_FALSE(user.contains("password"));
+    EXPECT_EQ(std::string(user["password_hash"].asString())
+                  .rfind("pbkdf2-sha256$" + std::to_string(kQuickHashes) + "$", 0),
+              0u);
+  }
+  kit::http::Request refresh{.method = "POST",
+                             .url = "/auth/v1/token?grant_type=refresh_token",
+                             .body = kit::json::compact(Json{{"refresh_token", "fake-refresh-9-000009"}})};
+  refresh.headers.add("apikey", server->publishableKey());
+  EXPECT_EQ(Json::parse(raw(*server, refresh).body)["error_code"], "refresh_token_not_found");
 }
 
 }  // namespace

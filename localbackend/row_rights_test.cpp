@@ -1,9 +1,13 @@
-// Plain REST writes against the demo world under the stand-in's row rules, signed in on the wire: a member
-// writes a table's rows only with the capability the application names for it, owners always, portal users
-// never; a refused insert answers 42501, a refused update or delete changes no row and returns none.
+// Plain REST writes and storage calls against the demo world under the stand-in's access rules, signed in
+// on the wire: a member writes a table's rows only with the capability the application names for it, owners
+// always, portal users never; a refused insert answers 42501, a refused update or delete changes no row and
+// returns none; an upsert never takes another organization's row, a row points only at rows of its own
+// organization, the global catalogue is the operator's, rows stay within their size, and storage follows
+// the calls that own its files.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,8 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/http/client.h"
+#include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
@@ -28,9 +34,37 @@ using kit::backend::FilterBuilder;
 using kit::backend::QueryBuilder;
 using kit::backend::testing::FakeBackend;
 
-// owner: the demo owner; member: the demo member with their demo grants; viewer: the same member left
-// with the ".view" grants only; portal: the demo customer-portal user.
-enum class Who { owner, member, viewer, portal };
+// owner: the demo owner (of both demo organizations); member: the demo member of the first with their demo
+// grants; viewer: the same member left with the ".view" grants only; portal: the demo customer-portal user;
+// operator: the platform operator (no membership); stranger: a signed-in person of no organization;
+// anonymous: nobody signed in (the publishable key).
+enum class Who { owner, member, viewer, portal, operator_, stranger, anonymous };
+
+const char* nameOf(Who who) {
+  switch (who) {
+    case Who::owner:
+      return "owner";
+    case Who::member:
+      return "member";
+    case Who::viewer:
+      return "viewer";
+    case Who::portal:
+      return "portal";
+    case Who::operator_:
+      return "operator";
+    case Who::stranger:
+      return "stranger";
+    case Who::anonymous:
+      return "anonymous";
+  }
+  return "?";
+}
+
+// Rows of the second demo organization, which only the owner belongs to.
+constexpr const char* kOtherCustomerId = "c7a1e3f5-2b4d-4f6a-8c0e-00000000ff01";
+constexpr const char* kOtherLocationId = "d4e6f8a0-1c3e-4000-8000-00000000ff01";
+constexpr const char* kOtherDeviceId = "a3b5c7d9-e1f3-4000-8000-00000000ff01";
+constexpr const char* kOtherLogo = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02/logo-1";
 
 struct RightsWorld {
   kit::ManualEventLoop loop;
@@ -42,7 +76,23 @@ struct RightsWorld {
       area.seed(*backend);
       area.install(*backend);
     }
-    backend->setRowRule(organizationRowRule(*backend));
+    installAccessRules(*backend);
+    appendRow(*backend, "customers",
+              Json{{"id", kOtherCustomerId},
+                   {"service_company_id", demo::kSecondOrganizationId},
+                   {"name", "Chłodnia Hel"},
+                   {"archived_at", nullptr}});
+    appendRow(*backend, "customer_locations",
+              Json{{"id", kOtherLocationId}, {"customer_id", kOtherCustomerId}, {"name", "Hala"}});
+    appendRow(*backend, "devices",
+              Json{{"id", kOtherDeviceId},
+                   {"service_company_id", demo::kSecondOrganizationId},
+                   {"customer_id", kOtherCustomerId},
+                   {"location_id", kOtherLocationId},
+                   {"manufacturer", "Carrier"},
+                   {"archived_at", nullptr}});
+    backend->putObject(kOrganizationLogoBucket, kOtherLogo, "THEIR-LOGO");
+    backend->addUser("stranger@example.com", "stranger-1");
     // As after a first logo upload.
     if (!backend->hasTable("organization_logos")) backend->setTable("organization_logos", Json::array());
     if (who == Who::viewer) {
@@ -64,7 +114,40 @@ struct RightsWorld {
       case Who::portal:
         signInOnTheWire(*client, loop, "portal@demo.talvaris.test", "demo-portal-1");
         break;
+      case Who::operator_:
+        signInOnTheWire(*client, loop, "operator@demo.talvaris.test", "demo-operator-1");
+        break;
+      case Who::stranger:
+        signInOnTheWire(*client, loop, "stranger@example.com", "stranger-1");
+        break;
+      case Who::anonymous:
+        break;
     }
+  }
+
+  // The refusal's code of a call ("none" when it answers).
+  std::string call(const std::string& name, const Json& params) {
+    auto result = client->rpc(name, params);
+    loop.runUntilIdle();
+    if (!result.isReady()) return "pending";
+    try {
+      result.value();
+    } catch (const kit::backend::BackendError& e) {
+      return e.code();
+    }
+    return "none";
+  }
+
+  // A storage call as the signed-in person (the key alone for nobody): its status and body.
+  std::pair<int, std::string> storage(const std::string& method, const std::string& path,
+                                      const std::string& body = "NEW", const char* upsert = nullptr) {
+    kit::http::Request request{
+        .method = method, .url = backend->url() + "/storage/v1/object/" + path, .body = body};
+    request.headers = client->headers();
+    if (upsert) request.headers.set("x-upsert", upsert);
+    auto reply = backend->handle(request);
+    loop.runUntilIdle();
+    return {reply.value().status, reply.value().body};
   }
 
   // The id of the first row of the table in the demo organization.
@@ -147,7 +230,7 @@ struct WriteCase {
 
 void expectWrites(const std::vector<WriteCase>& cases) {
   for (const WriteCase& c : cases) {
-    SCOPED_TRACE(std::string(c.table) + " as " + std::to_string(static_cast<int>(c.who)));
+    SCOPED_TRACE(std::string(c.table) + " as " + nameOf(c.who));
     RightsWorld world(c.who);
     const Json before = world.backend->rows(c.table);
     const auto [code, rows] = world.run(c.write(world, world.client->from(c.table)));
@@ -260,6 +343,317 @@ TEST(StandInRowRights, OtherTablesAreWrittenWithTheRightTheApplicationNames) {
        insertOf(Json{{"id", demo::kOrganizationId}, {"asset_id", "x"}, {"version", 9}}), "42501", 0},
   };
   expectWrites(cases);
+}
+
+Write selectAll() {
+  return [](RightsWorld&, QueryBuilder q) { return q.select("*"); };
+}
+
+Write upsertOf(Json row) {
+  return [row](RightsWorld&, QueryBuilder q) { return q.upsert(row).select(); };
+}
+
+// The first row of the demo organization in the table, changed by `change`.
+Write changeOf(const char* table, Json change) {
+  return [table, change](RightsWorld& w, QueryBuilder q) {
+    return q.update(change).eq("id", w.demoRow(table)).select();
+  };
+}
+
+// The table's first row, whoever it belongs to.
+std::string firstIdOf(const FakeBackend& backend, const char* table) {
+  return textOf(backend.rows(table).at(0), "id");
+}
+
+Write changeFirst(const char* table, Json change) {
+  return [table, change](RightsWorld& w, QueryBuilder q) {
+    return q.update(change).eq("id", firstIdOf(*w.backend, table)).select();
+  };
+}
+
+Write deleteFirst(const char* table) {
+  return [table](RightsWorld& w, QueryBuilder q) {
+    return q.deleteRows().eq("id", firstIdOf(*w.backend, table)).select();
+  };
+}
+
+// Another organization's row, taken over by an upsert with merge-duplicates, comes back to nobody and stays
+// where it was; only a row of one's own is merged.
+TEST(StandInRowRights, AnUpsertNeverTakesAnotherOrganizationsRow) {
+  const std::vector<WriteCase> cases = {
+      {Who::member, "devices",
+       upsertOf(
+           Json{{"id", kOtherDeviceId}, {"service_company_id", demo::kOrganizationId}, {"model", "Moje"}}),
+       "42501", 0},
+      {Who::member, "devices", upsertOf(Json{{"id", kOtherDeviceId}, {"model", "Moje"}}), "42501", 0},
+      {Who::member, "customers",
+       upsertOf(
+           Json{{"id", kOtherCustomerId}, {"service_company_id", demo::kOrganizationId}, {"name", "Moja"}}),
+       "42501", 0},
+      {Who::portal, "customers", upsertOf(Json{{"id", kOtherCustomerId}, {"name", "Moja"}}), "42501", 0},
+      {Who::stranger, "devices", upsertOf(Json{{"id", kOtherDeviceId}, {"model", "Moje"}}), "42501", 0},
+      // Even its owner cannot move a device away from the customer it serves.
+      {Who::owner, "devices",
+       upsertOf(Json{{"id", kOtherDeviceId}, {"service_company_id", demo::kOrganizationId}}), "42501", 0},
+      {Who::member, "devices",
+       [](RightsWorld& w, QueryBuilder q) {
+         return q.upsert(Json{{"id", w.demoRow("devices")}, {"model", "Nowy"}}).select();
+       },
+       "none", 1},
+  };
+  expectWrites(cases);
+}
+
+TEST(StandInRowRights, TheGlobalCatalogueIsKeptByThePlatformOperator) {
+  const Json part{{"catalog_number", "PAS-1"}, {"name", "Pasek klinowy"}, {"unit", "szt."}};
+  const std::vector<WriteCase> cases = {
+      {Who::member, "global_inventory_parts", insertOf(part), "42501", 0},
+      {Who::owner, "global_inventory_parts", insertOf(part), "42501", 0},
+      {Who::portal, "global_inventory_parts", insertOf(part), "42501", 0},
+      {Who::stranger, "global_inventory_parts", insertOf(part), "42501", 0},
+      {Who::operator_, "global_inventory_parts", insertOf(part), "none", 1},
+      {Who::member, "global_inventory_parts", changeFirst("global_inventory_parts", Json{{"name", "X"}}),
+       "none", 0},
+      {Who::operator_, "global_inventory_parts", changeFirst("global_inventory_parts", Json{{"name", "X"}}),
+       "none", 1},
+      {Who::portal, "global_inventory_parts", deleteFirst("global_inventory_parts"), "none", 0},
+      {Who::owner, "global_inventory_suppliers",
+       changeFirst("global_inventory_suppliers", Json{{"name", "X"}}), "none", 0},
+      {Who::member, "global_inventory_suppliers", deleteFirst("global_inventory_suppliers"), "none", 0},
+      {Who::operator_, "global_inventory_suppliers", insertOf(Json{{"name", "Hurtownia Nowa"}}), "none", 1},
+      // Offered to everyone signed in.
+      {Who::portal, "global_inventory_suppliers", selectAll(), "none", 5},
+      {Who::anonymous, "global_inventory_suppliers", selectAll(), "none", 0},
+  };
+  expectWrites(cases);
+}
+
+TEST(StandInRowRights, AWrittenRowPointsOnlyAtRowsOfItsOrganization) {
+  const std::vector<WriteCase> cases = {
+      {Who::member, "devices", changeOf("devices", Json{{"customer_id", kOtherCustomerId}}), "42501", 0},
+      {Who::member, "devices", changeOf("devices", Json{{"location_id", kOtherLocationId}}), "42501", 0},
+      // The owner of both organizations may not mix them either.
+      {Who::owner, "devices", changeOf("devices", Json{{"customer_id", kOtherCustomerId}}), "42501", 0},
+      {Who::member, "devices",
+       insertOf(Json{{"service_company_id", demo::kOrganizationId},
+                     {"customer_id", kOtherCustomerId},
+                     {"manufacturer", "Bosch"}}),
+       "42501", 0},
+      {Who::owner, "devices",
+       insertOf(Json{{"service_company_id", demo::kOrganizationId},
+                     {"customer_id", "c7a1e3f5-2b4d-4f6a-8c0e-00000000dead"},
+                     {"manufacturer", "Bosch"}}),
+       "42501", 0},
+      {Who::member, "service_requests", changeOf("service_requests", Json{{"device_id", kOtherDeviceId}}),
+       "42501", 0},
+      {Who::member, "maintenance_plans", changeOf("maintenance_plans", Json{{"device_id", kOtherDeviceId}}),
+       "42501", 0},
+      // Its own customer it may name.
+      {Who::member, "devices", changeOf("devices", Json{{"customer_id", demo::kPortalCustomerId}}), "none",
+       1},
+  };
+  expectWrites(cases);
+}
+
+// The device calls check the same: the customer is the organization's, the location that customer's, and
+// the writes need the rights the application names.
+TEST(StandInRowRights, TheDeviceCallsKeepReferencesInTheOrganization) {
+  RightsWorld probe(Who::anonymous);
+  std::string ownLocation;
+  std::string strangerLocation;
+  for (const Json& row : probe.backend->rows("customer_locations").elements()) {
+    if (textOf(row, "customer_id") == demo::kPortalCustomerId && ownLocation.empty())
+      ownLocation = textOf(row, "id");
+    if (textOf(row, "customer_id") != demo::kPortalCustomerId &&
+        textOf(row, "customer_id") != kOtherCustomerId && strangerLocation.empty())
+      strangerLocation = textOf(row, "id");
+  }
+  const std::string device = probe.demoRow("devices");
+  auto deviceParams = [](const Json& customer, const Json& location) {
+    return Json{{"organization_id_input", demo::kOrganizationId},
+                {"customer_id_input", customer},
+                {"location_id_input", location},
+                {"manufacturer_input", "Bosch"},
+                {"model_input", "GC7000"},
+                {"serial_number_input", "SN-1"},
+                {"status_input", "active"}};
+  };
+  auto updateParams = [&](const Json& customer, const Json& location) {
+    return kit::JsonObjectBuilder(deviceParams(customer, location))
+        .set("device_id_input", device)
+        .set("expected_updated_at_input", "2026-01-15T09:00:00.000Z")
+        .build();
+  };
+  auto archiveParams = Json{{"organization_id_input", demo::kOrganizationId}, {"device_id_input", device}};
+  struct Case {
+    const char* name;
+    Who who;
+    const char* rpc;
+    Json params;
+    const char* code;
+  };
+  const std::vector<Case> cases = {
+      {"another organization's customer", Who::member, "create_device_for_organization",
+       deviceParams(kOtherCustomerId, nullptr), "22023"},
+      {"another organization's location", Who::member, "create_device_for_organization",
+       deviceParams(demo::kPortalCustomerId, kOtherLocationId), "22023"},
+      {"another customer's location", Who::member, "create_device_for_organization",
+       deviceParams(demo::kPortalCustomerId, strangerLocation), "22023"},
+      {"a location without a customer", Who::member, "create_device_for_organization",
+       deviceParams(nullptr, ownLocation), "22023"},
+      {"an update to another organization's customer", Who::member, "update_device_for_organization",
+       updateParams(kOtherCustomerId, nullptr), "22023"},
+      {"its own customer and location", Who::member, "create_device_for_organization",
+       deviceParams(demo::kPortalCustomerId, ownLocation), "none"},
+      {"an update within the organization", Who::member, "update_device_for_organization",
+       updateParams(demo::kPortalCustomerId, ownLocation), "none"},
+      {"a company device", Who::owner, "create_device_for_organization", deviceParams(nullptr, nullptr),
+       "none"},
+      {"no devices.manage", Who::viewer, "create_device_for_organization", deviceParams(nullptr, nullptr),
+       "42501"},
+      {"no devices.manage to update", Who::viewer, "update_device_for_organization",
+       updateParams(demo::kPortalCustomerId, ownLocation), "42501"},
+      {"no devices.archive", Who::member, "archive_device_for_organization", archiveParams, "42501"},
+      {"no devices.archive to restore", Who::member, "restore_device_for_organization", archiveParams,
+       "42501"},
+      {"the owner archives", Who::owner, "archive_device_for_organization", archiveParams, "none"},
+      {"a portal user", Who::portal, "create_device_for_organization", deviceParams(nullptr, nullptr),
+       "42501"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RightsWorld world(c.who);
+    const std::size_t before = world.backend->rows("devices").size();
+    EXPECT_EQ(world.call(c.rpc, c.params), c.code);
+    if (std::string(c.code) != "none") {
+      EXPECT_EQ(world.backend->rows("devices").size(), before);
+    }
+  }
+}
+
+TEST(StandInRowRights, TheCardCasesPartiesAndRepairCostsAreReachedThroughTheirCallsOnly) {
+  const std::vector<WriteCase> cases = {
+      {Who::owner, "customer_card_relations", selectAll(), "none", 0},
+      {Who::member, "customer_card_relations", changeFirst("customer_card_relations", Json{{"revision", 99}}),
+       "none", 0},
+      {Who::owner, "customer_card_records",
+       insertOf(Json{{"customer_id", demo::kPortalCustomerId},
+                     {"organization_id", demo::kOrganizationId},
+                     {"record_kind", "contact"},
+                     {"fields", Json::object()}}),
+       "42501", 0},
+      {Who::owner, "customer_card_history", deleteFirst("customer_card_history"), "none", 0},
+      {Who::owner, "customer_card_requests",
+       insertOf(Json{{"id", "rq-forged"}, {"caller", demo::kOwnerId}, {"receipt", Json::object()}}), "42501",
+       0},
+      {Who::owner, "device_repair_costs", selectAll(), "none", 0},
+      {Who::member, "device_repair_costs", insertOf(Json{{"id", "e-1"}, {"amount", 1}}), "42501", 0},
+      {Who::portal, "customer_cases", selectAll(), "none", 0},
+      {Who::owner, "customer_case_documents",
+       insertOf(Json{{"organization_id", demo::kOrganizationId},
+                     {"case_id", "f1c3e5a7-9b2d-4000-8000-000000000001"},
+                     {"object_name", kOtherLogo}}),
+       "42501", 0},
+      {Who::owner, "party_projections", selectAll(), "none", 0},
+      {Who::member, "party_shares", selectAll(), "none", 0},
+  };
+  expectWrites(cases);
+}
+
+TEST(StandInRowRights, RowsAndCallParametersStayWithinTheirSize) {
+  const std::string large(kValueLimitBytes + 1, 'x');
+  const std::string fifth(kRowLimitBytes / 5, 'y');
+  const std::vector<WriteCase> cases = {
+      {Who::member, "customers", changeOf("customers", Json{{"name", large}}), "22001", 0},
+      {Who::member, "customers",
+       insertOf(Json{{"service_company_id", demo::kOrganizationId}, {"name", std::string(2 << 20, 'z')}}),
+       "22001", 0},
+      {Who::member, "customers",
+       insertOf(Json{{"service_company_id", demo::kOrganizationId},
+                     {"name", "Duży"},
+                     {"a", fifth},
+                     {"b", fifth},
+                     {"c", fifth},
+                     {"d", fifth},
+                     {"e", fifth}}),
+       "54000", 0},
+      {Who::member, "customers",
+       insertOf(Json{{"service_company_id", demo::kOrganizationId}, {"name", "Mały"}}), "none", 1},
+  };
+  expectWrites(cases);
+  RightsWorld world(Who::member);
+  const std::size_t before = world.backend->rows("service_requests").size();
+  auto request = [](const std::string& description) {
+    return Json{{"organization_id_input", demo::kOrganizationId},
+                {"title_input", "Przegląd"},
+                {"description_input", description},
+                {"priority_input", "normal"}};
+  };
+  EXPECT_EQ(world.call("create_service_request_for_organization", request(large)), "22001");
+  EXPECT_EQ(world.backend->rows("service_requests").size(), before);
+  EXPECT_EQ(world.call("create_service_request_for_organization", request("Roczny przegląd")), "none");
+}
+
+// Files are read with the rights of the calls that own them (a logo by its organization's people, a case's
+// document by its staff and its own customer) and written only through those calls; a file the caller may
+// not read is not found.
+TEST(StandInRowRights, StorageFollowsTheCallsThatOwnItsFiles) {
+  const std::string ownLogo = std::string(kOrganizationLogoBucket) + "/" + demo::kOrganizationId + "/logo-1";
+  const std::string otherLogo = std::string(kOrganizationLogoBucket) + "/" + kOtherLogo;
+  const std::string portalCase = std::string(kCaseDocumentBucket) + "/" + demo::kOrganizationId +
+                                 "/f1c3e5a7-9b2d-4000-8000-000000000001/plan";
+  const std::string otherCase = std::string(kCaseDocumentBucket) + "/" + demo::kOrganizationId +
+                                "/f1c3e5a7-9b2d-4000-8000-000000000004/note";
+  const std::string unknownBucket = std::string("documents/") + demo::kOrganizationId + "/a.txt";
+  struct Case {
+    const char* name;
+    Who who;
+    const char* method;
+    std::string path;
+    const char* upsert;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"the owner reads the logo", Who::owner, "GET", ownLogo, nullptr, 200},
+      {"a member reads it", Who::member, "GET", ownLogo, nullptr, 200},
+      {"its portal customer reads it", Who::portal, "GET", ownLogo, nullptr, 200},
+      {"the older download form", Who::member, "GET", "authenticated/" + ownLogo, nullptr, 200},
+      {"another organization's logo", Who::member, "GET", otherLogo, nullptr, 404},
+      {"the owner of both reads it", Who::owner, "GET", otherLogo, nullptr, 200},
+      {"the operator is no member", Who::operator_, "GET", ownLogo, nullptr, 404},
+      {"a stranger", Who::stranger, "GET", ownLogo, nullptr, 404},
+      {"nobody signed in", Who::anonymous, "GET", ownLogo, nullptr, 403},
+      {"a member replaces the logo", Who::member, "POST", ownLogo, "true", 403},
+      {"a portal user replaces it", Who::portal, "PUT", ownLogo, nullptr, 403},
+      {"a member writes into another folder", Who::member, "POST", otherLogo + "-2", nullptr, 403},
+      {"the owner uploads past the logo call", Who::owner, "POST", ownLogo + "-2", nullptr, 403},
+      {"staff read a case document", Who::member, "GET", portalCase, nullptr, 200},
+      {"the case's customer reads it", Who::portal, "GET", portalCase, nullptr, 200},
+      {"another customer's case", Who::portal, "GET", otherCase, nullptr, 404},
+      {"a stranger reads a case document", Who::stranger, "GET", portalCase, nullptr, 404},
+      {"staff replace a case document", Who::member, "PUT", portalCase, nullptr, 403},
+      {"the customer adds one past the call", Who::portal, "POST", portalCase + "-2", nullptr, 403},
+      {"a bucket no call owns", Who::owner, "GET", unknownBucket, nullptr, 404},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RightsWorld world(c.who);
+    world.backend->putObject(kOrganizationLogoBucket, std::string(demo::kOrganizationId) + "/logo-1",
+                             "OUR-LOGO");
+    world.backend->putObject(
+        kCaseDocumentBucket,
+        std::string(demo::kOrganizationId) + "/f1c3e5a7-9b2d-4000-8000-000000000004/note", "NOTE");
+    world.backend->putObject("documents", std::string(demo::kOrganizationId) + "/a.txt", "DOC");
+    const std::map<std::string, std::string> before = world.backend->objects();
+    const auto [status, body] = world.storage(c.method, c.path, "FORGED", c.upsert);
+    EXPECT_EQ(status, c.status);
+    if (status == 200) {
+      EXPECT_EQ(body, before.at(c.path.rfind("authenticated/", 0) == 0 ? c.path.substr(14) : c.path));
+    }
+    if (std::string(c.method) != "GET") {
+      EXPECT_EQ(world.backend->objects(), before);
+    }
+  }
 }
 
 }  // namespace

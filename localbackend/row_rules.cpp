@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace talvaris::localbackend {
 namespace {
@@ -24,10 +25,21 @@ bool hasColumn(const Json& row, const char* column) {
   return row.isObject() && row.find(column) != nullptr;
 }
 
-// "customer_id" -> "customers", "work_order_id" -> "work_orders"; the tables a reference may name.
+// "customer_id" -> "customers", "work_order_id" -> "work_orders"; the tables a reference may name. The
+// references whose table is named otherwise are listed.
 std::vector<std::string> referencedTables(const std::string& column) {
+  static const std::map<std::string, const char*> kNamedOtherwise = {
+      {"location_id", "customer_locations"},
+      {"category_id", "inventory_categories"},
+      {"case_id", "customer_cases"},
+  };
+  if (const auto named = kNamedOtherwise.find(column); named != kNamedOtherwise.end()) return {named->second};
   const std::string stem = column.substr(0, column.size() - 3);
   return {stem + "s", stem + "es", stem};
+}
+
+bool isReferenceColumn(const std::string& column) {
+  return column.size() > 3 && column.compare(column.size() - 3, 3, "_id") == 0 && column != "profile_id";
 }
 
 std::string organizationOf(const FakeBackend& backend, const std::string& table, const Json& row, int depth) {
@@ -38,9 +50,7 @@ std::string organizationOf(const FakeBackend& backend, const std::string& table,
   if (depth >= 3 || !row.isObject()) return {};
   for (const kit::JsonMember& member : row.members()) {
     const std::string column(member.key);
-    if (column.size() <= 3 || column.compare(column.size() - 3, 3, "_id") != 0 || !member.value.isString())
-      continue;
-    if (column == "profile_id") continue;
+    if (!isReferenceColumn(column) || !member.value.isString()) continue;
     for (const std::string& parent : referencedTables(column)) {
       if (parent == table || !backend.hasTable(parent)) continue;
       bool found = false;
@@ -58,31 +68,6 @@ std::string organizationOf(const FakeBackend& backend, const std::string& table,
   return {};
 }
 
-// The capability a member needs to write a table's rows, as the application's rules name it; none for the
-// tables any member writes.
-const char* writeCapabilityOf(const std::string& table) {
-  static const std::map<std::string, const char*> kWriteCapabilities = {
-      {"customers", "customers.manage"},
-      {"customer_locations", "locations.manage"},
-      {"devices", "devices.manage"},
-      {"service_history_entries", "devices.service_history_create"},
-      {"maintenance_plans", "maintenance.manage"},
-      {"service_requests", "service_requests.manage"},
-      {"work_orders", "machine_service_work_orders.manage"},
-      {"work_order_reports", "machine_service_work_orders.manage"},
-      {"work_order_part_usages", "machine_service_work_orders.manage"},
-      {"parts", "inventory.manage"},
-      {"inventory_categories", "inventory.manage"},
-      {"inventory_stock_movements", "inventory.manage"},
-      {"customer_cases", "customer_cases.manage"},
-      {"customer_case_messages", "customer_cases.manage"},
-      {"customer_case_documents", "customer_cases.manage"},
-      {"customer_case_commands", "customer_cases.manage"},
-  };
-  const auto found = kWriteCapabilities.find(table);
-  return found == kWriteCapabilities.end() ? nullptr : found->second;
-}
-
 // The organization tables only its owners write, as their calls allow: the people's rights, the billing
 // profile, the calendar zone, project numbering and the network listing.
 bool ownersWriteOnly(const std::string& table) {
@@ -96,6 +81,63 @@ bool ownersWriteOnly(const std::string& table) {
 bool writtenThroughCallsOnly(const std::string& table) {
   return table == "organization_module_configurations" || table == "organization_configuration_versions" ||
          table == "organization_file_budgets";
+}
+
+// Reached through their calls only: invitations hold hashes of their tokens and codes; grants authorise a
+// command; owner access, the preset catalogue and the payment ledger are the operator's; a logo row and a
+// member's relationship name their organization only by a key (its id, the membership) and change with their
+// calls; the customer card, the customer cases and the party registry keep revisions, replayed receipts and
+// stored files that only their calls may change consistently; the repair costs behind the device analytics
+// are read through its owner-only page.
+bool reachedThroughCallsOnly(const std::string& table) {
+  static const std::set<std::string> kTables = {
+      "access_invitations",
+      "commerce_step_up_grants",
+      "organization_owner_access",
+      "module_preset_catalog_versions",
+      "subscription_orders",
+      "commerce_payment_settings",
+      "organization_logos",
+      "organization_member_relationships",
+      "customer_card_relations",
+      "customer_card_records",
+      "customer_card_history",
+      "customer_card_requests",
+      "customer_cases",
+      "customer_case_messages",
+      "customer_case_documents",
+      "customer_case_commands",
+      "party_projections",
+      "party_registry_states",
+      "party_shares",
+      "party_share_codes",
+      "party_profile_link_claims",
+      "device_repair_costs",
+  };
+  return kTables.count(table) != 0;
+}
+
+// Whether every reference of a row written for `organization` stays in it: a row it points at must exist and
+// belong to the same organization (or to none, as a shared catalogue's rows do).
+bool referencesStayIn(const FakeBackend& backend, const std::string& table, const Json& row,
+                      const std::string& organization) {
+  if (!row.isObject()) return true;
+  for (const kit::JsonMember& member : row.members()) {
+    const std::string column(member.key);
+    if (!isReferenceColumn(column) || !member.value.isString()) continue;
+    for (const std::string& parent : referencedTables(column)) {
+      if (parent == table || !backend.hasTable(parent)) continue;
+      bool found = false;
+      for (const Json& candidate : backend.rows(parent).elements()) {
+        if (!candidate.isObject() || candidate["id"] != member.value) continue;
+        found = true;
+        const std::string theirs = organizationOf(backend, parent, candidate, 1);
+        if (!theirs.empty() && theirs != organization) return false;
+      }
+      if (!found) return false;
+    }
+  }
+  return true;
 }
 
 // The customer a row is about (its own id for a customer row), or empty.
@@ -134,17 +176,12 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
       }
       return false;
     }
-    // Reached through their calls only: invitations hold hashes of their tokens and codes, grants authorise
-    // a command, owner access, the preset catalogue and the payment ledger are the operator's; a logo row
-    // and a member's relationship name their organization only by a key (its id, the membership) and change
-    // with their calls.
-    if (table == "access_invitations" || table == "commerce_step_up_grants" ||
-        table == "organization_owner_access" || table == "module_preset_catalog_versions" ||
-        table == "subscription_orders" || table == "commerce_payment_settings" ||
-        table == "organization_logos" || table == "organization_member_relationships") {
-      return false;
-    }
+    if (reachedThroughCallsOnly(table)) return false;
     if (!read && writtenThroughCallsOnly(table)) return false;
+    // The platform's catalogue of parts and suppliers, offered to every organization, kept by its operators.
+    if (table == "global_inventory_parts" || table == "global_inventory_suppliers") {
+      return read || isPlatformOwner(backend, me);
+    }
     // The commercial configuration changes only through its commands.
     if (table.rfind("platform_", 0) == 0 || table == "subscription_base_plans" ||
         table == "commercial_access_programs") {
@@ -155,6 +192,8 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
     if (table == "service_companies" && isPlatformOwner(backend, me)) return true;
     const std::string organization = organizationOfRow(backend, table, row);
     if (!organization.empty()) {
+      // A row written may point only at rows of its own organization (a device at its customers).
+      if (!read && !referencesStayIn(backend, table, row, organization)) return false;
       const MembershipOf mine = membershipOf(backend, me, organization);
       if (mine.role == "owner") return true;
       if (mine.role == "member") {
@@ -172,9 +211,46 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
     }
     // A person's row whose organization is not set (an application, a request of their own) is theirs.
     if (hasColumn(row, "profile_id")) return textCell(row, "profile_id") == me;
-    if (hasColumn(row, "service_company_id") || hasColumn(row, "organization_id")) return false;
-    return true;
+    // A row of nobody is reached through its calls only.
+    return false;
   };
+}
+
+kit::backend::testing::StorageRule organizationStorageRule(const FakeBackend& backend) {
+  return [&backend](const std::string& bucket, const std::string& path, RowAccess access,
+                    const kit::backend::testing::CallContext& context) {
+    // Files are written by the calls that own them, which check versions, cases, sizes and the budget.
+    if (access == RowAccess::write || !context.userId) return false;
+    const std::string& me = *context.userId;
+    const std::size_t slash = path.find('/');
+    if (slash == std::string::npos) return false;
+    const std::string organization = path.substr(0, slash);
+    const MembershipOf mine = membershipOf(backend, me, organization);
+    // A logo is read by the organization's people, as its asset call allows.
+    if (bucket == kOrganizationLogoBucket) return !mine.role.empty();
+    // A case's document by the organization's staff and by the customer whose case it is.
+    if (bucket == kCaseDocumentBucket) {
+      if (mine.staff()) return true;
+      if (mine.role != "customer" || mine.customerId.empty() || !backend.hasTable("customer_cases"))
+        return false;
+      const std::size_t next = path.find('/', slash + 1);
+      const std::string caseId =
+          path.substr(slash + 1, next == std::string::npos ? std::string::npos : next - slash - 1);
+      for (const Json& row : backend.rows("customer_cases").elements()) {
+        if (textCell(row, "id") == caseId && textCell(row, "organization_id") == organization &&
+            textCell(row, "customer_id") == mine.customerId)
+          return true;
+      }
+      return false;
+    }
+    return false;
+  };
+}
+
+void installAccessRules(FakeBackend& backend) {
+  backend.setRowRule(organizationRowRule(backend));
+  backend.setStorageRule(organizationStorageRule(backend));
+  backend.setRowLimits({.valueBytes = kValueLimitBytes, .rowBytes = kRowLimitBytes});
 }
 
 }  // namespace talvaris::localbackend

@@ -37,6 +37,8 @@ struct RulesWorld {
     backend.setTable("customers", Json::parse(R"([
       {"id":"c1","service_company_id":"o1"},{"id":"c2","service_company_id":"o1"},{"id":"c9","service_company_id":"o2"}])"));
     backend.setTable("devices", Json::parse(R"([{"id":"d1","customer_id":"c2","service_company_id":"o1"}])"));
+    backend.setTable("customer_locations", Json::parse(R"([
+      {"id":"l1","customer_id":"c1"},{"id":"l9","customer_id":"c9"}])"));
   }
   bool allows(const char* who, const char* table, const char* row, RowAccess access) {
     CallContext context;
@@ -105,6 +107,30 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
        write, false},
       {"staff", "organization_member_relationships", R"({"membership_id":"m2","relationship":"employee"})",
        read, false},
+      // A row written points only at rows of its own organization, and at rows that exist.
+      {"owner", "devices", R"({"id":"d2","service_company_id":"o1","customer_id":"c2"})", write, true},
+      {"owner", "devices", R"({"id":"d2","service_company_id":"o1","customer_id":"c9"})", write, false},
+      {"owner", "devices", R"({"id":"d2","service_company_id":"o1","customer_id":"gone"})", write, false},
+      {"owner", "devices", R"({"id":"d2","service_company_id":"o1","customer_id":"c9"})", read, true},
+      {"owner", "devices", R"({"id":"d2","service_company_id":"o1","location_id":"l9"})", write, false},
+      {"owner", "devices", R"({"id":"d2","service_company_id":"o1","location_id":"l1"})", write, true},
+      {"owner", "maintenance_plans", R"({"id":"p2","device_id":"d1","customer_id":"c9"})", write, false},
+      // The customer card, the cases, the party registry and the repair costs: through their calls only,
+      // even for owners.
+      {"owner", "customer_card_relations", R"({"id":"c1","organization_id":"o1","revision":3})", write,
+       false},
+      {"owner", "customer_card_records", R"({"id":"r1","customer_id":"c1","organization_id":"o1"})", read,
+       false},
+      {"staff", "customer_card_history", R"({"id":1,"customer_id":"c1","organization_id":"o1"})", write,
+       false},
+      {"owner", "customer_card_requests", R"({"id":"q1","caller":"owner"})", read, false},
+      {"owner", "customer_cases", R"({"id":"k1","organization_id":"o1","customer_id":"c1"})", read, false},
+      {"portal", "customer_case_documents", R"({"id":"x1","organization_id":"o1","case_id":"k1"})", write,
+       false},
+      {"owner", "customer_case_commands", R"({"id":"q1","organization_id":"o1"})", write, false},
+      {"owner", "party_projections", R"({"id":"y1","organization_id":"o1"})", write, false},
+      {"owner", "party_shares", R"({"id":"y1:staff","party_id":"y1"})", read, false},
+      {"owner", "device_repair_costs", R"({"id":"e1","amount":10})", write, false},
       // A portal member reads their own customer's rows only, and writes none.
       {"portal", "customers", R"({"id":"c1","service_company_id":"o1"})", read, true},
       {"portal", "customers", R"({"id":"c2","service_company_id":"o1"})", read, false},
@@ -137,8 +163,18 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
        write, false},
       {"operator", "platform_module_catalog", R"({"module_key":"devices"})", write, true},
       {"staff", "platform_module_catalog", R"({"module_key":"devices"})", read, true},
-      {"staff", "global_inventory_parts", R"({"id":"g1","name":"Belt"})", write, true},
+      // The global parts and suppliers catalogue: offered to everyone signed in, kept by the operator.
+      {"staff", "global_inventory_parts", R"({"id":"g1","name":"Belt"})", read, true},
+      {"portal", "global_inventory_suppliers", R"({"id":"s1","name":"Hurt"})", read, true},
+      {"staff", "global_inventory_parts", R"({"id":"g1","name":"Belt"})", write, false},
+      {"owner", "global_inventory_suppliers", R"({"id":"s1","name":"Hurt"})", write, false},
+      {"portal", "global_inventory_parts", R"({"id":"g1","name":"Belt"})", write, false},
+      {"operator", "global_inventory_parts", R"({"id":"g1","name":"Belt"})", write, true},
+      {"operator", "global_inventory_suppliers", R"({"id":"s1","name":"Hurt"})", write, true},
       {"", "global_inventory_parts", R"({"id":"g1","name":"Belt"})", read, false},
+      // A row of nobody that no rule names is reached through its calls only.
+      {"staff", "device_repair_costs", R"({"id":"e1","amount":10})", read, false},
+      {"operator", "some_catalogue", R"({"id":"x1"})", write, false},
       // Invitations hold hashes of their tokens and codes: reached through their calls only, even by owners.
       {"owner", "access_invitations", R"({"id":"i1","service_company_id":"o1","token_hash":"ab"})", read,
        false},

@@ -95,7 +95,7 @@ http::Request AuthClient::request(std::string method, std::string url, const std
   r.headers.set("Authorization", "Bearer " + (bearer ? *bearer : owner_.config().publishableKey));
   r.headers.set("X-Supabase-Api-Version", "2024-01-01");
   if (body) {
-    r.headers.set("Content-Type", "application/json");
+    r.headers.set("Content-Type", "application/json;charset=UTF-8");
     r.body = kit::json::compact(*body);
   }
   return r;
@@ -249,6 +249,7 @@ Future<AuthResponse> AuthClient::signInWithPassword(std::string email, std::stri
   JsonObjectBuilder body;
   body.set("email", std::move(email));
   body.set("password", std::move(password));
+  body.set("gotrue_meta_security", Json::object());  // no captcha token
   Json reply = co_await call(request("POST", authUrl("/token?grant_type=password"), body.build(), nullptr));
   Session session = Session::fromJson(reply, nowSeconds());
   co_await installSession(session, AuthEvent::signedIn);

@@ -92,7 +92,10 @@ TEST(AuthSession, PasswordSignInPersistsTheSessionAndAnnouncesIt) {
 
   const kit::http::Request& sent = env.backend->calls().at(0);
   EXPECT_EQ(sent.url, env.backend->url() + "/auth/v1/token?grant_type=password");
-  EXPECT_EQ(Json::parse(sent.body), Json({{"email", kEmail}, {"password", kPassword}}));
+  // The body and its type as the backend's own client sends them: no captcha token, UTF-8 declared.
+  EXPECT_EQ(Json::parse(sent.body),
+            Json({{"email", kEmail}, {"password", kPassword}, {"gotrue_meta_security", Json::object()}}));
+  EXPECT_EQ(sent.headers.get("Content-Type"), "application/json;charset=UTF-8");
   EXPECT_EQ(sent.headers.get("apikey"), env.backend->publishableKey());
   EXPECT_EQ(sent.headers.get("Authorization"), "Bearer " + env.backend->publishableKey());
   EXPECT_EQ(sent.headers.get("X-Supabase-Api-Version"), "2024-01-01");

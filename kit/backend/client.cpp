@@ -190,8 +190,8 @@ Future<std::string> Client::download(std::string bucket, std::string path) {
   auto self = shared_from_this();
   if (bucket.empty() || path.empty()) throw ArgumentError("storage download needs a bucket and a path");
   while (!path.empty() && path.front() == '/') path.erase(0, 1);
-  http::Request request = baseRequest("GET", config_.url + "/storage/v1/object/authenticated/" +
-                                                 percentEncode(bucket) + "/" + percentEncodePath(path));
+  http::Request request = baseRequest(
+      "GET", config_.url + "/storage/v1/object/" + percentEncode(bucket) + "/" + percentEncodePath(path));
   http::Response response = co_await sendAuthorized(std::move(request));
   if (!isClientSuccess(response.status)) throw parseStorageError(response.status, redact(response.body));
   co_return std::move(response.body);

@@ -65,7 +65,7 @@ class Client : public std::enable_shared_from_this<Client> {
   // Fails with FunctionError (status and body kept) outside 200-299.
   Future<FunctionResponse> invoke(std::string name, FunctionInvokeOptions options);
   Future<FunctionResponse> invoke(std::string name);
-  // The object's bytes (GET /storage/v1/object/authenticated/<bucket>/<path>).
+  // The object's bytes, read as the signed-in user (GET /storage/v1/object/<bucket>/<path>).
   Future<std::string> download(std::string bucket, std::string path);
 
   const Config& config() const { return config_; }

@@ -184,19 +184,19 @@ TEST(BackendClient, EdgeFunctionErrorsKeepStatusAndBody) {
 TEST(BackendClient, StorageDownloadSendsTheSessionToken) {
   Wire wire;
   wire.signIn();
-  wire.http->on("GET", "/storage/v1/object/authenticated/organization-logos/*",
+  wire.http->on("GET", "/storage/v1/object/organization-logos/*",
                 FakeHttpClient::respond(kit::http::Response{200, {}, std::string("\x89PNG\0", 5)}));
   wire.http->on(
-      "GET", "/storage/v1/object/authenticated/missing/*",
+      "GET", "/storage/v1/object/missing/*",
       FakeHttpClient::json(404, R"({"statusCode":"404","error":"not_found","message":"Object not found"})"));
   auto bytes = wire.client->download("organization-logos", "org 1/logo ż.png");
   auto missing = wire.client->download("missing", "x");
   wire.loop.runUntilIdle();
   EXPECT_EQ(bytes.value(), std::string("\x89PNG\0", 5));
   const kit::http::Request& sent = wire.http->requests().at(0);
-  EXPECT_EQ(
-      sent.url,
-      "https://abc.supabase.co/storage/v1/object/authenticated/organization-logos/org%201/logo%20%C5%BC.png");
+  EXPECT_EQ(sent.method, "GET");
+  EXPECT_EQ(sent.url,
+            "https://abc.supabase.co/storage/v1/object/organization-logos/org%201/logo%20%C5%BC.png");
   EXPECT_EQ(sent.headers.get("Authorization"), std::string("Bearer ") + kToken);
   try {
     std::rethrow_exception(errorOf(missing));

@@ -64,14 +64,16 @@ TEST(QueryBuilder, WritesEachCallAsPostgrestReadsIt) {
        std::nullopt, json, ""},
       {"eq value with URL characters", [](QueryBuilder q) { return q.select("id").eq("name", "a&b=c #1+2"); },
        "GET", "/devices?select=id&name=eq.a%26b%3Dc%20%231%2B2", std::nullopt, json, ""},
+      // Quoted only for a comma or a parenthesis, as the backend's own client does: dots, colons, spaces and
+      // inner quotes go as they are.
       {"in list with commas, parentheses, quotes and non-ASCII",
        [](QueryBuilder q) {
-         return q.select("id").in("name", {"plain", "a,b", "(x)", "say \"hi\"", "Łódź", 7});
+         return q.select("id").in("name", {"plain", "a,b", "(x)", "say \"hi\"", "Łódź", 7, "v1.2 12:30"});
        },
        "GET",
-       "/devices?select=id&name=in.%28plain%2C%22a%2Cb%22%2C%22%28x%29%22%2C%22say%20%5C%22hi%5C%22%22%2C%C5%"
-       "81%C3%"
-       "B3d%C5%BA%2C7%29",
+       "/devices?select=id&name=in.%28plain%2C%22a%2Cb%22%2C%22%28x%29%22%2Csay%20%22hi%22%2C%C5%81%C3%B3d%"
+       "C5%"
+       "BA%2C7%2Cv1.2%2012%3A30%29",
        std::nullopt, json, ""},
       {"null checks and patterns",
        [](QueryBuilder q) {

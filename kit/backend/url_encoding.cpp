@@ -69,10 +69,11 @@ std::string percentDecode(std::string_view text, bool plusIsSpace) {
 }
 
 std::string postgrestListValue(std::string_view value) {
-  bool quote = value.empty();
+  // A comma or a parenthesis would end the value; an empty one or one starting with a quote would read as
+  // something else. Anything else goes as it is, as the backend's own client sends it.
+  bool quote = value.empty() || value.front() == '"';
   for (char c : value) {
-    if (c == ',' || c == '.' || c == ':' || c == '(' || c == ')' || c == '"' || c == '\\' || c == ' ' ||
-        c == '\t' || c == '\n' || c == '\r') {
+    if (c == ',' || c == '(' || c == ')') {
       quote = true;
       break;
     }

@@ -19,8 +19,8 @@ std::string percentEncodePath(std::string_view path);
 // Decodes %XX (and "+" as a space when plusIsSpace); malformed escapes are kept as they are.
 std::string percentDecode(std::string_view text, bool plusIsSpace = false);
 
-// A value inside a PostgREST list or logic tree (in.(...), or=(...)): wrapped in double quotes, with '"' and
-// '\' escaped, when it holds a reserved character ,.:() a quote, a backslash, white space, or is empty.
+// A value inside a PostgREST list or logic tree (in.(...), or=(...)): as it is, unless it holds a comma or a
+// parenthesis, starts with a double quote or is empty; then wrapped in double quotes, '"' and '\' escaped.
 std::string postgrestListValue(std::string_view value);
 
 // The pairs of a query string, decoded ("+" as a space), in order.

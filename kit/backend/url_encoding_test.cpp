@@ -26,15 +26,29 @@ TEST(UrlEncoding, DecodesAndKeepsMalformedEscapes) {
   EXPECT_EQ(percentDecode("a+b"), "a+b");
 }
 
+// As the backend's own client: quoted only for a comma or a parenthesis (and where PostgREST would
+// otherwise read another value: nothing at all, or a value that starts with a quote).
 TEST(UrlEncoding, QuotesListValuesOnlyWhenPostgrestNeedsIt) {
   struct Case {
     const char* value;
     const char* written;
   };
-  for (const Case& c :
-       {Case{"plain", "plain"}, Case{"Łódź", "Łódź"}, Case{"a,b", "\"a,b\""}, Case{"f(x)", "\"f(x)\""},
-        Case{"v1.2", "\"v1.2\""}, Case{"12:30", "\"12:30\""}, Case{"say \"hi\"", "\"say \\\"hi\\\"\""},
-        Case{"back\\slash", "\"back\\\\slash\""}, Case{"two words", "\"two words\""}, Case{"", "\"\""}}) {
+  for (const Case& c : {
+           Case{"plain", "plain"},
+           Case{"Łódź", "Łódź"},
+           Case{"v1.2", "v1.2"},
+           Case{"12:30", "12:30"},
+           Case{"two words", "two words"},
+           Case{"say \"hi\"", "say \"hi\""},
+           Case{"back\\slash", "back\\slash"},
+           Case{"a,b", "\"a,b\""},
+           Case{"f(x)", "\"f(x)\""},
+           Case{"a)", "\"a)\""},
+           Case{"(a", "\"(a\""},
+           Case{"\"quoted\"", "\"\\\"quoted\\\"\""},
+           Case{"x, \"y\\", "\"x, \\\"y\\\\\""},
+           Case{"", "\"\""},
+       }) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(postgrestListValue(c.value), c.written);
   }

@@ -190,8 +190,7 @@ std::vector<Json> moduleRowsOf(const FakeBackend& backend, const std::string& or
 // Staff and portal members read their organization's module setup; platform owners read every one.
 void requireModuleReader(const FakeBackend& backend, const CallContext& context,
                          const std::string& organization) {
-  const std::string me = requireCaller(context);
-  if (isPlatformOwner(backend, me)) return;
+  if (context.userId && isPlatformOwner(backend, *context.userId)) return;
   requireMember(backend, context, organization, {"owner", "member", "customer"});
 }
 

@@ -2,6 +2,7 @@
 #include "localbackend/areas/area_support.h"
 
 #include <algorithm>
+#include <map>
 
 #include "kit/async/event_loop.h"
 #include "kit/backend/errors.h"
@@ -58,6 +59,53 @@ bool isPlatformOwner(const kit::backend::testing::FakeBackend& backend, const st
     if (textOf(row, "profile_id") == profileId && textOf(row, "role_key") == "platform_owner") return true;
   }
   return false;
+}
+
+const char* writeCapabilityOf(const std::string& table) {
+  static const std::map<std::string, const char*> kWriteCapabilities = {
+      {"customers", "customers.manage"},
+      {"customer_locations", "locations.manage"},
+      {"devices", "devices.manage"},
+      {"service_history_entries", "devices.service_history_create"},
+      {"maintenance_plans", "maintenance.manage"},
+      {"service_requests", "service_requests.manage"},
+      {"work_orders", "machine_service_work_orders.manage"},
+      {"work_order_reports", "machine_service_work_orders.manage"},
+      {"work_order_part_usages", "machine_service_work_orders.manage"},
+      {"parts", "inventory.manage"},
+      {"inventory_categories", "inventory.manage"},
+      {"inventory_stock_movements", "inventory.manage"},
+  };
+  const auto found = kWriteCapabilities.find(table);
+  return found == kWriteCapabilities.end() ? nullptr : found->second;
+}
+
+void requireCustomerOfOrganization(const kit::backend::testing::FakeBackend& backend,
+                                   const std::string& organizationId, const std::string& customerId) {
+  const bool found =
+      !selectRows(backend, "customers", [&](const kit::Json& row) {
+         return textOf(row, "id") == customerId && textOf(row, "service_company_id") == organizationId;
+       }).empty();
+  if (!found) refuse("22023", "customer not in organization");
+}
+
+void requireLocationOfCustomer(const kit::backend::testing::FakeBackend& backend,
+                               const std::string& customerId, const std::string& locationId) {
+  const bool found = !selectRows(backend, "customer_locations", [&](const kit::Json& row) {
+                        return textOf(row, "id") == locationId && textOf(row, "customer_id") == customerId;
+                      }).empty();
+  if (!found) refuse("22023", "location not of the customer");
+}
+
+MembershipOf requireCapability(const kit::backend::testing::FakeBackend& backend,
+                               const kit::backend::testing::CallContext& context,
+                               const std::string& organizationId, const std::string& capability) {
+  MembershipOf membership = requireMember(backend, context, organizationId);
+  if (membership.role == "owner") return membership;
+  const std::vector<std::string> keys = memberCapabilityKeys(backend, *context.userId, organizationId);
+  if (std::find(keys.begin(), keys.end(), capability) == keys.end())
+    refuse("42501", "permission denied: " + capability + " is not granted");
+  return membership;
 }
 
 void refuse(const std::string& code, const std::string& message) {

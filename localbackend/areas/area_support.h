@@ -38,6 +38,12 @@ std::vector<std::string> memberCapabilityKeys(const kit::backend::testing::FakeB
                                               const std::string& profileId,
                                               const std::string& organizationId);
 
+// The storage buckets of the areas, whose first folder is the organization: the logos
+// ("<organization>/<asset>-<version>", the organization settings) and the customer cases' documents
+// ("<organization>/<case>/<document>").
+inline constexpr const char* kOrganizationLogoBucket = "organization-logos";
+inline constexpr const char* kCaseDocumentBucket = "customer-case-documents";
+
 // The signed-in caller's id; an anonymous call is refused as an unauthenticated one (401 PGRST301).
 std::string requireCaller(const kit::backend::testing::CallContext& context);
 // The caller's membership, refused with 42501 unless it is one of `roles` (default: owner or member).
@@ -45,8 +51,24 @@ MembershipOf requireMember(const kit::backend::testing::FakeBackend& backend,
                            const kit::backend::testing::CallContext& context,
                            const std::string& organizationId,
                            std::initializer_list<const char*> roles = {"owner", "member"});
+// Refused with 42501 unless the signed-in caller is a platform owner (PGRST301 anonymous).
 void requirePlatformOwner(const kit::backend::testing::FakeBackend& backend,
                           const kit::backend::testing::CallContext& context);
+// The capability a member needs to write a table's rows, over REST or through its calls, as the
+// application's rules name it; null for the tables any member writes.
+const char* writeCapabilityOf(const std::string& table);
+// The caller's membership, refused with 42501 unless they own the organization or are a member granted
+// `capability` (owners hold every capability without rows).
+MembershipOf requireCapability(const kit::backend::testing::FakeBackend& backend,
+                               const kit::backend::testing::CallContext& context,
+                               const std::string& organizationId, const std::string& capability);
+
+// References a call writes must stay in the organization: a customer of it (22023 otherwise), a location of
+// that customer (22023 otherwise).
+void requireCustomerOfOrganization(const kit::backend::testing::FakeBackend& backend,
+                                   const std::string& organizationId, const std::string& customerId);
+void requireLocationOfCustomer(const kit::backend::testing::FakeBackend& backend,
+                               const std::string& customerId, const std::string& locationId);
 
 // A refusal in the backend's error shape (status from the code as PostgREST maps it).
 [[noreturn]] void refuse(const std::string& code, const std::string& message);

@@ -1,20 +1,28 @@
-// What the stand-in's area tests share: a fake backend holding some of the areas, and signing in on the
-// wire as one of the demo people.
+// What the stand-in's area tests share: a fake backend holding some of the areas, signing in on the
+// wire as one of the demo people, and tables of calls with the answer each caller gets.
 //
 //   talvaris::localbackend::installLocalAreas(*world.backend, {"accounts", "devices"});
 //   talvaris::localbackend::signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test",
 //   "demo-owner-1");
+//   expectCalls({{"a member without the right", "member", "archive_x", Json{...}, "42501"}});
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
+#include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/local_area.h"
 
 namespace talvaris::localbackend {
@@ -35,6 +43,123 @@ inline void signInOnTheWire(kit::backend::Client& client, kit::ManualEventLoop& 
   auto signedIn = client.auth().signInWithPassword(email, password);
   loop.runUntilIdle();
   ASSERT_TRUE(signedIn.hasValue()) << email;
+}
+
+// The demo people a call table names: "owner" (of both demo organizations), "member" (of the first, with
+// their demo grants), "portal" (the demo customer's portal user), "operator" (the platform operator),
+// "stranger" (signed in, of no organization) and "anonymous" (nobody signed in).
+inline void signInAs(kit::backend::testing::FakeBackend& backend, kit::backend::Client& client,
+                     kit::ManualEventLoop& loop, std::string_view who) {
+  if (who == "anonymous") return;
+  if (who == "stranger") {
+    backend.addUser("stranger@example.com", "stranger-1");
+    signInOnTheWire(client, loop, "stranger@example.com", "stranger-1");
+    return;
+  }
+  const std::string email = std::string(who) + "@demo.talvaris.test";
+  const std::string password = "demo-" + std::string(who) + "-1";
+  signInOnTheWire(client, loop, email.c_str(), password.c_str());
+}
+
+// The answer of a call: the refusal's code (PostgREST's code of an RPC; "http <status>" of a function),
+// "outcome <text>" for a reply that names its outcome, else "none".
+inline std::string answerOf(kit::ManualEventLoop& loop, kit::Future<kit::Json> result) {
+  loop.runUntilIdle();
+  if (!result.isReady()) return "pending";
+  kit::Json reply;
+  try {
+    reply = result.value();
+  } catch (const kit::backend::BackendError& e) {
+    return e.code();
+  }
+  if (reply.isObject() && reply["outcome"].isString())
+    return "outcome " + std::string(reply["outcome"].asString());
+  return "none";
+}
+
+inline std::string answerOf(kit::ManualEventLoop& loop, kit::Future<kit::backend::FunctionResponse> result) {
+  loop.runUntilIdle();
+  if (!result.isReady()) return "pending";
+  try {
+    result.value();
+  } catch (const kit::backend::FunctionError& e) {
+    return "http " + std::to_string(e.status());
+  }
+  return "none";
+}
+
+// One call of a table: who calls, the RPC (or, with `function`, the edge function given the parameters as
+// its JSON body, or `bytes` with `headers`), its parameters, and the answer expected.
+struct CallCase {
+  std::string name;
+  std::string who;
+  std::string rpc;
+  kit::Json params;
+  std::string expected;
+  bool function = false;
+  kit::http::Headers headers{};
+  std::optional<std::string> bytes{};
+};
+
+// A world of every area as seeded, without callers: where a table looks up the demo rows its cases name.
+inline std::shared_ptr<kit::backend::testing::FakeBackend> seededAreas() {
+  auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+  for (LocalArea& area : localAreas()) {
+    area.seed(*backend);
+    area.install(*backend);
+  }
+  return backend;
+}
+
+// What `look` finds in a world of every area as seeded, on a loop of its own (before a table runs).
+template <class Look>
+auto lookUpSeeded(Look look) {
+  kit::ManualEventLoop loop;
+  auto backend = seededAreas();
+  return look(static_cast<const kit::backend::testing::FakeBackend&>(*backend));
+}
+
+// The id of the first row of `table` that `match` selects; the test fails when there is none.
+inline std::string firstIdOf(const kit::backend::testing::FakeBackend& backend, const std::string& table,
+                             const std::function<bool(const kit::Json&)>& match) {
+  for (const kit::Json& row : backend.rows(table).elements()) {
+    if (match(row) && row["id"].isString()) return std::string(row["id"].asString());
+  }
+  ADD_FAILURE() << "no such row of " << table;
+  return "";
+}
+
+// Leaves the demo member with their ".view" grants only (a `prepare` of a table).
+inline void leaveTheMemberViewGrantsOnly(kit::backend::testing::FakeBackend& backend) {
+  backend.setTable(
+      "organization_member_capabilities",
+      kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& row) {
+        const std::string key = textOf(row, "capability_key");
+        return key.size() > 5 && key.compare(key.size() - 5, 5, ".view") == 0;
+      })));
+}
+
+// Runs each case on a world of every area, prepared by `prepare` before the caller signs in.
+inline void expectCalls(const std::vector<CallCase>& cases,
+                        const std::function<void(kit::backend::testing::FakeBackend&)>& prepare = {}) {
+  for (const CallCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ManualEventLoop loop;
+    auto backend = seededAreas();
+    auto client = kit::backend::Client::create(backend->config(), backend);
+    if (prepare) prepare(*backend);
+    signInAs(*backend, *client, loop, c.who);
+    std::string answer;
+    if (!c.function) {
+      answer = answerOf(loop, client->rpc(c.rpc, c.params));
+    } else if (c.bytes) {
+      answer = answerOf(loop, client->invoke(c.rpc, {.body = kit::backend::FunctionBytes{.bytes = *c.bytes},
+                                                     .headers = c.headers}));
+    } else {
+      answer = answerOf(loop, client->invoke(c.rpc, {.body = c.params, .headers = c.headers}));
+    }
+    EXPECT_EQ(answer, c.expected);
+  }
 }
 
 }  // namespace talvaris::localbackend

@@ -1,6 +1,7 @@
 // The calendar time zone on the wire, signed in as the demo people: staff read it, the owner sets it against
 // the revision read, and unknown names, stale revisions and other callers are refused.
 #include <gtest/gtest.h>
+#include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
@@ -90,6 +91,32 @@ TEST(CalendarSettingsArea, AMemberReadsButDoesNotSetAndAPortalUserDoesNeither) {
   EXPECT_EQ(
       portal.call("get_my_calendar_time_zone_v1", Json{{"organization_id_input", demo::kOrganizationId}}),
       "42501");
+}
+
+TEST(CalendarSettingsArea, TheCallsRefuseWhomTheyMust) {
+  auto zone = [](kit::Json revision, const char* name) {
+    kit::JsonObjectBuilder params;
+    params.set("organization_id_input", demo::kOrganizationId);
+    params.set("time_zone_input", name);
+    if (!revision.isNull()) params.set("expected_revision_input", revision);
+    return params.build();
+  };
+  const kit::Json organization{{"organization_id_input", demo::kOrganizationId}};
+  expectCalls({
+      {"a stranger reads no zone", "stranger", "get_my_calendar_time_zone_v1", organization, "42501"},
+      {"a portal member reads no zone", "portal", "get_my_calendar_time_zone_v1", organization, "42501"},
+      {"a member reads the zone", "member", "get_my_calendar_time_zone_v1", organization, "none"},
+      {"a member sets no zone", "member", "set_my_calendar_time_zone_v1", zone(kit::Json(1), "Europe/Berlin"),
+       "42501"},
+      {"a zone without the revision read", "owner", "set_my_calendar_time_zone_v1",
+       zone(kit::Json(), "Europe/Berlin"), "22023"},
+      {"an unknown zone", "owner", "set_my_calendar_time_zone_v1", zone(kit::Json(1), "Europe/Atlantis"),
+       "22023"},
+      {"a stale revision", "owner", "set_my_calendar_time_zone_v1", zone(kit::Json(0), "Europe/Berlin"),
+       "40001"},
+      {"the owner sets the zone", "owner", "set_my_calendar_time_zone_v1",
+       zone(kit::Json(1), "Europe/Berlin"), "none"},
+  });
 }
 
 }  // namespace

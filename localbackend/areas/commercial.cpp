@@ -142,7 +142,7 @@ void createDraft(FakeBackend& backend, const CallContext& context, const Json& p
                  {"questionnaire_submission_id", p["questionnaire_submission_id_input"]},
                  {"target_organization_ids", textList(p["target_organization_ids_input"])},
                  {"version_created_at", nowIso()},
-                 {"version_created_by", requireCaller(context)},
+                 {"version_created_by", *context.userId},
                  {"published_at", nullptr},
                  {"version_archived_at", nullptr},
                  {"preset_archived_at", nullptr}});
@@ -195,7 +195,7 @@ Json createNextVersion(FakeBackend& backend, const CallContext& context, const J
                           {"version_number", Json(highest + 1)},
                           {"lifecycle", "draft"},
                           {"version_created_at", Json(nowIso())},
-                          {"version_created_by", Json(requireCaller(context))},
+                          {"version_created_by", Json(*context.userId)},
                           {"published_at", nullptr},
                           {"version_archived_at", nullptr}}));
   return Json(id);
@@ -490,7 +490,7 @@ Json issueGrant(FakeBackend& backend, const CallContext& context, const Json& pa
   const std::string id = kit::uuidV4();
   appendRow(backend, kGrants,
             Json{{"id", id},
-                 {"profile_id", requireCaller(context)},
+                 {"profile_id", *context.userId},
                  {"command_input", command},
                  {"target_input", params["target_input"]},
                  {"expected_revision_input", params["expected_revision_input"]},
@@ -501,7 +501,7 @@ Json issueGrant(FakeBackend& backend, const CallContext& context, const Json& pa
 // The grant of a command run, checked before it runs.
 void requireGrant(const FakeBackend& backend, const CallContext& context, const Json& params) {
   requirePlatformOwner(backend, context);
-  const std::string caller = requireCaller(context);
+  const std::string caller = *context.userId;
   // The grant binds the whole command: another caller, command, target, revision or parameters is refused.
   const auto grants =
       selectRows(backend, kGrants, [&](const Json& r) { return r["id"] == params["grant_id_input"]; });

@@ -3,6 +3,8 @@
 // against the revisions it was made from; a version a plan uses cannot be deleted; the command pair binds
 // the grant to the whole command.
 #include <gtest/gtest.h>
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
@@ -268,6 +270,345 @@ TEST(CommercialArea, AGrantServesOnlyTheCommandItWasIssuedFor) {
   foreign.set("request_id_input", "r-1");
   EXPECT_EQ(world.refusal(world.client->rpc("execute_commerce_command", foreign.build())), "42501")
       << "an organization owner is no operator";
+}
+
+constexpr const char* kServicePreset = "e1000000-0000-4000-8000-000000000001";
+constexpr const char* kPublishedVersion = "e1000000-0000-4000-8000-000000000011";  // a base plan uses it
+constexpr const char* kDraftVersion = "e1000000-0000-4000-8000-000000000012";
+constexpr const char* kIndividualPreset = "e1000000-0000-4000-8000-000000000002";
+constexpr const char* kIndividualVersion = "e1000000-0000-4000-8000-000000000021";
+constexpr const char* kPublishedPlan = "b1000000-0000-4000-8000-000000000001";  // revision 3
+constexpr const char* kDraftPlan = "b1000000-0000-4000-8000-000000000002";      // revision 1
+constexpr const char* kProgram = "b2000000-0000-4000-8000-000000000001";
+constexpr const char* kReviewedOrder = "b4000000-0000-4000-8000-000000000001";  // proof received, revision 2
+constexpr const char* kUnpaidOrder = "b4000000-0000-4000-8000-000000000002";    // revision 1, no proof
+
+kit::Json presetParams(std::initializer_list<std::pair<const char*, kit::Json>> fields) {
+  kit::JsonObjectBuilder out;
+  for (const auto& [key, value] : fields) out.set(key, value);
+  return out.build();
+}
+
+kit::Json draft(const char* key, const char* category, kit::Json modules) {
+  return presetParams({{"stable_key_input", kit::Json(key)},
+                       {"display_name_input", kit::Json("Zestaw")},
+                       {"category_input", kit::Json(category)},
+                       {"creation_source_input", kit::Json("platform_owner")},
+                       {"visibility_input", kit::Json("owner_only")},
+                       {"module_keys_input", modules}});
+}
+
+kit::Json versionParams(const char* preset, const char* version, int presetRevision, int versionRevision,
+                        const char* visibility) {
+  return presetParams({{"preset_id_input", kit::Json(preset)},
+                       {"version_id_input", kit::Json(version)},
+                       {"source_version_id_input", kit::Json(version)},
+                       {"expected_current_version_id_input", kit::Json(version)},
+                       {"expected_preset_revision_input", kit::Json(presetRevision)},
+                       {"expected_version_revision_input", kit::Json(versionRevision)},
+                       {"expected_source_version_revision_input", kit::Json(versionRevision)},
+                       {"expected_current_version_revision_input", kit::Json(versionRevision)},
+                       {"display_name_input", kit::Json("Serwis CMMS")},
+                       {"visibility_input", kit::Json(visibility)}});
+}
+
+void changePresetRows(kit::backend::testing::FakeBackend& backend, const char* column,
+                      const kit::Json& value) {
+  updateRows(
+      backend, "module_preset_catalog_versions",
+      [](const kit::Json& row) { return textOf(row, "preset_id") == kServicePreset; },
+      [&](kit::Json row) { return withColumn(std::move(row), column, value); });
+}
+
+TEST(CommercialArea, ThePresetCallsRefuseWhomTheyMust) {
+  const kit::Json none = kit::Json::object();
+  const char* kUpdate = "update_platform_module_preset_draft";
+  const char* kNext = "create_next_platform_module_preset_version";
+  const char* kPublish = "publish_platform_module_preset_version";
+  const char* kArchive = "archive_platform_module_preset";
+  const char* kArchiveVersion = "archive_platform_module_preset_version";
+  const kit::Json modules = kit::Json::array({"customers"});
+  expectCalls({
+      {"the list: anonymous", "anonymous", "list_platform_module_presets_for_owner", none, "PGRST301"},
+      {"the list: an owner", "owner", "list_platform_module_presets_for_owner", none, "42501"},
+      {"a draft: an owner", "owner", "create_platform_module_preset_draft", draft("nowy", "ready", modules),
+       "42501"},
+      {"a draft: an unknown category", "operator", "create_platform_module_preset_draft",
+       draft("nowy", "bespoke", modules), "22023"},
+      {"a draft: a key in use", "operator", "create_platform_module_preset_draft",
+       draft("service_cmms", "ready", modules), "23505"},
+      {"a draft: a blank module", "operator", "create_platform_module_preset_draft",
+       draft("nowy", "ready", kit::Json::array({""})), "22023"},
+      {"a draft: modules that are no list", "operator", "create_platform_module_preset_draft",
+       draft("nowy", "ready", kit::Json("customers")), "22023"},
+      {"a draft", "operator", "create_platform_module_preset_draft", draft("nowy", "ready", modules), "none"},
+      {"an edit: an owner", "owner", kUpdate,
+       versionParams(kServicePreset, kDraftVersion, 2, 1, "owner_only"), "42501"},
+      {"an edit: an unknown version", "operator", kUpdate,
+       versionParams(kServicePreset, "e1000000-0000-4000-8000-0000000000ff", 2, 1, "owner_only"), "P0002"},
+      {"an edit: revisions before", "operator", kUpdate,
+       versionParams(kServicePreset, kDraftVersion, 1, 1, "owner_only"), "40001"},
+      {"an edit: of a published version", "operator", kUpdate,
+       versionParams(kServicePreset, kPublishedVersion, 2, 1, "owner_only"), "55000"},
+      {"an edit: an unknown visibility", "operator", kUpdate,
+       versionParams(kServicePreset, kDraftVersion, 2, 1, "everyone"), "22023"},
+      {"an edit", "operator", kUpdate, versionParams(kServicePreset, kDraftVersion, 2, 1, "owner_only"),
+       "none"},
+      {"a next version: an owner", "owner", kNext,
+       versionParams(kServicePreset, kPublishedVersion, 2, 1, "owner_only"), "42501"},
+      {"a next version: while a draft is open", "operator", kNext,
+       versionParams(kServicePreset, kPublishedVersion, 2, 1, "owner_only"), "55000"},
+      {"publishing: an owner", "owner", kPublish,
+       versionParams(kServicePreset, kDraftVersion, 2, 1, "public_catalog"), "42501"},
+      {"publishing: an individual preset", "operator", kPublish,
+       versionParams(kIndividualPreset, kIndividualVersion, 1, 1, "public_catalog"), "22023"},
+      {"publishing: an unknown visibility", "operator", kPublish,
+       versionParams(kServicePreset, kDraftVersion, 2, 1, "everyone"), "22023"},
+      {"publishing", "operator", kPublish,
+       versionParams(kServicePreset, kDraftVersion, 2, 1, "public_catalog"), "none"},
+      {"archiving: an owner", "owner", kArchive,
+       versionParams(kServicePreset, kDraftVersion, 2, 1, "owner_only"), "42501"},
+      {"archiving: against a version not current", "operator", kArchive,
+       versionParams(kServicePreset, kPublishedVersion, 2, 1, "owner_only"), "40001"},
+      {"archiving", "operator", kArchive, versionParams(kServicePreset, kDraftVersion, 2, 1, "owner_only"),
+       "none"},
+      {"archiving a version: an owner", "owner", kArchiveVersion,
+       versionParams(kServicePreset, kDraftVersion, 2, 1, "owner_only"), "42501"},
+      {"archiving a version", "operator", kArchiveVersion,
+       versionParams(kServicePreset, kDraftVersion, 2, 1, "owner_only"), "none"},
+  });
+  // With no draft open, a next version is made unless the preset is archived; an archived version stays.
+  expectCalls({{"a next version", "operator", kNext,
+                versionParams(kServicePreset, kPublishedVersion, 2, 1, "owner_only"), "none"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                changePresetRows(backend, "lifecycle", kit::Json("published"));
+              });
+  expectCalls({{"a next version of an archived preset", "operator", kNext,
+                versionParams(kServicePreset, kPublishedVersion, 2, 1, "owner_only"), "55000"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                changePresetRows(backend, "lifecycle", kit::Json("published"));
+                changePresetRows(backend, "preset_archived_at", kit::Json("2026-01-06T08:00:00Z"));
+              });
+  expectCalls({{"archiving an archived version", "operator", kArchiveVersion,
+                versionParams(kServicePreset, kDraftVersion, 2, 1, "owner_only"), "55000"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                changePresetRows(backend, "version_archived_at", kit::Json("2026-01-06T08:00:00Z"));
+              });
+}
+
+// A command run through the step-up pair: the grant (named after the case) and the run it serves.
+struct CommerceCommand {
+  std::string name;
+  std::string command;
+  kit::Json target;
+  kit::Json expected;
+  kit::Json parameters;
+  std::string answer;
+};
+
+kit::Json commandRun(const std::string& grant, const CommerceCommand& c) {
+  return kit::Json{{"grant_id_input", grant},
+                   {"command_input", c.command},
+                   {"target_input", c.target},
+                   {"expected_revision_input", c.expected},
+                   {"parameters_input", c.parameters}};
+}
+
+kit::Json grantOf(const std::string& id, const CommerceCommand& c) {
+  return kit::Json{{"id", id},
+                   {"profile_id", demo::kPlatformOperatorId},
+                   {"command_input", c.command},
+                   {"target_input", c.target},
+                   {"expected_revision_input", c.expected},
+                   {"parameters_input", c.parameters}};
+}
+
+void expectCommands(const std::vector<CommerceCommand>& commands, bool function,
+                    const std::function<void(kit::backend::testing::FakeBackend&)>& prepare = {}) {
+  std::vector<CallCase> cases;
+  for (const CommerceCommand& c : commands) {
+    cases.push_back({c.name, "operator", function ? "commerce-financial-action" : "execute_commerce_command",
+                     commandRun(c.name, c), c.answer, function});
+  }
+  expectCalls(cases, [&](kit::backend::testing::FakeBackend& backend) {
+    for (const CommerceCommand& c : commands)
+      appendRow(backend, "commerce_step_up_grants", grantOf(c.name, c));
+    if (prepare) prepare(backend);
+  });
+}
+
+TEST(CommercialArea, TheCommandsRefuseWhatTheirGrantAndRevisionsDoNotCover) {
+  auto plan = [](const char* id) { return kit::Json{{"plan_id_input", id}}; };
+  auto program = [](const char* status, kit::Json months) {
+    return kit::Json{{"program_id_input", kProgram}, {"status", status}, {"duration_months", months}};
+  };
+  auto order = [](const char* id, const char* decision) {
+    return kit::Json{{"order_id_input", id}, {"decision_input", decision}};
+  };
+  auto settings = [](int days) {
+    return kit::Json{{"recipient_name_input", "Talvaris"},
+                     {"bank_account_number_input", "PL61109010140000071219812874"},
+                     {"bank_name_input", "Bank"},
+                     {"payment_due_days_input", days}};
+  };
+  auto ownerAccess = [](const char* organization) {
+    return kit::Json{{"organization_id_input", organization},
+                     {"expected_configuration_version_input", "v1"},
+                     {"enabled_input", true},
+                     {"licensed_module_keys_input", kit::Json::array({"customers"})},
+                     {"configured_module_keys_input", kit::Json::array({"customers"})}};
+  };
+  auto version = [](const char* preset, const char* id, int presetRevision) {
+    return kit::Json{{"preset_id_input", preset},
+                     {"version_id_input", id},
+                     {"expected_preset_revision_input", presetRevision}};
+  };
+  const kit::Json one(1);
+  expectCommands(
+      {
+          {"an unknown command", "plan.fly", kit::Json(), one, kit::Json::object(), "22023"},
+          {"owner access: an organization without it", "organization.owner_access", kit::Json(), one,
+           ownerAccess(demo::kSecondOrganizationId), "P0002"},
+          {"owner access: a revision before", "organization.owner_access", kit::Json(), kit::Json(0),
+           ownerAccess(demo::kOrganizationId), "40001"},
+          {"owner access", "organization.owner_access", kit::Json(), one, ownerAccess(demo::kOrganizationId),
+           "none"},
+          {"a version deleted: unknown", "preset.delete_unused_version", kit::Json(), one,
+           version(kServicePreset, "e1000000-0000-4000-8000-0000000000ff", 2), "P0002"},
+          {"a version deleted: revisions before", "preset.delete_unused_version", kit::Json(), one,
+           version(kIndividualPreset, kIndividualVersion, 0), "40001"},
+          {"a version deleted: one a plan uses", "preset.delete_unused_version", kit::Json(), one,
+           version(kServicePreset, kPublishedVersion, 2), "23503"},
+          {"a version deleted", "preset.delete_unused_version", kit::Json(), one,
+           version(kIndividualPreset, kIndividualVersion, 1), "none"},
+          {"a plan saved: against a revision before", "plan.save", kit::Json(kPublishedPlan), kit::Json(2),
+           kit::Json{{"code_input", "professional"}}, "40001"},
+          {"a plan saved: an unknown plan", "plan.save", kit::Json("b1000000-0000-4000-8000-0000000000ff"),
+           one, kit::Json{{"code_input", "x"}}, "P0002"},
+          {"a plan saved: without a code", "plan.save", kit::Json("new"), kit::Json(0),
+           kit::Json{{"name_input", "Nowy"}}, "22023"},
+          {"a plan saved", "plan.save", kit::Json("new"), kit::Json(0),
+           kit::Json{{"code_input", "enterprise"}}, "none"},
+          {"a plan archived: against a revision before", "plan.archive", kit::Json(), kit::Json(2),
+           plan(kPublishedPlan), "40001"},
+          {"a plan archived", "plan.archive", kit::Json(), kit::Json(3), plan(kPublishedPlan), "none"},
+          {"a plan deleted: against a revision before", "plan.delete_unused", kit::Json(), kit::Json(0),
+           plan(kDraftPlan), "40001"},
+          {"a plan deleted: one that was published", "plan.delete_unused", kit::Json(), kit::Json(3),
+           plan(kPublishedPlan), "55000"},
+          {"a plan deleted", "plan.delete_unused", kit::Json(), one, plan(kDraftPlan), "none"},
+          {"a programme: unknown", "program.save", kit::Json(), one,
+           kit::Json{{"program_id_input", "b2000000-0000-4000-8000-0000000000ff"}, {"status", "open"}},
+           "P0002"},
+          {"a programme: against a revision before", "program.save", kit::Json(), kit::Json(0),
+           program("open", kit::Json()), "40001"},
+          {"a programme: an unknown status", "program.save", kit::Json(), one,
+           program("dormant", kit::Json()), "22023"},
+          {"a programme: no months", "program.save", kit::Json(), one, program("open", kit::Json(0)),
+           "22023"},
+          {"a programme", "program.save", kit::Json(), one, program("paused", kit::Json(3)), "none"},
+          {"the ledger", "payment.read", kit::Json(), kit::Json(), kit::Json::object(), "none"},
+          {"a review: an unknown order", "payment.review", kit::Json(), kit::Json(),
+           order("b4000000-0000-4000-8000-0000000000ff", "approved"), "P0002"},
+          {"a review: against a revision before", "payment.review", kit::Json(), one,
+           order(kReviewedOrder, "approved"), "40001"},
+          {"a review: of an order without proof", "payment.review", kit::Json(), one,
+           order(kUnpaidOrder, "approved"), "55000"},
+          {"a review: an unknown decision", "payment.review", kit::Json(), kit::Json(2),
+           order(kReviewedOrder, "postponed"), "22023"},
+          {"a review", "payment.review", kit::Json(), kit::Json(2), order(kReviewedOrder, "approved"),
+           "none"},
+          {"resolving: against a revision before", "payment.resolve", kit::Json(), one,
+           order(kReviewedOrder, "approved"), "40001"},
+          {"settings: against a revision before", "payment.settings", kit::Json(), kit::Json(0), settings(14),
+           "40001"},
+          {"settings: no due days", "payment.settings", kit::Json(), one, settings(0), "22023"},
+          {"settings", "payment.settings", kit::Json(), one, settings(21), "none"},
+      },
+      false);
+  // A published version no plan uses stays.
+  expectCommands(
+      {{"a version deleted: a published one", "preset.delete_unused_version", kit::Json(), one,
+        version(kServicePreset, kPublishedVersion, 2), "55000"}},
+      false, [](kit::backend::testing::FakeBackend& backend) {
+        updateRows(
+            backend, "subscription_base_plans", [](const kit::Json&) { return true; },
+            [](kit::Json row) { return withColumn(std::move(row), "preset_version_id", kit::Json()); });
+      });
+  // The financial function: the same grant check, its two commands, answered with HTTP statuses.
+  expectCommands(
+      {
+          {"a proof: an order without one", "payment.proof", kit::Json(), one, order(kUnpaidOrder, ""),
+           "http 400"},
+          {"a proof: against a revision before", "payment.proof", kit::Json(), one, order(kReviewedOrder, ""),
+           "http 409"},
+          {"a proof", "payment.proof", kit::Json(), kit::Json(2), order(kReviewedOrder, ""), "none"},
+          {"a refund: of an order not approved", "payment.refund", kit::Json(), kit::Json(2),
+           order(kReviewedOrder, ""), "http 400"},
+      },
+      true);
+  // Once an order is approved it is refunded, through the function only.
+  expectCommands(
+      {
+          {"a refund", "payment.refund", kit::Json(), kit::Json(2), order(kReviewedOrder, ""), "none"},
+          {"not a financial command", "payment.review", kit::Json(), kit::Json(2),
+           order(kReviewedOrder, "rejected"), "http 400"},
+      },
+      true, [](kit::backend::testing::FakeBackend& backend) {
+        updateRows(
+            backend, "subscription_orders",
+            [](const kit::Json& row) { return textOf(row, "id") == kReviewedOrder; },
+            [](kit::Json row) { return withColumn(std::move(row), "status", kit::Json("approved")); });
+      });
+  // The grant binds the caller and the whole command.
+  const CommerceCommand read{"the ledger", "payment.read", kit::Json(), kit::Json(), kit::Json::object(), ""};
+  const CommerceCommand other{"x", "payment.read", kit::Json(), kit::Json(), kit::Json{{"x", 1}}, ""};
+  expectCalls(
+      {
+          {"a run by an owner", "owner", "execute_commerce_command", commandRun("granted", read), "42501"},
+          {"a run by an owner under a grant of their own", "owner", "execute_commerce_command",
+           commandRun("owners", read), "42501"},
+          {"a run without a grant", "operator", "execute_commerce_command", commandRun("never-issued", read),
+           "42501"},
+          {"a run of other parameters", "operator", "execute_commerce_command", commandRun("granted", other),
+           "42501"},
+          {"a run", "operator", "execute_commerce_command", commandRun("granted", read), "none"},
+          {"a financial run without a grant", "operator", "commerce-financial-action",
+           commandRun("never-issued", read), "http 403", true},
+          {"a financial run of no object", "operator", "commerce-financial-action", kit::Json::array(),
+           "http 400", true},
+          {"a grant asked by an owner", "owner", "issue_commerce_step_up_grant",
+           kit::Json{{"command_input", "payment.read"}}, "42501"},
+          {"a grant", "operator", "issue_commerce_step_up_grant",
+           kit::Json{{"command_input", "payment.read"}}, "none"},
+      },
+      [&](kit::backend::testing::FakeBackend& backend) {
+        appendRow(backend, "commerce_step_up_grants", grantOf("granted", read));
+        appendRow(backend, "commerce_step_up_grants",
+                  withColumn(grantOf("owners", read), "profile_id", kit::Json(demo::kOwnerId)));
+      });
+}
+
+TEST(CommercialArea, TheCatalogueAndTheReadsAreTheOperatorsOnly) {
+  auto item = [](kit::Json id, const char* key) {
+    return kit::Json{{"catalog_id_input", id}, {"module_key_input", key}, {"name_input", "Moduł"}};
+  };
+  expectCalls({
+      {"an entry: an owner", "owner", "save_platform_module_catalog_item_for_owner",
+       item(kit::Json(), "reports"), "42501"},
+      {"an entry: an unknown one", "operator", "save_platform_module_catalog_item_for_owner",
+       item(kit::Json("b3000000-0000-4000-8000-0000000000ff"), "reports"), "P0002"},
+      {"an entry: a key in use", "operator", "save_platform_module_catalog_item_for_owner",
+       item(kit::Json(), "devices"), "23505"},
+      {"an entry", "operator", "save_platform_module_catalog_item_for_owner", item(kit::Json(), "reports"),
+       "none"},
+      {"targets: an owner", "owner", "get_platform_module_distribution_targets_for_owner",
+       kit::Json::object(), "42501"},
+      {"a snapshot: an owner", "owner", "get_organization_commercial_snapshot_for_owner",
+       kit::Json{{"company_id_input", demo::kOrganizationId}}, "42501"},
+      {"availability: anonymous", "anonymous", "get_public_commercial_program_availability",
+       kit::Json::object(), "none"},
+  });
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ constexpr const char* kCaseRows = "customer_cases";
 constexpr const char* kCaseMessages = "customer_case_messages";
 constexpr const char* kCaseDocuments = "customer_case_documents";
 constexpr const char* kCaseCommands = "customer_case_commands";
-constexpr const char* kCaseBucket = "customer-case-documents";
+constexpr const char* kCaseBucket = kCaseDocumentBucket;
+constexpr const char* kCaseFunction = "customer-case-documents";
 constexpr const char* kCaseFileBudgets = "organization_file_budgets";
 constexpr std::size_t kCaseMaxFileBytes = 8388608;
 constexpr std::size_t kCasePage = 50;
@@ -548,7 +549,7 @@ void installCustomerCases(FakeBackend& backend) {
   backend.onRpc("list_my_customer_case_documents", [b](const Json& params, const CallContext& context) {
     return listDocuments(*b, context, params);
   });
-  backend.onFunction(kCaseBucket, [b](const kit::http::Request& request, const CallContext& context) {
+  backend.onFunction(kCaseFunction, [b](const kit::http::Request& request, const CallContext& context) {
     return caseDocuments(*b, request, context);
   });
 }

@@ -2,6 +2,8 @@
 // replayed under their request id, the expected revision, the document function's upload (headers and
 // raw body on the wire) and download of the stored bytes, and its caller checks.
 #include <gtest/gtest.h>
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
@@ -155,6 +157,207 @@ TEST(CustomerCasesArea, StrangersAndSignedOutCallersAreRefused) {
   EXPECT_EQ(world.failure(world.documents.upload(world.org, "f1c3e5a7-9b2d-4000-8000-000000000001",
                                                  "0e2c4a6b-8d1f-4a3c-9e5b-7d9f1b3d5a31", "a.pdf", "%PDF")),
             "fileAuth");
+}
+
+std::string caseId(int n) {
+  char text[48];
+  std::snprintf(text, sizeof text, "f1c3e5a7-9b2d-4000-8000-%012d", n);
+  return text;
+}
+
+// The demo cases: 1 submitted, 2 an accepted order and 3 under review (the portal customer's), 4 of
+// another customer, 5 closed.
+kit::Json caseCommand(const char* command, const std::string& id, kit::Json expected, kit::Json payload) {
+  return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                   {"request_id_input", "rq-table"},
+                   {"command_input", command},
+                   {"case_id_input", id.empty() ? kit::Json() : kit::Json(id)},
+                   {"expected_revision_input", expected},
+                   {"payload_input", payload}};
+}
+
+TEST(CustomerCasesArea, TheCallsRefuseWhomTheyMust) {
+  const kit::Json one(1);
+  const kit::Json reply{{"body", "Dziękujemy."}};
+  auto create = [](kit::JsonObjectBuilder payload) {
+    return caseCommand("create", "", kit::Json(0), payload.build());
+  };
+  auto inquiry = [] {
+    kit::JsonObjectBuilder payload;
+    payload.set("kind", "inquiry").set("subject", "Wycena").set("description", "Prosimy o wycenę.");
+    return payload;
+  };
+  const kit::Json target{{"type", "projects"}};
+  const char* kTarget = "b2d4f6a8-0c1e-4000-8000-000000000001";
+  const char* kApply = "apply_my_customer_case_command";
+  const kit::Json org{{"organization_id_input", demo::kOrganizationId}};
+  expectCalls({
+      {"the list: a stranger", "stranger", "list_my_customer_cases", org, "42501"},
+      {"the list: a portal member asking for another customer", "portal", "list_my_customer_cases",
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"customer_id_input", "c7a1e3f5-2b4d-4000-8000-000000000001"}},
+       "42501"},
+      {"the list: an unknown cursor", "member", "list_my_customer_cases",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"after_id_input", "x"}}, "22023"},
+      {"a case: another customer's", "portal", "get_my_customer_case",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"case_id_input", caseId(4)}}, "42501"},
+      {"a case: the own", "portal", "get_my_customer_case",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"case_id_input", caseId(1)}}, "none"},
+      {"documents: of another customer's case", "portal", "list_my_customer_case_documents",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"case_id_input", caseId(4)}}, "42501"},
+      {"creating: an unknown kind", "portal", kApply, create(inquiry().set("kind", "wish")), "22023"},
+      {"creating: a blank subject", "portal", kApply, create(inquiry().set("subject", " ")), "22023"},
+      {"creating: for another customer", "portal", kApply,
+       create(inquiry().set("customerId", "c7a1e3f5-2b4d-4000-8000-000000000001")), "42501"},
+      {"creating: staff naming no customer", "member", kApply, create(inquiry()), "22023"},
+      {"creating: a complaint about no target", "portal", kApply,
+       create(inquiry().set("kind", "complaint").set("targetId", "x")), "22023"},
+      {"creating: another customer's complaint about the target", "member", kApply,
+       create(inquiry()
+                  .set("kind", "complaint")
+                  .set("targetId", kTarget)
+                  .set("customerId", "c7a1e3f5-2b4d-4000-8000-000000000001")),
+       "22023"},
+      {"creating: a complaint", "portal", kApply,
+       create(inquiry().set("kind", "complaint").set("targetId", kTarget)), "none"},
+      {"creating: with a case named", "portal", kApply,
+       caseCommand("create", caseId(1), kit::Json(0), inquiry().build()), "22023"},
+      {"creating: against a revision", "portal", kApply, caseCommand("create", "", one, inquiry().build()),
+       "22023"},
+      {"a command without the revision read", "portal", kApply,
+       caseCommand("reply", caseId(1), kit::Json(), reply), "22023"},
+      {"a command against a revision before", "portal", kApply,
+       caseCommand("reply", caseId(1), kit::Json(0), reply), "40001"},
+      {"replying: on a closed case", "member", kApply, caseCommand("reply", caseId(5), one, reply), "22023"},
+      {"replying: nothing", "portal", kApply, caseCommand("reply", caseId(1), one, kit::Json{{"body", "  "}}),
+       "22023"},
+      {"replying", "portal", kApply, caseCommand("reply", caseId(1), one, reply), "none"},
+      {"moving: by the customer", "portal", kApply,
+       caseCommand("state", caseId(1), one, kit::Json{{"state", "accepted"}}), "42501"},
+      {"moving: a submitted case to closed", "member", kApply,
+       caseCommand("state", caseId(1), one, kit::Json{{"state", "closed"}}), "22023"},
+      {"moving: a closed case", "member", kApply,
+       caseCommand("state", caseId(5), one, kit::Json{{"state", "under_review"}}), "22023"},
+      {"moving", "member", kApply, caseCommand("state", caseId(1), one, kit::Json{{"state", "accepted"}}),
+       "none"},
+      {"cancelling: an accepted case", "portal", kApply, caseCommand("cancel", caseId(2), one, kit::Json()),
+       "22023"},
+      {"cancelling: a closed case", "member", kApply, caseCommand("cancel", caseId(5), one, kit::Json()),
+       "22023"},
+      {"cancelling", "portal", kApply, caseCommand("cancel", caseId(1), one, kit::Json()), "none"},
+      {"converting: by the customer", "portal", kApply, caseCommand("convert", caseId(2), one, kit::Json()),
+       "22023"},
+      {"converting: an inquiry", "member", kApply, caseCommand("convert", caseId(1), one, kit::Json()),
+       "22023"},
+      {"converting", "member", kApply, caseCommand("convert", caseId(2), one, kit::Json()), "none"},
+      {"an unknown command", "member", kApply, caseCommand("archive", caseId(1), one, kit::Json()), "22023"},
+  });
+  // A rejected or cancelled case takes neither replies nor a cancel, nor a move.
+  for (const char* state : {"rejected", "cancelled"}) {
+    SCOPED_TRACE(state);
+    expectCalls(
+        {
+            {"replying", "portal", kApply, caseCommand("reply", caseId(1), one, reply), "22023"},
+            {"cancelling", "portal", kApply, caseCommand("cancel", caseId(1), one, kit::Json()), "22023"},
+            {"moving", "member", kApply,
+             caseCommand("state", caseId(1), one, kit::Json{{"state", "accepted"}}), "22023"},
+        },
+        [state](kit::backend::testing::FakeBackend& backend) {
+          updateRows(
+              backend, "customer_cases", [](const kit::Json& row) { return textOf(row, "id") == caseId(1); },
+              [state](kit::Json row) { return withColumn(std::move(row), "state", kit::Json(state)); });
+        });
+  }
+  // A request id the second organization used is not this one's.
+  expectCalls({{"a request id of another organization", "owner", kApply,
+                caseCommand("reply", caseId(1), one, reply), "22023"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                appendRow(backend, "customer_case_commands",
+                          kit::Json{{"id", "rq-table"},
+                                    {"organization_id", demo::kSecondOrganizationId},
+                                    {"case_id", caseId(1)}});
+              });
+}
+
+TEST(CustomerCasesArea, TheDocumentFunctionRefusesWhomItMust) {
+  auto headers = [](const char* operation, const std::string& id, const char* request, const char* revision) {
+    kit::http::Headers out{{"x-organization-id", demo::kOrganizationId},
+                           {"x-case-id", id},
+                           {"x-case-operation", operation},
+                           {"x-file-name", "zdjecie.png"}};
+    if (*request != '\0') out.set("x-request-id", request);
+    if (*revision != '\0') out.set("x-expected-revision", revision);
+    return out;
+  };
+  const char* kFunction = "customer-case-documents";
+  const char* kVersion = "d1f3a5c7-9e2b-4000-8000-000000000201";  // the demo document of case 1
+  const char* kStoredRequest = "d1f3a5c7-9e2b-4000-8000-000000000101";
+  const kit::Json version{{"versionId", kVersion}};
+  const kit::Json noBody;
+  auto upload = [&](const char* name, const std::string& id, const char* request, const char* revision,
+                    std::string bytes, const char* expected) {
+    return CallCase{name,
+                    "portal",
+                    kFunction,
+                    noBody,
+                    expected,
+                    true,
+                    headers("upload", id, request, revision),
+                    std::move(bytes)};
+  };
+  expectCalls({
+      {"anonymous", "anonymous", kFunction, version, "http 401", true,
+       headers("download", caseId(1), "", "")},
+      {"a stranger", "stranger", kFunction, version, "http 403", true,
+       headers("download", caseId(1), "", "")},
+      {"another customer's case", "portal", kFunction, version, "http 403", true,
+       headers("download", caseId(4), "", "")},
+      {"a download naming no version", "portal", kFunction, kit::Json::object(), "http 400", true,
+       headers("download", caseId(1), "", "")},
+      {"a download of another version", "portal", kFunction, kit::Json{{"versionId", "x"}}, "http 404", true,
+       headers("download", caseId(1), "", "")},
+      {"a download", "member", kFunction, version, "none", true, headers("download", caseId(1), "", "")},
+      {"an unknown operation", "portal", kFunction, noBody, "http 400", true,
+       headers("delete", caseId(1), "rq-up", "0"), "PNG"},
+      upload("an upload to a closed case", caseId(5), "rq-up", "0", "PNG", "http 403"),
+      upload("an upload without its request id", caseId(1), "", "0", "PNG", "http 400"),
+      upload("an upload against a revision", caseId(1), "rq-up", "1", "PNG", "http 400"),
+      upload("an upload under another case's request id", caseId(2), kStoredRequest, "0", "PNG", "http 400"),
+      upload("an empty file", caseId(1), "rq-up", "0", "", "http 422"),
+      upload("an upload", caseId(1), "rq-up", "0", "PNG", "none"),
+  });
+  CallCase closed = upload("an upload to a closed case", caseId(5), "rq-up", "0", "PNG", "http 409");
+  closed.who = "member";
+  expectCalls({closed});
+  expectCalls({{"a file of no known kind", "portal", kFunction, noBody, "http 422", true,
+                kit::http::Headers{{"x-organization-id", demo::kOrganizationId},
+                                   {"x-case-id", caseId(1)},
+                                   {"x-case-operation", "upload"},
+                                   {"x-file-name", "program.exe"},
+                                   {"x-request-id", "rq-up"},
+                                   {"x-expected-revision", "0"}},
+                "MZ"}});
+  expectCalls({upload("a budget too small", caseId(1), "rq-up", "0", "PNG", "http 413")},
+              [](kit::backend::testing::FakeBackend& backend) {
+                updateRows(
+                    backend, "organization_file_budgets", [](const kit::Json&) { return true; },
+                    [](kit::Json row) {
+                      const kit::Json retained = row["retained_bytes"];
+                      return withColumn(std::move(row), "limit_bytes", retained);
+                    });
+              });
+  expectCalls({upload("no budget", caseId(1), "rq-up", "0", "PNG", "http 413")},
+              [](kit::backend::testing::FakeBackend& backend) {
+                backend.setTable("organization_file_budgets", kit::Json::array());
+              });
+  expectCalls(
+      {{"a document whose bytes are gone", "portal", kFunction, version, "http 404", true,
+        headers("download", caseId(1), "", "")}},
+      [](kit::backend::testing::FakeBackend& backend) {
+        updateRows(
+            backend, "customer_case_documents", [](const kit::Json&) { return true; },
+            [](kit::Json row) { return withColumn(std::move(row), "object_name", kit::Json("gone")); });
+      });
 }
 
 }  // namespace

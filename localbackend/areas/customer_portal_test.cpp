@@ -5,6 +5,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
@@ -135,6 +136,74 @@ TEST(CustomerPortalArea, ANewRequestBelongsToTheCallersCustomer) {
   ASSERT_TRUE(options.hasValue());
   EXPECT_EQ(options.value().state(), ServiceRequestReferenceDataState::loaded);
   EXPECT_FALSE(options.value().devices().empty());
+}
+
+TEST(CustomerPortalArea, TheCallsRefuseWhomTheyMust) {
+  struct Ids {
+    std::string otherCustomer, ownDevice, otherDevice;
+  };
+  const Ids ids = lookUpSeeded([](const kit::backend::testing::FakeBackend& seeded) {
+    Ids found;
+    found.otherCustomer = firstIdOf(seeded, "customers", [](const kit::Json& row) {
+      return textOf(row, "id") != demo::kPortalCustomerId;
+    });
+    found.ownDevice = firstIdOf(seeded, "devices", [](const kit::Json& row) {
+      return textOf(row, "customer_id") == demo::kPortalCustomerId;
+    });
+    found.otherDevice = firstIdOf(seeded, "devices", [&](const kit::Json& row) {
+      return textOf(row, "customer_id") == found.otherCustomer;
+    });
+    return found;
+  });
+  const std::string& otherCustomer = ids.otherCustomer;
+  const std::string& ownDevice = ids.ownDevice;
+  const std::string& otherDevice = ids.otherDevice;
+  const kit::Json own{{"organization_id_input", demo::kOrganizationId},
+                      {"customer_id_input", demo::kPortalCustomerId}};
+  auto request = [](const char* priority, const std::string& device) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"title_input", "Kocioł nie grzeje"},
+                     {"description_input", "Od rana."},
+                     {"priority_input", priority},
+                     {"device_id_input", device.empty() ? kit::Json() : kit::Json(device)}};
+  };
+  const std::vector<CallCase> cases{
+      {"staff do not read the portal", "owner", "get_customer_portal_customer", own, "42501"},
+      {"another customer's portal", "portal", "get_customer_portal_devices",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"customer_id_input", otherCustomer}},
+       "42501"},
+      {"the own portal", "portal", "get_customer_portal_devices", own, "none"},
+      {"staff file no portal request", "owner", "create_service_request_for_customer", request("normal", ""),
+       "42501"},
+      {"an unknown priority", "portal", "create_service_request_for_customer", request("urgent", ""),
+       "22023"},
+      {"another customer's device", "portal", "create_service_request_for_customer",
+       request("normal", otherDevice), "22023"},
+      {"the own device", "portal", "create_service_request_for_customer", request("high", ownDevice), "none"},
+  };
+  expectCalls(cases);
+  // A staff membership acts in no portal, even one that names a customer.
+  expectCalls(
+      {{"staff naming the customer read no portal", "owner", "get_customer_portal_customer", own, "42501"},
+       {"staff naming the customer file no portal request", "owner", "create_service_request_for_customer",
+        request("normal", ""), "42501"}},
+      [](kit::backend::testing::FakeBackend& backend) {
+        updateRows(
+            backend, "organization_memberships",
+            [](const kit::Json& row) { return textOf(row, "profile_id") == demo::kOwnerId; },
+            [](kit::Json row) {
+              return withColumn(std::move(row), "customer_id", kit::Json(demo::kPortalCustomerId));
+            });
+      });
+  // A portal membership that names no customer acts for none.
+  expectCalls({{"a portal membership without its customer", "portal", "create_service_request_for_customer",
+                request("normal", ""), "42501"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                updateRows(
+                    backend, "organization_memberships",
+                    [](const kit::Json& row) { return textOf(row, "profile_id") == demo::kPortalUserId; },
+                    [](kit::Json row) { return withColumn(std::move(row), "customer_id", kit::Json()); });
+              });
 }
 
 }  // namespace

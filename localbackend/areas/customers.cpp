@@ -43,9 +43,11 @@ Json cardOptionalText(const Json& params, const char* name) {
   return value.isString() ? value : Json();
 }
 
-// A party projection of the bound party, as the directory sends it.
+// A party projection of the bound party, as the directory sends it, observed at `observedAt`: with the
+// checked fields of a manual entry, else only the name and a declared tax identifier.
 Json cardPartyProjection(const std::string& id, std::int64_t revision, const std::string& kind,
-                         const std::string& name, const Json& nip) {
+                         const std::string& name, const Json& nip, const std::string& observedAt,
+                         const Json& fields = Json()) {
   std::string digest;
   for (char c : id)
     if (c != '-') digest += c;
@@ -68,18 +70,95 @@ Json cardPartyProjection(const std::string& id, std::int64_t revision, const std
       .set("source", "manual")
       .set("state", "provisional")
       .set("contentSha256", digest)
-      .set("observedAt", "2026-01-15T09:00:00Z")
+      .set("observedAt", observedAt)
       .set("effectiveAt", nullptr)
       .set("accountLinked", false)
       .set("fieldAuthority", Json{{"displayName", "manual"}})
-      .set("fields", kit::JsonObjectBuilder()
-                         .set("displayName", name)
-                         .set("identifiers", std::move(identifiers).build())
-                         .set("countryCode", "PL")
-                         .set("registryStatus", nullptr)
-                         .set("registeredAddress", nullptr)
-                         .build())
+      .set("fields", fields.isObject() ? fields
+                                       : kit::JsonObjectBuilder()
+                                             .set("displayName", name)
+                                             .set("identifiers", std::move(identifiers).build())
+                                             .set("countryCode", "PL")
+                                             .set("registryStatus", nullptr)
+                                             .set("registeredAddress", nullptr)
+                                             .build())
       .build();
+}
+
+// The fields of a party typed by hand, as the manual editor sends them: its name, country, registered
+// address and identifiers (none verified); anything of another shape is refused with 22023.
+Json manualPartyFields(const Json& fields) {
+  auto nullableText = [](const Json& value) { return value.isNull() || value.isString(); };
+  if (!fields.isObject() || !fields["displayName"].isString() || !nullableText(fields["countryCode"]))
+    refuse("22023", "invalid party fields");
+  const Json& address = fields["registeredAddress"];
+  if (!address.isNull()) {
+    if (!address.isObject()) refuse("22023", "invalid registered address");
+    for (const kit::JsonMember& member : address.members()) {
+      if (!nullableText(member.value)) refuse("22023", "invalid registered address");
+    }
+  }
+  kit::JsonArrayBuilder identifiers;
+  const Json& given = fields["identifiers"];
+  if (!given.isNull() && !given.isArray()) refuse("22023", "invalid identifiers");
+  if (given.isArray()) {
+    for (const Json& identifier : given.elements()) {
+      kit::JsonObjectBuilder kept;
+      for (const char* key : {"namespace", "role", "value"}) {
+        const Json& text = identifier[key];
+        if (!text.isString() || text.asString().empty()) refuse("22023", "invalid identifier");
+        kept.set(key, text);
+      }
+      const Json& country = identifier["country"];
+      if (!nullableText(country)) refuse("22023", "invalid identifier");
+      kept.set("country", country);
+      kept.set("verified", false);
+      identifiers.push(std::move(kept).build());
+    }
+  }
+  return kit::JsonObjectBuilder()
+      .set("displayName", fields["displayName"])
+      .set("identifiers", std::move(identifiers).build())
+      .set("countryCode", fields["countryCode"])
+      .set("registryStatus", nullptr)
+      .set("registeredAddress", address)
+      .build();
+}
+
+// The customer's tax id as its party declares it, or null.
+Json partyTaxIdentifier(const Json& fields) {
+  if (!fields["identifiers"].isArray()) return Json();
+  for (const Json& identifier : fields["identifiers"].elements()) {
+    if (identifier["namespace"] == "tax" && identifier["value"].isString()) return identifier["value"];
+  }
+  return Json();
+}
+
+// The customer's address as one line from its party's registered address ("Przemysłowa 4, 99-400 Łowicz,
+// PL"), or null without one.
+Json partyAddressLine(const Json& fields) {
+  const Json& address = fields["registeredAddress"];
+  if (!address.isObject()) return Json();
+  auto part = [&address](const char* key) {
+    const Json& value = address[key];
+    return value.isString() ? std::string(value.asString()) : std::string();
+  };
+  std::string line1 = part("line1");
+  if (line1.empty()) {
+    line1 = part("street");
+    for (const char* key : {"buildingNumber", "unitNumber"}) {
+      if (part(key).empty()) continue;
+      line1 += (line1.empty() ? "" : (std::string(key) == "unitNumber" ? "/" : " ")) + part(key);
+    }
+  }
+  std::string place = part("postalCode");
+  if (!part("city").empty()) place += (place.empty() ? "" : " ") + part("city");
+  std::string line;
+  for (const std::string& piece : {line1, part("line2"), place, part("region"), part("country")}) {
+    if (piece.empty()) continue;
+    line += (line.empty() ? "" : ", ") + piece;
+  }
+  return line.empty() ? Json() : Json(line);
 }
 
 struct DemoCardEntry {
@@ -182,7 +261,7 @@ Json seedRelations(FakeBackend& backend) {
                         {"revision", 3},
                         {"local_alias", index == 1 ? Json("Mleczarnia") : Json()},
                         {"party", cardPartyProjection(partyId, 2, "organization", textOf(customer, "name"),
-                                                      customer["nip"])}});
+                                                      customer["nip"], "2026-01-15T09:00:00Z")}});
   }
   return std::move(relations).build();
 }
@@ -225,8 +304,16 @@ void seedCustomerCards(FakeBackend& backend) {
   backend.setTable(kCardReceipts, Json::array());
 }
 
+// Whether the caller holds the capability in the organization (owners hold every one).
+bool cardCallerMay(const FakeBackend& backend, const std::string& org, const std::string& caller,
+                   const MembershipOf& member, const char* capability) {
+  if (member.role == "owner") return true;
+  const std::vector<std::string> keys = memberCapabilityKeys(backend, caller, org);
+  return std::find(keys.begin(), keys.end(), capability) != keys.end();
+}
+
 Json cardOf(const FakeBackend& backend, const std::string& org, const std::string& customerId,
-            const MembershipOf& member) {
+            const std::string& caller, const MembershipOf& member) {
   const Json customer = findCardRow(backend, kCardCustomers, [&](const Json& row) {
     return textOf(row, "id") == customerId && textOf(row, "service_company_id") == org;
   });
@@ -234,14 +321,15 @@ Json cardOf(const FakeBackend& backend, const std::string& org, const std::strin
     return textOf(row, "id") == customerId && textOf(row, "organization_id") == org;
   });
   if (customer.isNull() || relation.isNull()) refuse("P0002", "customer not found");
-  const bool owner = member.role == "owner";
+  const bool manage = cardCallerMay(backend, org, caller, member, "customers.manage");
+  const bool archive = cardCallerMay(backend, org, caller, member, "customers.archive");
   kit::JsonObjectBuilder shown(customer);
   shown.set("party_id", relation["party_id"]);
   shown.set("revision", relation["revision"]);
   shown.set("local_alias", relation["local_alias"]);
   return Json{{"schemaVersion", 1},         {"customer", std::move(shown).build()},
-              {"party", relation["party"]}, {"canManage", true},
-              {"canArchive", owner},        {"canEditParty", true},
+              {"party", relation["party"]}, {"canManage", manage},
+              {"canArchive", archive},      {"canEditParty", manage},
               {"readOnly", false}};
 }
 
@@ -299,8 +387,8 @@ void keepCardReceipt(FakeBackend& backend, const std::string& requestId, const s
 
 Json applyCardCommand(FakeBackend& backend, const Json& params, const CallContext& call) {
   const std::string org = requiredTextParam(params, "organization_id_input");
-  const MembershipOf member = requireMember(backend, call, org);
-  const std::string caller = requireCaller(call);
+  const MembershipOf member = requireCapability(backend, call, org, "customers.manage");
+  const std::string caller = *call.userId;  // signed in: the capability check refuses anyone else
   const std::string customerId = requiredTextParam(params, "customer_id_input");
   const std::string requestId = requiredTextParam(params, "request_id_input");
   if (Json earlier = earlierCardReceipt(backend, requestId, caller); !earlier.isNull()) return earlier;
@@ -319,7 +407,8 @@ Json applyCardCommand(FakeBackend& backend, const Json& params, const CallContex
     return textOf(row, "id") == customerId && textOf(row, "service_company_id") == org;
   };
   if (command == "relationship.archive" || command == "relationship.restore") {
-    if (member.role != "owner") refuse("42501", "only an owner archives customers");
+    if (!cardCallerMay(backend, org, caller, member, "customers.archive"))
+      refuse("42501", "customers.archive is not granted");
     const bool archive = command == "relationship.archive";
     updateRows(backend, kCardCustomers, sameCustomer, [&](Json row) {
       return withColumn(std::move(row), "archived_at", archive ? Json(nowIso()) : Json());
@@ -436,8 +525,8 @@ Json cardDuplicates(const FakeBackend& backend, const Json& params, const CallCo
 
 Json createCardRelation(FakeBackend& backend, const Json& params, const CallContext& call) {
   const std::string org = requiredTextParam(params, "organization_id_input");
-  requireMember(backend, call, org);
-  const std::string caller = requireCaller(call);
+  requireCapability(backend, call, org, "customers.manage");
+  const std::string caller = *call.userId;  // signed in: the capability check refuses anyone else
   const std::string requestId = requiredTextParam(params, "request_id_input");
   if (Json earlier = earlierCardReceipt(backend, requestId, caller); !earlier.isNull()) return earlier;
   Json party;
@@ -467,14 +556,16 @@ Json createCardRelation(FakeBackend& backend, const Json& params, const CallCont
     party = projection["projection"];
     name = textOf(party["fields"], "displayName");
   } else {
-    const Json& fields = params["party_fields_input"];
-    if (!fields.isObject() || !fields["displayName"].isString() || !params["kind_input"].isString())
+    const Json& given = params["party_fields_input"];
+    if (!given.isObject() || !given["displayName"].isString() || !params["kind_input"].isString())
       refuse("22023", "a new party needs a kind and a name");
+    const Json fields = manualPartyFields(given);
     name = std::string(fields["displayName"].asString());
     partyId = cardUuid(
         "6b8d0f12-3a5c",
         500 + static_cast<int>(selectRows(backend, kCardRelations, [](const Json&) { return true; }).size()));
-    party = cardPartyProjection(partyId, 1, std::string(params["kind_input"].asString()), name, Json());
+    party = cardPartyProjection(partyId, 1, std::string(params["kind_input"].asString()), name, Json(),
+                                nowIso(), fields);
   }
   const std::string customerId = cardUuid(
       "c7a1e3f5-2b4d",
@@ -483,10 +574,10 @@ Json createCardRelation(FakeBackend& backend, const Json& params, const CallCont
             Json{{"id", customerId},
                  {"service_company_id", org},
                  {"name", name},
-                 {"nip", Json()},
+                 {"nip", partyTaxIdentifier(party["fields"])},
                  {"email", cardOptionalText(params, "email_input")},
                  {"phone", cardOptionalText(params, "phone_input")},
-                 {"address", Json()},
+                 {"address", partyAddressLine(party["fields"])},
                  {"created_at", nowIso()},
                  {"updated_at", nowIso()},
                  {"archived_at", Json()}});
@@ -508,7 +599,7 @@ void installCustomerCardRpcs(FakeBackend& backend) {
   backend.onRpc("get_my_customer_card", [b](const Json& params, const CallContext& call) {
     const std::string org = requiredTextParam(params, "organization_id_input");
     const MembershipOf member = requireMember(*b, call, org);
-    return cardOf(*b, org, requiredTextParam(params, "customer_id_input"), member);
+    return cardOf(*b, org, requiredTextParam(params, "customer_id_input"), *call.userId, member);
   });
   backend.onRpc("get_my_customer_card_records", [b](const Json& params, const CallContext& call) {
     requireMember(*b, call, requiredTextParam(params, "organization_id_input"));

@@ -4,6 +4,8 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "src/features/customers/customers_contributions.h"
@@ -108,6 +110,35 @@ TEST(DeviceAnalyticsArea, AnotherOrganizationsCustomerIsRefused) {
                                                 {"customer_id_input", "c7a1e3f5-2b4d-4f6a-8c0e-000000000099"},
                                                 {"after_id_input", nullptr}}));
   EXPECT_EQ(world.refusal(reply), "22023");
+}
+
+TEST(DashboardArea, TheCallsRefuseWhomTheyMust) {
+  const kit::Json organization{{"organization_id_input", demo::kOrganizationId}};
+  // The second organization, which the owner also owns, asked about a customer of the first.
+  const kit::Json foreignCustomer{{"organization_id_input", demo::kSecondOrganizationId},
+                                  {"customer_id_input", demo::kPortalCustomerId}};
+  const kit::Json ownCustomer{{"organization_id_input", demo::kOrganizationId},
+                              {"customer_id_input", demo::kPortalCustomerId}};
+  expectCalls({
+      {"customers tile: a portal member", "portal", "get_customers_dashboard_metric_v1", organization,
+       "42501"},
+      {"customers tile: the member", "member", "get_customers_dashboard_metric_v1", organization, "none"},
+      {"devices tile: a stranger", "stranger", "get_devices_dashboard_metric_v1", organization, "42501"},
+      {"repairs tile: a member", "member", "get_device_analytics_dashboard_metric_v1", organization, "42501"},
+      {"repairs tile: the owner", "owner", "get_device_analytics_dashboard_metric_v1", organization, "none"},
+      {"analytics page: a member", "member", "get_customer_device_analytics_page", ownCustomer, "42501"},
+      {"analytics page: another organization's customer", "owner", "get_customer_device_analytics_page",
+       foreignCustomer, "22023"},
+      {"analytics page: the owner", "owner", "get_customer_device_analytics_page", ownCustomer, "none"},
+      {"device records: a portal member", "portal", "get_devices_customer_records", ownCustomer, "42501"},
+      {"device records: another organization's customer", "member", "get_devices_customer_records",
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"customer_id_input", "c7a1e3f5-2b4d-4f6a-8c0e-00000000ff01"}},
+       "22023"},
+      {"device records: the owner, another organization's customer", "owner", "get_devices_customer_records",
+       foreignCustomer, "22023"},
+      {"device records: the member", "member", "get_devices_customer_records", ownCustomer, "none"},
+  });
 }
 
 }  // namespace

@@ -30,16 +30,6 @@ Json demoRepairCosts() {
   return Json::array({Json{{"id", "b8c0d2e4-f6a8-4000-8000-000000000003"}, {"amount", 1840.5}}});
 }
 
-// The caller's customer of the organization; 22023 for a customer of another organization.
-void requireCustomerOf(const FakeBackend& backend, const std::string& organizationId,
-                       const std::string& customerId) {
-  const bool found =
-      !selectRows(backend, "customers", [&](const Json& row) {
-         return textOf(row, "id") == customerId && textOf(row, "service_company_id") == organizationId;
-       }).empty();
-  if (!found) refuse("22023", "customer not in organization");
-}
-
 // The customer's active devices after the cursor, in id order, one more than a page.
 std::vector<Json> devicePage(const FakeBackend& backend, const std::string& organizationId,
                              const std::string& customerId, const std::optional<std::string>& after) {
@@ -93,7 +83,7 @@ LocalArea deviceAnalyticsArea() {
                   const std::string organization = requiredTextParam(params, "organization_id_input");
                   requireMember(*b, c, organization, {"owner"});
                   const std::string customer = requiredTextParam(params, "customer_id_input");
-                  requireCustomerOf(*b, organization, customer);
+                  requireCustomerOfOrganization(*b, organization, customer);
                   std::vector<Json> devices = devicePage(*b, organization, customer,
                                                          optionalTextParam(params, "after_device_id_input"));
                   const bool more = devices.size() > kPageSize;
@@ -113,7 +103,7 @@ LocalArea deviceAnalyticsArea() {
                   const std::string organization = requiredTextParam(params, "organization_id_input");
                   requireMember(*b, c, organization);
                   const std::string customer = requiredTextParam(params, "customer_id_input");
-                  requireCustomerOf(*b, organization, customer);
+                  requireCustomerOfOrganization(*b, organization, customer);
                   std::vector<Json> devices =
                       devicePage(*b, organization, customer, optionalTextParam(params, "after_id_input"));
                   const bool more = devices.size() > kPageSize;

@@ -1,6 +1,8 @@
 // The devices' service area: the history and plan readers, the entry writer and the plan writer of the
 // application over the seeded stand-in, signed in on the wire; callers outside the organization refused.
 #include <gtest/gtest.h>
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
@@ -149,6 +151,107 @@ TEST(DeviceServiceArea, PlansAreWrittenAndTheDueOnesProjected) {
   MaintenancePlanWriteResult portal =
       world.settled(writer.deactivate({.organizationId = world.org, .planId = planId}));
   EXPECT_EQ(std::get<MaintenancePlanWriteFailure>(portal).code, MaintenancePlanWriteFailureCode::denied);
+}
+
+TEST(DeviceServiceArea, TheCallsRefuseWhomTheyMust) {
+  struct Ids {
+    std::string device, plan;
+  };
+  const Ids ids = lookUpSeeded([](const kit::backend::testing::FakeBackend& seeded) {
+    return Ids{firstIdOf(seeded, "devices", [](const kit::Json&) { return true; }),
+               firstIdOf(seeded, "maintenance_plans", [](const kit::Json&) { return true; })};
+  });
+  const std::string& device = ids.device;
+  auto entry = [&](const std::string& id, const char* type, const char* at, kit::Json statusAfter) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"device_id_input", id},
+                     {"event_type_input", type},
+                     {"event_at_input", at},
+                     {"title_input", "Przegląd"},
+                     {"description_input", "Bez uwag."},
+                     {"performed_by_input", "Jan Kowalski"},
+                     {"device_status_after_input", statusAfter}};
+  };
+  auto plan = [&](kit::Json interval, const char* due, kit::Json description) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"device_id_input", device},
+                     {"plan_id_input", ids.plan},
+                     {"title_input", "Przegląd"},
+                     {"description_input", description},
+                     {"interval_days_input", interval},
+                     {"next_due_date_input", due}};
+  };
+  const char* kAt = "2026-12-17T00:00:00.000";
+  const char* kEntry = "create_service_history_entry_for_organization";
+  expectCalls({
+      {"an entry for an unknown device", "owner", kEntry,
+       entry("a3b5c7d9-e1f3-4000-8000-00000000dead", "repair", kAt, kit::Json()), "42501"},
+      {"an entry of an unknown kind", "owner", kEntry, entry(device, "party", kAt, kit::Json()), "22023"},
+      {"an entry without a time", "owner", kEntry, entry(device, "repair", "yesterday", kit::Json()),
+       "22023"},
+      {"an entry with an unknown status after", "owner", kEntry,
+       entry(device, "repair", kAt, kit::Json("melted")), "22023"},
+      {"an entry with a status after that is no text", "owner", kEntry,
+       entry(device, "repair", kAt, kit::Json(3)), "22023"},
+      {"an entry without a status after", "owner", kEntry, entry(device, "repair", kAt, kit::Json()), "none"},
+      {"an entry with a status after", "owner", kEntry, entry(device, "repair", kAt, kit::Json("service")),
+       "none"},
+      {"an entry by a portal member", "portal", kEntry, entry(device, "repair", kAt, kit::Json()), "42501"},
+      {"a plan with no interval", "owner", "create_maintenance_plan_for_organization",
+       plan(kit::Json(0), "2027-01-05", kit::Json()), "22023"},
+      {"a plan due on no day", "owner", "create_maintenance_plan_for_organization",
+       plan(kit::Json(30), "soon", kit::Json()), "22023"},
+      {"a plan described by a number", "owner", "create_maintenance_plan_for_organization",
+       plan(kit::Json(30), "2027-01-05", kit::Json(7)), "22023"},
+      {"a plan", "owner", "create_maintenance_plan_for_organization",
+       plan(kit::Json(30), "2027-01-05", kit::Json("Co miesiąc")), "none"},
+      {"an unknown plan", "owner", "deactivate_maintenance_plan_for_organization",
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"plan_id_input", "f1a3b5c7-d9e1-4000-8000-00000000dead"}},
+       "42501"},
+      {"a plan updated", "owner", "update_maintenance_plan_for_organization",
+       plan(kit::Json(31), "2027-01-06", kit::Json()), "none"},
+  });
+  expectCalls({{"an entry without the history right", "member", kEntry,
+                entry(device, "repair", kAt, kit::Json()), "42501"}},
+              leaveTheMemberViewGrantsOnly);
+}
+
+TEST(DeviceServiceArea, ADeviceKeepsItsStatusUnlessTheEntryNamesTheStatusAfter) {
+  struct Case {
+    const char* name;
+    kit::Json statusAfter;
+    const char* expected;
+  };
+  const std::vector<Case> cases{
+      {"no status after", kit::Json(), "active"},
+      {"a blank status after", kit::Json("  "), "active"},
+      {"a status after", kit::Json("broken"), "broken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ManualEventLoop loop;
+    auto backend = seededAreas();
+    auto client = kit::backend::Client::create(backend->config(), backend);
+    const std::string device = firstIdOf(
+        *backend, "devices", [](const kit::Json& row) { return textOf(row, "status") == "active"; });
+    signInAs(*backend, *client, loop, "owner");
+    auto created = client->rpc("create_service_history_entry_for_organization",
+                               kit::Json{{"organization_id_input", demo::kOrganizationId},
+                                         {"device_id_input", device},
+                                         {"event_type_input", "inspection"},
+                                         {"event_at_input", "2026-12-17T00:00:00.000"},
+                                         {"title_input", "Przegląd"},
+                                         {"description_input", "Bez uwag."},
+                                         {"performed_by_input", "Jan Kowalski"},
+                                         {"device_status_after_input", c.statusAfter}});
+    loop.runUntilIdle();
+    ASSERT_TRUE(created.hasValue());
+    const std::vector<kit::Json> rows =
+        selectRows(*backend, "devices", [&](const kit::Json& row) { return textOf(row, "id") == device; });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(textOf(rows[0], "status"), c.expected);
+  }
 }
 
 }  // namespace

@@ -188,11 +188,27 @@ Json demoDeviceRows() {
   return std::move(rows).build();
 }
 
-// The organization the call names, for its staff only (42501 otherwise).
-std::string organizationParam(const FakeBackend& backend, const Json& params, const CallContext& call) {
+// The organization the call names, for its staff only (42501 otherwise); with a capability, for its owners
+// and the members granted it.
+std::string organizationParam(const FakeBackend& backend, const Json& params, const CallContext& call,
+                              const char* capability = nullptr) {
   std::string organization = requiredTextParam(params, "organization_id_input");
-  requireMember(backend, call, organization);
+  if (capability == nullptr) {
+    requireMember(backend, call, organization);
+  } else {
+    requireCapability(backend, call, organization, capability);
+  }
   return organization;
+}
+
+// A device's customer is one of the organization's, and its location one of that customer's.
+void requireDeviceReferences(const FakeBackend& backend, const std::string& organization,
+                             const Json& params) {
+  const std::optional<std::string> customer = optionalTextParam(params, "customer_id_input");
+  const std::optional<std::string> location = optionalTextParam(params, "location_id_input");
+  if (customer) requireCustomerOfOrganization(backend, organization, *customer);
+  // A location without a customer is nobody's.
+  if (location) requireLocationOfCustomer(backend, customer.value_or(""), *location);
 }
 
 // The device as the RPCs answer it: the row without the organization and archive columns.
@@ -278,7 +294,8 @@ void installDeviceRpcs(FakeBackend& backend) {
     return std::move(out).build();
   });
   backend.onRpc("create_device_for_organization", [b](const Json& params, const CallContext& call) {
-    const std::string org = organizationParam(*b, params, call);
+    const std::string org = organizationParam(*b, params, call, "devices.manage");
+    requireDeviceReferences(*b, org, params);
     const std::string id =
         demoUuid("a3b5c7d9-e1f3", 1000 + static_cast<int>(b->rows("devices").elements().size()));
     const std::string now = nowStamp(*b);
@@ -295,7 +312,8 @@ void installDeviceRpcs(FakeBackend& backend) {
     return Json(id);
   });
   backend.onRpc("update_device_for_organization", [b](const Json& params, const CallContext& call) {
-    const std::string org = organizationParam(*b, params, call);
+    const std::string org = organizationParam(*b, params, call, "devices.manage");
+    requireDeviceReferences(*b, org, params);
     const std::string id = requiredTextParam(params, "device_id_input");
     const std::string expected = requiredTextParam(params, "expected_updated_at_input");
     bool conflict = false;
@@ -318,7 +336,7 @@ void installDeviceRpcs(FakeBackend& backend) {
     return Json(id);
   });
   backend.onRpc("archive_device_for_organization", [b](const Json& params, const CallContext& call) {
-    const std::string org = organizationParam(*b, params, call);
+    const std::string org = organizationParam(*b, params, call, "devices.archive");
     const std::string id = requiredTextParam(params, "device_id_input");
     bool found = changeDevice(*b, org, id, [&](const Json& row) {
       kit::JsonObjectBuilder archived(row);
@@ -329,7 +347,7 @@ void installDeviceRpcs(FakeBackend& backend) {
     return Json{{"archived", true}, {"blocker_codes", Json::array()}};
   });
   backend.onRpc("restore_device_for_organization", [b](const Json& params, const CallContext& call) {
-    const std::string org = organizationParam(*b, params, call);
+    const std::string org = organizationParam(*b, params, call, "devices.archive");
     const std::string id = requiredTextParam(params, "device_id_input");
     bool found = changeDevice(*b, org, id, [](const Json& row) {
       kit::JsonObjectBuilder restored(row);
@@ -488,7 +506,7 @@ void installDeviceServiceRpcs(FakeBackend& backend) {
   FakeBackend* b = &backend;
   backend.onRpc("create_service_history_entry_for_organization", [b](const Json& params,
                                                                      const CallContext& call) {
-    const std::string org = organizationParam(*b, params, call);
+    const std::string org = organizationParam(*b, params, call, writeCapabilityOf("service_history_entries"));
     const std::string device = requiredTextParam(params, "device_id_input");
     requireServiceableDevice(*b, org, device);
     const std::string type = requiredTextParam(params, "event_type_input");
@@ -531,7 +549,7 @@ void installDeviceServiceRpcs(FakeBackend& backend) {
     return Json(id);
   });
   backend.onRpc("create_maintenance_plan_for_organization", [b](const Json& params, const CallContext& call) {
-    const std::string org = organizationParam(*b, params, call);
+    const std::string org = organizationParam(*b, params, call, writeCapabilityOf("maintenance_plans"));
     const std::string device = requiredTextParam(params, "device_id_input");
     requireServiceableDevice(*b, org, device);
     const std::string id =
@@ -545,7 +563,7 @@ void installDeviceServiceRpcs(FakeBackend& backend) {
     return Json(id);
   });
   backend.onRpc("update_maintenance_plan_for_organization", [b](const Json& params, const CallContext& call) {
-    const std::string org = organizationParam(*b, params, call);
+    const std::string org = organizationParam(*b, params, call, writeCapabilityOf("maintenance_plans"));
     const std::string planId = requiredTextParam(params, "plan_id_input");
     Json plan = requirePlan(*b, org, planId);
     Json changed = planFields(params, plan);
@@ -554,19 +572,19 @@ void installDeviceServiceRpcs(FakeBackend& backend) {
         [&](Json) { return changed; });
     return Json(planId);
   });
-  backend.onRpc("deactivate_maintenance_plan_for_organization",
-                [b](const Json& params, const CallContext& call) {
-                  const std::string org = organizationParam(*b, params, call);
-                  const std::string planId = requiredTextParam(params, "plan_id_input");
-                  requirePlan(*b, org, planId);
-                  updateRows(
-                      *b, "maintenance_plans", [&](const Json& row) { return textOf(row, "id") == planId; },
-                      [](Json row) {
-                        return withColumn(withColumn(std::move(row), "is_active", Json(false)), "updated_at",
-                                          Json(nowIso()));
-                      });
-                  return Json(planId);
-                });
+  backend.onRpc(
+      "deactivate_maintenance_plan_for_organization", [b](const Json& params, const CallContext& call) {
+        const std::string org = organizationParam(*b, params, call, writeCapabilityOf("maintenance_plans"));
+        const std::string planId = requiredTextParam(params, "plan_id_input");
+        requirePlan(*b, org, planId);
+        updateRows(
+            *b, "maintenance_plans", [&](const Json& row) { return textOf(row, "id") == planId; },
+            [](Json row) {
+              return withColumn(withColumn(std::move(row), "is_active", Json(false)), "updated_at",
+                                Json(nowIso()));
+            });
+        return Json(planId);
+      });
 }
 
 }  // namespace

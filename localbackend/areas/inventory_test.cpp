@@ -1,6 +1,8 @@
 // The inventory demo data through the application's controllers: the demo organization's parts,
 // categories, suppliers, movements and offered catalogue load, and the strict readers accept every row.
 #include <gtest/gtest.h>
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
@@ -59,6 +61,20 @@ TEST(InventoryArea, TheDemoOrganizationsInventoryLoadsThroughTheControllers) {
   }
   auto inventory = world.container.read(inventoryControllerProvider.notifier());
   EXPECT_TRUE(inventory->localPartForGlobalPart(offered.requireValue()[0].id).has_value());
+}
+
+TEST(InventoryArea, TheCallsRefuseWhomTheyMust) {
+  const kit::Json organization{{"organization_id_input", demo::kOrganizationId}};
+  expectCalls({
+      {"suppliers: a portal member", "portal", "get_active_global_inventory_suppliers_for_organization",
+       organization, "42501"},
+      {"parts: a stranger", "stranger", "get_active_global_inventory_parts_for_organization", organization,
+       "42501"},
+      {"movements: the operator, a member of none", "operator",
+       "get_inventory_stock_movements_for_organization", organization, "42501"},
+      {"movements: the member", "member", "get_inventory_stock_movements_for_organization", organization,
+       "none"},
+  });
 }
 
 }  // namespace

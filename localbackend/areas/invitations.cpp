@@ -236,7 +236,8 @@ std::string newActivationCode() {
 
 kit::http::Response createInvitation(FakeBackend& backend, const kit::http::Request& request,
                                      const CallContext& context) {
-  const std::string me = requireCaller(context);
+  if (!context.userId) return FakeBackend::jsonResponse(401, outcomeOnly("needs_login"));
+  const std::string me = *context.userId;
   const std::optional<Json> parsed = kit::json::tryParse(request.body);
   if (!parsed || !parsed->isObject()) return FakeBackend::jsonResponse(400, outcomeOnly("invalid"));
   const Json& body = *parsed;
@@ -382,9 +383,8 @@ Json answerForCaller(FakeBackend& backend, const Json& params, const CallContext
 }
 
 kit::http::Response activateInvitation(FakeBackend& backend, const kit::http::Request& request) {
-  const std::optional<Json> parsed = kit::json::tryParse(request.body);
-  if (!parsed || !parsed->isObject()) return FakeBackend::jsonResponse(400, outcomeOnly("invalid"));
-  const Json& body = *parsed;
+  // A body that is no JSON object names no token and no code.
+  const Json body = kit::json::tryParse(request.body).value_or(Json());
   std::optional<Json> invitation;
   const std::string token = trimmedInvitationText(body["token"]);
   if (!token.empty()) {

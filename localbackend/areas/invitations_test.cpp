@@ -2,6 +2,8 @@
 // a failed mail and its resend, the list and withdrawal, preview and acceptance by an existing account,
 // and activation of a new account by one-time code with the session installed.
 #include <gtest/gtest.h>
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
@@ -144,6 +146,111 @@ TEST(InvitationsArea, ANewPersonActivatesByCodeAndIsSignedIn) {
   EXPECT_EQ(world.client->auth().currentSession()->user.email, demo::kInvitationNewMemberEmail);
   // The same code does not activate twice.
   EXPECT_EQ(world.await(repository.activate(request)).outcome, AccessInvitationActivationOutcome::invalid);
+}
+
+TEST(InvitationsArea, TheCallsRefuseWhomTheyMust) {
+  auto invite = [](const char* email, const char* role, const char* relationship, const char* customer) {
+    return kit::Json{
+        {"serviceCompanyId", demo::kOrganizationId},
+        {"email", email},
+        {"invitationType", std::string(role) == "customer" ? "customer_portal" : "service_company_owner"},
+        {"proposedMembershipRole", role},
+        {"proposedRelationship", relationship},
+        {"customerId", customer},
+        {"proposedCapabilityKeys", kit::Json::array()}};
+  };
+  auto activate = [](const char* token, const char* password) {
+    return kit::Json{{"token", token}, {"firstName", "Nowa"}, {"lastName", "Osoba"}, {"password", password}};
+  };
+  const kit::Json organization{{"organization_id_input", demo::kOrganizationId}};
+  auto invitation = [](const char* id) { return kit::Json{{"invitation_id_input", id}}; };
+  auto token = [](const char* material) { return kit::Json{{"invitation_token_input", material}}; };
+  const char* kCreate = "create-access-invitation";
+  const char* kActivate = "activate-access-invitation";
+  const char* kRevoke = "revoke_access_invitation_for_current_identity";
+  const char* kPreview = "preview_access_invitation_for_current_identity";
+  expectCalls({
+      {"creating: anonymous", "anonymous", kCreate, invite("a@b.pl", "member", "employee", ""), "http 401",
+       true},
+      {"creating: a body that is no object", "owner", kCreate, kit::Json::array(), "http 400", true},
+      {"creating: a member", "member", kCreate, invite("a@b.pl", "member", "employee", ""), "http 403", true},
+      {"creating: no address", "owner", kCreate, invite("nobody", "member", "employee", ""), "http 400",
+       true},
+      {"creating: an unknown role", "owner", kCreate, invite("a@b.pl", "boss", "employee", ""), "http 400",
+       true},
+      {"creating: a member as a customer", "owner", kCreate, invite("a@b.pl", "member", "customer", ""),
+       "http 400", true},
+      {"creating: a portal user of no customer", "owner", kCreate,
+       invite("a@b.pl", "customer", "customer", "c7a1e3f5-2b4d-4f6a-8c0e-00000000dead"), "http 400", true},
+      {"creating: a portal user", "owner", kCreate,
+       invite("a@b.pl", "customer", "customer", demo::kPortalCustomerId), "none", true},
+      {"creating: a member", "owner", kCreate, invite("a@b.pl", "member", "employee", ""), "none", true},
+      {"the list: anonymous", "anonymous", "list_access_invitations_for_current_identity", organization,
+       "PGRST301"},
+      {"the list: a portal member", "portal", "list_access_invitations_for_current_identity", organization,
+       "outcome forbidden"},
+      {"the list: a member", "member", "list_access_invitations_for_current_identity", organization,
+       "outcome ready"},
+      {"withdrawing: anonymous", "anonymous", kRevoke, invitation(demo::kInvitationNewMemberId), "PGRST301"},
+      {"withdrawing: an unknown invitation", "owner", kRevoke,
+       invitation("1a7e9c3b-5d2f-4e8a-9b6c-00000000dead"), "outcome invalid"},
+      {"withdrawing: a member", "member", kRevoke, invitation(demo::kInvitationNewMemberId),
+       "outcome forbidden"},
+      {"withdrawing: a withdrawn one", "owner", kRevoke, invitation(demo::kInvitationRevokedId),
+       "outcome already_revoked"},
+      {"withdrawing: an expired one", "owner", kRevoke, invitation(demo::kInvitationExpiredId),
+       "outcome expired"},
+      {"withdrawing", "owner", kRevoke, invitation(demo::kInvitationNewMemberId), "outcome revoked"},
+      {"preview: anonymous", "anonymous", kPreview, token(demo::kInvitationExistingMemberToken), "PGRST301"},
+      {"preview: an unknown token", "member", kPreview, token("demo-invitation-unknown"), "outcome invalid"},
+      {"preview: another account's", "owner", kPreview, token(demo::kInvitationExistingMemberToken),
+       "outcome wrong_account"},
+      {"preview: the recipient's", "member", kPreview, token(demo::kInvitationExistingMemberToken),
+       "outcome ready"},
+      {"accepting: another account's", "owner", "accept_access_invitation_for_current_identity",
+       token(demo::kInvitationExistingMemberToken), "outcome wrong_account"},
+      {"activating: a body that is no object", "anonymous", kActivate, kit::Json::array(), "http 400", true},
+      {"activating: a body that is no JSON",
+       "anonymous",
+       kActivate,
+       kit::Json(),
+       "http 400",
+       true,
+       {},
+       "token=demo"},
+      {"activating: an unknown token", "anonymous", kActivate,
+       activate("demo-invitation-unknown", "dobre-haslo-1"), "http 400", true},
+      {"activating: a code with another address", "anonymous", kActivate,
+       kit::Json{{"code", demo::kInvitationNewMemberCode},
+                 {"email", "inny@demo.talvaris.test"},
+                 {"firstName", "Nowa"},
+                 {"lastName", "Osoba"},
+                 {"password", "dobre-haslo-1"}},
+       "http 400", true},
+      {"activating: for an existing account", "anonymous", kActivate,
+       activate(demo::kInvitationExistingMemberToken, "dobre-haslo-1"), "http 409", true},
+      {"activating: a short password", "anonymous", kActivate,
+       activate(demo::kInvitationNewMemberToken, "krotkie"), "http 400", true},
+      {"activating", "anonymous", kActivate, activate(demo::kInvitationNewMemberToken, "dobre-haslo-1"),
+       "none", true},
+  });
+  // Once withdrawn, or accepted, the link answers so.
+  auto withStatus = [](const char* status) {
+    return [status](kit::backend::testing::FakeBackend& backend) {
+      updateRows(
+          backend, "access_invitations",
+          [](const kit::Json& row) { return textOf(row, "id") == demo::kInvitationNewMemberId; },
+          [status](kit::Json row) { return withColumn(std::move(row), "status", kit::Json(status)); });
+    };
+  };
+  expectCalls({{"activating a withdrawn invitation", "anonymous", kActivate,
+                activate(demo::kInvitationNewMemberToken, "dobre-haslo-1"), "http 410", true},
+               {"previewing a withdrawn invitation", "member", kPreview,
+                token(demo::kInvitationNewMemberToken), "outcome revoked"}},
+              withStatus("revoked"));
+  expectCalls({{"activating an accepted invitation", "anonymous", kActivate,
+                activate(demo::kInvitationNewMemberToken, "dobre-haslo-1"), "http 400", true}},
+              withStatus("accepted"));
 }
 
 }  // namespace

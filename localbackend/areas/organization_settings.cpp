@@ -22,7 +22,7 @@ constexpr const char* kConfigurationVersions = "organization_configuration_versi
 constexpr const char* kNumbering = "entity_numbering_policies";
 constexpr const char* kFileBudgets = "organization_file_budgets";
 constexpr const char* kLogos = "organization_logos";  // the directory of the accounts area reads it
-constexpr const char* kLogoBucket = "organization-logos";
+constexpr const char* kLogoBucket = kOrganizationLogoBucket;
 constexpr std::size_t kLogoMaxBytes = 2097152;
 
 bool ofOrganization(const Json& row, const std::string& organization) {

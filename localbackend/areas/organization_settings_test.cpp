@@ -2,6 +2,8 @@
 // wire: the module switch writes and reads back, project numbering saves once per request id, and the
 // file budget answers the platform operator only; the logo is uploaded, read and removed against its version.
 #include <gtest/gtest.h>
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
@@ -151,6 +153,96 @@ TEST(OrganizationSettingsArea, TheOwnerUploadsReadsAndRemovesTheLogoAgainstItsVe
   world.signInOnTheWire("member@demo.talvaris.test", "demo-member-1");
   EXPECT_EQ(logoFailureOf(world.loop, logos.upload(demo::kOrganizationId, 2, "PNG")), "logoFailure");
   EXPECT_EQ(logoFailureOf(world.loop, logos.remove(demo::kOrganizationId, 2)), "logoFailure");
+}
+
+TEST(OrganizationSettingsArea, TheCallsRefuseWhomTheyMust) {
+  const kit::Json organization{{"organization_id_input", demo::kOrganizationId}};
+  auto preference = [](const char* kind, const char* version, const char* module, kit::Json enabled) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"command_kind_input", kind},
+                     {"expected_configuration_version_input", version},
+                     {"module_key_input", module},
+                     {"preference_enabled_input", enabled}};
+  };
+  auto numbering = [](const char* entity, int revision, int padding) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"entity_type_input", entity},
+                     {"request_id_input", "n-1"},
+                     {"expected_revision_input", revision},
+                     {"automatic_input", true},
+                     {"prefix_input", "PRJ-"},
+                     {"padding_input", padding}};
+  };
+  auto budget = [](int revision, std::int64_t limit) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"request_id_input", "b-1"},
+                     {"expected_revision_input", revision},
+                     {"limit_bytes_input", limit},
+                     {"reason_input", "Większy pakiet"}};
+  };
+  auto removal = [](kit::Json expected) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId}, {"expected_revision_input", expected}};
+  };
+  auto logo = [](const char* revision) {
+    return kit::http::Headers{{"x-organization-id", demo::kOrganizationId},
+                              {"x-expected-revision", revision}};
+  };
+  const char* kApply = "apply_organization_configuration_command";
+  const char* kNumbering = "set_my_entity_numbering";
+  const char* kBudget = "set_organization_file_budget";
+  const char* kLogo = "organization-logo";
+  const kit::Json noBody;
+  expectCalls({
+      {"configuration: a member reads none", "member", "get_organization_configuration_command_read",
+       organization, "42501"},
+      {"configuration: the set replaced by an owner", "owner", kApply,
+       preference("replaceConfiguredModules", "v1", "devices", kit::Json(true)), "42501"},
+      {"configuration: the set replaced by the operator", "operator", kApply,
+       preference("replaceConfiguredModules", "v1", "devices", kit::Json(true)), "22023"},
+      {"configuration: a member", "member", kApply,
+       preference("setModulePreference", "v1", "devices", kit::Json(false)), "42501"},
+      {"configuration: a version before", "owner", kApply,
+       preference("setModulePreference", "v0", "devices", kit::Json(false)), "40001"},
+      {"configuration: no preference", "owner", kApply,
+       preference("setModulePreference", "v1", "devices", kit::Json()), "22023"},
+      {"configuration: an unknown module", "owner", kApply,
+       preference("setModulePreference", "v1", "astrology", kit::Json(false)), "22023"},
+      {"configuration: a module switched off", "owner", kApply,
+       preference("setModulePreference", "v1", "devices", kit::Json(false)), "none"},
+      {"numbering: a portal member reads none", "portal", "get_my_entity_numbering",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"entity_type_input", "projects"}},
+       "42501"},
+      {"numbering: of another entity", "member", "get_my_entity_numbering",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"entity_type_input", "orders"}}, "22023"},
+      {"numbering: a member sets none", "member", kNumbering, numbering("projects", 1, 5), "42501"},
+      {"numbering: of another entity set", "owner", kNumbering, numbering("orders", 1, 5), "22023"},
+      {"numbering: a revision before", "owner", kNumbering, numbering("projects", 0, 5), "40001"},
+      {"numbering: too many digits", "owner", kNumbering, numbering("projects", 1, 13), "22023"},
+      {"numbering", "owner", kNumbering, numbering("projects", 1, 6), "none"},
+      {"file budget: the owner reads none", "owner", "get_organization_file_budget_admin", organization,
+       "42501"},
+      {"file budget: the owner sets none", "owner", kBudget, budget(1, 6000000000), "42501"},
+      {"file budget: a revision before", "operator", kBudget, budget(0, 6000000000), "40001"},
+      {"file budget: below what is kept", "operator", kBudget, budget(1, 1000), "22023"},
+      {"file budget", "operator", kBudget, budget(1, 6000000000), "none"},
+      {"logo: anonymous", "anonymous", kLogo, noBody, "http 401", true, logo("0"), "PNG"},
+      {"logo: a member", "member", kLogo, noBody, "http 403", true, logo("0"), "PNG"},
+      {"logo: a version that is no number", "owner", kLogo, noBody, "http 400", true, logo("v0"), "PNG"},
+      {"logo: a version before", "owner", kLogo, noBody, "http 409", true, logo("1"), "PNG"},
+      {"logo: no bytes", "owner", kLogo, noBody, "http 413", true, logo("0"), ""},
+      {"logo: too many bytes", "owner", kLogo, noBody, "http 413", true, logo("0"),
+       std::string(2097153, 'x')},
+      {"logo", "owner", kLogo, noBody, "none", true, logo("0"), "PNG"},
+      {"logo removal: a member", "member", "remove_my_organization_logo", removal(kit::Json(0)), "42501"},
+      {"logo removal: no version", "owner", "remove_my_organization_logo", removal(kit::Json()), "22023"},
+      {"logo removal: another version", "owner", "remove_my_organization_logo", removal(kit::Json(4)),
+       "40001"},
+      {"logo removal", "owner", "remove_my_organization_logo", removal(kit::Json(0)), "none"},
+      {"logo asset: a stranger", "stranger", "get_my_organization_logo_asset",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"asset_id_input", "x"}}, "42501"},
+      {"logo asset: not the current one", "portal", "get_my_organization_logo_asset",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"asset_id_input", "x"}}, "P0002"},
+  });
 }
 
 }  // namespace

@@ -512,7 +512,7 @@ void installProfileLinkRpcs(FakeBackend& backend) {
   backend.onRpc("get_my_party_profile_link_state", [b](const Json& params, const CallContext& call) -> Json {
     const std::string partyId = requiredTextParam(params, "party_id_input");
     const Json& row = visibleParty(*b, call, findRow(*b, kPartiesTable, partyId));
-    const std::string caller = requireCaller(call);
+    const std::string caller = *call.userId;  // signed in: visibleParty refuses anyone else
     const bool staff = row["organization_id"].isString() &&
                        membershipOf(*b, caller, std::string(row["organization_id"].asString())).staff();
     const Json& party = row["projection"];
@@ -550,10 +550,10 @@ void installProfileLinkRpcs(FakeBackend& backend) {
   backend.onRpc("issue_my_party_profile_link", [b](const Json& params, const CallContext& call) -> Json {
     const std::string partyId = requiredTextParam(params, "party_id_input");
     const std::string requestId = requiredTextParam(params, "request_id_input");
+    // An organization's card is visible to its staff only; an account card is its person's own.
     const Json* row = &visibleParty(*b, call, findRow(*b, kPartiesTable, partyId));
-    const std::string caller = requireCaller(call);
+    const std::string caller = *call.userId;
     if (!(*row)["organization_id"].isString()) refuse("42501", "not an organization's card");
-    requireMember(*b, call, std::string((*row)["organization_id"].asString()));
     const Json& party = (*row)["projection"];
     if (party["kind"] != Json("person") || party["accountLinked"] == Json(true))
       refuse("55000", "not linkable");
@@ -703,7 +703,7 @@ void installPartyRpcs(FakeBackend& backend) {
     const std::string id = requiredTextParam(params, "party_id_input");
     const Json* registry = findRow(*b, kRegistryTable, id);
     const Json* party = &visibleParty(*b, call, findRow(*b, kPartiesTable, id));
-    if (registry == nullptr || party == nullptr) refuse("P0002", "no registry anchor");
+    if (registry == nullptr) refuse("P0002", "no registry anchor");
     return registryStateReply(*registry, (*party)["projection"]);
   });
   backend.onRpc("resolve_party_registry_conflict", [b](const Json& params, const CallContext& call) -> Json {
@@ -711,7 +711,7 @@ void installPartyRpcs(FakeBackend& backend) {
     const std::string conflictId = requiredTextParam(params, "conflict_id_input");
     const Json* registry = findRow(*b, kRegistryTable, id);
     const Json* row = &visibleParty(*b, call, findRow(*b, kPartiesTable, id));
-    if (registry == nullptr || row == nullptr) refuse("P0002", "no registry anchor");
+    if (registry == nullptr) refuse("P0002", "no registry anchor");
     const Json party = (*row)["projection"];
     if (party["revision"] != params["expected_revision_input"]) refuse("40001", "revision changed");
     std::optional<Json> chosen;

@@ -6,7 +6,10 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/parties/party_search.h"
@@ -220,6 +223,206 @@ TEST_F(PartiesAreaTest, ThePersonCancelsTheirPendingRequestButNobodyElseDecidesI
   const PartyProfileLink cancelled = settle(directory_->decideProfileLink(
       pending.claimId, "cancel", pending.revision, "9b1b2c3d-0000-4a6b-8c7d-9e0f1a2b3c4d"));
   EXPECT_EQ(cancelled.state, PartyProfileLinkState::cancelled);
+}
+
+// The demo parties the tables name: of the first organization, the owner's and the member's account
+// cards, and the second organization's person card with a pending link request for the owner.
+constexpr const char* kCompanyParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c01";
+constexpr const char* kPersonParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c04";
+constexpr const char* kOtherPersonParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c05";
+constexpr const char* kRegistryParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c07";
+constexpr const char* kOwnerParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c10";
+constexpr const char* kMemberParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11";
+constexpr const char* kKeptForOwner = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c12";
+constexpr const char* kPendingClaim = "4d8b0f32-5c7e-4a9b-8d2f-3e4a5b6c7d01";
+constexpr const char* kLiveClaim = "4d8b0f32-5c7e-4a9b-8d2f-3e4a5b6c7da1";
+
+kit::Json claimRow(const char* id, const char* state, const char* party, const char* code,
+                   const char* expires) {
+  return kit::Json{{"id", id},
+                   {"revision", 1},
+                   {"state", state},
+                   {"organization_id", demo::kOrganizationId},
+                   {"party_id", party},
+                   {"issuer_profile_id", demo::kOwnerId},
+                   {"recipient_profile_id", nullptr},
+                   {"recipient_party_id", nullptr},
+                   {"code_sha256", kit::sha256Hex(code)},
+                   {"issued_expires_at", expires},
+                   {"consent_expires_at", expires},
+                   {"result_party_revision", nullptr},
+                   {"request_ids", kit::Json::array()}};
+}
+
+// Sharing codes of the member's card (one of a card that is gone), and linking codes: live, expired and
+// of a claim no longer issued.
+void withCodes(kit::backend::testing::FakeBackend& backend) {
+  for (const auto& [code, party] :
+       {std::pair{"share-member", kMemberParty}, {"share-gone", "3c7a9e21-dead"}}) {
+    appendRow(backend, "party_share_codes",
+              kit::Json{{"id", kit::sha256Hex(code)},
+                        {"party_id", party},
+                        {"owner_profile_id", demo::kMemberId},
+                        {"expires_at", "2099-01-01T00:00:00Z"},
+                        {"revoked", false}});
+  }
+  appendRow(backend, "party_profile_link_claims",
+            claimRow(kLiveClaim, "issued", kPersonParty, "pc1_live", "2099-01-01T00:00:00Z"));
+  appendRow(backend, "party_profile_link_claims",
+            claimRow("4d8b0f32-5c7e-4a9b-8d2f-3e4a5b6c7da2", "issued", kOtherPersonParty, "pc1_expired",
+                     "2020-01-01T00:00:00Z"));
+  appendRow(backend, "party_profile_link_claims",
+            claimRow("4d8b0f32-5c7e-4a9b-8d2f-3e4a5b6c7da3", "cancelled",
+                     "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c03", "pc1_cancelled", "2099-01-01T00:00:00Z"));
+}
+
+TEST(PartiesArea, TheCallsRefuseWhomTheyMust) {
+  auto party = [](const char* id) { return kit::Json{{"party_id_input", id}}; };
+  auto revisionOf = [](const char* id, int revision) {
+    return kit::Json{{"party_id_input", id}, {"revision_input", revision}};
+  };
+  auto token = [](const char* code) { return kit::Json{{"token_input", code}}; };
+  auto issue = [](const char* id, int revision) {
+    return kit::Json{{"party_id_input", id},
+                     {"request_id_input", "rq-issue"},
+                     {"expected_party_revision_input", revision}};
+  };
+  auto request = [](const char* code, const char* claim) {
+    return kit::Json{{"token_input", code},
+                     {"expected_claim_id_input", claim},
+                     {"expected_party_revision_input", 1},
+                     {"expected_account_party_id_input", kMemberParty},
+                     {"expected_account_party_revision_input", 1}};
+  };
+  auto decide = [](const char* claim, const char* decision, int revision) {
+    return kit::Json{
+        {"claim_id_input", claim}, {"decision_input", decision}, {"expected_revision_input", revision}};
+  };
+  auto resolve = [](const char* id, const char* conflict, int revision) {
+    return kit::Json{
+        {"party_id_input", id}, {"conflict_id_input", conflict}, {"expected_revision_input", revision}};
+  };
+  const kit::Json none = kit::Json::object();
+  const char* kRequest = "request_my_party_profile_link";
+  const char* kDecide = "decide_my_party_profile_link";
+  expectCalls(
+      {
+          {"a card: anonymous", "anonymous", "get_my_party_projection", revisionOf(kCompanyParty, 1),
+           "PGRST301"},
+          {"a card: a stranger", "stranger", "get_my_party_projection", revisionOf(kCompanyParty, 1),
+           "42501"},
+          {"a card: a portal member", "portal", "get_my_party_projection", revisionOf(kCompanyParty, 1),
+           "42501"},
+          {"a card: another person's account card", "member", "get_my_party_projection",
+           revisionOf(kOwnerParty, 1), "42501"},
+          {"a card: an unknown one", "member", "get_my_party_projection",
+           revisionOf("3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6cff", 1), "42501"},
+          {"a card: a revision it never had", "member", "get_my_party_projection",
+           revisionOf(kCompanyParty, 9), "P0002"},
+          {"a card: the own account card", "member", "get_my_party_projection", revisionOf(kMemberParty, 1),
+           "none"},
+          {"shares: anonymous", "anonymous", "get_my_party_shares", party(kOwnerParty), "PGRST301"},
+          {"shares: of another's card", "member", "get_my_party_shares", party(kOwnerParty), "42501"},
+          {"shares: without an account card", "stranger", "create_my_party_share", party(kOwnerParty),
+           "P0002"},
+          {"shares: ended for another's card", "member", "revoke_my_party_share",
+           kit::Json{{"party_id_input", kOwnerParty}, {"recipient_profile_id_input", demo::kMemberId}},
+           "42501"},
+          {"a sharing code withdrawn: anonymous", "anonymous", "revoke_my_issued_party_share",
+           token("share-member"), "PGRST301"},
+          {"a sharing code withdrawn: another's", "owner", "revoke_my_issued_party_share",
+           token("share-member"), "42501"},
+          {"a sharing code withdrawn", "member", "revoke_my_issued_party_share", token("share-member"),
+           "none"},
+          {"a sharing code taken: anonymous", "anonymous", "accept_my_party_share", token("share-member"),
+           "PGRST301"},
+          {"a sharing code taken: unknown", "owner", "accept_my_party_share", token("share-nobody"), "42501"},
+          {"a sharing code taken: the own", "member", "accept_my_party_share", token("share-member"),
+           "42501"},
+          {"a sharing code taken: of a card that is gone", "owner", "accept_my_party_share",
+           token("share-gone"), "P0002"},
+          {"a sharing code taken", "owner", "accept_my_party_share", token("share-member"), "none"},
+          {"link state: anonymous", "anonymous", "get_my_party_profile_link_state", party(kPersonParty),
+           "PGRST301"},
+          {"link requests: anonymous", "anonymous", "get_my_party_profile_link_requests", none, "PGRST301"},
+          {"issuing: for an account card", "owner", "issue_my_party_profile_link", issue(kOwnerParty, 1),
+           "42501"},
+          {"issuing: for a company", "owner", "issue_my_party_profile_link", issue(kCompanyParty, 1),
+           "55000"},
+          {"issuing: against a revision before", "member", "issue_my_party_profile_link",
+           issue(kOtherPersonParty, 0), "40001"},
+          {"issuing: while a claim is open", "member", "issue_my_party_profile_link", issue(kPersonParty, 1),
+           "55000"},
+          {"issuing: a portal member", "portal", "issue_my_party_profile_link", issue(kOtherPersonParty, 1),
+           "42501"},
+          {"issuing", "member", "issue_my_party_profile_link", issue(kOtherPersonParty, 1), "none"},
+          {"previewing: anonymous", "anonymous", "preview_my_party_profile_link", token("pc1_live"),
+           "PGRST301"},
+          {"previewing: an unknown code", "member", "preview_my_party_profile_link", token("pc1_nobody"),
+           "42501"},
+          {"previewing: an expired code", "member", "preview_my_party_profile_link", token("pc1_expired"),
+           "42501"},
+          {"previewing: a claim no longer issued", "member", "preview_my_party_profile_link",
+           token("pc1_cancelled"), "42501"},
+          {"previewing", "member", "preview_my_party_profile_link", token("pc1_live"), "none"},
+          {"requesting: anonymous", "anonymous", kRequest, request("pc1_live", kLiveClaim), "PGRST301"},
+          {"requesting: cards other than read", "member", kRequest, request("pc1_live", kPendingClaim),
+           "40001"},
+          {"requesting: an expired code", "member", kRequest,
+           request("pc1_expired", "4d8b0f32-5c7e-4a9b-8d2f-3e4a5b6c7da2"), "42501"},
+          {"requesting", "member", kRequest, request("pc1_live", kLiveClaim), "none"},
+          {"deciding: anonymous", "anonymous", kDecide, decide(kPendingClaim, "approve", 2), "PGRST301"},
+          {"deciding: an unknown claim", "owner", kDecide, decide("4d8b0f32-dead", "approve", 2), "42501"},
+          {"deciding: outside the organization", "member", kDecide, decide(kPendingClaim, "approve", 2),
+           "42501"},
+          {"deciding: against a revision before", "owner", kDecide, decide(kPendingClaim, "approve", 1),
+           "40001"},
+          {"deciding: approving an issued claim", "owner", kDecide, decide(kLiveClaim, "approve", 1),
+           "40001"},
+          {"deciding: an unknown decision", "owner", kDecide, decide(kPendingClaim, "postpone", 2), "22023"},
+          {"deciding", "owner", kDecide, decide(kPendingClaim, "approve", 2), "none"},
+          {"searching: anonymous", "anonymous", "find_my_visible_parties",
+           kit::Json{{"query_input", ""}, {"kind_input", "person"}}, "PGRST301"},
+          {"the account card: anonymous", "anonymous", "get_my_account_party", none, "PGRST301"},
+          {"the account card: none", "stranger", "get_my_account_party", none, "P0002"},
+          {"registry: a card without it", "member", "get_my_party_registry_state", party(kCompanyParty),
+           "P0002"},
+          {"registry: a stranger", "stranger", "get_my_party_registry_state", party(kRegistryParty), "42501"},
+          {"registry: the member", "member", "get_my_party_registry_state", party(kRegistryParty), "none"},
+          {"a conflict: of a card without registry", "member", "resolve_party_registry_conflict",
+           resolve(kCompanyParty, "gus-conflict-1", 1), "P0002"},
+          {"a conflict: against a revision before", "member", "resolve_party_registry_conflict",
+           resolve(kRegistryParty, "gus-conflict-1", 0), "40001"},
+          {"a conflict: one resolved already", "member", "resolve_party_registry_conflict",
+           resolve(kRegistryParty, "gus-conflict-0", 1), "40001"},
+          {"a conflict", "member", "resolve_party_registry_conflict",
+           resolve(kRegistryParty, "gus-conflict-1", 1), "none"},
+          {"identity: a stranger", "stranger", "get_my_party_identity_verification_state",
+           party(kKeptForOwner), "42501"},
+      },
+      withCodes);
+  // A person whose account card is linked already links no other.
+  expectCalls({{"requesting with a linked account card", "member", kRequest, request("pc1_live", kLiveClaim),
+                "55000"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                withCodes(backend);
+                kit::Json approved = claimRow("4d8b0f32-5c7e-4a9b-8d2f-3e4a5b6c7da4", "approved",
+                                              kOtherPersonParty, "pc1_used", "2099-01-01T00:00:00Z");
+                appendRow(backend, "party_profile_link_claims",
+                          withColumn(approved, "recipient_party_id", kit::Json(kMemberParty)));
+              });
+  // A pending request past its consent is decided no more.
+  expectCalls({{"deciding a request past its consent", "owner", kDecide, decide(kPendingClaim, "approve", 2),
+                "40001"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                updateRows(
+                    backend, "party_profile_link_claims",
+                    [](const kit::Json& row) { return textOf(row, "id") == kPendingClaim; },
+                    [](kit::Json row) {
+                      return withColumn(std::move(row), "consent_expires_at",
+                                        kit::Json("2020-01-01T00:00:00Z"));
+                    });
+              });
 }
 
 }  // namespace

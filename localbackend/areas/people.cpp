@@ -151,7 +151,6 @@ Json createOrganization(FakeBackend& backend, const CallContext& context, const 
     });
     if (!done.empty()) return done[0]["organization_id"];
   }
-  if (name.empty()) refuse("22023", "name");
   const std::string id = kit::uuidV4();
   appendRow(backend, "service_companies",
             Json{{"id", id},

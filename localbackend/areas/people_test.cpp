@@ -3,6 +3,8 @@
 // conflict carrying the stored set), a member is forbidden, a set-up request creates one organization,
 // and owner access answers the platform operator only and is saved against its revision.
 #include <gtest/gtest.h>
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
@@ -100,6 +102,61 @@ TEST(PeopleArea, OwnerAccessIsTheOperatorsAndSavedAgainstItsRevision) {
   EXPECT_EQ(saved.revision, access.revision + 1);
   EXPECT_EQ(saved.configuredModuleKeys, (std::set<std::string>{"customers", "devices"}));
   EXPECT_NE(world.failure(port.save(access, change)), "") << "the old revision is refused";
+}
+
+TEST(PeopleArea, TheCallsRefuseWhomTheyMust) {
+  const kit::Json granted = lookUpSeeded([](const kit::backend::testing::FakeBackend& seeded) {
+    kit::JsonArrayBuilder keys;
+    for (const std::string& key : memberCapabilityKeys(seeded, demo::kMemberId, demo::kOrganizationId))
+      keys.push(key);
+    return std::move(keys).build();
+  });
+  constexpr const char* kOwnerMembership = "a0000000-0000-4000-8000-000000000001";
+  constexpr const char* kMemberMembership = "a0000000-0000-4000-8000-000000000003";
+  auto replace = [&](const char* membership, const char* relationship, const kit::Json& expectedKeys) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"membership_id_input", membership},
+                     {"relationship_input", relationship},
+                     {"capability_keys_input", kit::Json::array({"customers.view"})},
+                     {"expected_capability_keys_input", expectedKeys},
+                     {"expected_relationship_input", "employee"}};
+  };
+  const kit::Json organization{{"organization_id_input", demo::kOrganizationId}};
+  const char* kReplace = "replace_organization_member_capabilities_for_current_identity";
+  expectCalls({
+      {"people: anonymous", "anonymous", "list_organization_people_for_current_identity", organization,
+       "outcome needs_login"},
+      {"people: no organization", "owner", "list_organization_people_for_current_identity",
+       kit::Json::object(), "outcome invalid"},
+      {"people: a member", "member", "list_organization_people_for_current_identity", organization,
+       "outcome forbidden"},
+      {"people: the owner", "owner", "list_organization_people_for_current_identity", organization,
+       "outcome ready"},
+      {"rights: anonymous", "anonymous", kReplace, replace(kMemberMembership, "employee", granted),
+       "outcome needs_login"},
+      {"rights: no membership named", "owner", kReplace, organization, "outcome invalid"},
+      {"rights: a member", "member", kReplace, replace(kMemberMembership, "employee", granted),
+       "outcome forbidden"},
+      {"rights: of an owner", "owner", kReplace, replace(kOwnerMembership, "employee", granted),
+       "outcome forbidden"},
+      {"rights: an unknown relationship", "owner", kReplace, replace(kMemberMembership, "friend", granted),
+       "outcome invalid"},
+      {"rights: against other rights than stored", "owner", kReplace,
+       replace(kMemberMembership, "employee", kit::Json::array()), "outcome conflict"},
+      {"rights: the owner", "owner", kReplace, replace(kMemberMembership, "collaborator", granted),
+       "outcome updated"},
+      {"a new organization: anonymous", "anonymous", "create_my_organization_for_setup",
+       kit::Json{{"name_input", "Nowa"}}, "PGRST301"},
+      {"a new organization: a blank name", "stranger", "create_owned_organization_for_current_identity",
+       kit::Json{{"company_name", " "}}, "22023"},
+      {"owner access: the owner", "owner", "get_organization_owner_access_for_administration", organization,
+       "42501"},
+      {"owner access: an organization without it", "operator",
+       "get_organization_owner_access_for_administration",
+       kit::Json{{"organization_id_input", demo::kSecondOrganizationId}}, "P0002"},
+      {"owner access: the operator", "operator", "get_organization_owner_access_for_administration",
+       organization, "none"},
+  });
 }
 
 }  // namespace

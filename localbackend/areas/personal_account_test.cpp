@@ -1,5 +1,7 @@
 // The personal account's demo data through the application's stores, signed in on the wire.
 #include <gtest/gtest.h>
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include "kit/backend/client.h"
@@ -105,6 +107,85 @@ TEST(PersonalAccountArea, TheOwnersProgrammeApplicationLoadsThroughTheRepository
   ASSERT_TRUE(application.value().has_value());
   EXPECT_EQ(application.value()->companyName, "Serwis Maszyn Nowak");
   EXPECT_EQ(application.value()->status, RecruitmentApplicationStatus::approved);
+}
+
+TEST(PersonalAccountArea, TheCallsRefuseWhomTheyMust) {
+  constexpr const char* kOwnersReturnCase = "d1a00000-0000-4000-8000-000000000001";
+  constexpr const char* kPreparedCase = "d1a00000-0000-4000-8000-0000000000aa";
+  const kit::Json none = kit::Json::object();
+  const kit::Json organization{{"organization_id_input", demo::kOrganizationId}};
+  auto prepare = [](const char* action, kit::Json organizationId) {
+    return kit::Json{
+        {"organization_id_input", organizationId}, {"action_input", action}, {"request_id_input", "r-1"}};
+  };
+  auto confirm = [&](int revision) {
+    return kit::Json{{"organization_id_input", kit::Json()},
+                     {"case_id_input", kPreparedCase},
+                     {"expected_revision_input", revision}};
+  };
+  auto withPreparedCase = [&](kit::backend::testing::FakeBackend& backend) {
+    appendRow(backend, "data_lifecycle_cases",
+              kit::Json{{"id", kPreparedCase},
+                        {"profile_id", demo::kOwnerId},
+                        {"organization_id", nullptr},
+                        {"action", "erase"},
+                        {"status", "prepared"},
+                        {"revision", 1},
+                        {"request_id", "seed-2"},
+                        {"due_at", nullptr}});
+  };
+  const kit::Json returnCase{{"case_id_input", kOwnersReturnCase}};
+  expectCalls(
+      {
+          {"owned organizations: anonymous", "anonymous", "list_my_data_lifecycle_organizations", none,
+           "PGRST301"},
+          {"confirmed cases: anonymous", "anonymous", "list_my_confirmed_data_lifecycle_cases", none,
+           "PGRST301"},
+          {"confirmed cases of an organization: a member", "member", "list_my_confirmed_data_lifecycle_cases",
+           organization, "42501"},
+          {"preparing: anonymous", "anonymous", "prepare_my_data_lifecycle_case",
+           prepare("erase", kit::Json()), "PGRST301"},
+          {"preparing: an unknown action", "owner", "prepare_my_data_lifecycle_case",
+           prepare("sell", kit::Json()), "22023"},
+          {"preparing for an organization: a member", "member", "prepare_my_data_lifecycle_case",
+           prepare("erase", kit::Json(demo::kOrganizationId)), "42501"},
+          {"preparing", "owner", "prepare_my_data_lifecycle_case", prepare("erase", kit::Json()), "none"},
+          {"confirming: anonymous", "anonymous", "confirm_my_data_lifecycle_case", confirm(1), "PGRST301"},
+          {"confirming against another revision", "owner", "confirm_my_data_lifecycle_case", confirm(2),
+           "40001"},
+          {"confirming another person's case", "member", "confirm_my_data_lifecycle_case", confirm(1),
+           "40001"},
+          {"confirming", "owner", "confirm_my_data_lifecycle_case", confirm(1), "none"},
+          {"history: anonymous", "anonymous", "list_my_data_lifecycle_history", none, "PGRST301"},
+          {"files: anonymous", "anonymous", "list_my_data_lifecycle_files", none, "PGRST301"},
+          {"files of an organization: a member", "member", "list_my_data_lifecycle_files", organization,
+           "42501"},
+          {"the export: anonymous", "anonymous", "get_my_data_lifecycle_account_export", returnCase,
+           "PGRST301"},
+          {"the export: another person's case", "member", "get_my_data_lifecycle_account_export", returnCase,
+           "42501"},
+          {"the export: an erase case", "owner", "get_my_data_lifecycle_account_export",
+           kit::Json{{"case_id_input", kPreparedCase}}, "42501"},
+          {"the export", "owner", "get_my_data_lifecycle_account_export", returnCase, "none"},
+          {"the notice: anonymous", "anonymous", "get_my_privacy_notice", none, "PGRST301"},
+          {"acknowledging: anonymous", "anonymous", "acknowledge_my_privacy_notice",
+           kit::Json{{"version_id_input", "5e1f0000-0000-4000-8000-000000000001"}}, "PGRST301"},
+          {"acknowledging another notice", "member", "acknowledge_my_privacy_notice",
+           kit::Json{{"version_id_input", "5e1f0000-0000-4000-8000-000000000000"}}, "22023"},
+          {"acknowledging", "member", "acknowledge_my_privacy_notice",
+           kit::Json{{"version_id_input", "5e1f0000-0000-4000-8000-000000000001"}}, "none"},
+          {"the network: anonymous", "anonymous", "list_industrial_network_organizations", none, "PGRST301"},
+          {"the network: a stranger", "stranger", "list_industrial_network_organizations", none, "none"},
+          {"listing: a member", "member", "set_industrial_network_listing",
+           kit::Json{{"organization_id_input", demo::kOrganizationId}, {"activity_category_input", "CNC"}},
+           "42501"},
+          {"listing", "owner", "set_industrial_network_listing",
+           kit::Json{{"organization_id_input", demo::kOrganizationId}, {"activity_category_input", "CNC"}},
+           "none"},
+          {"a legal document: anonymous", "anonymous", "public_get_legal_document",
+           kit::Json{{"document_key_input", "terms"}, {"language_code_input", "pl"}}, "none"},
+      },
+      withPreparedCase);
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ void installServiceRequestRpcs(FakeBackend& backend) {
   FakeBackend* b = &backend;
   backend.onRpc("create_service_request_for_organization", [b](const Json& params, const CallContext& call) {
     const std::string org = requiredTextParam(params, "organization_id_input");
-    requireMember(*b, call, org);
+    requireCapability(*b, call, org, writeCapabilityOf(kRequests));
     Json fields = validatedFields(*b, params, org);
     const std::string id = requestIdAt(1000 + static_cast<int>(b->rows(kRequests).elements().size()));
     const std::string now = nowIso();
@@ -239,7 +239,7 @@ void installServiceRequestRpcs(FakeBackend& backend) {
   });
   backend.onRpc("update_service_request_for_organization", [b](const Json& params, const CallContext& call) {
     const std::string org = requiredTextParam(params, "organization_id_input");
-    requireMember(*b, call, org);
+    requireCapability(*b, call, org, writeCapabilityOf(kRequests));
     const std::string id = requiredTextParam(params, "request_id_input");
     const std::string expected = requiredTextParam(params, "expected_updated_at_input");
     Json fields = validatedFields(*b, params, org);
@@ -255,7 +255,7 @@ void installServiceRequestRpcs(FakeBackend& backend) {
   });
   backend.onRpc("cancel_service_request_for_organization", [b](const Json& params, const CallContext& call) {
     const std::string org = requiredTextParam(params, "organization_id_input");
-    requireMember(*b, call, org);
+    requireCapability(*b, call, org, writeCapabilityOf(kRequests));
     const std::string id = requiredTextParam(params, "request_id_input");
     const std::string expected = requiredTextParam(params, "expected_updated_at_input");
     changeRequest(

@@ -2,6 +2,8 @@
 // and write through the real client: demo requests of every kind, creates, versioned edits and cancels,
 // and the backend's refusals as the writer's failure codes.
 #include <gtest/gtest.h>
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include <algorithm>
@@ -138,6 +140,96 @@ TEST(ServiceRequestsArea, CreateUpdateAndCancelKeepVersionsAndRefuseWhatDoesNotF
   cancel.expectedUpdatedAt = cancelled->updatedAt;
   EXPECT_EQ(failureOf(world.await(world.writer.cancel(cancel))),
             ServiceRequestWriteFailureCode::invalidCommand);
+}
+
+TEST(ServiceRequestsArea, TheCallsRefuseWhomTheyMust) {
+  struct Seeded {
+    kit::Json open, completed, cancelled;
+    std::string customer, customerDevice, otherCustomersDevice, companyDevice;
+  };
+  const Seeded seeded = lookUpSeeded([](const kit::backend::testing::FakeBackend& backend) {
+    auto withStatus = [&](const char* status) {
+      return selectRows(backend, "service_requests",
+                        [&](const kit::Json& row) { return textOf(row, "status") == status; })
+          .front();
+    };
+    Seeded found;
+    found.open = withStatus("new");
+    found.completed = withStatus("completed");
+    found.cancelled = withStatus("cancelled");
+    const kit::Json device = selectRows(backend, "devices", [](const kit::Json& row) {
+                               return !textOf(row, "customer_id").empty();
+                             }).front();
+    found.customer = textOf(device, "customer_id");
+    found.customerDevice = textOf(device, "id");
+    found.otherCustomersDevice = firstIdOf(backend, "devices", [&](const kit::Json& row) {
+      return !textOf(row, "customer_id").empty() && textOf(row, "customer_id") != found.customer;
+    });
+    found.companyDevice = firstIdOf(backend, "devices",
+                                    [](const kit::Json& row) { return textOf(row, "customer_id").empty(); });
+    return found;
+  });
+  auto fields = [&](const char* priority, kit::Json customer, kit::Json device, kit::Json due) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                     {"title_input", "Przegląd"},
+                     {"description_input", "Coroczny."},
+                     {"priority_input", priority},
+                     {"customer_id_input", customer},
+                     {"device_id_input", device},
+                     {"due_date_input", due}};
+  };
+  auto change = [&](const kit::Json& request, const std::string& expected) {
+    kit::JsonObjectBuilder params(
+        fields("normal", request["customer_id"], request["device_id"], kit::Json()));
+    params.set("request_id_input", request["id"]);
+    params.set("expected_updated_at_input", expected);
+    return params.build();
+  };
+  const kit::Json none;
+  const kit::Json customer(seeded.customer);
+  const char* kCreate = "create_service_request_for_organization";
+  const char* kUpdate = "update_service_request_for_organization";
+  const char* kCancel = "cancel_service_request_for_organization";
+  const std::string openAt = textOf(seeded.open, "updated_at");
+  expectCalls({
+      {"an unknown priority", "owner", kCreate, fields("urgent", none, none, none), "22023"},
+      {"an unknown customer", "owner", kCreate,
+       fields("normal", kit::Json("c7a1e3f5-2b4d-4f6a-8c0e-00000000dead"), none, none), "22023"},
+      {"an unknown device", "owner", kCreate,
+       fields("normal", none, kit::Json("a3b5c7d9-e1f3-4000-8000-00000000dead"), none), "22023"},
+      {"another customer's device", "owner", kCreate,
+       fields("normal", customer, kit::Json(seeded.otherCustomersDevice), none), "22023"},
+      {"a customer's device for no customer", "owner", kCreate,
+       fields("normal", none, kit::Json(seeded.customerDevice), none), "22023"},
+      {"a due date that is no day", "owner", kCreate, fields("normal", none, none, kit::Json("soon")),
+       "22023"},
+      {"the customer's device", "owner", kCreate,
+       fields("high", customer, kit::Json(seeded.customerDevice), kit::Json("2027-01-05")), "none"},
+      {"the organization's own device", "member", kCreate,
+       fields("low", none, kit::Json(seeded.companyDevice), none), "none"},
+      {"a portal member", "portal", kCreate, fields("normal", none, none, none), "42501"},
+      {"an update of an unknown request", "owner", kUpdate,
+       change(withColumn(seeded.open, "id", kit::Json("00000000-0000-4000-8000-00000000dead")), openAt),
+       "P0002"},
+      {"an update against a version before", "owner", kUpdate,
+       change(seeded.open, "2020-01-01T00:00:00.000Z"), "40001"},
+      {"an update of a completed request", "owner", kUpdate,
+       change(seeded.completed, textOf(seeded.completed, "updated_at")), "22023"},
+      {"an update", "owner", kUpdate, change(seeded.open, openAt), "none"},
+      {"cancelling a cancelled request", "owner", kCancel,
+       change(seeded.cancelled, textOf(seeded.cancelled, "updated_at")), "22023"},
+      {"cancelling", "owner", kCancel, change(seeded.open, openAt), "none"},
+      {"the records: a portal member", "portal", "get_service_requests_customer_records",
+       kit::Json{{"organization_id_input", demo::kOrganizationId}, {"customer_id_input", seeded.customer}},
+       "42501"},
+  });
+  expectCalls(
+      {
+          {"creating without the right", "member", kCreate, fields("normal", none, none, none), "42501"},
+          {"updating without the right", "member", kUpdate, change(seeded.open, openAt), "42501"},
+          {"cancelling without the right", "member", kCancel, change(seeded.open, openAt), "42501"},
+      },
+      leaveTheMemberViewGrantsOnly);
 }
 
 }  // namespace

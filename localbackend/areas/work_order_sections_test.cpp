@@ -6,6 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
@@ -241,6 +242,42 @@ TEST(WorkOrderSectionsArea, EveryCallChecksItsCaller) {
       world.codeOf("get_work_order_part_usages_for_organization",
                    Json{{"organization_id_input", demo::kOrganizationId}, {"work_order_ids_input", nullptr}}),
       "PGRST301");
+}
+
+TEST(WorkOrderSectionsArea, TheCallsRefuseWhomTheyMust) {
+  auto usages = [](kit::Json ids) {
+    return kit::Json{{"organization_id_input", demo::kOrganizationId}, {"work_order_ids_input", ids}};
+  };
+  auto window = [](const char* from, const char* until) {
+    return kit::Json{
+        {"organization_id_input", demo::kOrganizationId}, {"from_input", from}, {"until_input", until}};
+  };
+  auto range = [](const char* start, const char* end) {
+    return kit::Json{
+        {"organization_id_input", demo::kOrganizationId}, {"range_start", start}, {"range_end", end}};
+  };
+  const char* kUsages = "get_work_order_part_usages_for_organization";
+  const char* kSchedule = "get_my_calendar_service_schedule_v1";
+  const char* kOlder = "get_organization_machine_service_work_order_schedule";
+  expectCalls({
+      {"usages: a portal member", "portal", kUsages, usages(kit::Json()), "42501"},
+      {"usages: ids that are no list", "member", kUsages, usages(kit::Json("x")), "22023"},
+      {"usages: ids that are no texts", "member", kUsages, usages(kit::Json::array({1})), "22023"},
+      {"usages: some orders", "member", kUsages, usages(kit::Json::array({demo::kWorkOrderCompletedId})),
+       "none"},
+      {"schedule: a stranger", "stranger", kSchedule, window("2027-01-04", "2027-01-11"), "42501"},
+      {"schedule: no day", "member", kSchedule, window("next monday", "2027-01-11"), "22023"},
+      {"schedule: an empty window", "member", kSchedule, window("2027-01-11", "2027-01-11"), "22023"},
+      {"schedule: a window past a month", "member", kSchedule, window("2027-01-01", "2027-02-02"), "22023"},
+      {"schedule: a week", "member", kSchedule, window("2027-01-04", "2027-01-11"), "none"},
+      {"older schedule: a portal member", "portal", kOlder,
+       range("2027-01-04T00:00:00Z", "2027-01-11T00:00:00Z"), "42501"},
+      {"older schedule: an end before the start", "member", kOlder,
+       range("2027-01-11T00:00:00Z", "2027-01-04T00:00:00Z"), "22023"},
+      {"older schedule: no time", "member", kOlder, range("soon", "2027-01-04T00:00:00Z"), "22023"},
+      {"older schedule: a week", "member", kOlder, range("2027-01-04T00:00:00Z", "2027-01-11T00:00:00Z"),
+       "none"},
+  });
 }
 
 }  // namespace

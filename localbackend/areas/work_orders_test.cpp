@@ -2,6 +2,7 @@
 // real client: demo orders on the demo customers, devices and service requests, the edit conditional on
 // the read version, and the customer card's records with their caller checks.
 #include <gtest/gtest.h>
+#include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 
 #include <cstdio>
@@ -145,6 +146,23 @@ TEST(WorkOrdersArea, TheCustomerRecordsCheckTheirCaller) {
   auto signedOut = world.client->auth().signOut();
   world.loop.runUntilIdle();
   EXPECT_EQ(world.records(demo::kOrganizationId, demo::kPortalCustomerId)["code"], "PGRST301");
+}
+
+TEST(WorkOrdersArea, TheCallsRefuseWhomTheyMust) {
+  expectCalls({
+      {"a portal member", "portal", "get_machine_work_orders_customer_records",
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"customer_id_input", demo::kPortalCustomerId}},
+       "42501"},
+      {"another organization's customer", "owner", "get_machine_work_orders_customer_records",
+       kit::Json{{"organization_id_input", demo::kSecondOrganizationId},
+                 {"customer_id_input", demo::kPortalCustomerId}},
+       "42501"},
+      {"the member", "member", "get_machine_work_orders_customer_records",
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"customer_id_input", demo::kPortalCustomerId}},
+       "none"},
+  });
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "kit/backend/pkce.h"
 #include "kit/backend/url_encoding.h"
 #include "kit/crypto/base64.h"
+#include "kit/crypto/password_hash.h"
+#include "kit/crypto/random.h"
+#include "kit/crypto/uuid.h"
 #include "kit/json/document.h"
 
 namespace kit::backend::testing {
@@ -42,6 +45,15 @@ std::string fakeTextOf(const Json& object, const char* key) {
   if (!object.isObject()) return {};
   const Json* it = object.find(key);
   return (it != nullptr && it->isString()) ? std::string(it->asString()) : std::string();
+}
+
+// Whether a token ends in a secret this backend issues (newSecret): older states held guessable ones.
+bool endsInSecret(const std::string& token) {
+  const std::size_t start = token.rfind('.') == std::string::npos ? 0 : token.rfind('.') + 1;
+  if (token.size() - start != 43) return false;
+  return std::all_of(token.begin() + static_cast<std::ptrdiff_t>(start), token.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
 }
 
 std::string fakeLowerAscii(std::string text) {
@@ -106,6 +118,10 @@ std::int64_t FakeBackend::nowSeconds() const {
   return EventLoop::current().wallClockMicros() / 1000000;
 }
 
+std::string FakeBackend::newSecret() {
+  return base64UrlEncode(secureRandomBytes(32));
+}
+
 std::string FakeBackend::nextId() {
   ++counter_;
   char tail[13];
@@ -155,16 +171,18 @@ void FakeBackend::putObject(const std::string& bucket, const std::string& path, 
 std::string FakeBackend::addUser(const std::string& email, const std::string& password, Json userMetadata,
                                  bool confirmed) {
   std::string id = nextId();
-  users_[id] =
-      UserRecord{id, fakeLowerAscii(email), password, confirmed, std::move(userMetadata), std::nullopt, {}};
+  users_[id] = UserRecord{id,        fakeLowerAscii(email),   hashPassword(password, passwordIterations_),
+                          confirmed, std::move(userMetadata), std::nullopt,
+                          {}};
   return id;
 }
 
 void FakeBackend::addUserWithId(const std::string& id, const std::string& email, const std::string& password,
                                 Json userMetadata, bool confirmed) {
   if (id.empty()) throw ArgumentError("FakeBackend: a user needs an id");
-  users_[id] =
-      UserRecord{id, fakeLowerAscii(email), password, confirmed, std::move(userMetadata), std::nullopt, {}};
+  users_[id] = UserRecord{id,        fakeLowerAscii(email),   hashPassword(password, passwordIterations_),
+                          confirmed, std::move(userMetadata), std::nullopt,
+                          {}};
 }
 
 std::string FakeBackend::addFactor(const std::string& userId, const std::string& friendlyName,
@@ -187,7 +205,7 @@ void FakeBackend::revokeSessions(const std::string& userId) {
 
 std::string FakeBackend::createAuthCode(const std::string& userId, const std::string& codeChallenge,
                                         bool recovery) {
-  std::string code = nextId();
+  std::string code = uuidV4();
   authCodes_[code] = AuthCode{userId, codeChallenge, recovery};
   return code;
 }
@@ -247,11 +265,10 @@ http::Response FakeBackend::issueSession(const std::string& userId, const std::s
                {"iat", now},
                {"exp", expiresAt},
                {"jti", counter_}};
+  // Both tokens end in a random secret: a caller who knows the claims still cannot make one up.
   std::string access = base64UrlEncode(kit::json::compact(header)) + "." +
-                       base64UrlEncode(kit::json::compact(payload)) + ".fake-signature-" +
-                       std::to_string(counter_);
-  std::string refresh =
-      "fake-refresh-" + std::to_string(counter_) + "-" + sessionId.substr(sessionId.size() - 6);
+                       base64UrlEncode(kit::json::compact(payload)) + "." + newSecret();
+  std::string refresh = newSecret();
   accessTokens_[access] = AccessRecord{sessionId, expiresAt};
   refreshTokens_[refresh] = RefreshRecord{sessionId, false};
   return jsonResponse(200, Json{{"access_token", access},
@@ -303,7 +320,7 @@ Json FakeBackend::exportAuthState() const {
   for (const auto& [id, user] : users_) {
     users.push(Json{{"id", user.id},
                     {"email", user.email},
-                    {"password", user.password},
+                    {"password_hash", user.passwordHash},
                     {"confirmed", user.confirmed},
                     {"user_metadata", user.userMetadata},
                     {"new_email", user.newEmail ? Json(*user.newEmail) : Json(nullptr)},
@@ -351,13 +368,15 @@ void FakeBackend::importAuthState(const Json& state) {
   auto text = [](const Json& object, const char* key) { return std::string(object.at(key).asString()); };
   std::map<std::string, UserRecord> users;
   for (const Json& user : state.at("users").elements()) {
-    UserRecord record{text(user, "id"),
-                      text(user, "email"),
-                      text(user, "password"),
-                      user.at("confirmed").asBool(),
-                      user.at("user_metadata"),
-                      std::nullopt,
-                      {}};
+    const bool hashed = user.contains("password_hash");
+    UserRecord record{
+        text(user, "id"),
+        text(user, "email"),
+        hashed ? text(user, "password_hash") : hashPassword(text(user, "password"), passwordIterations_),
+        user.at("confirmed").asBool(),
+        user.at("user_metadata"),
+        std::nullopt,
+        {}};
     if (user.at("new_email").isString()) record.newEmail = text(user, "new_email");
     for (const Json& factor : user.at("factors").elements()) record.factors.push_back(factor);
     users[record.id] = std::move(record);
@@ -369,10 +388,12 @@ void FakeBackend::importAuthState(const Json& state) {
   }
   std::map<std::string, RefreshRecord> refresh;
   for (const Json& token : state.at("refresh_tokens").elements()) {
+    if (!endsInSecret(text(token, "token"))) continue;  // a guessable one: its session signs in again
     refresh[text(token, "token")] = RefreshRecord{text(token, "session_id"), token.at("used").asBool()};
   }
   std::map<std::string, AccessRecord> access;
   for (const Json& token : state.at("access_tokens").elements()) {
+    if (!endsInSecret(text(token, "token"))) continue;
     access[text(token, "token")] = AccessRecord{text(token, "session_id"), token.at("expires_at").asInt()};
   }
   std::map<std::string, AuthCode> codes;
@@ -534,19 +555,29 @@ http::Response FakeBackend::handleStorage(const http::Request& request, const st
                         Json{{"statusCode", std::to_string(status)}, {"error", error}, {"message", message}});
   };
   const bool upload = request.method == "POST" || request.method == "PUT";
-  if (!upload && (request.method != "GET" || path.rfind("authenticated/", 0) != 0)) {
-    return storageError(400, "invalid_request", "only authenticated downloads and uploads are served");
+  if (!upload && request.method != "GET") {
+    return storageError(400, "invalid_request", "only downloads and uploads are served");
   }
   Caller caller = callerOf(request, false);
   if (caller.refusal || !caller.userId)
     return storageError(403, "Unauthorized", "the request needs a signed-in user");
+  // An object is named "<bucket>/<path>"; a download may also say "authenticated/<bucket>/<path>".
+  std::string key = percentDecode(path);
+  if (!upload && key.rfind("authenticated/", 0) == 0) key.erase(0, 14);
+  const std::size_t slash = key.find('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == key.size()) {
+    return storageError(400, "invalid_key", "an object is named by its bucket and path");
+  }
+  const std::string bucket = key.substr(0, slash);
+  const std::string objectPath = key.substr(slash + 1);
+  const bool allowed =
+      !storageRule_ || storageRule_(bucket, objectPath, upload ? RowAccess::write : RowAccess::read,
+                                    CallContext{caller.userId, &request});
   if (upload) {
-    // POST adds an object (x-upsert: true also replaces one), PUT replaces one that exists.
-    const std::string key = percentDecode(path);
-    const std::size_t slash = key.find('/');
-    if (slash == std::string::npos || slash == 0 || slash + 1 == key.size()) {
-      return storageError(400, "invalid_key", "an object is named by its bucket and path");
+    if (!allowed) {
+      return storageError(403, "Unauthorized", "new row violates row-level security policy");
     }
+    // POST adds an object (x-upsert: true also replaces one), PUT replaces one that exists.
     const bool exists = objects_.count(key) != 0;
     const bool upsert = fakeLowerAscii(request.headers.get("x-upsert").value_or("")) == "true";
     if (request.method == "POST" && exists && !upsert) {
@@ -556,7 +587,8 @@ http::Response FakeBackend::handleStorage(const http::Request& request, const st
     objects_[key] = request.body;
     return jsonResponse(200, Json{{"Key", key}});
   }
-  auto it = objects_.find(percentDecode(path.substr(14)));
+  // An object the caller may not read is not found, so that its existence stays hidden.
+  auto it = allowed ? objects_.find(key) : objects_.end();
   if (it == objects_.end()) return storageError(404, "not_found", "Object not found");
   http::Response response;
   response.status = 200;
@@ -584,7 +616,7 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
     std::string grant = queryParam(request.url, "grant_type");
     if (grant == "password") {
       auto id = userIdByEmail(fakeTextOf(body, "email"));
-      if (!id || users_.at(*id).password != fakeTextOf(body, "password")) {
+      if (!id || !verifyPassword(fakeTextOf(body, "password"), users_.at(*id).passwordHash)) {
         return authError(400, "invalid_credentials", "Invalid login credentials");
       }
       if (!users_.at(*id).confirmed) return authError(400, "email_not_confirmed", "Email not confirmed");
@@ -664,7 +696,8 @@ http::Response FakeBackend::handleAuth(const http::Request& request, const std::
   if (method == "GET" && path == "/user") return jsonResponse(200, userJson(user.id));
 
   if (method == "PUT" && path == "/user") {
-    if (body.contains("password")) user.password = fakeTextOf(body, "password");
+    if (body.contains("password"))
+      user.passwordHash = hashPassword(fakeTextOf(body, "password"), passwordIterations_);
     if (body.contains("data") && body["data"].isObject()) {
       JsonObjectBuilder metadata(user.userMetadata);
       for (const JsonMember& member : body["data"].members()) metadata.set(member.key, member.value);

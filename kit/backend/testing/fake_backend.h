@@ -9,9 +9,10 @@
 //   backend->inject("POST", "/rest/v1/rpc/", kit::backend::testing::InjectedFailure::postgres("40001"));
 //
 // Covered: tables with filters, order, limit/range, single and counts, inserts, upserts, updates and deletes;
-// RPC and edge-function handlers; storage objects; auth users, sessions with expiry on the loop's clock,
-// refresh-token rotation and revocation, PKCE codes, MFA; injected failures; every call recorded. Row rules,
-// column defaults on insert and the exported state let a server keep the fake's world on disk.
+// RPC and edge-function handlers; storage objects; auth users (salted password hashes), sessions with expiry
+// on the loop's clock, random refresh tokens with rotation and revocation, PKCE codes, MFA; injected
+// failures; every call recorded. Row and storage rules, row size limits, column defaults on insert and the
+// exported state let a server keep the fake's world on disk.
 #pragma once
 
 #include <chrono>
@@ -61,6 +62,16 @@ struct CallContext {
 enum class RowAccess { read, write };
 using RowRule = std::function<bool(const std::string& table, const Json& row, RowAccess access,
                                    const CallContext& context)>;
+// Whether the caller may download (read) or upload (write) the object at `path` of `bucket`, as the storage
+// service's policies decide (a path's folders usually name whose file it is: "<organization>/<file>").
+using StorageRule = std::function<bool(const std::string& bucket, const std::string& path, RowAccess access,
+                                       const CallContext& context)>;
+// The sizes a row written over REST, or an RPC's parameters, may have: one column's value (a text's bytes,
+// another value's JSON) and the whole row as JSON. Zero is no limit.
+struct RowLimits {
+  std::size_t valueBytes = 0;
+  std::size_t rowBytes = 0;
+};
 // The defaults the database fills into a row being inserted (ids, timestamps).
 using InsertDefaults = std::function<Json(const std::string& table, Json row)>;
 // What the database's triggers make of a row being updated: the row before and after the change, and
@@ -109,6 +120,8 @@ class FakeBackend final : public http::Client {
   // rows it lets read and write, and a row written that it refuses to write fails the whole statement
   // with 42501. Unset, all rows pass.
   void setRowRule(RowRule rule) { rowRule_ = std::move(rule); }
+  // A value over the limit fails the statement with 22001, a row over it with 54000; nothing is written.
+  void setRowLimits(RowLimits limits) { rowLimits_ = limits; }
   // Applied to each row an insert (or an upsert that inserts) adds, before it is checked and stored.
   void setInsertDefaults(InsertDefaults defaults) { insertDefaults_ = std::move(defaults); }
   // Applied to each row an update (or an upsert that merges) changes, before it is checked and stored.
@@ -124,11 +137,17 @@ class FakeBackend final : public http::Client {
   void onRpc(const std::string& name, RpcHandler handler);
   void onFunction(const std::string& name, FunctionHandler handler);
   void putObject(const std::string& bucket, const std::string& path, std::string bytes);
+  // Every download and upload passes the rule (403 otherwise). Unset, any signed-in user reads and writes
+  // every object; nobody signed in reaches none.
+  void setStorageRule(StorageRule rule) { storageRule_ = std::move(rule); }
   // Stored objects by "bucket/path".
   const std::map<std::string, std::string>& objects() const { return objects_; }
   static http::Response jsonResponse(int status, const Json& body);
 
   // --- auth ---
+  // Passwords are kept as salted PBKDF2 hashes of this cost (low by default, so that tests stay quick; a
+  // server sets the real one before it adds or imports users).
+  void setPasswordHashIterations(int iterations) { passwordIterations_ = iterations; }
   // Returns the new user's id. Unconfirmed users cannot sign in with a password.
   std::string addUser(const std::string& email, const std::string& password,
                       Json userMetadata = Json::object(), bool confirmed = true);
@@ -158,8 +177,9 @@ class FakeBackend final : public http::Client {
   Json userJson(const std::string& userId) const;
 
   // --- state ---
-  // Users, sessions, tokens, codes and the id counter (no tables, objects or handlers), and back. Restoring
-  // replaces what the backend held.
+  // Users (with their password hashes), sessions, tokens, codes and the id counter (no tables, objects or
+  // handlers), and back. Restoring replaces what the backend held; a user stored with a clear "password"
+  // (as older states were) gets it hashed, and tokens of the older guessable form are dropped.
   Json exportAuthState() const;
   void importAuthState(const Json& state);
 
@@ -188,7 +208,7 @@ class FakeBackend final : public http::Client {
   struct UserRecord {
     std::string id;
     std::string email;
-    std::string password;
+    std::string passwordHash;
     bool confirmed = true;
     Json userMetadata = Json::object();
     std::optional<std::string> newEmail;
@@ -236,6 +256,8 @@ class FakeBackend final : public http::Client {
   http::Response handleStorage(const http::Request& request, const std::string& path);
   bool rowAllowed(const std::string& table, const Json& row, RowAccess access, const Caller& caller,
                   const http::Request& request) const;
+  // Throws the refusal of a value or row over the limits.
+  void requireWithinLimits(const Json& row) const;
   http::Response handleAuth(const http::Request& request, const std::string& path);
   http::Response issueSession(const std::string& userId, const std::string& sessionId);
   std::string newSession(const std::string& userId, const std::string& method);
@@ -243,6 +265,8 @@ class FakeBackend final : public http::Client {
   std::int64_t nowSeconds() const;
   // Ids look like UUIDs and count up, so that tests read them in order.
   std::string nextId();
+  // A secret nobody can guess: 32 bytes of the secure random source, base64url.
+  static std::string newSecret();
 
   std::string url_;
   std::string key_;
@@ -262,6 +286,8 @@ class FakeBackend final : public http::Client {
   std::vector<http::Request> calls_;
   std::vector<std::pair<http::Request, Completer<http::Response>>> pending_;
   RowRule rowRule_;
+  StorageRule storageRule_;
+  RowLimits rowLimits_;
   InsertDefaults insertDefaults_;
   UpdateTrigger updateTrigger_;
   std::map<std::string, std::vector<InsertTrigger>> insertTriggers_;
@@ -269,6 +295,7 @@ class FakeBackend final : public http::Client {
   std::string expiredJwtCode_ = "PGRST303";
   std::string totpCode_ = "123456";
   std::chrono::seconds tokenLifetime_{3600};
+  int passwordIterations_ = 1000;
   bool autoConfirm_ = false;
   bool recordCalls_ = true;
   bool googleEnabled_ = true;

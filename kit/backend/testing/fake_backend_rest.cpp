@@ -46,7 +46,8 @@ std::string unquote(const std::string& text) {
   return out;
 }
 
-// Splits at commas outside quotes and parentheses.
+// Splits at commas outside quotes and parentheses. As in PostgREST's grammar, a double quote opens a quoted
+// value only where a value starts (at the start of a part, after "." or "("); elsewhere it is a character.
 std::vector<std::string> splitTopLevel(const std::string& text) {
   std::vector<std::string> parts;
   std::string current;
@@ -63,7 +64,7 @@ std::vector<std::string> splitTopLevel(const std::string& text) {
       }
       continue;
     }
-    if (c == '"') quoted = true;
+    if (c == '"' && (current.empty() || current.back() == '.' || current.back() == '(')) quoted = true;
     if (c == '(') ++depth;
     if (c == ')') --depth;
     if (c == ',' && depth == 0) {
@@ -471,12 +472,37 @@ http::Response FakeBackend::handleRpc(const http::Request& request, const std::s
   if (!params.isObject()) {
     return errorResponse({400, "PGRST102", "Empty or invalid json", std::nullopt});
   }
+  requireWithinLimits(params);  // what a call is given, it may store
   try {
     Json result = it->second(params, CallContext{caller.userId, &request});
     if (result.isNull()) return http::Response{204, {}, {}};
     return jsonResponse(200, result);
   } catch (const BackendError& e) {
     return errorResponse({e.status(), e.code(), e.message(), e.details()});
+  }
+}
+
+void FakeBackend::requireWithinLimits(const Json& row) const {
+  if (rowLimits_.valueBytes > 0 && row.isObject()) {
+    for (const JsonMember& member : row.members()) {
+      const std::size_t size =
+          member.value.isString() ? member.value.asString().size() : kit::json::compact(member.value).size();
+      if (size > rowLimits_.valueBytes) {
+        throw RestError{400, "22001",
+                        "value too long for column \"" + std::string(member.key) + "\" (at most " +
+                            std::to_string(rowLimits_.valueBytes) + " bytes)",
+                        std::nullopt};
+      }
+    }
+  }
+  if (rowLimits_.rowBytes > 0) {
+    const std::size_t size = kit::json::compact(row).size();
+    if (size > rowLimits_.rowBytes) {
+      throw RestError{400, "54000",
+                      "row is too big: size " + std::to_string(size) + ", maximum size " +
+                          std::to_string(rowLimits_.rowBytes),
+                      std::nullopt};
+    }
   }
 }
 
@@ -499,11 +525,13 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
   auto writable = [&](const Json& row) {
     return visible(row) && rowAllowed(name, row, RowAccess::write, caller, request);
   };
+  auto refuseRow = [&name] {
+    throw RestError{403, "42501", "new row violates row-level security policy for table \"" + name + "\"",
+                    std::nullopt};
+  };
   auto requireAllowed = [&](const Json& row) {
-    if (!rowAllowed(name, row, RowAccess::write, caller, request)) {
-      throw RestError{403, "42501", "new row violates row-level security policy for table \"" + name + "\"",
-                      std::nullopt};
-    }
+    if (!rowAllowed(name, row, RowAccess::write, caller, request)) refuseRow();
+    requireWithinLimits(row);
   };
   const bool object = wantsObject(request);
   const bool countExact = prefers(request, "count=exact") || prefers(request, "count=planned") ||
@@ -586,7 +614,8 @@ http::Response FakeBackend::handleTable(const http::Request& request, const std:
         });
       }
       if (existing != next.end()) {
-        if (!writable(*existing)) requireAllowed(Json());
+        // A row the caller may not change is refused outright, whatever the rule makes of the new one.
+        if (!writable(*existing)) refuseRow();
         if (ignore) continue;
         if (!merge) {
           std::string key;

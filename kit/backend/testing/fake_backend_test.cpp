@@ -377,11 +377,13 @@ struct RowRuleEnv : FakeBackendEnv {
       {"id": "a", "service_company_id": "o1", "name": "Belt"},
       {"id": "b", "service_company_id": "o2", "name": "Filter"},
       {"id": "r", "service_company_id": "o3", "name": "Gauge"}])"));
-    // Ala reads the parts of o1 and of o3 and writes those of o1.
+    // Ala reads the parts of o1 and of o3 and writes those of o1; a row of no organization is hers too, so
+    // that a guard asking the rule about an empty row would let her through.
     backend->setRowRule([this](const std::string& table, const Json& row,
                                kit::backend::testing::RowAccess access, const auto& context) {
       if (table != "parts") return true;
       const Json& company = row["service_company_id"];
+      if (company.isNull()) return context.userId == ala;
       return context.userId == ala &&
              (company == "o1" || (company == "o3" && access == kit::backend::testing::RowAccess::read));
     });
@@ -432,6 +434,16 @@ TEST(FakeBackend, RowRulesHideOtherRowsAndRefuseWritingThem) {
       {"an upsert over a hidden row is refused",
        [](QueryBuilder q) {
          return q.upsert(Json{{"id", "b"}, {"service_company_id", "o1"}, {"name", "Mine"}});
+       },
+       "42501", "Belt,Filter,Gauge"},
+      {"an upsert that would merge into a hidden row is refused",
+       [](QueryBuilder q) {
+         return q.upsert(Json{{"id", "b"}, {"name", "Mine"}}).select();
+       },
+       "42501", "Belt,Filter,Gauge"},
+      {"an upsert that would merge into a read-only row is refused",
+       [](QueryBuilder q) {
+         return q.upsert(Json{{"id", "r"}, {"service_company_id", "o1"}, {"name", "Mine"}}).select();
        },
        "42501", "Belt,Filter,Gauge"},
       {"an update of a read-only row touches nothing",
@@ -625,6 +637,207 @@ TEST(FakeBackend, StoresUploadsAndAnswersExpiredTokensWithTheCodeSet) {
   EXPECT_EQ(expired.value().status, 401);
   EXPECT_EQ(Json::parse(expired.value().body)["code"], "PGRST301");
   EXPECT_EQ(upload("PUT", nullptr, "four"), 403);
+}
+
+// The storage rule decides every download and upload by bucket and path; a download it refuses is not found,
+// so that whether the object exists stays hidden.
+TEST(FakeBackend, StorageRuleDecidesEveryDownloadAndUpload) {
+  FakeBackendEnv env;
+  const std::string ala = env.backend->addUser("ala@example.com", "password-1");
+  env.backend->putObject("logos", "o1/logo.png", "MINE");
+  env.backend->putObject("logos", "o2/logo.png", "THEIRS");
+  // Ala reads both folders of "logos" and writes only o1's; other buckets are closed.
+  env.backend->setStorageRule([&ala](const std::string& bucket, const std::string& path,
+                                     kit::backend::testing::RowAccess access, const auto& context) {
+    if (bucket != "logos" || context.userId != ala) return false;
+    return path.rfind("o1/", 0) == 0 || access == kit::backend::testing::RowAccess::read;
+  });
+  auto signIn = env.client->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  const std::string token = signIn.value().session->accessToken;
+  struct Case {
+    const char* name;
+    const char* method;
+    const char* path;  // under /storage/v1/object/
+    int status;
+    const char* body;  // the reply's body for a download
+  };
+  const std::vector<Case> cases = {
+      {"a download by bucket and path", "GET", "logos/o2/logo.png", 200, "THEIRS"},
+      {"the older authenticated form", "GET", "authenticated/logos/o1/logo.png", 200, "MINE"},
+      {"a missing object", "GET", "logos/o1/none.png", 404, nullptr},
+      {"a bucket the rule closes looks missing", "GET", "cases/o1/a.pdf", 404, nullptr},
+      {"an upload into her folder", "POST", "logos/o1/new.png", 200, nullptr},
+      {"an upload into another folder", "POST", "logos/o2/new.png", 403, nullptr},
+      {"a replacement in another folder", "PUT", "logos/o2/logo.png", 403, nullptr},
+      {"an upload into a closed bucket", "POST", "cases/o1/a.pdf", 403, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::http::Request request{
+        .method = c.method, .url = env.backend->url() + "/storage/v1/object/" + c.path, .body = "NEW"};
+    request.headers = env.client->headers();
+    request.headers.set("Authorization", "Bearer " + token);
+    auto reply = env.backend->handle(request);
+    env.loop.runUntilIdle();
+    EXPECT_EQ(reply.value().status, c.status);
+    if (c.body) {
+      EXPECT_EQ(reply.value().body, c.body);
+    }
+  }
+  EXPECT_EQ(env.backend->objects().at("logos/o2/logo.png"), "THEIRS");
+  EXPECT_EQ(env.backend->objects().count("logos/o2/new.png"), 0u);
+  EXPECT_EQ(env.backend->objects().count("cases/o1/a.pdf"), 0u);
+  // The client's own download takes the plain path.
+  auto bytes = env.client->download("logos", "o2/logo.png");
+  env.loop.runUntilIdle();
+  EXPECT_EQ(bytes.value(), "THEIRS");
+  EXPECT_EQ(env.backend->calls().back().url, env.backend->url() + "/storage/v1/object/logos/o2/logo.png");
+}
+
+TEST(FakeBackend, RowLimitsRefuseOversizedValuesAndRows) {
+  FakeBackendEnv env;
+  env.backend->setRowLimits({.valueBytes = 16, .rowBytes = 64});
+  env.backend->onRpc("echo", [](const Json& params, const auto&) { return params; });
+  struct Case {
+    const char* name;
+    std::function<FilterBuilder(QueryBuilder)> build;
+    const char* code;
+  };
+  const std::string sixteen(16, 'x');
+  const std::vector<Case> cases = {
+      {"a value at the limit",
+       [&](QueryBuilder q) {
+         return q.insert(Json{{"id", 5}, {"name", sixteen}});
+       },
+       "none"},
+      {"a longer text",
+       [&](QueryBuilder q) {
+         return q.insert(Json{{"id", 6}, {"name", sixteen + "y"}});
+       },
+       "22001"},
+      {"a larger JSON value",
+       [](QueryBuilder q) {
+         return q.insert(Json{{"id", 6}, {"tags", Json::array({"aaaa", "bbbb", "cccc"})}});
+       },
+       "22001"},
+      {"a larger row",
+       [&](QueryBuilder q) {
+         return q.insert(Json{{"id", 6}, {"a", sixteen}, {"b", sixteen}, {"c", sixteen}});
+       },
+       "54000"},
+      {"an update that makes a value too long",
+       [&](QueryBuilder q) {
+         return q.update(Json{{"name", sixteen + "y"}}).eq("id", 1);
+       },
+       "22001"},
+      {"an upsert that merges a row too large",
+       [&](QueryBuilder q) {
+         return q.upsert(Json{{"id", 1}, {"a", sixteen}, {"b", sixteen}, {"c", sixteen}});
+       },
+       "54000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json before = env.backend->rows("devices");
+    auto result = c.build(env.client->from("devices")).execute();
+    env.loop.runUntilIdle();
+    std::string code = "none";
+    try {
+      result.value();
+    } catch (const kit::backend::BackendError& e) {
+      code = e.code();
+    }
+    EXPECT_EQ(code, c.code);
+    if (std::string(c.code) != "none") {
+      EXPECT_EQ(env.backend->rows("devices"), before);
+    }
+  }
+  // A call's parameters are bounded the same way: what it is given, it may store.
+  auto small = env.client->rpc("echo", Json{{"name", sixteen}});
+  auto large = env.client->rpc("echo", Json{{"name", sixteen + "y"}});
+  env.loop.runUntilIdle();
+  EXPECT_EQ(small.value(), Json({{"name", sixteen}}));
+  EXPECT_THROW(large.value(), kit::backend::BackendError);
+}
+
+// An in. list as the backend's own client writes it: only a comma or a parenthesis quotes a value, so a
+// value may hold a quote, a dot or a colon as it is.
+TEST(FakeBackend, InListsReadValuesQuotedOnlyWhereTheyMustBe) {
+  FakeBackendEnv env;
+  env.backend->setTable("labels", Json::parse(R"json([
+    {"id": 1, "name": "5\" pipe"}, {"id": 2, "name": "v1.2 12:30"}, {"id": 3, "name": "a,b"},
+    {"id": 4, "name": "\"quoted\""}, {"id": 5, "name": "quoted"}])json"));
+  struct Case {
+    const char* name;
+    std::vector<Json> values;
+    std::vector<int> ids;
+  };
+  const std::vector<Case> cases = {
+      {"an inner quote", {"5\" pipe", "none"}, {1}}, {"dots, a colon and a space", {"v1.2 12:30"}, {2}},
+      {"a comma", {"a,b", "v1.2 12:30"}, {2, 3}},    {"a value that is quoted text", {"\"quoted\""}, {4}},
+      {"the same without quotes", {"quoted"}, {5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(env.ids(env.client->from("labels").select("id").in("name", c.values)), c.ids);
+  }
+}
+
+// Passwords are kept as salted hashes and tokens are random: nothing in the exported state gives a password
+// back, and no token follows from another.
+TEST(FakeBackend, KeepsPasswordHashesAndRandomTokens) {
+  FakeBackendEnv env;
+  env.backend->addUserWithId("user-1", "ala@example.com", "password-1");
+  auto client = kit::backend::Client::create(env.backend->config(), env.backend);
+  auto first = client->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  auto second = env.client->auth().signInWithPassword("ala@example.com", "password-1");
+  auto wrong = env.client->auth().signInWithPassword("ala@example.com", "password-2");
+  env.loop.runUntilIdle();
+  EXPECT_TRUE(wrong.hasError());
+  const std::string a = first.value().session->refreshToken;
+  const std::string b = second.value().session->refreshToken;
+  EXPECT_EQ(a.size(), 43u);  // 32 bytes, base64url
+  EXPECT_NE(a, b);
+  EXPECT_NE(a.substr(0, 20), b.substr(0, 20));
+  const std::string access = first.value().session->accessToken;
+  EXPECT_EQ(access.size() - access.rfind('.') - 1, 43u);
+
+  const Json state = env.backend->exportAuthState();
+  const std::string stored = kit::json::compact(state);
+  EXPECT_EQ(stored.find("password-1"), std::string::npos);
+  const Json& user = state["users"][0];
+  EXPECT_FALSE(user.contains("password"));
+  EXPECT_EQ(std::string(user["password_hash"].asString()).rfind("pbkdf2-sha256$1000$", 0), 0u);
+
+  // A state written before hashes keeps its people able to sign in, and is stored hashed from then on.
+  Json older = state;
+  Json people = Json::array({Json{{"id", "user-1"},
+                                  {"email", "ala@example.com"},
+                                  {"password", "password-1"},
+                                  {"confirmed", true},
+                                  {"user_metadata", Json::object()},
+                                  {"new_email", nullptr},
+                                  {"factors", Json::array()}}});
+  // Its counting refresh tokens are dropped, the random ones kept.
+  kit::JsonArrayBuilder tokens(state["refresh_tokens"]);
+  tokens.push(
+      Json{{"token", "fake-refresh-7-000001"}, {"session_id", state["sessions"][0]["id"]}, {"used", false}});
+  older = kit::JsonObjectBuilder(older)
+              .set("users", people)
+              .set("refresh_tokens", std::move(tokens).build())
+              .build();
+  auto moved = std::make_shared<FakeBackend>();
+  moved->importAuthState(older);
+  const Json imported = moved->exportAuthState();
+  EXPECT_EQ(kit::json::compact(imported).find("password-1"), std::string::npos);
+  EXPECT_EQ(kit::json::compact(imported).find("fake-refresh-7-000001"), std::string::npos);
+  EXPECT_EQ(imported["refresh_tokens"].size(), state["refresh_tokens"].size());
+  auto movedClient = kit::backend::Client::create(moved->config(), moved);
+  auto again = movedClient->auth().signInWithPassword("ala@example.com", "password-1");
+  env.loop.runUntilIdle();
+  EXPECT_TRUE(again.hasValue());
 }
 
 }  // namespace

@@ -126,7 +126,8 @@ TEST_F(LoopbackFakeBackendTest, PasswordSignInIsPersistedAndRestoredByTheNextCli
   const http::Request& sent = lastReceived();
   EXPECT_EQ(sent.method, "POST");
   EXPECT_EQ(sent.url, "/auth/v1/token?grant_type=password");
-  EXPECT_EQ(Json::parse(sent.body), Json({{"email", kEmail}, {"password", kPassword}}));
+  EXPECT_EQ(Json::parse(sent.body),
+            Json({{"email", kEmail}, {"password", kPassword}, {"gotrue_meta_security", Json::object()}}));
   EXPECT_EQ(sent.headers.get("apikey"), backend_->publishableKey());
   EXPECT_EQ(sent.headers.get("Authorization"), "Bearer " + backend_->publishableKey());
   EXPECT_TRUE(sent.headers.has("X-Client-Info"));
@@ -199,7 +200,8 @@ TEST_F(LoopbackFakeBackendTest, SelectFiltersArriveAsBuiltWithTheirValues) {
        [](QueryBuilder q) {
          return q.select("id").in("name", {"Valve, large", "Boiler (old)", "Say \"hi\" & go", "Zażółć"});
        },
-       {{"select", "id"}, {"name", R"v(in.("Valve, large","Boiler (old)","Say \"hi\" & go",Zażółć))v"}},
+       // Quoted only where a comma or a parenthesis would split the list.
+       {{"select", "id"}, {"name", R"v(in.("Valve, large","Boiler (old)",Say "hi" & go,Zażółć))v"}},
        {3, 4, 5}},
       {"in with numbers",
        [](QueryBuilder q) {
