@@ -177,7 +177,7 @@ TEST(SupabaseOrganizationLogoSource, TheBucketTheUploadAndTheRemovalRunTheFaultM
       {
           {{.name = "logo bytes",
             .method = "GET",
-            .path = "/storage/v1/object/authenticated/organization-logos/org-1/logo-3.png",
+            .path = "/storage/v1/object/organization-logos/org-1/logo-3.png",
             .call =
                 [&] {
                   return testing::discard(world.source.read("org-1", {"a-1", 3}));
