@@ -1,5 +1,5 @@
 // The rentals module's definition.
-#include "src/modules/rentals/model/rentals_module.h"
+#include "src/modules/rentals/model/rentals_definition.h"
 
 namespace talvaris::rentals {
 
