@@ -43,7 +43,6 @@
 #include "src/features/work_orders/work_orders_page.h"
 #include "src/l10n/public_offer_strings.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
-#include "src/modules/rentals/rentals_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
@@ -53,6 +52,7 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/rentals/rentals_module.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
@@ -242,9 +242,13 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
   {
     rentals::RentalsModuleRegistration rentals = rentals::rentalsModuleRegistration();
     TalvarisProductModule module{.name = "rentals", .extensions = rentals.extensions};
-    for (auto& [path, page] : rentals.pages)
-      module.pages.push_back({path, [page](const WorkspaceRouteArguments&) { return page(); }});
-    module.overrides = [overrides = rentals.overrides](const TalvarisCompositionRoot&) { return overrides(); };
+    for (const auto& entry : rentals.pages) {
+      std::function<kit::ui::WidgetPtr()> page = entry.second;
+      module.pages.push_back({entry.first, [page](const WorkspaceRouteArguments&) { return page(); }});
+    }
+    module.overrides = [overrides = rentals.overrides](const TalvarisCompositionRoot&) {
+      return overrides();
+    };
     modules.push_back(std::move(module));
   }
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.

@@ -1,8 +1,9 @@
 // The rentals module's registration: everything the product composition takes from it (its extensions,
 // the "/rentals" page and the root-scope bindings of its port), in one value the composition root lists.
 //
-//   const talvaris::rentals::RentalsModuleRegistration rentals = talvaris::rentals::rentalsModuleRegistration();
-//   modules.push_back({.name = "rentals", .extensions = rentals.extensions, ...});
+//   const talvaris::rentals::RentalsModuleRegistration rentals =
+//   talvaris::rentals::rentalsModuleRegistration(); modules.push_back({.name = "rentals", .extensions =
+//   rentals.extensions, ...});
 #pragma once
 
 #include <functional>

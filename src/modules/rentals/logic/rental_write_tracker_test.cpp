@@ -17,8 +17,8 @@ using testing::FakeRentalsStore;
 
 struct TrackerWorld {
   std::shared_ptr<FakeRentalsStore> store = std::make_shared<FakeRentalsStore>();
-  talvaris::testing::OrganizationContextTestWorld world{{rentalsStoreProvider.overrideWithValue(
-      std::static_pointer_cast<RentalsStore>(store))}};
+  talvaris::testing::OrganizationContextTestWorld world{
+      {rentalsStoreProvider.overrideWithValue(std::static_pointer_cast<RentalsStore>(store))}};
 
   TrackerWorld() {
     world.signIn("p1");
@@ -27,9 +27,12 @@ struct TrackerWorld {
   }
   RentalScope scope() { return RentalScope::capture(world.container); }
   RentalActorKey key() { return RentalActorKey::of(scope()); }
-  std::shared_ptr<RentalWriteTracker> tracker() { return world.container.read(rentalWriteTrackerProvider.notifier()); }
+  std::shared_ptr<RentalWriteTracker> tracker() {
+    return world.container.read(rentalWriteTrackerProvider.notifier());
+  }
   RentalWriteState state() { return tracker()->stateOf(key()); }
-  kit::Future<RentalSendResult> send(const RentalCommand& command, bool readReceipt = false, bool canManage = true) {
+  kit::Future<RentalSendResult> send(const RentalCommand& command, bool readReceipt = false,
+                                     bool canManage = true) {
     return sendRentalWrite(world.container, scope(), command, readReceipt, canManage);
   }
   RentalSendResult settle(kit::Future<RentalSendResult> sent) {
@@ -40,7 +43,8 @@ struct TrackerWorld {
 };
 
 RentalCommand reserve(const char* requestId) {
-  return RentalCommand{.operation = "reserve", .requestId = requestId, .rentalId = "rental-1", .expectedRevision = 3};
+  return RentalCommand{
+      .operation = "reserve", .requestId = requestId, .rentalId = "rental-1", .expectedRevision = 3};
 }
 
 TEST(RentalWriteTracker, ASuccessLeavesNothingPending) {
@@ -102,7 +106,8 @@ TEST(RentalWriteTracker, ATimeOutKeepsTheCommandAndAReSendUsesTheSameRequestId) 
 
 TEST(RentalWriteTracker, AnUnreadableReplyIsUncertain) {
   TrackerWorld t;
-  t.store->commandAnswers.push_back(std::make_exception_ptr(kit::FormatError("Rental organization mismatch")));
+  t.store->commandAnswers.push_back(
+      std::make_exception_ptr(kit::FormatError("Rental organization mismatch")));
   EXPECT_EQ(t.settle(t.send(reserve("req-1"))).messageKey, "uncertain");
   EXPECT_TRUE(t.state().command.has_value());
 }

@@ -43,9 +43,10 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 WidgetPtr column(WidgetList children, double gap = 12) {
-  return make<kit::ui::Column>(kit::ui::withVerticalGaps(std::move(children), gap),
-                               kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                    .mainAxisSize = kit::ui::MainAxisSize::min});
+  return make<kit::ui::Column>(
+      kit::ui::withVerticalGaps(std::move(children), gap),
+      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                           .mainAxisSize = kit::ui::MainAxisSize::min});
 }
 
 WidgetPtr errorText(kit::ui::BuildContext& context, std::string text, const char* key) {
@@ -86,8 +87,8 @@ kit::Future<std::optional<kit::DateTime>> pickLocalDateTime(kit::ui::BuildContex
     return closeDialogWhenObsolete(scope, make<material::DatePickerDialog>(dateOptions));
   };
   material::DialogOptions dateDialog;
-  std::optional<kit::Date> day = co_await material::showDialog<kit::Date>(context, std::move(dateBuilder),
-                                                                          std::move(dateDialog));
+  std::optional<kit::Date> day =
+      co_await material::showDialog<kit::Date>(context, std::move(dateBuilder), std::move(dateDialog));
   if (!day || !alive()) co_return std::nullopt;
   material::TimePickerOptions timeOptions;
   timeOptions.initialTime = material::TimeOfDay{base.hour(), base.minute()};
@@ -98,7 +99,8 @@ kit::Future<std::optional<kit::DateTime>> pickLocalDateTime(kit::ui::BuildContex
   std::optional<material::TimeOfDay> time = co_await material::showDialog<material::TimeOfDay>(
       context, std::move(timeBuilder), std::move(timeDialog));
   if (!time || !alive()) co_return std::nullopt;
-  std::optional<kit::DateTime> made = rentalLocalDateTime(day->year(), day->month(), day->day(), time->hour, time->minute);
+  std::optional<kit::DateTime> made =
+      rentalLocalDateTime(day->year(), day->month(), day->day(), time->hour, time->minute);
   if (!made) *skipped = true;
   co_return made;
 }
@@ -135,9 +137,8 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
     auto self = retain();
     const std::optional<kit::DateTime> from = start ? startsAt_ : (endsAt_ ? endsAt_ : startsAt_);
     bool skipped = false;
-    std::optional<kit::DateTime> picked =
-        co_await pickLocalDateTime(context(), widget().scope, from.value_or(nowLocal()), [this] { return current(); },
-                                   &skipped);
+    std::optional<kit::DateTime> picked = co_await pickLocalDateTime(
+        context(), widget().scope, from.value_or(nowLocal()), [this] { return current(); }, &skipped);
     if (!current()) co_return;
     if (skipped) {
       setState([this] { invalid_ = true; });
@@ -152,7 +153,8 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
 
   kit::Future<void> choose(std::string kind) {
     auto self = retain();
-    std::optional<RentalOption> option = co_await chooseRentalOption(context(), widget().scope, kind, std::nullopt);
+    std::optional<RentalOption> option =
+        co_await chooseRentalOption(context(), widget().scope, kind, std::nullopt);
     if (!option || !current()) co_return;
     setState([this, kind, option] { (kind == "resource" ? resource_ : customer_) = option; });
   }
@@ -194,8 +196,8 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
       children.push_back(make<kit::ui::Text>(record->displayLabel() + " · " + record->customerName));
     }
     children.push_back(make<kit::ui::Text>(strings("localTime")));
-    const auto timeTile = [&](const char* key, const std::string& title, const std::optional<kit::DateTime>& value,
-                              bool start) {
+    const auto timeTile = [&](const char* key, const std::string& title,
+                              const std::optional<kit::DateTime>& value, bool start) {
       return keyed<material::ListTile>(
           Key(key), material::ListTileOptions{.leading = make<kit::ui::Icon>("event"),
                                               .title = title,
@@ -218,21 +220,21 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
                              {.decoration = {.labelText = strings("deposit"), .counterText = ""},
                               .keyboardType = kit::ui::TextInputType::decimal,
                               .maxLength = 16}));
-    children.push_back(field("rental-terms-currency", currency_,
-                             {.decoration = {.labelText = strings("currency"), .hintText = "PLN", .counterText = ""},
-                              .maxLength = 3,
-                              .inputFormatters = {[](const kit::ui::TextEditingValue&,
-                                                     const kit::ui::TextEditingValue& next) {
-                                kit::ui::TextEditingValue upper = next;
-                                for (char& c : upper.text) {
-                                  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-                                }
-                                return upper;
-                              }}}));
+    children.push_back(field(
+        "rental-terms-currency", currency_,
+        {.decoration = {.labelText = strings("currency"), .hintText = "PLN", .counterText = ""},
+         .maxLength = 3,
+         .inputFormatters = {[](const kit::ui::TextEditingValue&, const kit::ui::TextEditingValue& next) {
+           kit::ui::TextEditingValue upper = next;
+           for (char& c : upper.text) {
+             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+           }
+           return upper;
+         }}}));
     if (!record) {
-      children.push_back(field("rental-terms-number", manualNumber_,
-                               {.decoration = {.labelText = strings("manualNumber"), .counterText = ""},
-                                .maxLength = 64}));
+      children.push_back(
+          field("rental-terms-number", manualNumber_,
+                {.decoration = {.labelText = strings("manualNumber"), .counterText = ""}, .maxLength = 64}));
     }
     children.push_back(field("rental-terms-notes", notes_,
                              {.decoration = {.labelText = strings("notes"), .counterText = ""},
@@ -247,9 +249,11 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
         .content = column(std::move(children)),
         .actions = {keyed<material::TextButton>(
                         Key("rental-terms-back"), strings("back"),
-                        material::ButtonOptions{.onPressed = [this] { material::Navigator::of(this->context()).pop(); }}),
-                    keyed<material::FilledButton>(Key("rental-terms-save"), strings("save"),
-                                                  material::ButtonOptions{.onPressed = [this] { submit(); }})},
+                        material::ButtonOptions{
+                            .onPressed = [this] { material::Navigator::of(this->context()).pop(); }}),
+                    keyed<material::FilledButton>(
+                        Key("rental-terms-save"), strings("save"),
+                        material::ButtonOptions{.onPressed = [this] { submit(); }})},
         .layout = {.width = 460, .semanticsIdentifier = "rental-terms-dialog"},
         .scrollable = true});
   }
@@ -259,9 +263,12 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
   std::optional<kit::DateTime> endsAt_;
   std::optional<RentalOption> resource_;
   std::optional<RentalOption> customer_;
-  std::shared_ptr<kit::ui::TextEditingController> amount_ = std::make_shared<kit::ui::TextEditingController>();
-  std::shared_ptr<kit::ui::TextEditingController> deposit_ = std::make_shared<kit::ui::TextEditingController>();
-  std::shared_ptr<kit::ui::TextEditingController> currency_ = std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> amount_ =
+      std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> deposit_ =
+      std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> currency_ =
+      std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> manualNumber_ =
       std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> notes_ = std::make_shared<kit::ui::TextEditingController>();
@@ -328,7 +335,8 @@ class RentalActionState final : public kit::ui::ConsumerState<RentalActionDialog
           material::TextFieldOptions{
               .controller = condition_,
               .decoration = {.labelText = strings("condition"),
-                             .errorText = invalid_ ? std::optional<std::string>(strings("invalid")) : std::nullopt,
+                             .errorText =
+                                 invalid_ ? std::optional<std::string>(strings("invalid")) : std::nullopt,
                              .counterText = ""},
               .keyboardType = kit::ui::TextInputType::multiline,
               .textInputAction = material::TextInputAction::newline,
@@ -343,14 +351,15 @@ class RentalActionState final : public kit::ui::ConsumerState<RentalActionDialog
             material::ListTileOptions{
                 .title = attached_[i].label,
                 .trailing = make<material::IconButton>(
-                    "delete", material::IconButtonOptions{
-                                  .onPressed =
-                                      [this, id] {
-                                        setState([this, id] {
-                                          std::erase_if(attached_, [&](const RentalOption& o) { return o.id == id; });
-                                        });
-                                      },
-                                  .tooltip = std::string(B5Strings::of(context).text("commonDialogDelete"))}),
+                    "delete",
+                    material::IconButtonOptions{
+                        .onPressed =
+                            [this, id] {
+                              setState([this, id] {
+                                std::erase_if(attached_, [&](const RentalOption& o) { return o.id == id; });
+                              });
+                            },
+                        .tooltip = std::string(B5Strings::of(context).text("commonDialogDelete"))}),
                 .dense = true}));
       }
       children.push_back(keyed<material::OutlinedButton>(
@@ -376,7 +385,8 @@ class RentalActionState final : public kit::ui::ConsumerState<RentalActionDialog
                                                                   : "depositReturned";
         items.push_back({choice, strings(label)});
       }
-      const bool offered = std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.value == deposit_; });
+      const bool offered =
+          std::any_of(items.begin(), items.end(), [&](const auto& i) { return i.value == deposit_; });
       children.push_back(keyed<material::DropdownButton<RentalDepositStatus>>(
           Key("rental-action-deposit"),
           material::DropdownOptions<RentalDepositStatus>{
@@ -393,15 +403,18 @@ class RentalActionState final : public kit::ui::ConsumerState<RentalActionDialog
         .content = column(std::move(children)),
         .actions = {keyed<material::TextButton>(
                         Key("rental-action-back"), strings("back"),
-                        material::ButtonOptions{.onPressed = [this] { material::Navigator::of(this->context()).pop(); }}),
-                    keyed<material::FilledButton>(Key("rental-action-submit"), strings(named ? operation : "save"),
-                                                  material::ButtonOptions{.onPressed = [this] { submit(); }})},
+                        material::ButtonOptions{
+                            .onPressed = [this] { material::Navigator::of(this->context()).pop(); }}),
+                    keyed<material::FilledButton>(
+                        Key("rental-action-submit"), strings(named ? operation : "save"),
+                        material::ButtonOptions{.onPressed = [this] { submit(); }})},
         .layout = {.width = 450, .semanticsIdentifier = "rental-action-dialog"},
         .scrollable = true});
   }
 
  private:
-  std::shared_ptr<kit::ui::TextEditingController> condition_ = std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> condition_ =
+      std::make_shared<kit::ui::TextEditingController>();
   std::vector<RentalOption> attached_;
   bool payment_ = false;
   RentalDepositStatus deposit_ = RentalDepositStatus::none;
@@ -465,9 +478,9 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
     } else if (failure_ == RentalFailureKind::denied) {
       result = make<kit::ui::Center>(keyed<kit::ui::Text>(Key("rental-options-denied"), strings("denied")));
     } else if (failure_) {
-      result = make<kit::ui::Center>(keyed<material::TextButton>(
-          Key("rental-options-unavailable"), strings("unavailable"),
-          material::ButtonOptions{.onPressed = [this] { kit::spawn(load()); }}));
+      result = make<kit::ui::Center>(
+          keyed<material::TextButton>(Key("rental-options-unavailable"), strings("unavailable"),
+                                      material::ButtonOptions{.onPressed = [this] { kit::spawn(load()); }}));
     } else if (options_.empty()) {
       result = make<kit::ui::Center>(keyed<kit::ui::Text>(Key("rental-options-empty"), strings("noOptions")));
     } else {
@@ -489,22 +502,25 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
             .decoration = {.labelText = strings("search"),
                            .counterText = "",
                            .suffixIcon = make<material::IconButton>(
-                               "search", material::IconButtonOptions{.onPressed = [this] { kit::spawn(load()); },
-                                                                     .tooltip = strings("search")})},
+                               "search",
+                               material::IconButtonOptions{.onPressed = [this] { kit::spawn(load()); },
+                                                           .tooltip = strings("search")})},
             .textInputAction = material::TextInputAction::search,
             .maxLength = 120,
             .onSubmitted = [this](const std::string&) { kit::spawn(load()); },
             .semanticsIdentifier = "rental-options-search"});
     WidgetPtr content = make<kit::ui::SizedBox>(
         440, 310,
-        make<kit::ui::Column>(WidgetList{search, make<kit::ui::SizedBox>(-1, 8), make<kit::ui::Expanded>(result)},
-                              kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
+        make<kit::ui::Column>(
+            WidgetList{search, make<kit::ui::SizedBox>(-1, 8), make<kit::ui::Expanded>(result)},
+            kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
     return make<material::AlertDialog>(material::AlertDialogOptions{
         .title = strings(widget().kind),
         .content = content,
         .actions = {keyed<material::TextButton>(
             Key("rental-options-back"), strings("back"),
-            material::ButtonOptions{.onPressed = [this] { material::Navigator::of(this->context()).pop(); }})},
+            material::ButtonOptions{
+                .onPressed = [this] { material::Navigator::of(this->context()).pop(); }})},
         .layout = {.semanticsIdentifier = "rental-options-dialog"}});
   }
 
@@ -527,14 +543,17 @@ WidgetPtr closeDialogWhenObsolete(const RentalScope& scope, WidgetPtr dialog) {
       std::move(dialog), shared::dialogs::DialogContextGuardOptions{
                              .contextMatches =
                                  [scope](kit::ui::WidgetRef& ref) {
-                                   return scope.isCurrentWith(ref.watch(activeOrganizationContextSnapshotProvider),
-                                                              ref.watch(sessionAuthEpochProvider));
+                                   return scope.isCurrentWith(
+                                       ref.watch(activeOrganizationContextSnapshotProvider),
+                                       ref.watch(sessionAuthEpochProvider));
                                  },
                              .closeResult = std::any()});
 }
 
-kit::Future<std::optional<kit::Json>> showRentalCommandDialog(kit::ui::BuildContext& context, std::string operation,
-                                                              std::optional<RentalRecord> record, RentalScope scope) {
+kit::Future<std::optional<kit::Json>> showRentalCommandDialog(kit::ui::BuildContext& context,
+                                                              std::string operation,
+                                                              std::optional<RentalRecord> record,
+                                                              RentalScope scope) {
   WidgetPtr dialog;
   if (operation == "create" || operation == "update") {
     dialog = make<RentalTermsDialog>(scope, operation == "create" ? std::nullopt : record);
@@ -545,7 +564,8 @@ kit::Future<std::optional<kit::Json>> showRentalCommandDialog(kit::ui::BuildCont
   WidgetPtr guarded = closeDialogWhenObsolete(scope, dialog);
   material::DialogOptions options;
   options.barrierDismissible = false;
-  std::optional<kit::Json> changes = co_await material::showDialog<kit::Json>(context, guarded, std::move(options));
+  std::optional<kit::Json> changes =
+      co_await material::showDialog<kit::Json>(context, guarded, std::move(options));
   co_return changes;
 }
 
@@ -555,7 +575,8 @@ kit::Future<std::optional<RentalOption>> chooseRentalOption(kit::ui::BuildContex
   WidgetPtr guarded = closeDialogWhenObsolete(scope, make<RentalOptionPicker>(scope, kind, resourceId));
   material::DialogOptions options;
   options.barrierDismissible = true;
-  std::optional<RentalOption> chosen = co_await material::showDialog<RentalOption>(context, guarded, std::move(options));
+  std::optional<RentalOption> chosen =
+      co_await material::showDialog<RentalOption>(context, guarded, std::move(options));
   co_return chosen;
 }
 

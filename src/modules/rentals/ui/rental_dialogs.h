@@ -28,8 +28,10 @@ kit::ui::WidgetPtr closeDialogWhenObsolete(const RentalScope& scope, kit::ui::Wi
 
 // "create" and "update" open the terms (record none for "create"); the other operations open the action
 // dialog for the record. The changes map, or nothing when the user went back or the scope went stale.
-kit::Future<std::optional<kit::Json>> showRentalCommandDialog(kit::ui::BuildContext& context, std::string operation,
-                                                              std::optional<RentalRecord> record, RentalScope scope);
+kit::Future<std::optional<kit::Json>> showRentalCommandDialog(kit::ui::BuildContext& context,
+                                                              std::string operation,
+                                                              std::optional<RentalRecord> record,
+                                                              RentalScope scope);
 
 // Searches and chooses a "resource", "customer" or "document" (of `resourceId`); nothing when closed.
 kit::Future<std::optional<RentalOption>> chooseRentalOption(kit::ui::BuildContext& context, RentalScope scope,

@@ -71,17 +71,20 @@ WidgetPtr rentalCard(kit::ui::BuildContext& context, const RentalRecord& record,
   const std::string language(AppLocalizations::of(context).localeName());
   const material::ThemeData& theme = material::Theme::of(context);
   WidgetList lines;
-  lines.push_back(make<kit::ui::Text>(record.displayLabel(), kit::ui::TextOptions{.style = theme.textTheme.titleMedium}));
+  lines.push_back(
+      make<kit::ui::Text>(record.displayLabel(), kit::ui::TextOptions{.style = theme.textTheme.titleMedium}));
   lines.push_back(make<kit::ui::Text>(record.customerName));
   WidgetList chips;
-  chips.push_back(keyed<material::Chip>(Key("rental-status-" + record.id), strings(rentalStatusName(record.status))));
-  if (record.isOverdue(nowUtc())) chips.push_back(keyed<material::Chip>(Key("rental-overdue-" + record.id), strings("overdue")));
+  chips.push_back(
+      keyed<material::Chip>(Key("rental-status-" + record.id), strings(rentalStatusName(record.status))));
+  if (record.isOverdue(nowUtc()))
+    chips.push_back(keyed<material::Chip>(Key("rental-overdue-" + record.id), strings("overdue")));
   chips.push_back(make<kit::ui::Text>(kit::intl::formatDateTime(record.startsAt, "yMdjm", language) + " – " +
                                       kit::intl::formatDateTime(record.endsAt, "yMdjm", language)));
-  lines.push_back(make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{
-                                                            .spacing = 8,
-                                                            .runSpacing = 4,
-                                                            .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
+  lines.push_back(make<kit::ui::Wrap>(
+      std::move(chips),
+      kit::ui::WrapOptions{
+          .spacing = 8, .runSpacing = 4, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
   if (record.currency && record.amountMinor)
     lines.push_back(make<kit::ui::Text>(strings("amount") + " · " +
                                         rentalAmountText(*record.amountMinor, *record.currency, language)));
@@ -89,10 +92,12 @@ WidgetPtr rentalCard(kit::ui::BuildContext& context, const RentalRecord& record,
     lines.push_back(make<kit::ui::Text>(strings("deposit") + " · " +
                                         rentalAmountText(*record.depositMinor, *record.currency, language)));
   if (record.paymentRecorded) lines.push_back(make<kit::ui::Text>(strings("paid")));
-  if (record.depositStatus == RentalDepositStatus::held) lines.push_back(make<kit::ui::Text>(strings("depositHeld")));
+  if (record.depositStatus == RentalDepositStatus::held)
+    lines.push_back(make<kit::ui::Text>(strings("depositHeld")));
   if (record.depositStatus == RentalDepositStatus::returned)
     lines.push_back(make<kit::ui::Text>(strings("depositReturned")));
-  for (const std::optional<std::string>* note : {&record.notes, &record.issueConditionNote, &record.returnConditionNote}) {
+  for (const std::optional<std::string>* note :
+       {&record.notes, &record.issueConditionNote, &record.returnConditionNote}) {
     if (*note && !(*note)->empty()) lines.push_back(make<kit::ui::Text>(**note));
   }
   if (onAction) {
@@ -102,7 +107,8 @@ WidgetPtr rentalCard(kit::ui::BuildContext& context, const RentalRecord& record,
           Key("rental-" + operation + "-" + record.id), strings(operation),
           material::ButtonOptions{.onPressed = [onAction, operation] { onAction(operation); }}));
     }
-    if (!buttons.empty()) lines.push_back(make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 4}));
+    if (!buttons.empty())
+      lines.push_back(make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 4}));
   }
   return keyed<material::Card>(
       Key("rental-card-" + record.id),
@@ -180,12 +186,14 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
 
   kit::Future<void> act(std::string operation, std::optional<RentalRecord> record) {
     auto self = retain();
-    if (busy_ || !widget().canManage || ref().read(rentalWriteTrackerProvider.notifier())->stateOf(actor()).command)
+    if (busy_ || !widget().canManage ||
+        ref().read(rentalWriteTrackerProvider.notifier())->stateOf(actor()).command)
       co_return;
     setState([this] { busy_ = true; });
     std::exception_ptr failed;
     try {
-      std::optional<kit::Json> changes = co_await showRentalCommandDialog(context(), operation, record, widget().scope);
+      std::optional<kit::Json> changes =
+          co_await showRentalCommandDialog(context(), operation, record, widget().scope);
       if (current() && widget().canManage && changes) {
         RentalCommand command{.operation = operation,
                               .requestId = newOperationRequestId(),
@@ -204,8 +212,8 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
   kit::Future<void> send(RentalCommand command, bool readReceipt) {
     auto self = retain();
     kit::ProviderContainer& container = ref().container();
-    const RentalSendResult result =
-        co_await sendRentalWrite(container, widget().scope, std::move(command), readReceipt, widget().canManage);
+    const RentalSendResult result = co_await sendRentalWrite(container, widget().scope, std::move(command),
+                                                             readReceipt, widget().canManage);
     if (!result.messageKey || !current()) co_return;
     material::SnackBar bar;
     bar.content = RentalStrings::of(context())(*result.messageKey);
@@ -243,14 +251,17 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
                 .contentText = text,
                 .actions = {keyed<material::TextButton>(
                                 Key("rental-stop-back"), back,
-                                material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                            keyed<material::FilledButton>(
-                                Key("rental-stop-confirm"), title,
-                                material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})}});
+                                material::ButtonOptions{
+                                    .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
+                            keyed<material::FilledButton>(Key("rental-stop-confirm"), title,
+                                                          material::ButtonOptions{.onPressed = [ctx] {
+                                                            material::Navigator::of(*ctx).pop(true);
+                                                          }})}});
           }));
     };
     material::DialogOptions options;
-    std::optional<bool> stop = co_await material::showDialog<bool>(context(), std::move(builder), std::move(options));
+    std::optional<bool> stop =
+        co_await material::showDialog<bool>(context(), std::move(builder), std::move(options));
     if (!stop.value_or(false) || !current()) co_return;
     std::shared_ptr<RentalWriteTracker> tracker = ref().read(rentalWriteTrackerProvider.notifier());
     if (tracker->stateOf(actor()).inFlight) co_return;
@@ -280,15 +291,17 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
     if (canWrite()) {
       row.push_back(keyed<material::FilledButton>(
           Key("rentals-create"), strings("create"),
-          material::ButtonOptions{.onPressed = whenEnabled(idle, [this] { kit::spawn(act("create", std::nullopt)); }),
-                                  .icon = make<kit::ui::Icon>("add")}));
+          material::ButtonOptions{
+              .onPressed = whenEnabled(idle, [this] { kit::spawn(act("create", std::nullopt)); }),
+              .icon = make<kit::ui::Icon>("add")}));
     } else {
       row.push_back(keyed<material::Chip>(Key("rentals-read-only"), strings("readOnly")));
     }
     row.push_back(make<kit::ui::Spacer>());
     row.push_back(keyed<material::IconButton>(
         Key("rentals-refresh"), "refresh",
-        material::IconButtonOptions{.onPressed = whenEnabled(!busy_, [this] { reload(); }), .tooltip = strings("refresh")}));
+        material::IconButtonOptions{.onPressed = whenEnabled(!busy_, [this] { reload(); }),
+                                    .tooltip = strings("refresh")}));
     children.push_back(make<kit::ui::Row>(std::move(row)));
     if (write.command) {
       if (write.inFlight) {
@@ -302,19 +315,23 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
         children.push_back(keyed<material::Card>(
             Key("rentals-uncertain"),
             make<kit::ui::Column>(
-                WidgetList{make<kit::ui::Text>(strings("uncertain")),
-                           make<kit::ui::Wrap>(
-                               WidgetList{keyed<material::TextButton>(
-                                              Key("rentals-retry"), strings(resend ? "retry" : "checkReceipt"),
-                                              material::ButtonOptions{.onPressed = whenEnabled(!busy_, [this, command, resend] {
-                                                kit::spawn(retry(command, !resend));
-                                              })}),
-                                          keyed<material::TextButton>(
-                                              Key("rentals-stop"), strings("stopChecking"),
-                                              material::ButtonOptions{.onPressed = whenEnabled(!busy_, [this, command] {
-                                                kit::spawn(stopChecking(command));
-                                              })})},
-                               kit::ui::WrapOptions{.spacing = 8})},
+                WidgetList{
+                    make<kit::ui::Text>(strings("uncertain")),
+                    make<kit::ui::Wrap>(
+                        WidgetList{
+                            keyed<material::TextButton>(
+                                Key("rentals-retry"), strings(resend ? "retry" : "checkReceipt"),
+                                material::ButtonOptions{.onPressed = whenEnabled(!busy_,
+                                                                                 [this, command, resend] {
+                                                                                   kit::spawn(retry(command,
+                                                                                                    !resend));
+                                                                                 })}),
+                            keyed<material::TextButton>(
+                                Key("rentals-stop"), strings("stopChecking"),
+                                material::ButtonOptions{
+                                    .onPressed = whenEnabled(
+                                        !busy_, [this, command] { kit::spawn(stopChecking(command)); })})},
+                        kit::ui::WrapOptions{.spacing = 8})},
                 kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
                                      .mainAxisSize = kit::ui::MainAxisSize::min}),
             material::CardOptions{.padding = kit::ui::EdgeInsets::all(16)}));
@@ -325,23 +342,26 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
     const bool actions = idle && canWrite();
     const auto card = [&](const RentalRecord& record) {
       std::function<void(const std::string&)> onAction;
-      if (actions) onAction = [this, record](const std::string& operation) { kit::spawn(act(operation, record)); };
+      if (actions)
+        onAction = [this, record](const std::string& operation) { kit::spawn(act(operation, record)); };
       children.push_back(rentalCard(context, record, std::move(onAction)));
     };
     for (const RentalRecord& record : earlier_) card(record);
     for (const RentalRecord& record : page_->records) card(record);
     if (page_->nextCursor) {
       children.push_back(keyed<material::TextButton>(
-          Key("rentals-more"), strings("more"), material::ButtonOptions{.onPressed = whenEnabled(!busy_, [this] { more(); })}));
+          Key("rentals-more"), strings("more"),
+          material::ButtonOptions{.onPressed = whenEnabled(!busy_, [this] { more(); })}));
     }
     return make<kit::ui::SingleChildScrollView>(make<kit::ui::Align>(
         make<kit::ui::ConstrainedBox>(
             kit::ui::BoxConstraints{0, 960, 0, kit::ui::kInfinity},
-            make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16),
-                                   make<kit::ui::Column>(kit::ui::withVerticalGaps(std::move(children), 12),
-                                                         kit::ui::FlexOptions{
-                                                             .crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                             .mainAxisSize = kit::ui::MainAxisSize::min}))),
+            make<kit::ui::Padding>(
+                kit::ui::EdgeInsets::all(16),
+                make<kit::ui::Column>(
+                    kit::ui::withVerticalGaps(std::move(children), 12),
+                    kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                         .mainAxisSize = kit::ui::MainAxisSize::min}))),
         kit::ui::Alignment::topCenter()));
   }
 
@@ -382,7 +402,8 @@ WidgetPtr RentalsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
   } else {
     const std::set<std::string> granted = keys.valueOrNull() ? *keys.valueOrNull() : std::set<std::string>{};
     const std::optional<std::string> role = snapshot.fingerprint->membershipRole;
-    if (!access.requireValue().isAllowed() || !personCanPerformOrganizationCapability(kRentalsViewCapability, granted, role)) {
+    if (!access.requireValue().isAllowed() ||
+        !personCanPerformOrganizationCapability(kRentalsViewCapability, granted, role)) {
       body = centred(keyed<kit::ui::Text>(Key("rentals-denied"), strings("denied")));
     } else {
       const bool canManage = personCanPerformOrganizationCapability(kRentalsManageCapability, granted, role);
