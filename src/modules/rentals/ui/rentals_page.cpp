@@ -392,12 +392,13 @@ WidgetPtr RentalsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
   if (!snapshot.fingerprint) {
     body = centred(keyed<kit::ui::Text>(Key("rentals-denied"), strings("denied")));
   } else if (access.hasError() || keys.hasError()) {
-    kit::ui::WidgetRef* r = &ref;
-    body = unavailableButton(strings, "rentals-gate-unavailable", [r] {
-      r->invalidate(currentModuleAccessProvider(rentalsModuleKey()));
-      r->invalidate(currentOrganizationMemberCapabilityKeysProvider);
+    kit::ProviderContainer* container = &ref.container();
+    body = unavailableButton(strings, "rentals-gate-unavailable", [container] {
+      container->invalidate(currentModuleAccessProvider(rentalsModuleKey()));
+      container->invalidate(currentOrganizationMemberCapabilityKeysProvider);
     });
   } else if (!access.hasValue() || !keys.hasValue()) {
+    // Only before the first answer: a re-read keeps the workspace (and its open dialogs) in place.
     body = centred(keyed<material::CircularProgressIndicator>(Key("rentals-gate-loading")));
   } else {
     const std::set<std::string> granted = keys.valueOrNull() ? *keys.valueOrNull() : std::set<std::string>{};
