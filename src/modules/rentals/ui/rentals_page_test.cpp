@@ -14,6 +14,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/modules/rentals/logic/rental_write_tracker.h"
 #include "src/modules/rentals/testing/fake_rentals_store.h"
+#include "src/modules/rentals/testing/rentals_test_sources.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/module_access_decision.h"
@@ -28,17 +29,10 @@ using kit::ui::make;
 using testing::demoRental;
 using testing::FakeRentalsStore;
 
-constexpr const char* kOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c01";
-constexpr const char* kOtherOrg = "5b1f0c2a-7d3e-4a61-9c8b-2e4f6a8d0c02";
-
-PlatformContext rentalContext(const std::string& role, const std::string& org = kOrg) {
-  PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
-  const OrganizationId organization = OrganizationId::require(org);
-  return PlatformContext(identity, {{organization, role, true, std::nullopt}}, organization);
-}
-
-// How a gate source answers.
-enum class Source { ready, failed, loading };
+constexpr const char* kOrg = testing::kRentalOrg;
+constexpr const char* kOtherOrg = testing::kRentalOtherOrg;
+using testing::rentalContext;
+using testing::Source;
 
 std::exception_ptr refusal(RentalFailureKind kind) {
   return std::make_exception_ptr(RentalFailure(kind));
@@ -46,53 +40,11 @@ std::exception_ptr refusal(RentalFailureKind kind) {
 
 RentalPage pageOf(std::vector<RentalRecord> records, std::optional<std::string> next = std::nullopt,
                   bool readOnly = false) {
-  return RentalPage{.records = std::move(records), .nextCursor = std::move(next), .readOnly = readOnly};
+  return testing::rentalPageOf(std::move(records), std::move(next), readOnly);
 }
 
-struct RentalsApp {
-  kit::StateProvider<std::optional<PlatformContext>> context{
-      [](kit::Ref&) { return std::optional<PlatformContext>(rentalContext("owner")); }};
-  kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
-  kit::StateProvider<bool> moduleAllowed{[](kit::Ref&) { return true; }};
-  kit::StateProvider<Source> accessSource{[](kit::Ref&) { return Source::ready; }};
-  kit::StateProvider<Source> keysSource{[](kit::Ref&) { return Source::ready; }};
-  kit::Completer<ModuleAccessDecision> heldAccess;
-  kit::Completer<std::set<std::string>> heldKeys;
-  std::shared_ptr<FakeRentalsStore> store = std::make_shared<FakeRentalsStore>();
+struct RentalsApp : testing::RentalTestSources {
   std::unique_ptr<kit::ui::WidgetTester> tester;
-
-  std::vector<kit::Override> overrides() {
-    return {activeOrganizationPlatformContextProvider.overrideWith(
-                [this](kit::Ref& ref) { return ref.watch(context); }),
-            currentOrganizationMemberCapabilityKeysProvider.overrideWith([this](kit::Ref& ref) {
-              switch (ref.watch(keysSource)) {
-                case Source::failed:
-                  return kit::Future<std::set<std::string>>::failed(
-                      std::make_exception_ptr(kit::StateError("capabilities unavailable")));
-                case Source::loading:
-                  return heldKeys.future();
-                case Source::ready:
-                  break;
-              }
-              return kit::Future<std::set<std::string>>::ready(ref.watch(keys));
-            }),
-            currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey&) {
-              switch (ref.watch(accessSource)) {
-                case Source::failed:
-                  return kit::Future<ModuleAccessDecision>::failed(
-                      std::make_exception_ptr(kit::StateError("access unavailable")));
-                case Source::loading:
-                  return heldAccess.future();
-                case Source::ready:
-                  break;
-              }
-              return kit::Future<ModuleAccessDecision>::ready(
-                  ref.watch(moduleAllowed)
-                      ? ModuleAccessDecision::allowed()
-                      : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
-            }),
-            rentalsStoreProvider.overrideWithValue(std::static_pointer_cast<RentalsStore>(store))};
-  }
 
   void start(const std::string& role = "owner", std::set<std::string> granted = {},
              const std::function<void(RentalsApp&)>& before = {}) {
