@@ -16,15 +16,16 @@ constexpr std::array<std::string_view, 5> kStatusNames = {"draft", "reserved", "
                                                           "cancelled"};
 constexpr std::array<std::string_view, 3> kDepositNames = {"none", "held", "returned"};
 
+// The texts read in place (no copy): the timestamps and the statuses.
 kit::DateTime requiredTime(const kit::Json& object, std::string_view key) {
-  const std::string text = kit::json::requiredText(object, key, kContext);
-  std::optional<kit::DateTime> time = kit::tryParseIso8601(text);
+  std::optional<kit::DateTime> time =
+      kit::tryParseIso8601(kit::json::detail::wireText(object, key, kContext));
   if (!time) throw kit::FormatError("Invalid rental timestamp: " + std::string(key));
   return *time;
 }
 
 std::optional<kit::DateTime> optionalTime(const kit::Json& object, std::string_view key) {
-  const std::optional<std::string> text = kit::json::optionalText(object, key, kContext);
+  const std::optional<std::string_view> text = kit::json::detail::optionalWireText(object, key, kContext);
   if (!text) return std::nullopt;
   std::optional<kit::DateTime> time = kit::tryParseIso8601(*text);
   if (!time) throw kit::FormatError("Invalid rental timestamp: " + std::string(key));
@@ -93,7 +94,7 @@ RentalRecord RentalRecord::fromJson(const kit::Json& object) {
   record.resourceName = kit::json::optionalText(object, "resourceName", kContext);
   record.customerName = kit::json::requiredText(object, "customerName", kContext);
   record.revision = kit::json::requiredInt(object, "revision", kContext);
-  record.status = rentalStatusFromName(kit::json::requiredText(object, "status", kContext));
+  record.status = rentalStatusFromName(kit::json::detail::wireText(object, "status", kContext));
   record.startsAt = requiredTime(object, "startsAt");
   record.endsAt = requiredTime(object, "endsAt");
   record.issuedAt = optionalTime(object, "issuedAt");
@@ -105,7 +106,8 @@ RentalRecord RentalRecord::fromJson(const kit::Json& object) {
   record.depositMinor = amount(object, "depositMinor");
   record.currency = kit::json::optionalText(object, "currency", kContext);
   record.paymentRecorded = kit::json::optionalBool(object, "paymentRecorded", kContext).value_or(false);
-  if (std::optional<std::string> deposit = kit::json::optionalText(object, "depositStatus", kContext))
+  if (std::optional<std::string_view> deposit =
+          kit::json::detail::optionalWireText(object, "depositStatus", kContext))
     record.depositStatus = rentalDepositStatusFromName(*deposit);
   record.issueDocumentVersionIds = textList(object, "issueDocumentVersionIds");
   record.returnDocumentVersionIds = textList(object, "returnDocumentVersionIds");
