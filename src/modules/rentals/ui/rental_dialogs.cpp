@@ -2,6 +2,7 @@
 #include "src/modules/rentals/ui/rental_dialogs.h"
 
 #include <any>
+#include <functional>
 #include <memory>
 
 #include "kit/async/event_loop.h"
@@ -137,8 +138,9 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
     auto self = retain();
     const std::optional<kit::DateTime> from = start ? startsAt_ : (endsAt_ ? endsAt_ : startsAt_);
     bool skipped = false;
+    std::function<bool()> stillCurrent = [this] { return current(); };
     std::optional<kit::DateTime> picked = co_await pickLocalDateTime(
-        context(), widget().scope, from.value_or(nowLocal()), [this] { return current(); }, &skipped);
+        context(), widget().scope, from.value_or(nowLocal()), std::move(stillCurrent), &skipped);
     if (!current()) co_return;
     if (skipped) {
       setState([this] { invalid_ = true; });
