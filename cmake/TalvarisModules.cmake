@@ -17,10 +17,11 @@
 # the layer, the module's testing target and TEST_USES; ui/qt_tests/ becomes module_<name>_qt_tests when
 # the Qt host is built (screenshots go to the build's src/screenshots/).
 #
-# DEPENDS lists the modules this one uses; each layer links the same layer of every dependency (model
-# the models, data the data, ..., ui the ui), and nothing else of another module: using an undeclared
-# module fails to link, and the build graph check names the edge. A dependency must be defined first
-# (src/modules/CMakeLists.txt lists modules lowest first). A dependency that is still a plain package
+# DEPENDS lists the modules this one uses; each layer links the same layer of every dependency and the
+# layers below it (data the data and model, ..., ui the ui and below), and nothing else of another module:
+# using an undeclared module fails to link, and the build graph check names the edge. src/CMakeLists.txt
+# adds every folder of src/modules/ with a CMakeLists.txt, in any order: the dependencies are linked once
+# every module exists (talvaris_finish_modules). A dependency that is still a plain package
 # (`src_modules_<dep>`, not yet moved into this layout) is linked whole by every layer.
 # USES names base packages and kit targets (never a module's target); UI_USES those only the ui layer
 # and the entry may use (controls, dialogs, navigation, kit_ui, ...).
@@ -43,7 +44,7 @@ function(_talvaris_module_dependency_layers dep layer out)
   elseif(TARGET src_modules_${dep})
     set(found src_modules_${dep})
   else()
-    message(FATAL_ERROR "talvaris_module: the module `${dep}` is not defined (yet); list it before its users.")
+    message(FATAL_ERROR "talvaris_module: the module `${dep}` does not exist.")
   endif()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
@@ -71,10 +72,6 @@ function(talvaris_module name)
     if(layer STREQUAL "ui")
       list(APPEND deps ${ARG_UI_USES})
     endif()
-    foreach(dep IN LISTS ARG_DEPENDS)
-      _talvaris_module_dependency_layers(${dep} ${layer} dep_layers)
-      list(APPEND deps ${dep_layers})
-    endforeach()
     list(REMOVE_DUPLICATES deps)
     talvaris_area(${target} DIR ${dir}/${layer} DEPS ${deps})
     set_property(TARGET ${target} PROPERTY TALVARIS_MODULE ${name})
@@ -98,10 +95,6 @@ function(talvaris_module name)
   file(GLOB entry_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER entry_sources EXCLUDE REGEX "_test\\.cpp$")
   set(entry_deps ${below} src_module_entry ${ARG_USES} ${ARG_UI_USES})
-  foreach(dep IN LISTS ARG_DEPENDS)
-    _talvaris_module_dependency_layers(${dep} ui dep_layers)
-    list(APPEND entry_deps ${dep_layers})
-  endforeach()
   list(REMOVE_DUPLICATES entry_deps)
   if(entry_sources)
     add_library(${entry} ${TALVARIS_LIBRARY_KIND} ${entry_sources})
@@ -117,6 +110,7 @@ function(talvaris_module name)
   set_property(TARGET ${entry} PROPERTY TALVARIS_MODULE_LAYERS ${present})
   set_property(TARGET ${entry} PROPERTY TALVARIS_MODULE_DEPENDS ${ARG_DEPENDS})
   target_link_libraries(app INTERFACE ${entry})
+  set_property(GLOBAL APPEND PROPERTY TALVARIS_MODULES ${name})
 
   # Each layer's tests link its module's fakes and the test packages.
   foreach(layer IN LISTS present)
@@ -136,4 +130,47 @@ function(talvaris_module name)
     target_compile_definitions(${qt_target} PRIVATE TALVARIS_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/src/screenshots")
     add_test(NAME ${qt_target} COMMAND ${qt_target} --gtest_brief=1)
   endif()
+endfunction()
+
+# Links each module's layers to the same layers of its DEPENDS, once every module exists, and every
+# module's entry into `root` (the composition root, the one package that lists the entries).
+function(talvaris_finish_modules)
+  cmake_parse_arguments(ARG "" "ROOT" "" ${ARGN})
+  get_property(modules GLOBAL PROPERTY TALVARIS_MODULES)
+  foreach(name IN LISTS modules)
+    get_target_property(depends module_${name} TALVARIS_MODULE_DEPENDS)
+    get_target_property(layers module_${name} TALVARIS_MODULE_LAYERS)
+    if(NOT depends)
+      set(depends)
+    endif()
+    if(NOT layers)
+      set(layers)
+    endif()
+    foreach(dep IN LISTS depends)
+      if(dep STREQUAL name)
+        message(FATAL_ERROR "talvaris_module(${name}): a module does not depend on itself.")
+      endif()
+      foreach(target IN ITEMS ${layers} entry)
+        set(layer ${target})
+        set(node module_${name}_${target})
+        if(target STREQUAL "entry")
+          set(layer ui)
+          set(node module_${name})
+        endif()
+        _talvaris_module_dependency_layers(${dep} ${layer} dep_layers)
+        if(NOT dep_layers)
+          continue()
+        endif()
+        get_target_property(type ${node} TYPE)
+        if(type STREQUAL "INTERFACE_LIBRARY")
+          target_link_libraries(${node} INTERFACE ${dep_layers})
+        else()
+          target_link_libraries(${node} PUBLIC ${dep_layers})
+        endif()
+      endforeach()
+    endforeach()
+    if(ARG_ROOT)
+      target_link_libraries(${ARG_ROOT} PUBLIC module_${name})
+    endif()
+  endforeach()
 endfunction()

@@ -151,11 +151,10 @@ TEST(WorkspacePagesOf, BindsEveryModulesPagesAndRefusesAPathBoundTwice) {
   EXPECT_THROW(workspacePagesOf(modules), kit::ArgumentError);
 }
 
-// The product's route table comes from its entries: every route of the workspace's table, each once, with
-// the same gate, query defaults and details check.
+// The product's route table comes from its entries: every route of the workspace's table, with the same
+// gate, query defaults and details check (a module may add routes of its own).
 TEST(WorkspacePagesOf, TheProductsEntriesBringEveryRouteOfTheWorkspace) {
   auto pages = workspacePagesOf(talvarisProductModules());
-  ASSERT_EQ(pages->routes().size(), organizationWorkspaceRoutes().size());
   for (const WorkspaceRouteDefinition& expected : organizationWorkspaceRoutes()) {
     SCOPED_TRACE(expected.path);
     const WorkspaceRouteDefinition* route = pages->findRoute(expected.path);
