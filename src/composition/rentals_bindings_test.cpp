@@ -1,6 +1,8 @@
-// The rentals module in the product: its extensions (after the resources module it needs), the "/rentals"
+// The rentals module in the product: its entry (after the resources module it needs), the "/rentals"
 // page, the module registry's order, and the port bound to the backend adapter over the shared client.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -16,17 +18,25 @@ namespace talvaris {
 namespace {
 
 TEST(RentalsInTheProduct, RegistersTheModuleItsPageAndTheAdapter) {
-  const std::vector<TalvarisProductModule> modules = talvarisProductModules();
-  auto rentals =
-      std::find_if(modules.begin(), modules.end(), [](const auto& m) { return m.name == "rentals"; });
+  const std::vector<ModuleEntry> modules = talvarisProductModules();
+  const auto named = [&](const std::string& name) {
+    return std::find_if(modules.begin(), modules.end(), [&](const ModuleEntry& m) { return m.name == name; });
+  };
+  const auto resources = named("resources");
+  const auto rentals = named("rentals");
+  ASSERT_NE(resources, modules.end());
   ASSERT_NE(rentals, modules.end());
-  std::vector<std::string> extensions;
-  for (const auto& extension : rentals->extensions) extensions.push_back(extension->key().value());
-  EXPECT_EQ(extensions, (std::vector<std::string>{"resources", "rentals"}));
-  ASSERT_EQ(rentals->pages.size(), 1u);
-  EXPECT_EQ(rentals->pages[0].path, "/rentals");
+  EXPECT_LT(resources, rentals);  // after the module it depends on
+  ASSERT_NE(resources->module, nullptr);
+  EXPECT_EQ(resources->module->key().value(), "resources");
+  EXPECT_TRUE(resources->routes.empty());
+  ASSERT_NE(rentals->module, nullptr);
+  EXPECT_EQ(rentals->module->key().value(), "rentals");
+  ASSERT_EQ(rentals->routes.size(), 1u);
+  EXPECT_EQ(rentals->routes[0].route.path, "/rentals");
+  EXPECT_EQ(rentals->routes[0].route.gate, ModuleKey("rentals"));
   const WorkspaceRouteArguments arguments;
-  const kit::ui::WidgetPtr page = rentals->pages[0].build(arguments);
+  const kit::ui::WidgetPtr page = rentals->routes[0].page(arguments);
   EXPECT_NE(dynamic_cast<const rentals::RentalsPage*>(page.get()), nullptr);
 
   auto fake = std::make_shared<kit::backend::testing::FakeBackend>();

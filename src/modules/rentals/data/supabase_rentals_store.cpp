@@ -1,22 +1,31 @@
 // The rentals store over the backend's four rental RPCs.
 #include "src/modules/rentals/data/supabase_rentals_store.h"
 
+#include <array>
+#include <utility>
+
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/json/document.h"
-#include "src/composition/adapters/backend_adapter_conventions.h"
 
 namespace talvaris::rentals {
 namespace {
 
-const RefusalCodeTable& rentalRefusalCodes() {
-  static const RefusalCodeTable table({{{"28000", "42501", "PT403"}, "denied"},
-                                       {{"40001", "23P01", "23505", "55000", "PT409"}, "conflict"},
-                                       {{"22023", "23514", "22P02"}, "invalid"},
-                                       {{"PT428"}, "mfaRequired"}},
-                                      "unavailable");
-  return table;
-}
+// The refusal codes and their kinds; any other code is "unavailable".
+constexpr std::array<std::pair<std::string_view, RentalFailureKind>, 12> kRefusalCodes = {{
+    {"28000", RentalFailureKind::denied},
+    {"42501", RentalFailureKind::denied},
+    {"PT403", RentalFailureKind::denied},
+    {"40001", RentalFailureKind::conflict},
+    {"23P01", RentalFailureKind::conflict},
+    {"23505", RentalFailureKind::conflict},
+    {"55000", RentalFailureKind::conflict},
+    {"PT409", RentalFailureKind::conflict},
+    {"22023", RentalFailureKind::invalid},
+    {"23514", RentalFailureKind::invalid},
+    {"22P02", RentalFailureKind::invalid},
+    {"PT428", RentalFailureKind::mfaRequired},
+}};
 
 // The parameters of one call: the organization first, then the operation's own.
 kit::JsonObjectBuilder paramsOf(const std::string& organizationId) {
@@ -53,11 +62,9 @@ const kit::Json& requiredArrayMember(const kit::Json& reply, std::string_view ke
 }  // namespace
 
 RentalFailureKind rentalRefusalKind(std::string_view code) {
-  const std::string& kind = rentalRefusalCodes().map(code);
-  if (kind == "denied") return RentalFailureKind::denied;
-  if (kind == "conflict") return RentalFailureKind::conflict;
-  if (kind == "invalid") return RentalFailureKind::invalid;
-  if (kind == "mfaRequired") return RentalFailureKind::mfaRequired;
+  for (const auto& [known, kind] : kRefusalCodes) {
+    if (known == code) return kind;
+  }
   return RentalFailureKind::unavailable;
 }
 
