@@ -35,4 +35,12 @@ inline constexpr CommerceRefusalMessage kCommerceRefusalMessages[] = {
     {"commerce.free_no_discount", "priceFreeNoDiscount"},
 };
 
+// Whether the message is one of the table's (the stand-in checks its refusals with it at compile time).
+constexpr bool isCommerceRefusalMessage(std::string_view message) {
+  for (const CommerceRefusalMessage& row : kCommerceRefusalMessages) {
+    if (row.message == message) return true;
+  }
+  return false;
+}
+
 }  // namespace talvaris::commerce
