@@ -7,6 +7,8 @@
 
 #include "kit/core/errors.h"
 #include "kit/intl/money_format.h"
+#include "src/l10n/app_localizations.h"
+#include "src/l10n/module_display_names.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
 
 namespace talvaris::commerce {
@@ -136,10 +138,14 @@ TEST(CatalogRows, ReadsAbsentPartsAsEmptyAndRefusesOtherKinds) {
 }
 
 TEST(CatalogModuleChipLabels, NamesModulesInTheGivenOrder) {
-  const std::vector<std::string> labels = catalogModuleChipLabels("en", {"service_requests", "devices"});
-  ASSERT_EQ(labels.size(), 2u);
-  EXPECT_NE(labels[0], labels[1]);
-  EXPECT_EQ(labels, catalogModuleChipLabels("en", {"service_requests", "devices"}));
+  const auto polish = lookupAppLocalizations("pl");
+  EXPECT_EQ(catalogModuleChipLabels("pl", {"service_requests", "devices"}),
+            (std::vector<std::string>{
+                resolveModuleDisplayName(*polish, displayNameKeyForModuleKey("service_requests")),
+                resolveModuleDisplayName(*polish, displayNameKeyForModuleKey("devices"))}));
+  EXPECT_EQ(catalogModuleChipLabels("fr", {"devices"}),
+            (std::vector<std::string>{resolveModuleDisplayName(*lookupAppLocalizations("en"),
+                                                               displayNameKeyForModuleKey("devices"))}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The public offers as providers: the set of public pairs and whether one pair is public, both read
 // again when the session changes.
 //
-//   bool open = co_await ref.watch(publicOfferAvailabilityProvider({.preset = p, .price = q}).future());
+//   const PublicOfferPair pair{.preset = p, .price = q};
+//   bool open = co_await ref.watch(publicOfferAvailabilityProvider(pair).future());
 #pragma once
 
 #include "kit/state/async_provider.h"
