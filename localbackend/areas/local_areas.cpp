@@ -23,6 +23,7 @@ LocalArea customerPortalArea();
 LocalArea customersArea();
 LocalArea dashboardArea();
 LocalArea deviceAnalyticsArea();
+LocalArea commerceArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -34,6 +35,7 @@ std::vector<LocalArea> localAreas() {
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
       customersArea(),       // after devices: its customers
       dashboardArea(),       deviceAnalyticsArea(),
+      commerceArea(),  // after commercial: its orders join the payment ledger
   };
 }
 

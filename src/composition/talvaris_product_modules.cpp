@@ -40,6 +40,7 @@
 #include "src/features/service_requests/service_request_details_page.h"
 #include "src/features/service_requests/service_requests_page.h"
 #include "src/l10n/public_offer_strings.h"
+#include "src/modules/commerce/commerce_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
@@ -274,6 +275,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
          return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
              OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
        }});
+  // Commerce: the owner's commerce stores (its pages are still planned below).
+  modules.push_back(commerce::moduleEntry());
   // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
   modules.push_back(
       {.name = "planned_areas",
