@@ -7,9 +7,9 @@
 
 #include "kit/json/document.h"
 #include "src/modules/rentals/model/rental_record.h"
+#include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/repositories/inventory_rows.h"
 #include "src/repositories/row_reader.h"
-#include "src/repositories/work_order_rows.h"
 
 namespace {
 
