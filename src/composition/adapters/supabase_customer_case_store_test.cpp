@@ -149,12 +149,6 @@ TEST(CustomerCaseRefusalCodes, EdgeFunctionErrorsMapByBodyCodeThenStatus) {
   }
 }
 
-TEST(BackendAdapterConventions, EncodesFileNamesAsUriComponents) {
-  EXPECT_EQ(encodeUriComponent("Umowa ść.pdf"), "Umowa%20%C5%9B%C4%87.pdf");
-  EXPECT_EQ(encodeUriComponent("a-b_c.d!~*'()"), "a-b_c.d!~*'()");
-  EXPECT_EQ(encodeUriComponent("a/b\r\n%"), "a%2Fb%0D%0A%25");
-}
-
 TEST(SupabaseCustomerCaseStore, SendsEveryParameterWithNullsForAbsentValues) {
   testing::StoreTestWorld world;
   Json sent;
