@@ -32,14 +32,14 @@ void setDocumentFileFault(kit::backend::testing::FakeBackend& backend, DocumentF
 DocumentFileFault documentFileFault(const kit::backend::testing::FakeBackend& backend);
 
 struct DocumentFileVersion {
-  std::string id;
-  std::string bucket;
-  std::string objectName;
-  std::string sha256;
+  std::string id{};
+  std::string bucket{};
+  std::string objectName{};
+  std::string sha256{};
   std::int64_t byteSize = 0;
   bool verified = false;
-  std::string createdAt;
-  std::string verifiedAt;  // empty while pending
+  std::string createdAt{};
+  std::string verifiedAt{};  // empty while pending
 };
 
 // Puts the bytes into storage and records a new version (verified at once unless asked otherwise).

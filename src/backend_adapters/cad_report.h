@@ -31,17 +31,17 @@ std::string_view cadVerdictName(CadVerdict verdict);
 CadVerdict cadVerdictOf(std::string_view name);
 
 struct CadComparison {
-  std::string organizationId;
-  std::string projectId;
-  std::string partId;
+  std::string organizationId{};
+  std::string projectId{};
+  std::string partId{};
   std::int64_t expectedRevision = 0;  // the part's revision
-  std::string dxfVersionId;
-  std::string stepVersionId;
-  std::string layers;  // "all" or "geometry"
+  std::string dxfVersionId{};
+  std::string stepVersionId{};
+  std::string layers{};  // "all" or "geometry"
 };
 
 struct CadReport {
-  std::string pdf;
+  std::string pdf{};
   CadVerdict verdict = CadVerdict::uncertain;
 };
 

@@ -1,6 +1,10 @@
 // The CAD comparison: what it sends, its error table, and the checks of the delivered PDF report.
 #include "src/backend_adapters/cad_report.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "kit/backend/client.h"
@@ -159,6 +163,62 @@ TEST(CadReport, MapsTheComparisonsCodesAndSendsNothingForIdsThatAreNoUuid) {
               "projects.invalid_input");
     EXPECT_TRUE(world.fake->callsTo("POST", "/functions/v1/project-documents").empty());
   }
+}
+
+// A one-page PDF with a line of text, its cross-reference table at the offsets of its objects.
+std::string onePagePdf() {
+  const std::string text = "BT /F1 14 Tf 24 60 Td (DXF / STEP: match) Tj ET";
+  const std::vector<std::string> objects{
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 120] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+      ">> "
+      ">> >>",
+      "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char entry[24];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    pdf += entry;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+bool hasTool(const char* name) {
+  return std::system((std::string("command -v ") + name + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(CadReport, ADeliveredReportOpensAndRendersInAnIndependentReader) {
+  if (!hasTool("pdfinfo") || !hasTool("pdftoppm")) GTEST_SKIP() << "no PDF reader installed";
+  const CadReport report = readCadReport(cadReplyJson(onePagePdf(), "match"));
+  const std::string path = ::testing::TempDir() + "cad_report_check.pdf";
+  std::ofstream(path, std::ios::binary) << report.pdf;
+  std::string info;
+  if (FILE* pipe = ::popen(("pdfinfo '" + path + "' 2>&1").c_str(), "r")) {
+    char chunk[256];
+    while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) info += chunk;
+    EXPECT_EQ(::pclose(pipe), 0) << info;
+  }
+  EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+  EXPECT_EQ(info.find("Error"), std::string::npos) << info;
+  const std::string image = ::testing::TempDir() + "cad_report_check";
+  EXPECT_EQ(
+      std::system(("pdftoppm -png -r 36 -singlefile '" + path + "' '" + image + "' 2>/dev/null").c_str()), 0);
+  std::ifstream rendered(image + ".png", std::ios::binary);
+  std::string signature(8, '\0');
+  rendered.read(signature.data(), 8);
+  EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+  std::remove(path.c_str());
+  std::remove((image + ".png").c_str());
 }
 
 }  // namespace

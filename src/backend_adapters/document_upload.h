@@ -28,42 +28,42 @@ namespace talvaris {
 
 // What a transfer reads of a stored version.
 struct StoredVersionView {
-  std::string versionId;
+  std::string versionId{};
   bool verified = false;
-  std::string sha256;
+  std::string sha256{};
   std::int64_t byteSize = 0;
-  std::string safeFileName;
+  std::string safeFileName{};
 };
 
 // What a transfer reads of a stored document record.
 struct StoredDocumentView {
-  std::string documentId;
-  std::string organizationId;
-  std::string parentId;  // the project, resource or case
-  std::optional<StoredVersionView> currentVersion;
-  std::optional<std::string> stageId;
-  std::vector<std::string> purposes;
+  std::string documentId{};
+  std::string organizationId{};
+  std::string parentId{};  // the project, resource or case
+  std::optional<StoredVersionView> currentVersion{};
+  std::optional<std::string> stageId{};
+  std::vector<std::string> purposes{};
 };
 
 // The module's reader of the reply's `document` (it throws its own format errors).
 using DocumentReceiptReader = std::function<StoredDocumentView(const kit::Json& document)>;
 
 struct DocumentUpload {
-  std::string organizationId;
-  std::string parentId;
-  std::optional<std::string> documentId;  // a new version of this document; none: a new document
-  std::int64_t expectedRevision = 0;      // the document's revision; 0 for a new document
-  std::string requestId;                  // the same for a retry of the same intent
-  std::string kind;                       // the document kind's wire value
-  std::optional<std::string> stageId;     // project documents
-  std::vector<std::string> purposes;      // project documents, wire values in any order
-  std::string fileName;
+  std::string organizationId{};
+  std::string parentId{};
+  std::optional<std::string> documentId{};  // a new version of this document; none: a new document
+  std::int64_t expectedRevision = 0;        // the document's revision; 0 for a new document
+  std::string requestId{};                  // the same for a retry of the same intent
+  std::string kind{};                       // the document kind's wire value
+  std::optional<std::string> stageId{};     // project documents
+  std::vector<std::string> purposes{};      // project documents, wire values in any order
+  std::string fileName{};
 };
 
 // The sent file as the receipt must show it.
 struct SentFile {
   std::int64_t byteSize = 0;
-  std::string sha256;  // lower-case hex
+  std::string sha256{};  // lower-case hex
 };
 
 // The request's headers in the channel's order; optional ones only when set.

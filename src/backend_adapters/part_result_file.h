@@ -24,17 +24,17 @@ class Json;
 namespace talvaris {
 
 struct PartResultRequest {
-  std::string organizationId;
-  std::string projectId;
-  std::string partId;
+  std::string organizationId{};
+  std::string projectId{};
+  std::string partId{};
   std::int64_t revision = 0;  // the part's revision
-  std::string artifactId;
+  std::string artifactId{};
 };
 
 struct PartResultFile {
-  std::string bytes;
-  std::string mimeType;
-  std::string safeFileName;
+  std::string bytes{};
+  std::string mimeType{};
+  std::string safeFileName{};
 };
 
 // The files a part result may be: each safe file name with the one MIME type that comes with it.
