@@ -101,9 +101,12 @@ kit::Future<CadReport> compareCad(std::shared_ptr<kit::backend::Client> client, 
   kit::backend::FunctionInvokeOptions options;
   options.headers = cadComparisonHeaders(comparison);
   options.body = cadComparisonBody(comparison);
+  TransferCodeOf codeOf = [](const std::optional<std::string>& code, int) {
+    return cadComparisonFailureCode(code);
+  };
+  std::string function = kCadFunction;
   const kit::backend::FunctionResponse answer = co_await invokeTransfer(
-      std::move(client), kCadFunction, std::move(options),
-      [](const std::optional<std::string>& code, int) { return cadComparisonFailureCode(code); }, failure);
+      std::move(client), std::move(function), std::move(options), std::move(codeOf), std::move(failure));
   co_return readCadReport(answer.kind == kit::backend::FunctionBodyKind::json ? answer.json : kit::Json());
 }
 

@@ -2,8 +2,9 @@
 // the check of the PDF report the function returns in Base64 (size, length, file identity, integrity,
 // verdict) before anyone sees it.
 //
-//   talvaris::CadReport report = co_await talvaris::compareCad(client, comparison,
-//       [](std::string code) { return std::make_exception_ptr(ProjectFailure(std::move(code))); });
+//   talvaris::TransferFailure failure = [](std::string code) { return
+//   std::make_exception_ptr(ProjectFailure(code)); }; talvaris::CadReport report = co_await
+//   talvaris::compareCad(client, comparison, std::move(failure));
 #pragma once
 
 #include <cstdint>

@@ -54,12 +54,12 @@ kit::Future<std::string> downloadDocument(std::shared_ptr<kit::backend::Client> 
   } else {
     options.body = body;
   }
+  TransferCodeOf codeOf = [&channel](const std::optional<std::string>& code, int status) {
+    return channel.failureCode(code, status);
+  };
+  std::string function = channel.function;
   kit::backend::FunctionResponse answer = co_await invokeTransfer(
-      std::move(client), channel.function, std::move(options),
-      [&channel](const std::optional<std::string>& code, int status) {
-        return channel.failureCode(code, status);
-      },
-      failure);
+      std::move(client), std::move(function), std::move(options), std::move(codeOf), failure);
   co_return downloadedBytes(channel, version, std::move(answer), failure);
 }
 

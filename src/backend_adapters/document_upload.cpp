@@ -101,12 +101,12 @@ kit::Future<kit::Json> uploadDocument(std::shared_ptr<kit::backend::Client> clie
   kit::backend::FunctionInvokeOptions options;
   options.headers = documentUploadHeaders(channel, upload);
   options.body = kit::backend::FunctionBytes{.bytes = std::move(bytes)};
+  TransferCodeOf codeOf = [&channel](const std::optional<std::string>& code, int status) {
+    return channel.failureCode(code, status);
+  };
+  std::string function = channel.function;
   const kit::backend::FunctionResponse answer = co_await invokeTransfer(
-      std::move(client), channel.function, std::move(options),
-      [&channel](const std::optional<std::string>& code, int status) {
-        return channel.failureCode(code, status);
-      },
-      failure);
+      std::move(client), std::move(function), std::move(options), std::move(codeOf), std::move(failure));
   const kit::Json reply = answer.kind == kit::backend::FunctionBodyKind::json ? answer.json : kit::Json();
   co_return readUploadReceipt(channel, upload, sent, reply, read);
 }

@@ -4,9 +4,12 @@
 // document reader, which hands the check a small view of it.
 //
 //   std::optional<ProjectDocument> stored;
-//   co_await talvaris::uploadDocument(client, talvaris::projectDocumentsChannel(), upload, bytes,
-//       [&](const kit::Json& value) { stored = ProjectDocument::fromJson(value); return stored->receipt(); },
-//       [](std::string code) { return std::make_exception_ptr(ProjectDocumentFailure(std::move(code))); });
+//   talvaris::DocumentReceiptReader read = [&](const kit::Json& value) {
+//     stored = ProjectDocument::fromJson(value);
+//     return stored->receipt();
+//   };
+//   co_await talvaris::uploadDocument(client, talvaris::projectDocumentsChannel(), std::move(upload),
+//                                     std::move(bytes), std::move(read), projectDocumentFailure);
 #pragma once
 
 #include <cstdint>

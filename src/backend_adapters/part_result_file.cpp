@@ -78,9 +78,12 @@ kit::Future<PartResultFile> downloadPartResult(std::shared_ptr<kit::backend::Cli
                                                PartResultRequest request, TransferFailure failure) {
   kit::backend::FunctionInvokeOptions options;
   options.body = partResultBody(request);
+  TransferCodeOf codeOf = [](const std::optional<std::string>&, int status) {
+    return partResultFailureCode(status);
+  };
+  std::string function = kPartResultFunction;
   const kit::backend::FunctionResponse answer = co_await invokeTransfer(
-      std::move(client), kPartResultFunction, std::move(options),
-      [](const std::optional<std::string>&, int status) { return partResultFailureCode(status); }, failure);
+      std::move(client), std::move(function), std::move(options), std::move(codeOf), std::move(failure));
   co_return readPartResult(answer.kind == kit::backend::FunctionBodyKind::json ? answer.json : kit::Json(),
                            request.artifactId);
 }

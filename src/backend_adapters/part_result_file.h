@@ -2,8 +2,9 @@
 // request body, and the check of the delivered file (the artifact asked for, its length and SHA-256, a
 // name of the known files with the type that belongs to it).
 //
-//   talvaris::PartResultFile file = co_await talvaris::downloadPartResult(client, request,
-//       [](std::string code) { return std::make_exception_ptr(ProjectFailure(std::move(code))); });
+//   talvaris::TransferFailure failure = [](std::string code) { return
+//   std::make_exception_ptr(ProjectFailure(code)); }; talvaris::PartResultFile file = co_await
+//   talvaris::downloadPartResult(client, request, std::move(failure));
 #pragma once
 
 #include <cstdint>

@@ -225,15 +225,19 @@ kit::Future<void> SupabaseCaseDocumentStore::upload(std::string organizationId, 
                         .requestId = std::move(requestId),
                         .kind = "documentation",
                         .fileName = std::move(fileName)};
+  DocumentReceiptReader read = caseDocumentReceipt;
+  TransferFailure failure = caseFileFailure;
   co_await uploadDocument(client_, caseDocumentsChannel(), std::move(upload), std::move(bytes),
-                          caseDocumentReceipt, caseFileFailure);
+                          std::move(read), std::move(failure));
 }
 
 kit::Future<std::string> SupabaseCaseDocumentStore::download(std::string organizationId,
                                                              std::string caseIdValue, CaseDocument document) {
+  StoredVersionView version = caseVersionView(document);
+  TransferFailure failure = caseFileFailure;
   std::string bytes =
       co_await downloadDocument(client_, caseDocumentsChannel(), std::move(organizationId),
-                                std::move(caseIdValue), caseVersionView(document), caseFileFailure);
+                                std::move(caseIdValue), std::move(version), std::move(failure));
   co_return bytes;
 }
 
