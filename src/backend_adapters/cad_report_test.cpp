@@ -77,6 +77,8 @@ TEST(CadReport, ChecksTheDeliveredFileBeforeTrustingIt) {
       {"three bytes in eight characters",
        cadReplyWithFile(three, "bytesBase64", kit::base64Encode(three) + "AAAA"),
        "Invalid CAD report delivery"},
+      {"six bytes in four characters", cadReplyWithFile(three, "byteLength", 6),
+       "Invalid CAD report delivery"},
       {"Base64 that is no text", cadReplyWithFile(three, "bytesBase64", Json::array({})),
        "Invalid CAD report delivery"},
       {"another MIME type", cadReplyWithFile(three, "mimeType", "application/octet-stream"),
