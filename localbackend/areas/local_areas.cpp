@@ -24,6 +24,7 @@ LocalArea customersArea();
 LocalArea dashboardArea();
 LocalArea deviceAnalyticsArea();
 LocalArea commerceArea();
+LocalArea rentalsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -36,6 +37,7 @@ std::vector<LocalArea> localAreas() {
       customersArea(),       // after devices: its customers
       dashboardArea(),       deviceAnalyticsArea(),
       commerceArea(),  // after commercial: its orders join the payment ledger
+      rentalsArea(),  // after customers: its customer lookups
   };
 }
 
