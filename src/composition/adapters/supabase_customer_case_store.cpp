@@ -5,7 +5,7 @@
 #include "kit/backend/errors.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
-#include "src/composition/adapters/backend_adapter_conventions.h"
+#include "src/core/backend_adapter_conventions.h"
 
 namespace talvaris {
 namespace {
