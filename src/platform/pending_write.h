@@ -4,7 +4,8 @@
 // definite answer (success, denial, conflict, invalid input) drops it, so the next attempt is prepared
 // afresh with a new id.
 //
-//   if (!write_.pending()) write_.prepare([=](const std::string& id) { return store->command(..., id); });
+//   if (!write_.pending())
+//     write_.prepare([=](const std::string& id) { return [=] { return store->command(payload, ..., id); }; });
 //   try { co_await write_.send(); write_.drop(); }
 //   catch (...) { write_.settle(/*unconfirmed=*/errorKey(std::current_exception()) == "unconfirmed"); }
 #pragma once
@@ -23,7 +24,9 @@ namespace talvaris {
 template <class T>
 class PendingWrite {
  public:
-  using Send = std::function<kit::Future<T>(const std::string& requestId)>;
+  using Write = std::function<kit::Future<T>()>;
+  // Captures what the write sends (payload, revision, the given request id); may throw, keeping nothing.
+  using Build = std::function<Write(const std::string& requestId)>;
 
   // Request ids from `makeId` (newOperationRequestId unless a test gives its own).
   explicit PendingWrite(std::function<std::string()> makeId = [] { return newOperationRequestId(); })
@@ -33,16 +36,18 @@ class PendingWrite {
   // The kept write's request id; "" when none is kept.
   std::string requestId() const { return write_ ? write_->requestId : std::string(); }
 
-  // Keeps `send` with a new request id; a write already kept stays as it is (it must be resent, not
-  // replaced).
-  void prepare(Send send) {
+  // Builds the write once with a new request id and keeps it; a write already kept stays as it is (it
+  // must be resent, not replaced).
+  void prepare(const Build& build) {
     if (write_) return;
-    write_ = Prepared{makeId_(), std::move(send)};
+    std::string id = makeId_();
+    Write write = build(id);
+    write_ = Prepared{std::move(id), std::move(write)};
   }
   // Runs the kept write; a kit::StateError when none is kept.
   kit::Future<T> send() const {
     if (!write_) throw kit::StateError("No pending write to send");
-    return write_->send(write_->requestId);
+    return write_->write();
   }
   // After a failure: keeps the write when the outcome is unconfirmed, else drops it.
   void settle(bool unconfirmed) {
@@ -54,7 +59,7 @@ class PendingWrite {
  private:
   struct Prepared {
     std::string requestId;
-    Send send;
+    Write write;
   };
   std::function<std::string()> makeId_;
   std::optional<Prepared> write_;

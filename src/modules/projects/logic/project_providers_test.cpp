@@ -192,8 +192,10 @@ TEST(PendingWrite, KeepsTheRequestIdOnlyAcrossUnconfirmedOutcomes) {
   PendingWrite<int> write([&made] { return "id-" + std::to_string(++made); });
   std::vector<std::string> sent;
   const auto send = [&sent](const std::string& id) {
-    sent.push_back(id);
-    return kit::Future<int>::ready(1);
+    return PendingWrite<int>::Write([&sent, id] {
+      sent.push_back(id);
+      return kit::Future<int>::ready(1);
+    });
   };
   write.prepare(send);
   (void)write.send();
