@@ -43,6 +43,7 @@
 #include "src/features/work_orders/work_orders_page.h"
 #include "src/l10n/public_offer_strings.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
+#include "src/modules/projects/ui/projects_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
@@ -237,6 +238,14 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                                   return kit::ui::make<CustomerCasesPage>();
                                 }}},
                      .overrides = [](const TalvarisCompositionRoot&) { return customerCaseBindings(); }});
+  // Projects: the list, the project page and their stores; the module gives its own entry.
+  {
+    projects::ProjectsModuleEntry entry = projects::projectsModuleEntry();
+    TalvarisProductModule module{.name = "projects", .extensions = entry.extensions};
+    for (auto& [path, build] : entry.pages) module.pages.push_back({path, build});
+    module.overrides = [overrides = entry.overrides](const TalvarisCompositionRoot&) { return overrides; };
+    modules.push_back(std::move(module));
+  }
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
   modules.push_back(
       {.name = "customer_portal",
