@@ -113,6 +113,10 @@ bool reachedThroughCallsOnly(const std::string& table) {
       "party_share_codes",
       "party_profile_link_claims",
       "device_repair_costs",
+      "projects",
+      "project_categories",
+      "project_customer_shares",
+      "project_commands",
   };
   return kTables.count(table) != 0;
 }
