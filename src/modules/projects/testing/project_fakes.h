@@ -161,6 +161,8 @@ struct ProjectTestSources {
       [](kit::Ref&) { return std::optional<PlatformContext>(projectContext("owner")); }};
   kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
   kit::StateProvider<bool> moduleAllowed{[](kit::Ref&) { return true; }};
+  // Modules refused even while moduleAllowed holds (a disallowed module's sections).
+  std::set<std::string> deniedModules;
   // While set, the module decision stays loading until the test completes it.
   std::shared_ptr<std::optional<kit::Completer<ModuleAccessDecision>>> heldAccess =
       std::make_shared<std::optional<kit::Completer<ModuleAccessDecision>>>();
@@ -174,8 +176,8 @@ struct ProjectTestSources {
         activeOrganizationPlatformContextProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(context); }),
         currentOrganizationMemberCapabilityKeysProvider.overrideWith(
             [this](kit::Ref& ref) { return kit::Future<std::set<std::string>>::ready(ref.watch(keys)); }),
-        currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey&) {
-          const bool allowed = ref.watch(moduleAllowed);
+        currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey& module) {
+          const bool allowed = ref.watch(moduleAllowed) && deniedModules.count(module.value()) == 0;
           if (*heldAccess) return (*heldAccess)->future();
           return kit::Future<ModuleAccessDecision>::ready(
               allowed ? ModuleAccessDecision::allowed()

@@ -56,8 +56,11 @@ kit::Json projectCommandPayload(const ProjectFormValues& values, const std::opti
   const std::optional<std::string> projectCategoryId =
       project && project->categoryRef ? std::optional<std::string>(project->categoryRef->id) : std::nullopt;
   if (categoryId != projectCategoryId) payload.set("categoryId", textOrNull(categoryId));
+  // An internal project has no customer, whatever the form still holds.
   const std::optional<std::string> customerId =
-      values.customer ? std::optional<std::string>(values.customer->customerId) : std::nullopt;
+      values.customer && values.purpose != ProjectPurpose::internalProject
+          ? std::optional<std::string>(values.customer->customerId)
+          : std::nullopt;
   const std::optional<std::string> projectCustomerId =
       project && project->customerRef ? std::optional<std::string>(project->customerRef->customerId) : std::nullopt;
   if (command == "create" || customerId != projectCustomerId) payload.set("customerId", textOrNull(customerId));
