@@ -50,9 +50,16 @@ class ProjectDetailsSectionSlot final : public kit::ui::ConsumerWidget {
 
 }  // namespace
 
+const ModuleSlot<ProjectDetailsSection> projectDetailsSectionsSlot("project_details_sections");
+
 const kit::Provider<std::vector<ProjectDetailsSection>> projectDetailsSectionsProvider =
-    kit::Provider<std::vector<ProjectDetailsSection>>([](kit::Ref&) { return std::vector<ProjectDetailsSection>{}; })
-        .named("projectDetailsSectionsProvider");
+    kit::Provider<std::vector<ProjectDetailsSection>>([](kit::Ref& ref) {
+      std::vector<ProjectDetailsSection> sections;
+      for (const std::shared_ptr<const ProjectDetailsSection>& section :
+           ref.watch(moduleSlotContributionsProvider)->of(projectDetailsSectionsSlot))
+        sections.push_back(*section);
+      return sections;
+    }).named("projectDetailsSectionsProvider");
 
 const kit::Provider<ProjectDetailsPlaces> projectDetailsPlacesProvider =
     kit::Provider<ProjectDetailsPlaces>([](kit::Ref&) { return ProjectDetailsPlaces{}; })

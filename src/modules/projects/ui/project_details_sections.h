@@ -1,12 +1,14 @@
 // The project page's slots. ProjectDetailsSection is one section another module contributes (key, the
-// module whose access decides whether it shows, sort order, builder); the composition supplies the list
-// through projectDetailsSectionsProvider (empty by default). ProjectDetailsSections renders them: ordered
+// module whose access decides whether it shows, sort order, builder); a module's entry adds its sections
+// to projectDetailsSectionsSlot and projectDetailsSectionsProvider reads every contribution of the product
+// (tests may override the provider with a list). ProjectDetailsSections renders them: ordered
 // by sort order (equal orders keep the list's order), each behind its module's access decision, a
 // duplicate key fails the page ("Duplicate project details section"). projectDetailsPlacesProvider holds
 // the finance, work-plan and materials sections of the project's own plan, which their module fills.
 //
-//   projectDetailsSectionsProvider.overrideWithValue(std::vector<ProjectDetailsSection>{{.key = "project_parts",
-//       .moduleKey = ModuleKey("projects"), .sortOrder = 175, .builder = [](auto& c, const auto& p, const auto& s) {...}}});
+//   entry.slots.add(projects::projectDetailsSectionsSlot, std::make_shared<const ProjectDetailsSection>(
+//       ProjectDetailsSection{.key = "project_costs", .moduleKey = ModuleKey("costs"), .sortOrder = 200,
+//                             .builder = [](auto& context, const auto& project, const auto& scope) {...}}));
 #pragma once
 
 #include <functional>
@@ -15,6 +17,7 @@
 
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
+#include "src/module_entry/module_slots.h"
 #include "src/modules/projects/logic/project_scope.h"
 #include "src/modules/projects/model/organization_project.h"
 #include "src/platform/module_keys.h"
@@ -29,6 +32,8 @@ struct ProjectDetailsSection {
   std::function<kit::ui::WidgetPtr(kit::ui::BuildContext&, const OrganizationProject&, const ProjectScope&)> builder;
 };
 
+// The slot other modules fill; the provider lists its contributions in the root's module order.
+extern const ModuleSlot<ProjectDetailsSection> projectDetailsSectionsSlot;
 extern const kit::Provider<std::vector<ProjectDetailsSection>> projectDetailsSectionsProvider;
 
 // A section of the project's plan: built from (scope, project id, writable = the project is not archived).
