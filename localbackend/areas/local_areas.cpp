@@ -31,7 +31,7 @@ std::vector<LocalArea> localAreas() {
       devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
       personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
       peopleArea(),          serviceRequestsArea(),      commercialArea(),  workOrdersArea(),
-      customerCasesArea(),   workOrderSectionsArea(),      projectsArea(),
+      customerCasesArea(),   workOrderSectionsArea(),    projectsArea(),
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
       customersArea(),       // after devices: its customers
       dashboardArea(),       deviceAnalyticsArea(),

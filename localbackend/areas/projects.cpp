@@ -62,7 +62,7 @@ Json projectCategoryJson(const Json& row) {
 }
 
 std::optional<Json> projectCategoryRow(const FakeBackend& backend, const std::string& organization,
-                                const std::string& categoryId) {
+                                       const std::string& categoryId) {
   if (!backend.hasTable(kProjectCategories)) return std::nullopt;
   for (const Json& row : selectRows(backend, kProjectCategories, [&](const Json& r) {
          return textOf(r, "id") == categoryId && textOf(r, "organization_id") == organization;
@@ -95,7 +95,8 @@ Json projectJson(const FakeBackend& backend, const Json& row) {
   const std::string customer = textOf(row, "customer_id");
   if (!customer.empty()) {
     const std::string name = projectCustomerNameOf(backend, customer);
-    project.set("customerRef", Json{{"customerId", customer}, {"displayName", name.empty() ? "Klient" : name}});
+    project.set("customerRef",
+                Json{{"customerId", customer}, {"displayName", name.empty() ? "Klient" : name}});
   } else {
     project.set("customerRef", nullptr);
   }
@@ -152,7 +153,8 @@ Json listProjects(const FakeBackend& backend, const CallContext& context, const 
   const std::optional<std::string> dueFrom = optionalTextParam(params, "due_from_input");
   const std::optional<std::string> dueUntil = optionalTextParam(params, "due_until_input");
   const std::optional<std::string> after = optionalTextParam(params, "after_id_input");
-  const bool includeArchived = params["include_archived_input"].isBool() && params["include_archived_input"].asBool();
+  const bool includeArchived =
+      params["include_archived_input"].isBool() && params["include_archived_input"].asBool();
   const std::int64_t limit = projectLimitOf(params, kProjectPage);
   const std::string folded = query ? kit::text::foldCase(*query) : std::string();
 
@@ -165,7 +167,8 @@ Json listProjects(const FakeBackend& backend, const CallContext& context, const 
     const std::string due = textOf(row, "due_on");
     if (dueFrom && (due.empty() || due < *dueFrom)) return false;
     if (dueUntil && (due.empty() || due > *dueUntil)) return false;
-    if (query && !projectContainsFolded(textOf(row, "title"), folded) && !projectContainsFolded(textOf(row, "number"), folded) &&
+    if (query && !projectContainsFolded(textOf(row, "title"), folded) &&
+        !projectContainsFolded(textOf(row, "number"), folded) &&
         !projectContainsFolded(projectCustomerNameOf(backend, textOf(row, "customer_id")), folded))
       return false;
     return true;
@@ -176,7 +179,8 @@ Json listProjects(const FakeBackend& backend, const CallContext& context, const 
   });
   std::size_t start = 0;
   if (after) {
-    auto it = std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
+    auto it =
+        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
     if (it == rows.end()) refuse("22023", "unknown cursor");
     start = static_cast<std::size_t>(it - rows.begin()) + 1;
   }
@@ -197,7 +201,8 @@ Json searchProjectCustomers(const FakeBackend& backend, const CallContext& conte
   const std::optional<std::string> query = optionalTextParam(params, "query_input");
   const std::int64_t limit = projectLimitOf(params, kProjectCustomerLimit);
   const std::vector<std::string> keys = memberCapabilityKeys(backend, requireCaller(context), organization);
-  const bool available = caller.role == "owner" || std::find(keys.begin(), keys.end(), "customers.view") != keys.end();
+  const bool available =
+      caller.role == "owner" || std::find(keys.begin(), keys.end(), "customers.view") != keys.end();
   kit::JsonArrayBuilder customers;
   if (available && backend.hasTable("customers")) {
     const std::string folded = query ? kit::text::foldCase(*query) : std::string();
@@ -221,7 +226,7 @@ Json searchProjectCustomers(const FakeBackend& backend, const CallContext& conte
 // The reply kept under a request id of this organization, when the same command was sent under it before;
 // a request id used for another command or organization is refused with 22023.
 std::optional<Json> projectReplayed(const FakeBackend& backend, const std::string& organization,
-                             const std::string& requestId, const std::string& kind) {
+                                    const std::string& requestId, const std::string& kind) {
   if (!backend.hasTable(kProjectCommands)) return std::nullopt;
   for (const Json& row :
        selectRows(backend, kProjectCommands, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
@@ -233,7 +238,7 @@ std::optional<Json> projectReplayed(const FakeBackend& backend, const std::strin
 }
 
 void keepProjectReply(FakeBackend& backend, const std::string& organization, const std::string& requestId,
-               const std::string& kind, const Json& reply) {
+                      const std::string& kind, const Json& reply) {
   appendRow(backend, kProjectCommands,
             Json{{"id", requestId}, {"organization_id", organization}, {"kind", kind}, {"reply", reply}});
 }
@@ -249,7 +254,8 @@ Json projectDateParam(const Json& value) {
     refuse("22007", "invalid date");
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) refuse("22008", "invalid date");
+  if (m < 1 || m > 12 || d < 1 || d > kDays[m - 1] + (m == 2 && leap ? 1 : 0))
+    refuse("22008", "invalid date");
   return value;
 }
 
@@ -262,8 +268,9 @@ Json projectOptionalText(const Json& value, std::size_t most, const char* what) 
 
 std::string nextDemoProjectNumber(const FakeBackend& backend, const std::string& organization) {
   int most = 0;
-  for (const Json& row : selectRows(backend, kProjectRows,
-                                    [&](const Json& r) { return textOf(r, "organization_id") == organization; })) {
+  for (const Json& row : selectRows(backend, kProjectRows, [&](const Json& r) {
+         return textOf(r, "organization_id") == organization;
+       })) {
     int n = 0;
     if (std::sscanf(textOf(row, "number").c_str(), "PRJ-%d", &n) == 1) most = std::max(most, n);
   }
@@ -273,13 +280,14 @@ std::string nextDemoProjectNumber(const FakeBackend& backend, const std::string&
 }
 
 // The row after the payload: each key given replaces its column (a create starts from an empty row).
-Json applyProjectPayload(const FakeBackend& backend, const std::string& organization, Json row, const Json& payload,
-                  bool creating) {
+Json applyProjectPayload(const FakeBackend& backend, const std::string& organization, Json row,
+                         const Json& payload, bool creating) {
   if (!payload.isObject()) refuse("22023", "payload is not an object");
   const auto has = [&](const char* key) { return payload.find(key) != nullptr; };
   if (creating || has("title")) {
     const Json& title = payload["title"];
-    if (!title.isString() || kit::text::isBlank(title.asString()) || kit::text::utf16Length(title.asString()) > 240)
+    if (!title.isString() || kit::text::isBlank(title.asString()) ||
+        kit::text::utf16Length(title.asString()) > 240)
       refuse("22023", "invalid title");
     row = withColumn(std::move(row), "title", std::string(kit::text::trim(title.asString())));
   }
@@ -299,17 +307,24 @@ Json applyProjectPayload(const FakeBackend& backend, const std::string& organiza
   } else if (creating) {
     row = withColumn(std::move(row), "number", nextDemoProjectNumber(backend, organization));
   }
-  if (has("description")) row = withColumn(std::move(row), "description", projectOptionalText(payload["description"], 8000, "invalid description"));
-  if (has("siteAddress")) row = withColumn(std::move(row), "site_address", projectOptionalText(payload["siteAddress"], 1000, "invalid address"));
+  if (has("description"))
+    row = withColumn(std::move(row), "description",
+                     projectOptionalText(payload["description"], 8000, "invalid description"));
+  if (has("siteAddress"))
+    row = withColumn(std::move(row), "site_address",
+                     projectOptionalText(payload["siteAddress"], 1000, "invalid address"));
   if (has("siteAddressComponents")) {
     const Json& components = payload["siteAddressComponents"];
     if (!components.isNull() && !components.isObject()) refuse("22023", "invalid address components");
     row = withColumn(std::move(row), "site_address_components", components);
   }
   if (creating || has("status")) {
-    const std::string status = textOf(payload, "status").empty() && creating ? "planned" : textOf(payload, "status");
-    static const std::vector<std::string> kStatuses = {"planned", "in_progress", "on_hold", "completed", "cancelled"};
-    if (std::find(kStatuses.begin(), kStatuses.end(), status) == kStatuses.end()) refuse("22023", "invalid status");
+    const std::string status =
+        textOf(payload, "status").empty() && creating ? "planned" : textOf(payload, "status");
+    static const std::vector<std::string> kStatuses = {"planned", "in_progress", "on_hold", "completed",
+                                                       "cancelled"};
+    if (std::find(kStatuses.begin(), kStatuses.end(), status) == kStatuses.end())
+      refuse("22023", "invalid status");
     row = withColumn(std::move(row), "status", status);
   }
   if (creating || has("purpose")) {
@@ -319,7 +334,8 @@ Json applyProjectPayload(const FakeBackend& backend, const std::string& organiza
   }
   if (has("categoryId")) {
     const Json& category = payload["categoryId"];
-    if (!category.isNull() && (!category.isString() || !projectCategoryRow(backend, organization, std::string(category.asString()))))
+    if (!category.isNull() && (!category.isString() ||
+                               !projectCategoryRow(backend, organization, std::string(category.asString()))))
       refuse("22023", "category not in organization");
     row = withColumn(std::move(row), "category_id", category);
   }
@@ -333,8 +349,10 @@ Json applyProjectPayload(const FakeBackend& backend, const std::string& organiza
   }
   if (textOf(row, "purpose") == "internal_project" && !row["customer_id"].isNull())
     refuse("22023", "an internal project has no customer");
-  if (creating || has("startsOn")) row = withColumn(std::move(row), "starts_on", projectDateParam(payload["startsOn"]));
-  if (creating || has("dueOn")) row = withColumn(std::move(row), "due_on", projectDateParam(payload["dueOn"]));
+  if (creating || has("startsOn"))
+    row = withColumn(std::move(row), "starts_on", projectDateParam(payload["startsOn"]));
+  if (creating || has("dueOn"))
+    row = withColumn(std::move(row), "due_on", projectDateParam(payload["dueOn"]));
   const std::string starts = textOf(row, "starts_on"), due = textOf(row, "due_on");
   if (!starts.empty() && !due.empty() && due < starts) refuse("23514", "due before start");
   return row;
@@ -347,7 +365,8 @@ Json applyProjectCommand(FakeBackend& backend, const CallContext& context, const
   if (!archiving && command != "create" && command != "update") refuse("22023", "unknown command");
   requireCapability(backend, context, organization, archiving ? "projects.archive" : "projects.manage");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = projectReplayed(backend, organization, requestId, "project " + command)) return *reply;
+  if (std::optional<Json> reply = projectReplayed(backend, organization, requestId, "project " + command))
+    return *reply;
   const Json& expected = params["expected_revision_input"];
   if (expected.kind() != Json::Kind::integer) refuse("22023", "invalid expected revision");
   const std::optional<std::string> projectId = optionalTextParam(params, "project_id_input");
@@ -357,18 +376,18 @@ Json applyProjectCommand(FakeBackend& backend, const CallContext& context, const
     if (projectId || expected.asInt() != 0) refuse("22023", "a new project has no id or revision");
     const std::string now = nowIso();
     row = applyProjectPayload(backend, organization,
-                       Json{{"id", kit::uuidV4()},
-                            {"organization_id", organization},
-                            {"description", nullptr},
-                            {"site_address", nullptr},
-                            {"site_address_components", nullptr},
-                            {"customer_id", nullptr},
-                            {"category_id", nullptr},
-                            {"revision", 1},
-                            {"archived_at", nullptr},
-                            {"created_at", now},
-                            {"updated_at", now}},
-                       params["payload_input"], true);
+                              Json{{"id", kit::uuidV4()},
+                                   {"organization_id", organization},
+                                   {"description", nullptr},
+                                   {"site_address", nullptr},
+                                   {"site_address_components", nullptr},
+                                   {"customer_id", nullptr},
+                                   {"category_id", nullptr},
+                                   {"revision", 1},
+                                   {"archived_at", nullptr},
+                                   {"created_at", now},
+                                   {"updated_at", now}},
+                              params["payload_input"], true);
     appendRow(backend, kProjectRows, row);
   } else {
     if (!projectId) refuse("22023", "no project named");
@@ -386,8 +405,9 @@ Json applyProjectCommand(FakeBackend& backend, const CallContext& context, const
     }
     row = withColumn(std::move(row), "revision", current["revision"].asInt() + 1);
     row = withColumn(std::move(row), "updated_at", nowIso());
-    updateRows(backend, kProjectRows, [&](const Json& r) { return textOf(r, "id") == *projectId; },
-               [&](Json) { return row; });
+    updateRows(
+        backend, kProjectRows, [&](const Json& r) { return textOf(r, "id") == *projectId; },
+        [&](Json) { return row; });
   }
   const Json reply = projectJson(backend, row);
   keepProjectReply(backend, organization, requestId, "project " + command, reply);
@@ -399,8 +419,9 @@ Json applyProjectCommand(FakeBackend& backend, const CallContext& context, const
 Json listProjectCategories(const FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, context, organization, "projects.view");
-  std::vector<Json> rows = selectRows(backend, kProjectCategories,
-                                      [&](const Json& r) { return textOf(r, "organization_id") == organization; });
+  std::vector<Json> rows = selectRows(backend, kProjectCategories, [&](const Json& r) {
+    return textOf(r, "organization_id") == organization;
+  });
   std::stable_sort(rows.begin(), rows.end(),
                    [](const Json& a, const Json& b) { return textOf(a, "name") < textOf(b, "name"); });
   kit::JsonArrayBuilder categories;
@@ -413,14 +434,16 @@ Json applyProjectCategoryCommand(FakeBackend& backend, const CallContext& contex
   requireCapability(backend, context, organization, "projects.manage");
   if (requiredTextParam(params, "command_input") != "create") refuse("22023", "unknown command");
   const std::string requestId = requiredTextParam(params, "request_id_input");
-  if (std::optional<Json> reply = projectReplayed(backend, organization, requestId, "category create")) return *reply;
+  if (std::optional<Json> reply = projectReplayed(backend, organization, requestId, "category create"))
+    return *reply;
   if (!params["category_id_input"].isNull() || params["expected_revision_input"] != Json(0))
     refuse("22023", "a new category has no id or revision");
   const std::string name = requiredTextParam(params, "name_input");
   if (kit::text::utf16Length(name) > 120) refuse("22023", "name too long");
   const std::string folded = kit::text::foldCase(name);
   if (!selectRows(backend, kProjectCategories, [&](const Json& r) {
-         return textOf(r, "organization_id") == organization && kit::text::foldCase(textOf(r, "name")) == folded;
+         return textOf(r, "organization_id") == organization &&
+                kit::text::foldCase(textOf(r, "name")) == folded;
        }).empty())
     refuse("23505", "category exists");
   const Json row{{"id", kit::uuidV4()},
@@ -439,8 +462,12 @@ Json applyProjectCategoryCommand(FakeBackend& backend, const CallContext& contex
 // The share of a project; a project never shared is off, at revision 0, under the project's title.
 Json projectShareOf(const FakeBackend& backend, const Json& project) {
   if (backend.hasTable(kProjectShares)) {
-    for (const Json& row : selectRows(backend, kProjectShares, [&](const Json& r) { return r["id"] == project["id"]; }))
-      return Json{{"projectId", row["id"]}, {"revision", row["revision"]}, {"enabled", row["enabled"]}, {"title", row["title"]}};
+    for (const Json& row :
+         selectRows(backend, kProjectShares, [&](const Json& r) { return r["id"] == project["id"]; }))
+      return Json{{"projectId", row["id"]},
+                  {"revision", row["revision"]},
+                  {"enabled", row["enabled"]},
+                  {"title", row["title"]}};
   }
   return Json{{"projectId", project["id"]}, {"revision", 0}, {"enabled", false}, {"title", project["title"]}};
 }
@@ -448,7 +475,8 @@ Json projectShareOf(const FakeBackend& backend, const Json& project) {
 Json getProjectShare(const FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   requireCapability(backend, context, organization, "projects.view");
-  return projectShareOf(backend, projectRow(backend, organization, requiredTextParam(params, "project_id_input")));
+  return projectShareOf(backend,
+                        projectRow(backend, organization, requiredTextParam(params, "project_id_input")));
 }
 
 Json setProjectShare(FakeBackend& backend, const CallContext& context, const Json& params) {
@@ -467,14 +495,12 @@ Json setProjectShare(FakeBackend& backend, const CallContext& context, const Jso
   if (kit::text::utf16Length(title) > 240) refuse("22023", "title too long");
   if (enabled && (textOf(project, "purpose") != "customer_order" || project["customer_id"].isNull()))
     refuse("22023", "only a customer's project is shared");
-  const Json row{{"id", project["id"]},
-                 {"organization_id", organization},
-                 {"enabled", enabled},
-                 {"title", title},
-                 {"revision", share["revision"].asInt() + 1},
-                 {"updated_at", nowIso()}};
-  if (updateRows(backend, kProjectShares, [&](const Json& r) { return r["id"] == project["id"]; },
-                 [&](Json) { return row; }) == 0)
+  const Json row{
+      {"id", project["id"]}, {"organization_id", organization},           {"enabled", enabled},
+      {"title", title},      {"revision", share["revision"].asInt() + 1}, {"updated_at", nowIso()}};
+  if (updateRows(
+          backend, kProjectShares, [&](const Json& r) { return r["id"] == project["id"]; },
+          [&](Json) { return row; }) == 0)
     appendRow(backend, kProjectShares, row);
   const Json reply = projectShareOf(backend, project);
   keepProjectReply(backend, organization, requestId, "share", reply);
@@ -506,8 +532,8 @@ const std::vector<DemoProject>& demoProjects() {
        "Bulwar Wołyński 3, 31-000 Kraków", "Czekamy na decyzję inwestora w sprawie central.", false},
       {"PRJ-00009", "Przegląd instalacji piekarni", "completed", 2, 1, "2026-09-01", "2026-09-30", nullptr,
        nullptr, false},
-      {"PRJ-00008", "Pompy ciepła dla osiedla", "cancelled", 1, 1, "2026-06-01", "2026-08-31", nullptr, nullptr,
-       true},
+      {"PRJ-00008", "Pompy ciepła dla osiedla", "cancelled", 1, 1, "2026-06-01", "2026-08-31", nullptr,
+       nullptr, true},
       {"PRJ-00007", "Nowy magazyn części", "in_progress", -1, 0, "2026-11-16", "2027-02-26",
        "ul. Magazynowa 5, 90-001 Łódź", "Regały, oznakowanie i przeniesienie zapasów.", false},
       {"PRJ-00006", "Szkolenia F-gazowe zespołu", "planned", -1, 0, "2027-01-18", nullptr, nullptr, nullptr,
@@ -533,61 +559,68 @@ void seedProjects(FakeBackend& backend) {
     const DemoProject& p = demo[i];
     char stamp[40];
     std::snprintf(stamp, sizeof stamp, "2026-%02d-%02dT08:00:00.000000Z", 11 - static_cast<int>(i), 10);
-    projects.push(Json{{"id", demoProjectId(static_cast<int>(i) + 1)},
-                       {"organization_id", demo::kOrganizationId},
-                       {"number", p.number},
-                       {"title", p.title},
-                       {"status", p.status},
-                       {"purpose", p.customer < 0 ? "internal_project" : "customer_order"},
-                       {"customer_id", p.customer < 0 ? Json(nullptr) : Json(projectDemoCustomerId(p.customer))},
-                       {"category_id", p.category == 0 ? Json(nullptr) : Json(demoCategoryId(p.category))},
-                       {"description", p.description ? Json(p.description) : Json(nullptr)},
-                       {"site_address", p.siteAddress ? Json(p.siteAddress) : Json(nullptr)},
-                       {"site_address_components", nullptr},
-                       {"starts_on", p.startsOn ? Json(p.startsOn) : Json(nullptr)},
-                       {"due_on", p.dueOn ? Json(p.dueOn) : Json(nullptr)},
-                       {"revision", 1},
-                       {"archived_at", p.archived ? Json("2026-09-02T10:00:00.000000Z") : Json(nullptr)},
-                       {"created_at", stamp},
-                       {"updated_at", stamp}});
+    projects.push(
+        Json{{"id", demoProjectId(static_cast<int>(i) + 1)},
+             {"organization_id", demo::kOrganizationId},
+             {"number", p.number},
+             {"title", p.title},
+             {"status", p.status},
+             {"purpose", p.customer < 0 ? "internal_project" : "customer_order"},
+             {"customer_id", p.customer < 0 ? Json(nullptr) : Json(projectDemoCustomerId(p.customer))},
+             {"category_id", p.category == 0 ? Json(nullptr) : Json(demoCategoryId(p.category))},
+             {"description", p.description ? Json(p.description) : Json(nullptr)},
+             {"site_address", p.siteAddress ? Json(p.siteAddress) : Json(nullptr)},
+             {"site_address_components", nullptr},
+             {"starts_on", p.startsOn ? Json(p.startsOn) : Json(nullptr)},
+             {"due_on", p.dueOn ? Json(p.dueOn) : Json(nullptr)},
+             {"revision", 1},
+             {"archived_at", p.archived ? Json("2026-09-02T10:00:00.000000Z") : Json(nullptr)},
+             {"created_at", stamp},
+             {"updated_at", stamp}});
   }
   backend.setTable(kProjectRows, std::move(projects).build());
   // The demo customer's boiler room is shown in their portal.
   backend.setTable(kProjectShares, Json::array({Json{{"id", demoProjectId(1)},
-                                              {"organization_id", demo::kOrganizationId},
-                                              {"enabled", true},
-                                              {"title", "Modernizacja kotłowni"},
-                                              {"revision", 1},
-                                              {"updated_at", "2026-11-03T08:00:00.000000Z"}}}));
+                                                     {"organization_id", demo::kOrganizationId},
+                                                     {"enabled", true},
+                                                     {"title", "Modernizacja kotłowni"},
+                                                     {"revision", 1},
+                                                     {"updated_at", "2026-11-03T08:00:00.000000Z"}}}));
   backend.setTable(kProjectCommands, Json::array({}));
 }
 
 void installProjects(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  backend.onRpc("get_my_organization_project",
-                [b](const Json& params, const CallContext& context) { return getProject(*b, context, params); });
+  backend.onRpc("get_my_organization_project", [b](const Json& params, const CallContext& context) {
+    return getProject(*b, context, params);
+  });
   backend.onRpc("list_my_organization_projects", [b](const Json& params, const CallContext& context) {
     return listProjects(*b, context, params, false);
   });
-  backend.onRpc("list_my_organization_projects_in_category", [b](const Json& params, const CallContext& context) {
-    return listProjects(*b, context, params, true);
-  });
-  backend.onRpc("search_my_organization_project_customers", [b](const Json& params, const CallContext& context) {
-    return searchProjectCustomers(*b, context, params);
-  });
-  backend.onRpc("apply_my_organization_project_command_v2", [b](const Json& params, const CallContext& context) {
-    return applyProjectCommand(*b, context, params);
-  });
+  backend.onRpc("list_my_organization_projects_in_category",
+                [b](const Json& params, const CallContext& context) {
+                  return listProjects(*b, context, params, true);
+                });
+  backend.onRpc("search_my_organization_project_customers",
+                [b](const Json& params, const CallContext& context) {
+                  return searchProjectCustomers(*b, context, params);
+                });
+  backend.onRpc("apply_my_organization_project_command_v2",
+                [b](const Json& params, const CallContext& context) {
+                  return applyProjectCommand(*b, context, params);
+                });
   backend.onRpc("list_my_project_categories", [b](const Json& params, const CallContext& context) {
     return listProjectCategories(*b, context, params);
   });
   backend.onRpc("apply_my_project_category_command", [b](const Json& params, const CallContext& context) {
     return applyProjectCategoryCommand(*b, context, params);
   });
-  backend.onRpc("get_my_project_customer_share",
-                [b](const Json& params, const CallContext& context) { return getProjectShare(*b, context, params); });
-  backend.onRpc("set_my_project_customer_share",
-                [b](const Json& params, const CallContext& context) { return setProjectShare(*b, context, params); });
+  backend.onRpc("get_my_project_customer_share", [b](const Json& params, const CallContext& context) {
+    return getProjectShare(*b, context, params);
+  });
+  backend.onRpc("set_my_project_customer_share", [b](const Json& params, const CallContext& context) {
+    return setProjectShare(*b, context, params);
+  });
 }
 
 }  // namespace

@@ -138,12 +138,9 @@ TEST(ProjectsArea, PagesFollowTheCursorToTheEnd) {
 
 TEST(ProjectsArea, ACommandRetriedUnderItsRequestIdIsAppliedOnce) {
   ProjectsAreaWorld world;
-  const kit::Json payload{{"title", "Klimatyzacja biura"},
-                          {"status", "planned"},
-                          {"purpose", "customer_order"},
-                          {"customerId", demo::kPortalCustomerId},
-                          {"startsOn", "2027-02-01"},
-                          {"dueOn", "2027-02-20"}};
+  const kit::Json payload{{"title", "Klimatyzacja biura"}, {"status", "planned"},
+                          {"purpose", "customer_order"},   {"customerId", demo::kPortalCustomerId},
+                          {"startsOn", "2027-02-01"},      {"dueOn", "2027-02-20"}};
   const OrganizationProject created =
       world.await(world.store.command("create", 0, world.org, payload, std::nullopt, requestIdOf(1)));
   const OrganizationProject again =
@@ -155,8 +152,9 @@ TEST(ProjectsArea, ACommandRetriedUnderItsRequestIdIsAppliedOnce) {
   EXPECT_EQ(world.failure(world.store.command("update", 0, world.org, kit::Json{{"title", "Inny"}},
                                               created.projectId, requestIdOf(2))),
             "projects.revision_conflict");
-  const OrganizationProject updated = world.await(world.store.command(
-      "update", 1, world.org, kit::Json{{"title", "Klimatyzacja biura II"}}, created.projectId, requestIdOf(3)));
+  const OrganizationProject updated =
+      world.await(world.store.command("update", 1, world.org, kit::Json{{"title", "Klimatyzacja biura II"}},
+                                      created.projectId, requestIdOf(3)));
   EXPECT_EQ(updated.revision, 2);
   EXPECT_EQ(updated.title, "Klimatyzacja biura II");
   EXPECT_EQ(updated.customerRef->customerId, demo::kPortalCustomerId);
@@ -164,17 +162,18 @@ TEST(ProjectsArea, ACommandRetriedUnderItsRequestIdIsAppliedOnce) {
   EXPECT_EQ(world.failure(world.store.command("update", 2, world.org, kit::Json{{"number", "PRJ-00012"}},
                                               created.projectId, requestIdOf(4))),
             "projects.invalid_input");
-  EXPECT_EQ(world.failure(world.store.command("update", 2, world.org, kit::Json{{"purpose", "internal_project"}},
-                                              created.projectId, requestIdOf(5))),
-            "projects.invalid_input");
+  EXPECT_EQ(
+      world.failure(world.store.command("update", 2, world.org, kit::Json{{"purpose", "internal_project"}},
+                                        created.projectId, requestIdOf(5))),
+      "projects.invalid_input");
   EXPECT_EQ(world.failure(world.store.command("update", 2, world.org, kit::Json{{"dueOn", "2027-01-01"}},
                                               created.projectId, requestIdOf(6))),
             "projects.invalid_input");
-  const OrganizationProject archived =
-      world.await(world.store.command("archive", 2, world.org, kit::Json::object(), created.projectId, requestIdOf(7)));
+  const OrganizationProject archived = world.await(
+      world.store.command("archive", 2, world.org, kit::Json::object(), created.projectId, requestIdOf(7)));
   EXPECT_TRUE(archived.isArchived());
-  const OrganizationProject restored =
-      world.await(world.store.command("restore", 3, world.org, kit::Json::object(), created.projectId, requestIdOf(8)));
+  const OrganizationProject restored = world.await(
+      world.store.command("restore", 3, world.org, kit::Json::object(), created.projectId, requestIdOf(8)));
   EXPECT_FALSE(restored.isArchived());
 }
 
@@ -189,8 +188,9 @@ TEST(ProjectsArea, CategoriesAreUniqueByNameAndTheShareFollowsItsRevisions) {
   const kit::Json share = world.await(world.shares.read(world.org, kFirstProject));
   EXPECT_EQ(share["revision"], kit::Json(1));
   EXPECT_EQ(share["enabled"], kit::Json(true));
-  EXPECT_EQ(world.failure(world.shares.save(world.org, kFirstProject, 1, 0, false, "Kotłownia", requestIdOf(30))),
-            "40001");
+  EXPECT_EQ(
+      world.failure(world.shares.save(world.org, kFirstProject, 1, 0, false, "Kotłownia", requestIdOf(30))),
+      "40001");
   world.await(world.shares.save(world.org, kFirstProject, 1, 1, false, "Kotłownia", requestIdOf(31)));
   const kit::Json saved = world.await(world.shares.read(world.org, kFirstProject));
   EXPECT_EQ(saved["revision"], kit::Json(2));
@@ -244,8 +244,8 @@ TEST(ProjectsArea, OnlyStaffWithTheRightReachTheProjects) {
       {"the list: the portal customer", "portal", "list_my_organization_projects", org(), "42501"},
       {"the list: a member without projects.view", "member", "list_my_organization_projects", org(), "42501"},
       {"the list: the owner", "owner", "list_my_organization_projects", org(), "none"},
-      {"a project: the portal customer's own", "portal", "get_my_organization_project", ofProject(kFirstProject),
-       "42501"},
+      {"a project: the portal customer's own", "portal", "get_my_organization_project",
+       ofProject(kFirstProject), "42501"},
       {"a project: unknown", "owner", "get_my_organization_project",
        ofProject("b2d4f6a8-0c1e-4000-8000-000000000099"), "42501"},
       {"the categories: the portal customer", "portal", "list_my_project_categories", org(), "42501"},
@@ -258,13 +258,14 @@ TEST(ProjectsArea, OnlyStaffWithTheRightReachTheProjects) {
       {"creating: an unknown status", "owner", "apply_my_organization_project_command_v2",
        createCommand(kit::Json{{"title", "X"}, {"status", "done"}}), "22023"},
       {"creating: a customer of another organization", "owner", "apply_my_organization_project_command_v2",
-       createCommand(kit::Json{{"title", "X"}, {"customerId", "c7a1e3f5-2b4d-4000-8000-000000000099"}}), "22023"},
+       createCommand(kit::Json{{"title", "X"}, {"customerId", "c7a1e3f5-2b4d-4000-8000-000000000099"}}),
+       "22023"},
       {"creating: February 30th", "owner", "apply_my_organization_project_command_v2",
        createCommand(kit::Json{{"title", "X"}, {"dueOn", "2027-02-30"}}), "22008"},
       {"creating: an 81 code point number", "owner", "apply_my_organization_project_command_v2",
        createCommand(kit::Json{{"title", "X"}, {"number", std::string(81, 'N')}}), "22023"},
-      {"creating: the owner", "owner", "apply_my_organization_project_command_v2", createCommand(internalProject()),
-       "none"},
+      {"creating: the owner", "owner", "apply_my_organization_project_command_v2",
+       createCommand(internalProject()), "none"},
       {"a category: a blank name", "owner", "apply_my_project_category_command",
        kit::Json{{"organization_id_input", demo::kOrganizationId},
                  {"category_id_input", nullptr},
@@ -288,10 +289,10 @@ TEST(ProjectsArea, OnlyStaffWithTheRightReachTheProjects) {
       [](kit::backend::testing::FakeBackend& backend) {
         leaveTheMemberViewGrantsOnly(backend);
         backend.setTable("organization_member_capabilities",
-                         kit::Json::array(selectRows(backend, "organization_member_capabilities",
-                                                     [](const kit::Json& row) {
-                                                       return textOf(row, "capability_key") != "customers.view";
-                                                     })));
+                         kit::Json::array(selectRows(
+                             backend, "organization_member_capabilities", [](const kit::Json& row) {
+                               return textOf(row, "capability_key") != "customers.view";
+                             })));
         grantTheMember(backend, {"projects.view"});
       });
   expectCalls({{"creating: with projects.manage", "member", "apply_my_organization_project_command_v2",

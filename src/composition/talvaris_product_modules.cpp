@@ -44,7 +44,6 @@
 #include "src/features/work_orders/work_orders_page.h"
 #include "src/l10n/public_offer_strings.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
-#include "src/modules/projects/projects_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
@@ -52,6 +51,7 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/projects/projects_module.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
@@ -299,8 +299,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
       {.name = "planned_areas",
        .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
                   legacyRoute("/rentals"), legacyRoute("/resources"), legacyRoute("/resources/:resourceId"),
-                  legacyRoute("/employees"),
-                  legacyRoute("/finance"), legacyRoute("/costs"), legacyRoute("/calendar")}});
+                  legacyRoute("/employees"), legacyRoute("/finance"), legacyRoute("/costs"),
+                  legacyRoute("/calendar")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});

@@ -5,7 +5,8 @@
 //
 //   const talvaris::ScopeRecord scope = talvaris::watchScopeRecord(ref);   // in build, or read once
 //   auto page = co_await store->list(scope.organizationId(), ...);
-//   if (!talvaris::scopeRecordIsCurrent(ref, scope)) throw talvaris::StaleActiveOrganizationContextException();
+//   if (!talvaris::scopeRecordIsCurrent(ref, scope)) throw
+//   talvaris::StaleActiveOrganizationContextException();
 #pragma once
 
 #include <cstddef>

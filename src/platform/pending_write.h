@@ -5,7 +5,8 @@
 // afresh with a new id.
 //
 //   if (!write_.pending())
-//     write_.prepare([=](const std::string& id) { return [=] { return store->command(payload, ..., id); }; });
+//     write_.prepare([=](const std::string& id) { return [=] { return store->command(payload, ..., id); };
+//     });
 //   try { co_await write_.send(); write_.drop(); }
 //   catch (...) { write_.settle(/*unconfirmed=*/errorKey(std::current_exception()) == "unconfirmed"); }
 #pragma once

@@ -35,34 +35,41 @@ ModuleEntry moduleEntry() {
       .name = "projects",
       .module = projectsExtension(),
       .routes = {{.route = {.path = "/projects", .gate = gate},
-                  .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr { return make<ProjectsPage>(); }},
-                 {.route = {.path = "/projects/:projectId", .gate = gate, .query = {{"organizationId", std::string()}}},
+                  .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                    return make<ProjectsPage>();
+                  }},
+                 {.route = {.path = "/projects/:projectId",
+                            .gate = gate,
+                            .query = {{"organizationId", std::string()}}},
                   .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
                     const std::string organizationId = a.value("organizationId");
                     const std::string projectId = a.value("projectId");
                     // Without an organization in the address the page is the active organization's.
-                    return make<kit::ui::Consumer>(
-                        [organizationId, projectId](kit::ui::BuildContext&, kit::ui::WidgetRef& ref) {
-                          const std::string organization =
-                              organizationId.empty() ? watchProjectScope(ref).organizationId() : organizationId;
-                          return make<ProjectDetailsPage>(organization, projectId);
-                        });
+                    return make<kit::ui::Consumer>([organizationId, projectId](kit::ui::BuildContext&,
+                                                                               kit::ui::WidgetRef& ref) {
+                      const std::string organization =
+                          organizationId.empty() ? watchProjectScope(ref).organizationId() : organizationId;
+                      return make<ProjectDetailsPage>(organization, projectId);
+                    });
                   }}},
       .storeProviders = [](const ModuleContext&) {
         return std::vector<kit::Override>{
             projectStoreProvider.overrideWith([](kit::Ref& ref) -> std::shared_ptr<ProjectStore> {
               return std::make_shared<SupabaseProjectStore>(ref.watch(backendClientProvider));
             }),
-            projectCategoryStoreProvider.overrideWith([](kit::Ref& ref) -> std::shared_ptr<ProjectCategoryStore> {
-              return std::make_shared<SupabaseProjectCategoryStore>(ref.watch(backendClientProvider));
-            }),
+            projectCategoryStoreProvider.overrideWith(
+                [](kit::Ref& ref) -> std::shared_ptr<ProjectCategoryStore> {
+                  return std::make_shared<SupabaseProjectCategoryStore>(ref.watch(backendClientProvider));
+                }),
             projectCustomerShareStoreProvider.overrideWith(
                 [](kit::Ref& ref) -> std::shared_ptr<ProjectCustomerShareStore> {
-                  return std::make_shared<SupabaseProjectCustomerShareStore>(ref.watch(backendClientProvider));
+                  return std::make_shared<SupabaseProjectCustomerShareStore>(
+                      ref.watch(backendClientProvider));
                 })};
       }};
   for (ProjectDetailsSection& section : projectsOwnDetailsSections())
-    entry.slots.add(projectDetailsSectionsSlot, std::make_shared<const ProjectDetailsSection>(std::move(section)));
+    entry.slots.add(projectDetailsSectionsSlot,
+                    std::make_shared<const ProjectDetailsSection>(std::move(section)));
   return entry;
 }
 

@@ -3,7 +3,8 @@
 // projectStoreProvider (logic/project_providers.h).
 //
 //   ProjectPageResult page = co_await store->list(organizationId, filter, /*afterId=*/std::nullopt);
-//   OrganizationProject saved = co_await store->command("create", 0, organizationId, payload, std::nullopt, id);
+//   OrganizationProject saved = co_await store->command("create", 0, organizationId, payload, std::nullopt,
+//   id);
 #pragma once
 
 #include <cstddef>

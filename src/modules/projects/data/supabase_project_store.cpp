@@ -79,7 +79,8 @@ const RefusalCodeTable& projectCategoryRefusalCodes() {
   return table;
 }
 
-kit::Future<OrganizationProject> SupabaseProjectStore::get(std::string organizationId, std::string projectId) {
+kit::Future<OrganizationProject> SupabaseProjectStore::get(std::string organizationId,
+                                                           std::string projectId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   params.set("project_id_input", projectId);
@@ -101,7 +102,8 @@ kit::Future<ProjectPageResult> SupabaseProjectStore::list(std::string organizati
   params.set("include_archived_input", filter.includeArchived);
   params.set("after_id_input", textOrNull(afterId));
   params.set("limit_input", static_cast<std::int64_t>(kPageLimit));
-  const char* rpc = filter.categoryId ? "list_my_organization_projects_in_category" : "list_my_organization_projects";
+  const char* rpc =
+      filter.categoryId ? "list_my_organization_projects_in_category" : "list_my_organization_projects";
   const kit::Json reply = co_await callProjectRpc(client_, rpc, params.build());
 
   const kit::Json* projects = reply.find("projects");
@@ -111,18 +113,19 @@ kit::Future<ProjectPageResult> SupabaseProjectStore::list(std::string organizati
       !(cursor->isNull() || cursor->isString()))
     throw kit::FormatError("Invalid projects page");
   ProjectPageResult page;
-  std::vector<std::string> ids;
-  for (const kit::Json& value : projects->elements()) {
+  page.projects.reserve(projects->elements().size());
+  for (const kit::Json& value : projects->elements())
     page.projects.push_back(projectOf(adapterObject(value, "Invalid projects response"), organizationId, {}));
-    ids.push_back(page.projects.back().projectId);
-  }
+  std::vector<std::string_view> ids;
+  ids.reserve(page.projects.size());
+  for (const OrganizationProject& project : page.projects) ids.push_back(project.projectId);
   if (!cursor->isNull()) page.nextCursor = std::string(cursor->asString());
   if (ids.size() > kPageLimit || (page.nextCursor && !isProjectUuid(*page.nextCursor)))
     throw kit::FormatError("Invalid projects page identity");
-  checkPageIds(ids, page.nextCursor,
-               PageRules{.distinctIds = true,
-                         .cursorIsLastId = true,
-                         .cursorMessage = "Invalid projects page identity"});
+  checkPageIds(
+      ids, page.nextCursor,
+      PageRules{
+          .distinctIds = true, .cursorIsLastId = true, .cursorMessage = "Invalid projects page identity"});
   co_return page;
 }
 
@@ -142,7 +145,8 @@ kit::Future<ProjectCustomerSearchResult> SupabaseProjectStore::searchCustomers(s
   ProjectCustomerSearchResult result{.available = available->asBool()};
   std::set<std::string> ids;
   for (const kit::Json& value : customers->elements()) {
-    result.customers.push_back(ProjectCustomerRef::fromJson(adapterObject(value, "Invalid projects response")));
+    result.customers.push_back(
+        ProjectCustomerRef::fromJson(adapterObject(value, "Invalid projects response")));
     ids.insert(result.customers.back().customerId);
   }
   if (result.customers.size() > kCustomerLimit || ids.size() != result.customers.size() ||
@@ -151,7 +155,8 @@ kit::Future<ProjectCustomerSearchResult> SupabaseProjectStore::searchCustomers(s
   co_return result;
 }
 
-kit::Future<OrganizationProject> SupabaseProjectStore::command(std::string command, std::int64_t expectedRevision,
+kit::Future<OrganizationProject> SupabaseProjectStore::command(std::string command,
+                                                               std::int64_t expectedRevision,
                                                                std::string organizationId, kit::Json payload,
                                                                std::optional<std::string> projectId,
                                                                std::string requestId) {
@@ -184,7 +189,8 @@ kit::Future<std::vector<ProjectCategory>> SupabaseProjectCategoryStore::list(std
   co_return list;
 }
 
-kit::Future<ProjectCategory> SupabaseProjectCategoryStore::create(std::string name, std::string organizationId,
+kit::Future<ProjectCategory> SupabaseProjectCategoryStore::create(std::string name,
+                                                                  std::string organizationId,
                                                                   std::string requestId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
@@ -193,14 +199,16 @@ kit::Future<ProjectCategory> SupabaseProjectCategoryStore::create(std::string na
   params.set("command_input", "create");
   params.set("name_input", name);
   params.set("request_id_input", requestId);
-  const kit::Json reply = co_await callCategoryRpc(client_, "apply_my_project_category_command", params.build());
+  const kit::Json reply =
+      co_await callCategoryRpc(client_, "apply_my_project_category_command", params.build());
   if (!reply.isObject()) throw kit::FormatError("Invalid category scope");
   ProjectCategory category = ProjectCategory::fromJson(reply);
   if (category.organizationId != organizationId) throw kit::FormatError("Invalid category scope");
   co_return category;
 }
 
-kit::Future<kit::Json> SupabaseProjectCustomerShareStore::read(std::string organizationId, std::string projectId) {
+kit::Future<kit::Json> SupabaseProjectCustomerShareStore::read(std::string organizationId,
+                                                               std::string projectId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   params.set("project_id_input", projectId);

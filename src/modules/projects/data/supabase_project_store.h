@@ -61,9 +61,9 @@ class SupabaseProjectCustomerShareStore final : public ProjectCustomerShareStore
   explicit SupabaseProjectCustomerShareStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
   kit::Future<kit::Json> read(std::string organizationId, std::string projectId) override;
-  kit::Future<void> save(std::string organizationId, std::string projectId, std::int64_t expectedProjectRevision,
-                         std::int64_t expectedRevision, bool enabled, std::string title,
-                         std::string requestId) override;
+  kit::Future<void> save(std::string organizationId, std::string projectId,
+                         std::int64_t expectedProjectRevision, std::int64_t expectedRevision, bool enabled,
+                         std::string title, std::string requestId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

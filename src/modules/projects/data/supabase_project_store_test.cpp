@@ -28,15 +28,20 @@ using testing::projectUuidOf;
 Json projectsPage(int count, Json cursor = nullptr, const std::string& org = kOrg, int first = 1) {
   kit::JsonArrayBuilder projects;
   for (int i = first; i < first + count; ++i) projects.push(projectJson(i, org));
-  return Json{{"schemaVersion", 1}, {"organizationId", org}, {"projects", std::move(projects).build()},
+  return Json{{"schemaVersion", 1},
+              {"organizationId", org},
+              {"projects", std::move(projects).build()},
               {"nextCursor", cursor}};
 }
 
 Json customersReply(bool available, int count, const std::string& org = kOrg) {
   kit::JsonArrayBuilder customers;
   for (int i = 1; i <= count; ++i)
-    customers.push(Json{{"customerId", projectUuidOf(100 + i)}, {"displayName", "Klient " + std::to_string(i)}});
-  return Json{{"schemaVersion", 1}, {"organizationId", org}, {"available", available},
+    customers.push(
+        Json{{"customerId", projectUuidOf(100 + i)}, {"displayName", "Klient " + std::to_string(i)}});
+  return Json{{"schemaVersion", 1},
+              {"organizationId", org},
+              {"available", available},
               {"customers", std::move(customers).build()}};
 }
 
@@ -91,12 +96,14 @@ TEST(ProjectRefusalCodes, MapEachStoresCodesByItsOwnTable) {
 
 TEST(SupabaseProjectStore, ListPicksTheCategoryCallAndSendsTheFilterAsTheBackendExpects) {
   talvaris::testing::StoreTestWorld world;
-  world.fake->onRpc("list_my_organization_projects", [](const Json&, const auto&) { return projectsPage(1); });
+  world.fake->onRpc("list_my_organization_projects",
+                    [](const Json&, const auto&) { return projectsPage(1); });
   world.fake->onRpc("list_my_organization_projects_in_category",
                     [](const Json&, const auto&) { return projectsPage(1); });
   SupabaseProjectStore store(world.client);
 
-  (void)talvaris::testing::settledValue(world, store.list(kOrg, ProjectFilter{.searchText = " "}, std::nullopt));
+  (void)talvaris::testing::settledValue(world,
+                                        store.list(kOrg, ProjectFilter{.searchText = " "}, std::nullopt));
   const Json plain = lastParams(world, "list_my_organization_projects");
   EXPECT_FALSE(plain.contains("category_id_input"));
   EXPECT_EQ(plain["query_input"].asString(), " ");
@@ -149,7 +156,8 @@ TEST(SupabaseProjectStore, ListChecksThePageIdentity) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     talvaris::testing::StoreTestWorld world;
-    world.fake->onRpc("list_my_organization_projects", [reply = row.reply](const Json&, const auto&) { return reply; });
+    world.fake->onRpc("list_my_organization_projects",
+                      [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseProjectStore store(world.client);
     EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(kOrg, {}, std::nullopt)), row.outcome);
   }
@@ -181,7 +189,8 @@ TEST(SupabaseProjectStore, CustomerSearchChecksAvailabilityAndLimits) {
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseProjectStore store(world.client);
     EXPECT_EQ(talvaris::testing::settledFailure(world, store.searchCustomers(kOrg, " Ko ")), row.outcome);
-    EXPECT_EQ(lastParams(world, "search_my_organization_project_customers")["query_input"].asString(), " Ko ");
+    EXPECT_EQ(lastParams(world, "search_my_organization_project_customers")["query_input"].asString(),
+              " Ko ");
   }
 }
 
@@ -213,7 +222,8 @@ TEST(SupabaseProjectCategoryStore, ListKeepsTheOrderAndCreateChecksTheOrganizati
                     [](const Json&, const auto&) { return categoryJson(kOtherOrg); });
   SupabaseProjectCategoryStore store(world.client);
   EXPECT_EQ(talvaris::testing::settledValue(world, store.list(kOrg)).size(), 1u);
-  EXPECT_EQ(talvaris::testing::settledFailure(world, store.create("Hale", kOrg, "r-1")), "Invalid category scope");
+  EXPECT_EQ(talvaris::testing::settledFailure(world, store.create("Hale", kOrg, "r-1")),
+            "Invalid category scope");
   const Json sent = lastParams(world, "apply_my_project_category_command");
   EXPECT_TRUE(sent["category_id_input"].isNull());
   EXPECT_EQ(sent["expected_revision_input"].asInt(), 0);
@@ -243,7 +253,8 @@ TEST(SupabaseProjectCustomerShareStore, SavePassesTheBackendCodeAsReceived) {
 TEST(SupabaseProjectStores, FaultMatrix) {
   talvaris::testing::StoreTestWorld world;
   world.fake->onRpc("get_my_organization_project", [](const Json&, const auto&) { return projectJson(1); });
-  world.fake->onRpc("list_my_organization_projects", [](const Json&, const auto&) { return projectsPage(1); });
+  world.fake->onRpc("list_my_organization_projects",
+                    [](const Json&, const auto&) { return projectsPage(1); });
   world.fake->onRpc("search_my_organization_project_customers",
                     [](const Json&, const auto&) { return customersReply(true, 1); });
   world.fake->onRpc("apply_my_organization_project_command_v2",
@@ -251,7 +262,8 @@ TEST(SupabaseProjectStores, FaultMatrix) {
   world.fake->onRpc("list_my_project_categories", [](const Json&, const auto&) {
     return Json{{"organizationId", kOrg}, {"categories", Json::array({categoryJson()})}};
   });
-  world.fake->onRpc("apply_my_project_category_command", [](const Json&, const auto&) { return categoryJson(); });
+  world.fake->onRpc("apply_my_project_category_command",
+                    [](const Json&, const auto&) { return categoryJson(); });
   world.fake->onRpc("get_my_project_customer_share", [](const Json&, const auto&) {
     return Json{{"revision", 1}, {"enabled", false}, {"title", "Hala"}};
   });
@@ -281,64 +293,63 @@ TEST(SupabaseProjectStores, FaultMatrix) {
     });
   };
   talvaris::testing::runStoreFaultMatrix(
-      world,
-      {{{.name = "get",
-         .method = "POST",
-         .path = "/rest/v1/rpc/get_my_organization_project",
-         .foreignReply = projectJson(1, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(projects.get(kOrg, projectUuidOf(1))); }},
-        refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects scope"))},
-       {{.name = "list",
-         .method = "POST",
-         .path = "/rest/v1/rpc/list_my_organization_projects",
-         .foreignReply = projectsPage(1, nullptr, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(projects.list(kOrg, {}, std::nullopt)); }},
-        refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects page"))},
-       {{.name = "searchCustomers",
-         .method = "POST",
-         .path = "/rest/v1/rpc/search_my_organization_project_customers",
-         .foreignReply = customersReply(true, 1, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(projects.searchCustomers(kOrg, "Ko")); }},
-        refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects customer projection"))},
-       {{.name = "command",
-         .method = "POST",
-         .path = "/rest/v1/rpc/apply_my_organization_project_command_v2",
-         .foreignReply = projectJson(1, kOtherOrg),
-         .call =
-             [&] {
-               return talvaris::testing::discard(
-                   projects.command("archive", 3, kOrg, Json::object(), projectUuidOf(1), "r-1"));
-             }},
-        refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects scope"))},
-       {{.name = "categories.list",
-         .method = "POST",
-         .path = "/rest/v1/rpc/list_my_project_categories",
-         .foreignReply = Json{{"organizationId", kOtherOrg}, {"categories", Json::array({})}},
-         .call = [&] { return talvaris::testing::discard(categories.list(kOrg)); }},
-        refusals(FaultOutcome::throws<kit::FormatError>("Invalid category list"))},
-       {{.name = "categories.create",
-         .method = "POST",
-         .path = "/rest/v1/rpc/apply_my_project_category_command",
-         .foreignReply = categoryJson(kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(categories.create("Hale", kOrg, "r-1")); }},
-        refusals(FaultOutcome::throws<kit::FormatError>("Invalid category scope"))},
-       {{.name = "share.read",
-         .method = "POST",
-         .path = "/rest/v1/rpc/get_my_project_customer_share",
-         .foreignReply = Json{{"revision", 1}, {"enabled", false}, {"title", "Hala"}},
-         .call = [&] { return talvaris::testing::discard(shares.read(kOrg, projectUuidOf(1))); }},
-        talvaris::testing::passThroughFaults(FaultOutcome::succeeds())},
-       {{.name = "share.save",
-         .method = "POST",
-         .path = "/rest/v1/rpc/set_my_project_customer_share",
-         .foreignReply = Json{{"organizationId", kOtherOrg}},
-         .call = [&] { return shares.save(kOrg, projectUuidOf(1), 3, 1, true, "Hala", "r-1"); }},
-        talvaris::testing::withOutcomes(talvaris::testing::passThroughFaults(FaultOutcome::succeeds()),
-                                        {{StoreFault::serverError, shareRefusal("503")},
-                                         {StoreFault::insufficientPrivilege, shareRefusal("42501")},
-                                         {StoreFault::jwtExpired, shareRefusal("PGRST301")},
-                                         {StoreFault::serializationFailure, shareRefusal("40001")},
-                                         {StoreFault::invalidParameter, shareRefusal("22023")}})}});
+      world, {{{.name = "get",
+                .method = "POST",
+                .path = "/rest/v1/rpc/get_my_organization_project",
+                .foreignReply = projectJson(1, kOtherOrg),
+                .call = [&] { return talvaris::testing::discard(projects.get(kOrg, projectUuidOf(1))); }},
+               refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects scope"))},
+              {{.name = "list",
+                .method = "POST",
+                .path = "/rest/v1/rpc/list_my_organization_projects",
+                .foreignReply = projectsPage(1, nullptr, kOtherOrg),
+                .call = [&] { return talvaris::testing::discard(projects.list(kOrg, {}, std::nullopt)); }},
+               refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects page"))},
+              {{.name = "searchCustomers",
+                .method = "POST",
+                .path = "/rest/v1/rpc/search_my_organization_project_customers",
+                .foreignReply = customersReply(true, 1, kOtherOrg),
+                .call = [&] { return talvaris::testing::discard(projects.searchCustomers(kOrg, "Ko")); }},
+               refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects customer projection"))},
+              {{.name = "command",
+                .method = "POST",
+                .path = "/rest/v1/rpc/apply_my_organization_project_command_v2",
+                .foreignReply = projectJson(1, kOtherOrg),
+                .call =
+                    [&] {
+                      return talvaris::testing::discard(
+                          projects.command("archive", 3, kOrg, Json::object(), projectUuidOf(1), "r-1"));
+                    }},
+               refusals(FaultOutcome::throws<kit::FormatError>("Invalid projects scope"))},
+              {{.name = "categories.list",
+                .method = "POST",
+                .path = "/rest/v1/rpc/list_my_project_categories",
+                .foreignReply = Json{{"organizationId", kOtherOrg}, {"categories", Json::array({})}},
+                .call = [&] { return talvaris::testing::discard(categories.list(kOrg)); }},
+               refusals(FaultOutcome::throws<kit::FormatError>("Invalid category list"))},
+              {{.name = "categories.create",
+                .method = "POST",
+                .path = "/rest/v1/rpc/apply_my_project_category_command",
+                .foreignReply = categoryJson(kOtherOrg),
+                .call = [&] { return talvaris::testing::discard(categories.create("Hale", kOrg, "r-1")); }},
+               refusals(FaultOutcome::throws<kit::FormatError>("Invalid category scope"))},
+              {{.name = "share.read",
+                .method = "POST",
+                .path = "/rest/v1/rpc/get_my_project_customer_share",
+                .foreignReply = Json{{"revision", 1}, {"enabled", false}, {"title", "Hala"}},
+                .call = [&] { return talvaris::testing::discard(shares.read(kOrg, projectUuidOf(1))); }},
+               talvaris::testing::passThroughFaults(FaultOutcome::succeeds())},
+              {{.name = "share.save",
+                .method = "POST",
+                .path = "/rest/v1/rpc/set_my_project_customer_share",
+                .foreignReply = Json{{"organizationId", kOtherOrg}},
+                .call = [&] { return shares.save(kOrg, projectUuidOf(1), 3, 1, true, "Hala", "r-1"); }},
+               talvaris::testing::withOutcomes(talvaris::testing::passThroughFaults(FaultOutcome::succeeds()),
+                                               {{StoreFault::serverError, shareRefusal("503")},
+                                                {StoreFault::insufficientPrivilege, shareRefusal("42501")},
+                                                {StoreFault::jwtExpired, shareRefusal("PGRST301")},
+                                                {StoreFault::serializationFailure, shareRefusal("40001")},
+                                                {StoreFault::invalidParameter, shareRefusal("22023")}})}});
 }
 
 }  // namespace

@@ -31,8 +31,10 @@ kit::Future<void> requireRead(kit::Ref ref, ProjectScope scope) {
   const std::string role = scope.role();
   if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role))
     throw ProjectFailure("projects.access_denied");
-  kit::Future<ModuleAccessDecision> access = ref.watch(currentModuleAccessProvider(projectsModuleKey()).future());
-  kit::Future<std::set<std::string>> keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
+  kit::Future<ModuleAccessDecision> access =
+      ref.watch(currentModuleAccessProvider(projectsModuleKey()).future());
+  kit::Future<std::set<std::string>> keys =
+      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
   const ModuleAccessDecision decision = co_await access;
   requireCurrent(ref, scope);
   const std::set<std::string> granted = co_await keys;
@@ -112,7 +114,8 @@ std::size_t ProjectDetailsKeyHash::operator()(const ProjectDetailsKey& key) cons
 }
 
 std::size_t ProjectPageKeyHash::operator()(const ProjectPageKey& key) const {
-  return kit::hashValues(key.afterId.value_or(""), ProjectFilterHash{}(key.filter), ProjectScopeHash{}(key.scope));
+  return kit::hashValues(key.afterId.value_or(""), ProjectFilterHash{}(key.filter),
+                         ProjectScopeHash{}(key.scope));
 }
 
 std::size_t ProjectWriteKeyHash::operator()(const ProjectWriteKey& key) const {
@@ -125,7 +128,8 @@ const kit::Provider<std::shared_ptr<ProjectStore>> projectStoreProvider =
     }).named("projectStoreProvider");
 
 const kit::Provider<std::shared_ptr<ProjectCategoryStore>> projectCategoryStoreProvider =
-    kit::Provider<std::shared_ptr<ProjectCategoryStore>>([](kit::Ref&) -> std::shared_ptr<ProjectCategoryStore> {
+    kit::Provider<std::shared_ptr<ProjectCategoryStore>>([](kit::Ref&)
+                                                             -> std::shared_ptr<ProjectCategoryStore> {
       throw kit::StateError("Project categories require product composition");
     }).named("projectCategoryStoreProvider");
 
@@ -143,11 +147,11 @@ const kit::FutureProvider<OrganizationProject>::Family<ProjectDetailsKey, Projec
             .named("projectDetailsProvider")
             .autoDispose();
 
-const kit::FutureProvider<ProjectPageResult>::Family<ProjectPageKey, ProjectPageKeyHash> projectPagesProvider =
-    kit::FutureProvider<ProjectPageResult>::family<ProjectPageKey, ProjectPageKeyHash>(
-        [](kit::Ref& ref, const ProjectPageKey& key) { return loadPage(ref, key); })
-        .named("projectPagesProvider")
-        .autoDispose();
+const kit::FutureProvider<ProjectPageResult>::Family<ProjectPageKey, ProjectPageKeyHash>
+    projectPagesProvider = kit::FutureProvider<ProjectPageResult>::family<ProjectPageKey, ProjectPageKeyHash>(
+                               [](kit::Ref& ref, const ProjectPageKey& key) { return loadPage(ref, key); })
+                               .named("projectPagesProvider")
+                               .autoDispose();
 
 const kit::FutureProvider<std::vector<ProjectCategory>>::Family<ProjectScope, ProjectScopeHash>
     projectCategoriesProvider =
@@ -157,16 +161,17 @@ const kit::FutureProvider<std::vector<ProjectCategory>>::Family<ProjectScope, Pr
             .autoDispose();
 
 const kit::Provider<bool>::Family<ProjectWriteKey, ProjectWriteKeyHash> projectCanWriteProvider =
-    kit::Provider<bool>::family<ProjectWriteKey, ProjectWriteKeyHash>([](kit::Ref& ref, const ProjectWriteKey& key) {
-      const ProjectScope live = watchScopeRecord(ref);
-      (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-      const auto& decision = ref.watch(currentModuleAccessProvider(projectsModuleKey()));
-      if (live != key.scope) return false;
-      if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
-          !decision.requireValue().isAllowed())
-        return false;
-      return watchCurrentPersonCanPerform(ref, key.archive ? "projects.archive" : "projects.manage");
-    })
+    kit::Provider<bool>::family<ProjectWriteKey, ProjectWriteKeyHash>(
+        [](kit::Ref& ref, const ProjectWriteKey& key) {
+          const ProjectScope live = watchScopeRecord(ref);
+          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+          const auto& decision = ref.watch(currentModuleAccessProvider(projectsModuleKey()));
+          if (live != key.scope) return false;
+          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
+              !decision.requireValue().isAllowed())
+            return false;
+          return watchCurrentPersonCanPerform(ref, key.archive ? "projects.archive" : "projects.manage");
+        })
         .named("projectCanWriteProvider")
         .autoDispose();
 

@@ -5,8 +5,8 @@
 // refuses replies of other ids ("Projects scope mismatch") and reports an access denial once per failed
 // load while the scope is current.
 //
-//   const auto& page = ref.watch(projectPagesProvider({.afterId = cursor, .filter = filter, .scope = scope}));
-//   const bool canEdit = ref.watch(projectCanWriteProvider({.archive = false, .scope = scope}));
+//   const auto& page = ref.watch(projectPagesProvider({.afterId = cursor, .filter = filter, .scope =
+//   scope})); const bool canEdit = ref.watch(projectCanWriteProvider({.archive = false, .scope = scope}));
 #pragma once
 
 #include <cstddef>

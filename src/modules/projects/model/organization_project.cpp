@@ -21,11 +21,11 @@ bool isAbsentOrNull(const kit::Json* value) {
 }
 
 bool isNonBlankText(const kit::Json* value) {
-  return isText(value) && !kit::text::isBlank(value->asString());
+  return isText(value) && isNonBlank(value->asString());
 }
 
 bool isOptionalTextUpTo(const kit::Json* value, std::size_t limit) {
-  return isAbsentOrNull(value) || (value->isString() && kit::text::utf16Length(value->asString()) <= limit);
+  return isAbsentOrNull(value) || (value->isString() && fitsUtf16(value->asString(), limit));
 }
 
 bool isPositiveInt(const kit::Json* value) {
@@ -37,9 +37,8 @@ std::optional<std::string> optionalText(const kit::Json* value) {
   return std::string(value->asString());
 }
 
-const kit::Json& memberOrNull(const kit::Json& object, std::string_view key) {
+const kit::Json& orNull(const kit::Json* value) {
   static const kit::Json null;
-  const kit::Json* value = object.find(key);
   return value == nullptr ? null : *value;
 }
 
@@ -60,33 +59,42 @@ ProjectCustomerRef ProjectCustomerRef::fromJson(const kit::Json& value) {
 
 OrganizationProject OrganizationProject::fromJson(const kit::Json& value) {
   if (!value.isObject()) throw kit::FormatError(kProjection);
-  // 1. The purpose first, so that an unknown purpose is named even when more is wrong.
-  const std::optional<ProjectPurpose> purpose = parseProjectPurpose(value.find("purpose"));
-
-  // 2. The envelope and the plain fields.
+  // The members are looked up in the order the backend sends them (each look-up then finds the next
+  // member first); the checks below keep their own order.
   const kit::Json* schema = value.find("schemaVersion");
   const kit::Json* projectId = value.find("projectId");
   const kit::Json* organizationId = value.find("organizationId");
   const kit::Json* number = value.find("number");
-  const kit::Json* revision = value.find("revision");
   const kit::Json* title = value.find("title");
+  const kit::Json* revision = value.find("revision");
+  const kit::Json* status = value.find("status");
   const kit::Json* description = value.find("description");
+  const kit::Json* purposeValue = value.find("purpose");
   const kit::Json* siteAddress = value.find("siteAddress");
+  const kit::Json* siteAddressComponents = value.find("siteAddressComponents");
   const kit::Json* customer = value.find("customerRef");
-  const bool shaped =
-      schema != nullptr && schema->kind() == kit::Json::Kind::integer && schema->asInt() == 1 &&
-      isText(projectId) && isProjectUuid(projectId->asString()) && isText(organizationId) &&
-      isProjectUuid(organizationId->asString()) && isNonBlankText(number) && isPositiveInt(revision) &&
-      isNonBlankText(title) && kit::text::utf16Length(title->asString()) <= 240 &&
-      isOptionalTextUpTo(description, 8000) && isOptionalTextUpTo(siteAddress, 1000) &&
-      !(purpose == ProjectPurpose::internalProject && !isAbsentOrNull(customer));
+  const kit::Json* category = value.find("categoryRef");
+  const kit::Json* startsOn = value.find("startsOn");
+  const kit::Json* dueOn = value.find("dueOn");
+  const kit::Json* archivedAt = value.find("archivedAt");
+  const kit::Json* createdAt = value.find("createdAt");
+  const kit::Json* updatedAt = value.find("updatedAt");
+
+  // 1. The purpose first, so that an unknown purpose is named even when more is wrong.
+  const std::optional<ProjectPurpose> purpose = parseProjectPurpose(purposeValue);
+
+  // 2. The envelope and the plain fields.
+  const bool shaped = schema != nullptr && schema->kind() == kit::Json::Kind::integer &&
+                      schema->asInt() == 1 && isText(projectId) && isProjectUuid(projectId->asString()) &&
+                      isText(organizationId) && isProjectUuid(organizationId->asString()) &&
+                      isNonBlankText(number) && isPositiveInt(revision) && isNonBlankText(title) &&
+                      fitsUtf16(title->asString(), 240) && isOptionalTextUpTo(description, 8000) &&
+                      isOptionalTextUpTo(siteAddress, 1000) &&
+                      !(purpose == ProjectPurpose::internalProject && !isAbsentOrNull(customer));
   if (!shaped) throw kit::FormatError(kProjection);
   // 3.
   if (!isAbsentOrNull(customer) && !customer->isObject()) throw kit::FormatError(kProjection);
   // 4.
-  const kit::Json* createdAt = value.find("createdAt");
-  const kit::Json* updatedAt = value.find("updatedAt");
-  const kit::Json* archivedAt = value.find("archivedAt");
   if (!isText(createdAt) || !isText(updatedAt) || (!isAbsentOrNull(archivedAt) && !archivedAt->isString()))
     throw kit::FormatError(kProjection);
 
@@ -100,21 +108,20 @@ OrganizationProject OrganizationProject::fromJson(const kit::Json& value) {
   project.siteAddress = optionalText(siteAddress);
   project.purpose = purpose;
   // 5.
-  const kit::Json* category = value.find("categoryRef");
   if (!isAbsentOrNull(category)) {
-    project.categoryRef = ProjectCategory::fromJson(*category);
+    project.categoryRef = ProjectCategory::fromJson(*category, project.organizationId);
     if (project.categoryRef->organizationId != project.organizationId)
       throw kit::FormatError("Invalid project category scope");
   }
   // 6.
-  project.startsOn = parseProjectDate(memberOrNull(value, "startsOn"));
-  project.dueOn = parseProjectDate(memberOrNull(value, "dueOn"));
+  project.startsOn = parseProjectDate(orNull(startsOn));
+  project.dueOn = parseProjectDate(orNull(dueOn));
   if (project.startsOn && project.dueOn && *project.dueOn < *project.startsOn)
     throw kit::FormatError("Invalid project date range");
   // 7.
-  project.siteAddressComponents = PostalAddress::fromJson(memberOrNull(value, "siteAddressComponents"));
+  project.siteAddressComponents = PostalAddress::fromJson(orNull(siteAddressComponents));
   // 8.
-  project.status = parseProjectStatus(memberOrNull(value, "status"));
+  project.status = parseProjectStatus(orNull(status));
   // 9.
   if (!isAbsentOrNull(customer)) project.customerRef = ProjectCustomerRef::fromJson(*customer);
   // 10.

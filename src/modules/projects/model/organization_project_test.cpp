@@ -23,11 +23,10 @@ kit::Json validProject() {
                    {"status", "planned"},
                    {"purpose", "customer_order"},
                    {"customerRef", kit::Json{{"customerId", kCustomer}, {"displayName", "Kowalski"}}},
-                   {"categoryRef",
-                    kit::Json{{"id", "a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d"},
-                              {"organizationId", kOrg},
-                              {"name", "Hale"},
-                              {"revision", 1}}},
+                   {"categoryRef", kit::Json{{"id", "a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d"},
+                                             {"organizationId", kOrg},
+                                             {"name", "Hale"},
+                                             {"revision", 1}}},
                    {"startsOn", "2025-05-10"},
                    {"dueOn", "2025-05-10"},
                    {"createdAt", "2025-05-01T08:00:00Z"},
@@ -40,7 +39,8 @@ std::string readFailure(const kit::Json& value) {
 
 TEST(OrganizationProjectReader, RefusesEachBrokenRuleWithItsMessageInCheckOrder) {
   const std::string title240(240, 'a');
-  const kit::Json internalWithCustomer = kit::testing::jsonWith(validProject(), {"purpose"}, "internal_project");
+  const kit::Json internalWithCustomer =
+      kit::testing::jsonWith(validProject(), {"purpose"}, "internal_project");
   kit::testing::expectChangesRefused(
       validProject(),
       {
@@ -70,7 +70,10 @@ TEST(OrganizationProjectReader, RefusesEachBrokenRuleWithItsMessageInCheckOrder)
            "Invalid postal address field"},
           {"unknown status", {"status"}, "open", "Invalid project status"},
           {"customer revision 0", {"customerRef", "revision"}, 0, "Invalid project customer reference"},
-          {"customer id malformed", {"customerRef", "customerId"}, "c-1", "Invalid project customer reference"},
+          {"customer id malformed",
+           {"customerRef", "customerId"},
+           "c-1",
+           "Invalid project customer reference"},
       },
       readFailure);
   kit::testing::expectMembersRequired(validProject(),
@@ -100,7 +103,8 @@ TEST(OrganizationProjectReader, AcceptsOptionalShapesAndKeepsTextsAsReceived) {
   EXPECT_FALSE(project.isArchived());
   EXPECT_EQ(project.title, "  Hala  ");
 
-  const OrganizationProject legacy = OrganizationProject::fromJson(kit::testing::jsonWithout(validProject(), {"purpose"}));
+  const OrganizationProject legacy =
+      OrganizationProject::fromJson(kit::testing::jsonWithout(validProject(), {"purpose"}));
   EXPECT_FALSE(legacy.purpose);
   ASSERT_TRUE(legacy.customerRef);
   EXPECT_EQ(legacy.customerRef->displayName, "Kowalski");
@@ -119,8 +123,9 @@ TEST(OrganizationProject, IsTheSameProjectWhateverItsRevision) {
 }
 
 TEST(ProjectCustomerRefReader, AcceptsAMissingRevision) {
-  EXPECT_EQ(ProjectCustomerRef::fromJson(kit::Json{{"customerId", kCustomer}, {"displayName", "K"}}).customerId,
-            kCustomer);
+  EXPECT_EQ(
+      ProjectCustomerRef::fromJson(kit::Json{{"customerId", kCustomer}, {"displayName", "K"}}).customerId,
+      kCustomer);
   EXPECT_EQ(kit::testing::failureOf([] {
               (void)ProjectCustomerRef::fromJson(
                   kit::Json{{"customerId", kCustomer}, {"displayName", "K"}, {"revision", 0}});

@@ -9,6 +9,10 @@
 namespace talvaris::projects {
 
 ProjectCategory ProjectCategory::fromJson(const kit::Json& value) {
+  return fromJson(value, {});
+}
+
+ProjectCategory ProjectCategory::fromJson(const kit::Json& value, std::string_view knownOrganization) {
   const auto refuse = [] { return kit::FormatError("Invalid project category"); };
   if (!value.isObject()) throw refuse();
   const kit::Json* id = value.find("id");
@@ -16,10 +20,13 @@ ProjectCategory ProjectCategory::fromJson(const kit::Json& value) {
   const kit::Json* name = value.find("name");
   const kit::Json* revision = value.find("revision");
   if (id == nullptr || !id->isString() || !isProjectUuid(id->asString())) throw refuse();
-  if (organization == nullptr || !organization->isString() || !isProjectUuid(organization->asString()))
+  if (organization == nullptr || !organization->isString() ||
+      (knownOrganization.empty() || organization->asString() != knownOrganization
+           ? !isProjectUuid(organization->asString())
+           : false))
     throw refuse();
-  if (name == nullptr || !name->isString() || kit::text::isBlank(name->asString()) ||
-      kit::text::utf16Length(name->asString()) > 120)
+  if (name == nullptr || !name->isString() || !isNonBlank(name->asString()) ||
+      !fitsUtf16(name->asString(), 120))
     throw refuse();
   if (revision == nullptr || revision->kind() != kit::Json::Kind::integer || revision->asInt() < 1)
     throw refuse();

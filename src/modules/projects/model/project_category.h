@@ -18,6 +18,8 @@ struct ProjectCategory {
   // Exactly the rules above plus a revision of at least 1 (checked, not kept); anything else is
   // kit::FormatError "Invalid project category".
   static ProjectCategory fromJson(const kit::Json& value);
+  // The same, where an organization id equal to `knownOrganization` (already checked) is not checked again.
+  static ProjectCategory fromJson(const kit::Json& value, std::string_view knownOrganization);
   friend bool operator==(const ProjectCategory&, const ProjectCategory&) = default;
 };
 

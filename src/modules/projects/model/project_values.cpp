@@ -1,15 +1,27 @@
 // Project ids, wire dates and enumerations.
 #include "src/modules/projects/model/project_values.h"
 
+#include <array>
 #include <cstdio>
 
 #include "kit/core/errors.h"
+#include "kit/text/trim.h"
+#include "kit/text/utf8.h"
 
 namespace talvaris::projects {
 namespace {
 
+// The hex digits by byte, so that an id is checked with one look-up per character.
+constexpr std::array<bool, 256> kHex = [] {
+  std::array<bool, 256> table{};
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (int c = 'a'; c <= 'f'; ++c) table[static_cast<std::size_t>(c)] = true;
+  for (int c = 'A'; c <= 'F'; ++c) table[static_cast<std::size_t>(c)] = true;
+  return table;
+}();
+
 bool isHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  return kHex[static_cast<unsigned char>(c)];
 }
 
 bool isDigit(char c) {
@@ -24,12 +36,30 @@ int digitsAt(std::string_view text, std::size_t from, std::size_t count) {
 
 }  // namespace
 
+bool isNonBlank(std::string_view text) {
+  if (text.empty()) return false;
+  // A text that starts with a visible ASCII character is not blank without a look at the rest.
+  const unsigned char first = static_cast<unsigned char>(text.front());
+  if (first > 0x20 && first < 0x7f) return true;
+  return !kit::text::isBlank(text);
+}
+
+bool fitsUtf16(std::string_view text, std::size_t limit) {
+  // UTF-16 never needs more units than UTF-8 bytes: a short text fits without counting.
+  return text.size() <= limit || kit::text::utf16Length(text) <= limit;
+}
+
 bool isProjectUuid(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? text[i] != '-' : !isHex(text[i])) return false;
-  }
+  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+    return false;
+  // Fixed ranges, which the compiler unrolls.
+  const auto hexRange = [&text](std::size_t from, std::size_t to) {
+    bool all = true;
+    for (std::size_t i = from; i < to; ++i) all &= isHex(text[i]);
+    return all;
+  };
+  if (!(hexRange(0, 8) && hexRange(9, 13) && hexRange(14, 18) && hexRange(19, 23) && hexRange(24, 36)))
+    return false;
   if (text[14] < '1' || text[14] > '8') return false;
   const char variant = text[19];
   return variant == '8' || variant == '9' || variant == 'a' || variant == 'b' || variant == 'A' ||

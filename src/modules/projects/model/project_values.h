@@ -19,6 +19,11 @@ namespace talvaris::projects {
 // customers, categories, cursors and documents.
 bool isProjectUuid(std::string_view text);
 
+// Whether a text holds more than white space (Unicode white space, as kit::text::isBlank).
+bool isNonBlank(std::string_view text);
+// Whether a text has at most `limit` UTF-16 code units (the backend's length limits).
+bool fitsUtf16(std::string_view text, std::size_t limit);
+
 // Null gives none; exactly "YYYY-MM-DD" naming a day that exists gives that day; anything else (another
 // text form, 2023-02-29, a number) is kit::FormatError "Invalid project date".
 std::optional<kit::Date> parseProjectDate(const kit::Json& value);

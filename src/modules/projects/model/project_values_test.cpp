@@ -56,7 +56,8 @@ TEST(IsProjectUuid, ChecksVersionAndVariantIgnoringCase) {
 TEST(ProjectEnumerations, ReadTheirWireValuesOnly) {
   EXPECT_EQ(parseProjectStatus(kit::Json("on_hold")), ProjectStatus::onHold);
   EXPECT_EQ(wireValue(ProjectStatus::inProgress), "in_progress");
-  EXPECT_EQ(kit::testing::failureOf([] { (void)parseProjectStatus(kit::Json(nullptr)); }), "Invalid project status");
+  EXPECT_EQ(kit::testing::failureOf([] { (void)parseProjectStatus(kit::Json(nullptr)); }),
+            "Invalid project status");
   EXPECT_EQ(parseProjectPurpose(nullptr), std::nullopt);
   const kit::Json internal("internal_project");
   EXPECT_EQ(parseProjectPurpose(&internal), ProjectPurpose::internalProject);

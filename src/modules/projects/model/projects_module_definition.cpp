@@ -36,8 +36,9 @@ const ModuleNavigationItem& projectsPrimaryNavigationItem() {
 
 const std::shared_ptr<const TalvarisExtension>& projectsExtension() {
   static const std::shared_ptr<const TalvarisExtension> extension = std::make_shared<const TalvarisExtension>(
-      projectsExtensionKey(), TalvarisExtension::Contents{.modules = {projectsModule()},
-                                                          .navigationItems = {projectsPrimaryNavigationItem()}});
+      projectsExtensionKey(),
+      TalvarisExtension::Contents{.modules = {projectsModule()},
+                                  .navigationItems = {projectsPrimaryNavigationItem()}});
   return extension;
 }
 

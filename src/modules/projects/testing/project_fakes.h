@@ -74,13 +74,15 @@ class FakeProjectStore final : public ProjectStore {
     listCalls.push_back({organizationId, filter, afterId});
     return listResults.next();
   }
-  kit::Future<ProjectCustomerSearchResult> searchCustomers(std::string organizationId, std::string query) override {
+  kit::Future<ProjectCustomerSearchResult> searchCustomers(std::string organizationId,
+                                                           std::string query) override {
     searchCalls.push_back(organizationId + "/" + query);
     return searchResults.next();
   }
   kit::Future<OrganizationProject> command(std::string command, std::int64_t expectedRevision,
                                            std::string organizationId, kit::Json payload,
-                                           std::optional<std::string> projectId, std::string requestId) override {
+                                           std::optional<std::string> projectId,
+                                           std::string requestId) override {
     commandCalls.push_back({command, expectedRevision, organizationId, payload, projectId, requestId});
     return commandResults.next();
   }
@@ -106,7 +108,8 @@ class FakeProjectCategoryStore final : public ProjectCategoryStore {
     listCalls.push_back(organizationId);
     return listResults.next();
   }
-  kit::Future<ProjectCategory> create(std::string name, std::string organizationId, std::string requestId) override {
+  kit::Future<ProjectCategory> create(std::string name, std::string organizationId,
+                                      std::string requestId) override {
     createCalls.push_back({name, organizationId, requestId});
     return createResults.next();
   }
@@ -115,7 +118,8 @@ class FakeProjectCategoryStore final : public ProjectCategoryStore {
   };
   std::vector<std::string> listCalls;
   std::vector<CreateCall> createCalls;
-  Scripted<std::vector<ProjectCategory>> listResults{.results = {}, .fallback = std::vector<ProjectCategory>{}};
+  Scripted<std::vector<ProjectCategory>> listResults{.results = {},
+                                                     .fallback = std::vector<ProjectCategory>{}};
   Scripted<ProjectCategory> createResults;
 };
 
@@ -131,9 +135,9 @@ class FakeProjectCustomerShareStore final : public ProjectCustomerShareStore {
     readCalls.push_back(organizationId + "/" + projectId);
     return readResults.next();
   }
-  kit::Future<void> save(std::string organizationId, std::string projectId, std::int64_t expectedProjectRevision,
-                         std::int64_t expectedRevision, bool enabled, std::string title,
-                         std::string requestId) override {
+  kit::Future<void> save(std::string organizationId, std::string projectId,
+                         std::int64_t expectedProjectRevision, std::int64_t expectedRevision, bool enabled,
+                         std::string title, std::string requestId) override {
     saveCalls.push_back(
         {organizationId, projectId, expectedProjectRevision, expectedRevision, enabled, title, requestId});
     if (saveResults.empty()) return kit::Future<void>::ready();
@@ -172,23 +176,24 @@ struct ProjectTestSources {
   std::shared_ptr<std::vector<ProjectScope>> denials = std::make_shared<std::vector<ProjectScope>>();
 
   std::vector<kit::Override> overrides() {
-    return {
-        activeOrganizationPlatformContextProvider.overrideWith([this](kit::Ref& ref) { return ref.watch(context); }),
-        currentOrganizationMemberCapabilityKeysProvider.overrideWith(
-            [this](kit::Ref& ref) { return kit::Future<std::set<std::string>>::ready(ref.watch(keys)); }),
-        currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey& module) {
-          const bool allowed = ref.watch(moduleAllowed) && deniedModules.count(module.value()) == 0;
-          if (*heldAccess) return (*heldAccess)->future();
-          return kit::Future<ModuleAccessDecision>::ready(
-              allowed ? ModuleAccessDecision::allowed()
-                      : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
-        }),
-        projectStoreProvider.overrideWithValue(std::static_pointer_cast<ProjectStore>(projects)),
-        projectCategoryStoreProvider.overrideWithValue(std::static_pointer_cast<ProjectCategoryStore>(categories)),
-        projectCustomerShareStoreProvider.overrideWithValue(
-            std::static_pointer_cast<ProjectCustomerShareStore>(shares)),
-        projectDenialReporterProvider.overrideWithValue(
-            ProjectDenialReporter([denials = denials](const ProjectScope& scope) { denials->push_back(scope); }))};
+    return {activeOrganizationPlatformContextProvider.overrideWith(
+                [this](kit::Ref& ref) { return ref.watch(context); }),
+            currentOrganizationMemberCapabilityKeysProvider.overrideWith(
+                [this](kit::Ref& ref) { return kit::Future<std::set<std::string>>::ready(ref.watch(keys)); }),
+            currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey& module) {
+              const bool allowed = ref.watch(moduleAllowed) && deniedModules.count(module.value()) == 0;
+              if (*heldAccess) return (*heldAccess)->future();
+              return kit::Future<ModuleAccessDecision>::ready(
+                  allowed ? ModuleAccessDecision::allowed()
+                          : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
+            }),
+            projectStoreProvider.overrideWithValue(std::static_pointer_cast<ProjectStore>(projects)),
+            projectCategoryStoreProvider.overrideWithValue(
+                std::static_pointer_cast<ProjectCategoryStore>(categories)),
+            projectCustomerShareStoreProvider.overrideWithValue(
+                std::static_pointer_cast<ProjectCustomerShareStore>(shares)),
+            projectDenialReporterProvider.overrideWithValue(ProjectDenialReporter(
+                [denials = denials](const ProjectScope& scope) { denials->push_back(scope); }))};
   }
 };
 

@@ -3,8 +3,8 @@
 // customer share section). Polish for "pl", German for "de", English for any other language. A key missing
 // from a table is a programming error: TextArgumentError "projects localization".
 //
-//   talvaris::projects::ProjectsStrings::of(context).text("filteredEmpty");   // "No projects match these filters."
-//   talvaris::projects::ProjectsStrings::of(context).status(ProjectStatus::onHold);   // "On hold"
+//   talvaris::projects::ProjectsStrings::of(context).text("filteredEmpty");   // "No projects match these
+//   filters." talvaris::projects::ProjectsStrings::of(context).status(ProjectStatus::onHold);   // "On hold"
 #pragma once
 
 #include <string_view>

@@ -57,8 +57,9 @@ class CategoryDialogState final : public kit::ui::ConsumerState<CategoryDialog> 
         const std::string name(kit::text::trim(name_->text()));
         const std::string organizationId = widget().scope.organizationId();
         write_.prepare([store, name, organizationId](const std::string& requestId) {
-          return PendingWrite<ProjectCategory>::Write(
-              [store, name, organizationId, requestId] { return store->create(name, organizationId, requestId); });
+          return PendingWrite<ProjectCategory>::Write([store, name, organizationId, requestId] {
+            return store->create(name, organizationId, requestId);
+          });
         });
       }
       setState([this] {
@@ -114,7 +115,8 @@ class CategoryDialogState final : public kit::ui::ConsumerState<CategoryDialog> 
           if (length < 1 || length > 120) return invalid;
           return std::nullopt;
         }})};
-    if (error_) fields.push_back(errorLine(context, categoryText(context, *error_), "project-category-error"));
+    if (error_)
+      fields.push_back(errorLine(context, categoryText(context, *error_), "project-category-error"));
     return make<material::PopScope>(
         make<material::AlertDialog>(material::AlertDialogOptions{
             .title = categoryText(context, "add"),
@@ -123,11 +125,13 @@ class CategoryDialogState final : public kit::ui::ConsumerState<CategoryDialog> 
             .actions = {kit::ui::keyed<material::TextButton>(
                             kit::ui::Key("project-category-cancel"), projectText(context, "cancel"),
                             material::ButtonOptions{
-                                .onPressed = enabledIf(!saving_, [ctx] { material::Navigator::of(*ctx).pop(); })}),
+                                .onPressed =
+                                    enabledIf(!saving_, [ctx] { material::Navigator::of(*ctx).pop(); })}),
                         kit::ui::keyed<material::FilledButton>(
                             kit::ui::Key("project-category-save"),
                             projectText(context, unconfirmed_ ? "retry" : "save"),
-                            material::ButtonOptions{.onPressed = enabledIf(!saving_, [this] { kit::spawn(save()); })})},
+                            material::ButtonOptions{
+                                .onPressed = enabledIf(!saving_, [this] { kit::spawn(save()); })})},
             .layout = {.width = 420, .semanticsIdentifier = "project-category-dialog"}}),
         material::PopScope::Options{.canPop = !saving_});
   }
@@ -165,7 +169,8 @@ class ProjectCategoryFieldState final : public kit::ui::ConsumerState<ProjectCat
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const ProjectCategoryFieldOptions& o = widget().options;
-    const kit::AsyncValue<std::vector<ProjectCategory>>& list = ref().watch(projectCategoriesProvider(o.scope));
+    const kit::AsyncValue<std::vector<ProjectCategory>>& list =
+        ref().watch(projectCategoriesProvider(o.scope));
     const bool canWrite = ref().watch(projectCanWriteProvider({.archive = false, .scope = o.scope}));
     const std::string label = categoryText(context, "category");
     kit::ui::WidgetList children;
@@ -217,11 +222,12 @@ class ProjectCategoryFieldState final : public kit::ui::ConsumerState<ProjectCat
                                                  .semanticsIdentifier = "project-category"}));
     }
     if (o.allowCreate && o.enabled && canWrite) {
-      children.push_back(make<kit::ui::Align>(
-          kit::ui::keyed<material::TextButton>(
-              kit::ui::Key("project-category-add"), categoryText(context, "add"),
-              material::ButtonOptions{.onPressed = [this] { kit::spawn(create()); }, .icon = make<kit::ui::Icon>("add")}),
-          kit::ui::Alignment::centerLeft()));
+      children.push_back(
+          make<kit::ui::Align>(kit::ui::keyed<material::TextButton>(
+                                   kit::ui::Key("project-category-add"), categoryText(context, "add"),
+                                   material::ButtonOptions{.onPressed = [this] { kit::spawn(create()); },
+                                                           .icon = make<kit::ui::Icon>("add")}),
+                               kit::ui::Alignment::centerLeft()));
     }
     return spacedColumn(std::move(children), 4);
   }

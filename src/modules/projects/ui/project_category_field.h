@@ -4,7 +4,8 @@
 // request id; a definite answer lets the user change the name and sends a new request).
 //
 //   make<ProjectCategoryField>(ProjectCategoryFieldOptions{.scope = scope, .value = category_,
-//       .onChanged = [this](std::optional<ProjectCategory> c) { ... }, .enabled = true, .allowCreate = true});
+//       .onChanged = [this](std::optional<ProjectCategory> c) { ... }, .enabled = true, .allowCreate =
+//       true});
 #pragma once
 
 #include <functional>

@@ -9,9 +9,9 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/navigator.h"
-#include "kit/ui/material/toggles.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/toggles.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
@@ -74,28 +74,31 @@ class ProjectCustomerPickerState final : public kit::ui::ConsumerState<ProjectCu
     }
     kit::ui::BuildContext* ctx = &context;
     kit::ui::WidgetList top{
-        make<material::TextField>(material::TextFieldOptions{.controller = query_,
-                                                             .decoration = {.labelText = projectText(context, "clientQuery")},
-                                                             .autofocus = true,
-                                                             .maxLength = 200,
-                                                             .onSubmitted = [this](const std::string&) { kit::spawn(search()); },
-                                                             .semanticsIdentifier = "project-customer-query"}),
+        make<material::TextField>(
+            material::TextFieldOptions{.controller = query_,
+                                       .decoration = {.labelText = projectText(context, "clientQuery")},
+                                       .autofocus = true,
+                                       .maxLength = 200,
+                                       .onSubmitted = [this](const std::string&) { kit::spawn(search()); },
+                                       .semanticsIdentifier = "project-customer-query"}),
         make<kit::ui::Align>(kit::ui::keyed<material::TextButton>(
                                  kit::ui::Key("project-customer-search"), projectText(context, "search"),
-                                 material::ButtonOptions{.onPressed = enabledIf(!searching_, [this] { kit::spawn(search()); })}),
+                                 material::ButtonOptions{
+                                     .onPressed = enabledIf(!searching_, [this] { kit::spawn(search()); })}),
                              kit::ui::Alignment::centerRight())};
     if (searching_) top.push_back(make<material::LinearProgressIndicator>());
     if (error_) top.push_back(errorLine(context, projectText(context, *error_), "project-customer-error"));
-    if (!searching_ && !error_ && !result_) top.push_back(make<kit::ui::Text>(projectText(context, "clientSearchFirst")));
+    if (!searching_ && !error_ && !result_)
+      top.push_back(make<kit::ui::Text>(projectText(context, "clientSearchFirst")));
     kit::ui::WidgetList column{spacedColumn(std::move(top), 8)};
     if (result_) {
       WidgetPtr body;
       if (!result_->available) {
-        body = make<kit::ui::Center>(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-customer-unavailable"),
-                                                                   projectText(context, "clientUnavailable")));
+        body = make<kit::ui::Center>(kit::ui::keyed<kit::ui::Text>(
+            kit::ui::Key("project-customer-unavailable"), projectText(context, "clientUnavailable")));
       } else if (result_->customers.empty()) {
-        body = make<kit::ui::Center>(
-            kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-customer-empty"), projectText(context, "clientEmpty")));
+        body = make<kit::ui::Center>(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-customer-empty"),
+                                                                   projectText(context, "clientEmpty")));
       } else {
         kit::ui::WidgetList rows;
         for (const ProjectCustomerRef& customer : result_->customers) {
@@ -113,8 +116,11 @@ class ProjectCustomerPickerState final : public kit::ui::ConsumerState<ProjectCu
     return make<material::AlertDialog>(material::AlertDialogOptions{
         .title = projectText(context, "searchClient"),
         .content = kit::ui::SizedBox::ofWidth(
-            500, kit::ui::SizedBox::ofHeight(350, make<kit::ui::Column>(std::move(column), kit::ui::FlexOptions{
-                                                                           .crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}))),
+            500,
+            kit::ui::SizedBox::ofHeight(
+                350, make<kit::ui::Column>(
+                         std::move(column),
+                         kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}))),
         .actions = {kit::ui::keyed<material::TextButton>(
             kit::ui::Key("project-customer-cancel"), projectText(context, "cancel"),
             material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(); }})},

@@ -74,7 +74,8 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
     std::optional<ShareState> share;
     try {
       std::shared_ptr<ProjectCustomerShareStore> store = ref().read(projectCustomerShareStoreProvider);
-      const kit::Json reply = co_await store->read(widget().project.organizationId, widget().project.projectId);
+      const kit::Json reply =
+          co_await store->read(widget().project.organizationId, widget().project.projectId);
       if (mounted() && current()) share = readShare(reply);
     } catch (...) {
       failure = std::current_exception();
@@ -107,8 +108,8 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
       const std::int64_t shareRevision = revision_;
       write_.prepare([=](const std::string& requestId) {
         return PendingWrite<void>::Write([=] {
-          return store->save(project.organizationId, project.projectId, project.revision, shareRevision, enabled,
-                             title, requestId);
+          return store->save(project.organizationId, project.projectId, project.revision, shareRevision,
+                             enabled, title, requestId);
         });
       });
     }
@@ -150,12 +151,12 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
     if (busy_) children.push_back(make<material::LinearProgressIndicator>());
     if (loaded_) {
       const bool fieldsEnabled = mayEditNow && !busy_ && !write_.pending();
-      children.push_back(make<material::TextField>(material::TextFieldOptions{
-          .controller = title_,
-          .decoration = {.labelText = t("titleField")},
-          .enabled = fieldsEnabled,
-          .maxLength = 300,
-          .semanticsIdentifier = "project-share-title"}));
+      children.push_back(make<material::TextField>(
+          material::TextFieldOptions{.controller = title_,
+                                     .decoration = {.labelText = t("titleField")},
+                                     .enabled = fieldsEnabled,
+                                     .maxLength = 300,
+                                     .semanticsIdentifier = "project-share-title"}));
       children.push_back(kit::ui::keyed<material::SwitchListTile>(
           kit::ui::Key("project-share-enabled"), t("showInPortal"),
           material::SwitchOptions{.value = enabled_,
@@ -166,7 +167,8 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
       children.push_back(make<kit::ui::Align>(
           kit::ui::keyed<material::FilledButton>(
               kit::ui::Key("project-share-save"), t(write_.pending() ? "retry" : "save"),
-              material::ButtonOptions{.onPressed = enabledIf(mayEditNow && !busy_, [this] { kit::spawn(save()); })}),
+              material::ButtonOptions{.onPressed =
+                                          enabledIf(mayEditNow && !busy_, [this] { kit::spawn(save()); })}),
           kit::ui::Alignment::centerLeft()));
     }
     if (message_) {
@@ -179,10 +181,10 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
             kit::ui::Alignment::centerLeft()));
       }
     }
-    return make<material::ExpansionTile>(t("group"), kit::ui::withVerticalGaps(std::move(children), 8),
-                                         material::ExpansionTileOptions{.initiallyExpanded = true,
-                                                                        .maintainState = true,
-                                                                        .semanticsIdentifier = "project-share"});
+    return make<material::ExpansionTile>(
+        t("group"), kit::ui::withVerticalGaps(std::move(children), 8),
+        material::ExpansionTileOptions{
+            .initiallyExpanded = true, .maintainState = true, .semanticsIdentifier = "project-share"});
   }
 
  private:

@@ -3,7 +3,8 @@
 // refusal (40001, 42501, 22023) drops it and hides the form until the share is read again; any other
 // failure keeps it, locked, and the retry resends the same revisions, flag, title and request id.
 //
-//   make<ProjectCustomerShareSection>(project, scope)   // keyed by (scope, project id, revision) by the caller
+//   make<ProjectCustomerShareSection>(project, scope)   // keyed by (scope, project id, revision) by the
+//   caller
 #pragma once
 
 #include "kit/ui/consumer.h"

@@ -20,11 +20,13 @@ kit::ui::WidgetPtr ProjectDateField::build(kit::ui::BuildContext& context) const
   const double width = std::clamp(screen - 128, 120.0, 245.0);
   kit::ui::WidgetList row{make<kit::ui::Flexible>(kit::ui::keyed<material::OutlinedButton>(
       kit::ui::Key(options.keyPrefix + "-choose"), options.label + ": " + mediumDate(context, options.date),
-      material::ButtonOptions{.onPressed = options.onChoose, .icon = make<kit::ui::Icon>("calendar_today")}))};
+      material::ButtonOptions{.onPressed = options.onChoose,
+                              .icon = make<kit::ui::Icon>("calendar_today")}))};
   if (options.date) {
     row.push_back(kit::ui::keyed<material::IconButton>(
         kit::ui::Key(options.keyPrefix + "-clear"), "clear",
-        material::IconButtonOptions{.onPressed = options.onClear, .tooltip = projectText(context, "clearDate")}));
+        material::IconButtonOptions{.onPressed = options.onClear,
+                                    .tooltip = projectText(context, "clearDate")}));
   }
   return kit::ui::SizedBox::ofWidth(width, make<kit::ui::Row>(std::move(row)));
 }

@@ -31,7 +31,8 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 
 WidgetPtr heading(kit::ui::BuildContext& context, std::string text) {
-  return make<kit::ui::Text>(std::move(text), kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleMedium});
+  return make<kit::ui::Text>(
+      std::move(text), kit::ui::TextOptions{.style = material::Theme::of(context).textTheme.titleMedium});
 }
 
 class ProjectDetailsPageState final : public kit::ui::ConsumerState<ProjectDetailsPage> {
@@ -56,26 +57,29 @@ class ProjectDetailsPageState final : public kit::ui::ConsumerState<ProjectDetai
     if (scope.organizationId() != widget().organizationId || !isProjectUuid(widget().projectId)) {
       return make<material::Scaffold>(material::ScaffoldOptions{
           .appBar = make<material::AppBar>(material::AppBarOptions{.title = title}),
-          .body = make<kit::ui::Center>(
-              kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-denied"), projectText(context, "denied")))});
+          .body = make<kit::ui::Center>(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-denied"),
+                                                                      projectText(context, "denied")))});
     }
     const ProjectDetailsKey detailsKey = key(scope);
     const kit::AsyncValue<OrganizationProject>& project = ref().watch(projectDetailsProvider(detailsKey));
     const bool canEdit = ref().watch(projectCanWriteProvider({.archive = false, .scope = scope}));
     const bool canArchive = ref().watch(projectCanWriteProvider({.archive = true, .scope = scope}));
     kit::ProviderContainer* container = &ref().container();
-    const auto reload = [container, detailsKey] { container->invalidate(projectDetailsProvider(detailsKey)); };
+    const auto reload = [container, detailsKey] {
+      container->invalidate(projectDetailsProvider(detailsKey));
+    };
     WidgetPtr body;
     if (project.isLoading()) {
       body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
     } else if (project.hasError()) {
       const bool denied = projectErrorKey(project.error()) == "denied";
-      body = make<kit::ui::Center>(spacedColumn(
-          {kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-failure"),
-                                         projectText(context, denied ? "denied" : "loadFailed")),
-           kit::ui::keyed<material::TextButton>(kit::ui::Key("project-details-retry"), projectText(context, "retry"),
-                                                material::ButtonOptions{.onPressed = reload})},
-          8, kit::ui::CrossAxisAlignment::center));
+      body = make<kit::ui::Center>(
+          spacedColumn({kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-failure"),
+                                                      projectText(context, denied ? "denied" : "loadFailed")),
+                        kit::ui::keyed<material::TextButton>(kit::ui::Key("project-details-retry"),
+                                                             projectText(context, "retry"),
+                                                             material::ButtonOptions{.onPressed = reload})},
+                       8, kit::ui::CrossAxisAlignment::center));
     } else {
       body = view(context, project.requireValue(), scope, canEdit, canArchive);
     }
@@ -84,44 +88,52 @@ class ProjectDetailsPageState final : public kit::ui::ConsumerState<ProjectDetai
             .title = title,
             .actions = {kit::ui::keyed<material::IconButton>(
                 kit::ui::Key("project-details-refresh"), "refresh",
-                material::IconButtonOptions{.onPressed = reload, .tooltip = projectText(context, "retry")})}}),
+                material::IconButtonOptions{.onPressed = reload,
+                                            .tooltip = projectText(context, "retry")})}}),
         .body = std::move(body)});
   }
 
  private:
-  WidgetPtr view(kit::ui::BuildContext& context, const OrganizationProject& project, const ProjectScope& scope,
-                 bool canEdit, bool canArchive) {
+  WidgetPtr view(kit::ui::BuildContext& context, const OrganizationProject& project,
+                 const ProjectScope& scope, bool canEdit, bool canArchive) {
     const ProjectsStrings s = ProjectsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     WidgetList children;
-    children.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-title"), project.title,
-                                                     kit::ui::TextOptions{.style = theme.textTheme.headlineSmall}));
+    children.push_back(
+        kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-title"), project.title,
+                                      kit::ui::TextOptions{.style = theme.textTheme.headlineSmall}));
     children.push_back(make<kit::ui::Text>(t("number") + ": " + project.number));
     WidgetList chips{make<material::Chip>(std::string(s.status(project.status)))};
     if (project.purpose) chips.push_back(make<material::Chip>(std::string(s.purpose(*project.purpose))));
     if (project.categoryRef) chips.push_back(make<material::Chip>(project.categoryRef->name));
     if (project.isArchived())
-      chips.push_back(kit::ui::keyed<material::Chip>(kit::ui::Key("project-details-archived"), t("archived")));
-    children.push_back(make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
+      chips.push_back(
+          kit::ui::keyed<material::Chip>(kit::ui::Key("project-details-archived"), t("archived")));
+    children.push_back(
+        make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
     if (!canEdit && !canArchive)
-      children.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-read-only"), t("readOnly")));
+      children.push_back(
+          kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-read-only"), t("readOnly")));
     WidgetList actions;
     if (canEdit && !project.isArchived()) {
       actions.push_back(kit::ui::keyed<material::FilledButton>(
           kit::ui::Key("project-details-edit"), t("edit"),
-          material::ButtonOptions{.onPressed = [this, project, scope] { kit::spawn(edit(project, "update", scope)); },
-                                  .icon = make<kit::ui::Icon>("edit")}));
+          material::ButtonOptions{
+              .onPressed = [this, project, scope] { kit::spawn(edit(project, "update", scope)); },
+              .icon = make<kit::ui::Icon>("edit")}));
     }
     if (canArchive) {
       const std::string command = project.isArchived() ? "restore" : "archive";
       actions.push_back(kit::ui::keyed<material::OutlinedButton>(
           kit::ui::Key("project-details-archive"), t(command),
-          material::ButtonOptions{.onPressed = [this, project, scope, command] { kit::spawn(edit(project, command, scope)); },
-                                  .icon = make<kit::ui::Icon>(project.isArchived() ? "unarchive" : "archive")}));
+          material::ButtonOptions{
+              .onPressed = [this, project, scope, command] { kit::spawn(edit(project, command, scope)); },
+              .icon = make<kit::ui::Icon>(project.isArchived() ? "unarchive" : "archive")}));
     }
     if (!actions.empty())
-      children.push_back(make<kit::ui::Wrap>(std::move(actions), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
+      children.push_back(
+          make<kit::ui::Wrap>(std::move(actions), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
     children.push_back(heading(context, t("description")));
     children.push_back(make<material::SelectableText>(
         project.description && !project.description->empty() ? *project.description : std::string("—")));
@@ -129,8 +141,9 @@ class ProjectDetailsPageState final : public kit::ui::ConsumerState<ProjectDetai
     if (project.isInternal()) {
       children.push_back(make<kit::ui::Text>(t("internalProjectHint")));
     } else {
-      children.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-details-customer"),
-                                                       project.customerRef ? project.customerRef->displayName : t("noClient")));
+      children.push_back(kit::ui::keyed<kit::ui::Text>(
+          kit::ui::Key("project-details-customer"),
+          project.customerRef ? project.customerRef->displayName : t("noClient")));
     }
     if (project.siteAddress && !project.siteAddress->empty()) {
       children.push_back(heading(context, t("siteAddress")));
@@ -140,18 +153,27 @@ class ProjectDetailsPageState final : public kit::ui::ConsumerState<ProjectDetai
     children.push_back(make<kit::ui::Text>(t("dueOn") + ": " + mediumDate(context, project.dueOn)));
     const ProjectDetailsPlaces& places = ref().watch(projectDetailsPlacesProvider);
     const bool writable = !project.isArchived();
+    // The plan's places and the contributed sections, each group under a divider only when it shows.
+    if (places.finance || places.workPlan) children.push_back(make<material::Divider>());
     if (places.finance) children.push_back(places.finance(scope, project.projectId, writable));
     if (places.workPlan) children.push_back(places.workPlan(scope, project.projectId, writable));
+    if (places.materials) {
+      children.push_back(make<material::Divider>());
+      children.push_back(places.materials(scope, project.projectId, writable));
+    }
+    if (!ref().watch(projectDetailsSectionsProvider).empty()) {
+      children.push_back(make<material::Divider>());
+      children.push_back(make<ProjectDetailsSections>(project, scope));
+    }
     children.push_back(make<material::Divider>());
-    if (places.materials) children.push_back(places.materials(scope, project.projectId, writable));
-    children.push_back(make<material::Divider>());
-    children.push_back(make<ProjectDetailsSections>(project, scope));
-    children.push_back(make<material::Divider>());
-    children.push_back(make<kit::ui::Text>(t("createdAt") + ": " + mediumDateTime(context, project.createdAt)));
-    children.push_back(make<kit::ui::Text>(t("updatedAt") + ": " + mediumDateTime(context, project.updatedAt)));
+    children.push_back(
+        make<kit::ui::Text>(t("createdAt") + ": " + mediumDateTime(context, project.createdAt)));
+    children.push_back(
+        make<kit::ui::Text>(t("updatedAt") + ": " + mediumDateTime(context, project.updatedAt)));
     return make<kit::ui::SingleChildScrollView>(make<kit::ui::Align>(
-        make<kit::ui::ConstrainedBox>(kit::ui::BoxConstraints{.maxWidth = 960},
-                                      make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16), spacedColumn(std::move(children), 10))),
+        make<kit::ui::ConstrainedBox>(
+            kit::ui::BoxConstraints{.maxWidth = 960},
+            make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16), spacedColumn(std::move(children), 10))),
         kit::ui::Alignment::topLeft()));
   }
 };

@@ -32,11 +32,12 @@ class ProjectDetailsSectionSlot final : public kit::ui::ConsumerWidget {
       const ModuleKey module = section.moduleKey;
       return make<kit::ui::Align>(
           kit::ui::keyed<material::TextButton>(
-              kit::ui::Key("project-section-retry-" + section.key), projectText(context, "sectionUnavailable"),
-              material::ButtonOptions{.onPressed = [container, module] {
-                                        container->invalidate(currentModuleAccessProvider(module));
-                                      },
-                                      .icon = make<kit::ui::Icon>("refresh")}),
+              kit::ui::Key("project-section-retry-" + section.key),
+              projectText(context, "sectionUnavailable"),
+              material::ButtonOptions{
+                  .onPressed = [container,
+                                module] { container->invalidate(currentModuleAccessProvider(module)); },
+                  .icon = make<kit::ui::Icon>("refresh")}),
           kit::ui::Alignment::centerLeft());
     }
     if (!access.hasValue() || !access.requireValue().isAllowed() || !section.builder)
@@ -62,14 +63,17 @@ const kit::Provider<std::vector<ProjectDetailsSection>> projectDetailsSectionsPr
     }).named("projectDetailsSectionsProvider");
 
 const kit::Provider<ProjectDetailsPlaces> projectDetailsPlacesProvider =
-    kit::Provider<ProjectDetailsPlaces>([](kit::Ref&) { return ProjectDetailsPlaces{}; })
-        .named("projectDetailsPlacesProvider");
+    kit::Provider<ProjectDetailsPlaces>([](kit::Ref&) {
+      return ProjectDetailsPlaces{};
+    }).named("projectDetailsPlacesProvider");
 
 kit::ui::WidgetPtr ProjectDetailsSections::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
   if (watchProjectScope(ref) != scope) return kit::ui::SizedBox::shrink();
   std::vector<ProjectDetailsSection> sections = ref.watch(projectDetailsSectionsProvider);
   std::stable_sort(sections.begin(), sections.end(),
-                   [](const ProjectDetailsSection& a, const ProjectDetailsSection& b) { return a.sortOrder < b.sortOrder; });
+                   [](const ProjectDetailsSection& a, const ProjectDetailsSection& b) {
+                     return a.sortOrder < b.sortOrder;
+                   });
   std::set<std::string> keys;
   for (const ProjectDetailsSection& section : sections) {
     if (!keys.insert(section.key).second) throw kit::StateError("Duplicate project details section");
@@ -78,11 +82,12 @@ kit::ui::WidgetPtr ProjectDetailsSections::build(kit::ui::BuildContext&, kit::ui
   for (ProjectDetailsSection& section : sections) {
     const std::string key = std::to_string(scope.snapshot.epoch) + "|" + std::to_string(scope.epoch) + "|" +
                             project.projectId + "|" + section.key;
-    children.push_back(kit::ui::keyed<ProjectDetailsSectionSlot>(kit::ui::Key(key), std::move(section), project, scope));
+    children.push_back(
+        kit::ui::keyed<ProjectDetailsSectionSlot>(kit::ui::Key(key), std::move(section), project, scope));
   }
-  return make<kit::ui::Column>(std::move(children),
-                               kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
-                                                    .mainAxisSize = kit::ui::MainAxisSize::min});
+  return make<kit::ui::Column>(
+      std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                                .mainAxisSize = kit::ui::MainAxisSize::min});
 }
 
 }  // namespace talvaris::projects

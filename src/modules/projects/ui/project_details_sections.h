@@ -29,7 +29,8 @@ struct ProjectDetailsSection {
   ModuleKey moduleKey;
   int sortOrder = 0;
   // Called only while the scope is current and the module is allowed.
-  std::function<kit::ui::WidgetPtr(kit::ui::BuildContext&, const OrganizationProject&, const ProjectScope&)> builder;
+  std::function<kit::ui::WidgetPtr(kit::ui::BuildContext&, const OrganizationProject&, const ProjectScope&)>
+      builder;
 };
 
 // The slot other modules fill; the provider lists its contributions in the root's module order.

@@ -4,7 +4,8 @@
 // and other scope-bound dialogs wrap their content in it.
 //
 //   showDialog<OrganizationProject>(context, [scope](BuildContext&) {
-//     return make<ProjectDialogScopeBoundary>(scope, make<ProjectEditDialog>(scope, project, "update")); }, ...);
+//     return make<ProjectDialogScopeBoundary>(scope, make<ProjectEditDialog>(scope, project, "update")); },
+//     ...);
 #pragma once
 
 #include "kit/ui/consumer.h"

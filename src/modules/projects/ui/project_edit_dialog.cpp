@@ -37,10 +37,13 @@ namespace material = kit::ui::material;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 
-kit::Json projectCommandPayload(const ProjectFormValues& values, const std::optional<OrganizationProject>& project,
+kit::Json projectCommandPayload(const ProjectFormValues& values,
+                                const std::optional<OrganizationProject>& project,
                                 const std::string& command) {
   if (command == "archive" || command == "restore") return kit::Json::object();
-  const auto textOrNull = [](const std::optional<std::string>& v) { return v ? kit::Json(*v) : kit::Json(nullptr); };
+  const auto textOrNull = [](const std::optional<std::string>& v) {
+    return v ? kit::Json(*v) : kit::Json(nullptr);
+  };
   kit::JsonObjectBuilder payload;
   if (values.manualNumber) payload.set("number", *values.manualNumber);
   payload.set("title", values.title);
@@ -62,8 +65,10 @@ kit::Json projectCommandPayload(const ProjectFormValues& values, const std::opti
           ? std::optional<std::string>(values.customer->customerId)
           : std::nullopt;
   const std::optional<std::string> projectCustomerId =
-      project && project->customerRef ? std::optional<std::string>(project->customerRef->customerId) : std::nullopt;
-  if (command == "create" || customerId != projectCustomerId) payload.set("customerId", textOrNull(customerId));
+      project && project->customerRef ? std::optional<std::string>(project->customerRef->customerId)
+                                      : std::nullopt;
+  if (command == "create" || customerId != projectCustomerId)
+    payload.set("customerId", textOrNull(customerId));
   payload.set("startsOn", textOrNull(projectDateValue(values.startsOn)));
   payload.set("dueOn", textOrNull(projectDateValue(values.dueOn)));
   return payload.build();
@@ -94,11 +99,13 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
     return !widget().project || widget().project->organizationId == widget().scope.organizationId();
   }
   bool canWrite() {
-    return current() && ref().read(projectCanWriteProvider({.archive = confirmation(), .scope = widget().scope}));
+    return current() &&
+           ref().read(projectCanWriteProvider({.archive = confirmation(), .scope = widget().scope}));
   }
   bool editable() { return canWrite() && !saving_ && !unconfirmed_; }
   EntityNumberingKey numberingKey() const {
-    return EntityNumberingKey{"projects", NumberingScope{.epoch = widget().scope.epoch, .snapshot = widget().scope.snapshot}};
+    return EntityNumberingKey{
+        "projects", NumberingScope{.epoch = widget().scope.epoch, .snapshot = widget().scope.snapshot}};
   }
 
   void markDirty() {
@@ -178,7 +185,8 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
       }
       failure = std::make_exception_ptr(kit::FormatError("Invalid saved project scope"));
     }
-    if (isProjectFailure(failure, "projects.access_denied")) ref().read(projectDenialReporterProvider)(widget().scope);
+    if (isProjectFailure(failure, "projects.access_denied"))
+      ref().read(projectDenialReporterProvider)(widget().scope);
     const std::string key = projectErrorKey(failure);
     write_.settle(key == "unconfirmed");
     setState([this, key] {
@@ -233,10 +241,13 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
             .contentText = projectText(c, unconfirmed ? "discardUnconfirmedHint" : "discardHint"),
             .actions = {kit::ui::keyed<material::TextButton>(
                             kit::ui::Key("project-discard-cancel"), projectText(c, "cancel"),
-                            material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                        kit::ui::keyed<material::FilledButton>(
-                            kit::ui::Key("project-discard-confirm"), projectText(c, "discard"),
-                            material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})}});
+                            material::ButtonOptions{
+                                .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
+                        kit::ui::keyed<material::FilledButton>(kit::ui::Key("project-discard-confirm"),
+                                                               projectText(c, "discard"),
+                                                               material::ButtonOptions{.onPressed = [ctx] {
+                                                                 material::Navigator::of(*ctx).pop(true);
+                                                               }})}});
       };
       material::DialogOptions options{.barrierDismissible = false};
       material::RoutePtr route;
@@ -268,7 +279,8 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
       invalidate();
       return kit::ui::SizedBox::shrink();
     }
-    const bool writable = ref().watch(projectCanWriteProvider({.archive = confirmation(), .scope = widget().scope}));
+    const bool writable =
+        ref().watch(projectCanWriteProvider({.archive = confirmation(), .scope = widget().scope}));
     const bool isEditable = writable && !saving_ && !unconfirmed_;
     const ProjectsStrings s = ProjectsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
@@ -282,22 +294,26 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
     }
     if (error_) fields.push_back(errorLine(context, t(*error_), "project-write-error"));
 
-    WidgetPtr saveLabel =
-        saving_ ? WidgetPtr(make<material::CircularProgressIndicator>(
-                      std::nullopt, material::ProgressOptions{.strokeWidth = 2, .size = 20}))
-                : make<kit::ui::Text>(t(unconfirmed_ ? "retryWrite" : confirmation() ? widget().command : "save"));
+    WidgetPtr saveLabel = saving_
+                              ? WidgetPtr(make<material::CircularProgressIndicator>(
+                                    std::nullopt, material::ProgressOptions{.strokeWidth = 2, .size = 20}))
+                              : make<kit::ui::Text>(t(unconfirmed_     ? "retryWrite"
+                                                      : confirmation() ? widget().command
+                                                                       : "save"));
     kit::ui::WidgetList actions{
         kit::ui::keyed<material::TextButton>(
             kit::ui::Key("project-cancel"), t("cancel"),
             material::ButtonOptions{.onPressed = enabledIf(!saving_, [this] { kit::spawn(close()); })}),
         kit::ui::keyed<material::FilledButton>(
             kit::ui::Key("project-save"), std::move(saveLabel),
-            material::ButtonOptions{.onPressed = enabledIf(writable && !saving_, [this] { kit::spawn(save()); })})};
+            material::ButtonOptions{.onPressed =
+                                        enabledIf(writable && !saving_, [this] { kit::spawn(save()); })})};
     const std::string title = confirmation() ? t(widget().command) : t(project ? "edit" : "new");
     return make<material::PopScope>(
         make<material::AlertDialog>(material::AlertDialogOptions{
             .title = title,
-            .content = make<material::Form>(spacedColumn(std::move(fields), 12), material::FormOptions{.controller = form_}),
+            .content = make<material::Form>(spacedColumn(std::move(fields), 12),
+                                            material::FormOptions{.controller = form_}),
             .actions = std::move(actions),
             .layout = {.width = 560, .maxHeightFactor = 0.9, .semanticsIdentifier = "project-edit-dialog"},
             .scrollable = true}),
@@ -307,11 +323,13 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
   }
 
  private:
-  void formFields(kit::ui::BuildContext& context, kit::ui::WidgetList& fields, bool writable, bool isEditable) {
+  void formFields(kit::ui::BuildContext& context, kit::ui::WidgetList& fields, bool writable,
+                  bool isEditable) {
     const ProjectsStrings s = ProjectsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const std::optional<OrganizationProject>& project = widget().project;
-    if (!writable) fields.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-read-only"), t("readOnly")));
+    if (!writable)
+      fields.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-read-only"), t("readOnly")));
     fields.push_back(make<kit::ui::Text>(project ? t("number") + ": " + project->number : t("numberHint")));
     if (!project) {
       const NumberingStrings numbering = NumberingStrings::of(context);
@@ -321,7 +339,8 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
         const EntityNumberingKey key = numberingKey();
         fields.push_back(kit::ui::keyed<material::TextButton>(
             kit::ui::Key("project-numbering-error"), std::string(numbering.text("error")),
-            material::ButtonOptions{.onPressed = [container, key] { container->invalidate(entityNumberingProvider(key)); }}));
+            material::ButtonOptions{
+                .onPressed = [container, key] { container->invalidate(entityNumberingProvider(key)); }}));
       } else if (!policy.hasValue() || policy.isLoading()) {
         fields.push_back(make<material::LinearProgressIndicator>());
       } else if (!policy.requireValue().automatic) {
@@ -342,27 +361,34 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
     }
     // Purpose.
     std::vector<material::DropdownMenuItem<std::string>> purposes;
-    for (ProjectPurpose p : kProjectPurposes) purposes.push_back({std::string(wireValue(p)), std::string(s.purpose(p))});
+    for (ProjectPurpose p : kProjectPurposes)
+      purposes.push_back({std::string(wireValue(p)), std::string(s.purpose(p))});
     const bool isNew = !project;
     const std::string purposeRequired = t("purposeRequired");
     fields.push_back(kit::ui::keyed<material::DropdownButtonFormField<std::string>>(
-        kit::ui::Key("project-purpose-" + (purpose_ ? std::string(wireValue(*purpose_)) : std::string("null"))),
+        kit::ui::Key("project-purpose-" +
+                     (purpose_ ? std::string(wireValue(*purpose_)) : std::string("null"))),
         material::DropdownFormFieldOptions<std::string>{
             .dropdown = {.items = std::move(purposes),
-                         .value = purpose_ ? std::optional<std::string>(std::string(wireValue(*purpose_))) : std::nullopt,
-                         .onChanged = isEditable ? std::function<void(const std::string&)>([this](const std::string& wire) {
-                           setState([this, wire] {
-                             purpose_ = wire == "internal_project" ? ProjectPurpose::internalProject
-                                                                   : ProjectPurpose::customerOrder;
-                             if (purpose_ == ProjectPurpose::internalProject) customer_.reset();
-                             dirty_ = true;
-                             error_.reset();
-                           });
-                         })
+                         .value = purpose_ ? std::optional<std::string>(std::string(wireValue(*purpose_)))
+                                           : std::nullopt,
+                         .onChanged = isEditable ? std::function<void(const std::string&)>(
+                                                       [this](const std::string& wire) {
+                                                         setState([this, wire] {
+                                                           purpose_ = wire == "internal_project"
+                                                                          ? ProjectPurpose::internalProject
+                                                                          : ProjectPurpose::customerOrder;
+                                                           if (purpose_ == ProjectPurpose::internalProject)
+                                                             customer_.reset();
+                                                           dirty_ = true;
+                                                           error_.reset();
+                                                         });
+                                                       })
                                                  : std::function<void(const std::string&)>(),
                          .decoration = material::InputDecoration{.labelText = t("purpose")},
                          .semanticsIdentifier = "project-purpose"},
-            .validator = [isNew, purposeRequired](const std::optional<std::string>& value) -> std::optional<std::string> {
+            .validator = [isNew, purposeRequired](
+                             const std::optional<std::string>& value) -> std::optional<std::string> {
               if (isNew && !value) return purposeRequired;
               return std::nullopt;
             }}));
@@ -401,33 +427,35 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
               return std::nullopt;
             }}));
     // Category.
-    fields.push_back(make<ProjectCategoryField>(ProjectCategoryFieldOptions{
-        .scope = widget().scope,
-        .value = category_,
-        .onChanged =
-            [this](std::optional<ProjectCategory> category) {
-              setState([this, &category] {
-                category_ = std::move(category);
-                dirty_ = true;
-              });
-            },
-        .enabled = isEditable,
-        .allowCreate = true}));
+    fields.push_back(make<ProjectCategoryField>(
+        ProjectCategoryFieldOptions{.scope = widget().scope,
+                                    .value = category_,
+                                    .onChanged =
+                                        [this](std::optional<ProjectCategory> category) {
+                                          setState([this, &category] {
+                                            category_ = std::move(category);
+                                            dirty_ = true;
+                                          });
+                                        },
+                                    .enabled = isEditable,
+                                    .allowCreate = true}));
     // Status.
     std::vector<material::DropdownMenuItem<std::string>> statuses;
-    for (ProjectStatus st : kProjectStatuses) statuses.push_back({std::string(wireValue(st)), std::string(s.status(st))});
+    for (ProjectStatus st : kProjectStatuses)
+      statuses.push_back({std::string(wireValue(st)), std::string(s.status(st))});
     fields.push_back(kit::ui::keyed<material::DropdownButton<std::string>>(
         kit::ui::Key("project-status-" + std::string(wireValue(status_))),
         material::DropdownOptions<std::string>{
             .items = std::move(statuses),
             .value = std::string(wireValue(status_)),
-            .onChanged = isEditable ? std::function<void(const std::string&)>([this](const std::string& wire) {
-              setState([this, wire] {
-                status_ = parseProjectStatus(kit::Json(wire));
-                dirty_ = true;
-              });
-            })
-                                    : std::function<void(const std::string&)>(),
+            .onChanged = isEditable
+                             ? std::function<void(const std::string&)>([this](const std::string& wire) {
+                                 setState([this, wire] {
+                                   status_ = parseProjectStatus(kit::Json(wire));
+                                   dirty_ = true;
+                                 });
+                               })
+                             : std::function<void(const std::string&)>(),
             .decoration = material::InputDecoration{.labelText = t("status")},
             .semanticsIdentifier = "project-status"}));
     // Customer.
@@ -445,41 +473,55 @@ class ProjectEditDialogState final : public kit::ui::ConsumerState<ProjectEditDi
         buttons.push_back(kit::ui::keyed<material::TextButton>(
             kit::ui::Key("project-clear-customer"), t("clearClient"),
             material::ButtonOptions{.onPressed = enabledIf(isEditable, [this] {
-              setState([this] {
-                customer_.reset();
-                dirty_ = true;
-              });
-            })}));
+                                      setState([this] {
+                                        customer_.reset();
+                                        dirty_ = true;
+                                      });
+                                    })}));
       }
-      fields.push_back(make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
+      fields.push_back(
+          make<kit::ui::Wrap>(std::move(buttons), kit::ui::WrapOptions{.spacing = 8, .runSpacing = 8}));
       if (project && project->customerRef) fields.push_back(make<kit::ui::Text>(t("clientHistory")));
     }
     // Site address.
     fields.push_back(make<kit::ui::Text>(t("siteAddress")));
-    fields.push_back(make<PostalAddressFields>(
-        PostalAddressFieldsOptions{.draft = address_, .onChanged = [this] { markDirty(); }, .enabled = isEditable}));
+    fields.push_back(make<PostalAddressFields>(PostalAddressFieldsOptions{
+        .draft = address_, .onChanged = [this] { markDirty(); }, .enabled = isEditable}));
     // Dates.
     fields.push_back(make<kit::ui::Wrap>(
-        kit::ui::WidgetList{
-            make<ProjectDateField>(ProjectDateFieldOptions{
-                .label = t("startsOn"),
-                .date = starts_,
-                .onChoose = enabledIf(isEditable, [this] { kit::spawn(chooseDate(true)); }),
-                .onClear = enabledIf(isEditable, [this] { setState([this] { starts_.reset(); dirty_ = true; }); }),
-                .keyPrefix = "project-starts"}),
-            make<ProjectDateField>(ProjectDateFieldOptions{
-                .label = t("dueOn"),
-                .date = due_,
-                .onChoose = enabledIf(isEditable, [this] { kit::spawn(chooseDate(false)); }),
-                .onClear = enabledIf(isEditable, [this] { setState([this] { due_.reset(); dirty_ = true; }); }),
-                .keyPrefix = "project-due"})},
+        kit::ui::WidgetList{make<ProjectDateField>(ProjectDateFieldOptions{
+                                .label = t("startsOn"),
+                                .date = starts_,
+                                .onChoose = enabledIf(isEditable, [this] { kit::spawn(chooseDate(true)); }),
+                                .onClear = enabledIf(isEditable,
+                                                     [this] {
+                                                       setState([this] {
+                                                         starts_.reset();
+                                                         dirty_ = true;
+                                                       });
+                                                     }),
+                                .keyPrefix = "project-starts"}),
+                            make<ProjectDateField>(ProjectDateFieldOptions{
+                                .label = t("dueOn"),
+                                .date = due_,
+                                .onChoose = enabledIf(isEditable, [this] { kit::spawn(chooseDate(false)); }),
+                                .onClear = enabledIf(isEditable,
+                                                     [this] {
+                                                       setState([this] {
+                                                         due_.reset();
+                                                         dirty_ = true;
+                                                       });
+                                                     }),
+                                .keyPrefix = "project-due"})},
         kit::ui::WrapOptions{.spacing = 12, .runSpacing = 8}));
   }
 
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
   std::shared_ptr<kit::ui::TextEditingController> title_ = std::make_shared<kit::ui::TextEditingController>();
-  std::shared_ptr<kit::ui::TextEditingController> description_ = std::make_shared<kit::ui::TextEditingController>();
-  std::shared_ptr<kit::ui::TextEditingController> number_ = std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> description_ =
+      std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> number_ =
+      std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<PostalAddressDraft> address_ = std::make_shared<PostalAddressDraft>();
   std::optional<ProjectPurpose> purpose_;
   std::optional<ProjectCategory> category_;
@@ -504,10 +546,9 @@ std::unique_ptr<kit::ui::StateBase> ProjectEditDialog::createState() const {
   return std::make_unique<ProjectEditDialogState>();
 }
 
-kit::Future<std::optional<OrganizationProject>> showProjectEditDialog(kit::ui::BuildContext& context,
-                                                                      ProjectScope scope,
-                                                                      std::optional<OrganizationProject> project,
-                                                                      std::string command) {
+kit::Future<std::optional<OrganizationProject>> showProjectEditDialog(
+    kit::ui::BuildContext& context, ProjectScope scope, std::optional<OrganizationProject> project,
+    std::string command) {
   material::Route::Builder builder = [scope, project, command](kit::ui::BuildContext&) -> WidgetPtr {
     return make<ProjectEditDialog>(scope, project, command);
   };

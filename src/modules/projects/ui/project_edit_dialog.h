@@ -5,7 +5,8 @@
 // listens to the session and the active organization and, when either leaves its scope, closes its date
 // picker, its discard confirmation and itself without a result.
 //
-//   std::optional<OrganizationProject> saved = co_await showProjectEditDialog(context(), scope, project, "update");
+//   std::optional<OrganizationProject> saved = co_await showProjectEditDialog(context(), scope, project,
+//   "update");
 #pragma once
 
 #include <optional>
@@ -48,12 +49,12 @@ struct ProjectFormValues {
   std::optional<kit::Date> startsOn;
   std::optional<kit::Date> dueOn;
 };
-kit::Json projectCommandPayload(const ProjectFormValues& values, const std::optional<OrganizationProject>& project,
+kit::Json projectCommandPayload(const ProjectFormValues& values,
+                                const std::optional<OrganizationProject>& project,
                                 const std::string& command);
 
-kit::Future<std::optional<OrganizationProject>> showProjectEditDialog(kit::ui::BuildContext& context,
-                                                                      ProjectScope scope,
-                                                                      std::optional<OrganizationProject> project,
-                                                                      std::string command);
+kit::Future<std::optional<OrganizationProject>> showProjectEditDialog(
+    kit::ui::BuildContext& context, ProjectScope scope, std::optional<OrganizationProject> project,
+    std::string command);
 
 }  // namespace talvaris::projects

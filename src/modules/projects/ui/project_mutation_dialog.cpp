@@ -28,8 +28,10 @@ std::string failureKey(const std::exception_ptr& error) {
 
 // A yes/no question under the scope boundary: false for "cancel", a stale scope or a dismissal.
 kit::Future<bool> confirmDiscard(kit::ui::BuildContext& context, ProjectScope scope, bool unconfirmed,
-                                 std::function<void(kit::ui::BuildContext&)> ownRoute, std::string keyPrefix) {
-  material::Route::Builder builder = [scope, unconfirmed, ownRoute, keyPrefix](kit::ui::BuildContext& c) -> WidgetPtr {
+                                 std::function<void(kit::ui::BuildContext&)> ownRoute,
+                                 std::string keyPrefix) {
+  material::Route::Builder builder = [scope, unconfirmed, ownRoute,
+                                      keyPrefix](kit::ui::BuildContext& c) -> WidgetPtr {
     if (ownRoute) ownRoute(c);
     kit::ui::BuildContext* ctx = &c;
     return make<ProjectDialogScopeBoundary>(
@@ -38,13 +40,16 @@ kit::Future<bool> confirmDiscard(kit::ui::BuildContext& context, ProjectScope sc
                    .contentText = projectText(c, unconfirmed ? "discardUnconfirmedHint" : "discardHint"),
                    .actions = {kit::ui::keyed<material::TextButton>(
                                    kit::ui::Key(keyPrefix + "-discard-cancel"), projectText(c, "cancel"),
-                                   material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
+                                   material::ButtonOptions{
+                                       .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
                                kit::ui::keyed<material::FilledButton>(
                                    kit::ui::Key(keyPrefix + "-discard-confirm"), projectText(c, "discard"),
-                                   material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})}}));
+                                   material::ButtonOptions{
+                                       .onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})}}));
   };
   material::DialogOptions options{.barrierDismissible = false};
-  std::optional<bool> answer = co_await material::showDialog<bool>(context, std::move(builder), std::move(options));
+  std::optional<bool> answer =
+      co_await material::showDialog<bool>(context, std::move(builder), std::move(options));
   co_return answer.value_or(false);
 }
 
@@ -101,7 +106,8 @@ class ProjectMutationDialogState final : public kit::ui::ConsumerState<ProjectMu
       material::Navigator::of(context()).pop(std::make_any<std::any>(std::move(answer)));
       co_return;
     }
-    if (isProjectFailure(failure, "projects.access_denied")) ref().read(projectDenialReporterProvider)(o.scope);
+    if (isProjectFailure(failure, "projects.access_denied"))
+      ref().read(projectDenialReporterProvider)(o.scope);
     const std::string key = failureKey(failure);
     write_.settle(key == "unconfirmed");
     setState([this, key] {
@@ -137,8 +143,10 @@ class ProjectMutationDialogState final : public kit::ui::ConsumerState<ProjectMu
             kit::ui::Key(o.keyPrefix + "-cancel"), projectText(context, "cancel"),
             material::ButtonOptions{.onPressed = enabledIf(!saving_, [this] { kit::spawn(close()); })}),
         kit::ui::keyed<material::FilledButton>(
-            kit::ui::Key(o.keyPrefix + "-save"), projectText(context, unconfirmed_ ? "workRetrySave" : "save"),
-            material::ButtonOptions{.onPressed = enabledIf(!saving_ && writable, [this] { kit::spawn(save()); })})};
+            kit::ui::Key(o.keyPrefix + "-save"),
+            projectText(context, unconfirmed_ ? "workRetrySave" : "save"),
+            material::ButtonOptions{.onPressed =
+                                        enabledIf(!saving_ && writable, [this] { kit::spawn(save()); })})};
     return make<material::PopScope>(
         make<material::AlertDialog>(material::AlertDialogOptions{
             .title = o.title,

@@ -5,9 +5,11 @@
 // next save resends the same write without validating or preparing again; a definite answer drops it.
 // It sits in a ProjectDialogScopeBoundary, so a change of session or organization removes it.
 //
-//   std::optional<std::any> saved = co_await showProjectMutationDialog(context, ProjectMutationDialogOptions{
-//       .scope = scope, .title = "Dodaj etap", .canWrite = ..., .builder = ..., .validate = ...,
-//       .prepare = [=](const std::string& requestId) { return ProjectMutationWrite([=] { ... }); }});
+//   ProjectMutationDialogOptions options{.scope = scope, .title = "Dodaj etap", .canWrite = ...,
+//       .builder = ..., .validate = ...,
+//       .prepare = [=](const std::string& requestId) { return ProjectMutationWrite([=] { ... }); }};
+//   auto showing = showProjectMutationDialog(context, std::move(options));
+//   std::optional<std::any> saved = co_await std::move(showing);
 #pragma once
 
 #include <any>

@@ -2,12 +2,12 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 
 #include "kit/intl/date_format.h"
+#include "kit/time/clock.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/pickers.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "kit/time/clock.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/localization_scope.h"
@@ -46,7 +46,8 @@ kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message
   const material::ThemeData& theme = material::Theme::of(context);
   kit::ui::TextStyle style = theme.textTheme.bodyMedium;
   style.color = theme.colorScheme.error;
-  return kit::ui::keyed<kit::ui::Text>(kit::ui::Key(key), std::move(message), kit::ui::TextOptions{.style = style});
+  return kit::ui::keyed<kit::ui::Text>(kit::ui::Key(key), std::move(message),
+                                       kit::ui::TextOptions{.style = style});
 }
 
 std::function<void()> enabledIf(bool enabled, std::function<void()> action) {
@@ -62,9 +63,9 @@ bool scopeIsLive(kit::ui::WidgetRef& ref, const ProjectScope& scope) {
   return projectScopeIsCurrent(ref.container(), scope);
 }
 
-kit::Future<std::optional<kit::Date>> showProjectDatePicker(kit::ui::BuildContext& context,
-                                                            std::optional<kit::Date> initial, kit::Date today,
-                                                            std::shared_ptr<kit::ui::material::Route>* route) {
+kit::Future<std::optional<kit::Date>> showProjectDatePicker(
+    kit::ui::BuildContext& context, std::optional<kit::Date> initial, kit::Date today,
+    std::shared_ptr<kit::ui::material::Route>* route) {
   const kit::Date start = initial.value_or(today);
   const kit::Date earliest(1900, 1, 1);
   const kit::Date latest(2200, 12, 31);

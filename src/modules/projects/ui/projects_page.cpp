@@ -58,7 +58,9 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
     }
   }
 
-  ProjectPageKey pageKey() const { return ProjectPageKey{.afterId = cursor_, .filter = applied_, .scope = widget().scope}; }
+  ProjectPageKey pageKey() const {
+    return ProjectPageKey{.afterId = cursor_, .filter = applied_, .scope = widget().scope};
+  }
 
   void apply() {
     if (!current()) return;
@@ -68,13 +70,14 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
         return;
       }
       filterError_.reset();
-      applied_ = ProjectFilter{.searchText = std::string(kit::text::trim(search_->text())),
-                               .status = status_,
-                               .customerId = customer_ ? std::optional<std::string>(customer_->customerId) : std::nullopt,
-                               .categoryId = category_ ? std::optional<std::string>(category_->id) : std::nullopt,
-                               .dueFrom = dueFrom_,
-                               .dueUntil = dueUntil_,
-                               .includeArchived = includeArchived_};
+      applied_ = ProjectFilter{
+          .searchText = std::string(kit::text::trim(search_->text())),
+          .status = status_,
+          .customerId = customer_ ? std::optional<std::string>(customer_->customerId) : std::nullopt,
+          .categoryId = category_ ? std::optional<std::string>(category_->id) : std::nullopt,
+          .dueFrom = dueFrom_,
+          .dueUntil = dueUntil_,
+          .includeArchived = includeArchived_};
       cursor_.reset();
       stack_.clear();
     });
@@ -144,8 +147,9 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
     if (!current() || project.organizationId != widget().scope.organizationId()) co_return;
     const std::string organizationId = project.organizationId;
     const std::string projectId = project.projectId;
-    material::RoutePtr route = material::pageRoute(
-        [organizationId, projectId](kit::ui::BuildContext&) { return make<ProjectDetailsPage>(organizationId, projectId); });
+    material::RoutePtr route = material::pageRoute([organizationId, projectId](kit::ui::BuildContext&) {
+      return make<ProjectDetailsPage>(organizationId, projectId);
+    });
     co_await material::Navigator::of(context()).push(std::move(route));
     if (current()) refresh();
   }
@@ -154,7 +158,8 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
     auto self = retain();
     if (!current()) co_return;
     const ProjectScope scope = widget().scope;
-    std::optional<OrganizationProject> created = co_await showProjectEditDialog(context(), scope, std::nullopt, "create");
+    std::optional<OrganizationProject> created =
+        co_await showProjectEditDialog(context(), scope, std::nullopt, "create");
     if (!current() || !scopeIsLive(ref(), scope)) co_return;
     refresh();
     if (created) co_await open(*created);
@@ -166,7 +171,9 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
     const NumberingScope scope{.epoch = widget().scope.epoch, .snapshot = widget().scope.snapshot};
     std::optional<EntityNumberingPolicy> policy;
     try {
-      policy = co_await ref().read(entityNumberingProvider(EntityNumberingKey{"projects", scope}).future());
+      const EntityNumberingKey key{"projects", scope};
+      kit::Future<EntityNumberingPolicy> loading = ref().read(entityNumberingProvider(key).future());
+      policy = co_await std::move(loading);
     } catch (...) {
     }
     if (!current()) co_return;
@@ -175,7 +182,8 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
           {.content = std::string(NumberingStrings::of(context()).text("error"))});
       co_return;
     }
-    (void)co_await showEntityNumberingDialog(context(), scope, "projects", *policy);
+    kit::Future<std::optional<bool>> shown = showEntityNumberingDialog(context(), scope, "projects", *policy);
+    (void)co_await std::move(shown);
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
@@ -191,7 +199,8 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
     if (canWrite) {
       header.push_back(kit::ui::keyed<material::FilledButton>(
           kit::ui::Key("project-add"), t("add"),
-          material::ButtonOptions{.onPressed = [this] { kit::spawn(add()); }, .icon = make<kit::ui::Icon>("add")}));
+          material::ButtonOptions{.onPressed = [this] { kit::spawn(add()); },
+                                  .icon = make<kit::ui::Icon>("add")}));
       if (numberingBound) {
         header.push_back(kit::ui::keyed<material::OutlinedButton>(
             kit::ui::Key("project-numbering"), std::string(NumberingStrings::of(context).text("title")),
@@ -214,25 +223,30 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
         kit::ui::BoxConstraints{.maxHeight = screen > 0 ? screen * 0.4 : 1e9},
         make<material::Card>(make<material::ExpansionTile>(
             t("filters"), WidgetList{make<kit::ui::SingleChildScrollView>(filters(context))},
-            material::ExpansionTileOptions{.initiallyExpanded = true, .maintainState = true,
+            material::ExpansionTileOptions{.initiallyExpanded = true,
+                                           .maintainState = true,
                                            .semanticsIdentifier = "projects-filters"}))));
     column.push_back(make<kit::ui::Expanded>(listArea(context, page)));
     if (page.hasValue() && !page.isLoading() && !page.hasError()) {
       WidgetList paging;
       if (!stack_.empty())
-        paging.push_back(kit::ui::keyed<material::TextButton>(kit::ui::Key("projects-previous"), t("previous"),
-                                                              material::ButtonOptions{.onPressed = [this] { previous(); }}));
+        paging.push_back(kit::ui::keyed<material::TextButton>(
+            kit::ui::Key("projects-previous"), t("previous"),
+            material::ButtonOptions{.onPressed = [this] { previous(); }}));
       if (const std::optional<std::string>& nextCursor = page.requireValue().nextCursor) {
         const std::string cursor = *nextCursor;
-        paging.push_back(kit::ui::keyed<material::TextButton>(kit::ui::Key("projects-next"), t("next"),
-                                                              material::ButtonOptions{.onPressed = [this, cursor] { next(cursor); }}));
+        paging.push_back(kit::ui::keyed<material::TextButton>(
+            kit::ui::Key("projects-next"), t("next"),
+            material::ButtonOptions{.onPressed = [this, cursor] { next(cursor); }}));
       }
-      if (!paging.empty()) column.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
+      if (!paging.empty())
+        column.push_back(make<kit::ui::Wrap>(std::move(paging), kit::ui::WrapOptions{.spacing = 8}));
     }
     return make<kit::ui::Padding>(
         kit::ui::EdgeInsets::all(16),
-        make<kit::ui::Column>(kit::ui::withVerticalGaps(std::move(column), 12),
-                              kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
+        make<kit::ui::Column>(
+            kit::ui::withVerticalGaps(std::move(column), 12),
+            kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
   }
 
  private:
@@ -240,75 +254,88 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
     const ProjectsStrings s = ProjectsStrings::of(context);
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     WidgetList items;
-    items.push_back(kit::ui::SizedBox::ofWidth(
-        260, make<material::TextField>(material::TextFieldOptions{
-                 .controller = search_,
-                 .decoration = {.labelText = t("searchHint")},
-                 .maxLength = 200,
-                 .onSubmitted = [this](const std::string&) { apply(); },
-                 .semanticsIdentifier = "projects-query"})));
+    items.push_back(
+        kit::ui::SizedBox::ofWidth(260, make<material::TextField>(material::TextFieldOptions{
+                                            .controller = search_,
+                                            .decoration = {.labelText = t("searchHint")},
+                                            .maxLength = 200,
+                                            .onSubmitted = [this](const std::string&) { apply(); },
+                                            .semanticsIdentifier = "projects-query"})));
     std::vector<material::DropdownMenuItem<std::string>> statuses{{"", t("allStatuses")}};
-    for (ProjectStatus st : kProjectStatuses) statuses.push_back({std::string(wireValue(st)), std::string(s.status(st))});
+    for (ProjectStatus st : kProjectStatuses)
+      statuses.push_back({std::string(wireValue(st)), std::string(s.status(st))});
     items.push_back(kit::ui::SizedBox::ofWidth(
         240, kit::ui::keyed<material::DropdownButton<std::string>>(
-                 kit::ui::Key("project-filter-status-" + (status_ ? std::string(wireValue(*status_)) : std::string("null"))),
+                 kit::ui::Key("project-filter-status-" +
+                              (status_ ? std::string(wireValue(*status_)) : std::string("null"))),
                  material::DropdownOptions<std::string>{
                      .items = std::move(statuses),
                      .value = status_ ? std::string(wireValue(*status_)) : std::string(),
-                     .onChanged = [this](const std::string& wire) {
-                       setState([this, wire] {
-                         if (wire.empty()) {
-                           status_.reset();
-                         } else {
-                           status_ = parseProjectStatus(kit::Json(wire));
-                         }
-                       });
-                     },
+                     .onChanged =
+                         [this](const std::string& wire) {
+                           setState([this, wire] {
+                             if (wire.empty()) {
+                               status_.reset();
+                             } else {
+                               status_ = parseProjectStatus(kit::Json(wire));
+                             }
+                           });
+                         },
                      .decoration = material::InputDecoration{.labelText = t("status")},
                      .semanticsIdentifier = "project-filter-status"})));
-    items.push_back(make<ProjectDateField>(ProjectDateFieldOptions{
-        .label = t("dueFrom"),
-        .date = dueFrom_,
-        .onChoose = [this] { kit::spawn(chooseDate(true)); },
-        .onClear = [this] { setState([this] { dueFrom_.reset(); }); },
-        .keyPrefix = "projects-due-from"}));
-    items.push_back(make<ProjectDateField>(ProjectDateFieldOptions{
-        .label = t("dueUntil"),
-        .date = dueUntil_,
-        .onChoose = [this] { kit::spawn(chooseDate(false)); },
-        .onClear = [this] { setState([this] { dueUntil_.reset(); }); },
-        .keyPrefix = "projects-due-until"}));
-    WidgetList customer{kit::ui::keyed<kit::ui::Text>(kit::ui::Key("projects-filter-customer"),
-                                                      t("client") + ": " + (customer_ ? customer_->displayName : t("allClients"))),
-                        kit::ui::keyed<material::TextButton>(kit::ui::Key("projects-select-customer"), t("selectClient"),
-                                                             material::ButtonOptions{.onPressed = [this] { kit::spawn(chooseClient()); }})};
+    items.push_back(make<ProjectDateField>(
+        ProjectDateFieldOptions{.label = t("dueFrom"),
+                                .date = dueFrom_,
+                                .onChoose = [this] { kit::spawn(chooseDate(true)); },
+                                .onClear = [this] { setState([this] { dueFrom_.reset(); }); },
+                                .keyPrefix = "projects-due-from"}));
+    items.push_back(make<ProjectDateField>(
+        ProjectDateFieldOptions{.label = t("dueUntil"),
+                                .date = dueUntil_,
+                                .onChoose = [this] { kit::spawn(chooseDate(false)); },
+                                .onClear = [this] { setState([this] { dueUntil_.reset(); }); },
+                                .keyPrefix = "projects-due-until"}));
+    WidgetList customer{kit::ui::keyed<kit::ui::Text>(
+                            kit::ui::Key("projects-filter-customer"),
+                            t("client") + ": " + (customer_ ? customer_->displayName : t("allClients"))),
+                        kit::ui::keyed<material::TextButton>(
+                            kit::ui::Key("projects-select-customer"), t("selectClient"),
+                            material::ButtonOptions{.onPressed = [this] { kit::spawn(chooseClient()); }})};
     if (customer_) {
       customer.push_back(kit::ui::keyed<material::IconButton>(
           kit::ui::Key("projects-clear-customer"), "clear",
           material::IconButtonOptions{.onPressed = [this] { setState([this] { customer_.reset(); }); },
                                       .tooltip = t("clearClient")}));
     }
-    items.push_back(make<kit::ui::Wrap>(std::move(customer), kit::ui::WrapOptions{.spacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
+    items.push_back(make<kit::ui::Wrap>(
+        std::move(customer),
+        kit::ui::WrapOptions{.spacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
+    items.push_back(kit::ui::SizedBox::ofWidth(300, make<ProjectCategoryField>(ProjectCategoryFieldOptions{
+                                                        .scope = widget().scope,
+                                                        .value = category_,
+                                                        .onChanged =
+                                                            [this](std::optional<ProjectCategory> c) {
+                                                              setState(
+                                                                  [this, &c] { category_ = std::move(c); });
+                                                            },
+                                                        .enabled = true,
+                                                        .allowCreate = false})));
     items.push_back(kit::ui::SizedBox::ofWidth(
-        300, make<ProjectCategoryField>(ProjectCategoryFieldOptions{
-                 .scope = widget().scope,
-                 .value = category_,
-                 .onChanged = [this](std::optional<ProjectCategory> c) { setState([this, &c] { category_ = std::move(c); }); },
-                 .enabled = true,
-                 .allowCreate = false})));
-    items.push_back(kit::ui::SizedBox::ofWidth(
-        280, kit::ui::keyed<material::CheckboxListTile>(
-                 kit::ui::Key("projects-include-archived"), t("includeArchived"),
-                 material::CheckboxOptions{.value = includeArchived_, .onChanged = [this](std::optional<bool> v) {
-                                             setState([this, v] { includeArchived_ = v.value_or(false); });
-                                           }})));
-    WidgetList all{make<kit::ui::Wrap>(std::move(items), kit::ui::WrapOptions{.spacing = 16, .runSpacing = 12})};
+        340,
+        kit::ui::keyed<material::CheckboxListTile>(
+            kit::ui::Key("projects-include-archived"), t("includeArchived"),
+            material::CheckboxOptions{.value = includeArchived_, .onChanged = [this](std::optional<bool> v) {
+                                        setState([this, v] { includeArchived_ = v.value_or(false); });
+                                      }})));
+    WidgetList all{
+        make<kit::ui::Wrap>(std::move(items), kit::ui::WrapOptions{.spacing = 16, .runSpacing = 12})};
     if (filterError_) all.push_back(errorLine(context, t(*filterError_), "projects-filter-error"));
     all.push_back(make<kit::ui::Wrap>(
-        WidgetList{kit::ui::keyed<material::FilledButton>(kit::ui::Key("projects-apply"), t("applyFilters"),
-                                                          material::ButtonOptions{.onPressed = [this] { apply(); }}),
-                   kit::ui::keyed<material::TextButton>(kit::ui::Key("projects-clear"), t("clearFilters"),
-                                                        material::ButtonOptions{.onPressed = [this] { clear(); }})},
+        WidgetList{
+            kit::ui::keyed<material::FilledButton>(kit::ui::Key("projects-apply"), t("applyFilters"),
+                                                   material::ButtonOptions{.onPressed = [this] { apply(); }}),
+            kit::ui::keyed<material::TextButton>(kit::ui::Key("projects-clear"), t("clearFilters"),
+                                                 material::ButtonOptions{.onPressed = [this] { clear(); }})},
         kit::ui::WrapOptions{.spacing = 8}));
     return make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12), spacedColumn(std::move(all), 12));
   }
@@ -320,7 +347,8 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
     if (page.hasError()) {
       const bool denied = projectErrorKey(page.error()) == "denied";
       return make<kit::ui::Center>(spacedColumn(
-          {kit::ui::keyed<kit::ui::Text>(kit::ui::Key("projects-failure"), t(denied ? "denied" : "loadFailed")),
+          {kit::ui::keyed<kit::ui::Text>(kit::ui::Key("projects-failure"),
+                                         t(denied ? "denied" : "loadFailed")),
            kit::ui::keyed<material::TextButton>(kit::ui::Key("projects-retry"), t("retry"),
                                                 material::ButtonOptions{.onPressed = [this] { refresh(); }})},
           8, kit::ui::CrossAxisAlignment::center));
@@ -335,21 +363,24 @@ class ProjectListState final : public kit::ui::ConsumerState<ProjectList> {
       std::string lines = project.number + " · " + std::string(s.status(project.status));
       if (project.isArchived()) lines += " · " + t("archived");
       if (project.purpose) lines += "\n" + std::string(s.purpose(*project.purpose));
-      if (!project.isInternal()) lines += "\n" + (project.customerRef ? project.customerRef->displayName : t("noClient"));
+      if (!project.isInternal())
+        lines += "\n" + (project.customerRef ? project.customerRef->displayName : t("noClient"));
       if (project.dueOn) lines += "\n" + t("dueOn") + ": " + mediumDate(context, project.dueOn);
       OrganizationProject opened = project;
-      cards.push_back(kit::ui::keyed<material::Card>(
-          kit::ui::Key("project-" + project.projectId),
-          make<material::ListTile>(material::ListTileOptions{.title = project.title,
-                                                             .subtitle = lines,
-                                                             .trailing = make<kit::ui::Icon>("chevron_right"),
-                                                             .onTap = [this, opened] { kit::spawn(open(opened)); }}),
-          material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)}));
+      cards.push_back(
+          kit::ui::keyed<material::Card>(kit::ui::Key("project-" + project.projectId),
+                                         make<material::ListTile>(material::ListTileOptions{
+                                             .title = project.title,
+                                             .subtitle = lines,
+                                             .trailing = make<kit::ui::Icon>("chevron_right"),
+                                             .onTap = [this, opened] { kit::spawn(open(opened)); }}),
+                                         material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)}));
     }
     return make<kit::ui::SingleChildScrollView>(spacedColumn(std::move(cards), 8));
   }
 
-  std::shared_ptr<kit::ui::TextEditingController> search_ = std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> search_ =
+      std::make_shared<kit::ui::TextEditingController>();
   ProjectFilter applied_{};
   std::optional<ProjectStatus> status_;
   std::optional<ProjectCategory> category_;
@@ -375,8 +406,8 @@ kit::ui::WidgetPtr ProjectsPage::build(kit::ui::BuildContext& context, kit::ui::
     return make<kit::ui::Center>(
         kit::ui::keyed<kit::ui::Text>(kit::ui::Key("projects-denied"), projectText(context, "denied")));
   }
-  const std::string key = "projects-" + std::to_string(scope.epoch) + "-" + std::to_string(scope.snapshot.epoch) +
-                          "-" + scope.organizationId();
+  const std::string key = "projects-" + std::to_string(scope.epoch) + "-" +
+                          std::to_string(scope.snapshot.epoch) + "-" + scope.organizationId();
   return make<material::Scaffold>(
       material::ScaffoldOptions{.body = kit::ui::keyed<ProjectList>(kit::ui::Key(key), scope)});
 }

@@ -21,9 +21,9 @@
 #include "kit/ui/text.h"
 #include "src/core/platform_port_providers.h"
 #include "src/l10n/app_localizations.h"
-#include "src/modules/projects/texts/projects_strings.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/testing/project_fakes.h"
+#include "src/modules/projects/texts/projects_strings.h"
 #include "src/modules/projects/ui/project_customer_share_section.h"
 #include "src/modules/projects/ui/project_details_page.h"
 #include "src/modules/projects/ui/project_details_sections.h"
@@ -56,7 +56,8 @@ class ScriptedNumberingStore final : public EntityNumberingStore {
     if (held) return completer.future();
     return kit::Future<EntityNumberingPolicy>::ready(policy);
   }
-  kit::Future<EntityNumberingPolicy> save(std::string, std::string, EntityNumberingPolicy p, std::string) override {
+  kit::Future<EntityNumberingPolicy> save(std::string, std::string, EntityNumberingPolicy p,
+                                          std::string) override {
     return kit::Future<EntityNumberingPolicy>::ready(p);
   }
   EntityNumberingPolicy policy{};
@@ -81,8 +82,8 @@ struct ProjectsScreens : testing::ProjectTestSources {
   void start(Screen screen, const std::string& role = "owner") {
     std::vector<kit::Override> all = overrides();
     all.push_back(appClockProvider.overrideWithValue(std::static_pointer_cast<kit::Clock>(clock)));
-    all.push_back(
-        entityNumberingStoreProvider.overrideWithValue(std::static_pointer_cast<EntityNumberingStore>(numbering)));
+    all.push_back(entityNumberingStoreProvider.overrideWithValue(
+        std::static_pointer_cast<EntityNumberingStore>(numbering)));
     for (kit::Override& o : extra) all.push_back(o);
     tester = std::make_unique<kit::ui::WidgetTester>(
         kit::ui::WidgetTester::Options{.surfaceSize = {1200, 1800}, .overrides = all});
@@ -122,8 +123,9 @@ struct DialogOutcome {
   bool answered = false;
   std::optional<OrganizationProject> saved;
 };
-kit::Future<void> openEdit(kit::ui::BuildContext& context, ProjectScope scope, std::optional<OrganizationProject> project,
-                           std::string command, std::shared_ptr<DialogOutcome> outcome) {
+kit::Future<void> openEdit(kit::ui::BuildContext& context, ProjectScope scope,
+                           std::optional<OrganizationProject> project, std::string command,
+                           std::shared_ptr<DialogOutcome> outcome) {
   std::optional<OrganizationProject> saved =
       co_await showProjectEditDialog(context, std::move(scope), std::move(project), std::move(command));
   outcome->saved = std::move(saved);
@@ -148,7 +150,8 @@ TEST(ProjectCommandPayload, SendsOnlyWhatChangedOfTheCategoryAndCustomer) {
   const OrganizationProject project = [] {
     return OrganizationProject::fromJson(
         kit::JsonObjectBuilder(testing::projectJson(1))
-            .set("categoryRef", kit::Json{{"id", kCategory}, {"organizationId", kOrg}, {"name", "Hale"}, {"revision", 1}})
+            .set("categoryRef",
+                 kit::Json{{"id", kCategory}, {"organizationId", kOrg}, {"name", "Hale"}, {"revision", 1}})
             .build());
   }();
   const auto valuesOf = [&](const OrganizationProject& p) {
@@ -170,13 +173,33 @@ TEST(ProjectCommandPayload, SendsOnlyWhatChangedOfTheCategoryAndCustomer) {
     std::vector<std::string> nulls;
   };
   const Row rows[] = {
-      {"untouched", [](ProjectFormValues&) {}, {"title", "status", "startsOn", "dueOn"}, {"categoryId", "customerId", "number", "siteAddressComponents"}, {}},
-      {"category cleared", [](ProjectFormValues& v) { v.category.reset(); }, {"categoryId"}, {"customerId"}, {"categoryId"}},
-      {"customer cleared", [](ProjectFormValues& v) { v.customer.reset(); }, {"customerId"}, {"categoryId"}, {"customerId"}},
+      {"untouched",
+       [](ProjectFormValues&) {},
+       {"title", "status", "startsOn", "dueOn"},
+       {"categoryId", "customerId", "number", "siteAddressComponents"},
+       {}},
+      {"category cleared",
+       [](ProjectFormValues& v) { v.category.reset(); },
+       {"categoryId"},
+       {"customerId"},
+       {"categoryId"}},
+      {"customer cleared",
+       [](ProjectFormValues& v) { v.customer.reset(); },
+       {"customerId"},
+       {"categoryId"},
+       {"customerId"}},
       {"internal purpose clears the customer",
        [](ProjectFormValues& v) { v.purpose = ProjectPurpose::internalProject; },
-       {"customerId", "purpose"}, {}, {"customerId"}},
-      {"another customer", [](ProjectFormValues& v) { v.customer = ProjectCustomerRef{projectUuidOf(77), "Inny"}; }, {"customerId"}, {}, {}},
+       {"customerId", "purpose"},
+       {},
+       {"customerId"}},
+      {"another customer",
+       [](ProjectFormValues& v) {
+         v.customer = ProjectCustomerRef{projectUuidOf(77), "Inny"};
+       },
+       {"customerId"},
+       {},
+       {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -210,7 +233,8 @@ TEST(ProjectEditDialog, NumberingNotLoadedBlocksTheSaveAndAManualNumberHasAtMost
   app.tap("project-save");
   EXPECT_TRUE(app.projects->commandCalls.empty()) << "no save before the numbering policy is known";
 
-  app.numbering->completer.complete(EntityNumberingPolicy{.revision = 1, .padding = 5, .automatic = false, .prefix = "R-"});
+  app.numbering->completer.complete(
+      EntityNumberingPolicy{.revision = 1, .padding = 5, .automatic = false, .prefix = "R-"});
   app.tester->pumpAndSettle();
   app.type("project-manual-number", std::string(78, 'N') + "ąę");  // 80 code points
   app.projects->commandResults.push(projectOf(9));
@@ -321,15 +345,19 @@ TEST(ProjectMutationDialog, TheKeptWriteIsResentWithoutValidatingOrPreparingAgai
           .scope = scope,
           .title = "Dodaj etap",
           .canWrite = [](kit::ui::WidgetRef&) { return true; },
-          .builder = [](bool, std::function<void()>) -> WidgetPtr { return make<kit::ui::Text>("formularz"); },
+          .builder = [](bool, std::function<void()>) -> WidgetPtr {
+            return make<kit::ui::Text>("formularz");
+          },
           .validate = [validated] { return ++*validated > 0; },
-          .prepare = [prepared, sent](const std::string& requestId) {
-            prepared->push_back(requestId);
-            return ProjectMutationWrite([sent]() -> kit::Future<std::any> {
-              if (++*sent == 1) return kit::Future<std::any>::failed(std::make_exception_ptr(std::runtime_error("lost")));
-              return kit::Future<std::any>::ready(std::any());
-            });
-          }};
+          .prepare =
+              [prepared, sent](const std::string& requestId) {
+                prepared->push_back(requestId);
+                return ProjectMutationWrite([sent]() -> kit::Future<std::any> {
+                  if (++*sent == 1)
+                    return kit::Future<std::any>::failed(std::make_exception_ptr(std::runtime_error("lost")));
+                  return kit::Future<std::any>::ready(std::any());
+                });
+              }};
       return kit::ui::keyed<material::TextButton>(
           Key("open"), "open",
           material::ButtonOptions{.onPressed = [=] { kit::spawn(openMutation(*at, options, outcome)); }});
@@ -358,14 +386,17 @@ TEST(ProjectDetailsPage, AnIdThatIsNoUuidIsDeniedWithoutACall) {
   EXPECT_TRUE(app.has("project-details-denied"));
   EXPECT_TRUE(app.projects->getCalls.empty());
   ProjectsScreens other;
-  other.start([](const ProjectScope&) -> WidgetPtr { return make<ProjectDetailsPage>(kOtherOrg, projectUuidOf(1)); });
+  other.start(
+      [](const ProjectScope&) -> WidgetPtr { return make<ProjectDetailsPage>(kOtherOrg, projectUuidOf(1)); });
   EXPECT_TRUE(other.has("project-details-denied"));
   EXPECT_TRUE(other.projects->getCalls.empty());
 }
 
 ProjectDetailsSection sectionOf(const char* key, const char* module, int order) {
   return ProjectDetailsSection{
-      .key = key, .moduleKey = ModuleKey(module), .sortOrder = order,
+      .key = key,
+      .moduleKey = ModuleKey(module),
+      .sortOrder = order,
       .builder = [key](kit::ui::BuildContext&, const OrganizationProject&, const ProjectScope&) -> WidgetPtr {
         return make<kit::ui::Text>(std::string("section ") + key);
       }};
@@ -374,11 +405,12 @@ ProjectDetailsSection sectionOf(const char* key, const char* module, int order) 
 TEST(ProjectDetailsPage, SectionsShowBySortOrderAndOnlyForAllowedModules) {
   ProjectsScreens app;
   app.deniedModules = {"finance"};
-  app.extra.push_back(projectDetailsSectionsProvider.overrideWithValue(std::vector<ProjectDetailsSection>{
-      sectionOf("b", "costs", 200), sectionOf("f", "finance", 150), sectionOf("a", "projects", 100),
-      sectionOf("c", "resources", 200)}));
+  app.extra.push_back(projectDetailsSectionsProvider.overrideWithValue(
+      std::vector<ProjectDetailsSection>{sectionOf("b", "costs", 200), sectionOf("f", "finance", 150),
+                                         sectionOf("a", "projects", 100), sectionOf("c", "resources", 200)}));
   app.projects->getResults.fallback = projectOf(1);
-  app.start([](const ProjectScope&) -> WidgetPtr { return make<ProjectDetailsPage>(kOrg, projectUuidOf(1)); });
+  app.start(
+      [](const ProjectScope&) -> WidgetPtr { return make<ProjectDetailsPage>(kOrg, projectUuidOf(1)); });
   ASSERT_TRUE(app.has("project-details-title"));
   ASSERT_TRUE(app.shows("section a"));
   ASSERT_TRUE(app.shows("section b"));
@@ -396,7 +428,8 @@ TEST(ProjectDetailsPage, ADuplicateSectionKeyFailsThePage) {
   app.extra.push_back(projectDetailsSectionsProvider.overrideWithValue(
       std::vector<ProjectDetailsSection>{sectionOf("a", "projects", 100), sectionOf("a", "costs", 200)}));
   app.projects->getResults.fallback = projectOf(1);
-  app.start([](const ProjectScope&) -> WidgetPtr { return make<ProjectDetailsPage>(kOrg, projectUuidOf(1)); });
+  app.start(
+      [](const ProjectScope&) -> WidgetPtr { return make<ProjectDetailsPage>(kOrg, projectUuidOf(1)); });
   const std::vector<kit::ui::UiError> errors = app.tester->takeErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].message, "Duplicate project details section");
@@ -497,7 +530,8 @@ TEST(ProjectCustomerShareSection, A40001HidesTheFormAndAfterTheReReadTheSaveHasA
   ProjectsScreens app;
   app.shares->readResults.push(shareJson(4, true, "Hala dla klienta"));
   app.shares->readResults.push(shareJson(5, false, "Hala"));
-  app.shares->saveResults.push_back(kit::Future<void>::failed(std::make_exception_ptr(ProjectCustomerShareFailure("40001"))));
+  app.shares->saveResults.push_back(
+      kit::Future<void>::failed(std::make_exception_ptr(ProjectCustomerShareFailure("40001"))));
   app.start(shareSection());
   ASSERT_TRUE(app.has("project-share-save"));
   app.tap("project-share-save");
@@ -516,7 +550,8 @@ TEST(ProjectCustomerShareSection, ANetworkFailureKeepsItLockedAndResendsTheSameS
   ProjectsScreens app;
   app.shares->readResults.push(shareJson(4, true, "Hala dla klienta"));
   app.shares->readResults.fallback = shareJson(5, true, "Hala dla klienta");
-  app.shares->saveResults.push_back(kit::Future<void>::failed(std::make_exception_ptr(std::runtime_error("offline"))));
+  app.shares->saveResults.push_back(
+      kit::Future<void>::failed(std::make_exception_ptr(std::runtime_error("offline"))));
   app.start(shareSection());
   app.tap("project-share-save");
   ASSERT_TRUE(app.has("project-share-save"));
