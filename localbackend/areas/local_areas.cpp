@@ -18,6 +18,7 @@ LocalArea serviceRequestsArea();
 LocalArea commercialArea();
 LocalArea workOrdersArea();
 LocalArea customerCasesArea();
+LocalArea projectsArea();
 LocalArea workOrderSectionsArea();
 LocalArea customerPortalArea();
 LocalArea customersArea();
@@ -32,7 +33,7 @@ std::vector<LocalArea> localAreas() {
       devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
       personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
       peopleArea(),          serviceRequestsArea(),      commercialArea(),  workOrdersArea(),
-      customerCasesArea(),   workOrderSectionsArea(),
+      customerCasesArea(),   workOrderSectionsArea(),    projectsArea(),
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
       customersArea(),       // after devices: its customers
       dashboardArea(),       deviceAnalyticsArea(),
