@@ -4,6 +4,7 @@
 #include "kit/async/future.h"
 #include "kit/crypto/sha256.h"
 #include "kit/ui/flex.h"
+#include "kit/ui/gesture_detector.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
 #include "src/tools_sdk/tool_execution_policy.h"
@@ -38,7 +39,12 @@ class ControlledPresentation final : public ToolPresentationAdapter {
                                                     const std::string&) const override {
     std::string issues;
     for (const auto& issue : binding.issues) issues += issue.failureCode + " ";
-    return kit::ui::keyed<kit::ui::Text>(kit::ui::Key("controlled-input"), "input " + issues);
+    kit::ui::GestureDetector::Callbacks callbacks;
+    if (binding.enabled) callbacks.onTap = [run = binding.run] { run(kit::Json{{"text", "x"}}); };
+    return kit::ui::make<kit::ui::Column>(kit::ui::WidgetList{
+        kit::ui::keyed<kit::ui::Text>(kit::ui::Key("controlled-input"), "input " + issues),
+        kit::ui::keyed<kit::ui::GestureDetector>(kit::ui::Key("controlled-run"), callbacks,
+                                                 kit::ui::make<kit::ui::Text>("Run"))});
   }
   std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding& binding,
                                                      const std::string&) const override {
