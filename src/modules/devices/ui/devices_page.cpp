@@ -1,5 +1,5 @@
 // The devices page: access, the title row, the archive switch, the search and the content by load phase.
-#include "src/modules/devices/devices_page.h"
+#include "src/modules/devices/ui/devices_page.h"
 
 #include "kit/async/helpers.h"
 #include "kit/ui/basic_layout.h"
@@ -17,10 +17,10 @@
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/device_strings.h"
 #include "src/modules/customers/customers_module.h"
-#include "src/modules/devices/device_controller.h"
-#include "src/modules/devices/device_dialog_context_guard.h"
-#include "src/modules/devices/device_form_dialog.h"
-#include "src/modules/devices/device_table.h"
+#include "src/modules/devices/logic/device_controller.h"
+#include "src/modules/devices/ui/device_dialog_context_guard.h"
+#include "src/modules/devices/ui/device_form_dialog.h"
+#include "src/modules/devices/ui/device_table.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
-#include "src/modules/devices/device_scoped_read.h"
+#include "src/modules/devices/logic/device_scoped_read.h"
 
 namespace talvaris {
 

@@ -1,5 +1,5 @@
 // The device page sections' shared read controller, scope and lock hold.
-#include "src/modules/devices/device_scoped_read.h"
+#include "src/modules/devices/logic/device_scoped_read.h"
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
@@ -8,7 +8,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/models/domain/maintenance_plan.h"
 #include "src/models/domain/service_history_entry.h"
-#include "src/modules/devices/device_scoped_controller_impl.h"
+#include "src/modules/devices/logic/device_scoped_controller_impl.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"

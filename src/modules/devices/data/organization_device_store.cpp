@@ -1,5 +1,5 @@
 // SupabaseOrganizationDeviceStore: six RPCs, strict replies, four kinds of failure.
-#include "src/modules/devices/organization_device_store.h"
+#include "src/modules/devices/data/organization_device_store.h"
 
 #include <cstdio>
 

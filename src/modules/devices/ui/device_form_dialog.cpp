@@ -1,6 +1,6 @@
 // The device form's state machine: loading, ready, failure, accessDenied (final) and missingCustomer;
 // the generation settles overlapping loads, conflict reloads and saves.
-#include "src/modules/devices/device_form_dialog.h"
+#include "src/modules/devices/ui/device_form_dialog.h"
 
 #include "kit/async/helpers.h"
 #include "kit/text/case_mapping.h"
@@ -18,9 +18,9 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "src/l10n/device_strings.h"
-#include "src/modules/devices/device_controller.h"
-#include "src/modules/devices/device_dialog_context_guard.h"
-#include "src/modules/devices/device_reference_data.h"
+#include "src/modules/devices/data/device_reference_data.h"
+#include "src/modules/devices/logic/device_controller.h"
+#include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"

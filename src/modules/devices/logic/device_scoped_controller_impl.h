@@ -1,7 +1,7 @@
 // The members of DeviceScopedNotifier and DeviceScopedWriteController. Included only by the .cpp that
 // instantiates them for its state:
 //
-//   #include "src/modules/devices/device_scoped_controller_impl.h"
+//   #include "src/modules/devices/logic/device_scoped_controller_impl.h"
 //   template class DeviceScopedWriteController<MaintenancePlanWriteState>;
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "kit/async/event_loop.h"
-#include "src/modules/devices/device_scoped_write.h"
+#include "src/modules/devices/logic/device_scoped_write.h"
 #include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"

@@ -1,5 +1,5 @@
 // The device dialog guard and the archive confirmation.
-#include "src/modules/devices/device_dialog_context_guard.h"
+#include "src/modules/devices/ui/device_dialog_context_guard.h"
 
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/navigator.h"

@@ -1,5 +1,5 @@
 // The device details page and the device page's slots.
-#include "src/modules/devices/device_details_page.h"
+#include "src/modules/devices/ui/device_details_page.h"
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
@@ -18,10 +18,10 @@
 #include "src/l10n/device_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/modules/customers/customers_module.h"
-#include "src/modules/devices/device_controller.h"
-#include "src/modules/devices/device_form_dialog.h"
-#include "src/modules/devices/device_table.h"
-#include "src/modules/devices/devices_page.h"
+#include "src/modules/devices/logic/device_controller.h"
+#include "src/modules/devices/ui/device_form_dialog.h"
+#include "src/modules/devices/ui/device_table.h"
+#include "src/modules/devices/ui/devices_page.h"
 #include "src/modules/module_slots/device_details_sections.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/organization_member_capability_catalog.h"

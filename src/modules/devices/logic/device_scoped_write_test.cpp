@@ -1,7 +1,7 @@
 // The device page's write controller base, through a probe write of its own state: what one write ends
 // in (context changes, rights gone mid-call, throws, denial reports), when the writer opens, and one
 // write at a time per controller and per in-flight key.
-#include "src/modules/devices/device_scoped_write.h"
+#include "src/modules/devices/logic/device_scoped_write.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "kit/async/helpers.h"
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
-#include "src/modules/devices/device_scoped_controller_impl.h"
+#include "src/modules/devices/logic/device_scoped_controller_impl.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

@@ -9,8 +9,8 @@
 
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
-#include "src/modules/devices/device_reference_data.h"
-#include "src/modules/devices/organization_device_store.h"
+#include "src/modules/devices/data/device_reference_data.h"
+#include "src/modules/devices/data/organization_device_store.h"
 
 namespace talvaris::testing {
 

@@ -1,6 +1,6 @@
 // DeviceController: loads by generation and fingerprint, writes under keyed locks and the mutation
 // generation.
-#include "src/modules/devices/device_controller.h"
+#include "src/modules/devices/logic/device_controller.h"
 
 #include <algorithm>
 #include <set>

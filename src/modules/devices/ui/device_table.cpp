@@ -1,5 +1,5 @@
 // The device table and the status chip.
-#include "src/modules/devices/device_table.h"
+#include "src/modules/devices/ui/device_table.h"
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"

@@ -8,7 +8,7 @@
 #include "kit/time/date_time.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/modules/devices/organization_device_store.h"
+#include "src/modules/devices/data/organization_device_store.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 

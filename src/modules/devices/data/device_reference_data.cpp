@@ -1,5 +1,5 @@
 // The device reference data and labels, legacy and optional-integration.
-#include "src/modules/devices/device_reference_data.h"
+#include "src/modules/devices/data/device_reference_data.h"
 
 #include <set>
 
