@@ -23,6 +23,7 @@ LocalArea customerPortalArea();
 LocalArea customersArea();
 LocalArea dashboardArea();
 LocalArea deviceAnalyticsArea();
+LocalArea toolsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -33,7 +34,7 @@ std::vector<LocalArea> localAreas() {
       customerCasesArea(),   workOrderSectionsArea(),
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
       customersArea(),       // after devices: its customers
-      dashboardArea(),       deviceAnalyticsArea(),
+      dashboardArea(),       deviceAnalyticsArea(),      toolsArea(),
   };
 }
 
