@@ -35,8 +35,11 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
 // Shows the input binding's issues and the result's payload member "text".
 class ControlledPresentation final : public ToolPresentationAdapter {
  public:
+  explicit ControlledPresentation(std::shared_ptr<std::function<void(const kit::Json&)>> lastRun)
+      : lastRun_(std::move(lastRun)) {}
   std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
                                                     const std::string&) const override {
+    *lastRun_ = binding.enabled ? binding.run : nullptr;
     std::string issues;
     for (const auto& issue : binding.issues) issues += issue.failureCode + " ";
     kit::ui::GestureDetector::Callbacks callbacks;
@@ -56,6 +59,9 @@ class ControlledPresentation final : public ToolPresentationAdapter {
   std::string localize(const std::string& key, const std::string& languageCode) const override {
     return key + "@" + languageCode;
   }
+
+ private:
+  std::shared_ptr<std::function<void(const kit::Json&)>> lastRun_;
 };
 
 }  // namespace
@@ -152,7 +158,14 @@ kit::Future<std::string> RecordingLibrary::archive(const std::string& requestId,
 }
 
 ControlledTool::ControlledTool(ToolManifest manifest)
-    : manifest_(std::move(manifest)), presentation_(std::make_shared<ControlledPresentation>()) {}
+    : manifest_(std::move(manifest)), presentation_(std::make_shared<ControlledPresentation>(lastRun_)) {}
+
+bool ControlledTool::startRun(const kit::Json& input) {
+  if (!*lastRun_) return false;
+  const auto run = *lastRun_;
+  run(input);
+  return true;
+}
 
 std::shared_ptr<ToolExecutor> ControlledTool::executor() const {
   return std::const_pointer_cast<ControlledTool>(shared_from_this());

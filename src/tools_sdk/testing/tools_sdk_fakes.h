@@ -101,7 +101,11 @@ class ControlledTool final : public TalvarisTool,
   ToolExecutionPolicy executionPolicyForInput(const kit::Json& input) const override;
   std::vector<ToolExportFile> createExportFiles(const ToolRunResult& result) const override;
   kit::Future<kit::Json> execute(const kit::Json& input, const ToolRunContext& context) override;
+  // Starts a run as the input page's run button would; false when the page shown offers none.
+  bool startRun(const kit::Json& input);
 
+  std::shared_ptr<std::function<void(const kit::Json&)>> lastRun_ =
+      std::make_shared<std::function<void(const kit::Json&)>>();
   ToolManifest manifest_;
   std::shared_ptr<const ToolPresentationAdapter> presentation_;
   std::optional<ToolExecutionPolicy> policy;
