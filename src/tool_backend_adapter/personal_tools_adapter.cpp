@@ -196,7 +196,9 @@ FreeRunEntry readFreeRunReply(const kit::Json& reply, const std::string& request
       reply["operationId"] != kit::Json(requestId) || !reply["files"].isArray()) {
     throwToolFailure("tool.capability.artifact_mismatch");
   }
-  FreeRunEntry entry{.operationId = requestId, .requestHash = std::move(requestHash)};
+  FreeRunEntry entry;
+  entry.operationId = requestId;
+  entry.requestHash = std::move(requestHash);
   std::int64_t total = 0;
   std::set<std::string_view> names;
   std::set<std::string_view> ids;
@@ -317,8 +319,8 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::executionPolicy(ToolKey key
   auto self = shared_from_this();
   const ToolSessionSnapshot before = requirePublicBound();
   const std::optional<std::string> user = clientUserId();
-  kit::Json reply =
-      co_await client_->rpc("get_public_tool_execution_policy", paramsOf({{"tool_key_input", key.value()}}));
+  const kit::Json params = paramsOf({{"tool_key_input", key.value()}});
+  kit::Json reply = co_await client_->rpc("get_public_tool_execution_policy", params);
   checkPublicBound(before, user);
   co_return objectOf(reply);
 }
@@ -330,16 +332,16 @@ kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::start(ToolCapabi
   if (mode == kit::Json("public_free") || mode == kit::Json("account_free")) {
     co_return co_await startFree(std::move(request));
   }
-  kit::Json reply = co_await rpc("start_my_tool_operation",
-                                 paramsOf({{"tool_key_input", request.toolKey().value()},
-                                           {"capability_key_input", request.capabilityId().value()},
-                                           {"product_version_input", request.productVersion()},
-                                           {"input_schema_id_input", request.inputSchemaId()},
-                                           {"input_schema_version_input", request.inputSchemaVersion()},
-                                           {"input_input", request.input()},
-                                           {"input_hash_input", request.inputHash()},
-                                           {"expected_draft_revision_input", request.expectedDraftRevision()},
-                                           {"request_id_input", request.requestId()}}));
+  const kit::Json params = paramsOf({{"tool_key_input", request.toolKey().value()},
+                                     {"capability_key_input", request.capabilityId().value()},
+                                     {"product_version_input", request.productVersion()},
+                                     {"input_schema_id_input", request.inputSchemaId()},
+                                     {"input_schema_version_input", request.inputSchemaVersion()},
+                                     {"input_input", request.input()},
+                                     {"input_hash_input", request.inputHash()},
+                                     {"expected_draft_revision_input", request.expectedDraftRevision()},
+                                     {"request_id_input", request.requestId()}});
+  kit::Json reply = co_await rpc("start_my_tool_operation", params);
   co_return receiptOf(reply, true);
 }
 
@@ -392,14 +394,16 @@ kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::cachedReceipt(st
 kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::getOperation(std::string operationId) {
   auto self = shared_from_this();
   if (cached(operationId)) co_return co_await cachedReceipt(operationId);
-  kit::Json reply = co_await rpc("get_my_tool_operation", paramsOf({{"operation_id_input", operationId}}));
+  const kit::Json params = paramsOf({{"operation_id_input", operationId}});
+  kit::Json reply = co_await rpc("get_my_tool_operation", params);
   co_return receiptOf(reply, true);
 }
 
 kit::Future<ToolOperationReceipt> TalvarisPersonalToolsAdapter::cancel(std::string operationId) {
   auto self = shared_from_this();
   if (cached(operationId)) co_return co_await cachedReceipt(operationId);
-  kit::Json reply = co_await rpc("cancel_my_tool_operation", paramsOf({{"operation_id_input", operationId}}));
+  const kit::Json params = paramsOf({{"operation_id_input", operationId}});
+  kit::Json reply = co_await rpc("cancel_my_tool_operation", params);
   co_return receiptOf(reply, false);
 }
 
@@ -418,7 +422,8 @@ kit::Future<ToolCapabilityResult> TalvarisPersonalToolsAdapter::getResult(std::s
     checkPublicBound(before, user);
     co_return result;
   }
-  kit::Json reply = co_await rpc("get_my_tool_result", paramsOf({{"result_id_input", resultId}}));
+  const kit::Json params = paramsOf({{"result_id_input", resultId}});
+  kit::Json reply = co_await rpc("get_my_tool_result", params);
   co_return ToolCapabilityResult({.isDurable = true,
                                   .resultId = (kit::json::requiredText(reply, "resultId", kContext)),
                                   .operationId = (kit::json::requiredText(reply, "operationId", kContext)),
@@ -449,7 +454,8 @@ kit::Future<ToolExportFile> TalvarisPersonalToolsAdapter::download(std::string r
     co_return file;
   }
   const ToolSessionSnapshot before = requireBound();
-  kit::Json reply = co_await rpc("get_my_tool_result", paramsOf({{"result_id_input", resultId}}));
+  const kit::Json params = paramsOf({{"result_id_input", resultId}});
+  kit::Json reply = co_await rpc("get_my_tool_result", params);
   std::optional<ToolArtifactDescriptor> descriptor;
   for (auto& candidate : artifactsOf(reply)) {
     if (candidate.artifactId() != artifactId) continue;
@@ -478,7 +484,8 @@ kit::Future<std::optional<std::string>> TalvarisPersonalToolsAdapter::durableHis
   if (!id.isString()) co_return std::nullopt;
   const std::string resultId(id.asString());
   if (holdsFreeRun(resultId)) co_return std::nullopt;
-  kit::Json reply = co_await rpc("get_my_tool_result", paramsOf({{"result_id_input", resultId}}));
+  const kit::Json params = paramsOf({{"result_id_input", resultId}});
+  kit::Json reply = co_await rpc("get_my_tool_result", params);
   if (reply["resultId"] != kit::Json(resultId) || reply["toolKey"] != kit::Json(result.toolKey().value()) ||
       !result.payload()["operationId"].isString() ||
       reply["operationId"] != result.payload()["operationId"]) {
@@ -543,10 +550,13 @@ kit::Future<std::string> TalvarisPersonalToolsAdapter::archiveInBound(std::strin
   auto it = historyWrites_.find(result.toolKey());
   if (it == historyWrites_.end() || it->second.runId != result.runId() ||
       it->second.fingerprint != fingerprint || it->second.inputHash != hash) {
-    historyWrites_.insert_or_assign(
-        result.toolKey(),
-        HistoryWrite{
-            .runId = result.runId(), .fingerprint = fingerprint, .requestId = requestId, .inputHash = hash});
+    historyWrites_.insert_or_assign(result.toolKey(), HistoryWrite{.runId = result.runId(),
+                                                                   .fingerprint = fingerprint,
+                                                                   .requestId = requestId,
+                                                                   .inputHash = hash,
+                                                                   .pending = std::nullopt,
+                                                                   .upload = 0,
+                                                                   .resultId = std::nullopt});
     it = historyWrites_.find(result.toolKey());
   }
   if (it->second.resultId) {
@@ -634,9 +644,8 @@ kit::Future<void> TalvarisPersonalToolsAdapter::saveLanguageInTurn(kit::Future<v
   const ToolSessionSnapshot before = requireBound();
   kit::backend::UpsertOptions options;
   options.onConflict = "profile_id";
-  (void)co_await client_->from("user_preferences")
-      .upsert(paramsOf({{"profile_id", *before.subject}, {"language_code", language}}), options)
-      .execute();
+  const kit::Json row = paramsOf({{"profile_id", *before.subject}, {"language_code", language}});
+  (void)co_await client_->from("user_preferences").upsert(row, options).execute();
   checkBound(before);
 }
 

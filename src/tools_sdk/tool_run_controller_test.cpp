@@ -229,7 +229,9 @@ TEST_F(RunControllerTest, OutputAndExecutorFailures) {
     loop.runUntilIdle();
     EXPECT_EQ(status(), c.status);
     EXPECT_EQ(controller->state().issues.size(), c.issues);
-    if (c.status == ToolRunStatus::failure) EXPECT_EQ(message(), "tool.run.failed");
+    if (c.status == ToolRunStatus::failure) {
+      EXPECT_EQ(message(), "tool.run.failed");
+    }
   }
 }
 

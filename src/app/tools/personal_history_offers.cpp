@@ -296,8 +296,11 @@ ToolRegistry withPersonalHistoryOffers(const ToolRegistry& registry,
                                        HistoryLookup lookup, std::shared_ptr<ToolSessionPort> sessionPort) {
   std::vector<std::shared_ptr<const TalvarisTool>> wrapped;
   for (const auto& tool : registry.tools()) {
-    auto state = std::make_shared<HistoryToolState>(
-        HistoryToolState{.tool = tool, .sessionPort = sessionPort, .adapter = adapter, .lookup = lookup});
+    auto state = std::make_shared<HistoryToolState>(HistoryToolState{.tool = tool,
+                                                                     .sessionPort = sessionPort,
+                                                                     .adapter = adapter,
+                                                                     .lookup = lookup,
+                                                                     .lastSignedRun = std::nullopt});
     wrapped.push_back(std::make_shared<HistoryTool>(std::move(state)));
   }
   return ToolRegistry(std::move(wrapped));

@@ -15,7 +15,7 @@ namespace {
 using Identity = kit::AsyncValue<std::optional<PlatformIdentity>>;
 
 Identity personWithId(const std::string& id) {
-  PlatformIdentity person{.id = ProfileId::require(id)};
+  PlatformIdentity person{.id = ProfileId::require(id), .firstName = "", .lastName = "", .email = ""};
   return Identity::data(std::optional<PlatformIdentity>(person));
 }
 
@@ -60,8 +60,8 @@ TEST(ToolSessionAdapterTest, EmitsOnlyRealChangesAndListenersSeeTheNewSnapshot) 
 
 TEST(ToolSessionPortProviderTest, FollowsTheSessionProviders) {
   kit::ManualEventLoop loop;
-  kit::ProviderContainer container(
-      {currentPlatformIdentityProvider.overrideWithValue(PlatformIdentity{.id = ProfileId::require("p-9")})});
+  kit::ProviderContainer container({currentPlatformIdentityProvider.overrideWithValue(
+      PlatformIdentity{.id = ProfileId::require("p-9"), .firstName = "", .lastName = "", .email = ""})});
   std::shared_ptr<ToolSessionPort> port = container.read(talvarisToolSessionPortProvider);
   loop.runUntilIdle();
   EXPECT_EQ(port->current().fingerprint(), "loading::0");

@@ -42,7 +42,7 @@ class PersonalCreditExecutionPort final : public ToolCapabilityExecutionPort {
  private:
   struct Shared {
     std::function<void()> reload;
-    std::map<std::string, std::pair<std::int64_t, ToolOperationStatus>> seen;
+    std::map<std::string, std::pair<std::int64_t, ToolOperationStatus>> seen{};
   };
   std::shared_ptr<TalvarisPersonalToolsAdapter> adapter_;
   std::shared_ptr<Shared> shared_;

@@ -5,6 +5,7 @@
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
+#include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/os/testing/fake_file_picker.h"
