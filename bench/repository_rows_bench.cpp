@@ -5,9 +5,9 @@
 #include <string>
 
 #include "kit/json/document.h"
+#include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/repositories/inventory_rows.h"
 #include "src/repositories/row_reader.h"
-#include "src/repositories/work_order_rows.h"
 
 namespace {
 

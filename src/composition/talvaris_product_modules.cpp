@@ -17,7 +17,6 @@
 #include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
-#include "src/composition/work_order_section_integrations.h"
 #include "src/core/app_user.h"
 #include "src/features/account/data_lifecycle_dialog.h"
 #include "src/features/account/mfa_verification_dialog.h"
@@ -40,8 +39,6 @@
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/features/service_requests/service_request_details_page.h"
 #include "src/features/service_requests/service_requests_page.h"
-#include "src/features/work_orders/work_order_details_page.h"
-#include "src/features/work_orders/work_orders_page.h"
 #include "src/l10n/public_offer_strings.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
@@ -213,17 +210,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
                                                                                 *a.fingerprint);
                               })},
        .rootOverrides = [](const ModuleContext&) { return serviceRequestProviderOverrides(); }});
-  // Machine-service work orders (planned from service requests) and the reports module they integrate.
-  modules.push_back(
-      {.name = "machine_service_work_orders",
-       .alsoDefines = {machineServiceWorkOrdersExtension(), reportsExtension()},
-       .routes = {
-           legacyRoute("/work-orders"),
-           legacyRoute("/machine-service-work-orders",
-                       [](const WorkspaceRouteArguments&) { return kit::ui::make<WorkOrdersPage>(); }),
-           legacyRoute("/machine-service-work-orders/:workOrderId", [](const WorkspaceRouteArguments& a) {
-             return kit::ui::make<WorkOrderDetailsPage>(a.value("workOrderId"));
-           })}});
+  modules.push_back(work_orders::moduleEntry());
   modules.push_back({.name = "customer_cases",
                      .alsoDefines = {customerCasesExtension()},
                      .routes = {legacyRoute("/customer-cases",
@@ -236,11 +223,6 @@ std::vector<ModuleEntry> talvarisProductModules() {
       {.name = "customer_portal",
        .alsoDefines = {customerPortalExtension()},
        .rootOverrides = [](const ModuleContext&) { return customerPortalProviderOverrides(); }});
-  // The work-order sections: parts used, completion report and cost summary on the details page, the
-  // service schedule in the calendar, the stock refresh after part usage.
-  modules.push_back({.name = "work_order_sections", .rootOverrides = [](const ModuleContext&) {
-                       return workOrderSectionProviderOverrides();
-                     }});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .routes = {legacyRoute("/settings",
