@@ -40,11 +40,12 @@ class RunControllerTest : public ::testing::Test {
     stopListening = controller->addListener([this] { ++notifications; });
   }
 
-  kit::Future<void> start(Json input = Json{{"text", "a"}}) {
+  kit::Future<void> start(Json input) {
     auto future = controller->run(std::move(input));
     loop.runUntilIdle();
     return future;
   }
+  kit::Future<void> start() { return start(Json{{"text", "a"}}); }
 
   void answer(std::size_t run, Json output) {
     tool->runs.at(run).complete(std::move(output));
