@@ -23,6 +23,8 @@ LocalArea customerPortalArea();
 LocalArea customersArea();
 LocalArea dashboardArea();
 LocalArea deviceAnalyticsArea();
+LocalArea commerceArea();
+LocalArea rentalsArea();
 LocalArea toolsArea();
 
 std::vector<LocalArea> localAreas() {
@@ -34,7 +36,10 @@ std::vector<LocalArea> localAreas() {
       customerCasesArea(),   workOrderSectionsArea(),
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
       customersArea(),       // after devices: its customers
-      dashboardArea(),       deviceAnalyticsArea(),      toolsArea(),
+      dashboardArea(),       deviceAnalyticsArea(),
+      commerceArea(),  // after commercial: its orders join the payment ledger
+      rentalsArea(),   // after customers: its customer lookups
+      toolsArea(),
   };
 }
 
