@@ -35,15 +35,17 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
 // Shows the input binding's issues and the result's payload member "text".
 class ControlledPresentation final : public ToolPresentationAdapter {
  public:
-  explicit ControlledPresentation(std::shared_ptr<std::function<void(const kit::Json&)>> lastRun)
+  explicit ControlledPresentation(std::shared_ptr<std::weak_ptr<const ToolRunStarter>> lastRun)
       : lastRun_(std::move(lastRun)) {}
   std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
                                                     const std::string&) const override {
-    *lastRun_ = binding.enabled ? binding.run : nullptr;
+    // The page holds its run; the tool only looks at it, so that nothing holds the controller in a cycle.
+    auto run = binding.enabled ? std::make_shared<const ToolRunStarter>(binding.run) : nullptr;
+    *lastRun_ = run;
     std::string issues;
     for (const auto& issue : binding.issues) issues += issue.failureCode + " ";
     kit::ui::GestureDetector::Callbacks callbacks;
-    if (binding.enabled) callbacks.onTap = [run = binding.run] { run(kit::Json{{"text", "x"}}); };
+    if (run) callbacks.onTap = [run] { (*run)(kit::Json{{"text", "x"}}); };
     return kit::ui::make<kit::ui::Column>(kit::ui::WidgetList{
         kit::ui::keyed<kit::ui::Text>(kit::ui::Key("controlled-input"), "input " + issues),
         kit::ui::keyed<kit::ui::GestureDetector>(kit::ui::Key("controlled-run"), callbacks,
@@ -61,7 +63,7 @@ class ControlledPresentation final : public ToolPresentationAdapter {
   }
 
  private:
-  std::shared_ptr<std::function<void(const kit::Json&)>> lastRun_;
+  std::shared_ptr<std::weak_ptr<const ToolRunStarter>> lastRun_;
 };
 
 }  // namespace
@@ -161,9 +163,9 @@ ControlledTool::ControlledTool(ToolManifest manifest)
     : manifest_(std::move(manifest)), presentation_(std::make_shared<ControlledPresentation>(lastRun_)) {}
 
 bool ControlledTool::startRun(const kit::Json& input) {
-  if (!*lastRun_) return false;
-  const auto run = *lastRun_;
-  run(input);
+  const std::shared_ptr<const ToolRunStarter> run = lastRun_->lock();
+  if (!run) return false;
+  (*run)(input);
   return true;
 }
 

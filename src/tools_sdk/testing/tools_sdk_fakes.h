@@ -86,6 +86,9 @@ class RecordingLibrary final : public ToolResultLibraryPort {
 };
 
 // A tool whose manifest, checks and policy the test sets; each execute waits for the test to complete it.
+// The run callback of an input page.
+using ToolRunStarter = std::function<void(const kit::Json&)>;
+
 class ControlledTool final : public TalvarisTool,
                              public ToolExecutor,
                              public std::enable_shared_from_this<ControlledTool> {
@@ -104,8 +107,8 @@ class ControlledTool final : public TalvarisTool,
   // Starts a run as the input page's run button would; false when the page shown offers none.
   bool startRun(const kit::Json& input);
 
-  std::shared_ptr<std::function<void(const kit::Json&)>> lastRun_ =
-      std::make_shared<std::function<void(const kit::Json&)>>();
+  std::shared_ptr<std::weak_ptr<const ToolRunStarter>> lastRun_ =
+      std::make_shared<std::weak_ptr<const ToolRunStarter>>();
   ToolManifest manifest_;
   std::shared_ptr<const ToolPresentationAdapter> presentation_;
   std::optional<ToolExecutionPolicy> policy;

@@ -96,8 +96,7 @@ class ToolsScreenshots : public ::testing::Test {
                                             find::byKey(kit::ui::Key("personal-result-history-offer"))}),
         path("tools-run-result-" + language + ".png")));
     tool->runs.clear();
-    tool->contexts.clear();     // they hold the adapter, which holds the tool
-    *tool->lastRun_ = nullptr;  // it holds the page's controller, which holds the services
+    tool->contexts.clear();  // they hold the adapter, which holds the tool
   }
 };
 
