@@ -26,6 +26,7 @@ LocalArea dashboardArea();
 LocalArea deviceAnalyticsArea();
 LocalArea commerceArea();
 LocalArea rentalsArea();
+LocalArea toolsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -39,6 +40,7 @@ std::vector<LocalArea> localAreas() {
       dashboardArea(),       deviceAnalyticsArea(),
       commerceArea(),  // after commercial: its orders join the payment ledger
       rentalsArea(),   // after customers: its customer lookups
+      toolsArea(),
   };
 }
 
