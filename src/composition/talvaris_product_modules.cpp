@@ -49,6 +49,7 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
 #include "src/modules/resources/resources_module.h"
 #include "src/modules/service_history/service_history_section.h"
@@ -221,6 +222,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
                                               return kit::ui::make<CustomerCasesPage>();
                                             })},
                      .rootOverrides = [](const ModuleContext&) { return customerCaseBindings(); }});
+  modules.push_back(projects::moduleEntry());
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
@@ -287,8 +289,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
       {.name = "planned_areas",
        .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
                   legacyRoute("/resources"), legacyRoute("/resources/:resourceId"), legacyRoute("/employees"),
-                  legacyRoute("/projects"), legacyRoute("/projects/:projectId"), legacyRoute("/finance"),
-                  legacyRoute("/costs"), legacyRoute("/calendar")}});
+                  legacyRoute("/finance"), legacyRoute("/costs"), legacyRoute("/calendar")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});
