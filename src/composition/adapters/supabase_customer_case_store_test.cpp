@@ -10,7 +10,6 @@
 #include "kit/json/document.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/composition/adapters/supabase_customer_case_store.h"
-#include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
