@@ -113,6 +113,9 @@ bool reachedThroughCallsOnly(const std::string& table) {
       "party_share_codes",
       "party_profile_link_claims",
       "device_repair_costs",
+      "google_calendar_connections",
+      "manual_provider_connections",
+      "calendar_exports",
   };
   return kTables.count(table) != 0;
 }

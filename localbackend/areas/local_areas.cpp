@@ -13,6 +13,7 @@ LocalArea personalAccountArea();
 LocalArea organizationSettingsArea();
 LocalArea invitationsArea();
 LocalArea calendarSettingsArea();
+LocalArea calendarArea();
 LocalArea peopleArea();
 LocalArea serviceRequestsArea();
 LocalArea commercialArea();
@@ -33,7 +34,7 @@ std::vector<LocalArea> localAreas() {
       customerCasesArea(),   workOrderSectionsArea(),
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
       customersArea(),       // after devices: its customers
-      dashboardArea(),       deviceAnalyticsArea(),
+      dashboardArea(),       deviceAnalyticsArea(),      calendarArea(),
   };
 }
 

@@ -105,4 +105,11 @@ WidgetPtr talvarisCalendarExtensionsAction(std::function<void()> onPressed) {
   return make<CalendarExtensionsAction>(std::move(onPressed));
 }
 
+WidgetPtr TalvarisCalendarRoute::build(BuildContext&, WidgetRef& ref) const {
+  std::function<void(const std::string&)> push = ref.read(appPushLocationProvider);
+  return page(talvarisCalendarExtensionsAction([push] {
+    if (push) push("/extensions");
+  }));
+}
+
 }  // namespace talvaris

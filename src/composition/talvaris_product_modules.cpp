@@ -42,6 +42,7 @@
 #include "src/features/work_orders/work_order_details_page.h"
 #include "src/features/work_orders/work_orders_page.h"
 #include "src/l10n/public_offer_strings.h"
+#include "src/modules/calendar/ui/calendar_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
@@ -242,6 +243,30 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
       {.name = "customer_portal",
        .extensions = {customerPortalExtension()},
        .overrides = [](const TalvarisCompositionRoot&) { return customerPortalProviderOverrides(); }});
+  // The calendar: its page, the Google Calendar and manual-provider cards of the extensions page, the
+  // Google Calendar adapter, the entry actions and the signed-PDF saver.
+  {
+    const calendar::CalendarModuleEntry calendarEntry = calendar::calendarModuleEntry();
+    modules.push_back(
+        {.name = "calendar",
+         .extensions = {calendarEntry.extension},
+         .pages = {{calendarEntry.pagePath,
+                    [page = calendarEntry.page](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                      return kit::ui::make<TalvarisCalendarRoute>(page);
+                    }}},
+         .overrides = [calendarEntry](const TalvarisCompositionRoot&) {
+           std::vector<kit::Override> overrides = calendarEntry.overrides;
+           overrides.push_back(manualProviderCardProvider.overrideWithValue(
+               ManualProviderCardBuilder(calendarEntry.manualProviderCard)));
+           overrides.push_back(
+               googleCalendarExtensionCardProvider.overrideWithValue(GoogleCalendarExtensionCardBuilder(
+                   [card = calendarEntry.googleCalendarCard](const CalendarScope& scope, bool returning,
+                                                             std::function<void()>) {
+                     return card(scope, returning);
+                   })));
+           return overrides;
+         }});
+  }
   // The work-order sections: parts used, completion report and cost summary on the details page, the
   // service schedule in the calendar, the stock refresh after part usage.
   modules.push_back({.name = "work_order_sections", .overrides = [](const TalvarisCompositionRoot&) {

@@ -7,7 +7,7 @@
 #include "src/features/work_orders/service_schedule_calendar.h"
 #include "src/features/work_orders/work_order_hosted_sections.h"
 #include "src/identity/session_state_providers.h"
-#include "src/modules/calendar/calendar_scope.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/inventory/inventory_controller.h"
 #include "src/modules/inventory/stock_movement_controller.h"
 #include "src/modules/work_orders/work_order_part_usage_controller.h"

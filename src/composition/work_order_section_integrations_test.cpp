@@ -9,7 +9,7 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "src/features/work_orders/work_order_details_page.h"
-#include "src/modules/calendar/calendar_contract.h"
+#include "src/modules/calendar/logic/calendar_contributions.h"
 #include "src/platform/module_access_decision.h"
 #include "src/testing/organization_context_test_world.h"
 

@@ -17,7 +17,7 @@
 #include "kit/state/notifier_provider.h"
 #include "src/core/ids.h"
 #include "src/models/domain/work_order/work_order_part_usage.h"
-#include "src/modules/calendar/calendar_scope.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/work_orders/work_order_controller.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 

@@ -19,7 +19,7 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 #include "src/models/domain/work_order/work_order_calendar_schedule.h"
-#include "src/modules/calendar/calendar_contract.h"
+#include "src/modules/calendar/logic/calendar_contributions.h"
 
 namespace talvaris {
 
