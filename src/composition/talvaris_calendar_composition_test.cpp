@@ -1,5 +1,6 @@
-// The product carries the calendar: its extension, its page on "/calendar", the entry actions in their
-// order (Google Calendar before Outlook), and the extensions page's cards.
+// The product carries the calendar: its module, its page on "/calendar" with the header's extensions
+// shortcut, the entry actions in their order (Google Calendar before Outlook) and the extensions page's
+// cards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "src/composition/talvaris_organization_extensions.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/modules/calendar/logic/calendar_contributions.h"
+#include "src/modules/calendar/ui/calendar_route.h"
 #include "src/modules/calendar/ui/google_calendar_entry_action.h"
 #include "src/modules/calendar/ui/outlook_entry_action.h"
 #include "src/platform/talvaris_extension.h"
@@ -20,16 +22,21 @@ namespace {
 using ActionFunction = kit::ui::WidgetPtr (*)(kit::ui::BuildContext&, const CalendarWindow&,
                                               const CalendarDayEntry&);
 
-TEST(CalendarComposition, TheProductCarriesTheCalendarsExtensionAndPage) {
-  const std::vector<TalvarisProductModule> modules = talvarisProductModules();
-  const auto calendar = std::find_if(modules.begin(), modules.end(),
-                                     [](const TalvarisProductModule& m) { return m.name == "calendar"; });
+TEST(CalendarComposition, TheProductCarriesTheCalendarsModuleAndPage) {
+  const std::vector<ModuleEntry> modules = talvarisProductModules();
+  const auto calendar =
+      std::find_if(modules.begin(), modules.end(), [](const ModuleEntry& m) { return m.name == "calendar"; });
   ASSERT_NE(calendar, modules.end());
-  ASSERT_EQ(calendar->extensions.size(), 1u);
-  EXPECT_EQ(calendar->extensions[0]->key().value(), "calendar");
-  ASSERT_EQ(calendar->pages.size(), 1u);
-  EXPECT_EQ(calendar->pages[0].path, "/calendar");
+  ASSERT_NE(calendar->module, nullptr);
+  EXPECT_EQ(calendar->module->key().value(), "calendar");
+  ASSERT_EQ(calendar->routes.size(), 1u);
+  EXPECT_EQ(calendar->routes[0].route.path, "/calendar");
+  ASSERT_TRUE(calendar->routes[0].route.gate.has_value());
+  EXPECT_EQ(calendar->routes[0].route.gate->value(), "calendar");
   EXPECT_NE(workspacePagesOf(modules)->find("/calendar"), nullptr);
+  // The page comes with the header's shortcut to the extensions page.
+  const kit::ui::WidgetPtr page = calendar->routes[0].page(WorkspaceRouteArguments{.location = "/calendar"});
+  EXPECT_NE(dynamic_cast<const calendar::CalendarRoute*>(page.get()), nullptr);
 }
 
 TEST(CalendarComposition, BindsTheEntryActionsInOrderAndTheCards) {

@@ -1,12 +1,11 @@
-// The product's organization extensions page and the calendar's button that leads to it.
+// The product's organization extensions page.
 // `buildTalvarisOrganizationExtensions` composes the page's five cards, in order: the accounting-service
 // connections, the e-signature (Autenti) card, the Outlook export card, the calendar time-zone card and the
 // Google Calendar card. The finance and calendar modules bind the cards they own through the slots below
 // (empty functions by default); the page leaves an unbound slot out.
 //
 //   WidgetPtr page = buildTalvarisOrganizationExtensions([go] { go("/extensions"); },
-//   query("googleCalendar")); WidgetPtr action = talvarisCalendarExtensionsAction([push] {
-//   push("/extensions"); });
+//                                                        query("googleCalendar"));
 #pragma once
 
 #include <functional>
@@ -51,19 +50,6 @@ class TalvarisOrganizationExtensionsRoute final : public kit::ui::ConsumerWidget
       : googleCalendar(std::move(googleCalendar)) {}
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const std::optional<std::string> googleCalendar;
-};
-
-// For the calendar page's app bar: an extension icon button (tooltip "Rozszerzenia") that runs `onPressed`
-// while googleCalendarAccessProvider holds; otherwise an empty box of no size.
-kit::ui::WidgetPtr talvarisCalendarExtensionsAction(std::function<void()> onPressed);
-
-// The route "/calendar": `page` with the extensions shortcut, which pushes "/extensions".
-class TalvarisCalendarRoute final : public kit::ui::ConsumerWidget {
- public:
-  explicit TalvarisCalendarRoute(std::function<kit::ui::WidgetPtr(kit::ui::WidgetPtr headerAction)> page)
-      : page(std::move(page)) {}
-  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::function<kit::ui::WidgetPtr(kit::ui::WidgetPtr headerAction)> page;
 };
 
 }  // namespace talvaris

@@ -4,7 +4,8 @@
 // error reply gives its body's "code", else "MANUAL_UNAVAILABLE"; a reply that is not an object is a
 // kit::FormatError. The credentials travel once, in "connect"'s "input", and the caller wipes them after.
 //
-//   kit::Json status = co_await client->call(organizationId, ManualProviderKind::outlook, "status", {});
+//   kit::Future<kit::Json> reply = client->call(organizationId, ManualProviderKind::outlook, "status", {});
+//   kit::Json status = co_await std::move(reply);
 #pragma once
 
 #include <memory>

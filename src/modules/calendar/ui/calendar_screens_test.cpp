@@ -11,6 +11,7 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/app.h"
+#include "kit/ui/material/buttons.h"
 #include "kit/ui/material/pickers.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/finders.h"
@@ -21,11 +22,13 @@
 #include "src/modules/calendar/logic/manual_provider_connection.h"
 #include "src/modules/calendar/testing/calendar_fakes.h"
 #include "src/modules/calendar/ui/calendar_page.h"
+#include "src/modules/calendar/ui/calendar_route.h"
 #include "src/modules/calendar/ui/google_calendar_card.h"
 #include "src/modules/calendar/ui/google_calendar_entry_action.h"
 #include "src/modules/calendar/ui/manual_credentials_dialog.h"
 #include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/calendar/ui/outlook_entry_action.h"
+#include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris::calendar {
 namespace {
@@ -53,6 +56,7 @@ struct CalendarApp : testing::CalendarTestSources {
       std::make_shared<testing::FakeManualProviderClient>();
   std::vector<std::pair<std::string, std::string>> saved;
   bool withSaver = true;
+  std::vector<std::string> pushed;  // the locations the page pushed
   std::unique_ptr<kit::ui::WidgetTester> tester;
 
   void start(std::function<kit::ui::WidgetPtr()> screen, kit::ui::Size size = {1200, 900},
@@ -70,6 +74,8 @@ struct CalendarApp : testing::CalendarTestSources {
         std::static_pointer_cast<ManualProviderClient>(manual)));
     all.push_back(calendarEntryActionBuildersProvider.overrideWithValue(
         std::vector<CalendarEntryActionBuilder>{&googleCalendarEntryAction, &outlookEntryAction}));
+    all.push_back(appPushLocationProvider.overrideWithValue(std::function<void(const std::string&)>(
+        [this](const std::string& location) { pushed.push_back(location); })));
     if (withSaver) {
       all.push_back(manualPdfSaverProvider.overrideWithValue(
           std::optional<ManualPdfSaver>(ManualPdfSaver([this](std::string name, std::string bytes) {
@@ -179,6 +185,26 @@ TEST(CalendarPage, ASourcesFailureStaysInItsPlaceWithARetry) {
   EXPECT_EQ(foreign->windows.size(), calls + 1);
   EXPECT_TRUE(app.shows("Termin a-1"));
   EXPECT_FALSE(app.shows("Część wpisów nie została wczytana."));
+}
+
+TEST(CalendarRoute, TheHeadersShortcutOpensTheExtensionsOnlyWithGoogleCalendarAccess) {
+  for (const char* access : {"allowed", "readOnly"}) {
+    SCOPED_TRACE(access);
+    CalendarApp app;
+    app.initialAccess = access;
+    app.start([] { return make<CalendarRoute>(); });
+    EXPECT_TRUE(app.has("calendar-today"));
+    const bool shown = std::string(access) == "allowed";
+    ASSERT_EQ(app.has("calendar-extensions-action"), shown);
+    if (!shown) continue;
+    const auto* button =
+        app.tester->widget<material::IconButton>(find::byKey(Key("calendar-extensions-action")));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->options.tooltip, "Rozszerzenia");
+    EXPECT_EQ(button->icon, "extension");
+    app.tap("calendar-extensions-action");
+    EXPECT_EQ(app.pushed, std::vector<std::string>{"/extensions"});
+  }
 }
 
 TEST(CalendarPage, ShowsTheEmptyTextWithoutSourcesAndDeniesMembersWithoutView) {
