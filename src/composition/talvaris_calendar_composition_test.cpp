@@ -51,6 +51,11 @@ TEST(CalendarComposition, BindsTheEntryActionsInOrderAndTheCards) {
   EXPECT_EQ(*actions[0].target<ActionFunction>(), &calendar::googleCalendarEntryAction);
   EXPECT_EQ(*actions[1].target<ActionFunction>(), &calendar::outlookEntryAction);
   EXPECT_TRUE(static_cast<bool>(container.read(manualProviderCardProvider)));
+  // The header's shortcut to the extensions page.
+  const auto* header =
+      container.read(calendar::calendarHeaderActionProvider).target<kit::ui::WidgetPtr (*)()>();
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(*header, &talvarisCalendarHeaderAction);
   EXPECT_TRUE(static_cast<bool>(container.read(googleCalendarExtensionCardProvider)));
 }
 

@@ -1,8 +1,11 @@
-// The organization extensions page's cards.
+// The organization extensions page's cards and the calendar's extensions button.
 #include "src/composition/talvaris_organization_extensions.h"
 
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/buttons.h"
 #include "src/composition/talvaris_calendar_time_zone_card.h"
+#include "src/l10n/b5_strings.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/workspace/organization_extensions_page.h"
 
@@ -30,6 +33,31 @@ class GoogleCalendarCardSlot final : public ConsumerWidget {
   }
   const bool returning;
   const std::function<void()> onReturnHandled;
+};
+
+class CalendarExtensionsAction final : public ConsumerWidget {
+ public:
+  explicit CalendarExtensionsAction(std::function<void()> onPressed) : onPressed(std::move(onPressed)) {}
+  WidgetPtr build(BuildContext& context, WidgetRef& ref) const override {
+    if (!ref.watch(googleCalendarAccessProvider)) return SizedBox::shrink();
+    return keyed<material::IconButton>(
+        Key("calendar-extensions-action"), "extension",
+        material::IconButtonOptions{
+            .onPressed = onPressed,
+            .tooltip = std::string(B5Strings::of(context).text("offerCategoryExtensions"))});
+  }
+  const std::function<void()> onPressed;
+};
+
+// The shortcut pushing "/extensions".
+class CalendarExtensionsShortcut final : public ConsumerWidget {
+ public:
+  WidgetPtr build(BuildContext&, WidgetRef& ref) const override {
+    std::function<void(const std::string&)> push = ref.read(appPushLocationProvider);
+    return make<CalendarExtensionsAction>([push] {
+      if (push) push("/extensions");
+    });
+  }
 };
 
 }  // namespace
@@ -82,6 +110,14 @@ WidgetPtr buildTalvarisOrganizationExtensions(std::function<void()> onReturnHand
 WidgetPtr TalvarisOrganizationExtensionsRoute::build(BuildContext&, WidgetRef& ref) const {
   std::function<void(const std::string&)> go = ref.read(appNavigateToLocationProvider);
   return buildTalvarisOrganizationExtensions([go] { go("/extensions"); }, googleCalendar);
+}
+
+WidgetPtr talvarisCalendarExtensionsAction(std::function<void()> onPressed) {
+  return make<CalendarExtensionsAction>(std::move(onPressed));
+}
+
+WidgetPtr talvarisCalendarHeaderAction() {
+  return make<CalendarExtensionsShortcut>();
 }
 
 }  // namespace talvaris

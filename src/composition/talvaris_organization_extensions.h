@@ -1,11 +1,12 @@
-// The product's organization extensions page.
+// The product's organization extensions page and the calendar's button that leads to it.
 // `buildTalvarisOrganizationExtensions` composes the page's five cards, in order: the accounting-service
 // connections, the e-signature (Autenti) card, the Outlook export card, the calendar time-zone card and the
 // Google Calendar card. The finance and calendar modules bind the cards they own through the slots below
 // (empty functions by default); the page leaves an unbound slot out.
 //
 //   WidgetPtr page = buildTalvarisOrganizationExtensions([go] { go("/extensions"); },
-//                                                        query("googleCalendar"));
+//   query("googleCalendar")); WidgetPtr action = talvarisCalendarExtensionsAction([push] {
+//   push("/extensions"); });
 #pragma once
 
 #include <functional>
@@ -51,5 +52,13 @@ class TalvarisOrganizationExtensionsRoute final : public kit::ui::ConsumerWidget
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
   const std::optional<std::string> googleCalendar;
 };
+
+// For the calendar page's app bar: an extension icon button (tooltip "Rozszerzenia") that runs `onPressed`
+// while googleCalendarAccessProvider holds; otherwise an empty box of no size.
+kit::ui::WidgetPtr talvarisCalendarExtensionsAction(std::function<void()> onPressed);
+
+// The calendar page's header action bound by the product (calendarHeaderActionProvider): the shortcut
+// above, which pushes "/extensions" (appPushLocationProvider).
+kit::ui::WidgetPtr talvarisCalendarHeaderAction();
 
 }  // namespace talvaris

@@ -1,6 +1,6 @@
 // The organization extensions page: its five cards in order, the Google Calendar card's return flag and
-// callback, and the calendar time-zone card (who sees it, its read, its save against the revision, its
-// refusals and a save that outlives its organization).
+// callback, the calendar's extensions button, and the calendar time-zone card (who sees it, its read, its
+// save against the revision, its refusals and a save that outlives its organization).
 #include "src/composition/talvaris_organization_extensions.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +174,25 @@ TEST(TalvarisOrganizationExtensions, TheGoogleCardReturnsOnlyForTheThreeOutcomes
     world.lastReturnHandled();
     EXPECT_FALSE(buffer->pending());
     EXPECT_EQ(handled, 1);
+  }
+}
+
+TEST(TalvarisCalendarExtensionsAction, ShowsTheButtonOnlyWithGoogleCalendarAccess) {
+  for (const bool access : {true, false}) {
+    SCOPED_TRACE(access);
+    ExtensionsWorld world;
+    world.googleAccess = access;
+    int pressed = 0;
+    world.show(make<kit::ui::Center>(talvarisCalendarExtensionsAction([&pressed] { ++pressed; })));
+    ASSERT_EQ(world.has("calendar-extensions-action"), access);
+    if (!access) continue;
+    const auto* button =
+        world.tester->widget<kit::ui::material::IconButton>(find::byKey("calendar-extensions-action"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->options.tooltip, "Rozszerzenia");
+    EXPECT_EQ(button->icon, "extension");
+    ASSERT_TRUE(world.tester->tap(find::byKey("calendar-extensions-action")));
+    EXPECT_EQ(pressed, 1);
   }
 }
 

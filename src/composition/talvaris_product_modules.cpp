@@ -44,6 +44,7 @@
 #include "src/features/work_orders/work_orders_page.h"
 #include "src/l10n/public_offer_strings.h"
 #include "src/modules/calendar/calendar_module.h"
+#include "src/modules/calendar/ui/calendar_route.h"
 #include "src/modules/calendar/ui/google_calendar_card.h"
 #include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
@@ -195,7 +196,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
                               [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); })},
        .rootOverrides = [](const ModuleContext&) { return inventoryProviderOverrides(); }});
   // The organization extensions page: the cards of the outside integrations (the calendar's Google
-  // Calendar, Autenti and Outlook cards).
+  // Calendar, Autenti and Outlook cards), and the calendar header's shortcut to it.
   modules.push_back(
       {.name = "organization_extensions",
        .routes = {legacyRoute("/extensions",
@@ -205,6 +206,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
                               })},
        .rootOverrides = [](const ModuleContext&) {
          return std::vector<kit::Override>{
+             calendar::calendarHeaderActionProvider.overrideWithValue(
+                 calendar::CalendarHeaderActionBuilder(&talvarisCalendarHeaderAction)),
              manualProviderCardProvider.overrideWithValue(ManualProviderCardBuilder(
                  [](ManualProviderKind kind) { return kit::ui::make<calendar::ManualProviderCard>(kind); })),
              googleCalendarExtensionCardProvider.overrideWithValue(GoogleCalendarExtensionCardBuilder(

@@ -134,7 +134,9 @@ TEST(SupabaseGoogleCalendarConnection, OpensOnlyGooglesAuthorisationAddress) {
     g.body = kit::json::compact(Json{{"authorizationUrl", c.address}});
     kit::Future<std::string> started = g.connection.start(kOrg, "de");
     EXPECT_EQ(g.failure(started), c.accepted ? "" : "GOOGLE_CALENDAR_UNAVAILABLE");
-    if (c.accepted) EXPECT_EQ(started.value(), c.address);
+    if (c.accepted) {
+      EXPECT_EQ(started.value(), c.address);
+    }
   }
   GoogleWorld g;
   g.body = R"({"authorizationUrl":7})";

@@ -115,7 +115,9 @@ TEST(CalendarSourceEntries, AcceptsOnlyAWholeAnswerInsideTheWindow) {
     world.answer(c.entries);
     std::size_t count = 0;
     EXPECT_EQ(world.load(world.window(), &count), c.outcome);
-    if (std::string(c.outcome).empty()) EXPECT_EQ(count, c.entries.size());
+    if (std::string(c.outcome).empty()) {
+      EXPECT_EQ(count, c.entries.size());
+    }
   }
 }
 

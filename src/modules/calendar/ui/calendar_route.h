@@ -1,23 +1,19 @@
-// The route "/calendar": the calendar page with its header's shortcut to the organization extensions
-// page, an extension icon button (tooltip "Rozszerzenia") shown while googleCalendarAccessProvider holds,
-// which pushes "/extensions" (appPushLocationProvider).
+// The route "/calendar": the calendar page with the header action the product binds into
+// calendarHeaderActionProvider (the shortcut to the organization extensions page); none by default.
 //
+//   calendarHeaderActionProvider.overrideWithValue(CalendarHeaderActionBuilder([] { return shortcut(); }))
 //   .page = [](const WorkspaceRouteArguments&) { return make<talvaris::calendar::CalendarRoute>(); }
 #pragma once
 
 #include <functional>
 
+#include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 
 namespace talvaris::calendar {
 
-// The shortcut alone: runs `onPressed`; an empty box of no size without Google Calendar access.
-class CalendarExtensionsAction final : public kit::ui::ConsumerWidget {
- public:
-  explicit CalendarExtensionsAction(std::function<void()> onPressed) : onPressed(std::move(onPressed)) {}
-  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
-  const std::function<void()> onPressed;
-};
+using CalendarHeaderActionBuilder = std::function<kit::ui::WidgetPtr()>;
+extern const kit::Provider<CalendarHeaderActionBuilder> calendarHeaderActionProvider;
 
 class CalendarRoute final : public kit::ui::ConsumerWidget {
  public:

@@ -28,7 +28,6 @@
 #include "src/modules/calendar/ui/manual_credentials_dialog.h"
 #include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/calendar/ui/outlook_entry_action.h"
-#include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris::calendar {
 namespace {
@@ -56,7 +55,7 @@ struct CalendarApp : testing::CalendarTestSources {
       std::make_shared<testing::FakeManualProviderClient>();
   std::vector<std::pair<std::string, std::string>> saved;
   bool withSaver = true;
-  std::vector<std::string> pushed;  // the locations the page pushed
+  std::vector<kit::Override> extra;  // further bindings of the test
   std::unique_ptr<kit::ui::WidgetTester> tester;
 
   void start(std::function<kit::ui::WidgetPtr()> screen, kit::ui::Size size = {1200, 900},
@@ -74,8 +73,7 @@ struct CalendarApp : testing::CalendarTestSources {
         std::static_pointer_cast<ManualProviderClient>(manual)));
     all.push_back(calendarEntryActionBuildersProvider.overrideWithValue(
         std::vector<CalendarEntryActionBuilder>{&googleCalendarEntryAction, &outlookEntryAction}));
-    all.push_back(appPushLocationProvider.overrideWithValue(std::function<void(const std::string&)>(
-        [this](const std::string& location) { pushed.push_back(location); })));
+    all.insert(all.end(), extra.begin(), extra.end());
     if (withSaver) {
       all.push_back(manualPdfSaverProvider.overrideWithValue(
           std::optional<ManualPdfSaver>(ManualPdfSaver([this](std::string name, std::string bytes) {
@@ -187,24 +185,18 @@ TEST(CalendarPage, ASourcesFailureStaysInItsPlaceWithARetry) {
   EXPECT_FALSE(app.shows("Część wpisów nie została wczytana."));
 }
 
-TEST(CalendarRoute, TheHeadersShortcutOpensTheExtensionsOnlyWithGoogleCalendarAccess) {
-  for (const char* access : {"allowed", "readOnly"}) {
-    SCOPED_TRACE(access);
+TEST(CalendarRoute, ShowsThePageWithTheBoundHeaderAction) {
+  {
     CalendarApp app;
-    app.initialAccess = access;
     app.start([] { return make<CalendarRoute>(); });
     EXPECT_TRUE(app.has("calendar-today"));
-    const bool shown = std::string(access) == "allowed";
-    ASSERT_EQ(app.has("calendar-extensions-action"), shown);
-    if (!shown) continue;
-    const auto* button =
-        app.tester->widget<material::IconButton>(find::byKey(Key("calendar-extensions-action")));
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->options.tooltip, "Rozszerzenia");
-    EXPECT_EQ(button->icon, "extension");
-    app.tap("calendar-extensions-action");
-    EXPECT_EQ(app.pushed, std::vector<std::string>{"/extensions"});
   }
+  CalendarApp app;
+  app.extra.push_back(calendarHeaderActionProvider.overrideWithValue(CalendarHeaderActionBuilder(
+      [] { return kit::ui::keyed<kit::ui::SizedBox>(Key("header-action"), 10, 10); })));
+  app.start([] { return make<CalendarRoute>(); });
+  EXPECT_TRUE(app.has("calendar-today"));
+  EXPECT_TRUE(app.has("header-action"));
 }
 
 TEST(CalendarPage, ShowsTheEmptyTextWithoutSourcesAndDeniesMembersWithoutView) {
