@@ -35,7 +35,8 @@ TEST(CalendarComposition, TheProductCarriesTheCalendarsModuleAndPage) {
   EXPECT_EQ(calendar->routes[0].route.gate->value(), "calendar");
   EXPECT_NE(workspacePagesOf(modules)->find("/calendar"), nullptr);
   // The page comes with the header's shortcut to the extensions page.
-  const kit::ui::WidgetPtr page = calendar->routes[0].page(WorkspaceRouteArguments{.location = "/calendar"});
+  const kit::ui::WidgetPtr page =
+      calendar->routes[0].page(WorkspaceRouteArguments{.location = "/calendar", .values = {}});
   EXPECT_NE(dynamic_cast<const calendar::CalendarRoute*>(page.get()), nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
@@ -17,6 +18,10 @@ std::size_t CalendarSourceLoadKeyHash::operator()(const CalendarSourceLoadKey& k
   return kit::hashValues(CalendarWindowHash()(key.range), key.source.get());
 }
 
+namespace {
+constexpr std::size_t kSeenDays = 64;
+}  // namespace
+
 void checkCalendarSourceAnswer(const std::vector<CalendarDayEntry>& entries, const std::string& sourceKey,
                                const std::string& organizationId, const CalendarWindow& window) {
   const char* const refusal = "Invalid calendar projection scope";
@@ -25,13 +30,31 @@ void checkCalendarSourceAnswer(const std::vector<CalendarDayEntry>& entries, con
   const std::int64_t end = calendarDateOrdinal(window.until);
   std::unordered_set<std::string_view> ids;
   ids.reserve(entries.size());
+  // A window holds at most 31 days, so the entries share few distinct day values: each value's fields (a
+  // time-zone look-up for a local value) are read once.
+  struct SeenDay {
+    std::int64_t micros;
+    bool utc;
+    std::int64_t ordinal;  // -1 when not a midnight
+  };
+  std::vector<SeenDay> seen;
+  seen.reserve(kSeenDays);
+  auto ordinalOf = [&seen](const kit::DateTime& day) {
+    const std::int64_t micros = day.microsecondsSinceEpoch();
+    for (const SeenDay& s : seen) {
+      if (s.micros == micros && s.utc == day.isUtc()) return s.ordinal;
+    }
+    const std::int64_t ordinal = isCalendarDate(day) ? calendarDateOrdinal(day) : -1;
+    if (seen.size() < kSeenDays) seen.push_back({micros, day.isUtc(), ordinal});
+    return ordinal;
+  };
   for (const CalendarDayEntry& entry : entries) {
-    if (entry.organizationId != organizationId || entry.sourceKey != sourceKey || entry.entryId.empty() ||
-        !isCalendarDate(entry.day)) {
+    if (entry.organizationId != organizationId || entry.sourceKey != sourceKey || entry.entryId.empty()) {
       throw kit::FormatError(refusal);
     }
-    const std::int64_t day = calendarDateOrdinal(entry.day);
-    if (day < first || day >= end || !ids.insert(entry.entryId).second) throw kit::FormatError(refusal);
+    const std::int64_t day = ordinalOf(entry.day);
+    if (day < 0 || day < first || day >= end || !ids.insert(entry.entryId).second)
+      throw kit::FormatError(refusal);
   }
 }
 
