@@ -12,8 +12,10 @@
 #   module_<name>_logic    logic/    controllers, providers, rules         links data, texts, model, USES
 #   module_<name>_ui       ui/       screens and dialogs                   links logic ..., USES, UI_USES
 #   module_<name>_testing  testing/  fakes and fixtures (test-only)        links every layer above
-#   module_<name>          <name>_module.cpp, the module's entry           links every layer, UI_USES
-# and for a layer with *_test.cpp files its test executable module_<name>_<layer>_tests (CTest), linking
+#   module_<name>          <name>_module.cpp, the module's entry (and the     links every layer, UI_USES
+#                          root-scope bindings beside it)
+# and for a layer with *_test.cpp files (the entry's folder too: module_<name>_tests) its test executable
+# module_<name>_<layer>_tests (CTest), linking
 # the layer, the module's testing target and TEST_USES; ui/qt_tests/ becomes module_<name>_qt_tests when
 # the Qt host is built (screenshots go to the build's src/screenshots/).
 #
@@ -105,12 +107,22 @@ function(talvaris_module name)
     add_library(${entry} INTERFACE)
     target_link_libraries(${entry} INTERFACE ${entry_deps})
   endif()
+  set_property(TARGET ${entry} PROPERTY TALVARIS_SOURCE_DIRS ${dir})
   set_property(TARGET ${entry} PROPERTY TALVARIS_MODULE ${name})
   set_property(TARGET ${entry} PROPERTY TALVARIS_MODULE_LAYER entry)
   set_property(TARGET ${entry} PROPERTY TALVARIS_MODULE_LAYERS ${present})
   set_property(TARGET ${entry} PROPERTY TALVARIS_MODULE_DEPENDS ${ARG_DEPENDS})
   target_link_libraries(app INTERFACE ${entry})
   set_property(GLOBAL APPEND PROPERTY TALVARIS_MODULES ${name})
+
+  # Tests of the entry and of the bindings beside it.
+  file(GLOB entry_tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  if(entry_tests)
+    add_executable(${entry}_tests ${entry_tests})
+    target_compile_options(${entry}_tests PRIVATE ${TALVARIS_WARNINGS})
+    target_link_libraries(${entry}_tests PRIVATE ${entry} ${testing} ${ARG_TEST_USES} GTest::gmock GTest::gtest_main)
+    add_test(NAME ${entry} COMMAND ${entry}_tests --gtest_brief=1)
+  endif()
 
   # Each layer's tests link its module's fakes and the test packages.
   foreach(layer IN LISTS present)

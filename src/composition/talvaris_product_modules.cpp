@@ -17,7 +17,6 @@
 #include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
-#include "src/composition/work_order_section_integrations.h"
 #include "src/core/app_user.h"
 #include "src/features/account/data_lifecycle_dialog.h"
 #include "src/features/account/mfa_verification_dialog.h"
@@ -40,13 +39,12 @@
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/features/service_requests/service_request_details_page.h"
 #include "src/features/service_requests/service_requests_page.h"
-#include "src/features/work_orders/work_order_details_page.h"
-#include "src/features/work_orders/work_orders_page.h"
 #include "src/l10n/public_offer_strings.h"
 #include "src/modules/calendar/calendar_module.h"
 #include "src/modules/calendar/ui/calendar_route.h"
 #include "src/modules/calendar/ui/google_calendar_card.h"
 #include "src/modules/calendar/ui/manual_provider_card.h"
+#include "src/modules/commerce/commerce_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
@@ -55,6 +53,8 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/rentals/rentals_module.h"
+#include "src/modules/resources/resources_module.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
@@ -231,17 +231,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
                                                                                 *a.fingerprint);
                               })},
        .rootOverrides = [](const ModuleContext&) { return serviceRequestProviderOverrides(); }});
-  // Machine-service work orders (planned from service requests) and the reports module they integrate.
-  modules.push_back(
-      {.name = "machine_service_work_orders",
-       .alsoDefines = {machineServiceWorkOrdersExtension(), reportsExtension()},
-       .routes = {
-           legacyRoute("/work-orders"),
-           legacyRoute("/machine-service-work-orders",
-                       [](const WorkspaceRouteArguments&) { return kit::ui::make<WorkOrdersPage>(); }),
-           legacyRoute("/machine-service-work-orders/:workOrderId", [](const WorkspaceRouteArguments& a) {
-             return kit::ui::make<WorkOrderDetailsPage>(a.value("workOrderId"));
-           })}});
+  modules.push_back(calendar::moduleEntry());
+  modules.push_back(work_orders::moduleEntry());
   modules.push_back({.name = "customer_cases",
                      .alsoDefines = {customerCasesExtension()},
                      .routes = {legacyRoute("/customer-cases",
@@ -249,17 +240,14 @@ std::vector<ModuleEntry> talvarisProductModules() {
                                               return kit::ui::make<CustomerCasesPage>();
                                             })},
                      .rootOverrides = [](const ModuleContext&) { return customerCaseBindings(); }});
+  // The resources (no page of their own yet) and the rentals of them.
+  modules.push_back(resources::moduleEntry());
+  modules.push_back(rentals::moduleEntry());
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
   modules.push_back(
       {.name = "customer_portal",
        .alsoDefines = {customerPortalExtension()},
        .rootOverrides = [](const ModuleContext&) { return customerPortalProviderOverrides(); }});
-  modules.push_back(calendar::moduleEntry());
-  // The work-order sections: parts used, completion report and cost summary on the details page, the
-  // service schedule in the calendar, the stock refresh after part usage.
-  modules.push_back({.name = "work_order_sections", .rootOverrides = [](const ModuleContext&) {
-                       return workOrderSectionProviderOverrides();
-                     }});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .routes = {legacyRoute("/settings",
@@ -311,13 +299,15 @@ std::vector<ModuleEntry> talvarisProductModules() {
          return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
              OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
        }});
+  // Commerce: the owner's commerce stores (its pages are still planned below).
+  modules.push_back(commerce::moduleEntry());
   // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
   modules.push_back(
       {.name = "planned_areas",
        .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
-                  legacyRoute("/rentals"), legacyRoute("/resources"), legacyRoute("/resources/:resourceId"),
-                  legacyRoute("/employees"), legacyRoute("/projects"), legacyRoute("/projects/:projectId"),
-                  legacyRoute("/finance"), legacyRoute("/costs")}});
+                  legacyRoute("/resources"), legacyRoute("/resources/:resourceId"), legacyRoute("/employees"),
+                  legacyRoute("/projects"), legacyRoute("/projects/:projectId"), legacyRoute("/finance"),
+                  legacyRoute("/costs")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});
