@@ -1,16 +1,16 @@
 // The CalendarStrings texts.
-#include "src/l10n/calendar_strings.h"
+#include "src/modules/calendar/texts/calendar_strings.h"
 
 #include <cstddef>
 
-namespace talvaris {
+namespace talvaris::calendar {
 
 namespace {
 
 constexpr TextTableEntry kCalendarTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/calendar_texts.inc"
+#include "src/modules/calendar/texts/calendar_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -19,7 +19,7 @@ static_assert(isSortedByKey(kCalendarTexts), "calendar_texts.inc stays sorted by
 enum class CalendarText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/calendar_texts.inc"
+#include "src/modules/calendar/texts/calendar_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -35,7 +35,7 @@ constexpr const TextTableEntry& calendarRow(CalendarText row) {
     return pick(calendarRow(CalendarText::name));  \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/calendar_texts.inc"
+#include "src/modules/calendar/texts/calendar_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 
@@ -48,4 +48,4 @@ CalendarStrings CalendarStrings::of(kit::ui::BuildContext& context) {
   return CalendarStrings(AppLocalizations::of(context));
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::calendar

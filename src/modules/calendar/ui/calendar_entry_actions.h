@@ -5,9 +5,9 @@
 #pragma once
 
 #include "kit/ui/consumer.h"
-#include "src/modules/calendar/calendar_contract.h"
+#include "src/modules/calendar/logic/calendar_contributions.h"
 
-namespace talvaris {
+namespace talvaris::calendar {
 
 class CalendarEntryActions final : public kit::ui::ConsumerWidget {
  public:
@@ -18,4 +18,8 @@ class CalendarEntryActions final : public kit::ui::ConsumerWidget {
   const CalendarDayEntry entry;
 };
 
+}  // namespace talvaris::calendar
+
+namespace talvaris {
+using calendar::CalendarEntryActions;
 }  // namespace talvaris

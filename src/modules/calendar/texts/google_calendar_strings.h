@@ -1,7 +1,6 @@
-// CalendarStrings: the calendar's texts in the scope's language, by getter or by key (a card keeps the key
-// of its error and shows it through `text`).
+// GoogleCalendarStrings: the Google Calendar extension's texts in the scope's language.
 //
-//   talvaris::CalendarStrings::of(context).text("zoneInvalid");   // "Wpisz pełną nazwę strefy, ..."
+//   talvaris::calendar::GoogleCalendarStrings::of(context).connected();   // "Konto połączone"
 #pragma once
 
 #include <string_view>
@@ -12,16 +11,16 @@ namespace kit::ui {
 class BuildContext;
 }  // namespace kit::ui
 
-namespace talvaris {
+namespace talvaris::calendar {
 
-class CalendarStrings : public AreaStrings {
+class GoogleCalendarStrings : public AreaStrings {
  public:
   using AreaStrings::AreaStrings;
-  static CalendarStrings of(kit::ui::BuildContext& context);
+  static GoogleCalendarStrings of(kit::ui::BuildContext& context);
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/calendar_texts.inc"
+#include "src/modules/calendar/texts/google_calendar_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 
@@ -29,4 +28,4 @@ class CalendarStrings : public AreaStrings {
   std::string_view text(std::string_view key) const;
 };
 
-}  // namespace talvaris
+}  // namespace talvaris::calendar

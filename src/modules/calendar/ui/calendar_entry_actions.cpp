@@ -1,10 +1,10 @@
 // The actions row of a calendar entry.
-#include "src/modules/calendar/calendar_entry_actions.h"
+#include "src/modules/calendar/ui/calendar_entry_actions.h"
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/wrap.h"
 
-namespace talvaris {
+namespace talvaris::calendar {
 
 kit::ui::WidgetPtr CalendarEntryActions::build(kit::ui::BuildContext& context,
                                                kit::ui::WidgetRef& ref) const {
@@ -18,4 +18,4 @@ kit::ui::WidgetPtr CalendarEntryActions::build(kit::ui::BuildContext& context,
                                       kit::ui::WrapOptions{.spacing = 4, .runSpacing = 4});
 }
 
-}  // namespace talvaris
+}  // namespace talvaris::calendar
