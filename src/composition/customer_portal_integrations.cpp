@@ -3,7 +3,6 @@
 
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
-#include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/core/backend_client_provider.h"
 #include "src/features/customer_cases/customer_cases_contributions.h"
@@ -12,7 +11,8 @@
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customer_portal/portal_service_request_ports.h"
-#include "src/modules/service_requests/service_requests_module.h"
+#include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/service_requests_bindings.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"

@@ -14,7 +14,6 @@
 #include "src/composition/customer_portal_integrations.h"
 #include "src/composition/device_section_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
-#include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
 #include "src/core/app_user.h"
@@ -37,8 +36,6 @@
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/features/service_company/settings/billing_profile_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
-#include "src/features/service_requests/service_request_details_page.h"
-#include "src/features/service_requests/service_requests_page.h"
 #include "src/l10n/public_offer_strings.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
@@ -194,22 +191,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
                        return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
                            a.optionalValue("googleCalendar"));
                      })}});
-  modules.push_back(
-      {.name = "service_requests",
-       .alsoDefines = {serviceRequestsExtension()},
-       .routes = {legacyRoute("/service-requests",
-                              [](const WorkspaceRouteArguments& a) {
-                                return kit::ui::make<ServiceRequestsPage>(
-                                    a.optionalValue("scope").value_or("all"));
-                              }),
-                  legacyRoute("/service-requests/:serviceRequestId",
-                              [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                                if (!a.fingerprint)
-                                  return kit::ui::SizedBox::shrink();  // the router shows its own page
-                                return kit::ui::make<ServiceRequestDetailsPage>(a.value("serviceRequestId"),
-                                                                                *a.fingerprint);
-                              })},
-       .rootOverrides = [](const ModuleContext&) { return serviceRequestProviderOverrides(); }});
+  modules.push_back(service_requests::moduleEntry());
   modules.push_back(work_orders::moduleEntry());
   modules.push_back({.name = "customer_cases",
                      .alsoDefines = {customerCasesExtension()},
