@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "kit/async/helpers.h"
+#include "kit/intl/date_format.h"
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
@@ -260,8 +261,12 @@ TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePag
                  MaintenancePlanDeactivateSubmitResult::success);
            });
          }));
-    shot("maintenance-plan-details", {find::text("Szczegóły planu"), find::text("sobota, 5 grudnia 2026")},
-         devicePage, open([] {
+    // The plan is due twelve days before today: its full date in Polish ("sobota, 5 grudnia 2026" on 17
+    // December).
+    const std::string dueText =
+        kit::intl::formatDate(daysFromToday(-12).toLocal().date(), "yMMMMEEEEd", "pl");
+    shot("maintenance-plan-details", {find::text("Szczegóły planu"), find::text(dueText)}, devicePage,
+         open([] {
            return make<MaintenancePlanDetailsDialog>(
                plan("p-1", "d-1", "Przegląd roczny kotła", 365, -12, true));
          }));
