@@ -10,7 +10,6 @@
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
-#include "src/composition/customer_case_bindings.h"
 #include "src/composition/customer_portal_integrations.h"
 #include "src/composition/device_section_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
@@ -22,7 +21,6 @@
 #include "src/features/account/personal_account_home_page.h"
 #include "src/features/account/personal_account_ports.h"
 #include "src/features/account/personal_account_sections.h"
-#include "src/features/customer_cases/customer_cases_screens.h"
 #include "src/features/customers/customer_details_page.h"
 #include "src/features/customers/customers_contributions.h"
 #include "src/features/customers/customers_page.h"
@@ -193,13 +191,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
                      })}});
   modules.push_back(service_requests::moduleEntry());
   modules.push_back(work_orders::moduleEntry());
-  modules.push_back({.name = "customer_cases",
-                     .alsoDefines = {customerCasesExtension()},
-                     .routes = {legacyRoute("/customer-cases",
-                                            [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                              return kit::ui::make<CustomerCasesPage>();
-                                            })},
-                     .rootOverrides = [](const ModuleContext&) { return customerCaseBindings(); }});
+  modules.push_back(customer_cases::moduleEntry());
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
   modules.push_back(
       {.name = "customer_portal",

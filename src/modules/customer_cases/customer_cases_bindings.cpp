@@ -1,14 +1,14 @@
 // The customer cases bound to the backend and the platform.
-#include "src/composition/customer_case_bindings.h"
+#include "src/modules/customer_cases/customer_cases_bindings.h"
 
 #include "kit/os/file_picker.h"
 #include "kit/state/ref.h"
 #include "kit/text/safe_file_name.h"
-#include "src/composition/adapters/supabase_customer_case_store.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_state_providers.h"
-#include "src/modules/customer_cases/customer_case_providers.h"
+#include "src/modules/customer_cases/data/supabase_customer_case_store.h"
+#include "src/modules/customer_cases/logic/customer_case_providers.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
 

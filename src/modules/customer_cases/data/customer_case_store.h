@@ -12,7 +12,7 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
-#include "src/modules/customer_cases/customer_case.h"
+#include "src/modules/customer_cases/model/customer_case.h"
 
 namespace talvaris {
 

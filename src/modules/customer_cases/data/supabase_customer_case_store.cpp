@@ -1,11 +1,11 @@
 // The customer case and case document stores over the backend.
-#include "src/composition/adapters/supabase_customer_case_store.h"
+#include "src/modules/customer_cases/data/supabase_customer_case_store.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
-#include "src/composition/adapters/backend_adapter_conventions.h"
+#include "src/repositories/backend_adapter_conventions.h"
 
 namespace talvaris {
 namespace {

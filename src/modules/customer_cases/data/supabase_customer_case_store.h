@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "src/modules/customer_cases/customer_case_store.h"
+#include "src/modules/customer_cases/data/customer_case_store.h"
 
 namespace kit::backend {
 class Client;

@@ -8,8 +8,8 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
-#include "src/composition/adapters/backend_adapter_conventions.h"
-#include "src/composition/adapters/supabase_customer_case_store.h"
+#include "src/modules/customer_cases/data/supabase_customer_case_store.h"
+#include "src/repositories/backend_adapter_conventions.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {

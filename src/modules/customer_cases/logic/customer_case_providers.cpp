@@ -1,11 +1,11 @@
 // The customer cases' providers and the read guard.
-#include "src/modules/customer_cases/customer_case_providers.h"
+#include "src/modules/customer_cases/logic/customer_case_providers.h"
 
 #include <set>
 
 #include "kit/state/ref.h"
 #include "src/identity/session_state_providers.h"
-#include "src/modules/customer_cases/customer_cases_module.h"
+#include "src/modules/customer_cases/logic/customer_cases_definitions.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"

@@ -16,8 +16,8 @@
 #include "kit/async/future.h"
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
-#include "src/modules/customer_cases/customer_case.h"
-#include "src/modules/customer_cases/customer_case_store.h"
+#include "src/modules/customer_cases/data/customer_case_store.h"
+#include "src/modules/customer_cases/model/customer_case.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace kit {

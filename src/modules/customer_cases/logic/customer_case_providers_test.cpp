@@ -1,6 +1,6 @@
 // The case loaders and their read guard, the write permission and the error keys, over in-memory stores
 // and a settable acting context.
-#include "src/modules/customer_cases/customer_case_providers.h"
+#include "src/modules/customer_cases/logic/customer_case_providers.h"
 
 #include <gtest/gtest.h>
 

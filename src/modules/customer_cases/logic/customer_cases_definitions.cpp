@@ -1,5 +1,5 @@
 // The customer cases module's definition.
-#include "src/modules/customer_cases/customer_cases_module.h"
+#include "src/modules/customer_cases/logic/customer_cases_definitions.h"
 
 namespace talvaris {
 

@@ -1,5 +1,5 @@
 // The strict readers of customer case values.
-#include "src/modules/customer_cases/customer_case.h"
+#include "src/modules/customer_cases/model/customer_case.h"
 
 #include <array>
 

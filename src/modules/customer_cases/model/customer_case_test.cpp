@@ -1,14 +1,14 @@
 // The strict case readers: each rule of a case, a target, a detail and a document, as a table of values
 // and the message the reader answers.
-#include "src/modules/customer_cases/customer_case.h"
+#include "src/modules/customer_cases/model/customer_case.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/customer_cases_strings.h"
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
+#include "src/modules/customer_cases/texts/customer_cases_strings.h"
 
 namespace talvaris {
 namespace {

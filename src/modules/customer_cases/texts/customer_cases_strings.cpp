@@ -1,5 +1,5 @@
 // The CustomerCasesStrings texts.
-#include "src/l10n/customer_cases_strings.h"
+#include "src/modules/customer_cases/texts/customer_cases_strings.h"
 
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/text_table.h"
@@ -9,7 +9,7 @@ namespace {
 
 constexpr TextTableEntry kCustomerCasesTexts[] = {
 #define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/l10n/customer_cases_texts.inc"
+#include "src/modules/customer_cases/texts/customer_cases_texts.inc"
 #undef TALVARIS_CASE
 };
 static_assert(isSortedByKey(kCustomerCasesTexts), "customer_cases_texts.inc stays sorted by key");

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
-#include "src/modules/customer_cases/customer_case_providers.h"
+#include "src/modules/customer_cases/logic/customer_case_providers.h"
 
 namespace talvaris {
 

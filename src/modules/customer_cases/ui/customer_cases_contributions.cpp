@@ -1,11 +1,11 @@
 // The customer cases' contributions to the customer card.
-#include "src/features/customer_cases/customer_cases_contributions.h"
+#include "src/modules/customer_cases/ui/customer_cases_contributions.h"
 
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
-#include "src/features/customer_cases/customer_cases_screens.h"
-#include "src/l10n/customer_cases_strings.h"
-#include "src/modules/customer_cases/customer_cases_module.h"
+#include "src/modules/customer_cases/logic/customer_cases_definitions.h"
+#include "src/modules/customer_cases/texts/customer_cases_strings.h"
+#include "src/modules/customer_cases/ui/customer_cases_screens.h"
 #include "src/modules/customer_portal/customer_portal_data.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/module_slots/customer_module_contracts.h"

@@ -1,5 +1,5 @@
 // The customer cases page, the list section, the create dialog and the detail page.
-#include "src/features/customer_cases/customer_cases_screens.h"
+#include "src/modules/customer_cases/ui/customer_cases_screens.h"
 
 #include <regex>
 
@@ -26,9 +26,9 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
-#include "src/features/customer_cases/customer_case_documents.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/customer_cases_strings.h"
+#include "src/modules/customer_cases/texts/customer_cases_strings.h"
+#include "src/modules/customer_cases/ui/customer_case_documents.h"
 #include "src/platform/request_ids.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 

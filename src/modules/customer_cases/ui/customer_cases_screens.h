@@ -13,7 +13,7 @@
 
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
-#include "src/modules/customer_cases/customer_case_providers.h"
+#include "src/modules/customer_cases/logic/customer_case_providers.h"
 
 namespace talvaris {
 

@@ -1,7 +1,7 @@
 // The customer case screens as a user meets them: the list's actions per role, the create dialog's
 // validation, retry under the same request id and discard question, the detail page's workflow buttons and
 // pending-command lock, the case files' upload, retry and download, and stale scopes.
-#include "src/features/customer_cases/customer_cases_screens.h"
+#include "src/modules/customer_cases/ui/customer_cases_screens.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/customer_cases/customer_case_documents.h"
-#include "src/features/customer_cases/customer_cases_contributions.h"
 #include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
+#include "src/modules/customer_cases/ui/customer_case_documents.h"
+#include "src/modules/customer_cases/ui/customer_cases_contributions.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/module_slots/customer_module_contracts.h"
 

@@ -16,8 +16,8 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
 #include "src/app/app_theme.h"
-#include "src/features/customer_cases/customer_cases_screens.h"
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
+#include "src/modules/customer_cases/ui/customer_cases_screens.h"
 
 #ifndef TALVARIS_SCREENSHOT_DIR
 #define TALVARIS_SCREENSHOT_DIR "screenshots"

@@ -1,0 +1,20 @@
+// The customer cases' entry.
+#include "src/modules/customer_cases/customer_cases_module.h"
+
+#include "src/modules/customer_cases/customer_cases_bindings.h"
+#include "src/modules/customer_cases/logic/customer_cases_definitions.h"
+#include "src/modules/customer_cases/ui/customer_cases_screens.h"
+
+namespace talvaris::customer_cases {
+
+ModuleEntry moduleEntry() {
+  return ModuleEntry{.name = "customer_cases",
+                     .module = customerCasesExtension(),
+                     .routes = {{.route = {.path = "/customer-cases", .gate = ModuleKey("customer_cases")},
+                                 .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                   return kit::ui::make<CustomerCasesPage>();
+                                 }}},
+                     .storeProviders = [](const ModuleContext&) { return customerCaseBindings(); }};
+}
+
+}  // namespace talvaris::customer_cases
