@@ -35,6 +35,7 @@
 #include "src/features/service_company/settings/billing_profile_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/l10n/public_offer_strings.h"
+#include "src/modules/commerce/commerce_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
@@ -43,6 +44,8 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/rentals/rentals_module.h"
+#include "src/modules/resources/resources_module.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
@@ -192,6 +195,9 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(service_requests::moduleEntry());
   modules.push_back(work_orders::moduleEntry());
   modules.push_back(customer_cases::moduleEntry());
+  // The resources (no page of their own yet) and the rentals of them.
+  modules.push_back(resources::moduleEntry());
+  modules.push_back(rentals::moduleEntry());
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
   modules.push_back(
       {.name = "customer_portal",
@@ -248,13 +254,15 @@ std::vector<ModuleEntry> talvarisProductModules() {
          return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
              OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
        }});
+  // Commerce: the owner's commerce stores (its pages are still planned below).
+  modules.push_back(commerce::moduleEntry());
   // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
   modules.push_back(
       {.name = "planned_areas",
        .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
-                  legacyRoute("/rentals"), legacyRoute("/resources"), legacyRoute("/resources/:resourceId"),
-                  legacyRoute("/employees"), legacyRoute("/projects"), legacyRoute("/projects/:projectId"),
-                  legacyRoute("/finance"), legacyRoute("/costs"), legacyRoute("/calendar")}});
+                  legacyRoute("/resources"), legacyRoute("/resources/:resourceId"), legacyRoute("/employees"),
+                  legacyRoute("/projects"), legacyRoute("/projects/:projectId"), legacyRoute("/finance"),
+                  legacyRoute("/costs"), legacyRoute("/calendar")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});

@@ -7,12 +7,10 @@
 #include <filesystem>
 
 #include "kit/async/helpers.h"
-#include "kit/intl/date_format.h"
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
-#include "kit/time/clock.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
@@ -56,9 +54,10 @@ ActiveOrganizationContextFingerprint fingerprint() {
   return *ActiveOrganizationContextFingerprint::tryFrom(&context);
 }
 
-kit::DateTime daysFromToday(int days) {
-  return localMidnightAfterDays(kit::SystemClock().now(), days);
-}
+// Dates count from a fixed day, so the pictures and the texts they must show are the same on every run.
+kit::DateTime fixedNow() { return kit::DateTime::local(2026, 12, 17, 12); }
+
+kit::DateTime daysFromToday(int days) { return localMidnightAfterDays(fixedNow(), days); }
 
 struct Labels final : OrganizationDeviceReferenceLabelsSource {
   kit::Future<DeviceReferenceLabels> getForOrganization(OrganizationId) const override {
@@ -173,6 +172,7 @@ struct Sources {
             organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(std::make_shared<Labels>()),
             organizationServiceHistoryStoreProvider.overrideWithValue(std::make_shared<History>()),
             organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
+            maintenanceDueNowProvider.overrideWithValue(std::function<kit::DateTime()>(fixedNow)),
             organizationServiceHistoryEntryCreatorProvider.overrideWithValue(std::make_shared<NoCreator>()),
             organizationMaintenancePlanWriterProvider.overrideWithValue(std::make_shared<NoWriter>()),
             deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {
@@ -261,12 +261,8 @@ TEST_F(DeviceServiceScreenshots, TheDevicePageThePlanDialogsAndTheMaintenancePag
                  MaintenancePlanDeactivateSubmitResult::success);
            });
          }));
-    // The plan is due twelve days before today: its full date in Polish ("sobota, 5 grudnia 2026" on 17
-    // December).
-    const std::string dueText =
-        kit::intl::formatDate(daysFromToday(-12).toLocal().date(), "yMMMMEEEEd", "pl");
-    shot("maintenance-plan-details", {find::text("Szczegóły planu"), find::text(dueText)}, devicePage,
-         open([] {
+    shot("maintenance-plan-details", {find::text("Szczegóły planu"), find::text("sobota, 5 grudnia 2026")},
+         devicePage, open([] {
            return make<MaintenancePlanDetailsDialog>(
                plan("p-1", "d-1", "Przegląd roczny kotła", 365, -12, true));
          }));

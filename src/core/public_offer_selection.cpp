@@ -1,5 +1,5 @@
-// The public offer entry.
-#include "src/features/auth/public_offer_entry.h"
+// The public offer selection read from its entry address.
+#include "src/core/public_offer_selection.h"
 
 namespace talvaris {
 
