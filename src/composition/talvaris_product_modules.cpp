@@ -10,11 +10,9 @@
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
-#include "src/composition/customer_case_bindings.h"
 #include "src/composition/customer_portal_integrations.h"
 #include "src/composition/device_section_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
-#include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
 #include "src/core/app_user.h"
@@ -23,7 +21,6 @@
 #include "src/features/account/personal_account_home_page.h"
 #include "src/features/account/personal_account_ports.h"
 #include "src/features/account/personal_account_sections.h"
-#include "src/features/customer_cases/customer_cases_screens.h"
 #include "src/features/customers/customer_details_page.h"
 #include "src/features/customers/customers_contributions.h"
 #include "src/features/customers/customers_page.h"
@@ -37,8 +34,6 @@
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/features/service_company/settings/billing_profile_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
-#include "src/features/service_requests/service_request_details_page.h"
-#include "src/features/service_requests/service_requests_page.h"
 #include "src/l10n/public_offer_strings.h"
 #include "src/modules/calendar/calendar_module.h"
 #include "src/modules/calendar/ui/calendar_route.h"
@@ -216,31 +211,10 @@ std::vector<ModuleEntry> talvarisProductModules() {
                    return kit::ui::make<calendar::GoogleCalendarExtensionCard>(scope, returning);
                  }))};
        }});
-  modules.push_back(
-      {.name = "service_requests",
-       .alsoDefines = {serviceRequestsExtension()},
-       .routes = {legacyRoute("/service-requests",
-                              [](const WorkspaceRouteArguments& a) {
-                                return kit::ui::make<ServiceRequestsPage>(
-                                    a.optionalValue("scope").value_or("all"));
-                              }),
-                  legacyRoute("/service-requests/:serviceRequestId",
-                              [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                                if (!a.fingerprint)
-                                  return kit::ui::SizedBox::shrink();  // the router shows its own page
-                                return kit::ui::make<ServiceRequestDetailsPage>(a.value("serviceRequestId"),
-                                                                                *a.fingerprint);
-                              })},
-       .rootOverrides = [](const ModuleContext&) { return serviceRequestProviderOverrides(); }});
+  modules.push_back(service_requests::moduleEntry());
   modules.push_back(calendar::moduleEntry());
   modules.push_back(work_orders::moduleEntry());
-  modules.push_back({.name = "customer_cases",
-                     .alsoDefines = {customerCasesExtension()},
-                     .routes = {legacyRoute("/customer-cases",
-                                            [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                              return kit::ui::make<CustomerCasesPage>();
-                                            })},
-                     .rootOverrides = [](const ModuleContext&) { return customerCaseBindings(); }});
+  modules.push_back(customer_cases::moduleEntry());
   modules.push_back(projects::moduleEntry());
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
