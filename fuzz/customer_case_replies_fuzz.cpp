@@ -5,7 +5,7 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
-#include "src/modules/customer_cases/customer_case.h"
+#include "src/modules/customer_cases/model/customer_case.h"
 
 namespace {
 

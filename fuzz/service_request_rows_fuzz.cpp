@@ -8,8 +8,8 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/json/document.h"
 #include "kit/text/trim.h"
-#include "src/modules/service_requests/service_request_read_store.h"
-#include "src/modules/service_requests/service_request_writer.h"
+#include "src/modules/service_requests/data/service_request_read_store.h"
+#include "src/modules/service_requests/data/service_request_writer.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "kit/crypto/sha256.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
-#include "src/composition/adapters/supabase_customer_case_store.h"
+#include "src/modules/customer_cases/data/supabase_customer_case_store.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

@@ -13,6 +13,7 @@ LocalArea personalAccountArea();
 LocalArea organizationSettingsArea();
 LocalArea invitationsArea();
 LocalArea calendarSettingsArea();
+LocalArea calendarArea();
 LocalArea peopleArea();
 LocalArea serviceRequestsArea();
 LocalArea commercialArea();
@@ -37,7 +38,7 @@ std::vector<LocalArea> localAreas() {
       customerCasesArea(),   workOrderSectionsArea(),    projectsArea(),
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
       customersArea(),       // after devices: its customers
-      dashboardArea(),       deviceAnalyticsArea(),
+      dashboardArea(),       deviceAnalyticsArea(),      calendarArea(),
       commerceArea(),  // after commercial: its orders join the payment ledger
       rentalsArea(),   // after customers: its customer lookups
       toolsArea(),

@@ -13,8 +13,8 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
-#include "src/modules/service_requests/service_request_read_store.h"
-#include "src/modules/service_requests/service_request_writer.h"
+#include "src/modules/service_requests/data/service_request_read_store.h"
+#include "src/modules/service_requests/data/service_request_writer.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

@@ -12,7 +12,7 @@
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "src/core/backend_client_provider.h"
-#include "src/modules/service_requests/service_request_read_store.h"
+#include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/data/work_order_schedule_repository.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"

@@ -16,7 +16,7 @@
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/core/backend_client_provider.h"
-#include "src/modules/service_requests/service_request_read_store.h"
+#include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/testing/organization_context_test_world.h"

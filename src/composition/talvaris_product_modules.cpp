@@ -10,11 +10,9 @@
 #include "kit/ui/widget.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
-#include "src/composition/customer_case_bindings.h"
 #include "src/composition/customer_portal_integrations.h"
 #include "src/composition/device_section_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
-#include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
 #include "src/core/app_user.h"
@@ -23,7 +21,6 @@
 #include "src/features/account/personal_account_home_page.h"
 #include "src/features/account/personal_account_ports.h"
 #include "src/features/account/personal_account_sections.h"
-#include "src/features/customer_cases/customer_cases_screens.h"
 #include "src/features/customers/customer_details_page.h"
 #include "src/features/customers/customers_contributions.h"
 #include "src/features/customers/customers_page.h"
@@ -37,9 +34,11 @@
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/features/service_company/settings/billing_profile_section.h"
 #include "src/features/service_company/settings/organization_settings_page.h"
-#include "src/features/service_requests/service_request_details_page.h"
-#include "src/features/service_requests/service_requests_page.h"
 #include "src/l10n/public_offer_strings.h"
+#include "src/modules/calendar/calendar_module.h"
+#include "src/modules/calendar/ui/calendar_route.h"
+#include "src/modules/calendar/ui/google_calendar_card.h"
+#include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/commerce/commerce_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
@@ -192,36 +191,30 @@ std::vector<ModuleEntry> talvarisProductModules() {
        .routes = {legacyRoute("/inventory",
                               [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); })},
        .rootOverrides = [](const ModuleContext&) { return inventoryProviderOverrides(); }});
-  // The organization extensions page: the cards of the outside integrations.
-  modules.push_back({.name = "organization_extensions",
-                     .routes = {legacyRoute("/extensions", [](const WorkspaceRouteArguments& a) {
-                       return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
-                           a.optionalValue("googleCalendar"));
-                     })}});
+  // The organization extensions page: the cards of the outside integrations (the calendar's Google
+  // Calendar, Autenti and Outlook cards), and the calendar header's shortcut to it.
   modules.push_back(
-      {.name = "service_requests",
-       .alsoDefines = {serviceRequestsExtension()},
-       .routes = {legacyRoute("/service-requests",
+      {.name = "organization_extensions",
+       .routes = {legacyRoute("/extensions",
                               [](const WorkspaceRouteArguments& a) {
-                                return kit::ui::make<ServiceRequestsPage>(
-                                    a.optionalValue("scope").value_or("all"));
-                              }),
-                  legacyRoute("/service-requests/:serviceRequestId",
-                              [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                                if (!a.fingerprint)
-                                  return kit::ui::SizedBox::shrink();  // the router shows its own page
-                                return kit::ui::make<ServiceRequestDetailsPage>(a.value("serviceRequestId"),
-                                                                                *a.fingerprint);
+                                return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
+                                    a.optionalValue("googleCalendar"));
                               })},
-       .rootOverrides = [](const ModuleContext&) { return serviceRequestProviderOverrides(); }});
+       .rootOverrides = [](const ModuleContext&) {
+         return std::vector<kit::Override>{
+             calendar::calendarHeaderActionProvider.overrideWithValue(
+                 calendar::CalendarHeaderActionBuilder(&talvarisCalendarHeaderAction)),
+             manualProviderCardProvider.overrideWithValue(ManualProviderCardBuilder(
+                 [](ManualProviderKind kind) { return kit::ui::make<calendar::ManualProviderCard>(kind); })),
+             googleCalendarExtensionCardProvider.overrideWithValue(GoogleCalendarExtensionCardBuilder(
+                 [](const CalendarScope& scope, bool returning, std::function<void()>) -> kit::ui::WidgetPtr {
+                   return kit::ui::make<calendar::GoogleCalendarExtensionCard>(scope, returning);
+                 }))};
+       }});
+  modules.push_back(service_requests::moduleEntry());
+  modules.push_back(calendar::moduleEntry());
   modules.push_back(work_orders::moduleEntry());
-  modules.push_back({.name = "customer_cases",
-                     .alsoDefines = {customerCasesExtension()},
-                     .routes = {legacyRoute("/customer-cases",
-                                            [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                              return kit::ui::make<CustomerCasesPage>();
-                                            })},
-                     .rootOverrides = [](const ModuleContext&) { return customerCaseBindings(); }});
+  modules.push_back(customer_cases::moduleEntry());
   modules.push_back(projects::moduleEntry());
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
@@ -289,7 +282,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
       {.name = "planned_areas",
        .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
                   legacyRoute("/resources"), legacyRoute("/resources/:resourceId"), legacyRoute("/employees"),
-                  legacyRoute("/finance"), legacyRoute("/costs"), legacyRoute("/calendar")}});
+                  legacyRoute("/finance"), legacyRoute("/costs")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});

@@ -24,7 +24,7 @@
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/customer_portal_strings.h"
 #include "src/modules/customer_portal/portal_service_request_controllers.h"
-#include "src/modules/service_requests/service_requests_module.h"
+#include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"

@@ -15,7 +15,7 @@
 #include "kit/time/date_time.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
-#include "src/models/domain/service_request/service_request.h"
+#include "src/modules/service_requests/model/service_request.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {

@@ -1,41 +1,20 @@
-// The customer cases module's definition.
+// The customer cases' entry.
 #include "src/modules/customer_cases/customer_cases_module.h"
 
-namespace talvaris {
+#include "src/modules/customer_cases/customer_cases_bindings.h"
+#include "src/modules/customer_cases/logic/customer_cases_definitions.h"
+#include "src/modules/customer_cases/ui/customer_cases_screens.h"
 
-const ModuleKey& customerCasesModuleKey() {
-  static const ModuleKey key("customer_cases");
-  return key;
+namespace talvaris::customer_cases {
+
+ModuleEntry moduleEntry() {
+  return ModuleEntry{.name = "customer_cases",
+                     .module = customerCasesExtension(),
+                     .routes = {{.route = {.path = "/customer-cases", .gate = ModuleKey("customer_cases")},
+                                 .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                   return kit::ui::make<CustomerCasesPage>();
+                                 }}},
+                     .storeProviders = [](const ModuleContext&) { return customerCaseBindings(); }};
 }
 
-const std::shared_ptr<const TalvarisModuleDefinition>& customerCasesModule() {
-  static const std::shared_ptr<const TalvarisModuleDefinition> module =
-      std::make_shared<const TalvarisModuleDefinition>(
-          "moduleCustomerCasesName", customerCasesModuleKey(),
-          TalvarisModuleDefinition::Options{.dependencies = {ModuleKey("customers")},
-                                            .optionalIntegrationKeys = {ModuleKey("projects")},
-                                            .preferenceWritable = true});
-  return module;
-}
-
-const ModuleNavigationItem& customerCasesPrimaryNavigationItem() {
-  static const ModuleNavigationItem item({.key = NavigationItemKey("customer_cases_primary"),
-                                          .moduleKey = customerCasesModuleKey(),
-                                          .displayNameKey = "moduleCustomerCasesName",
-                                          .targetKey = "customer_cases.list",
-                                          .iconKey = "customer_cases",
-                                          .sectionKey = "operations",
-                                          .sortOrder = 125});
-  return item;
-}
-
-const std::shared_ptr<const TalvarisExtension>& customerCasesExtension() {
-  static const std::shared_ptr<const TalvarisExtension> extension = std::make_shared<const TalvarisExtension>(
-      ExtensionKey("customer_cases"),
-      TalvarisExtension::Contents{.dependencies = {ExtensionKey("customers")},
-                                  .modules = {customerCasesModule()},
-                                  .navigationItems = {customerCasesPrimaryNavigationItem()}});
-  return extension;
-}
-
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

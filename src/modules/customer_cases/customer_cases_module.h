@@ -1,20 +1,11 @@
-// The customer cases module: its key, definition, navigation entry and extension.
-//
-//   extensions.push_back(talvaris::customerCasesExtension());
+// The customer cases' entry: the module definition, the cases page and the cases' bindings (both store
+// ports over the backend client, the conversion rule, the saver of downloaded case files).
 #pragma once
 
-#include <memory>
+#include "src/module_entry/module_entry.h"
 
-#include "src/platform/module_keys.h"
-#include "src/platform/module_navigation_item.h"
-#include "src/platform/talvaris_extension.h"
-#include "src/platform/talvaris_module.h"
+namespace talvaris::customer_cases {
 
-namespace talvaris {
+ModuleEntry moduleEntry();
 
-const ModuleKey& customerCasesModuleKey();
-const std::shared_ptr<const TalvarisModuleDefinition>& customerCasesModule();
-const ModuleNavigationItem& customerCasesPrimaryNavigationItem();
-const std::shared_ptr<const TalvarisExtension>& customerCasesExtension();
-
-}  // namespace talvaris
+}  // namespace talvaris::customer_cases

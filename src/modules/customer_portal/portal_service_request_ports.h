@@ -13,10 +13,10 @@
 
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
-#include "src/models/domain/service_request/service_request.h"
-#include "src/modules/service_requests/service_request_read_store.h"
-#include "src/modules/service_requests/service_request_reference_data.h"
-#include "src/modules/service_requests/service_request_writer.h"
+#include "src/modules/service_requests/data/service_request_read_store.h"
+#include "src/modules/service_requests/data/service_request_reference_data.h"
+#include "src/modules/service_requests/data/service_request_writer.h"
+#include "src/modules/service_requests/model/service_request.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace kit::backend {

@@ -1,89 +1,33 @@
-// The service-requests module's constants and labels.
+// The service requests' entry.
 #include "src/modules/service_requests/service_requests_module.h"
 
-#include "src/l10n/service_request_strings.h"
+#include "kit/ui/basic_layout.h"
+#include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/service_requests_bindings.h"
+#include "src/modules/service_requests/ui/service_request_details_page.h"
+#include "src/modules/service_requests/ui/service_requests_page.h"
 
-namespace talvaris {
+namespace talvaris::service_requests {
 
-const ModuleKey& serviceRequestsModuleKey() {
-  static const ModuleKey key("service_requests");
-  return key;
+ModuleEntry moduleEntry() {
+  const ModuleKey gate("service_requests");
+  return ModuleEntry{
+      .name = "service_requests",
+      .module = serviceRequestsExtension(),
+      .routes =
+          {{.route = {.path = "/service-requests", .gate = gate, .query = {{"scope", std::string("all")}}},
+            .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+              return kit::ui::make<ServiceRequestsPage>(a.optionalValue("scope").value_or("all"));
+            }},
+           {.route = {.path = "/service-requests/:serviceRequestId",
+                      .gate = gate,
+                      .detail = WorkspaceDetailCheck::serviceRequests,
+                      .backLocation = "/service-requests"},
+            .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+              if (!a.fingerprint) return kit::ui::SizedBox::shrink();  // the router shows its own page
+              return kit::ui::make<ServiceRequestDetailsPage>(a.value("serviceRequestId"), *a.fingerprint);
+            }}},
+      .rootOverrides = [](const ModuleContext&) { return serviceRequestProviderOverrides(); }};
 }
 
-const ExtensionKey& serviceRequestsExtensionKey() {
-  static const ExtensionKey key("service_requests");
-  return key;
-}
-
-const NavigationItemKey& serviceRequestsPrimaryNavigationKey() {
-  static const NavigationItemKey key("service_requests_primary");
-  return key;
-}
-
-const std::shared_ptr<const TalvarisModuleDefinition>& serviceRequestsModule() {
-  static const std::shared_ptr<const TalvarisModuleDefinition> module =
-      std::make_shared<const TalvarisModuleDefinition>(
-          "moduleServiceRequestsName", serviceRequestsModuleKey(),
-          TalvarisModuleDefinition::Options{.optionalIntegrationKeys = {ModuleKey("customers"),
-                                                                        ModuleKey("devices"),
-                                                                        ModuleKey("technicians")}});
-  return module;
-}
-
-const ModuleNavigationItem& serviceRequestsPrimaryNavigationItem() {
-  static const ModuleNavigationItem item({.key = serviceRequestsPrimaryNavigationKey(),
-                                          .moduleKey = serviceRequestsModuleKey(),
-                                          .displayNameKey = serviceRequestsModule()->displayNameKey(),
-                                          .targetKey = "service_requests.list",
-                                          .iconKey = "service_requests",
-                                          .sectionKey = "operations",
-                                          .sortOrder = 300});
-  return item;
-}
-
-const std::shared_ptr<const TalvarisExtension>& serviceRequestsExtension() {
-  static const std::shared_ptr<const TalvarisExtension> extension = std::make_shared<const TalvarisExtension>(
-      serviceRequestsExtensionKey(),
-      TalvarisExtension::Contents{.modules = {serviceRequestsModule()},
-                                  .navigationItems = {serviceRequestsPrimaryNavigationItem()}});
-  return extension;
-}
-
-std::string serviceRequestStatusLabel(ServiceRequestStatus status, const AppLocalizations& localizations) {
-  ServiceRequestStrings s(localizations);
-  switch (status) {
-    case ServiceRequestStatus::newRequest:
-      return std::string(s.statusNew());
-    case ServiceRequestStatus::assigned:
-      return std::string(s.statusAssigned());
-    case ServiceRequestStatus::accepted:
-      return std::string(s.statusAccepted());
-    case ServiceRequestStatus::inProgress:
-      return std::string(s.statusInProgress());
-    case ServiceRequestStatus::waitingForParts:
-      return std::string(s.statusWaitingForParts());
-    case ServiceRequestStatus::completed:
-      return std::string(s.statusCompleted());
-    case ServiceRequestStatus::cancelled:
-      return std::string(s.statusCancelled());
-  }
-  return std::string(s.statusNew());
-}
-
-std::string serviceRequestPriorityLabel(ServiceRequestPriority priority,
-                                        const AppLocalizations& localizations) {
-  ServiceRequestStrings s(localizations);
-  switch (priority) {
-    case ServiceRequestPriority::low:
-      return std::string(s.priorityLow());
-    case ServiceRequestPriority::normal:
-      return std::string(s.priorityNormal());
-    case ServiceRequestPriority::high:
-      return std::string(s.priorityHigh());
-    case ServiceRequestPriority::critical:
-      return std::string(s.priorityCritical());
-  }
-  return std::string(s.priorityNormal());
-}
-
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -1,34 +1,11 @@
-// The service-requests module: its key, definition (customers, devices and workers as optional
-// integrations), primary navigation entry ("service_requests.list" in the operations section) and
-// extension; and the three-language labels of a request's status and priority.
-//
-//   extensions.push_back(talvaris::serviceRequestsExtension());
-//   serviceRequestStatusLabel(ServiceRequestStatus::inProgress, localizations);   // "W realizacji"
+// The service requests' entry: the module definition, the list and the details page, and the bindings of
+// the organization side (module availability, the form's option stores, the read store and the writer).
 #pragma once
 
-#include <memory>
-#include <string>
+#include "src/module_entry/module_entry.h"
 
-#include "src/models/domain/service_request/service_request.h"
-#include "src/platform/module_keys.h"
-#include "src/platform/module_navigation_item.h"
-#include "src/platform/talvaris_extension.h"
-#include "src/platform/talvaris_module.h"
+namespace talvaris::service_requests {
 
-namespace talvaris {
+ModuleEntry moduleEntry();
 
-class AppLocalizations;
-
-const ModuleKey& serviceRequestsModuleKey();
-const ExtensionKey& serviceRequestsExtensionKey();
-const NavigationItemKey& serviceRequestsPrimaryNavigationKey();
-const std::shared_ptr<const TalvarisModuleDefinition>& serviceRequestsModule();
-const ModuleNavigationItem& serviceRequestsPrimaryNavigationItem();
-const std::shared_ptr<const TalvarisExtension>& serviceRequestsExtension();
-
-// Polish for the Polish localization, English for the English one, German for any other.
-std::string serviceRequestStatusLabel(ServiceRequestStatus status, const AppLocalizations& localizations);
-std::string serviceRequestPriorityLabel(ServiceRequestPriority priority,
-                                        const AppLocalizations& localizations);
-
-}  // namespace talvaris
+}  // namespace talvaris::service_requests

@@ -20,7 +20,7 @@
 #include "src/modules/customer_portal/customer_portal_host.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customer_portal/portal_service_request_ports.h"
-#include "src/modules/service_requests/service_requests_module.h"
+#include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/module_access_decision.h"

@@ -11,7 +11,7 @@
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
-#include "src/modules/service_requests/service_request_read_store.h"
+#include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
 #include "src/modules/work_orders/data/work_order_repository_providers.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"

@@ -6,7 +6,7 @@
 #include "kit/async/completer.h"
 #include "kit/async/event_loop.h"
 #include "kit/text/trim.h"
-#include "src/modules/service_requests/service_request_read_store.h"
+#include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"

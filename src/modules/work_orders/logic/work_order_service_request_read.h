@@ -14,7 +14,7 @@
 
 #include "kit/async/future.h"
 #include "kit/state/notifier_provider.h"
-#include "src/models/domain/service_request/service_request.h"
+#include "src/modules/service_requests/model/service_request.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {

@@ -11,7 +11,7 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
-#include "src/modules/service_requests/service_request_test_support.h"
+#include "src/modules/service_requests/testing/service_request_test_support.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/logic/work_order_service_request_read.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"

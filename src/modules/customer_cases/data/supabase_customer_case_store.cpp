@@ -1,0 +1,244 @@
+// The customer case and case document stores over the backend.
+#include "src/modules/customer_cases/data/supabase_customer_case_store.h"
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/document_download.h"
+#include "src/backend_adapters/document_upload.h"
+
+namespace talvaris {
+namespace {
+
+constexpr std::size_t kPageLimit = 50;
+
+kit::Json textOrNull(const std::optional<std::string>& value) {
+  return value ? kit::Json(*value) : kit::Json(nullptr);
+}
+
+// The RPC with the case store's refusal table; the reply must be an object.
+kit::Future<kit::Json> callCaseRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
+                                   kit::Json params) {
+  std::string code;
+  try {
+    const kit::Json reply = co_await client->rpc(name, std::move(params));
+    co_return caseObject(reply);
+  } catch (const kit::backend::BackendError& error) {
+    code = customerCaseRefusalCodes().map(error.code());
+  }
+  throw CustomerCaseFailure(code);
+}
+
+CustomerCase caseOfOrganization(const kit::Json& value, const std::string& organizationId) {
+  CustomerCase item = CustomerCase::fromJson(value);
+  if (item.organizationId() != organizationId) throw kit::FormatError("Case scope mismatch");
+  return item;
+}
+
+const kit::Json* pageArray(const kit::Json& reply, std::string_view key) {
+  const kit::Json* items = reply.find(key);
+  return items != nullptr && items->isArray() && items->size() <= kPageLimit ? items : nullptr;
+}
+
+std::optional<std::string> pageCursor(const kit::Json& reply, std::string_view key) {
+  const kit::Json* cursor = reply.find(key);
+  if (cursor == nullptr || cursor->isNull()) return std::nullopt;
+  return caseId(*cursor);
+}
+
+// The file failure code of an RPC refusal of the document store, or none for errors that pass.
+std::optional<std::string> documentFailureCode(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const kit::backend::BackendError& e) {
+    return caseDocumentRefusalCodes().map(e.code());
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+std::exception_ptr caseFileFailure(std::string code) {
+  return std::make_exception_ptr(CustomerCaseFailure(std::move(code)));
+}
+
+// The case parser accepts a current version only when it is verified.
+StoredVersionView caseVersionView(const CaseDocument& document) {
+  return StoredVersionView{.versionId = document.versionId.value_or(""),
+                           .verified = document.versionId.has_value(),
+                           .sha256 = document.sha256,
+                           .byteSize = document.byteSize,
+                           .safeFileName = document.name};
+}
+
+StoredDocumentView caseDocumentReceipt(const kit::Json& value) {
+  const CaseDocument document = CaseDocument::fromJson(value);
+  StoredDocumentView view{
+      .documentId = document.id, .organizationId = document.organizationId, .parentId = document.caseIdValue};
+  if (document.versionId) view.currentVersion = caseVersionView(document);
+  return view;
+}
+
+// Rethrows a document store error: backend refusals as file failures, the rest unchanged.
+[[noreturn]] void rethrowDocumentError(std::exception_ptr error) {
+  if (std::optional<std::string> code = documentFailureCode(error)) throw CustomerCaseFailure(*code);
+  std::rethrow_exception(error);
+}
+
+}  // namespace
+
+const RefusalCodeTable& customerCaseRefusalCodes() {
+  static const RefusalCodeTable table(
+      {{{"42501", "PGRST301"}, "denied"}, {{"40001"}, "conflict"}, {{"22023", "22P02", "23514"}, "invalid"}},
+      "unconfirmed");
+  return table;
+}
+
+const RefusalCodeTable& caseDocumentRefusalCodes() {
+  static const RefusalCodeTable table({{{"42501"}, "fileDenied"},
+                                       {{"PGRST301", "PGRST303"}, "fileAuth"},
+                                       {{"40001"}, "fileConflict"},
+                                       {{"22023", "22P02", "23514"}, "fileInput"}},
+                                      "fileUnconfirmed");
+  return table;
+}
+
+std::string caseDocumentEdgeFailureCode(const std::optional<std::string>& code, int status) {
+  return caseDocumentsChannel().failureCode(code, status);
+}
+
+kit::Future<CasePage<CustomerCase>> SupabaseCustomerCaseStore::list(std::string organizationId,
+                                                                    std::optional<std::string> customerId,
+                                                                    std::optional<std::string> afterId) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", organizationId);
+  params.set("customer_id_input", textOrNull(customerId));
+  params.set("after_id_input", textOrNull(afterId));
+  const kit::Json reply = co_await callCaseRpc(client_, "list_my_customer_cases", params.build());
+  const kit::Json* schema = reply.find("schemaVersion");
+  const kit::Json* organization = reply.find("organizationId");
+  const kit::Json* cases = pageArray(reply, "cases");
+  if (schema == nullptr || schema->kind() != kit::Json::Kind::integer || schema->asInt() != 1 ||
+      organization == nullptr || !organization->isString() || organization->asString() != organizationId ||
+      cases == nullptr) {
+    throw kit::FormatError("Invalid cases page");
+  }
+  CasePage<CustomerCase> page;
+  std::vector<std::string> ids;
+  for (const kit::Json& value : cases->elements()) {
+    page.items.push_back(caseOfOrganization(value, organizationId));
+    ids.push_back(page.items.back().id());
+  }
+  page.nextCursor = pageCursor(reply, "nextCursor");
+  checkPageIds(
+      ids, page.nextCursor,
+      PageRules{.distinctIds = true, .cursorIsLastId = true, .cursorMessage = "Invalid cases cursor"});
+  co_return page;
+}
+
+kit::Future<CaseDetail> SupabaseCustomerCaseStore::get(std::string organizationId, std::string caseIdValue,
+                                                       std::optional<std::string> afterMessageId) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", organizationId);
+  params.set("case_id_input", caseIdValue);
+  params.set("after_message_id_input", textOrNull(afterMessageId));
+  const kit::Json reply = co_await callCaseRpc(client_, "get_my_customer_case", params.build());
+  CaseDetail detail = CaseDetail::fromJson(reply);
+  if (detail.item.organizationId() != organizationId || detail.item.id() != caseIdValue)
+    throw kit::FormatError("Case scope mismatch");
+  co_return detail;
+}
+
+kit::Future<CasePage<CaseTarget>> SupabaseCustomerCaseStore::targets(std::string organizationId,
+                                                                     std::optional<std::string> customerId,
+                                                                     std::optional<std::string> afterId) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", organizationId);
+  params.set("customer_id_input", textOrNull(customerId));
+  params.set("after_id_input", textOrNull(afterId));
+  const kit::Json reply = co_await callCaseRpc(client_, "list_my_customer_case_targets", params.build());
+  const kit::Json* targets = pageArray(reply, "targets");
+  if (targets == nullptr) throw kit::FormatError("Invalid targets page");
+  CasePage<CaseTarget> page;
+  for (const kit::Json& value : targets->elements()) page.items.push_back(CaseTarget::fromJson(value));
+  page.nextCursor = pageCursor(reply, "nextCursor");
+  if (page.nextCursor && page.items.empty()) throw kit::FormatError("Invalid targets page");
+  co_return page;
+}
+
+kit::Future<CustomerCase> SupabaseCustomerCaseStore::command(std::string organizationId,
+                                                             std::optional<std::string> caseIdValue,
+                                                             std::int64_t expectedRevision,
+                                                             std::string command, kit::Json payload,
+                                                             std::string requestId) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", organizationId);
+  params.set("case_id_input", textOrNull(caseIdValue));
+  params.set("expected_revision_input", expectedRevision);
+  params.set("command_input", command);
+  params.set("payload_input", payload.isObject() ? payload : kit::Json::object());
+  params.set("request_id_input", requestId);
+  const kit::Json reply = co_await callCaseRpc(client_, "apply_my_customer_case_command", params.build());
+  co_return caseOfOrganization(reply, organizationId);
+}
+
+kit::Future<CasePage<CaseDocument>> SupabaseCaseDocumentStore::list(std::string organizationId,
+                                                                    std::string caseIdValue,
+                                                                    std::optional<std::string> afterId) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", organizationId);
+  params.set("case_id_input", caseIdValue);
+  params.set("after_id_input", textOrNull(afterId));
+  params.set("include_archived_input", false);
+  kit::Json reply;
+  try {
+    const kit::Json answer = co_await client_->rpc("list_my_customer_case_documents", params.build());
+    reply = answer;
+  } catch (...) {
+    rethrowDocumentError(std::current_exception());
+  }
+  reply = caseObject(reply);
+  const kit::Json* organization = reply.find("organizationId");
+  const kit::Json* caseOfPage = reply.find("caseId");
+  const kit::Json* documents = pageArray(reply, "documents");
+  if (organization == nullptr || !organization->isString() || organization->asString() != organizationId ||
+      caseOfPage == nullptr || !caseOfPage->isString() || caseOfPage->asString() != caseIdValue ||
+      documents == nullptr) {
+    throw kit::FormatError("Invalid case file page");
+  }
+  CasePage<CaseDocument> page;
+  for (const kit::Json& value : documents->elements()) {
+    CaseDocument document = CaseDocument::fromJson(value);
+    if (document.organizationId != organizationId || document.caseIdValue != caseIdValue)
+      throw kit::FormatError("File scope mismatch");
+    page.items.push_back(std::move(document));
+  }
+  page.nextCursor = pageCursor(reply, "nextCursor");
+  co_return page;
+}
+
+kit::Future<void> SupabaseCaseDocumentStore::upload(std::string organizationId, std::string caseIdValue,
+                                                    std::string requestId, std::string fileName,
+                                                    std::string bytes) {
+  DocumentUpload upload{.organizationId = std::move(organizationId),
+                        .parentId = std::move(caseIdValue),
+                        .expectedRevision = 0,
+                        .requestId = std::move(requestId),
+                        .kind = "documentation",
+                        .fileName = std::move(fileName)};
+  DocumentReceiptReader read = caseDocumentReceipt;
+  TransferFailure failure = caseFileFailure;
+  co_await uploadDocument(client_, caseDocumentsChannel(), std::move(upload), std::move(bytes),
+                          std::move(read), std::move(failure));
+}
+
+kit::Future<std::string> SupabaseCaseDocumentStore::download(std::string organizationId,
+                                                             std::string caseIdValue, CaseDocument document) {
+  StoredVersionView version = caseVersionView(document);
+  TransferFailure failure = caseFileFailure;
+  std::string bytes =
+      co_await downloadDocument(client_, caseDocumentsChannel(), std::move(organizationId),
+                                std::move(caseIdValue), std::move(version), std::move(failure));
+  co_return bytes;
+}
+
+}  // namespace talvaris

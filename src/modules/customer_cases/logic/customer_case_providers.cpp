@@ -1,0 +1,202 @@
+// The customer cases' providers and the read guard.
+#include "src/modules/customer_cases/logic/customer_case_providers.h"
+
+#include <set>
+
+#include "kit/state/ref.h"
+#include "src/identity/session_state_providers.h"
+#include "src/modules/customer_cases/logic/customer_cases_definitions.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris {
+namespace {
+
+[[noreturn]] void failWith(const char* code) {
+  throw CustomerCaseFailure(code);
+}
+
+bool isCaseRole(const std::string& role) {
+  return role == "owner" || role == "member" || role == "customer";
+}
+
+bool loadWanted(const kit::Ref& ref, const CaseScope& scope) {
+  return ref.mounted() && isCaseScopeCurrent(ref, scope);
+}
+
+// Each loader: the guard, one store call, then the result only while the load is wanted and current.
+kit::Future<CasePage<CustomerCase>> loadCases(kit::Ref ref, CaseListKey key) {
+  std::shared_ptr<CustomerCaseStore> store = ref.watch(customerCaseStoreProvider);
+  const std::string organizationId = key.scope.organizationId();
+  kit::Future<void> guard = caseRequire(ref, key.scope, [ref] { return ref.mounted(); });
+  co_await guard;
+  CasePage<CustomerCase> page = co_await store->list(organizationId, key.customerId, key.afterId);
+  if (!loadWanted(ref, key.scope)) failWith("stale");
+  for (const CustomerCase& item : page.items) {
+    if (item.organizationId() != organizationId || (key.customerId && item.customerId() != *key.customerId))
+      throw kit::FormatError("Case scope mismatch");
+  }
+  co_return page;
+}
+
+kit::Future<CaseDetail> loadDetail(kit::Ref ref, CasePartKey key) {
+  std::shared_ptr<CustomerCaseStore> store = ref.watch(customerCaseStoreProvider);
+  const std::string organizationId = key.scope.organizationId();
+  kit::Future<void> guard = caseRequire(ref, key.scope, [ref] { return ref.mounted(); });
+  co_await guard;
+  CaseDetail detail = co_await store->get(organizationId, key.id, key.afterId);
+  if (!loadWanted(ref, key.scope)) failWith("stale");
+  if (detail.item.organizationId() != organizationId || detail.item.id() != key.id)
+    throw kit::FormatError("Case scope mismatch");
+  co_return detail;
+}
+
+kit::Future<CasePage<CaseDocument>> loadDocuments(kit::Ref ref, CasePartKey key) {
+  std::shared_ptr<CaseDocumentStore> store = ref.watch(caseDocumentStoreProvider);
+  const std::string organizationId = key.scope.organizationId();
+  kit::Future<void> guard = caseRequire(ref, key.scope, [ref] { return ref.mounted(); });
+  co_await guard;
+  CasePage<CaseDocument> page = co_await store->list(organizationId, key.id, key.afterId);
+  if (!loadWanted(ref, key.scope)) failWith("stale");
+  for (const CaseDocument& document : page.items) {
+    if (document.organizationId != organizationId || document.caseIdValue != key.id)
+      throw kit::FormatError("Document scope mismatch");
+  }
+  co_return page;
+}
+
+}  // namespace
+
+std::string CaseScope::organizationId() const {
+  return snapshot.fingerprint ? snapshot.fingerprint->organizationId.value() : std::string();
+}
+
+std::string CaseScope::role() const {
+  return snapshot.fingerprint ? snapshot.fingerprint->membershipRole : std::string();
+}
+
+std::size_t CaseScopeHash::operator()(const CaseScope& scope) const {
+  return kit::hashValues(scope.authEpoch, scope.snapshot.epoch, scope.organizationId());
+}
+
+std::size_t CaseListKeyHash::operator()(const CaseListKey& key) const {
+  return kit::hashValues(key.afterId.value_or(""), key.customerId.value_or(""), CaseScopeHash{}(key.scope));
+}
+
+std::size_t CasePartKeyHash::operator()(const CasePartKey& key) const {
+  return kit::hashValues(key.afterId.value_or(""), key.id, CaseScopeHash{}(key.scope));
+}
+
+CaseScope watchCaseScope(const kit::Ref& ref) {
+  return CaseScope{.authEpoch = ref.watch(sessionAuthEpochProvider),
+                   .snapshot = ref.watch(activeOrganizationContextSnapshotProvider)};
+}
+
+CaseScope readCaseScope(const kit::Ref& ref) {
+  return CaseScope{.authEpoch = ref.read(sessionAuthEpochProvider),
+                   .snapshot = ref.read(activeOrganizationContextSnapshotProvider)};
+}
+
+bool isCaseScopeCurrent(const kit::Ref& ref, const CaseScope& scope) {
+  return ref.mounted() && readCaseScope(ref) == scope;
+}
+
+const kit::Provider<std::shared_ptr<CustomerCaseStore>> customerCaseStoreProvider =
+    kit::Provider<std::shared_ptr<CustomerCaseStore>>([](kit::Ref&) -> std::shared_ptr<CustomerCaseStore> {
+      throw kit::StateError("CustomerCaseStore requires product binding");
+    }).named("customerCaseStoreProvider");
+
+const kit::Provider<std::shared_ptr<CaseDocumentStore>> caseDocumentStoreProvider =
+    kit::Provider<std::shared_ptr<CaseDocumentStore>>([](kit::Ref&) -> std::shared_ptr<CaseDocumentStore> {
+      throw kit::StateError("CaseDocumentStore binding missing");
+    }).named("caseDocumentStoreProvider");
+
+kit::Future<void> caseRequire(kit::Ref ref, CaseScope scope, std::function<bool()> alive) {
+  (void)ref.watch(activeOrganizationContextSnapshotProvider);
+  (void)ref.watch(sessionAuthEpochProvider);
+  if (!alive() || !isCaseScopeCurrent(ref, scope)) failWith("stale");
+  const std::string role = scope.role();
+  if (!scope.snapshot.fingerprint || !isCaseRole(role)) failWith("denied");
+  kit::Future<ModuleAccessDecision> access =
+      ref.watch(currentModuleAccessProvider(customerCasesModuleKey()).future());
+  std::optional<kit::Future<std::set<std::string>>> keys;
+  if (role != "customer") keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
+  const ModuleAccessDecision decision = co_await access;
+  if (!alive() || !isCaseScopeCurrent(ref, scope)) failWith("stale");
+  if (!decision.isAllowed()) failWith("denied");
+  if (!keys) co_return;
+  const std::set<std::string> granted = co_await *keys;
+  if (!alive() || !isCaseScopeCurrent(ref, scope)) failWith("stale");
+  if (!personCanPerformOrganizationCapability("customer_cases.view", granted, role)) failWith("denied");
+}
+
+const kit::FutureProvider<CasePage<CustomerCase>>::Family<CaseListKey, CaseListKeyHash>
+    customerCasesProvider = kit::FutureProvider<CasePage<CustomerCase>>::family<CaseListKey, CaseListKeyHash>(
+                                [](kit::Ref& ref, const CaseListKey& key) { return loadCases(ref, key); })
+                                .named("customerCasesProvider")
+                                .autoDispose();
+
+const kit::FutureProvider<CaseDetail>::Family<CasePartKey, CasePartKeyHash> customerCaseDetailProvider =
+    kit::FutureProvider<CaseDetail>::family<CasePartKey, CasePartKeyHash>(
+        [](kit::Ref& ref, const CasePartKey& key) { return loadDetail(ref, key); })
+        .named("customerCaseDetailProvider")
+        .autoDispose();
+
+const kit::FutureProvider<CasePage<CaseDocument>>::Family<CasePartKey, CasePartKeyHash>
+    caseDocumentsProvider = kit::FutureProvider<CasePage<CaseDocument>>::family<CasePartKey, CasePartKeyHash>(
+                                [](kit::Ref& ref, const CasePartKey& key) { return loadDocuments(ref, key); })
+                                .named("caseDocumentsProvider")
+                                .autoDispose();
+
+const kit::Provider<bool>::Family<CaseScope, CaseScopeHash> customerCaseCanWriteProvider =
+    kit::Provider<bool>::family<CaseScope, CaseScopeHash>([](kit::Ref& ref, const CaseScope& scope) {
+      const CaseScope live = watchCaseScope(ref);
+      const auto& decision = ref.watch(currentModuleAccessProvider(customerCasesModuleKey()));
+      const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+      if (live != scope) return false;
+      if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
+          !decision.requireValue().isAllowed())
+        return false;
+      if (!scope.snapshot.fingerprint) return false;
+      const std::string role = scope.role();
+      if (role == "customer") return true;
+      if (keys.isLoading() || keys.hasError()) return false;
+      const std::set<std::string> granted = keys.hasValue() ? keys.requireValue() : std::set<std::string>{};
+      return personCanPerformOrganizationCapability("customer_cases.manage", granted, role);
+    })
+        .named("customerCaseCanWriteProvider")
+        .autoDispose();
+
+const kit::Provider<bool> customerCaseConversionAvailableProvider =
+    kit::Provider<bool>([](kit::Ref&) { return false; }).named("customerCaseConversionAvailableProvider");
+
+const kit::Provider<CaseFileSaver> caseFileSaverProvider =
+    kit::Provider<CaseFileSaver>([](kit::Ref&) { return CaseFileSaver(); }).named("caseFileSaverProvider");
+
+std::string caseDocumentErrorKey(std::exception_ptr error) {
+  static const std::set<std::string> shown = {"fileAuth",         "fileDenied",        "fileConflict",
+                                              "fileQuotaMissing", "fileQuotaExceeded", "fileUnverified",
+                                              "fileInvalid",      "fileInput",         "stale"};
+  if (!error) return "fileUnconfirmed";
+  try {
+    std::rethrow_exception(error);
+  } catch (const CustomerCaseFailure& failure) {
+    if (shown.count(failure.code()) != 0) return failure.code();
+  } catch (...) {
+  }
+  return "fileUnconfirmed";
+}
+
+std::string caseErrorKey(std::exception_ptr error) {
+  if (!error) return "loadFailed";
+  try {
+    std::rethrow_exception(error);
+  } catch (const CustomerCaseFailure& failure) {
+    return failure.code();
+  } catch (...) {
+  }
+  return "loadFailed";
+}
+
+}  // namespace talvaris

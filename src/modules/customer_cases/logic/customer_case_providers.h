@@ -1,0 +1,98 @@
+// The customer cases' providers: the store ports (bound by the composition root), the scope record every
+// load and screen is keyed by, the read guard, the list, detail and document page loaders, the write
+// permission, the conversion availability and the optional saver of downloaded files.
+//
+//   const talvaris::CaseScope scope = talvaris::watchCaseScope(ref);
+//   const auto& page = ref.watch(talvaris::customerCasesProvider({.scope = scope}));
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/state/async_provider.h"
+#include "kit/state/provider.h"
+#include "src/modules/customer_cases/data/customer_case_store.h"
+#include "src/modules/customer_cases/model/customer_case.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+
+namespace kit {
+class Ref;
+}
+
+namespace talvaris {
+
+// The session auth epoch and the active-organization snapshot a screen was built for.
+struct CaseScope {
+  int authEpoch = 0;
+  ActiveOrganizationContextSnapshot snapshot{};
+  friend bool operator==(const CaseScope&, const CaseScope&) = default;
+  // The acting organization and role ("" without a fingerprint).
+  std::string organizationId() const;
+  std::string role() const;
+};
+struct CaseScopeHash {
+  std::size_t operator()(const CaseScope& scope) const;
+};
+
+// The live scope, subscribed or read once.
+CaseScope watchCaseScope(const kit::Ref& ref);
+CaseScope readCaseScope(const kit::Ref& ref);
+// Both parts still equal the live ones (read once).
+bool isCaseScopeCurrent(const kit::Ref& ref, const CaseScope& scope);
+
+// Unbound: StateError "CustomerCaseStore requires product binding".
+extern const kit::Provider<std::shared_ptr<CustomerCaseStore>> customerCaseStoreProvider;
+// Unbound: StateError "CaseDocumentStore binding missing".
+extern const kit::Provider<std::shared_ptr<CaseDocumentStore>> caseDocumentStoreProvider;
+
+// The read guard of every loader: "stale" when the load is no longer wanted or the scope went, "denied"
+// without the module or (for staff) without "customer_cases.view".
+kit::Future<void> caseRequire(kit::Ref ref, CaseScope scope, std::function<bool()> alive);
+
+struct CaseListKey {
+  std::optional<std::string> afterId{};
+  std::optional<std::string> customerId{};
+  CaseScope scope{};
+  friend bool operator==(const CaseListKey&, const CaseListKey&) = default;
+};
+struct CaseListKeyHash {
+  std::size_t operator()(const CaseListKey& key) const;
+};
+// (afterId, id, scope): a case's detail with a page of messages, or a page of its documents.
+struct CasePartKey {
+  std::optional<std::string> afterId{};
+  std::string id;
+  CaseScope scope{};
+  friend bool operator==(const CasePartKey&, const CasePartKey&) = default;
+};
+struct CasePartKeyHash {
+  std::size_t operator()(const CasePartKey& key) const;
+};
+
+extern const kit::FutureProvider<CasePage<CustomerCase>>::Family<CaseListKey, CaseListKeyHash>
+    customerCasesProvider;
+extern const kit::FutureProvider<CaseDetail>::Family<CasePartKey, CasePartKeyHash> customerCaseDetailProvider;
+extern const kit::FutureProvider<CasePage<CaseDocument>>::Family<CasePartKey, CasePartKeyHash>
+    caseDocumentsProvider;
+
+// Whether the acting person may create cases and write to them in this scope.
+extern const kit::Provider<bool>::Family<CaseScope, CaseScopeHash> customerCaseCanWriteProvider;
+// False unless the composition root binds the projects rule.
+extern const kit::Provider<bool> customerCaseConversionAvailableProvider;
+
+// Saves a downloaded file (a suggested name and the bytes); none: downloads stay disabled.
+using CaseFileSaver = std::function<kit::Future<void>(std::string name, std::string bytes)>;
+extern const kit::Provider<CaseFileSaver> caseFileSaverProvider;
+
+// The text key of a case file failure: the file codes and "stale" as they are, "fileUnconfirmed" for
+// everything else (and for none).
+std::string caseDocumentErrorKey(std::exception_ptr error);
+// The text key of a case failure: its code, "loadFailed" for any other error.
+std::string caseErrorKey(std::exception_ptr error);
+
+}  // namespace talvaris

@@ -1,0 +1,29 @@
+// The CustomerCasesStrings texts.
+#include "src/modules/customer_cases/texts/customer_cases_strings.h"
+
+#include "src/l10n/app_localizations.h"
+#include "src/l10n/text_table.h"
+
+namespace talvaris {
+namespace {
+
+constexpr TextTableEntry kCustomerCasesTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/customer_cases/texts/customer_cases_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kCustomerCasesTexts), "customer_cases_texts.inc stays sorted by key");
+
+}  // namespace
+
+CustomerCasesStrings CustomerCasesStrings::of(kit::ui::BuildContext& context) {
+  return CustomerCasesStrings(AppLocalizations::of(context));
+}
+
+std::string_view CustomerCasesStrings::text(std::string_view key) const {
+  const TextTableEntry* entry = findTextEntry(kCustomerCasesTexts, key);
+  if (entry == nullptr) entry = findTextEntry(kCustomerCasesTexts, "loadFailed");
+  return pick(*entry);
+}
+
+}  // namespace talvaris

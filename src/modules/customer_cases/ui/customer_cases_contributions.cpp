@@ -1,0 +1,70 @@
+// The customer cases' contributions to the customer card.
+#include "src/modules/customer_cases/ui/customer_cases_contributions.h"
+
+#include "kit/ui/consumer.h"
+#include "kit/ui/widget.h"
+#include "src/modules/customer_cases/logic/customer_cases_definitions.h"
+#include "src/modules/customer_cases/texts/customer_cases_strings.h"
+#include "src/modules/customer_cases/ui/customer_cases_screens.h"
+#include "src/modules/customer_portal/customer_portal_data.h"
+#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/module_slots/customer_module_contracts.h"
+
+namespace talvaris {
+namespace {
+
+// The portal's list of the customer's cases, rebuilt afresh for every new scope record.
+class PortalCustomerCases final : public kit::ui::ConsumerWidget {
+ public:
+  explicit PortalCustomerCases(std::optional<std::string> customerId) : customerId(std::move(customerId)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    const CaseScope scope = watchCaseScope(ref);
+    return kit::ui::keyed<CustomerCasesSection>(
+        kit::ui::Key("customer-cases-portal-" + std::to_string(scope.snapshot.epoch) + "-" +
+                     std::to_string(scope.authEpoch)),
+        scope, customerId);
+  }
+  const std::optional<std::string> customerId;
+};
+
+}  // namespace
+
+std::shared_ptr<const CustomerModuleAction> customerCasesCustomerAction() {
+  static const std::shared_ptr<const CustomerModuleAction> action =
+      std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
+          .key = CustomerModuleActionKey("customer_cases"),
+          .requiredModuleKey = customerCasesModuleKey(),
+          .displayNameKey = "moduleCustomerCasesName",
+          .iconKey = "service_requests",
+          .sortOrder = 180,
+          .sectionBuilder =
+              [](const CustomerModuleSectionArguments& arguments) -> std::shared_ptr<const kit::ui::Widget> {
+            const CaseScope scope{.authEpoch = static_cast<int>(arguments.authEpoch),
+                                  .snapshot = arguments.snapshot};
+            return kit::ui::keyed<CustomerCasesSection>(
+                kit::ui::Key("customer-cases-" + std::to_string(arguments.snapshot.epoch) + "-" +
+                             std::to_string(arguments.authEpoch) + "-" + arguments.customer.id),
+                scope, arguments.customer.id);
+          },
+          .requiredReadCapability = std::string("customer_cases.view")});
+  return action;
+}
+
+std::shared_ptr<const CustomerPortalSection> customerCasesPortalSection() {
+  static const std::shared_ptr<const CustomerPortalSection> section =
+      std::make_shared<const CustomerPortalSection>(
+          CustomerPortalSectionKey("customer_cases"), customerCasesModuleKey(), 50,
+          "customerCasesSectionTitle", "Customer cases unavailable", "inbox",
+          [](kit::ui::BuildContext& context) {
+            return std::string(CustomerCasesStrings::of(context).text("denied"));
+          },
+          [](kit::ui::BuildContext&, const CustomerPortalData& data,
+             const ActiveOrganizationContextFingerprint&) -> std::shared_ptr<const kit::ui::Widget> {
+            std::optional<std::string> customerId;
+            if (data.customer) customerId = data.customer->id;
+            return kit::ui::make<PortalCustomerCases>(std::move(customerId));
+          });
+  return section;
+}
+
+}  // namespace talvaris

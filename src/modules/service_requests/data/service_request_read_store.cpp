@@ -1,0 +1,154 @@
+// The strict service-request row reader and the read store over the table `service_requests`.
+#include "src/modules/service_requests/data/service_request_read_store.h"
+
+#include "kit/backend/client.h"
+#include "kit/text/trim.h"
+#include "kit/time/date.h"
+#include "kit/time/date_time.h"
+
+namespace talvaris {
+
+namespace {
+
+[[noreturn]] void refuseRow() {
+  throw ServiceRequestReadFailure();
+}
+
+std::string requiredRowText(const kit::Json& row, std::string_view key) {
+  const kit::Json* value = row.find(key);
+  if (value == nullptr || !value->isString()) refuseRow();
+  std::string text(kit::text::trim(value->asString()));
+  if (text.empty()) refuseRow();
+  return text;
+}
+
+// Null gives none; an empty or blank text is a violation, not an absent value.
+std::optional<std::string> optionalRowId(const kit::Json& row, std::string_view key) {
+  const kit::Json* value = row.find(key);
+  if (value == nullptr) refuseRow();
+  if (value->isNull()) return std::nullopt;
+  return requiredRowText(row, key);
+}
+
+kit::DateTime requiredRowDateTime(const kit::Json& row, std::string_view key) {
+  const kit::Json* value = row.find(key);
+  if (value == nullptr || !value->isString()) refuseRow();
+  try {
+    return kit::parseIso8601(value->asString());
+  } catch (const std::exception&) {
+    refuseRow();
+  }
+}
+
+// A plain calendar day gives local midnight of that day; a date-time is read as such.
+std::optional<kit::DateTime> optionalRowDueDate(const kit::Json& row) {
+  const kit::Json* value = row.find("due_date");
+  if (value == nullptr) refuseRow();
+  if (value->isNull()) return std::nullopt;
+  if (!value->isString()) refuseRow();
+  const std::string_view text = value->asString();
+  try {
+    if (text.size() == 10) {
+      kit::Date day = kit::parseIsoDate(text);
+      return kit::DateTime::local(day.year(), day.month(), day.day());
+    }
+    return kit::parseIso8601(text);
+  } catch (const std::exception&) {
+    refuseRow();
+  }
+}
+
+}  // namespace
+
+ServiceRequestReadModel ServiceRequestReadRowMapper::mapRow(const kit::Json& row,
+                                                            const std::string& organizationId) const {
+  if (!row.isObject()) refuseRow();
+  ServiceRequestReadModel request;
+  request.id = requiredRowText(row, "id");
+  request.organizationId = requiredRowText(row, "organization_id");
+  if (request.organizationId != kit::text::trim(organizationId)) refuseRow();
+  request.customerId = optionalRowId(row, "customer_id");
+  request.deviceId = optionalRowId(row, "device_id");
+  request.title = requiredRowText(row, "title");
+  request.description = requiredRowText(row, "description");
+  std::optional<ServiceRequestPriority> priority =
+      serviceRequestPriorityFromWire(requiredRowText(row, "priority"));
+  if (!priority) refuseRow();
+  request.priority = *priority;
+  std::optional<ServiceRequestStatus> status = serviceRequestStatusFromWire(requiredRowText(row, "status"));
+  if (!status) refuseRow();
+  request.status = *status;
+  request.dueDate = optionalRowDueDate(row);
+  request.createdAt = requiredRowDateTime(row, "created_at");
+  request.updatedAt = requiredRowDateTime(row, "updated_at");
+  return request;
+}
+
+std::vector<ServiceRequestReadModel> ServiceRequestReadRowMapper::mapList(
+    const kit::Json& reply, const std::string& organizationId) const {
+  if (!reply.isArray()) refuseRow();
+  std::vector<ServiceRequestReadModel> requests;
+  requests.reserve(reply.size());
+  for (const kit::Json& row : reply.elements()) requests.push_back(mapRow(row, organizationId));
+  return requests;
+}
+
+std::optional<ServiceRequestReadModel> ServiceRequestReadRowMapper::mapSingle(
+    const kit::Json& reply, const std::string& organizationId) const {
+  if (reply.isNull()) return std::nullopt;
+  if (!reply.isObject()) refuseRow();
+  return mapRow(reply, organizationId);
+}
+
+OrganizationServiceRequestReadStore::~OrganizationServiceRequestReadStore() = default;
+
+namespace {
+
+// Any failure of the query becomes the read failure.
+kit::Future<kit::Json> guardedRead(kit::backend::FilterBuilder query) {
+  bool failed = false;
+  kit::Json data;
+  try {
+    kit::backend::QueryResult result = co_await query.execute();
+    data = std::move(result.data);
+  } catch (...) {
+    failed = true;
+  }
+  if (failed) throw ServiceRequestReadFailure();
+  co_return data;
+}
+
+}  // namespace
+
+kit::Future<std::vector<ServiceRequestReadModel>>
+SupabaseOrganizationServiceRequestReadStore::getForOrganization(OrganizationId organizationId) const {
+  auto client = client_;
+  const ServiceRequestReadRowMapper mapper = mapper_;
+  const std::string organization = organizationId.value();
+  kit::backend::FilterBuilder query =
+      client->from("service_requests").select(kServiceRequestColumns).eq("organization_id", organization);
+  query.order("created_at", {.ascending = false});
+  kit::Json reply = co_await guardedRead(std::move(query));
+  co_return mapper.mapList(reply, organization);
+}
+
+kit::Future<std::optional<ServiceRequestReadModel>>
+SupabaseOrganizationServiceRequestReadStore::getByIdForOrganization(OrganizationId organizationId,
+                                                                    ServiceRequestId requestId) const {
+  auto client = client_;
+  const ServiceRequestReadRowMapper mapper = mapper_;
+  const std::string organization = organizationId.value();
+  kit::backend::FilterBuilder query = client->from("service_requests")
+                                          .select(kServiceRequestColumns)
+                                          .eq("id", requestId.value())
+                                          .eq("organization_id", organization);
+  query.maybeSingle();
+  kit::Json reply = co_await guardedRead(std::move(query));
+  co_return mapper.mapSingle(reply, organization);
+}
+
+const kit::Provider<std::shared_ptr<const OrganizationServiceRequestReadStore>>
+    organizationServiceRequestReadStoreProvider =
+        kit::portProvider<const OrganizationServiceRequestReadStore>("OrganizationServiceRequestReadStore");
+
+}  // namespace talvaris

@@ -1,0 +1,133 @@
+// The service-request list controller: context following, the capability wait and the six phases.
+#include "src/modules/service_requests/logic/service_request_list_controller.h"
+
+#include <set>
+
+#include "kit/async/event_loop.h"
+#include "kit/async/helpers.h"
+#include "src/modules/customers/workspace_fingerprint.h"
+#include "src/modules/service_requests/data/service_request_read_store.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/platform_context_providers.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr const char* kPhaseNames[] = {"idle", "loading", "ready", "empty", "failure", "denied"};
+
+std::optional<ActiveOrganizationContextFingerprint> plainFingerprintOf(
+    const std::optional<PlatformContext>& context) {
+  return ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
+}
+
+}  // namespace
+
+std::string ServiceRequestListState::toString() const {
+  return std::string("ServiceRequestListState(ServiceRequestListPhase.") +
+         kPhaseNames[static_cast<int>(phase)] + ", items: " + std::to_string(items.size()) + ")";
+}
+
+ServiceRequestListState ServiceRequestListController::build() {
+  ref().listen(
+      activeOrganizationPlatformContextProvider,
+      [this](const std::optional<PlatformContext>* previous, const std::optional<PlatformContext>& next) {
+        std::optional<Fingerprint> before = previous ? plainFingerprintOf(*previous) : std::nullopt;
+        std::optional<Fingerprint> after = plainFingerprintOf(next);
+        if (before && before == after) return;
+        onContextChanged(next);
+      });
+  const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
+  std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
+  ++generation_;
+  if (!fingerprint) {
+    return {context ? ServiceRequestListPhase::denied : ServiceRequestListPhase::idle};
+  }
+  // The load starts right after the notifier is adopted; it publishes loading itself.
+  std::weak_ptr<ServiceRequestListController> weak = sharedSelf<ServiceRequestListController>();
+  kit::EventLoop::current().postMicrotask([weak, fp = *fingerprint] {
+    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->load(fp));
+  });
+  return {ServiceRequestListPhase::loading};
+}
+
+void ServiceRequestListController::publishWithoutWorkspace(const std::optional<PlatformContext>& context) {
+  setState({context ? ServiceRequestListPhase::denied : ServiceRequestListPhase::idle});
+}
+
+void ServiceRequestListController::onContextChanged(const std::optional<PlatformContext>& context) {
+  ++generation_;
+  std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
+  if (!fingerprint) {
+    publishWithoutWorkspace(context);
+    return;
+  }
+  // Loads after the notification: the capability wait may not read providers while the context changes.
+  setState({ServiceRequestListPhase::loading});
+  std::weak_ptr<ServiceRequestListController> weak = sharedSelf<ServiceRequestListController>();
+  const std::int64_t generation = generation_;
+  kit::EventLoop::current().postMicrotask([weak, generation, fp = *fingerprint] {
+    auto self = weak.lock();
+    if (self && self->mounted() && self->generation_ == generation) kit::spawn(self->load(fp));
+  });
+}
+
+bool ServiceRequestListController::isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const {
+  if (!mounted() || generation != generation_) return false;
+  return activeWorkspaceFingerprint(ref()) == fingerprint;
+}
+
+kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
+  auto self = sharedSelf<ServiceRequestListController>();
+  const kit::Ref ref = this->ref();
+  const std::int64_t generation = ++generation_;
+  setState({ServiceRequestListPhase::loading});
+  bool failed = false;
+  try {
+    std::set<std::string> keys;
+    if (fingerprint.membershipRole == "member") {
+      try {
+        keys = co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
+      } catch (...) {
+        keys.clear();
+      }
+      if (!isCurrent(generation, fingerprint)) co_return;
+    }
+    if (!personCanPerformOrganizationCapability("service_requests.view", keys, fingerprint.membershipRole)) {
+      setState({ServiceRequestListPhase::denied});
+      co_return;
+    }
+    kit::Future<std::vector<ServiceRequestReadModel>> read =
+        store_->getForOrganization(fingerprint.organizationId);
+    std::vector<ServiceRequestReadModel> requests = co_await std::move(read);
+    if (!isCurrent(generation, fingerprint)) co_return;
+    if (requests.empty()) {
+      setState({ServiceRequestListPhase::empty});
+    } else {
+      setState(ServiceRequestListState::ready(std::move(requests)));
+    }
+  } catch (...) {
+    failed = true;
+  }
+  if (failed && isCurrent(generation, fingerprint)) setState({ServiceRequestListPhase::failure});
+}
+
+kit::Future<void> ServiceRequestListController::retry() {
+  const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
+  std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
+  if (fingerprint) return load(*fingerprint);
+  ++generation_;
+  publishWithoutWorkspace(context);
+  return kit::Future<void>::ready();
+}
+
+const kit::NotifierProvider<ServiceRequestListController> serviceRequestListProvider =
+    kit::NotifierProvider<ServiceRequestListController>([](kit::Ref& ref) {
+      return std::make_shared<ServiceRequestListController>(
+          ref.watch(organizationServiceRequestReadStoreProvider));
+    })
+        .named("serviceRequestListProvider")
+        .autoDispose();
+
+}  // namespace talvaris

@@ -1,0 +1,78 @@
+// The service-request integrations: module availability over the access decisions, the option stores
+// and the backend adapters of the organization's ports.
+#include "src/modules/service_requests/service_requests_bindings.h"
+
+#include "kit/async/future.h"
+#include "src/core/backend_client_provider.h"
+#include "src/modules/customers/customers_module.h"
+#include "src/modules/service_requests/data/service_request_read_store.h"
+#include "src/modules/service_requests/data/service_request_writer.h"
+#include "src/platform/module_access_decision.h"
+#include "src/repositories/customer_repository.h"
+
+namespace talvaris {
+namespace {
+
+kit::Future<bool> integrationAllowed(kit::Future<ModuleAccessDecision> decision) {
+  const ModuleAccessDecision answered = co_await std::move(decision);
+  co_return answered.isAllowed();
+}
+
+class TalvarisServiceRequestOptionalIntegrationAccess final : public ServiceRequestOptionalIntegrationAccess {
+ public:
+  explicit TalvarisServiceRequestOptionalIntegrationAccess(kit::Ref ref) : ref_(std::move(ref)) {}
+  kit::Future<bool> isCustomersAvailable() const override { return allowed(customersModuleKey); }
+  kit::Future<bool> isDevicesAvailable() const override { return allowed(devicesModuleKey); }
+
+ private:
+  kit::Future<bool> allowed(const ModuleKey& key) const {
+    kit::Ref ref = ref_;
+    return integrationAllowed(ref.read(currentModuleAccessProvider(key).future()));
+  }
+  kit::Ref ref_;
+};
+
+}  // namespace
+
+const kit::Provider<std::shared_ptr<const ServiceRequestOptionalIntegrationAccess>>
+    serviceRequestOptionalIntegrationAccessProvider =
+        kit::Provider<std::shared_ptr<const ServiceRequestOptionalIntegrationAccess>>([](kit::Ref& ref) {
+          return std::shared_ptr<const ServiceRequestOptionalIntegrationAccess>(
+              std::make_shared<TalvarisServiceRequestOptionalIntegrationAccess>(ref));
+        }).named("serviceRequestOptionalIntegrationAccessProvider");
+
+const kit::Provider<std::shared_ptr<const CustomerStore>> serviceRequestCustomerStoreProvider =
+    kit::Provider<std::shared_ptr<const CustomerStore>>([](kit::Ref& ref) {
+      return std::shared_ptr<const CustomerStore>(std::make_shared<RepositoryCustomerStore>(
+          std::make_shared<const CustomerRepository>(ref.watch(backendClientProvider))));
+    }).named("serviceRequestCustomerStoreProvider");
+
+const kit::Provider<std::shared_ptr<const OrganizationDeviceStore>>
+    serviceRequestOrganizationDeviceStoreProvider =
+        kit::Provider<std::shared_ptr<const OrganizationDeviceStore>>([](kit::Ref& ref) {
+          return std::shared_ptr<const OrganizationDeviceStore>(
+              std::make_shared<SupabaseOrganizationDeviceStore>(ref.watch(backendClientProvider)));
+        }).named("serviceRequestOrganizationDeviceStoreProvider");
+
+std::vector<kit::Override> serviceRequestProviderOverrides() {
+  return {
+      organizationServiceRequestReadStoreProvider.overrideWith([](kit::Ref& ref) {
+        return std::shared_ptr<const OrganizationServiceRequestReadStore>(
+            std::make_shared<SupabaseOrganizationServiceRequestReadStore>(ref.watch(backendClientProvider),
+                                                                          ServiceRequestReadRowMapper{}));
+      }),
+      organizationServiceRequestWriterProvider.overrideWith([](kit::Ref& ref) {
+        return std::shared_ptr<const OrganizationServiceRequestWriter>(
+            std::make_shared<SupabaseOrganizationServiceRequestWriter>(ref.watch(backendClientProvider)));
+      }),
+      organizationServiceRequestFormReferenceDataSourceProvider.overrideWith([](kit::Ref& ref) {
+        kit::Ref lazyRef = ref;
+        return std::shared_ptr<const OrganizationServiceRequestFormReferenceDataSource>(
+            OptionalIntegrationOrganizationServiceRequestFormReferenceDataSource::lazy(
+                ref.watch(serviceRequestOptionalIntegrationAccessProvider),
+                [lazyRef]() mutable { return lazyRef.read(serviceRequestCustomerStoreProvider); },
+                [lazyRef]() mutable { return lazyRef.read(serviceRequestOrganizationDeviceStoreProvider); }));
+      })};
+}
+
+}  // namespace talvaris

@@ -1,0 +1,378 @@
+// The service request details: load states, labels by reference data, and the edit.
+#include "src/modules/service_requests/ui/service_request_details_page.h"
+
+#include "kit/async/helpers.h"
+#include "kit/text/trim.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/text.h"
+#include "src/l10n/app_localizations.h"
+#include "src/l10n/b4_strings.h"
+#include "src/l10n/b5_formats.h"
+#include "src/l10n/b5_strings.h"
+#include "src/modules/service_requests/data/service_request_read_store.h"
+#include "src/modules/service_requests/data/service_request_reference_data.h"
+#include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
+#include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
+#include "src/modules/service_requests/ui/service_request_form_dialog.h"
+#include "src/modules/service_requests/ui/service_request_form_rules.h"
+#include "src/modules/service_requests/ui/service_requests_page.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/shared/controls/app_button.h"
+#include "src/shared/controls/app_surfaces.h"
+
+namespace talvaris {
+
+namespace {
+
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+using Fingerprint = ActiveOrganizationContextFingerprint;
+using RefState = ServiceRequestReferenceDataState;
+
+enum class DetailsLoadState { loading, failure, notFoundOrDenied, ready };
+
+class ServiceRequestDetailsContent final : public kit::ui::ConsumerStatefulWidget {
+ public:
+  ServiceRequestDetailsContent(std::string serviceRequestId, Fingerprint fingerprint)
+      : serviceRequestId(std::move(serviceRequestId)), fingerprint(std::move(fingerprint)) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  const std::string serviceRequestId;
+  const Fingerprint fingerprint;
+};
+
+class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<ServiceRequestDetailsContent> {
+  void initState() override { kit::spawn(load(false)); }
+  void dispose() override {
+    ++loadGeneration_;
+    ++referenceGeneration_;
+  }
+
+  bool contextMatches() {
+    if (!mounted()) return false;
+    const std::optional<PlatformContext>& now = ref().read(activeOrganizationPlatformContextProvider);
+    return widget().fingerprint.matches(now ? &*now : nullptr);
+  }
+  std::set<std::string> keysNow() {
+    const kit::AsyncValue<std::set<std::string>>& keys =
+        ref().read(currentOrganizationMemberCapabilityKeysProvider);
+    const std::set<std::string>* value = keys.valueOrNull();
+    return value ? *value : std::set<std::string>{};
+  }
+  bool canApply(std::int64_t generation) {
+    return mounted() && !invalidated_ && loadGeneration_ == generation && contextMatches();
+  }
+  bool canEdit(const ServiceRequestReadModel& request) {
+    return mounted() && !invalidated_ &&
+           request.organizationId == widget().fingerprint.organizationId.value() &&
+           personCanPerformOrganizationCapability("service_requests.manage", keysNow(),
+                                                  widget().fingerprint.membershipRole) &&
+           contextMatches();
+  }
+  void invalidateForContextChange() {
+    if (invalidated_) return;
+    invalidated_ = true;
+    ++loadGeneration_;
+    ++referenceGeneration_;
+    loadingReferenceData_ = false;
+    editing_ = false;
+  }
+
+  kit::Future<void> load(bool showLoading) {
+    auto self = retain();
+    const std::int64_t generation = ++loadGeneration_;
+    const Fingerprint fingerprint = widget().fingerprint;
+    std::set<std::string> keys;
+    if (fingerprint.membershipRole == "member") {
+      try {
+        kit::Future<std::set<std::string>> reading =
+            ref().read(currentOrganizationMemberCapabilityKeysProvider.future());
+        keys = co_await std::move(reading);
+      } catch (...) {
+        keys.clear();
+      }
+      if (!mounted() || loadGeneration_ != generation) co_return;
+    }
+    if (!isOrganizationWorkspaceActor(fingerprint.membershipRole) ||
+        !personCanPerformOrganizationCapability("service_requests.view", keys, fingerprint.membershipRole)) {
+      setState([this] {
+        state_ = DetailsLoadState::notFoundOrDenied;
+        request_.reset();
+      });
+      co_return;
+    }
+    if (!contextMatches()) {
+      setState([this] { invalidateForContextChange(); });
+      co_return;
+    }
+    if (showLoading) {
+      setState([this] {
+        state_ = DetailsLoadState::loading;
+        request_.reset();
+      });
+    }
+    std::optional<ServiceRequestReadModel> request;
+    bool failed = false;
+    try {
+      std::optional<ServiceRequestId> id = ServiceRequestId::from(widget().serviceRequestId);
+      if (id) {
+        auto store = ref().read(organizationServiceRequestReadStoreProvider);
+        kit::Future<std::optional<ServiceRequestReadModel>> reading =
+            store->getByIdForOrganization(fingerprint.organizationId, *id);
+        request = co_await std::move(reading);
+      }
+    } catch (...) {
+      failed = true;
+    }
+    if (!canApply(generation)) co_return;
+    setState([this, failed, request = std::move(request), org = fingerprint.organizationId.value()] {
+      if (failed) {
+        state_ = DetailsLoadState::failure;
+        request_.reset();
+      } else if (request && request->organizationId == org) {
+        state_ = DetailsLoadState::ready;
+        request_ = request;
+      } else {
+        state_ = DetailsLoadState::notFoundOrDenied;
+        request_.reset();
+      }
+    });
+  }
+
+  kit::Future<std::optional<ServiceRequestFormReferenceData>> referenceDataForEdit() {
+    auto self = retain();
+    if (invalidated_ || loadingReferenceData_) co_return std::nullopt;
+    const auto provider = serviceRequestFormReferenceDataProvider(widget().fingerprint);
+    const kit::AsyncValue<ServiceRequestFormReferenceData>& now = ref().read(provider);
+    if (!now.isLoading()) {
+      if (now.hasError()) co_return ServiceRequestFormReferenceData::failed();
+      if (const auto* value = now.valueOrNull()) co_return *value;
+    }
+    const std::int64_t generation = ++referenceGeneration_;
+    setState([this] { loadingReferenceData_ = true; });
+    std::optional<ServiceRequestFormReferenceData> data;
+    try {
+      kit::Future<ServiceRequestFormReferenceData> loading = ref().read(provider.future());
+      data = co_await std::move(loading);
+    } catch (...) {
+      data = ServiceRequestFormReferenceData::failed();
+    }
+    if (!mounted() || invalidated_ || referenceGeneration_ != generation || !contextMatches())
+      co_return std::nullopt;
+    setState([this] { loadingReferenceData_ = false; });
+    co_return data;
+  }
+
+  kit::Future<ServiceRequestFormSubmitResult> update(ServiceRequestReadModel request,
+                                                     ServiceRequestEditableFields fields) {
+    auto self = retain();
+    if (!canEdit(request)) co_return ServiceRequestFormSubmitResult::denied;
+    ServiceRequestWriteResult result =
+        ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+    try {
+      kit::Future<ServiceRequestWriteResult> write =
+          ref().read(serviceRequestMutationCoordinatorProvider)->update(request, std::move(fields));
+      result = co_await std::move(write);
+    } catch (const ServiceRequestMutationBusyException&) {
+      co_return ServiceRequestFormSubmitResult::unavailable;
+    } catch (const ServiceRequestMutationSupersededException&) {
+      co_return ServiceRequestFormSubmitResult::unavailable;
+    }
+    if (!canEdit(request)) co_return ServiceRequestFormSubmitResult::unavailable;
+    co_return serviceRequestFormSubmitResultOf(result);
+  }
+
+  kit::Future<void> openEdit() {
+    auto self = retain();
+    if (editing_ || !request_ || !canEdit(*request_)) co_return;
+    const ServiceRequestReadModel request = *request_;
+    editing_ = true;
+    kit::Future<std::optional<ServiceRequestFormReferenceData>> loading = referenceDataForEdit();
+    std::optional<ServiceRequestFormReferenceData> data = co_await std::move(loading);
+    if (!data || !mounted() || !canEdit(request)) {
+      if (mounted()) setState([this] { editing_ = false; });
+      co_return;
+    }
+    const Fingerprint fingerprint = widget().fingerprint;
+    auto* state = this;
+    std::weak_ptr<kit::ui::StateBase> weak = retain();
+    ServiceRequestFormDialogOptions options{.initialRequest = request, .referenceData = std::move(*data)};
+    options.submit = [weak, state, request](ServiceRequestEditableFields fields) {
+      if (weak.expired())
+        return kit::Future<ServiceRequestFormSubmitResult>::ready(
+            ServiceRequestFormSubmitResult::unavailable);
+      return state->update(request, std::move(fields));
+    };
+    kit::Future<std::optional<bool>> shown = material::showDialog<bool>(
+        context(),
+        [fingerprint, options](kit::ui::BuildContext&) -> WidgetPtr {
+          return make<ServiceRequestDialogContextGuard>(fingerprint, make<ServiceRequestFormDialog>(options));
+        },
+        material::DialogOptions{.barrierDismissible = false});
+    std::optional<bool> saved = co_await std::move(shown);
+    if (!mounted() || invalidated_) co_return;
+    setState([this] { editing_ = false; });
+    if (saved == true && canEdit(request)) co_await load(true);
+  }
+
+  std::string customerLabel(const kit::AsyncValue<ServiceRequestFormReferenceData>& data,
+                            const std::optional<std::string>& id, const B5Strings& s) {
+    if (!id) return std::string(s.text("Nie przypisano"));
+    if (data.isLoading()) return std::string(s.text("Klient powiązany — ładowanie etykiety"));
+    const ServiceRequestFormReferenceData* value = data.hasError() ? nullptr : data.valueOrNull();
+    if (!value) return std::string(s.text("Klient powiązany — etykieta niedostępna"));
+    switch (value->customersState()) {
+      case RefState::loaded:
+        for (const auto& o : value->customers())
+          if (o.id == *id && !kit::text::trim(o.displayName).empty()) return o.displayName;
+        return std::string(s.text("Klient powiązany historycznie"));
+      case RefState::notGranted:
+        return std::string(s.text("Klient powiązany — integracja Customers niedostępna"));
+      case RefState::failure:
+        break;
+    }
+    return std::string(s.text("Klient powiązany — etykieta niedostępna"));
+  }
+
+  std::string deviceLabel(const kit::AsyncValue<ServiceRequestFormReferenceData>& data,
+                          const std::optional<std::string>& id, const B5Strings& s) {
+    if (!id) return std::string(s.text("Nie przypisano"));
+    if (data.isLoading()) return std::string(s.text("Urządzenie powiązane — ładowanie etykiety"));
+    const ServiceRequestFormReferenceData* value = data.hasError() ? nullptr : data.valueOrNull();
+    if (!value) return std::string(s.text("Urządzenie powiązane — etykieta niedostępna"));
+    switch (value->devicesState()) {
+      case RefState::loaded:
+        for (const auto& o : value->devices())
+          if (o.id == *id && !kit::text::trim(o.displayName).empty()) return o.displayName;
+        return std::string(s.text("Urządzenie powiązane historycznie"));
+      case RefState::notGranted:
+        return std::string(s.text("Urządzenie powiązane — integracja Devices niedostępna"));
+      case RefState::failure:
+        break;
+    }
+    return std::string(s.text("Urządzenie powiązane — etykieta niedostępna"));
+  }
+
+  WidgetPtr body(kit::ui::BuildContext& context,
+                 const kit::AsyncValue<ServiceRequestFormReferenceData>& data) {
+    B5Strings s = B5Strings::of(context);
+    switch (state_) {
+      case DetailsLoadState::loading:
+        return kit::ui::keyed<kit::ui::Center>("service-request-details-loading",
+                                               make<material::CircularProgressIndicator>());
+      case DetailsLoadState::failure:
+        return kit::ui::keyed<kit::ui::Center>(
+            "service-request-details-failure",
+            make<kit::ui::Column>(
+                WidgetList{make<kit::ui::Text>(std::string(s.text("uia1818a7f5cad"))),
+                           kit::ui::SizedBox::ofHeight(12),
+                           make<material::FilledTonalButton>(
+                               std::string(s.text("dashboardRetry")),
+                               material::ButtonOptions{.onPressed = [this] { kit::spawn(load(true)); }})},
+                kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}));
+      case DetailsLoadState::notFoundOrDenied:
+        return kit::ui::keyed<kit::ui::Center>("service-request-details-not-found-or-denied",
+                                               make<kit::ui::Text>(std::string(s.text("ui694e9f9819ea"))));
+      case DetailsLoadState::ready:
+        break;
+    }
+    const ServiceRequestReadModel& r = *request_;
+    const AppLocalizations& l10n = AppLocalizations::of(context);
+    B5Formats formats = B5Formats::of(context);
+    auto row = [&](std::string label, std::string value) {
+      return make<shared::controls::InfoRow>(label, value);
+    };
+    WidgetList rows{
+        row(std::string(s.text("srFormTitle")), r.title),
+        row(std::string(s.text("srFormDescription")), r.description),
+        row(std::string(s.text("srFormCustomer")), customerLabel(data, r.customerId, s)),
+        row(std::string(s.text("customerAnalyticsDevice")), deviceLabel(data, r.deviceId, s)),
+        row(std::string(s.text("srFormPriority")), serviceRequestPriorityLabel(r.priority, l10n)),
+        row(std::string(B4Strings::of(context).text("Status")), serviceRequestStatusLabel(r.status, l10n)),
+        row(std::string(s.text("ui83f07dc6e90d")), formats.dateTime(r.dueDate)),
+        row(std::string(s.text("ui83cf305b7746")), formats.dateTime(r.createdAt)),
+        row(std::string(s.text("uifa05f0086dff")), formats.dateTime(r.updatedAt)),
+    };
+    return kit::ui::keyed<kit::ui::SingleChildScrollView>(
+        "service-request-details-ready",
+        make<shared::controls::SectionCard>(
+            std::string(s.text("ui48df39b59377")), "support_agent",
+            make<kit::ui::Column>(
+                std::move(rows),
+                kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch})));
+  }
+
+  WidgetPtr build(kit::ui::BuildContext& context) override {
+    ref().listen(activeOrganizationPlatformContextProvider,
+                 [this](const std::optional<PlatformContext>& now) {
+                   if (!widget().fingerprint.matches(now ? &*now : nullptr)) invalidateForContextChange();
+                 });
+    const std::optional<PlatformContext>& now = ref().watch(activeOrganizationPlatformContextProvider);
+    if (!widget().fingerprint.matches(now ? &*now : nullptr)) invalidateForContextChange();
+    const kit::AsyncValue<ServiceRequestFormReferenceData>& data =
+        ref().watch(serviceRequestFormReferenceDataProvider(widget().fingerprint));
+    ref().watch(serviceRequestMutationCoordinatorProvider);
+    const bool canManage = ref().watch(serviceRequestsCanPerformProvider("service_requests.manage"));
+    B5Strings s = B5Strings::of(context);
+    const material::ThemeData& theme = material::Theme::of(context);
+    kit::ui::TextStyle big = theme.textTheme.headlineSmall;
+    big.fontWeight = 700;
+    WidgetList header{make<shared::controls::AppBackButton>(
+                          shared::controls::AppBackButtonOptions{.fallbackLocation = "/service-requests"}),
+                      kit::ui::SizedBox::ofWidth(12),
+                      make<kit::ui::Expanded>(make<kit::ui::Text>(
+                          request_ ? request_->title : std::string(s.text("ui34e6629cbb46")),
+                          kit::ui::TextOptions{.style = big, .maxLines = 1, .ellipsis = true}))};
+    if (state_ == DetailsLoadState::ready && canManage) {
+      if (loadingReferenceData_) {
+        header.push_back(kit::ui::keyed<kit::ui::SizedBox>("service-request-details-reference-loading", 24.0,
+                                                           24.0,
+                                                           make<material::CircularProgressIndicator>()));
+      } else {
+        header.push_back(kit::ui::keyed<material::IconButton>(
+            "service-request-details-edit", "edit",
+            material::IconButtonOptions{
+                .onPressed = editing_ ? std::function<void()>()
+                                      : std::function<void()>([this] { kit::spawn(openEdit()); }),
+                .tooltip = std::string(s.text("srFormEdit"))}));
+      }
+    }
+    return make<kit::ui::Padding>(
+        kit::ui::EdgeInsets::all(24),
+        make<kit::ui::Column>(
+            WidgetList{make<kit::ui::Row>(std::move(header)), kit::ui::SizedBox::ofHeight(16),
+                       make<kit::ui::Expanded>(body(context, data))},
+            kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
+  }
+
+  DetailsLoadState state_ = DetailsLoadState::loading;
+  std::optional<ServiceRequestReadModel> request_;
+  std::int64_t loadGeneration_ = 0;
+  std::int64_t referenceGeneration_ = 0;
+  bool invalidated_ = false;
+  bool loadingReferenceData_ = false;
+  bool editing_ = false;
+};
+
+std::unique_ptr<kit::ui::StateBase> ServiceRequestDetailsContent::createState() const {
+  return std::make_unique<ServiceRequestDetailsContentState>();
+}
+
+}  // namespace
+
+WidgetPtr ServiceRequestDetailsPage::build(kit::ui::BuildContext&, kit::ui::WidgetRef&) const {
+  return make<ServiceRequestDialogContextGuard>(
+      fingerprint, make<ServiceRequestDetailsContent>(serviceRequestId, fingerprint));
+}
+
+}  // namespace talvaris

@@ -1,0 +1,254 @@
+// The customer-card contribution of the service requests: the action, the records section's declaration and
+// the general request dialog's content.
+#include "src/modules/service_requests/ui/service_requests_customer_contribution.h"
+
+#include "kit/async/helpers.h"
+#include "kit/router/location.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/stack.h"
+#include "kit/ui/text.h"
+#include "kit/ui/visibility.h"
+#include "src/identity/session_state_providers.h"
+#include "src/l10n/b5_strings.h"
+#include "src/modules/customers/customers_module.h"
+#include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
+#include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
+#include "src/modules/service_requests/ui/service_request_form_dialog.h"
+#include "src/modules/service_requests/ui/service_request_form_rules.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/module_access_decision.h"
+#include "src/shared/controls/app_dialog.h"
+
+namespace talvaris {
+namespace {
+
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+
+// "read:<key>" asks for a read capability, "<key>" for an action.
+const kit::Provider<bool>::Family<std::string> customerRequestCanPerformProvider =
+    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
+      const bool forRead = key.rfind("read:", 0) == 0;
+      return watchCurrentPersonCanPerform(ref, forRead ? key.substr(5) : key, forRead);
+    }).named("customerRequestCanPerformProvider");
+
+bool settledAllowing(const kit::AsyncValue<ModuleAccessDecision>& access) {
+  const ModuleAccessDecision* decision = access.valueOrNull();
+  return !access.isLoading() && !access.hasError() && decision != nullptr && decision->isAllowed();
+}
+bool settledRefusing(const kit::AsyncValue<ModuleAccessDecision>& access) {
+  const ModuleAccessDecision* decision = access.valueOrNull();
+  return !access.isLoading() && !access.hasError() && (decision == nullptr || !decision->isAllowed());
+}
+bool capabilitiesDenied(const kit::AsyncValue<std::set<std::string>>& keys) {
+  if (!keys.hasError()) return false;
+  try {
+    std::rethrow_exception(keys.error());
+  } catch (const OrganizationMemberCapabilitiesDeniedException&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+kit::Future<kit::Json> fetchCustomerRecords(std::shared_ptr<kit::backend::Client> client,
+                                            ServiceRequestsCustomerRef customer,
+                                            std::optional<std::string> after) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", customer.organizationId);
+  params.set("customer_id_input", customer.customerId);
+  params.set("after_id_input", after ? kit::Json(*after) : kit::Json());
+  return client->rpc("get_service_requests_customer_records", std::move(params).build());
+}
+
+class CustomerGeneralRequestState final
+    : public kit::ui::ConsumerState<ServiceRequestCustomerGeneralRequest> {
+  bool isCurrent(kit::ui::WidgetRef& ref) {
+    const auto& w = widget();
+    const bool sameSnapshot = ref.watch(activeOrganizationContextSnapshotProvider) == w.openedSnapshot;
+    const bool sameEpoch = ref.watch(sessionAuthEpochProvider) == w.authEpoch;
+    const bool sameOrganization =
+        w.openedSnapshot.fingerprint &&
+        w.openedSnapshot.fingerprint->organizationId.value() == w.customer.serviceCompanyId;
+    return sameSnapshot && sameEpoch && sameOrganization;
+  }
+
+  // The submit callback: checks in the order of the action's rules, then the coordinator's create.
+  kit::Future<ServiceRequestFormSubmitResult> submit(ServiceRequestEditableFields fields) {
+    auto self = retain();
+    using R = ServiceRequestFormSubmitResult;
+    if (!canWrite()) co_return R::denied;
+    if (fields.deviceId) co_return R::invalid;
+    if (fields.customerId && *fields.customerId != widget().customer.id) co_return R::invalid;
+    ServiceRequestWriteResult result =
+        ServiceRequestWriteFailure{ServiceRequestWriteFailureCode::unavailable};
+    try {
+      kit::Future<ServiceRequestWriteResult> write = coordinator_->create(std::move(fields));
+      result = co_await std::move(write);
+    } catch (const ServiceRequestMutationBusyException&) {
+      co_return R::unavailable;
+    } catch (const ServiceRequestMutationSupersededException&) {
+      co_return R::unavailable;
+    }
+    if (!canWrite()) co_return R::unavailable;
+    co_return serviceRequestFormSubmitResultOf(result);
+  }
+
+  bool canWrite() {
+    if (!mounted()) return false;
+    kit::ui::WidgetRef& r = ref();
+    const auto& w = widget();
+    const bool current = r.read(activeOrganizationContextSnapshotProvider) == w.openedSnapshot &&
+                         r.read(sessionAuthEpochProvider) == w.authEpoch && w.openedSnapshot.fingerprint &&
+                         w.openedSnapshot.fingerprint->organizationId.value() == w.customer.serviceCompanyId;
+    if (!current) return false;
+    const kit::AsyncValue<std::set<std::string>>& keys =
+        r.read(currentOrganizationMemberCapabilityKeysProvider);
+    const std::set<std::string> granted = keys.valueOrNull() ? *keys.valueOrNull() : std::set<std::string>{};
+    const std::optional<std::string> role = w.openedSnapshot.fingerprint->membershipRole;
+    return settledAllowing(r.read(currentModuleAccessProvider(customersModuleKey))) &&
+           settledAllowing(r.read(currentModuleAccessProvider(serviceRequestsModuleKey()))) &&
+           personCanPerformOrganizationCapability("customers.view", granted, role) &&
+           personCanPerformOrganizationCapability("service_requests.manage", granted, role);
+  }
+
+  WidgetPtr smallDialog(const B5Strings& s, WidgetPtr content, bool withRetry) {
+    kit::ui::BuildContext* ctx = &context();
+    std::vector<WidgetPtr> actions{make<material::TextButton>(
+        std::string(s.text("customerClose")),
+        material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(); }})};
+    if (withRetry) {
+      actions.push_back(make<material::TextButton>(
+          std::string(s.text("retry")), material::ButtonOptions{.onPressed = [this] {
+            ref().invalidate(currentModuleAccessProvider(serviceRequestsModuleKey()));
+            ref().invalidate(currentModuleAccessProvider(customersModuleKey));
+            ref().invalidate(currentOrganizationMemberCapabilityKeysProvider);
+          }}));
+    }
+    return make<shared::controls::AppDialog>(
+        shared::controls::AppDialogOptions{.title = std::string(s.text("customerCreateGeneralRequest")),
+                                           .content = std::move(content),
+                                           .actions = std::move(actions)});
+  }
+
+  WidgetPtr build(kit::ui::BuildContext& context) override {
+    kit::ui::WidgetRef& r = ref();
+    const B5Strings s = B5Strings::of(context);
+    // Watched, so the coordinator stays alive while the dialog shows; the first one is kept.
+    std::shared_ptr<ServiceRequestMutationCoordinator> coordinator =
+        r.watch(serviceRequestMutationCoordinatorProvider);
+    if (!coordinator_) coordinator_ = std::move(coordinator);
+    const auto& customersAccess = r.watch(currentModuleAccessProvider(customersModuleKey));
+    const auto& requestsAccess = r.watch(currentModuleAccessProvider(serviceRequestsModuleKey()));
+    const bool mayView = r.watch(customerRequestCanPerformProvider("read:customers.view"));
+    const bool mayManage = r.watch(customerRequestCanPerformProvider("service_requests.manage"));
+    const auto& keys = r.watch(currentOrganizationMemberCapabilityKeysProvider);
+    const auto& opened = widget().openedSnapshot.fingerprint;
+    const bool member = opened && opened->membershipRole == "member";
+    const bool loading =
+        requestsAccess.isLoading() || customersAccess.isLoading() || (member && keys.isLoading());
+    const bool failed =
+        requestsAccess.hasError() || customersAccess.hasError() || (member && keys.hasError());
+    const bool unavailable = !isCurrent(r) || settledRefusing(customersAccess) ||
+                             settledRefusing(requestsAccess) ||
+                             (!loading && !failed && !(mayView && mayManage)) || capabilitiesDenied(keys);
+    if (unavailable)
+      return smallDialog(s, make<kit::ui::Text>(std::string(s.text("customerUnavailable"))), false);
+    const bool ready = !loading && !failed;
+    if (!form_) {
+      std::weak_ptr<kit::ui::StateBase> weak = retain();
+      auto* self = this;
+      ServiceRequestFormDialogOptions options{
+          .initialCustomerId = widget().customer.id,
+          .referenceData = ServiceRequestFormReferenceData(ServiceRequestReferenceDataState::loaded,
+                                                           ServiceRequestReferenceDataState::notGranted,
+                                                           {{widget().customer.id, widget().customer.name}})};
+      options.submit = [weak, self](ServiceRequestEditableFields fields) {
+        if (weak.expired())
+          return kit::Future<ServiceRequestFormSubmitResult>::ready(
+              ServiceRequestFormSubmitResult::unavailable);
+        return self->submit(std::move(fields));
+      };
+      const std::string key = std::to_string(widget().openedSnapshot.epoch) + "|" +
+                              std::to_string(widget().authEpoch) + "|" + widget().customer.id;
+      form_ =
+          kit::ui::keyed<ServiceRequestFormDialog>(kit::ui::Key("customer-general-request-" + key), options);
+    }
+    if (ready) return form_;
+    WidgetPtr status = loading ? WidgetPtr(make<kit::ui::Center>(make<material::CircularProgressIndicator>()))
+                               : WidgetPtr(make<kit::ui::Text>(std::string(s.text("customerReadFailed"))));
+    return make<kit::ui::Stack>(
+        kit::ui::WidgetList{make<kit::ui::Offstage>(true, form_), smallDialog(s, std::move(status), failed)});
+  }
+
+  std::shared_ptr<ServiceRequestMutationCoordinator> coordinator_;
+  WidgetPtr form_;
+};
+
+kit::Future<void> dialogClosed(kit::Future<std::optional<bool>> shown) {
+  (void)co_await std::move(shown);
+}
+
+ServiceRequestsCustomerContribution makeContribution() {
+  ServiceRequestsCustomerContribution action{.key = "customer_general_service_request",
+                                             .requiredModule = serviceRequestsModuleKey(),
+                                             .displayNameKey = "customerCreateGeneralRequest",
+                                             .iconKey = "service_requests",
+                                             .sortOrder = 400,
+                                             .requiredReadCapability = "service_requests.view",
+                                             .requiredActionCapability = "service_requests.manage",
+                                             .requiresWrite = true,
+                                             .allowedRoles = {"owner", "member"}};
+  action.records = ServiceRequestsCustomerRecordsSpec{
+      .sourceModule = serviceRequestsModuleKey(),
+      .requiredReadCapability = "service_requests.view",
+      .titleKey = "moduleServiceRequestsName",
+      .hintKey = std::nullopt,
+      .allowedStatuses = {"new", "assigned", "accepted", "in_progress", "waiting_for_parts", "completed",
+                          "cancelled"},
+      .roles = {"owner", "member"},
+      .fetch = fetchCustomerRecords,
+      .routeOf =
+          [](const std::string& id) { return "/service-requests/" + kit::router::encodePathSegment(id); },
+      .statusLabel = [](const std::optional<std::string>& status,
+                        const AppLocalizations& l10n) -> std::optional<std::string> {
+        if (!status) return std::nullopt;
+        const std::optional<ServiceRequestStatus> known = serviceRequestStatusFromWire(*status);
+        if (!known) return std::nullopt;
+        return serviceRequestStatusLabel(*known, l10n);
+      }};
+  action.open = [](kit::ui::BuildContext& context,
+                   ServiceRequestsCustomerOpening opening) -> kit::Future<void> {
+    kit::Future<std::optional<bool>> shown = material::showDialog<bool>(
+        context,
+        [opening](kit::ui::BuildContext&) -> WidgetPtr {
+          return make<ServiceRequestDialogContextGuard>(
+              opening.openedFingerprint,
+              make<ServiceRequestCustomerGeneralRequest>(opening.customer, opening.openedSnapshot,
+                                                         opening.authEpoch),
+              opening.openedSnapshot, opening.authEpoch);
+        },
+        material::DialogOptions{.barrierDismissible = false});
+    return dialogClosed(std::move(shown));
+  };
+  return action;
+}
+
+}  // namespace
+
+const ServiceRequestsCustomerContribution& serviceRequestsCustomerContribution() {
+  static const ServiceRequestsCustomerContribution action = makeContribution();
+  return action;
+}
+
+std::unique_ptr<kit::ui::StateBase> ServiceRequestCustomerGeneralRequest::createState() const {
+  return std::make_unique<CustomerGeneralRequestState>();
+}
+
+}  // namespace talvaris
