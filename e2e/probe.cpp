@@ -16,19 +16,21 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kit/qt/qt_host_application.h"
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/build_owner.h"
 #include "kit/ui/editable_text.h"
 #include "kit/ui/element.h"
 #include "kit/ui/error_widget.h"
 #include "kit/ui/icon.h"
-#include "kit/ui/material/dialogs.h"
 #include "kit/ui/pipeline_owner.h"
 #include "kit/ui/render_box.h"
 #include "kit/ui/render_widget.h"
 #include "kit/ui/semantics.h"
+#include "kit/ui/stack.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "kit/ui/visibility.h"
@@ -105,6 +107,33 @@ bool enabledBox(const ui::RenderBox& box) {
   return true;
 }
 
+bool endsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The kind of a navigator's route layer, read from its shape (kit/ui/material/navigator.cpp): a page's
+// content, or a stack of the barrier and the content, centred for a dialog, positioned for a popup.
+std::string routeKind(ui::Element& layer) {
+  ui::Element* e = &layer;
+  for (int depth = 0; e != nullptr && depth < 12; ++depth) {
+    if (dynamic_cast<const ui::Stack*>(&e->widget())) {
+      std::vector<ui::Element*> children;
+      e->visitChildren([&](ui::Element& c) { children.push_back(&c); });
+      if (children.size() == 2 && dynamic_cast<const ui::Center*>(&children[1]->widget())) return "dialog";
+      if (children.size() == 2 && dynamic_cast<const ui::Positioned*>(&children[1]->widget())) return "popup";
+      return "page";
+    }
+    ui::Element* only = nullptr;
+    int count = 0;
+    e->visitChildren([&](ui::Element& c) {
+      only = &c;
+      ++count;
+    });
+    e = count == 1 ? only : nullptr;
+  }
+  return "page";
+}
+
 void collect(const ui::UiRoot& root, ui::Element& element, json& nodes, int parent) {
   ui::RenderBox* own = nullptr;
   if (auto* r = element.asRenderElement()) {
@@ -128,9 +157,9 @@ void collect(const ui::UiRoot& root, ui::Element& element, json& nodes, int pare
       if (s->textField) node["textField"] = true;
     }
   }
-  if (dynamic_cast<const ui::material::Dialog*>(&widget) ||
-      dynamic_cast<const ui::material::AlertDialog*>(&widget))
-    node["dialog"] = true;
+  if (endsWith(widget.typeName(), "::RouteLayer")) {
+    if (std::string kind = routeKind(element); kind != "page") node[kind] = true;
+  }
   if (dynamic_cast<const ui::ErrorWidget*>(&widget) || dynamic_cast<const GlobalErrorNotice*>(&widget))
     node["error"] = true;
   if (!node.empty()) {

@@ -7,7 +7,7 @@
 //
 // Protocol: one JSON object a line each way over a local socket.
 //   {"cmd":"snapshot"}  -> {"origin":[x,y],"dpr":1,"inputs":n,"inflight":n,"nodes":[{key,type,text,
-//                           field,icon,id,label,button,enabled,dialog,error,hittable,rect:[l,t,w,h],
+//                           field,icon,id,label,button,enabled,dialog,popup,error,hittable,rect:[l,t,w,h],
 //                           parent (the index of the nearest listed ancestor)}...]}
 //   {"cmd":"idle","inputs":n,"quiet_ms":q,"timeout_ms":t}
 //                       -> {"ok":true} once n button or key releases or wheel steps have arrived, no request

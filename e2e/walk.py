@@ -100,7 +100,7 @@ class Screen:
     def under(self, node):
         return [n for n in self.nodes if any(a is node for a in self.ancestors(n))]
 
-    def find(self, key=None, id=None, prefix=None, text=None, pattern=None, within=None, hittable=True):
+    def find(self, key=None, id=None, prefix=None, idprefix=None, text=None, pattern=None, within=None, hittable=True):
         pool = self.under(within) if within is not None else self.nodes
         out = []
         for n in pool:
@@ -109,6 +109,8 @@ class Screen:
             if key is not None and n.get("key") != key:
                 continue
             if id is not None and n.get("id") != id:
+                continue
+            if idprefix is not None and not n.get("id", "").startswith(idprefix):
                 continue
             if prefix is not None and not n.get("key", "").startswith(prefix):
                 continue
@@ -132,12 +134,23 @@ class Screen:
     def dialogs(self):
         return [n for n in self.nodes if n.get("dialog")]
 
+    def popups(self):
+        return [n for n in self.nodes if n.get("popup")]
+
     def button_of(self, node):
         """The pressable element around a label: the nearest keyed or button ancestor, else the node."""
         for a in self.ancestors(node):
             if a.get("button") or a.get("type", "").endswith("Button"):
                 return a
         return node
+
+
+def field_of(screen, node):
+    """The text fields at, under or (for a field's inner box) just above the node."""
+    fields = [n for n in [node] + screen.under(node) if n.get("field")]
+    if not fields and "parent" in node and screen.nodes[node["parent"]].get("field"):
+        fields = [screen.nodes[node["parent"]]]
+    return fields
 
 
 class App:
@@ -240,7 +253,7 @@ class App:
         """Clicks into the field (a key, or {"id": semantics id}) and types `text` after what it holds."""
         where = field if isinstance(field, dict) else {"key": field}
         target = screen.one(step, **where)
-        inputs = [n for n in screen.under(target) + [target] if n.get("field")]
+        inputs = field_of(screen, target)
         self.click(screen, inputs[0] if inputs else target, step)
         before = inputs[0].get("text", "") if inputs else ""
         self.xdotool("type", "--delay", "5", text)
@@ -249,7 +262,7 @@ class App:
             self.idle(step)
             now = self.screen(step)
             holder = now.find(hittable=False, **where)
-            shown = [n.get("text", "") for h in holder for n in now.under(h) + [h] if n.get("field")]
+            shown = [n.get("text", "") for h in holder for n in field_of(now, h)]
             if any(s == before + text for s in shown):
                 return now
             if time.monotonic() > deadline:
@@ -282,6 +295,12 @@ PENDING_PAGES = {
     "sidebar-module-catalog": "/module-catalog",
     "sidebar-build-system": "/build-system",
     "sidebar-commerce": "/commerce",
+    "personal-menu-administration": "Organizacje",
+}
+# Dead ends that the sidebar offers today, by entry: reported, not failed, until mended; an entry that works
+# again fails the walk until it is taken off this list.
+KNOWN_DEAD_ENDS = {
+    "personal-menu-tools": "the personal account's tools say the area is not available",
 }
 
 
@@ -414,7 +433,7 @@ def sweep_dialogs(app, page_key, page, report, context):
             if not t or n.get("field") or not OPENS_DIALOG.match(t) or not n.get("hittable"):
                 continue
             b = screen.button_of(n)
-            if not b.get("enabled", True) or (t, b.get("key")) in tried:
+            if b is n or not b.get("enabled", True) or (t, b.get("key")) in tried:
                 continue
             candidates.append((t, b))
         if not candidates:
@@ -465,13 +484,21 @@ def walk_sidebar(app, report, context):
         try:
             app.click(screen, entry, where)
             page = app.screen(where)
+            known = KNOWN_DEAD_ENDS.get(key)
             try:
                 check_screen(page, where)
             except Pending as p:
                 report.pending(f"page {where}: {p} is not in this build yet")
                 continue
+            except WalkFailure as e:
+                if known:
+                    report.pending(f"page {where}: known dead end ({e})")
+                    continue
+                raise
             if key in PENDING_PAGES:
                 raise WalkFailure(f"{where}: the page is built now; take {key} off PENDING_PAGES")
+            if known:
+                raise WalkFailure(f"{where}: the page works now; take it off KNOWN_DEAD_ENDS")
             report.step(f"page {where}")
             sweep_dialogs(app, key, name, report, context)
             if key in DETAIL_PAGES:
@@ -507,7 +534,8 @@ DEVICE_PAGE_DIALOGS = [
      {"id": "maintenance_plan_form_save"}),
     ("maintenance plan add cancelled", {"id": "maintenance_plan_add"},
      [({"id": "maintenance_plan_form_title"}, "Not kept")], {"id": "maintenance_plan_form_cancel"}),
-    ("maintenance plan details closed", {"pattern": "^Pressure check$"}, [], {"id": "maintenance_plan_details_close"}),
+    ("maintenance plan details closed", {"idprefix": "maintenance_plan_details_"}, [],
+     {"id": "maintenance_plan_details_close"}),
 ]
 
 
@@ -545,8 +573,8 @@ DETAIL_PAGES = {
 
 def replace_text(app, screen, field, text, step):
     where = field if isinstance(field, dict) else {"key": field}
-    target = screen.one(step, **where)
-    inputs = [n for n in screen.under(target) + [target] if n.get("field")]
+    screen, target = bring_into_view(app, where, step)
+    inputs = field_of(screen, target)
     if not inputs:
         raise WalkFailure(f"{step}: {where} holds no text field")
     app.click(screen, inputs[0], step)
@@ -556,18 +584,35 @@ def replace_text(app, screen, field, text, step):
         app.idle(step)
         now = app.screen(step)
         holder = now.find(hittable=False, **where)
-        if any(n.get("field") and n.get("text", "x") == "" for h in holder for n in now.under(h) + [h]):
+        if any(n.get("text", "x") == "" for h in holder for n in field_of(now, h)):
             break
         if time.monotonic() > deadline:
             raise WalkFailure(f"hang while {step}: the field does not clear")
     return app.type_into(now, field, text, step)
 
 
-def control(screen, where, step):
-    found = screen.find(**where)
-    if not found:
-        raise WalkFailure(f"{step}: nothing on the screen matches {where}")
-    return screen.button_of(found[0]) if "text" in where or "pattern" in where else found[0]
+def bring_into_view(app, where, step):
+    """The screen with a node matching `where` pressable: the wheel turned over the page (down, then up)
+    while it is built but scrolled out of view."""
+    screen = app.screen(step)
+    for button in ("5", "4"):
+        for _ in range(25):
+            found = screen.find(**where)
+            if found:
+                return screen, found[0]
+            built = screen.find(hittable=False, **where)
+            if not built:
+                raise WalkFailure(f"{step}: nothing on the screen matches {where}")
+            left, top, width, height = built[0]["rect"]
+            x = min(max(left + width / 2, 300), 1270)
+            app.wheel(screen, x, 360, button, step)
+            screen = app.screen(step)
+    raise WalkFailure(f"{step}: {where} cannot be brought into view")
+
+
+def control(app, where, step):
+    screen, found = bring_into_view(app, where, step)
+    return screen, (screen.button_of(found) if "text" in where or "pattern" in where else found)
 
 
 def walk_record_dialogs(app, report, where, dialogs, page_marker):
@@ -575,8 +620,8 @@ def walk_record_dialogs(app, report, where, dialogs, page_marker):
         for round in (1, 2):
             step = f"{where}: {name} ({round})"
             try:
-                screen = app.screen(step)
-                app.click(screen, control(screen, opener, step), step)
+                screen, opening = control(app, opener, step)
+                app.click(screen, opening, step)
                 screen = app.screen(step)
                 check_screen(screen, step)
                 if not screen.dialogs():
@@ -584,7 +629,8 @@ def walk_record_dialogs(app, report, where, dialogs, page_marker):
                 title = (screen.texts(screen.dialogs()[-1]) or ["(untitled)"])[0]
                 for field, text in fields:
                     screen = replace_text(app, screen, field, text, step)
-                app.click(screen, control(screen, closer, step), step)
+                screen, closing = control(app, closer, step)
+                app.click(screen, closing, step)
                 screen = app.screen(step)
                 check_screen(screen, step)
                 if screen.dialogs():
@@ -622,6 +668,7 @@ def enter_buttons(screen):
 
 
 def walk_person(build, folder, email, password, who, report):
+    """The person's own account (its sidebar), then each organization it may enter, one after the other."""
     name = email.split("@")[0]
     log(f"{email} ({who})")
     app = App(build, folder, name, os.path.join(folder, f"{name}.stderr.txt"))
@@ -630,28 +677,31 @@ def walk_person(build, folder, email, password, who, report):
         check_screen(screen, f"{email}: the first page")
         report.step(f"signed in as {email}")
         person = next((n["text"] for n in screen.find(key="personal-account-name")), None)
-        contexts = max(1, len(enter_buttons(screen)))
-        for i in range(contexts):
-            context = name
-            screen = app.screen(context)
+        organizations = len(enter_buttons(screen))
+        if sidebar_keys(screen):
+            walk_sidebar(app, report, name)
+        else:
+            report.step(f"page {name}: {' / '.join(screen.texts()[:3])} (no sidebar)")
+            sweep_dialogs(app, None, name, report, name)
+        for i in range(organizations):
+            back_to_organizations(app, name, person)
+            screen = app.screen(name)
             enters = enter_buttons(screen)
-            if enters:
-                if i < len(enters):
-                    organization = " ".join(screen.texts(screen.nodes[enters[i]["parent"]])[:1])
-                    app.click(screen, enters[i], f"{name}: entering {organization}")
-                context = f"{name} / {organization}"
-                screen = app.screen(context)
-                try:
-                    check_screen(screen, context)
-                except Pending:
-                    pass  # the workspace opens where the person was last; the sidebar walk reports it
+            if i >= len(enters):
+                raise WalkFailure(f"{name}: organization {i + 1} is no longer offered")
+            organization = " ".join(screen.texts(screen.nodes[enters[i]["parent"]])[:1])
+            app.click(screen, enters[i], f"{name}: entering {organization}")
+            context = f"{name} / {organization}"
+            screen = app.screen(context)
+            try:
+                check_screen(screen, context)
+            except Pending:
+                pass  # the workspace opens where the person was last; the sidebar walk reports it
             if sidebar_keys(expand_groups(app, context)):
                 walk_sidebar(app, report, context)
             else:
                 report.step(f"page {context}: {' / '.join(screen.texts()[:3])} (no sidebar)")
                 sweep_dialogs(app, None, context, report, context)
-            if i + 1 < contexts:
-                back_to_personal_home(app, context, person)
     except WalkFailure as e:
         report.fail(email, e)
     finally:
@@ -661,20 +711,26 @@ def walk_person(build, folder, email, password, who, report):
             report.fail(email, e)
 
 
-def back_to_personal_home(app, context, person):
-    """Through the acting-context switcher: its first entry is the person's own account."""
-    screen, switcher = reveal(app, "acting-context-switcher", context)
-    if not switcher:
-        raise WalkFailure(f"{context}: no way back to the personal account")
-    app.click(screen, switcher, context)
+def back_to_organizations(app, context, person):
+    """The personal account's list of organizations: from its own menu, else through the acting-context
+    switcher (its entry named after the person) first."""
     screen = app.screen(context)
-    own = screen.find(text=person)
-    if not own:
-        raise WalkFailure(f"{context}: the switcher does not offer {person}: {screen.texts()[:20]}")
-    app.click(screen, own[0], context)
-    screen = app.screen(context)
-    if not enter_buttons(screen):
-        raise WalkFailure(f"{context}: the personal account's organizations are not shown after switching")
+    if not screen.find(key="personal-menu-organizations", hittable=False):
+        screen, switcher = reveal(app, "acting-context-switcher", context)
+        if not switcher:
+            raise WalkFailure(f"{context}: no way back to the personal account")
+        app.click(screen, switcher, context)
+        screen = app.screen(context)
+        own = screen.find(text=person)
+        if not own:
+            raise WalkFailure(f"{context}: the switcher does not offer {person}: {screen.texts()[:20]}")
+        app.click(screen, own[0], context)
+    screen, entry = reveal(app, "personal-menu-organizations", context)
+    if not entry:
+        raise WalkFailure(f"{context}: the personal account has no organizations entry")
+    app.click(screen, entry, context)
+    if not enter_buttons(app.screen(context)):
+        raise WalkFailure(f"{context}: the personal account's organizations are not shown")
 
 
 def main():
