@@ -164,6 +164,7 @@ class App:
             "XDG_CACHE_HOME": os.path.join(folder, name, "cache"),
             "LANG": "en_US.UTF-8",
             "LANGUAGE": "en",
+            "QT_QPA_PLATFORM": "xcb",  # the virtual X server's window, whatever the caller's platform
         })
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1")
         self.stderr_path = stderr_path
@@ -270,6 +271,8 @@ class App:
             time.sleep(0.05)
 
     def quit(self):
+        if self.process.poll() is not None:
+            return  # it ended before: reported where it did
         if self.process.poll() is None:
             try:
                 self.request({"cmd": "quit"}, "quitting", 10)
@@ -449,13 +452,13 @@ def sweep_dialogs(app, page_key, page, report, context):
             if dialogs:
                 title = (after.texts(dialogs[-1]) or ["(untitled)"])[0]
                 close_dialog(app, after, dialogs[-1], step)
-                report.step(f"dialog {page} > {text}: \"{title}\" opened and cancelled")
+                report.step(f"dialog {context} / {page} > {text}: \"{title}\" opened and cancelled")
             else:
-                report.step(f"page {page} > {text}: opened (no dialog)")
+                report.step(f"page {context} / {page} > {text}: opened (no dialog)")
         except WalkFailure as e:
-            report.fail(step, e)
             if app.process.poll() is not None:
-                raise
+                raise  # the person's walk ends here and reports it once
+            report.fail(step, e)
         # Back to the page for the next one.
         screen = app.screen(page)
         if screen.dialogs():
@@ -510,9 +513,9 @@ def walk_sidebar(app, report, context):
                     walk_record_dialogs(app, report, f"{where} / {detail}", dialogs, marker)
                     report.details_walked.add(key)
         except WalkFailure as e:
-            report.fail(where, e)
             if app.process.poll() is not None:
                 raise
+            report.fail(where, e)
 
 
 # --- dialogs walked with a record ----------------------------------------------------------------------
@@ -639,9 +642,9 @@ def walk_record_dialogs(app, report, where, dialogs, page_marker):
                     raise WalkFailure(f"{step}: the page is gone after the dialog closed")
                 report.step(f"dialog {where} > {name}: \"{title}\" ({round})")
             except WalkFailure as e:
-                report.fail(step, e)
                 if app.process.poll() is not None:
                     raise
+                report.fail(step, e)
                 screen = app.screen(step)
                 if screen.dialogs():
                     close_dialog(app, screen, screen.dialogs()[-1], step)
