@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/table_frame.h"
-#include "src/modules/devices/device_table.h"
+#include "src/modules/devices/ui/device_table.h"
 
 namespace {
 

@@ -1,13 +1,15 @@
-// A 10,000-row backend reply of stock parts and of work orders: the bare JSON parse of the bytes, and the
-// parse followed by the repositories' strict reading into values.
+// A 10,000-row backend reply of stock parts, of work orders and of rentals: the bare JSON parse of the
+// bytes, and the parse followed by the repositories' (and the rentals module's) strict reading into values.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/json/document.h"
+#include "src/modules/rentals/model/rental_record.h"
+#include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/repositories/inventory_rows.h"
 #include "src/repositories/row_reader.h"
-#include "src/repositories/work_order_rows.h"
 
 namespace {
 
@@ -69,6 +71,40 @@ std::string workOrdersReply() {
                    {"notes", nullptr},
                    {"created_at", "2026-01-01T10:15:30.123456+00:00"},
                    {"updated_at", "2026-02-01T08:00:00.654321+00:00"}});
+  }
+  return kit::json::compact(rows.build());
+}
+
+// What talvaris.list_rentals answers, one page of 10,000 records (the adapter reads its `records`).
+std::string rentalsReply() {
+  kit::JsonArrayBuilder rows;
+  rows.reserve(kReplyRows);
+  static constexpr const char* kStatuses[] = {"draft", "reserved", "issued", "returned", "cancelled"};
+  for (int i = 0; i < kReplyRows; ++i) {
+    const std::string n = std::to_string(i);
+    const bool issued = i % 5 >= 2;
+    rows.push(Json{{"id", "rental-" + n},
+                   {"organizationId", "org-1"},
+                   {"resourceId", "resource-" + std::to_string(i % 200)},
+                   {"number", "R-2026-" + n},
+                   {"resourceName", i % 7 == 0 ? Json(nullptr) : Json("Wiertarka udarowa " + n)},
+                   {"customerName", "Klient " + std::to_string(i % 300)},
+                   {"revision", 1 + i % 9},
+                   {"status", kStatuses[i % 5]},
+                   {"startsAt", "2026-12-01T08:00:00.000Z"},
+                   {"endsAt", "2026-12-05T16:00:00.000Z"},
+                   {"issuedAt", issued ? Json("2026-12-01T08:05:12.000Z") : Json(nullptr)},
+                   {"returnedAt", i % 5 == 3 ? Json("2026-12-05T15:40:00.000Z") : Json(nullptr)},
+                   {"notes", i % 4 == 0 ? Json("Odbiór osobisty") : Json(nullptr)},
+                   {"issueConditionNote", issued ? Json("Bez uszkodzeń") : Json(nullptr)},
+                   {"returnConditionNote", nullptr},
+                   {"amountMinor", 15000 + i},
+                   {"depositMinor", i % 3 == 0 ? Json(nullptr) : Json("50000")},
+                   {"currency", "PLN"},
+                   {"paymentRecorded", i % 2 == 0},
+                   {"depositStatus", i % 3 == 0 ? "none" : "held"},
+                   {"issueDocumentVersionIds", issued ? Json::array({"v-" + n}) : Json::array({})},
+                   {"returnDocumentVersionIds", Json::array({})}});
   }
   return kit::json::compact(rows.build());
 }
@@ -140,11 +176,41 @@ void BM_WorkOrdersReplyReadOnly(benchmark::State& state) {
   }
 }
 
+// The issue 56 figure: ParseAndRead stays within 1.5x of ParseOnly.
+void BM_RentalsReplyParseOnly(benchmark::State& state) {
+  const std::string body = rentalsReply();
+  for (auto _ : state) {
+    Json reply = kit::json::parseStrict(body, "rentals");
+    benchmark::DoNotOptimize(reply);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(body.size()));
+}
+
+void BM_RentalsReplyParseAndRead(benchmark::State& state) {
+  const std::string body = rentalsReply();
+  for (auto _ : state) {
+    Json reply = kit::json::parseStrict(body, "rentals");
+    std::vector<talvaris::rentals::RentalRecord> records;
+    records.reserve(reply.size());
+    for (const Json& row : reply.elements()) {
+      talvaris::rentals::RentalRecord record = talvaris::rentals::RentalRecord::fromJson(row);
+      if (record.organizationId != "org-1") state.SkipWithError("Rental records organization mismatch");
+      records.push_back(std::move(record));
+    }
+    benchmark::DoNotOptimize(records);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(body.size()));
+}
+
 BENCHMARK(BM_PartsReplyParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartsReplyParseAndRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkOrdersReplyParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkOrdersReplyParseAndRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartsReplyReadOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorkOrdersReplyReadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RentalsReplyParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RentalsReplyParseAndRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,26 +11,37 @@ include_guard(GLOBAL)
 
 # The rule tables (a macro, so the check sees them from any folder).
 macro(_talvaris_graph_rules)
-  # state|from (regex)|to (regex)|why; PRODUCTION and TEST_ONLY stand for the two kinds of target.
+  # state%from%to%why: regexes or kinds (see _talvaris_graph_matches), alternatives separated by commas.
   set(TALVARIS_FORBIDDEN_LINKS
-      "on|^kit_|^src_|nothing in kit knows the application"
-      "on|^kit_|^app$|nothing in kit knows the application"
-      "on|^kit_qt$|^kit_ui_material$|the Qt binding does not know the material library"
-      "on|^kit_media$|^kit_ui$|the media ports do not know the UI"
-      "on|^kit_paint$|^kit_ui$|painting stands below the UI"
-      "on|^kit_paint$|^kit_media$|painting stands below the media ports"
-      "on|^kit_ui$|^kit_ui_material$|the UI core does not know the material library"
-      "on|^kit_qt$|^kit_gallery$|the gallery is the demo program's, no library links it"
-      "on|^kit_ui_material$|^kit_gallery$|the gallery is the demo program's, no library links it"
-      "on|^app$|^kit_gallery$|the gallery is the demo program's, no library links it"
-      "on|^talvaris$|^kit_gallery$|the gallery is the demo program's, no library links it"
-      "on|PRODUCTION|TEST_ONLY|production code never links test-only code")
+      "on%^kit_%^src_%nothing in kit knows the application"
+      "on%^kit_%^app$%nothing in kit knows the application"
+      "on%^kit_qt$%^kit_ui_material$%the Qt binding does not know the material library"
+      "on%^kit_media$%^kit_ui$%the media ports do not know the UI"
+      "on%^kit_paint$%^kit_ui$%painting stands below the UI"
+      "on%^kit_paint$%^kit_media$%painting stands below the media ports"
+      "on%^kit_ui$%^kit_ui_material$%the UI core does not know the material library"
+      "on%^kit_qt$%^kit_gallery$%the gallery is the demo program's, no library links it"
+      "on%^kit_ui_material$%^kit_gallery$%the gallery is the demo program's, no library links it"
+      "on%^app$%^kit_gallery$%the gallery is the demo program's, no library links it"
+      "on%^talvaris$%^kit_gallery$%the gallery is the demo program's, no library links it"
+      "on%PRODUCTION%TEST_ONLY%production code never links test-only code"
+      # The layers of src/: a module's data and logic hold no screens, so they run without a UI; base
+      # packages stand below every module, so a module can be left out of a build.
+      "on%MODULE_LOWER%MODULE_UI,MODULE_ENTRY%a module's data and logic never use screens (ui)"
+      "on%MODULE_LOWER%^src_(app|workspace|shared_controls|shared_dialogs|composition|main)$,^kit_ui_material$%a module's data and logic never use the shell, the workspace or the controls"
+      "on%BASE%^module_,UNMOVED%base packages never link modules (nor the packages of modules not yet moved)"
+      "pending%LOW_TESTS%^src_composition$,^src_main$%tests of a package below the root do not link it")
 
-  # state|targets (regex)|why: such production libraries compile no source under a testing/ folder.
+  # state%targets (regex)%why: such production libraries compile no source under a testing/ folder.
   set(TALVARIS_NO_TESTING_SOURCES
-      "on|^src_|testing code is a test-only target"
-      "on|^app$|testing code is a test-only target"
-      "on|^kit_|testing code is a test-only target")
+      "on%^src_%testing code is a test-only target"
+      "on%^app$%testing code is a test-only target"
+      "on%^kit_%testing code is a test-only target")
+
+  # state%target (regex)%linked only by (regex)%why: only such targets and test-only ones link the first.
+  set(TALVARIS_LINKED_ONLY_BY
+      "on%MODULE_UI%MODULE_UI,MODULE_ENTRY,^src_composition$,^src_main$,^app$,^talvaris$,^src_modules_,^src_features_%a module's screens are used only by the screens of the modules that depend on it and by the root"
+      "on%MODULE_ENTRY%^src_composition$,^src_main$,^app$,^talvaris$%only the root and main link every module (through its entry)")
 endmacro()
 
 # A test-only target: a test executable (*_tests), a *_testing library, a benchmark (bench_*), or one
@@ -38,6 +49,28 @@ endmacro()
 function(_talvaris_graph_is_test_only node out)
   set(result OFF)
   if(node MATCHES "_tests?$|_testing$|^bench_" OR _tg_test_only_${node})
+    set(result ON)
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# A package of a module not yet moved into its folder: src_modules_*, src_features_* (but the shell's
+# sign-in and legal pages, features/auth and features/legal).
+function(_talvaris_graph_is_unmoved node out)
+  set(result OFF)
+  if(node MATCHES "^src_(modules|features)_" AND NOT node MATCHES "^src_features_(auth|legal)$")
+    set(result ON)
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# A base package: a production library of src/ that is not a module, the root, main or a package of a
+# module not yet moved into its folder.
+function(_talvaris_graph_is_base node out)
+  set(result OFF)
+  _talvaris_graph_is_test_only(${node} test_only)
+  _talvaris_graph_is_unmoved(${node} unmoved)
+  if(node MATCHES "^src_" AND NOT test_only AND NOT unmoved AND NOT node MATCHES "^src_(composition|main)(_|$)")
     set(result ON)
   endif()
   set(${out} ${result} PARENT_SCOPE)
@@ -57,18 +90,49 @@ function(_talvaris_graph_reach node out)
   set(${out} ${reached} PARENT_SCOPE)
 endfunction()
 
+# Whether `node` matches `pattern`: alternatives separated by commas, each a regex or one of the kinds
+# PRODUCTION, TEST_ONLY, BASE, UNMOVED, LOW_TESTS (tests of a package or module below the root), MODULE_LOWER (a module's model, texts, data or logic), MODULE_UI
+# (a module's ui) and MODULE_ENTRY (a module's entry). A module's targets carry _tg_layer_<node>.
 function(_talvaris_graph_matches node pattern out)
   set(result OFF)
-  if(pattern STREQUAL "PRODUCTION")
-    _talvaris_graph_is_test_only(${node} test_only)
-    if(NOT test_only)
+  string(REPLACE "," ";" alternatives "${pattern}")
+  foreach(alternative IN LISTS alternatives)
+    if(alternative STREQUAL "PRODUCTION")
+      _talvaris_graph_is_test_only(${node} test_only)
+      if(NOT test_only)
+        set(result ON)
+      endif()
+    elseif(alternative STREQUAL "TEST_ONLY")
+      _talvaris_graph_is_test_only(${node} result)
+    elseif(alternative STREQUAL "BASE")
+      _talvaris_graph_is_base(${node} result)
+    elseif(alternative STREQUAL "UNMOVED")
+      _talvaris_graph_is_unmoved(${node} result)
+    elseif(alternative STREQUAL "LOW_TESTS")
+      if(node MATCHES "^(src_.+)_tests$" AND NOT node MATCHES "^src_(composition|main)(_|$)")
+        set(result ON)
+      elseif(node MATCHES "^module_.+_tests$")
+        set(result ON)
+      endif()
+    elseif(alternative STREQUAL "MODULE_LOWER")
+      if(_tg_layer_${node} MATCHES "^(model|texts|data|logic)$")
+        set(result ON)
+      endif()
+    elseif(alternative STREQUAL "MODULE_UI")
+      if(_tg_layer_${node} STREQUAL "ui")
+        set(result ON)
+      endif()
+    elseif(alternative STREQUAL "MODULE_ENTRY")
+      if(_tg_layer_${node} STREQUAL "entry")
+        set(result ON)
+      endif()
+    elseif(node MATCHES "${alternative}")
       set(result ON)
     endif()
-  elseif(pattern STREQUAL "TEST_ONLY")
-    _talvaris_graph_is_test_only(${node} result)
-  elseif(node MATCHES "${pattern}")
-    set(result ON)
-  endif()
+    if(result)
+      break()
+    endif()
+  endforeach()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
@@ -101,7 +165,7 @@ function(talvaris_build_graph_check_nodes nodes errors notes)
   endforeach()
 
   foreach(rule IN LISTS TALVARIS_FORBIDDEN_LINKS)
-    string(REPLACE "|" ";" parts "${rule}")
+    string(REPLACE "%" ";" parts "${rule}")
     list(GET parts 0 state)
     list(GET parts 1 from)
     list(GET parts 2 to)
@@ -121,7 +185,15 @@ function(talvaris_build_graph_check_nodes nodes errors notes)
       endforeach()
       set(applies ON)
     endforeach()
-    if(NOT applies)
+    set(present OFF)
+    foreach(node IN LISTS nodes)
+      _talvaris_graph_matches(${node} "${to}" node_to)
+      if(node_to)
+        set(present ON)
+        break()
+      endif()
+    endforeach()
+    if(NOT applies OR NOT present)
       continue()
     endif()
     list(JOIN broken ", " text)
@@ -135,7 +207,7 @@ function(talvaris_build_graph_check_nodes nodes errors notes)
   endforeach()
 
   foreach(rule IN LISTS TALVARIS_NO_TESTING_SOURCES)
-    string(REPLACE "|" ";" parts "${rule}")
+    string(REPLACE "%" ";" parts "${rule}")
     list(GET parts 0 state)
     list(GET parts 1 pattern)
     list(GET parts 2 why)
@@ -158,6 +230,94 @@ function(talvaris_build_graph_check_nodes nodes errors notes)
     elseif(broken)
       list(APPEND found_notes "pending rule broken (${why}): testing sources in ${text}")
     endif()
+  endforeach()
+
+  foreach(rule IN LISTS TALVARIS_LINKED_ONLY_BY)
+    string(REPLACE "%" ";" parts "${rule}")
+    list(GET parts 0 state)
+    list(GET parts 1 to)
+    list(GET parts 2 allowed)
+    list(GET parts 3 why)
+    set(broken)
+    foreach(node IN LISTS nodes)
+      _talvaris_graph_is_test_only(${node} test_only)
+      _talvaris_graph_matches(${node} "${allowed}" node_allowed)
+      if(test_only OR node_allowed)
+        continue()
+      endif()
+      foreach(target IN LISTS _tg_reach_${node})
+        _talvaris_graph_matches(${target} "${to}" target_to)
+        if(target_to)
+          list(APPEND broken "${node} -> ${target}")
+        endif()
+      endforeach()
+    endforeach()
+    list(JOIN broken ", " text)
+    if(broken AND state STREQUAL "on")
+      list(APPEND found_errors "forbidden link (${why}): ${text}")
+    elseif(broken)
+      list(APPEND found_notes "pending rule broken (${why}): ${text}")
+    endif()
+  endforeach()
+
+  # A module links and includes another module only when its DEPENDS names it (_tg_module_<node>: the
+  # module of a target, _tg_depends_<module>: its DEPENDS; a package not yet moved, src_modules_<name>,
+  # counts as the module <name>). Includes: _tg_includes_<node>, "file>included path" pairs.
+  set(broken_links)
+  set(broken_includes)
+  set(converted)
+  foreach(node IN LISTS nodes)
+    if(_tg_module_${node})
+      list(APPEND converted ${_tg_module_${node}})
+    endif()
+  endforeach()
+  foreach(node IN LISTS nodes)
+    set(module "${_tg_module_${node}}")
+    _talvaris_graph_is_test_only(${node} test_only)
+    if(test_only)
+      continue()
+    endif()
+    if(module)
+      foreach(dep IN LISTS _tg_deps_${node})
+        set(other "${_tg_module_${dep}}")
+        if(NOT other AND dep MATCHES "^src_modules_(.+)$")
+          set(other ${CMAKE_MATCH_1})
+        endif()
+        if(other AND NOT other STREQUAL module AND NOT other IN_LIST _tg_depends_${module})
+          list(APPEND broken_links "${node} -> ${dep}")
+        endif()
+      endforeach()
+    endif()
+    _talvaris_graph_is_base(${node} base)
+    _talvaris_graph_matches(${node} "MODULE_LOWER" lower)
+    foreach(pair IN LISTS _tg_includes_${node})
+      string(FIND "${pair}" ">" split)
+      string(SUBSTRING "${pair}" 0 ${split} file)
+      math(EXPR after "${split} + 1")
+      string(SUBSTRING "${pair}" ${after} -1 included)
+      set(why)
+      if(included MATCHES "^src/modules/([a-z_0-9]+)/")
+        set(other ${CMAKE_MATCH_1})
+        if(module AND NOT other STREQUAL module AND NOT other IN_LIST _tg_depends_${module})
+          set(why "module ${module} does not depend on ${other}")
+        elseif(base AND other IN_LIST converted)
+          set(why "base packages never use modules")
+        endif()
+      endif()
+      if(lower AND included MATCHES "^src/modules/[a-z_0-9]+/ui/|^src/(app|workspace|composition|main|shared/controls|shared/dialogs)/")
+        set(why "a module's data and logic never use screens, the shell or the workspace")
+      endif()
+      if(why)
+        list(APPEND broken_includes "${file} includes ${included} (${why}, ${node})")
+      endif()
+    endforeach()
+  endforeach()
+  if(broken_links)
+    list(JOIN broken_links ", " text)
+    list(APPEND found_errors "forbidden link (a module links another module only when its DEPENDS names it): ${text}")
+  endif()
+  foreach(line IN LISTS broken_includes)
+    list(APPEND found_errors "forbidden include: ${line}")
   endforeach()
 
   set(${errors} ${found_errors} PARENT_SCOPE)
@@ -210,6 +370,43 @@ function(talvaris_check_build_graph)
     endif()
     get_target_property(test_only ${node} TALVARIS_TEST_ONLY)
     set(_tg_test_only_${node} ${test_only})
+    get_target_property(module ${node} TALVARIS_MODULE)
+    get_target_property(layer ${node} TALVARIS_MODULE_LAYER)
+    set(_tg_module_${node})
+    set(_tg_layer_${node})
+    if(module)
+      set(_tg_module_${node} ${module})
+    endif()
+    if(layer)
+      set(_tg_layer_${node} ${layer})
+    endif()
+    if(layer STREQUAL "entry")
+      get_target_property(depends ${node} TALVARIS_MODULE_DEPENDS)
+      set(_tg_depends_${module})
+      if(depends)
+        set(_tg_depends_${module} ${depends})
+      endif()
+    endif()
+    # The includes of src/ in the sources and headers of a src/ package or a module's target.
+    set(_tg_includes_${node})
+    get_target_property(dirs ${node} TALVARIS_SOURCE_DIRS)
+    if(NOT test_only AND (node MATCHES "^src_" OR module) AND dirs)
+      foreach(dir IN LISTS dirs)
+        file(GLOB files ${dir}/*.h ${dir}/*.cpp)
+        foreach(file IN LISTS files)
+          if(file MATCHES "_test\\.cpp$")
+            continue()
+          endif()
+          file(STRINGS ${file} lines REGEX "^#include \"src/")
+          file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${file})
+          foreach(line IN LISTS lines)
+            if(line MATCHES "^#include \"([^\"]+)\"")
+              list(APPEND _tg_includes_${node} "${shown}>${CMAKE_MATCH_1}")
+            endif()
+          endforeach()
+        endforeach()
+      endforeach()
+    endif()
   endforeach()
   talvaris_build_graph_check_nodes("${checked}" errors notes)
   foreach(note IN LISTS notes)

@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
+#include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/organization_enabled_module_keys_source.h"
 #include "src/organizations/organization_member_capabilities_source.h"
@@ -18,7 +19,6 @@
 #include "src/repositories/inventory_rows.h"
 #include "src/repositories/postal_address_rows.h"
 #include "src/repositories/service_company_rows.h"
-#include "src/repositories/work_order_rows.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "kit/core/errors.h"
 #include "kit/http/client.h"
 #include "kit/json/document.h"
-#include "src/repositories/work_order_repository.h"
-#include "src/repositories/work_order_rows.h"
+#include "src/modules/work_orders/data/work_order_repository.h"
+#include "src/modules/work_orders/data/work_order_rows.h"
 
 namespace {
 

@@ -23,8 +23,8 @@
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "localbackend/row_rules.h"
-#include "src/repositories/work_order_report_repository.h"
-#include "src/repositories/work_order_repository.h"
+#include "src/modules/work_orders/data/work_order_report_repository.h"
+#include "src/modules/work_orders/data/work_order_repository.h"
 
 namespace talvaris::localbackend {
 namespace {

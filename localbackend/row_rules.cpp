@@ -88,7 +88,9 @@ bool writtenThroughCallsOnly(const std::string& table) {
 // member's relationship name their organization only by a key (its id, the membership) and change with their
 // calls; the customer card, the customer cases and the party registry keep revisions, replayed receipts and
 // stored files that only their calls may change consistently; the repair costs behind the device analytics
-// are read through its owner-only page.
+// are read through its owner-only page; an organization's commerce (offers, prepared offers, renewal,
+// contracts, add-on periods, replayed requests) and the product catalogue are its owner's through the
+// commerce calls.
 bool reachedThroughCallsOnly(const std::string& table) {
   static const std::set<std::string> kTables = {
       "access_invitations",
@@ -113,6 +115,13 @@ bool reachedThroughCallsOnly(const std::string& table) {
       "party_share_codes",
       "party_profile_link_claims",
       "device_repair_costs",
+      "commerce_offers",
+      "commerce_prepared_offers",
+      "commerce_catalog_products",
+      "commerce_renewal_selections",
+      "commerce_recurring_contracts",
+      "commerce_addon_access",
+      "commerce_requests",
   };
   return kTables.count(table) != 0;
 }

@@ -14,7 +14,8 @@
 //   calls only.
 // - Invitations, commerce step-up grants, owner access, the preset catalogue, the payment ledger (orders,
 //   transfer settings), organization logos, member relationships, the customer card, the customer cases,
-//   the party registry and the repair costs are reached through their calls only.
+//   the party registry, the repair costs and an organization's commerce (offers, catalogue, renewals) are
+//   reached through their calls only.
 // - `service_companies` rows are the organizations themselves: members read them, owners write them.
 // - `organization_memberships`: a person reads their own and, as a member, their organization's; only
 //   owners write them.

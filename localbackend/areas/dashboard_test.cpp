@@ -10,6 +10,7 @@
 #include "localbackend/demo_ids.h"
 #include "src/features/customers/customers_contributions.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
+#include "src/modules/devices/logic/devices_dashboard_tile.h"
 #include "src/platform/dashboard_contribution.h"
 #include "src/testing/test_world.h"
 

@@ -10,7 +10,7 @@
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/models/domain/calendar_days.h"
-#include "src/modules/devices/organization_device_store.h"
+#include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/maintenance/maintenance_due.h"
 #include "src/modules/maintenance/maintenance_plans.h"
 #include "src/modules/service_history/service_history_store.h"

@@ -11,8 +11,8 @@
 #include "localbackend/local_area.h"
 #include "src/modules/customers/customer_location_store.h"
 #include "src/modules/customers/customer_store.h"
-#include "src/modules/devices/device_controller.h"
-#include "src/modules/devices/organization_device_store.h"
+#include "src/modules/devices/data/organization_device_store.h"
+#include "src/modules/devices/logic/device_controller.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

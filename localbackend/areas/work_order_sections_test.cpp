@@ -13,12 +13,12 @@
 #include "localbackend/demo_ids.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/service_requests/service_request_read_store.h"
-#include "src/modules/work_orders/work_order_controller.h"
-#include "src/modules/work_orders/work_order_part_usage_controller.h"
-#include "src/modules/work_orders/work_order_report_controller.h"
-#include "src/modules/work_orders/work_order_service_schedule.h"
-#include "src/repositories/work_order_report_repository.h"
-#include "src/repositories/work_order_schedule_repository.h"
+#include "src/modules/work_orders/data/work_order_report_repository.h"
+#include "src/modules/work_orders/data/work_order_schedule_repository.h"
+#include "src/modules/work_orders/logic/work_order_controller.h"
+#include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
+#include "src/modules/work_orders/logic/work_order_report_controller.h"
+#include "src/modules/work_orders/logic/work_order_service_schedule.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

@@ -17,8 +17,8 @@
 #include "localbackend/local_area.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/service_requests/service_request_read_store.h"
-#include "src/modules/work_orders/work_order_controller.h"
-#include "src/repositories/work_order_repository.h"
+#include "src/modules/work_orders/data/work_order_repository.h"
+#include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

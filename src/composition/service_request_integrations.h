@@ -10,7 +10,7 @@
 
 #include "kit/state/provider_container.h"
 #include "src/modules/customers/customer_store.h"
-#include "src/modules/devices/organization_device_store.h"
+#include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/service_requests/service_request_reference_data.h"
 
 namespace talvaris {

@@ -21,7 +21,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/calendar_strings.h"
-#include "src/modules/work_orders/work_order_service_schedule.h"
+#include "src/modules/work_orders/logic/work_order_service_schedule.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris {

@@ -47,11 +47,7 @@ std::shared_ptr<kit::backend::SessionStorage> TalvarisCompositionRoot::sessionSt
 }
 
 std::vector<std::shared_ptr<const TalvarisExtension>> talvarisProductExtensions() {
-  std::vector<std::shared_ptr<const TalvarisExtension>> extensions;
-  for (const TalvarisProductModule& module : talvarisProductModules()) {
-    extensions.insert(extensions.end(), module.extensions.begin(), module.extensions.end());
-  }
-  return extensions;
+  return moduleDefinitionsOf(talvarisProductModules());
 }
 
 std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompositionRoot& root) {
@@ -94,13 +90,11 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
         });
       }),
   };
-  const std::vector<TalvarisProductModule> modules = talvarisProductModules();
-  overrides.push_back(workspacePageRegistryProvider.overrideWithValue(workspacePagesOf(modules)));
+  const std::vector<ModuleEntry> modules = talvarisProductModules();
+  overrides.push_back(workspacePageRegistryProvider.overrideWithValue(workspaceRoutesOf(modules)));
   overrides.push_back(organizationExtensionSectionsProvider.overrideWithValue(extensionSectionsOf(modules)));
-  for (const TalvarisProductModule& module : modules) {
-    if (!module.overrides) continue;
-    for (kit::Override& o : module.overrides(root)) overrides.push_back(std::move(o));
-  }
+  for (kit::Override& o : moduleBindingsOf(modules, ModuleContext{.ports = ports}))
+    overrides.push_back(std::move(o));
   if (ports.backend) {
     overrides.push_back(backendClientProvider.overrideWithValue(ports.backend));
     overrides.push_back(partyDirectoryProvider.overrideWithValue(

@@ -9,44 +9,20 @@
 #include <vector>
 
 #include "kit/state/provider_container.h"
-#include "src/core/app_settings_providers.h"
+#include "src/module_entry/platform_ports.h"
 
 namespace kit {
-class AppLifecycle;
-class Clock;
-class Clipboard;
-class FilePicker;
-class Preferences;
 class SecretStore;
-class UrlLauncher;
 }  // namespace kit
 namespace kit::backend {
-class Client;
 class SessionStorage;
 struct SessionStorageFailure;
 }  // namespace kit::backend
-namespace kit::http {
-class Client;
-}
 
 namespace talvaris {
 
 class PlatformComposition;
 class TalvarisExtension;
-
-// What the executable brings: the platform's ports and the initialised backend client.
-struct TalvarisPlatformPorts {
-  std::shared_ptr<kit::http::Client> http{};
-  std::shared_ptr<kit::Preferences> preferences{};
-  std::shared_ptr<kit::SecretStore> secrets{};
-  std::shared_ptr<kit::Clock> clock{};
-  std::shared_ptr<kit::UrlLauncher> urlLauncher{};
-  std::shared_ptr<kit::Clipboard> clipboard{};
-  std::shared_ptr<kit::FilePicker> filePicker{};   // the open and save dialogs
-  std::shared_ptr<kit::AppLifecycle> lifecycle{};  // the host's foreground and background
-  std::shared_ptr<kit::backend::Client> backend{};
-  AppSettings settings{};
-};
 
 class TalvarisCompositionRoot {
  public:

@@ -27,7 +27,7 @@
 #include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/identity/session_providers.h"
-#include "src/modules/devices/devices_page.h"
+#include "src/modules/devices/ui/devices_page.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/platform_system_role_source.h"
@@ -141,13 +141,30 @@ TEST(TalvarisCompositionRoot, ReadsThePlatformRolesOfThePersonFromTheBackend) {
 
 TEST(WorkspacePagesOf, BindsEveryModulesPagesAndRefusesAPathBoundTwice) {
   auto page = [](const WorkspaceRouteArguments&) { return kit::ui::make<kit::ui::SizedBox>(1, 1); };
-  std::vector<TalvarisProductModule> modules{{.name = "a", .pages = {{"/devices", page}}},
-                                             {.name = "b", .pages = {{"/inventory", page}}}};
+  std::vector<ModuleEntry> modules{
+      {.name = "a", .routes = {{.route = {.path = "/devices"}, .page = page}}},
+      {.name = "b", .routes = {{.route = {.path = "/inventory"}, .page = page}}}};
   auto pages = workspacePagesOf(modules);
   EXPECT_NE(pages->find("/devices"), nullptr);
   EXPECT_NE(pages->find("/inventory"), nullptr);
-  modules.push_back({.name = "c", .pages = {{"/devices", page}}});
+  modules.push_back({.name = "c", .routes = {{.route = {.path = "/devices"}, .page = page}}});
   EXPECT_THROW(workspacePagesOf(modules), kit::ArgumentError);
+}
+
+// The product's route table comes from its entries: every route of the workspace's table, with the same
+// gate, query defaults and details check (a module may add routes of its own).
+TEST(WorkspacePagesOf, TheProductsEntriesBringEveryRouteOfTheWorkspace) {
+  auto pages = workspacePagesOf(talvarisProductModules());
+  for (const WorkspaceRouteDefinition& expected : organizationWorkspaceRoutes()) {
+    SCOPED_TRACE(expected.path);
+    const WorkspaceRouteDefinition* route = pages->findRoute(expected.path);
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->gate, expected.gate);
+    EXPECT_EQ(route->query, expected.query);
+    EXPECT_EQ(route->redirectTo, expected.redirectTo);
+    EXPECT_EQ(route->detail, expected.detail);
+    EXPECT_EQ(route->backLocation, expected.backLocation);
+  }
 }
 
 TEST(TalvarisCompositionRoot, KeepsTheSessionInTheCredentialStore) {

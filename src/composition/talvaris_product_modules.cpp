@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 
+#include "kit/core/errors.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
@@ -16,7 +17,6 @@
 #include "src/composition/service_request_integrations.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
-#include "src/composition/work_order_section_integrations.h"
 #include "src/core/app_user.h"
 #include "src/features/account/data_lifecycle_dialog.h"
 #include "src/features/account/mfa_verification_dialog.h"
@@ -39,19 +39,18 @@
 #include "src/features/service_company/settings/organization_settings_page.h"
 #include "src/features/service_requests/service_request_details_page.h"
 #include "src/features/service_requests/service_requests_page.h"
-#include "src/features/work_orders/work_order_details_page.h"
-#include "src/features/work_orders/work_orders_page.h"
 #include "src/l10n/public_offer_strings.h"
+#include "src/modules/commerce/commerce_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
-#include "src/modules/devices/device_details_page.h"
-#include "src/modules/devices/devices_overrides.h"
-#include "src/modules/devices/devices_page.h"
+#include "src/modules/devices/devices_module.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/rentals/rentals_module.h"
+#include "src/modules/resources/resources_module.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
@@ -129,6 +128,13 @@ kit::Future<std::optional<std::string>> invitePersonFromPeopleSection(
   return invitePerson(context, request.organizationId, request.organizationName, request.snapshot);
 }
 
+// A route of the workspace's table, for the entries written out here.
+ModuleRoute legacyRoute(const std::string& path, WorkspacePageBuilder page = {}) {
+  const WorkspaceRouteDefinition* route = findWorkspaceRoute(path);
+  if (!route) throw kit::ArgumentError("no workspace route at " + path);
+  return ModuleRoute{.route = *route, .page = std::move(page)};
+}
+
 std::shared_ptr<const TalvarisExtension> withTiles(
     const std::shared_ptr<const TalvarisExtension>& extension,
     const std::vector<std::shared_ptr<const DashboardContribution>>& tiles) {
@@ -137,141 +143,117 @@ std::shared_ptr<const TalvarisExtension> withTiles(
 
 }  // namespace
 
-std::vector<TalvarisProductModule> talvarisProductModules() {
-  std::vector<TalvarisProductModule> modules;
-  // A module adds one entry, e.g.:
-  //   modules.push_back({.name = "devices",
-  //                      .extensions = {devicesExtension()},
-  //                      .pages = {{"/devices", [](const WorkspaceRouteArguments& a) {
-  //                                   return kit::ui::make<DevicesPage>(a.value("ownership"));
-  //                                 }},
-  //                                {"/devices/:deviceId", [](const WorkspaceRouteArguments& a) {
-  //                                   return kit::ui::make<DeviceDetailsPage>(a.value("deviceId"),
-  //                                   *a.fingerprint);
-  //                                 }}},
-  //                      .overrides = [](const TalvarisCompositionRoot& root) {
-  //                        return std::vector<kit::Override>{deviceStoreProvider.overrideWith(...)};
-  //                      }});
+std::vector<ModuleEntry> talvarisProductModules() {
+  std::vector<ModuleEntry> modules;
+  // A module adds one line: modules.push_back(<name>::moduleEntry()). The entries below that are written
+  // out here belong to code not yet moved into its module's folder.
   // The organization's start page with the tiles of the extensions below.
+  modules.push_back({.name = "dashboard",
+                     .routes = {legacyRoute("/", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                       return kit::ui::make<DashboardPage>();
+                     })}});
   modules.push_back(
-      {.name = "dashboard", .pages = {{"/", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                         return kit::ui::make<DashboardPage>();
-                                       }}}});
-  modules.push_back({.name = "customers_page",
-                     .pages = {{"/customers", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                  return kit::ui::make<CustomersPage>();
-                                }}}});
+      {.name = "customers_page",
+       .routes = {legacyRoute("/customers", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+         return kit::ui::make<CustomersPage>();
+       })}});
+  modules.push_back({.name = "customers_and_locations",
+                     .alsoDefines = {withTiles(customersExtension(), {customersDashboardContribution()}),
+                                     locationsExtension()}});
+  modules.push_back(devices::moduleEntry());
   modules.push_back(
-      {.name = "devices",
-       .extensions = {withTiles(customersExtension(), {customersDashboardContribution()}),
-                      locationsExtension(), withTiles(devicesExtension(), {devicesDashboardContribution()}),
-                      withTiles(deviceAnalyticsExtension(), {deviceAnalyticsDashboardContribution()})},
-       .pages = {{"/devices",
-                  [](const WorkspaceRouteArguments& a) {
-                    return kit::ui::make<DevicesPage>(a.value("ownership"));
-                  }},
-                 {"/devices/:deviceId",
-                  [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                    return kit::ui::make<DeviceDetailsPage>(a.value("deviceId"), *a.fingerprint);
-                  }}},
-       .overrides = [](const TalvarisCompositionRoot&) {
-         std::vector<kit::Override> overrides = devicesProviderOverrides();
+      {.name = "device_analytics",
+       .alsoDefines = {withTiles(deviceAnalyticsExtension(), {deviceAnalyticsDashboardContribution()})},
+       .rootOverrides = [](const ModuleContext&) {
          // The device page's sections of the product, checked against its modules.
-         overrides.push_back(deviceDetailsSectionProviderOverride());
-         return overrides;
+         return std::vector<kit::Override>{deviceDetailsSectionProviderOverride()};
        }});
   // The customer card: its page, its store and the contributions other modules make to it.
   modules.push_back(
       {.name = "customers",
-       .pages = {{"/customers/:customerId",
-                  [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                    return kit::ui::make<CustomerDetailsPage>(CustomerDetailsPageOptions{
-                        .organizationId = a.value("organizationId"), .customerId = a.value("customerId")});
-                  }}},
-       .overrides = [](const TalvarisCompositionRoot&) { return customerCardProviderOverrides(); }});
-  modules.push_back({.name = "service_history", .extensions = {serviceHistoryExtension()}});
-  modules.push_back({.name = "maintenance",
-                     .extensions = {maintenanceExtension()},
-                     .pages = {{"/maintenance", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                  return kit::ui::make<MaintenancePage>();
-                                }}}});
+       .routes = {legacyRoute("/customers/:customerId",
+                              [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                                return kit::ui::make<CustomerDetailsPage>(
+                                    CustomerDetailsPageOptions{.organizationId = a.value("organizationId"),
+                                                               .customerId = a.value("customerId")});
+                              })},
+       .rootOverrides = [](const ModuleContext&) { return customerCardProviderOverrides(); }});
+  modules.push_back({.name = "service_history", .alsoDefines = {serviceHistoryExtension()}});
+  modules.push_back(
+      {.name = "maintenance",
+       .alsoDefines = {maintenanceExtension()},
+       .routes = {legacyRoute("/maintenance", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+         return kit::ui::make<MaintenancePage>();
+       })}});
   modules.push_back(
       {.name = "inventory",
-       .extensions = {inventoryExtension()},
-       .pages = {{"/inventory",
-                  [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); }}},
-       .overrides = [](const TalvarisCompositionRoot&) { return inventoryProviderOverrides(); }});
+       .alsoDefines = {inventoryExtension()},
+       .routes = {legacyRoute("/inventory",
+                              [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); })},
+       .rootOverrides = [](const ModuleContext&) { return inventoryProviderOverrides(); }});
   // The organization extensions page: the cards of the outside integrations.
   modules.push_back({.name = "organization_extensions",
-                     .pages = {{"/extensions", [](const WorkspaceRouteArguments& a) {
-                                  return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
-                                      a.optionalValue("googleCalendar"));
-                                }}}});
+                     .routes = {legacyRoute("/extensions", [](const WorkspaceRouteArguments& a) {
+                       return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
+                           a.optionalValue("googleCalendar"));
+                     })}});
   modules.push_back(
       {.name = "service_requests",
-       .extensions = {serviceRequestsExtension()},
-       .pages = {{"/service-requests",
-                  [](const WorkspaceRouteArguments& a) {
-                    return kit::ui::make<ServiceRequestsPage>(a.optionalValue("scope").value_or("all"));
-                  }},
-                 {"/service-requests/:serviceRequestId",
-                  [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                    if (!a.fingerprint) return kit::ui::SizedBox::shrink();  // the router shows its own page
-                    return kit::ui::make<ServiceRequestDetailsPage>(a.value("serviceRequestId"),
-                                                                    *a.fingerprint);
-                  }}},
-       .overrides = [](const TalvarisCompositionRoot&) { return serviceRequestProviderOverrides(); }});
-  // Machine-service work orders (planned from service requests) and the reports module they integrate.
-  modules.push_back(
-      {.name = "machine_service_work_orders",
-       .extensions = {machineServiceWorkOrdersExtension(), reportsExtension()},
-       .pages = {{"/machine-service-work-orders",
-                  [](const WorkspaceRouteArguments&) { return kit::ui::make<WorkOrdersPage>(); }},
-                 {"/machine-service-work-orders/:workOrderId", [](const WorkspaceRouteArguments& a) {
-                    return kit::ui::make<WorkOrderDetailsPage>(a.value("workOrderId"));
-                  }}}});
+       .alsoDefines = {serviceRequestsExtension()},
+       .routes = {legacyRoute("/service-requests",
+                              [](const WorkspaceRouteArguments& a) {
+                                return kit::ui::make<ServiceRequestsPage>(
+                                    a.optionalValue("scope").value_or("all"));
+                              }),
+                  legacyRoute("/service-requests/:serviceRequestId",
+                              [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                                if (!a.fingerprint)
+                                  return kit::ui::SizedBox::shrink();  // the router shows its own page
+                                return kit::ui::make<ServiceRequestDetailsPage>(a.value("serviceRequestId"),
+                                                                                *a.fingerprint);
+                              })},
+       .rootOverrides = [](const ModuleContext&) { return serviceRequestProviderOverrides(); }});
+  modules.push_back(work_orders::moduleEntry());
   modules.push_back({.name = "customer_cases",
-                     .extensions = {customerCasesExtension()},
-                     .pages = {{"/customer-cases",
-                                [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                  return kit::ui::make<CustomerCasesPage>();
-                                }}},
-                     .overrides = [](const TalvarisCompositionRoot&) { return customerCaseBindings(); }});
+                     .alsoDefines = {customerCasesExtension()},
+                     .routes = {legacyRoute("/customer-cases",
+                                            [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                              return kit::ui::make<CustomerCasesPage>();
+                                            })},
+                     .rootOverrides = [](const ModuleContext&) { return customerCaseBindings(); }});
+  // The resources (no page of their own yet) and the rentals of them.
+  modules.push_back(resources::moduleEntry());
+  modules.push_back(rentals::moduleEntry());
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
   modules.push_back(
       {.name = "customer_portal",
-       .extensions = {customerPortalExtension()},
-       .overrides = [](const TalvarisCompositionRoot&) { return customerPortalProviderOverrides(); }});
-  // The work-order sections: parts used, completion report and cost summary on the details page, the
-  // service schedule in the calendar, the stock refresh after part usage.
-  modules.push_back({.name = "work_order_sections", .overrides = [](const TalvarisCompositionRoot&) {
-                       return workOrderSectionProviderOverrides();
-                     }});
+       .alsoDefines = {customerPortalExtension()},
+       .rootOverrides = [](const ModuleContext&) { return customerPortalProviderOverrides(); }});
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
-                     .pages = {{"/settings",
-                                [](const WorkspaceRouteArguments& a) {
-                                  return kit::ui::make<OrganizationSettingsRoute>(a.optionalValue("section"));
-                                }},
-                               {"/organization-setup",
-                                [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                  return kit::ui::make<OrganizationSetupBillingRoute>();
-                                }}},
-                     .overrides = [](const TalvarisCompositionRoot& root) {
+                     .routes = {legacyRoute("/settings",
+                                            [](const WorkspaceRouteArguments& a) {
+                                              return kit::ui::make<OrganizationSettingsRoute>(
+                                                  a.optionalValue("section"));
+                                            }),
+                                legacyRoute("/organization-setup",
+                                            [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                              return kit::ui::make<OrganizationSetupBillingRoute>();
+                                            })},
+                     .rootOverrides = [](const ModuleContext& context) {
                        std::vector<kit::Override> overrides = organizationStoreBindings();
-                       overrides.push_back(accountSettingsRepositoryBinding(root.ports().http));
+                       overrides.push_back(accountSettingsRepositoryBinding(context.ports.http));
                        overrides.push_back(organizationFileBudgetConfigureBinding());
                        overrides.push_back(organizationPeopleInviteActionProvider.overrideWithValue(
                            OrganizationPeopleInviteAction(&invitePersonFromPeopleSection)));
                        return overrides;
                      }});
   // Invitations: the entry gate of the activation address and the invitation screens' sources.
-  modules.push_back({.name = "invitations", .overrides = [](const TalvarisCompositionRoot&) {
-                       return invitationProviderOverrides();
-                     }});
+  modules.push_back({.name = "invitations",
+                     .rootOverrides = [](const ModuleContext&) { return invitationProviderOverrides(); }});
   // The party registry: its screens ask the identity dialog for the second factor before a link or a
   // registry correction is sent.
-  modules.push_back({.name = "parties", .overrides = [](const TalvarisCompositionRoot&) {
+  modules.push_back({.name = "parties", .rootOverrides = [](const ModuleContext&) {
                        return std::vector<kit::Override>{
                            partyProfileLinkVerificationProvider.overrideWithValue(PartyProfileLinkStepUp(
                                [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); })),
@@ -280,7 +262,7 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
                      }});
   // The personal account: not a workspace module, the signed-in home's personal surface.
   modules.push_back(
-      {.name = "personal_account", .overrides = [](const TalvarisCompositionRoot&) {
+      {.name = "personal_account", .rootOverrides = [](const ModuleContext&) {
          return std::vector<kit::Override>{
              personalAccountSurfaceProvider.overrideWithValue(
                  PersonalAccountSurfaceBuilder([] { return kit::ui::make<PersonalAccountHomePage>(); })),
@@ -294,22 +276,30 @@ std::vector<TalvarisProductModule> talvarisProductModules() {
        }});
   // Owner access: the operator's editor asks the identity dialog for the second factor before a save.
   modules.push_back(
-      {.name = "owner_access", .overrides = [](const TalvarisCompositionRoot&) {
+      {.name = "owner_access", .rootOverrides = [](const ModuleContext&) {
          return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
              OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
        }});
+  // Commerce: the owner's commerce stores (its pages are still planned below).
+  modules.push_back(commerce::moduleEntry());
+  // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
+  modules.push_back(
+      {.name = "planned_areas",
+       .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
+                  legacyRoute("/resources"), legacyRoute("/resources/:resourceId"), legacyRoute("/employees"),
+                  legacyRoute("/projects"), legacyRoute("/projects/:projectId"), legacyRoute("/finance"),
+                  legacyRoute("/costs"), legacyRoute("/calendar")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
-  modules.push_back({.name = "module_presets", .extensions = std::move(presets)});
+  modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});
   return modules;
 }
 
 std::vector<std::shared_ptr<const TalvarisExtension>> presetExtensionsSupportedBy(
-    const std::vector<TalvarisProductModule>& modules) {
+    const std::vector<ModuleEntry>& modules) {
   std::set<std::string> present;
-  for (const TalvarisProductModule& module : modules) {
-    for (const auto& extension : module.extensions) present.insert(extension->key().value());
-  }
+  for (const std::shared_ptr<const TalvarisExtension>& extension : moduleDefinitionsOf(modules))
+    present.insert(extension->key().value());
   std::vector<std::shared_ptr<const TalvarisExtension>> supported;
   for (auto preset : {serviceCmmsPresetExtension(), equipmentRentalPresetExtension()}) {
     const auto& needs = preset->dependencies();
@@ -321,24 +311,8 @@ std::vector<std::shared_ptr<const TalvarisExtension>> presetExtensionsSupportedB
   return supported;
 }
 
-std::shared_ptr<const WorkspacePageRegistry> workspacePagesOf(
-    const std::vector<TalvarisProductModule>& modules) {
-  auto registry = std::make_shared<WorkspacePageRegistry>();
-  for (const TalvarisProductModule& module : modules) {
-    for (const TalvarisWorkspacePage& page : module.pages) registry->bind(page.path, page.build);
-  }
-  return registry;
-}
-
-}  // namespace talvaris
-
-namespace talvaris {
-
-std::vector<ExtensionSectionBuilder> extensionSectionsOf(const std::vector<TalvarisProductModule>& modules) {
-  std::vector<ExtensionSectionBuilder> sections;
-  for (const TalvarisProductModule& module : modules)
-    sections.insert(sections.end(), module.extensionSections.begin(), module.extensionSections.end());
-  return sections;
+std::shared_ptr<const WorkspacePageRegistry> workspacePagesOf(const std::vector<ModuleEntry>& modules) {
+  return workspaceRoutesOf(modules);
 }
 
 }  // namespace talvaris

@@ -14,10 +14,10 @@ std::vector<std::string> keysOf(const std::vector<std::shared_ptr<const Talvaris
   return keys;
 }
 
-TalvarisProductModule moduleWith(const std::vector<std::string>& extensionKeys) {
-  TalvarisProductModule module{.name = "fixture"};
+ModuleEntry moduleWith(const std::vector<std::string>& extensionKeys) {
+  ModuleEntry module{.name = "fixture"};
   for (const std::string& key : extensionKeys)
-    module.extensions.push_back(std::make_shared<const TalvarisExtension>(ExtensionKey(key)));
+    module.alsoDefines.push_back(std::make_shared<const TalvarisExtension>(ExtensionKey(key)));
   return module;
 }
 
@@ -36,7 +36,7 @@ TEST(PresetExtensionsSupportedBy, OffersAPresetOnlyWithAllOfItsModules) {
   std::erase(cmmsWithoutCosts, "costs");
   struct Case {
     const char* name;
-    std::vector<TalvarisProductModule> modules;
+    std::vector<ModuleEntry> modules;
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
@@ -54,13 +54,13 @@ TEST(PresetExtensionsSupportedBy, OffersAPresetOnlyWithAllOfItsModules) {
 }
 
 TEST(PresetExtensionsSupportedBy, TheProductRegistersThePresetsItCanCarry) {
-  const std::vector<TalvarisProductModule> modules = talvarisProductModules();
+  const std::vector<ModuleEntry> modules = talvarisProductModules();
   std::vector<std::string> registered;
-  for (const TalvarisProductModule& module : modules) {
-    if (module.name == "module_presets") registered = keysOf(module.extensions);
+  for (const ModuleEntry& module : modules) {
+    if (module.name == "module_presets") registered = keysOf(module.alsoDefines);
   }
-  std::vector<TalvarisProductModule> withoutPresets;
-  for (const TalvarisProductModule& module : modules) {
+  std::vector<ModuleEntry> withoutPresets;
+  for (const ModuleEntry& module : modules) {
     if (module.name != "module_presets") withoutPresets.push_back(module);
   }
   EXPECT_EQ(registered, keysOf(presetExtensionsSupportedBy(withoutPresets)));

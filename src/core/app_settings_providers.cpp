@@ -19,4 +19,8 @@ const kit::Provider<std::string> publicSiteUrlProvider =
       return ref.watch(appSettingsProvider).publicSiteUrl;
     }).named("publicSiteUrlProvider");
 
+const kit::Provider<std::string> checkoutHostProvider = kit::Provider<std::string>([](kit::Ref& ref) {
+                                                          return ref.watch(appSettingsProvider).checkoutHost;
+                                                        }).named("checkoutHostProvider");
+
 }  // namespace talvaris

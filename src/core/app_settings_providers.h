@@ -13,6 +13,7 @@ struct AppSettings {
   std::string webAppHost{};            // host of the web application: sign-in, activation and legal addresses
   std::string publicSiteUrl{};         // the maker's public web site
   std::string appWebUrl{};             // the environment file's APP_WEB_URL, trimmed (links in account mails)
+  std::string checkoutHost{};          // the payment provider's checkout host: one exact host name
   bool environmentFileLoaded = false;  // whether the environment file was read at start-up
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
@@ -21,5 +22,6 @@ extern const kit::Provider<AppSettings> appSettingsProvider;
 extern const kit::Provider<std::string> appWebUrlProvider;
 extern const kit::Provider<std::string> webAppHostProvider;
 extern const kit::Provider<std::string> publicSiteUrlProvider;
+extern const kit::Provider<std::string> checkoutHostProvider;
 
 }  // namespace talvaris

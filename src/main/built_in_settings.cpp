@@ -10,6 +10,9 @@
 #ifndef TALVARIS_WEB_APP_HOST
 #define TALVARIS_WEB_APP_HOST ""
 #endif
+#ifndef TALVARIS_CHECKOUT_HOST
+#define TALVARIS_CHECKOUT_HOST "checkout.stripe.com"
+#endif
 #ifndef TALVARIS_PUBLIC_SITE_URL
 #define TALVARIS_PUBLIC_SITE_URL "https://talvaris.com"
 #endif
@@ -20,7 +23,8 @@ const BuiltInSettings& builtInSettings() {
   static const BuiltInSettings settings{.supabaseUrl = TALVARIS_SUPABASE_URL,
                                         .supabasePublishableKey = TALVARIS_SUPABASE_PUBLISHABLE_KEY,
                                         .webAppHost = TALVARIS_WEB_APP_HOST,
-                                        .publicSiteUrl = TALVARIS_PUBLIC_SITE_URL};
+                                        .publicSiteUrl = TALVARIS_PUBLIC_SITE_URL,
+                                        .checkoutHost = TALVARIS_CHECKOUT_HOST};
   return settings;
 }
 

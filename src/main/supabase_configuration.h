@@ -24,6 +24,7 @@ struct BuiltInSettings {
   std::string supabasePublishableKey{};
   std::string webAppHost{};     // host of the web application (sign-in, activation, legal addresses)
   std::string publicSiteUrl{};  // the maker's public web site
+  std::string checkoutHost{};   // the payment provider's checkout host
 };
 
 // The values this build was compiled with.

@@ -74,6 +74,7 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
       AppSettings{.webAppHost = options.settings.webAppHost,
                   .publicSiteUrl = options.settings.publicSiteUrl,
                   .appWebUrl = loaded.environment ? loaded.environment->value("APP_WEB_URL") : "",
+                  .checkoutHost = options.settings.checkoutHost,
                   .environmentFileLoaded = loaded.environment != nullptr};
   launch.root = TalvarisCompositionRoot::create(std::move(ports));
   launch.overrides = talvarisProductProviderOverrides(*launch.root);

@@ -40,4 +40,11 @@ TalvarisExtension TalvarisExtension::withDashboardContributions(
   return TalvarisExtension(key_, std::move(copy));
 }
 
+TalvarisExtension TalvarisExtension::withNavigationItems(
+    const std::vector<ModuleNavigationItem>& items) const {
+  Contents copy = contents_;
+  copy.navigationItems.insert(copy.navigationItems.end(), items.begin(), items.end());
+  return TalvarisExtension(key_, std::move(copy));
+}
+
 }  // namespace talvaris

@@ -55,6 +55,8 @@ class TalvarisExtension {
   // A new extension like this one whose contributions are its own followed by `contributions`.
   TalvarisExtension withDashboardContributions(
       const std::vector<std::shared_ptr<const DashboardContribution>>& contributions) const;
+  // A new extension like this one whose navigation items are its own followed by `items`.
+  TalvarisExtension withNavigationItems(const std::vector<ModuleNavigationItem>& items) const;
 
  private:
   ExtensionKey key_;

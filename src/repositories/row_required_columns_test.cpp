@@ -15,40 +15,17 @@
 #include "src/repositories/device_rows.h"
 #include "src/repositories/inventory_rows.h"
 #include "src/repositories/service_company_rows.h"
-#include "src/repositories/work_order_rows.h"
+#include "src/repositories/testing/row_columns.h"
 
 // A namespace of its own keeps these rows apart from the other files of a unity batch.
 namespace talvaris::row_required_columns_test {
 namespace {
 
 using kit::Json;
-using kit::testing::RefusedChange;
-using kit::testing::RequiredMember;
-
-constexpr const char* kContext = "row";
-
-// The reader of one row as a failure text ("" when it reads).
-using RowReader = std::function<void(const Json&)>;
-
-kit::testing::ReadFailure failureOf(RowReader read) {
-  return [read](const Json& row) { return kit::testing::failureOf([&] { read(row); }); };
-}
-
-// Each column absent is refused as required; each required value null is refused the same way.
-void expectColumnsRequired(const Json& row, const std::vector<const char*>& columns, RowReader read,
-                           const std::vector<const char*>& nullable = {}) {
-  std::vector<RequiredMember> members;
-  std::vector<RefusedChange> nulls;
-  for (const char* column : columns) {
-    const std::string message = std::string(kContext) + ": " + column + " is required";
-    members.emplace_back(column, message);
-    bool mayBeNull = false;
-    for (const char* n : nullable) mayBeNull = mayBeNull || std::string(n) == column;
-    if (!mayBeNull) nulls.push_back({std::string(column) + " null", {column}, nullptr, message});
-  }
-  kit::testing::expectMembersRequired(row, members, failureOf(read));
-  kit::testing::expectChangesRefused(row, nulls, failureOf(read));
-}
+using testing::expectColumnsRequired;
+using testing::failureOf;
+using testing::kRowContext;
+using testing::RowReader;
 
 TEST(RowRequiredColumns, Customer) {
   expectColumnsRequired(Json{{"id", "c-1"},
@@ -61,7 +38,7 @@ TEST(RowRequiredColumns, Customer) {
                              {"created_at", "2026-01-01T00:00:00Z"},
                              {"updated_at", "2026-01-02T00:00:00Z"}},
                         {"id", "service_company_id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { customerFromRow(row, kContext); });
+                        [](const Json& row) { customerFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, CustomerLocation) {
@@ -79,7 +56,7 @@ TEST(RowRequiredColumns, CustomerLocation) {
   for (bool withAddressComponents : {true, false}) {
     SCOPED_TRACE(withAddressComponents ? "organization" : "portal");
     expectColumnsRequired(row, columns, [withAddressComponents](const Json& r) {
-      customerLocationFromRow(r, kContext, withAddressComponents);
+      customerLocationFromRow(r, kRowContext, withAddressComponents);
     });
   }
 }
@@ -101,7 +78,7 @@ TEST(RowRequiredColumns, Device) {
            {"created_at", "2026-01-01T00:00:00Z"},
            {"updated_at", "2026-01-02T00:00:00Z"}},
       {"id", "manufacturer", "model", "serial_number", "status", "created_at", "updated_at"},
-      [](const Json& row) { deviceFromRow(row, kContext); });
+      [](const Json& row) { deviceFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, MaintenancePlan) {
@@ -119,7 +96,7 @@ TEST(RowRequiredColumns, MaintenancePlan) {
            {"created_at", "2026-01-01T00:00:00Z"},
            {"updated_at", "2026-01-02T00:00:00Z"}},
       {"id", "device_id", "title", "interval_days", "next_due_date", "created_at", "updated_at"},
-      [](const Json& row) { maintenancePlanFromRow(row, kContext); });
+      [](const Json& row) { maintenancePlanFromRow(row, kRowContext); });
 }
 
 Json historyRow() {
@@ -140,14 +117,14 @@ TEST(RowRequiredColumns, ServiceHistoryEntryOfTheTable) {
       historyRow(),
       {"id", "event_type", "title", "description", "performed_by", "event_at", "device_id", "work_order_id",
        "created_at"},
-      [](const Json& row) { serviceHistoryEntryFromRow(row, kContext, ServiceHistoryRowDialect::table); },
+      [](const Json& row) { serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::table); },
       {"work_order_id"});
 }
 
 // The portal's rows carry the device too; their work order may be absent.
 TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
   const RowReader read = [](const Json& row) {
-    serviceHistoryEntryFromRow(row, kContext, ServiceHistoryRowDialect::portal);
+    serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::portal);
   };
   expectColumnsRequired(
       historyRow(),
@@ -156,58 +133,6 @@ TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
   EXPECT_EQ(failureOf(read)(kit::testing::jsonWithout(historyRow(), {"work_order_id"})), "");
   EXPECT_EQ(failureOf(read)(kit::testing::jsonWith(historyRow(), {"work_order_id"}, 7)),
             "row: work_order_id must be text");
-}
-
-TEST(RowRequiredColumns, WorkOrder) {
-  expectColumnsRequired(Json{{"id", "w-1"},
-                             {"service_request_id", nullptr},
-                             {"source", "manual"},
-                             {"maintenance_plan_id", nullptr},
-                             {"customer_id", "c-1"},
-                             {"device_id", "d-1"},
-                             {"title", "Przegląd"},
-                             {"description", "Roczny"},
-                             {"priority", "high"},
-                             {"status", "assigned"},
-                             {"planned_start", nullptr},
-                             {"planned_end", nullptr},
-                             {"started_at", nullptr},
-                             {"finished_at", nullptr},
-                             {"labor_minutes", nullptr},
-                             {"notes", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"},
-                             {"updated_at", "2026-01-02T00:00:00Z"}},
-                        {"id", "source", "customer_id", "device_id", "title", "description", "priority",
-                         "status", "created_at", "updated_at"},
-                        [](const Json& row) { workOrderFromRow(row, kContext); });
-}
-
-TEST(RowRequiredColumns, WorkOrderReport) {
-  expectColumnsRequired(Json{{"id", "r-1"},
-                             {"work_order_id", "w-1"},
-                             {"summary", "OK"},
-                             {"actions_performed", "Filtr"},
-                             {"recommendations", nullptr},
-                             {"labor_minutes", nullptr},
-                             {"labor_cost", nullptr},
-                             {"manual_material_cost", nullptr},
-                             {"additional_cost", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"}},
-                        {"id", "work_order_id", "summary", "actions_performed", "created_at"},
-                        [](const Json& row) { workOrderReportFromRow(row, kContext); });
-}
-
-TEST(RowRequiredColumns, WorkOrderPartUsage) {
-  expectColumnsRequired(Json{{"id", "u-1"},
-                             {"work_order_id", "w-1"},
-                             {"part_id", "part-1"},
-                             {"part_name", nullptr},
-                             {"quantity", 2},
-                             {"unit_cost", 12.5},
-                             {"notes", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"}},
-                        {"id", "work_order_id", "part_id", "quantity", "unit_cost", "created_at"},
-                        [](const Json& row) { workOrderPartUsageFromRow(row, kContext); });
 }
 
 TEST(RowRequiredColumns, Part) {
@@ -234,7 +159,7 @@ TEST(RowRequiredColumns, Part) {
            {"created_at", "2026-01-01T00:00:00Z"},
            {"updated_at", "2026-01-02T00:00:00Z"}},
       {"id", "service_company_id", "name", "sku", "manufacturer", "unit", "created_at", "updated_at"},
-      [](const Json& row) { partFromRow(row, kContext); });
+      [](const Json& row) { partFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, InventoryCategory) {
@@ -245,7 +170,7 @@ TEST(RowRequiredColumns, InventoryCategory) {
                              {"created_at", "2026-01-01T00:00:00Z"},
                              {"updated_at", "2026-01-02T00:00:00Z"}},
                         {"id", "service_company_id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { inventoryCategoryFromRow(row, kContext); });
+                        [](const Json& row) { inventoryCategoryFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, StockMovement) {
@@ -263,7 +188,7 @@ TEST(RowRequiredColumns, StockMovement) {
            {"work_order_id", nullptr},
            {"created_at", "2026-01-01T00:00:00Z"}},
       {"id", "part_id", "type", "quantity_change", "created_at", "supplier_id", "work_order_id"},
-      [](const Json& row) { stockMovementFromRow(row, kContext); }, {"supplier_id", "work_order_id"});
+      [](const Json& row) { stockMovementFromRow(row, kRowContext); }, {"supplier_id", "work_order_id"});
 }
 
 TEST(RowRequiredColumns, GlobalInventoryPart) {
@@ -279,7 +204,7 @@ TEST(RowRequiredColumns, GlobalInventoryPart) {
                              {"created_at", "2026-01-01T00:00:00Z"},
                              {"updated_at", "2026-01-02T00:00:00Z"}},
                         {"id", "catalog_number", "name", "unit", "created_at", "updated_at"},
-                        [](const Json& row) { globalInventoryPartFromRow(row, kContext); });
+                        [](const Json& row) { globalInventoryPartFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, Supplier) {
@@ -296,7 +221,7 @@ TEST(RowRequiredColumns, Supplier) {
                              {"created_at", "2026-01-01T00:00:00Z"},
                              {"updated_at", "2026-01-02T00:00:00Z"}},
                         {"id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { supplierFromRow(row, kContext); });
+                        [](const Json& row) { supplierFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, ServiceCompany) {
@@ -311,7 +236,7 @@ TEST(RowRequiredColumns, ServiceCompany) {
                              {"created_at", "2026-01-01T00:00:00Z"},
                              {"updated_at", "2026-01-02T00:00:00Z"}},
                         {"id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { serviceCompanyFromRow(row, kContext); });
+                        [](const Json& row) { serviceCompanyFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, RecruitmentApplication) {
@@ -329,7 +254,7 @@ TEST(RowRequiredColumns, RecruitmentApplication) {
                              {"assigned_program_id", nullptr},
                              {"created_at", "2026-01-01T00:00:00Z"}},
                         {"id", "company_name", "contact_name", "contact_email", "created_at"},
-                        [](const Json& row) { recruitmentApplicationFromRow(row, kContext); });
+                        [](const Json& row) { recruitmentApplicationFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, CommercialBasePlan) {
@@ -342,7 +267,7 @@ TEST(RowRequiredColumns, CommercialBasePlan) {
                              {"display_order", nullptr},
                              {"effective_from", nullptr}},
                         {"id", "revision", "code", "name"},
-                        [](const Json& row) { commercialBasePlanFromRow(row, kContext); });
+                        [](const Json& row) { commercialBasePlanFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, CommercialAccessProgram) {
@@ -355,7 +280,7 @@ TEST(RowRequiredColumns, CommercialAccessProgram) {
                              {"duration_months", nullptr},
                              {"beta_full_access", nullptr}},
                         {"id", "program_key", "name", "status", "max_approved_organizations"},
-                        [](const Json& row) { commercialAccessProgramFromRow(row, kContext); });
+                        [](const Json& row) { commercialAccessProgramFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, CommercialModuleDefinition) {
@@ -366,7 +291,7 @@ TEST(RowRequiredColumns, CommercialModuleDefinition) {
                              {"visibility", nullptr},
                              {"archived_at", nullptr}},
                         {"id", "module_key", "name"},
-                        [](const Json& row) { commercialModuleDefinitionFromRow(row, kContext); });
+                        [](const Json& row) { commercialModuleDefinitionFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, PlatformModuleDistributionTarget) {
@@ -375,7 +300,7 @@ TEST(RowRequiredColumns, PlatformModuleDistributionTarget) {
                              {"created_by_profile_id", nullptr},
                              {"created_at", "2026-01-01T00:00:00Z"}},
                         {"module_id", "service_company_id"},
-                        [](const Json& row) { platformModuleDistributionTargetFromJson(row, kContext); });
+                        [](const Json& row) { platformModuleDistributionTargetFromJson(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, PlatformTechnicalCatalogRegistryEntry) {
@@ -386,7 +311,7 @@ TEST(RowRequiredColumns, PlatformTechnicalCatalogRegistryEntry) {
            {"contract_version", "1"},
            {"retired_at", nullptr}},
       {"technical_key", "item_kind", "technical_module_type", "contract_version"},
-      [](const Json& row) { platformTechnicalCatalogRegistryEntryFromJson(row, kContext); });
+      [](const Json& row) { platformTechnicalCatalogRegistryEntryFromJson(row, kRowContext); });
 }
 
 }  // namespace

@@ -15,8 +15,6 @@ class CustomerLocationRepository;
 class DeviceRepository;
 class MaintenancePlanRepository;
 class ServiceHistoryRepository;
-class WorkOrderRepository;
-class WorkOrderReportRepository;
 class SupplierRepository;
 class ServiceCompanyRepository;
 
@@ -27,9 +25,6 @@ extern const kit::Provider<std::shared_ptr<const DeviceRepository>> deviceReposi
 extern const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>>
     maintenancePlanRepositoryProvider;
 extern const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider;
-extern const kit::Provider<std::shared_ptr<const WorkOrderRepository>> workOrderRepositoryProvider;
-extern const kit::Provider<std::shared_ptr<const WorkOrderReportRepository>>
-    workOrderReportRepositoryProvider;
 extern const kit::Provider<std::shared_ptr<const SupplierRepository>> supplierRepositoryProvider;
 extern const kit::Provider<std::shared_ptr<const ServiceCompanyRepository>> serviceCompanyRepositoryProvider;
 

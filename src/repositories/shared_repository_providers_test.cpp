@@ -11,7 +11,6 @@
 #include "src/repositories/customer_location_repository.h"
 #include "src/repositories/device_repository.h"
 #include "src/repositories/testing/store_fault_matrix.h"
-#include "src/repositories/work_order_repository.h"
 
 namespace talvaris {
 namespace {
@@ -23,7 +22,6 @@ TEST(SharedRepositoryProviders, EveryReaderOfAScopeGetsTheSameInstance) {
       std::vector<kit::Override>{backendClientProvider.overrideWithValue(world.client)});
   auto first = container.read(deviceRepositoryProvider);
   EXPECT_EQ(container.read(deviceRepositoryProvider), first);
-  EXPECT_NE(container.read(workOrderRepositoryProvider), nullptr);
   auto found = first->getById(DeviceId::require("d-1"));
   world.settle(found);
   EXPECT_EQ(testing::failureText(found), "");

@@ -30,7 +30,7 @@ kit::router::Route routeOf(const WorkspaceRouteDefinition& route,
   }
   const WorkspacePageBuilder* bound = pages->find(route.path);
   WorkspacePageBuilder page = bound ? *bound : WorkspacePageBuilder{};
-  const WorkspaceRouteDefinition* definition = &route;  // the table lives for the process
+  auto definition = std::make_shared<const WorkspaceRouteDefinition>(route);
   out.builder = [definition, page](BuildContext&, const kit::router::RouteState& state) -> WidgetPtr {
     return make<WorkspaceRoutePage>(*definition, workspaceRouteArguments(*definition, state), page);
   };
@@ -100,8 +100,7 @@ kit::Future<void> awaitPushed(kit::Future<std::optional<std::any>> pushed) {
 std::shared_ptr<kit::router::Router> createAppRouter(std::shared_ptr<const WorkspacePageRegistry> pages) {
   if (!pages) pages = std::make_shared<const WorkspacePageRegistry>();
   std::vector<kit::router::RouteEntry> routes;
-  for (const WorkspaceRouteDefinition& route : organizationWorkspaceRoutes())
-    routes.push_back(routeOf(route, pages));
+  for (const WorkspaceRouteDefinition& route : pages->routes()) routes.push_back(routeOf(route, pages));
   kit::router::ShellRoute shell{
       .builder = [](BuildContext&, const kit::router::RouteState&, WidgetPtr child) -> WidgetPtr {
         return make<MainLayout>(std::move(child));

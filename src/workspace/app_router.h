@@ -21,7 +21,8 @@ namespace talvaris {
 
 class WorkspacePageRegistry;
 
-// Every route of organizationWorkspaceRoutes() inside the shell, starting at "/", no top-level redirect.
+// Every route of `pages` (organizationWorkspaceRoutes() when null) inside the shell, starting at "/", no
+// top-level redirect.
 std::shared_ptr<kit::router::Router> createAppRouter(std::shared_ptr<const WorkspacePageRegistry> pages);
 
 extern const kit::Provider<std::shared_ptr<kit::router::Router>> appRouterProvider;

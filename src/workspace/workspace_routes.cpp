@@ -98,8 +98,27 @@ const WorkspaceRouteDefinition* findWorkspaceRoute(const std::string& path) {
   return nullptr;
 }
 
+WorkspacePageRegistry::WorkspacePageRegistry() : routes_(organizationWorkspaceRoutes()) {}
+
+WorkspacePageRegistry::WorkspacePageRegistry(std::vector<WorkspaceRouteDefinition> routes)
+    : routes_(std::move(routes)) {
+  for (auto it = routes_.begin(); it != routes_.end(); ++it) {
+    for (auto earlier = routes_.begin(); earlier != it; ++earlier) {
+      if (earlier->path == it->path)
+        throw kit::ArgumentError("the workspace route " + it->path + " is defined twice");
+    }
+  }
+}
+
+const WorkspaceRouteDefinition* WorkspacePageRegistry::findRoute(const std::string& path) const {
+  for (const WorkspaceRouteDefinition& route : routes_) {
+    if (route.path == path) return &route;
+  }
+  return nullptr;
+}
+
 WorkspacePageRegistry& WorkspacePageRegistry::bind(const std::string& path, WorkspacePageBuilder builder) {
-  const WorkspaceRouteDefinition* route = findWorkspaceRoute(path);
+  const WorkspaceRouteDefinition* route = findRoute(path);
   if (!route || route->redirectTo) throw kit::ArgumentError("no workspace page at " + path);
   if (!builder) throw kit::ArgumentError("no page builder for " + path);
   if (!builders_.emplace(path, std::move(builder)).second)

@@ -55,14 +55,25 @@ struct WorkspaceRouteDefinition;
 WorkspaceRouteArguments workspaceRouteArguments(const WorkspaceRouteDefinition& route,
                                                 const kit::router::RouteState& state);
 
-// The 28 routes of the workspace, in the router's order.
+// The 28 routes of the workspace without the product's modules, in the router's order: the table of a
+// registry made without routes (the shell's own tests). The product's table comes from its module
+// entries (src/module_entry/module_entry.h).
 const std::vector<WorkspaceRouteDefinition>& organizationWorkspaceRoutes();
-// The route of a path pattern ("/devices/:deviceId"); null for none.
+// The route of a path pattern ("/devices/:deviceId") in that table; null for none.
 const WorkspaceRouteDefinition* findWorkspaceRoute(const std::string& path);
 
-// The page builders the product's modules bind to the routes' paths.
+// The workspace's route table and the page builders bound to its paths.
 class WorkspacePageRegistry {
  public:
+  // Over organizationWorkspaceRoutes().
+  WorkspacePageRegistry();
+  // Over `routes`, in the router's order; a kit::ArgumentError for a path two routes share.
+  explicit WorkspacePageRegistry(std::vector<WorkspaceRouteDefinition> routes);
+
+  const std::vector<WorkspaceRouteDefinition>& routes() const { return routes_; }
+  // The route of a path pattern; null for none.
+  const WorkspaceRouteDefinition* findRoute(const std::string& path) const;
+
   // A kit::ArgumentError for a path that is not a route of the table (or a redirect) and for a path bound
   // twice.
   WorkspacePageRegistry& bind(const std::string& path, WorkspacePageBuilder builder);
@@ -70,6 +81,7 @@ class WorkspacePageRegistry {
   bool empty() const { return builders_.empty(); }
 
  private:
+  std::vector<WorkspaceRouteDefinition> routes_;
   std::map<std::string, WorkspacePageBuilder> builders_;
 };
 

@@ -11,9 +11,9 @@
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/public_offer_selection.h"
 #include "src/core/web_address.h"
 #include "src/features/auth/entry_address.h"
-#include "src/features/auth/public_offer_entry.h"
 
 namespace talvaris {
 

@@ -1,4 +1,4 @@
-// The dashboard tiles of customers and devices, the locations action and the devices records declaration.
+// The customers' dashboard tile, the locations action and the devices records declaration.
 #include "src/features/customers/customers_contributions.h"
 
 #include "kit/backend/client.h"
@@ -42,22 +42,6 @@ std::shared_ptr<const DashboardContribution> customersDashboardContribution() {
           .targetKey = std::string("customers.list"),
           .rpcReader = [](const DashboardMetricRpc& rpc, const DashboardMetricRequest& request) {
             return readDashboardMetricRpc(rpc, "get_customers_dashboard_metric_v1", request);
-          }});
-  return contribution;
-}
-
-std::shared_ptr<const DashboardContribution> devicesDashboardContribution() {
-  static const auto contribution =
-      std::make_shared<const DashboardContribution>(DashboardContribution::Fields{
-          .metricId = "devices.active_count",
-          .moduleKey = ModuleKey("devices"),
-          .capabilityKey = "devices.view",
-          .titleKey = "dashboardDevices",
-          .sortOrder = 200,
-          .icon = DashboardMetricIcon::equipment,
-          .targetKey = std::string("devices.list"),
-          .rpcReader = [](const DashboardMetricRpc& rpc, const DashboardMetricRequest& request) {
-            return readDashboardMetricRpc(rpc, "get_devices_dashboard_metric_v1", request);
           }});
   return contribution;
 }

@@ -1,6 +1,6 @@
-// What the customers, devices and locations modules contribute elsewhere: the dashboard tiles of active
-// customers and active devices, the customer card's locations action and the records of the customer's
-// devices (the records page of get_devices_customer_records, each opening its device page).
+// What the customers, devices and locations modules contribute elsewhere: the dashboard tile of active
+// customers (the devices' own is the devices module's), the customer card's locations action and the records
+// of the customer's devices (the records page of get_devices_customer_records, each opening its device page).
 //
 //   extension->withDashboardContributions({talvaris::customersDashboardContribution()});
 //   auto spec = talvaris::devicesCustomerRecordsSpec(client);   // spec->parse(reply, customerRef)
@@ -24,8 +24,6 @@ extern const CustomerModuleActionKey manageCustomerLocationsActionKey;  // "mana
 
 // "customers.active_count" (get_customers_dashboard_metric_v1), sort order 100, target "customers.list".
 std::shared_ptr<const DashboardContribution> customersDashboardContribution();
-// "devices.active_count" (get_devices_dashboard_metric_v1), sort order 200, target "devices.list".
-std::shared_ptr<const DashboardContribution> devicesDashboardContribution();
 
 // Opens the customer's locations over the card.
 std::shared_ptr<const CustomerModuleAction> locationsCustomerModuleAction();

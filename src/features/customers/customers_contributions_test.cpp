@@ -1,6 +1,7 @@
 // The dashboard tiles of customers and devices under the store fault matrix: each refuses another
 // organization's answer and passes every backend fault on.
 #include "src/features/customers/customers_contributions.h"
+#include "src/modules/devices/logic/devices_dashboard_tile.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "kit/time/date_time.h"
 #include "src/models/domain/device.h"
 #include "src/models/domain/maintenance_plan.h"
-#include "src/modules/devices/device_scoped_read.h"
+#include "src/modules/devices/logic/device_scoped_read.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris {

@@ -22,7 +22,7 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 #include "src/models/domain/maintenance_plan.h"
-#include "src/modules/devices/device_scoped_write.h"
+#include "src/modules/devices/logic/device_scoped_write.h"
 
 namespace kit::backend {
 class Client;

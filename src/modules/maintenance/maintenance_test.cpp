@@ -11,7 +11,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
-#include "src/modules/devices/device_test_support.h"
+#include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/maintenance/maintenance_due.h"
 #include "src/modules/maintenance/maintenance_plans.h"
 #include "src/repositories/maintenance_plan_repository.h"

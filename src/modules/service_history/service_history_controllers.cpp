@@ -1,7 +1,7 @@
 // The service history's read provider and the entry create controller.
 #include "src/modules/service_history/service_history_controllers.h"
 
-#include "src/modules/devices/device_scoped_controller_impl.h"
+#include "src/modules/devices/logic/device_scoped_controller_impl.h"
 
 namespace talvaris {
 

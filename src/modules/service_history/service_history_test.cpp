@@ -19,7 +19,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/service_history_strings.h"
-#include "src/modules/devices/device_test_support.h"
+#include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/service_history/service_history_controllers.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/repositories/service_history_repository.h"

@@ -1,135 +1,34 @@
-// The work-orders and reports modules' constants and the label keys of statuses and priorities.
+// The machine-service work orders' entry.
 #include "src/modules/work_orders/work_orders_module.h"
 
-#include <algorithm>
+#include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/modules/work_orders/ui/work_order_details_page.h"
+#include "src/modules/work_orders/ui/work_orders_page.h"
+#include "src/modules/work_orders/work_orders_bindings.h"
 
-namespace talvaris {
+namespace talvaris::work_orders {
 
-const ModuleKey& machineServiceWorkOrdersModuleKey() {
-  static const ModuleKey key("machine_service_work_orders");
-  return key;
+ModuleEntry moduleEntry() {
+  const ModuleKey gate("machine_service_work_orders");
+  return ModuleEntry{
+      .name = "machine_service_work_orders",
+      .module = machineServiceWorkOrdersExtension(),
+      // The reports module the work orders integrate.
+      .alsoDefines = {reportsExtension()},
+      .routes = {{.route = {.path = "/machine-service-work-orders", .gate = gate},
+                  .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<WorkOrdersPage>();
+                  }},
+                 {.route = {.path = "/machine-service-work-orders/:workOrderId", .gate = gate},
+                  .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<WorkOrderDetailsPage>(a.value("workOrderId"));
+                  }},
+                 {.route = {.path = "/work-orders",
+                            .gate = std::nullopt,
+                            .redirectTo = std::string("/machine-service-work-orders")}}},
+      // The work-order sections: parts used, completion report and cost summary on the details page, the
+      // service schedule in the calendar, the stock refresh after part usage.
+      .rootOverrides = [](const ModuleContext&) { return workOrderSectionProviderOverrides(); }};
 }
 
-const ModuleKey& workOrdersModuleKey() {
-  return machineServiceWorkOrdersModuleKey();
-}
-
-const ExtensionKey& machineServiceWorkOrdersExtensionKey() {
-  static const ExtensionKey key("machine_service_work_orders");
-  return key;
-}
-
-const NavigationItemKey& machineServiceWorkOrdersPrimaryNavigationKey() {
-  static const NavigationItemKey key("machine_service_work_orders_primary");
-  return key;
-}
-
-const std::shared_ptr<const TalvarisModuleDefinition>& machineServiceWorkOrdersModule() {
-  static const std::shared_ptr<const TalvarisModuleDefinition> module =
-      std::make_shared<const TalvarisModuleDefinition>(
-          "moduleMachineServiceWorkOrdersName", machineServiceWorkOrdersModuleKey(),
-          TalvarisModuleDefinition::Options{
-              .dependencies = {ModuleKey("customers"), ModuleKey("devices")},
-              .optionalIntegrationKeys = {ModuleKey("finance"), ModuleKey("technicians"),
-                                          ModuleKey("service_requests"), ModuleKey("maintenance"),
-                                          ModuleKey("service_history"), ModuleKey("inventory"),
-                                          ModuleKey("reports"), ModuleKey("costs")}});
-  return module;
-}
-
-const ModuleNavigationItem& machineServiceWorkOrdersPrimaryNavigationItem() {
-  static const ModuleNavigationItem item(
-      {.key = machineServiceWorkOrdersPrimaryNavigationKey(),
-       .moduleKey = machineServiceWorkOrdersModuleKey(),
-       .displayNameKey = machineServiceWorkOrdersModule()->displayNameKey(),
-       .targetKey = "machine_service_work_orders.list",
-       .iconKey = "machine_service_work_orders",
-       .sectionKey = "operations",
-       .sortOrder = 400});
-  return item;
-}
-
-const std::shared_ptr<const TalvarisExtension>& machineServiceWorkOrdersExtension() {
-  static const std::shared_ptr<const TalvarisExtension> extension = std::make_shared<const TalvarisExtension>(
-      machineServiceWorkOrdersExtensionKey(),
-      TalvarisExtension::Contents{.dependencies = {ExtensionKey("customers"), ExtensionKey("devices")},
-                                  .modules = {machineServiceWorkOrdersModule()},
-                                  .navigationItems = {machineServiceWorkOrdersPrimaryNavigationItem()}});
-  return extension;
-}
-
-const ModuleKey& reportsModuleKey() {
-  static const ModuleKey key("reports");
-  return key;
-}
-
-const ExtensionKey& reportsExtensionKey() {
-  static const ExtensionKey key("reports");
-  return key;
-}
-
-const std::shared_ptr<const TalvarisModuleDefinition>& reportsModule() {
-  static const std::shared_ptr<const TalvarisModuleDefinition> module =
-      std::make_shared<const TalvarisModuleDefinition>(
-          "moduleReportsName", reportsModuleKey(),
-          TalvarisModuleDefinition::Options{
-              .optionalIntegrationKeys = {ModuleKey("customers"), ModuleKey("devices"),
-                                          ModuleKey("service_history"),
-                                          ModuleKey("machine_service_work_orders"), ModuleKey("inventory"),
-                                          ModuleKey("costs"), ModuleKey("device_analytics")}});
-  return module;
-}
-
-const std::shared_ptr<const TalvarisExtension>& reportsExtension() {
-  static const std::shared_ptr<const TalvarisExtension> extension = std::make_shared<const TalvarisExtension>(
-      reportsExtensionKey(), TalvarisExtension::Contents{.modules = {reportsModule()}});
-  return extension;
-}
-
-const std::array<WorkOrderStatus, 5>& openWorkOrderStatuses() {
-  static const std::array<WorkOrderStatus, 5> open = {
-      WorkOrderStatus::planned, WorkOrderStatus::assigned, WorkOrderStatus::inProgress,
-      WorkOrderStatus::waitingForParts, WorkOrderStatus::waitingForCustomer};
-  return open;
-}
-
-bool isOpenWorkOrderStatus(WorkOrderStatus status) {
-  const auto& open = openWorkOrderStatuses();
-  return std::find(open.begin(), open.end(), status) != open.end();
-}
-
-std::string_view workOrderStatusLabelKey(WorkOrderStatus status) {
-  switch (status) {
-    case WorkOrderStatus::planned:
-      return "Zaplanowane";
-    case WorkOrderStatus::assigned:
-      return "Przydzielone";
-    case WorkOrderStatus::inProgress:
-      return "W realizacji";
-    case WorkOrderStatus::waitingForParts:
-      return "Oczekuje na części";
-    case WorkOrderStatus::waitingForCustomer:
-      return "Oczekuje na klienta";
-    case WorkOrderStatus::completed:
-      return "Zakończone";
-    case WorkOrderStatus::cancelled:
-      return "Anulowane";
-  }
-  return "Zaplanowane";
-}
-
-std::string_view workOrderPriorityLabelKey(WorkOrderPriority priority) {
-  switch (priority) {
-    case WorkOrderPriority::low:
-      return "Niski";
-    case WorkOrderPriority::normal:
-      return "Normalny";
-    case WorkOrderPriority::high:
-      return "Wysoki";
-    case WorkOrderPriority::critical:
-      return "Krytyczny";
-  }
-  return "Normalny";
-}
-
-}  // namespace talvaris
+}  // namespace talvaris::work_orders

@@ -1,0 +1,188 @@
+# A module of the product: one folder src/modules/<name>/ whose CMakeLists.txt is one call
+#
+#   talvaris_module(devices DEPENDS customers module_slots
+#     USES src_core src_organizations src_platform kit_async kit_state
+#     UI_USES src_shared_controls kit_ui kit_ui_material
+#     TEST_USES src_testing kit_backend_testing kit_ui_testing)
+#
+# makes one library per layer folder present, each from that folder's sources (not recursive):
+#   module_<name>_model    model/    values with typed ids                 links USES
+#   module_<name>_texts    texts/    the module's text table               links model, USES
+#   module_<name>_data     data/     ports, backend adapters, row readers  links texts, model, USES
+#   module_<name>_logic    logic/    controllers, providers, rules         links data, texts, model, USES
+#   module_<name>_ui       ui/       screens and dialogs                   links logic ..., USES, UI_USES
+#   module_<name>_testing  testing/  fakes and fixtures (test-only)        links every layer above
+#   module_<name>          <name>_module.cpp, the module's entry (and the     links every layer, UI_USES
+#                          root-scope bindings beside it)
+# and for a layer with *_test.cpp files (the entry's folder too: module_<name>_tests) its test executable
+# module_<name>_<layer>_tests (CTest), linking
+# the layer, the module's testing target and TEST_USES; ui/qt_tests/ becomes module_<name>_qt_tests when
+# the Qt host is built (screenshots go to the build's src/screenshots/).
+#
+# DEPENDS lists the modules this one uses; each layer links the same layer of every dependency and the
+# layers below it (data the data and model, ..., ui the ui and below), and nothing else of another module:
+# using an undeclared module fails to link, and the build graph check names the edge. src/CMakeLists.txt
+# adds every folder of src/modules/ with a CMakeLists.txt, in any order: the dependencies are linked once
+# every module exists (talvaris_finish_modules). A dependency that is still a plain package
+# (`src_modules_<dep>`, not yet moved into this layout) is linked whole by every layer.
+# USES names base packages and kit targets (never a module's target); UI_USES those only the ui layer
+# and the entry may use (controls, dialogs, navigation, kit_ui, ...).
+include_guard(GLOBAL)
+
+set(TALVARIS_MODULE_LAYERS model texts data logic ui)
+
+# The layers of module `dep` that layer `layer` of a dependent links (empty when `dep` lacks them).
+function(_talvaris_module_dependency_layers dep layer out)
+  set(found)
+  if(TARGET module_${dep})
+    get_target_property(layers module_${dep} TALVARIS_MODULE_LAYERS)
+    list(FIND TALVARIS_MODULE_LAYERS ${layer} up_to)
+    foreach(candidate IN LISTS TALVARIS_MODULE_LAYERS)
+      list(FIND TALVARIS_MODULE_LAYERS ${candidate} index)
+      if(index LESS_EQUAL up_to AND candidate IN_LIST layers)
+        list(APPEND found module_${dep}_${candidate})
+      endif()
+    endforeach()
+  elseif(TARGET src_modules_${dep})
+    set(found src_modules_${dep})
+  else()
+    message(FATAL_ERROR "talvaris_module: the module `${dep}` does not exist.")
+  endif()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(talvaris_module name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;USES;UI_USES;TEST_USES" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT TARGET app)
+    message(FATAL_ERROR "talvaris_module(${name}): the `app` target must exist first (src/CMakeLists.txt).")
+  endif()
+  foreach(used IN LISTS ARG_USES ARG_UI_USES)
+    if(used MATCHES "^module_|^src_modules_")
+      message(FATAL_ERROR "talvaris_module(${name}): `${used}` is a module; name it in DEPENDS.")
+    endif()
+  endforeach()
+
+  set(present)
+  set(below)
+  foreach(layer IN LISTS TALVARIS_MODULE_LAYERS)
+    if(NOT IS_DIRECTORY ${dir}/${layer})
+      continue()
+    endif()
+    set(target module_${name}_${layer})
+    set(deps ${below} ${ARG_USES})
+    if(layer STREQUAL "ui")
+      list(APPEND deps ${ARG_UI_USES})
+    endif()
+    list(REMOVE_DUPLICATES deps)
+    talvaris_area(${target} DIR ${dir}/${layer} DEPS ${deps})
+    set_property(TARGET ${target} PROPERTY TALVARIS_MODULE ${name})
+    set_property(TARGET ${target} PROPERTY TALVARIS_MODULE_LAYER ${layer})
+    target_link_libraries(app INTERFACE ${target})
+    list(APPEND present ${layer})
+    list(APPEND below ${target})
+  endforeach()
+
+  # The test-only fakes and fixtures, over every layer.
+  set(testing)
+  if(IS_DIRECTORY ${dir}/testing)
+    set(testing module_${name}_testing)
+    talvaris_area(${testing} DIR ${dir}/testing DEPS ${below} ${ARG_TEST_USES})
+    set_property(TARGET ${testing} PROPERTY TALVARIS_TEST_ONLY ON)
+    set_property(TARGET ${testing} PROPERTY TALVARIS_MODULE ${name})
+  endif()
+
+  # The entry: <name>_module.cpp beside the layer folders.
+  set(entry module_${name})
+  file(GLOB entry_sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER entry_sources EXCLUDE REGEX "_test\\.cpp$")
+  set(entry_deps ${below} src_module_entry ${ARG_USES} ${ARG_UI_USES})
+  list(REMOVE_DUPLICATES entry_deps)
+  if(entry_sources)
+    add_library(${entry} ${TALVARIS_LIBRARY_KIND} ${entry_sources})
+    target_compile_options(${entry} PRIVATE ${TALVARIS_WARNINGS})
+    target_include_directories(${entry} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${entry} PUBLIC ${entry_deps})
+  else()
+    add_library(${entry} INTERFACE)
+    target_link_libraries(${entry} INTERFACE ${entry_deps})
+  endif()
+  set_property(TARGET ${entry} PROPERTY TALVARIS_SOURCE_DIRS ${dir})
+  set_property(TARGET ${entry} PROPERTY TALVARIS_MODULE ${name})
+  set_property(TARGET ${entry} PROPERTY TALVARIS_MODULE_LAYER entry)
+  set_property(TARGET ${entry} PROPERTY TALVARIS_MODULE_LAYERS ${present})
+  set_property(TARGET ${entry} PROPERTY TALVARIS_MODULE_DEPENDS ${ARG_DEPENDS})
+  target_link_libraries(app INTERFACE ${entry})
+  set_property(GLOBAL APPEND PROPERTY TALVARIS_MODULES ${name})
+
+  # Tests of the entry and of the bindings beside it.
+  file(GLOB entry_tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  if(entry_tests)
+    add_executable(${entry}_tests ${entry_tests})
+    target_compile_options(${entry}_tests PRIVATE ${TALVARIS_WARNINGS})
+    target_link_libraries(${entry}_tests PRIVATE ${entry} ${testing} ${ARG_TEST_USES} GTest::gmock GTest::gtest_main)
+    add_test(NAME ${entry} COMMAND ${entry}_tests --gtest_brief=1)
+  endif()
+
+  # Each layer's tests link its module's fakes and the test packages.
+  foreach(layer IN LISTS present)
+    if(TARGET module_${name}_${layer}_tests)
+      target_link_libraries(module_${name}_${layer}_tests PRIVATE ${testing} ${ARG_TEST_USES})
+    endif()
+  endforeach()
+
+  # Screenshot tests of the screens, drawn by the Qt host.
+  if(TARGET kit_qt AND IS_DIRECTORY ${dir}/ui/qt_tests)
+    file(GLOB qt_tests CONFIGURE_DEPENDS ${dir}/ui/qt_tests/*_test.cpp)
+    set(qt_target module_${name}_qt_tests)
+    add_executable(${qt_target} ${qt_tests})
+    target_compile_options(${qt_target} PRIVATE ${TALVARIS_WARNINGS})
+    target_link_libraries(${qt_target} PRIVATE module_${name}_ui ${testing} ${ARG_TEST_USES} src_app kit_qt kit_qt_testing
+                          GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${qt_target} PRIVATE TALVARIS_SCREENSHOT_DIR="${PROJECT_BINARY_DIR}/src/screenshots")
+    add_test(NAME ${qt_target} COMMAND ${qt_target} --gtest_brief=1)
+  endif()
+endfunction()
+
+# Links each module's layers to the same layers of its DEPENDS, once every module exists, and every
+# module's entry into `root` (the composition root, the one package that lists the entries).
+function(talvaris_finish_modules)
+  cmake_parse_arguments(ARG "" "ROOT" "" ${ARGN})
+  get_property(modules GLOBAL PROPERTY TALVARIS_MODULES)
+  foreach(name IN LISTS modules)
+    get_target_property(depends module_${name} TALVARIS_MODULE_DEPENDS)
+    get_target_property(layers module_${name} TALVARIS_MODULE_LAYERS)
+    if(NOT depends)
+      set(depends)
+    endif()
+    if(NOT layers)
+      set(layers)
+    endif()
+    foreach(dep IN LISTS depends)
+      if(dep STREQUAL name)
+        message(FATAL_ERROR "talvaris_module(${name}): a module does not depend on itself.")
+      endif()
+      foreach(target IN ITEMS ${layers} entry)
+        set(layer ${target})
+        set(node module_${name}_${target})
+        if(target STREQUAL "entry")
+          set(layer ui)
+          set(node module_${name})
+        endif()
+        _talvaris_module_dependency_layers(${dep} ${layer} dep_layers)
+        if(NOT dep_layers)
+          continue()
+        endif()
+        get_target_property(type ${node} TYPE)
+        if(type STREQUAL "INTERFACE_LIBRARY")
+          target_link_libraries(${node} INTERFACE ${dep_layers})
+        else()
+          target_link_libraries(${node} PUBLIC ${dep_layers})
+        endif()
+      endforeach()
+    endforeach()
+    if(ARG_ROOT)
+      target_link_libraries(${ARG_ROOT} PUBLIC module_${name})
+    endif()
+  endforeach()
+endfunction()

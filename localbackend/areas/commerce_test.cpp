@@ -1,0 +1,267 @@
+// The commerce area: who may call what (the owner only, the public catalogue anyone), and the owner's
+// road through the application's repository: the demo snapshot, the three preparations with the demo
+// code, orders and zero-charge acceptance replayed per request id, the checkout address on the build's
+// checkout host, the receipt and its mail, renewals, and refusals that read as the application's texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+#include "src/main/supabase_configuration.h"
+#include "src/modules/commerce/data/organization_commerce_source.h"
+#include "src/modules/commerce/data/public_offer_catalog.h"
+#include "src/modules/commerce/logic/catalog_display.h"
+#include "src/modules/commerce/logic/organization_commerce_data.h"
+#include "src/testing/test_world.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using commerce::CatalogOfferRequest;
+using commerce::OfferCommand;
+using kit::Json;
+
+constexpr const char* kStartMonthly = "c5000000-0000-4000-8000-000000000101";
+constexpr const char* kServiceRequestsAddon = "c5000000-0000-4000-8000-000000000103";
+constexpr const char* kCalendarBundle = "c5000000-0000-4000-8000-000000000104";
+constexpr const char* kSnapshot = "c5000000-0000-4000-8000-000000000401";
+constexpr const char* kZeroOffer = "c5000000-0000-4000-8000-000000000502";
+constexpr const char* kContract = "c5000000-0000-4000-8000-000000000301";
+constexpr const char* kRequestId = "0b7e3c1a-2d4f-4a6b-8c9d-0e1f2a3b4c5d";
+
+TEST(CommerceArea, OnlyTheOwnerReachesTheOrganizationsCommerce) {
+  const Json load{{"organization_id_input", demo::kOrganizationId}};
+  const Json prepare{{"organization_id_input", demo::kOrganizationId},
+                     {"price_version_id_input", kStartMonthly},
+                     {"currency_input", "PLN"},
+                     {"expected_snapshot_id_input", kSnapshot},
+                     {"expected_renewal_revision_input", 1},
+                     {"request_id_input", kRequestId}};
+  const Json renewal{{"organization_id_input", demo::kOrganizationId},
+                     {"excluded_module_keys_input", Json::array()},
+                     {"expected_revision_input", 1},
+                     {"request_id_input", kRequestId}};
+  const Json order{{"order_id_input", "c5000000-0000-4000-8000-000000000701"}};
+  const Json orderBody{{"orderId", "c5000000-0000-4000-8000-000000000701"}};
+  const Json cancel{{"contractId", kContract}, {"expectedRevision", 1}, {"requestId", kRequestId}};
+  std::vector<CallCase> cases;
+  for (const char* who : {"owner", "member", "portal", "stranger", "anonymous"}) {
+    const std::string w(who);
+    const std::string denied = w == "owner" ? "none" : w == "anonymous" ? "PGRST301" : "42501";
+    const std::string deniedHttp = w == "owner" ? "none" : w == "anonymous" ? "http 401" : "http 403";
+    cases.push_back({w + " reads the snapshot", w, "get_my_organization_commerce", load, denied});
+    cases.push_back({w + " prepares an offer", w, "prepare_my_catalog_offer", prepare, denied});
+    cases.push_back(
+        {w + " changes the renewal", w, "set_my_organization_renewal_selection", renewal, denied});
+    cases.push_back({w + " reads a receipt", w, "get_my_subscription_order_receipt", order, denied});
+    cases.push_back(
+        {w + " mails a receipt", w, "send-subscription-order-email", orderBody, deniedHttp, true});
+    cases.push_back({w + " cancels a renewal", w, "stripe-subscription-action", cancel, deniedHttp, true});
+    cases.push_back(
+        {w + " reads the public catalogue", w, "get_public_system_catalog_v1", Json::object(), "none"});
+  }
+  cases.push_back({"the owner of another organization's offer", "member", "accept_my_zero_charge_offer",
+                   Json{{"offer_id_input", kZeroOffer},
+                        {"expected_revision_input", 2},
+                        {"expected_calculation_input", Json::object()},
+                        {"request_id_input", kRequestId}},
+                   "42501"});
+  cases.push_back({"a paid order's checkout", "owner", "stripe-checkout", orderBody, "http 409", true});
+  expectCalls(cases);
+}
+
+struct CommerceAreaWorld : talvaris::testing::TestWorld {
+  std::shared_ptr<commerce::SupabaseOrganizationCommerceRepository> repository;
+  CommerceAreaWorld() {
+    installLocalAreas(*backend, {"accounts", "commercial", "commerce"});
+    signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
+    repository = std::make_shared<commerce::SupabaseOrganizationCommerceRepository>(
+        client, builtInSettings().checkoutHost);
+  }
+  template <class T>
+  T settle(kit::Future<T> future) {
+    loop.runUntilIdle();
+    EXPECT_TRUE(future.isReady());
+    EXPECT_FALSE(future.hasError()) << (future.hasError() ? kit::describeException(future.error()) : "");
+    return future.value();
+  }
+  // The application's text for the call's refusal ("" when it passed, "none" for a refusal without one).
+  template <class T>
+  std::string refusalText(kit::Future<T> future) {
+    loop.runUntilIdle();
+    if (!future.hasError()) return "";
+    const auto key = commerce::organizationPriceFailure(future.error());
+    return key ? std::string(*key) : "none";
+  }
+  CatalogOfferRequest request(const char* priceVersion, const char* currency, std::string requestId) {
+    return {.currency = currency,
+            .organizationId = demo::kOrganizationId,
+            .priceVersionId = priceVersion,
+            .renewalRevision = 1,
+            .requestId = std::move(requestId),
+            .snapshotId = kSnapshot};
+  }
+};
+
+TEST(CommerceArea, TheDemoSnapshotHoldsOffersOrdersAndACatalogueInTwoCurrencies) {
+  CommerceAreaWorld world;
+  const Json snapshot = world.settle(world.repository->load(demo::kOrganizationId));
+  const std::vector<Json> offers = commerce::catalogRows(snapshot["offers"]);
+  ASSERT_EQ(offers.size(), 2u);
+  EXPECT_EQ(std::count_if(offers.begin(), offers.end(),
+                          [](const Json& o) { return o["calculation"]["amountMinor"] == Json(0); }),
+            1);
+  std::vector<std::string> states;
+  for (const Json& order : commerce::catalogRows(snapshot["orders"])) {
+    states.push_back(
+        std::string(order["status"].asString()) +
+        (order["payment_state"].isString() ? "/" + std::string(order["payment_state"].asString()) : ""));
+  }
+  EXPECT_NE(std::find(states.begin(), states.end(), "pending_payment"), states.end());
+  EXPECT_NE(std::find(states.begin(), states.end(), "approved"), states.end());
+  EXPECT_NE(std::find(states.begin(), states.end(), "approved/requires_resolution"), states.end());
+
+  const Json catalog = commerce::catalogMap(snapshot["catalog"]);
+  EXPECT_EQ(catalog["currentSnapshotId"], Json(kSnapshot));
+  const std::vector<Json> products = commerce::catalogRows(catalog["products"]);
+  ASSERT_FALSE(products.empty());
+  for (const Json& product : products) {
+    SCOPED_TRACE(commerce::catalogName(commerce::catalogMap(product["definition"]), "en"));
+    const Json definition = commerce::catalogMap(product["definition"]);
+    std::vector<std::string> currencies;
+    for (const Json& price : commerce::catalogRows(definition["prices"]))
+      currencies.emplace_back(price["currency"].asString());
+    EXPECT_EQ(currencies, (std::vector<std::string>{"PLN", "EUR"}));
+    EXPECT_TRUE(product["moduleKeys"].isArray());
+    EXPECT_TRUE(product["group"]["regionCurrencies"].isObject());
+    EXPECT_TRUE(definition["limits"].isObject());
+  }
+  const Json start = products.front();
+  EXPECT_EQ(
+      commerce::catalogLimitLines("pl", commerce::catalogMap(start["definition"])["limits"]).front().text,
+      "Konta z dostępem: 5");
+}
+
+TEST(CommerceArea, ThePreparedOfferBecomesOneOrderPerRequestAndOpensOnTheCheckoutHost) {
+  CommerceAreaWorld world;
+  const Json prepared =
+      world.settle(world.repository->prepareCatalogOffer(world.request(kStartMonthly, "EUR", kRequestId)));
+  EXPECT_EQ(prepared["calculation"]["amountMinor"], Json(5900));
+  // Asked again under the same id: the same offer.
+  EXPECT_EQ(
+      world.settle(world.repository->prepareCatalogOffer(world.request(kStartMonthly, "EUR", kRequestId))),
+      prepared);
+
+  OfferCommand command{.offerId = std::string(prepared["offerId"].asString()),
+                       .revision = prepared["offerRevision"].asInt(),
+                       .calculation = prepared["calculation"],
+                       .requestId = commerce::newCheckoutRequestId()};
+  const Json order = world.settle(world.repository->createOrder(command));
+  EXPECT_EQ(order["status"], Json("pending_payment"));
+  EXPECT_EQ(world.settle(world.repository->createOrder(command)), order) << "replayed, not a second order";
+  OfferCommand another = command;
+  another.requestId = commerce::newCheckoutRequestId();
+  EXPECT_EQ(world.refusalText(world.repository->createOrder(another)), "pricePendingOrder");
+
+  const std::string orderId(order["id"].asString());
+  const WebAddress checkout = world.settle(world.repository->checkout(orderId));
+  EXPECT_EQ(checkout.host, builtInSettings().checkoutHost);
+  EXPECT_EQ(checkout.scheme, "https");
+  const Json receipt = world.settle(world.repository->receipt(orderId));
+  EXPECT_EQ(receipt["organizationId"], Json(demo::kOrganizationId));
+  EXPECT_EQ(receipt["status"], Json("pending_payment"));
+  EXPECT_EQ(receipt["amount"], Json(59.0));
+  world.settle(world.repository->sendReceipt(orderId));
+
+  OfferCommand changed = command;
+  changed.requestId = commerce::newCheckoutRequestId();
+  changed.calculation = Json{{"amountMinor", 1}};
+  EXPECT_EQ(world.refusalText(world.repository->createOrder(changed)), "quoteExpired");
+  changed.revision = 9;
+  EXPECT_EQ(world.refusalText(world.repository->createOrder(changed)), "quoteExpired");
+}
+
+TEST(CommerceArea, TheZeroChargeOfferIsAcceptedOncePerRequest) {
+  CommerceAreaWorld world;
+  const Json snapshot = world.settle(world.repository->load(demo::kOrganizationId));
+  const std::vector<Json> offers = commerce::catalogRows(snapshot["offers"]);
+  const auto zero = std::find_if(offers.begin(), offers.end(),
+                                 [](const Json& o) { return o["offer"]["id"] == Json(kZeroOffer); });
+  ASSERT_NE(zero, offers.end());
+  EXPECT_EQ((*zero)["checkoutBlock"], Json("zeroChargeAcceptance"));
+  const OfferCommand accept{.offerId = kZeroOffer,
+                            .revision = (*zero)["offer"]["commerce_revision"].asInt(),
+                            .calculation = (*zero)["calculation"],
+                            .requestId = kRequestId};
+  const Json order = world.settle(world.repository->acceptZeroOffer(accept));
+  EXPECT_EQ(order["status"], Json("approved"));
+  EXPECT_EQ(world.settle(world.repository->acceptZeroOffer(accept)), order);
+  const std::size_t orders = world.settle(world.repository->load(demo::kOrganizationId))["orders"].size();
+  EXPECT_EQ(orders, snapshot["orders"].size() + 1);
+  EXPECT_EQ(world.refusalText(world.repository->checkout(std::string(order["id"].asString()))), "none")
+      << "an approved order has no checkout";
+}
+
+TEST(CommerceArea, DiscountsAddOnsAndRenewalsAnswerWithTheApplicationsTexts) {
+  CommerceAreaWorld world;
+  const Json discounted = world.settle(world.repository->prepareCatalogOfferWithDiscount(
+      world.request(kStartMonthly, "PLN", commerce::newCheckoutRequestId()), "DEMO10"));
+  EXPECT_EQ(discounted["calculation"]["amountMinor"], Json(22410));
+  EXPECT_EQ(discounted["calculation"]["discountAmount"], Json(24.9));
+  EXPECT_EQ(world.refusalText(world.repository->prepareCatalogOfferWithDiscount(
+                world.request(kCalendarBundle, "PLN", commerce::newCheckoutRequestId()), "DEMO10")),
+            "priceFreeNoDiscount");
+  EXPECT_EQ(world.refusalText(world.repository->prepareCatalogOffer(
+                world.request(kStartMonthly, "USD", commerce::newCheckoutRequestId()))),
+            "currencyQuoteUnavailable");
+  CatalogOfferRequest stale = world.request(kStartMonthly, "PLN", commerce::newCheckoutRequestId());
+  stale.snapshotId = std::nullopt;
+  EXPECT_EQ(world.refusalText(world.repository->prepareCatalogOffer(stale)), "quoteExpired");
+
+  const Json addon = world.settle(world.repository->prepareIndependentAddonOffer(
+      world.request(kServiceRequestsAddon, "EUR", commerce::newCheckoutRequestId()), "", "year"));
+  EXPECT_EQ(addon["calculation"]["billingPeriod"], Json("priceCycleYearly"));
+  EXPECT_EQ(world.refusalText(world.repository->prepareIndependentAddonOffer(
+                world.request(kServiceRequestsAddon, "EUR", commerce::newCheckoutRequestId()), "", "week")),
+            "addonPeriodUnavailable");
+
+  const std::string renewalRequest = commerce::newCheckoutRequestId();
+  const Json renewed = world.settle(
+      world.repository->updateRenewal({"maintenance"}, demo::kOrganizationId, renewalRequest, 1));
+  EXPECT_EQ(renewed["renewalRevision"], Json(2));
+  EXPECT_EQ(world.settle(
+                world.repository->updateRenewal({"maintenance"}, demo::kOrganizationId, renewalRequest, 1)),
+            renewed);
+  EXPECT_EQ(world.refusalText(world.repository->updateRenewal({}, demo::kOrganizationId,
+                                                              commerce::newCheckoutRequestId(), 1)),
+            "quoteExpired");
+  EXPECT_EQ(world.settle(world.repository->load(demo::kOrganizationId))["catalog"]["excludedModuleKeys"],
+            Json::array({"maintenance"}));
+
+  world.settle(world.repository->cancelRenewal(kContract, commerce::newCheckoutRequestId(), 1));
+  const Json contracts = world.settle(world.repository->load(demo::kOrganizationId))["recurringContracts"];
+  EXPECT_EQ(contracts[0]["cancelAtPeriodEnd"], Json(true));
+}
+
+TEST(CommerceArea, ThePublicCatalogueListsThePublicPresetVariantsToAnyone) {
+  talvaris::testing::TestWorld world;
+  installLocalAreas(*world.backend, {"accounts", "commerce"});
+  commerce::SupabasePublicOfferAvailabilitySource source(world.client);
+  const auto asked = [&](const char* preset, const char* price) {
+    auto future = source.contains({.priceVersionId = price, .presetVersionId = preset});
+    world.loop.runUntilIdle();
+    return future.value();
+  };
+  EXPECT_TRUE(asked("c5000000-0000-4000-8000-000000000201", kStartMonthly));
+  EXPECT_TRUE(asked("c5000000-0000-4000-8000-000000000201", "c5000000-0000-4000-8000-000000000102"));
+  EXPECT_FALSE(asked("c5000000-0000-4000-8000-000000000202", "c5000000-0000-4000-8000-000000000105"));
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

@@ -1,0 +1,103 @@
+// Commerce formats: exact amounts through ICU's currency formats, local days, cadence texts.
+#include "src/modules/commerce/logic/commerce_formats.h"
+
+#include <cmath>
+#include <optional>
+
+#include "kit/core/errors.h"
+#include "kit/intl/date_format.h"
+#include "kit/intl/money_format.h"
+#include "kit/intl/number_format.h"
+#include "kit/json/readers.h"
+#include "kit/money/decimal.h"
+#include "kit/money/money.h"
+#include "kit/text/trim.h"
+#include "kit/time/date.h"
+#include "kit/time/date_time.h"
+#include "src/l10n/b5_strings.h"
+
+namespace talvaris::commerce {
+namespace {
+
+// A number as the reply wrote it: integers exactly, reals by their shortest round-trip digits.
+std::optional<kit::Decimal> numberOf(const kit::Json& value) {
+  try {
+    switch (value.kind()) {
+      case kit::Json::Kind::integer:
+        return kit::Decimal(value.asInt());
+      case kit::Json::Kind::unsignedInteger:
+        return kit::Decimal::parse(std::to_string(value.asUint()));
+      case kit::Json::Kind::real:
+        if (!std::isfinite(value.asDouble())) return std::nullopt;
+        return kit::Decimal::fromDouble(value.asDouble());
+      case kit::Json::Kind::string: {
+        const std::string_view text = kit::text::trim(value.asString());
+        if (text.find(',') != std::string_view::npos) return std::nullopt;
+        if (auto plain = kit::Decimal::tryParse(text)) return plain;
+        return kit::Decimal::parseTyped(text);  // ".5", "1e3"
+      }
+      default:
+        return std::nullopt;
+    }
+  } catch (const kit::Error&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::string commerceMoney(std::string_view language, const kit::Decimal& amount, const kit::Json& currency) {
+  if (!currency.isString() || currency.asString().empty()) return std::string(kNoValue);
+  const std::string_view code = currency.asString();
+  try {
+    return kit::intl::formatMoney(amount.toString(), code, language);
+  } catch (const kit::Error&) {
+  }
+  // A code of three capitals that ICU does not know still shows, with its code.
+  if (auto known = kit::Currency::tryOf(code)) {
+    try {
+      return kit::intl::formatMoney(amount, *known, language);
+    } catch (const kit::Error&) {
+    }
+  }
+  return std::string(kNoValue);
+}
+
+std::string commerceMoney(std::string_view language, const kit::Json& amount, const kit::Json& currency) {
+  const std::optional<kit::Decimal> number = numberOf(amount);
+  if (!number) return std::string(kNoValue);
+  return commerceMoney(language, *number, currency);
+}
+
+std::string commerceDate(std::string_view language, const kit::Json& value) {
+  if (!value.isString()) return std::string(kNoValue);
+  const std::string_view text = kit::text::trim(value.asString());
+  try {
+    if (auto time = kit::tryParseIso8601(text)) return kit::intl::formatDateTime(*time, "yMMMd", language);
+    if (auto day = kit::json::parseIsoDate(text)) {
+      return kit::intl::formatDate(kit::Date(day->year, day->month, day->day), "yMMMd", language);
+    }
+  } catch (const kit::Error&) {
+  }
+  return std::string(kNoValue);
+}
+
+std::string commerceBillingCadence(std::string_view language, const kit::Json& price) {
+  const B5Strings strings{std::string(language)};
+  if (price["billingModel"].isString() && price["billingModel"].asString() == "one_time") {
+    return std::string(strings.text("priceOneTimeDisplay"));
+  }
+  const kit::Json& period = price["period"];
+  const kit::Json& count = period["count"];
+  const kit::Json& unit = period["unit"];
+  if (count.kind() != kit::Json::Kind::integer || count.asInt() < 1 || !unit.isString()) {
+    return std::string(strings.text("pricePeriodUnknown"));
+  }
+  const bool month = unit.asString() == "month";
+  if (!month && unit.asString() != "year") return std::string(strings.text("pricePeriodUnknown"));
+  if (count.asInt() == 1) return std::string(strings.text(month ? "pricePerMonth" : "pricePerYear"));
+  return fillPlaceholder(strings.text(month ? "priceEveryMonths" : "priceEveryYears"), "count",
+                         kit::intl::formatInteger(count.asInt(), language));
+}
+
+}  // namespace talvaris::commerce

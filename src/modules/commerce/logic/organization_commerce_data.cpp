@@ -1,0 +1,88 @@
+// The organization's commerce providers and the refusal texts.
+#include "src/modules/commerce/logic/organization_commerce_data.h"
+
+#include "kit/backend/errors.h"
+#include "kit/core/errors.h"
+#include "src/identity/session_state_providers.h"
+#include "src/modules/commerce/data/commerce_refusal_messages.h"
+#include "src/modules/commerce/data/organization_commerce_source.h"
+#include "src/modules/commerce/data/public_offer_catalog.h"
+#include "src/modules/commerce/logic/catalog_display.h"
+#include "src/modules/commerce/logic/public_offer_providers.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+
+namespace talvaris::commerce {
+namespace {
+
+kit::Future<kit::Json> buildOrganizationCommerceData(kit::Ref ref) {
+  const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
+  ref.watch(sessionAuthEpochProvider);
+  if (!snapshot.fingerprint || snapshot.fingerprint->membershipRole != "owner") {
+    throw kit::StateError(std::string(kOwnerRequired));
+  }
+  const std::shared_ptr<OrganizationCommerceSource> source = ref.watch(organizationCommerceSourceProvider);
+  co_return co_await source->load(snapshot.fingerprint->organizationId.value());
+}
+
+kit::Future<kit::Json> buildOrganizationBuildSystemData(kit::Ref ref) {
+  kit::Future<kit::Json> commerce = ref.watch(organizationCommerceDataProvider.future());
+  kit::Future<PublicOfferPairs> publicPairs = ref.watch(publicOfferVersionsProvider.future());
+  const kit::Json snapshot = co_await commerce;
+  const PublicOfferPairs pairs = co_await publicPairs;
+  co_return withPublicProductsOnly(snapshot, pairs);
+}
+
+bool isPublic(const kit::Json& product, const PublicOfferPairs& pairs) {
+  const kit::Json& preset = product["presetVersionId"];
+  const kit::Json& price = product["priceVersionId"];
+  return preset.isString() && price.isString() &&
+         pairs.contains({std::string(preset.asString()), std::string(price.asString())});
+}
+
+}  // namespace
+
+kit::Json withPublicProductsOnly(const kit::Json& snapshot, const PublicOfferPairs& pairs) {
+  const kit::Json& catalog = snapshot["catalog"];
+  if (!catalog.isObject()) return snapshot;
+  std::vector<kit::Json> kept;
+  for (kit::Json& product : catalogRows(catalog["products"])) {
+    if (isPublic(product, pairs)) kept.push_back(std::move(product));
+  }
+  kit::JsonObjectBuilder filteredCatalog(catalog);
+  filteredCatalog.set("products", kit::Json::array(std::move(kept)));
+  kit::JsonObjectBuilder copy(snapshot);
+  copy.set("catalog", filteredCatalog.build());
+  return copy.build();
+}
+
+std::optional<std::string_view> organizationPriceFailureOfMessage(std::string_view message) {
+  for (const CommerceRefusalMessage& row : kCommerceRefusalMessages) {
+    if (row.message == message) return row.key;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> organizationPriceFailure(const std::exception_ptr& error) {
+  if (!error) return std::nullopt;
+  try {
+    std::rethrow_exception(error);
+  } catch (const kit::backend::BackendError& refusal) {
+    return organizationPriceFailureOfMessage(refusal.message());
+  } catch (const kit::StateError& state) {
+    return organizationPriceFailureOfMessage(state.what());
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+const kit::FutureProvider<kit::Json> organizationCommerceDataProvider =
+    kit::FutureProvider<kit::Json>(buildOrganizationCommerceData)
+        .named("organizationCommerceDataProvider")
+        .autoDispose();
+
+const kit::FutureProvider<kit::Json> organizationBuildSystemDataProvider =
+    kit::FutureProvider<kit::Json>(buildOrganizationBuildSystemData)
+        .named("organizationBuildSystemDataProvider")
+        .autoDispose();
+
+}  // namespace talvaris::commerce

@@ -1,0 +1,317 @@
+// SupabaseOrganizationDeviceStore: six RPCs, strict replies, four kinds of failure.
+#include "src/modules/devices/data/organization_device_store.h"
+
+#include <cstdio>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/text/trim.h"
+#include "kit/text/uuid_text.h"
+#include "kit/time/date.h"
+#include "kit/time/date_time.h"
+#include "src/core/backend_client_provider.h"
+#include "src/core/kernel_argument_error.h"
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr const char* kDeviceOperationFailed = "Nie można wykonać operacji na urządzeniu.";
+
+[[noreturn]] void refuseReply() {
+  throw kit::StateError(kDeviceOperationFailed);
+}
+
+std::string trimmedCopy(std::string_view text) {
+  return std::string(kit::text::trim(text));
+}
+
+// A required text: present, a text, not blank; trimmed.
+std::string requiredDeviceText(const kit::Json& row, std::string_view key) {
+  const kit::Json* value = row.find(key);
+  if (value == nullptr || !value->isString()) refuseReply();
+  std::string text = trimmedCopy(value->asString());
+  if (text.empty()) refuseReply();
+  return text;
+}
+
+// Null or absent: none; a non-text fails; blank: none.
+std::optional<std::string> optionalDeviceText(const kit::Json& row, std::string_view key) {
+  const kit::Json* value = row.find(key);
+  if (value == nullptr || value->isNull()) return std::nullopt;
+  if (!value->isString()) refuseReply();
+  std::string text = trimmedCopy(value->asString());
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
+kit::DateTime requiredDeviceDateTime(const kit::Json& row, std::string_view key) {
+  const kit::Json* value = row.find(key);
+  if (value == nullptr || !value->isString()) refuseReply();
+  try {
+    return kit::parseIso8601(value->asString());
+  } catch (const kit::FormatError&) {
+    refuseReply();
+  }
+}
+
+// A YYYY-MM-DD day as local midnight.
+std::optional<kit::DateTime> optionalDeviceDay(const kit::Json& row, std::string_view key) {
+  const kit::Json* value = row.find(key);
+  if (value == nullptr || value->isNull()) return std::nullopt;
+  if (!value->isString()) refuseReply();
+  try {
+    kit::Date day = kit::parseIsoDate(kit::text::trim(value->asString()));
+    return kit::DateTime::local(day.year(), day.month(), day.day());
+  } catch (const std::exception&) {
+    refuseReply();
+  }
+}
+
+DeviceStatus deviceStatusOf(const std::string& text) {
+  if (text == "active") return DeviceStatus::active;
+  if (text == "inactive") return DeviceStatus::inactive;
+  if (text == "service") return DeviceStatus::service;
+  if (text == "broken") return DeviceStatus::broken;
+  if (text == "retired") return DeviceStatus::retired;
+  refuseReply();
+}
+
+const char* deviceStatusWire(DeviceStatus status) {
+  switch (status) {
+    case DeviceStatus::active:
+      return "active";
+    case DeviceStatus::inactive:
+      return "inactive";
+    case DeviceStatus::service:
+      return "service";
+    case DeviceStatus::broken:
+      return "broken";
+    case DeviceStatus::retired:
+      return "retired";
+  }
+  return "active";
+}
+
+Device deviceFromObject(const kit::Json& row) {
+  Device device;
+  device.id = requiredDeviceText(row, "id");
+  if (const kit::Json* customer = row.find("customer_id"); customer != nullptr && !customer->isNull()) {
+    if (!customer->isString()) refuseReply();
+    std::string text = trimmedCopy(customer->asString());
+    if (text.empty()) refuseReply();
+    device.customerId = std::move(text);
+  }
+  device.manufacturer = requiredDeviceText(row, "manufacturer");
+  device.model = requiredDeviceText(row, "model");
+  device.serialNumber = requiredDeviceText(row, "serial_number");
+  device.status = deviceStatusOf(requiredDeviceText(row, "status"));
+  device.createdAt = requiredDeviceDateTime(row, "created_at");
+  device.updatedAt = requiredDeviceDateTime(row, "updated_at");
+  device.locationId = optionalDeviceText(row, "location_id");
+  if (device.locationId && !device.customerId) refuseReply();
+  device.inventoryNumber = optionalDeviceText(row, "inventory_number");
+  device.installationDate = optionalDeviceDay(row, "installation_date");
+  device.warrantyUntil = optionalDeviceDay(row, "warranty_until");
+  device.notes = optionalDeviceText(row, "notes");
+  return device;
+}
+
+std::string dayText(const kit::DateTime& day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year(), day.month(), day.day());
+  return text;
+}
+
+// UTC with milliseconds, and three more digits when the value has microseconds.
+std::string deviceTimestampText(const kit::DateTime& time) {
+  kit::DateTime utc = time.toUtc();
+  return utc.toIso8601(utc.microsecond() % 1000 == 0 ? kit::IsoFraction::milliseconds
+                                                     : kit::IsoFraction::microseconds);
+}
+
+kit::Json optionalTrimmed(const std::optional<std::string>& text) {
+  if (!text) return kit::Json();
+  std::string trimmed = trimmedCopy(*text);
+  return trimmed.empty() ? kit::Json() : kit::Json(trimmed);
+}
+
+std::string requireUuidReply(const kit::Json& reply) {
+  if (!reply.isString()) refuseReply();
+  std::string text = trimmedCopy(reply.asString());
+  if (!kit::isUuid(text)) refuseReply();
+  return text;
+}
+
+kit::Future<kit::Json> invokeDeviceRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
+                                       kit::Json params) {
+  const bool isUpdate = name == "update_device_for_organization";
+  std::exception_ptr failure;
+  std::string code;
+  bool backendError = false;
+  try {
+    co_return co_await client->rpc(name, params);
+  } catch (const kit::backend::BackendError& e) {
+    backendError = true;
+    code = e.code();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (backendError) {
+    if (isUpdate && code == "40001") throw DeviceUpdateConflictException();
+    if (code == "42501" || code == "PGRST301") {
+      throw OrganizationOperationAuthorizationDeniedException(kDeviceOperationFailed);
+    }
+  }
+  throw kit::StateError(kDeviceOperationFailed);
+}
+
+kit::Json idParameters(const OrganizationId& organizationId, const DeviceId& deviceId) {
+  return kit::Json{{"organization_id_input", organizationId.value()}, {"device_id_input", deviceId.value()}};
+}
+
+kit::Json listParameters(const OrganizationId& organizationId, bool archived) {
+  return kit::Json{{"organization_id_input", organizationId.value()}, {"archived_input", archived}};
+}
+
+kit::Json oneDeviceParameters(const OrganizationId& organizationId, const DeviceId& deviceId) {
+  return kit::Json{{"organization_id_input", organizationId.value()},
+                   {"device_id_input", deviceId.value()},
+                   {"include_archived_input", false}};
+}
+
+}  // namespace
+
+OrganizationDeviceStore::~OrganizationDeviceStore() = default;
+
+std::vector<Device> deviceListFromReply(const kit::Json& reply) {
+  if (!reply.isArray()) refuseReply();
+  std::vector<Device> devices;
+  for (const kit::Json& element : reply.elements()) {
+    if (!element.isObject()) refuseReply();
+    devices.push_back(deviceFromObject(element));
+  }
+  return devices;
+}
+
+DeviceArchiveOutcome deviceArchiveOutcomeFromReply(const kit::Json& reply) {
+  const kit::Json* row = nullptr;
+  if (reply.isObject()) {
+    row = &reply;
+  } else if (reply.isArray() && reply.elements().size() == 1 && reply.elements()[0].isObject()) {
+    row = &reply.elements()[0];
+  } else {
+    refuseReply();
+  }
+  const kit::Json* archived = row->find("archived");
+  if (archived == nullptr || !archived->isBool()) refuseReply();
+  const kit::Json* codes = row->find("blocker_codes");
+  if (codes == nullptr || codes->isNull()) {
+    if (archived->asBool()) return DeviceArchiveOutcome::archivedOutcome();
+    refuseReply();
+  }
+  if (!codes->isArray()) refuseReply();
+  std::vector<DeviceArchiveBlockerCode> blockers;
+  for (const kit::Json& code : codes->elements()) {
+    if (!code.isString()) refuseReply();
+    std::string text = trimmedCopy(code.asString());
+    if (text == "open_service_request") {
+      blockers.push_back(DeviceArchiveBlockerCode::openServiceRequest);
+    } else if (text == "active_machine_service_work_order") {
+      blockers.push_back(DeviceArchiveBlockerCode::activeMachineServiceWorkOrder);
+    } else {
+      blockers.push_back(DeviceArchiveBlockerCode::other);
+    }
+  }
+  if (archived->asBool() && blockers.empty()) return DeviceArchiveOutcome::archivedOutcome();
+  if (!archived->asBool() && !blockers.empty()) return DeviceArchiveOutcome::blocked(std::move(blockers));
+  refuseReply();
+}
+
+kit::Json deviceWritePayload(const OrganizationId& organizationId, const Device& device, bool forUpdate) {
+  const std::string manufacturer = trimmedCopy(device.manufacturer);
+  const std::string model = trimmedCopy(device.model);
+  const std::string serial = trimmedCopy(device.serialNumber);
+  if (manufacturer.empty() || model.empty() || serial.empty()) {
+    throw KernelArgumentError("device", "", "manufacturer, model i serialNumber nie mogą być puste");
+  }
+  kit::Json customer = optionalTrimmed(device.customerId);
+  kit::Json location = optionalTrimmed(device.locationId);
+  if (!location.isNull() && customer.isNull()) {
+    throw KernelArgumentError("locationId", std::string(location.asString()), "locationId wymaga customerId");
+  }
+  std::optional<DeviceId> deviceId;
+  if (forUpdate) deviceId = DeviceId::require(device.id, "device.id");
+  kit::JsonObjectBuilder payload;
+  payload.set("organization_id_input", organizationId.value());
+  if (deviceId) payload.set("device_id_input", deviceId->value());
+  payload.set("customer_id_input", customer);
+  payload.set("location_id_input", location);
+  payload.set("manufacturer_input", manufacturer);
+  payload.set("model_input", model);
+  payload.set("serial_number_input", serial);
+  payload.set("inventory_number_input", optionalTrimmed(device.inventoryNumber));
+  payload.set("installation_date_input",
+              device.installationDate ? kit::Json(dayText(*device.installationDate)) : kit::Json());
+  payload.set("warranty_until_input",
+              device.warrantyUntil ? kit::Json(dayText(*device.warrantyUntil)) : kit::Json());
+  payload.set("status_input", deviceStatusWire(device.status));
+  payload.set("notes_input", optionalTrimmed(device.notes));
+  if (forUpdate) payload.set("expected_updated_at_input", deviceTimestampText(device.updatedAt));
+  return std::move(payload).build();
+}
+
+kit::Future<std::vector<Device>> SupabaseOrganizationDeviceStore::getForOrganization(
+    OrganizationId organizationId, bool archived) const {
+  kit::Json reply = co_await invokeDeviceRpc(client_, "get_devices_for_organization",
+                                             listParameters(organizationId, archived));
+  co_return deviceListFromReply(reply);
+}
+
+kit::Future<std::optional<Device>> SupabaseOrganizationDeviceStore::getByIdForOrganization(
+    DeviceId deviceId, OrganizationId organizationId) const {
+  kit::Json reply = co_await invokeDeviceRpc(client_, "get_device_for_organization",
+                                             oneDeviceParameters(organizationId, deviceId));
+  std::vector<Device> devices = deviceListFromReply(reply);
+  if (devices.empty()) co_return std::nullopt;
+  if (devices.size() > 1) refuseReply();
+  co_return std::move(devices.front());
+}
+
+kit::Future<void> SupabaseOrganizationDeviceStore::addForOrganization(OrganizationId organizationId,
+                                                                      Device device) const {
+  kit::Json params = deviceWritePayload(organizationId, device, false);
+  kit::Json reply = co_await invokeDeviceRpc(client_, "create_device_for_organization", std::move(params));
+  requireUuidReply(reply);
+}
+
+kit::Future<void> SupabaseOrganizationDeviceStore::updateForOrganization(OrganizationId organizationId,
+                                                                         Device device) const {
+  kit::Json params = deviceWritePayload(organizationId, device, true);
+  const std::string sent = std::string(params.at("device_id_input").asString());
+  kit::Json reply = co_await invokeDeviceRpc(client_, "update_device_for_organization", std::move(params));
+  if (requireUuidReply(reply) != sent) refuseReply();
+}
+
+kit::Future<DeviceArchiveOutcome> SupabaseOrganizationDeviceStore::archiveForOrganization(
+    DeviceId deviceId, OrganizationId organizationId) const {
+  kit::Json reply = co_await invokeDeviceRpc(client_, "archive_device_for_organization",
+                                             idParameters(organizationId, deviceId));
+  co_return deviceArchiveOutcomeFromReply(reply);
+}
+
+kit::Future<void> SupabaseOrganizationDeviceStore::restoreForOrganization(
+    DeviceId deviceId, OrganizationId organizationId) const {
+  kit::Json reply = co_await invokeDeviceRpc(client_, "restore_device_for_organization",
+                                             idParameters(organizationId, deviceId));
+  if (requireUuidReply(reply) != deviceId.value()) refuseReply();
+}
+
+const kit::Provider<std::shared_ptr<const OrganizationDeviceStore>> organizationDeviceStoreProvider =
+    kit::Provider<std::shared_ptr<const OrganizationDeviceStore>>([](kit::Ref& ref) {
+      return std::shared_ptr<const OrganizationDeviceStore>(
+          std::make_shared<SupabaseOrganizationDeviceStore>(ref.watch(backendClientProvider)));
+    }).named("organizationDeviceStoreProvider");
+
+}  // namespace talvaris

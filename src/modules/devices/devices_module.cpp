@@ -1,0 +1,37 @@
+// The devices module's entry.
+#include "src/modules/devices/devices_module.h"
+
+#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/location_usage_guard.h"
+#include "src/modules/devices/logic/devices_dashboard_tile.h"
+#include "src/modules/devices/ui/device_details_page.h"
+#include "src/modules/devices/ui/devices_page.h"
+#include "src/platform/talvaris_extension.h"
+
+namespace talvaris::devices {
+
+ModuleEntry moduleEntry() {
+  const ModuleKey gate("devices");
+  return ModuleEntry{
+      .name = "devices",
+      .module = devicesExtension(),
+      .dashboardTiles = {devicesDashboardContribution()},
+      .routes = {{.route = {.path = "/devices", .gate = gate, .query = {{"ownership", std::string("all")}}},
+                  .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<DevicesPage>(a.value("ownership"));
+                  }},
+                 {.route = {.path = "/devices/:deviceId",
+                            .gate = gate,
+                            .detail = WorkspaceDetailCheck::devices,
+                            .backLocation = "/devices"},
+                  .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<DeviceDetailsPage>(a.value("deviceId"), *a.fingerprint);
+                  }}},
+      // The location usage guard: a composite holding the devices guard over the shared DeviceRepository.
+      // The device store, reference sources and controller keep their own defaults over the backend client.
+      .rootOverrides = [](const ModuleContext&) {
+        return std::vector<kit::Override>{productLocationUsageGuardOverride()};
+      }};
+}
+
+}  // namespace talvaris::devices

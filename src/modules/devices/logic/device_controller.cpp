@@ -1,0 +1,453 @@
+// DeviceController: loads by generation and fingerprint, writes under keyed locks and the mutation
+// generation.
+#include "src/modules/devices/logic/device_controller.h"
+
+#include <algorithm>
+#include <set>
+
+#include "kit/async/event_loop.h"
+#include "kit/async/helpers.h"
+#include "kit/text/case_mapping.h"
+#include "kit/text/trim.h"
+#include "kit/time/date_time.h"
+#include "src/core/kernel_argument_error.h"
+#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/workspace_fingerprint.h"
+#include "src/organizations/organization_call_guard.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/platform/dashboard_module_data_revision.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr const char* kDevicesView = "devices.view";
+constexpr const char* kDevicesManage = "devices.manage";
+constexpr const char* kDevicesArchive = "devices.archive";
+constexpr const char* kNoOrganizationInSession = "Brak aktywnej organizacji w sesji.";
+constexpr const char* kNoDeviceId = "Brak identyfikatora urządzenia.";
+constexpr const char* kDeviceContextChanged = "Aktywna organizacja zmieniła się. Spróbuj ponownie.";
+
+const char* devicePhaseName(DeviceLoadPhase phase) {
+  switch (phase) {
+    case DeviceLoadPhase::idle:
+      return "idle";
+    case DeviceLoadPhase::loading:
+      return "loading";
+    case DeviceLoadPhase::ready:
+      return "ready";
+    case DeviceLoadPhase::empty:
+      return "empty";
+    case DeviceLoadPhase::failure:
+      return "failure";
+  }
+  return "idle";
+}
+
+bool keysHold(const kit::AsyncValue<std::set<std::string>>* value, const std::string& key) {
+  if (value == nullptr) return false;
+  const std::set<std::string>* keys = value->valueOrNull();
+  return keys != nullptr && keys->contains(key);
+}
+
+std::string trimmedDeviceId(const std::string& id) {
+  std::string trimmed(kit::text::trim(id));
+  if (trimmed.empty()) throw kit::StateError(kNoDeviceId);
+  return trimmed;
+}
+
+}  // namespace
+
+std::string DeviceLoadState::toString() const {
+  return std::string("DeviceLoadState(DeviceLoadPhase.") + devicePhaseName(phase) + ")";
+}
+
+std::optional<std::int64_t> DeviceMutationLocks::tryAcquire(const std::string& key) {
+  if (held_.contains(key)) return std::nullopt;
+  held_[key] = ++counter_;
+  return counter_;
+}
+
+void DeviceMutationLocks::release(const std::string& key, std::int64_t token) {
+  auto it = held_.find(key);
+  if (it != held_.end() && it->second == token) held_.erase(it);
+}
+
+std::vector<Device> DeviceController::build() {
+  ref().listen(
+      activeOrganizationPlatformContextProvider,
+      [this](const std::optional<PlatformContext>* previous, const std::optional<PlatformContext>& next) {
+        Fingerprint before = previous ? workspaceFingerprintOf(*previous) : std::nullopt;
+        Fingerprint after = workspaceFingerprintOf(next);
+        if (before == after) return;
+        loads_.invalidate();
+        ++mutationGeneration_;
+        query_.clear();
+        companyLabel_.clear();
+        showingArchived_ = false;
+        if (!after) {
+          clearToPhase(DeviceLoadPhase::idle);
+          return;
+        }
+        clearToPhase(DeviceLoadPhase::loading);
+        startLoadSoon(*after);
+      });
+  ref().listen(currentOrganizationMemberCapabilityKeysProvider,
+               [this](const kit::AsyncValue<std::set<std::string>>* previous,
+                      const kit::AsyncValue<std::set<std::string>>& next) {
+                 if (!mounted()) return;
+                 Fingerprint fingerprint = activeFingerprint();
+                 if (!fingerprint || fingerprint->membershipRole != "member") return;
+                 if (previous == nullptr || !previous->hasValue() || next.isLoading() || next.hasError())
+                   return;
+                 bool had = keysHold(previous, kDevicesView);
+                 bool has = keysHold(&next, kDevicesView);
+                 if (had == has) return;
+                 if (has) {
+                   startLoadSoon(*fingerprint);
+                 } else {
+                   loads_.invalidate();
+                   clearToPhase(DeviceLoadPhase::idle);
+                 }
+               });
+  std::weak_ptr<DeviceController> weak = sharedSelf<DeviceController>();
+  kit::EventLoop::current().postMicrotask([weak] {
+    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->loadDevices());
+  });
+  return {};
+}
+
+void DeviceController::startLoadSoon(ActiveOrganizationContextFingerprint fingerprint) {
+  std::weak_ptr<DeviceController> weak = sharedSelf<DeviceController>();
+  kit::EventLoop::current().postMicrotask([weak, fingerprint] {
+    if (auto self = weak.lock(); self && self->mounted())
+      kit::spawn(self->loadForFingerprint(fingerprint, true));
+  });
+}
+
+DeviceController::Fingerprint DeviceController::activeFingerprint() const {
+  if (!mounted()) return std::nullopt;
+  return activeWorkspaceFingerprint(ref());
+}
+
+bool DeviceController::canPerform(const ActiveOrganizationContextFingerprint& fingerprint,
+                                  const std::string& capability) const {
+  return personCanPerformOrganizationCapability(
+      capability, readResolvedOrganizationMemberCapabilityKeys(ref()), fingerprint.membershipRole);
+}
+
+ActiveOrganizationContextFingerprint DeviceController::requireCapability(
+    const std::string& capability) const {
+  Fingerprint fingerprint = activeFingerprint();
+  if (!fingerprint || !canPerform(*fingerprint, capability)) throw kit::StateError(kNoOrganizationInSession);
+  return *fingerprint;
+}
+
+void DeviceController::clearToPhase(DeviceLoadPhase phase) {
+  all_.clear();
+  labels_ = DeviceReferenceLabels();
+  loadState_ = {phase};
+  setState({});
+}
+
+void DeviceController::applyFilter() {
+  std::vector<Device> visible;
+  for (const Device& device : all_) {
+    if (!query_.empty()) {
+      const std::string customer =
+          !device.customerId ? companyLabel_ : labels_.customerNameFor(device.customerId).value_or("");
+      auto has = [this](const std::string& text) {
+        return kit::text::toLower(text).find(query_) != std::string::npos;
+      };
+      if (!has(device.serialNumber) && !has(device.manufacturer) && !has(device.model) && !has(customer))
+        continue;
+    }
+    visible.push_back(device);
+  }
+  setState(std::move(visible));
+}
+
+kit::Future<void> DeviceController::loadDevices() {
+  auto self = sharedSelf<DeviceController>();
+  Fingerprint fingerprint = activeFingerprint();
+  if (!fingerprint) {
+    clearToPhase(DeviceLoadPhase::idle);
+    co_return;
+  }
+  co_await loadForFingerprint(*fingerprint, true);
+}
+
+kit::Future<void> DeviceController::setShowingArchived(bool value) {
+  showingArchived_ = value;
+  return loadDevices();
+}
+
+void DeviceController::search(const std::string& query, const std::string& companyLabel) {
+  companyLabel_ = std::string(kit::text::trim(companyLabel));
+  query_ = kit::text::toLower(kit::text::trim(query));
+  applyFilter();
+}
+
+kit::Future<void> DeviceController::loadForFingerprint(ActiveOrganizationContextFingerprint fingerprint,
+                                                       bool checkView) {
+  auto self = sharedSelf<DeviceController>();
+  const kit::Ref ref = this->ref();
+  auto ticket = loads_.begin(fingerprint);
+  if (loadState_.phase != DeviceLoadPhase::loading) {
+    loadState_ = {DeviceLoadPhase::loading};
+    setState(std::vector<Device>(state()));
+  }
+  auto current = [&] { return mounted() && loads_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
+  bool failed = false;
+  try {
+    if (checkView) {
+      bool allowed = false;
+      if (fingerprint.membershipRole == "member") {
+        allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(ref, kDevicesView,
+                                                                              fingerprint.membershipRole);
+      } else {
+        allowed = canPerform(fingerprint, kDevicesView);
+      }
+      if (!allowed) {
+        if (current()) clearToPhase(DeviceLoadPhase::idle);
+        co_return;
+      }
+    }
+    if (!current()) co_return;
+    std::vector<Device> devices =
+        co_await store_->getForOrganization(fingerprint.organizationId, showingArchived_);
+    if (!current()) co_return;
+    DeviceReferenceLabels labels;
+    try {
+      labels = co_await labelsSource_->getForOrganization(fingerprint.organizationId);
+    } catch (...) {
+      labels = DeviceReferenceLabels();
+    }
+    if (!current()) co_return;
+    all_ = std::move(devices);
+    labels_ = std::move(labels);
+    loadState_ = {all_.empty() ? DeviceLoadPhase::empty : DeviceLoadPhase::ready};
+    applyFilter();
+  } catch (...) {
+    failed = true;
+  }
+  if (failed && current()) clearToPhase(DeviceLoadPhase::failure);
+}
+
+template <class T>
+kit::Future<T> DeviceController::awaitForFingerprint(kit::Future<T> future,
+                                                     ActiveOrganizationContextFingerprint fingerprint) {
+  auto requireCurrent = [self = sharedSelf<DeviceController>(), fingerprint] {
+    if (self->activeFingerprint() != fingerprint) throw kit::StateError(kDeviceContextChanged);
+  };
+  return awaitOrganizationCall(ref(), std::move(future), requireCurrent);
+}
+
+kit::Future<std::optional<Device>> DeviceController::getById(std::string deviceId) {
+  auto self = sharedSelf<DeviceController>();
+  Fingerprint fingerprint = activeFingerprint();
+  if (!fingerprint || !canPerform(*fingerprint, kDevicesView)) co_return std::nullopt;
+  DeviceId id = DeviceId::require(deviceId, "id");
+  co_return co_await awaitForFingerprint(store_->getByIdForOrganization(id, fingerprint->organizationId),
+                                         *fingerprint);
+}
+
+kit::Future<std::vector<std::string>> DeviceController::getManufacturers() {
+  auto self = sharedSelf<DeviceController>();
+  ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesView);
+  std::vector<Device> devices = co_await awaitForFingerprint(
+      store_->getForOrganization(fingerprint.organizationId, false), fingerprint);
+  std::set<std::string> names;
+  for (const Device& device : devices) names.insert(device.manufacturer);
+  co_return std::vector<std::string>(names.begin(), names.end());
+}
+
+bool DeviceController::isCurrent(const Mutation& mutation) const {
+  return mutationGeneration_ == mutation.generation && activeFingerprint() == mutation.fingerprint;
+}
+
+void DeviceController::requireCurrent(const Mutation& mutation) const {
+  if (!isCurrent(mutation)) throw DeviceMutationSupersededException();
+}
+
+template <class T>
+kit::Future<T> DeviceController::awaitForMutation(kit::Future<T> future, Mutation mutation) {
+  auto requireCurrent = [self = sharedSelf<DeviceController>(), mutation] { self->requireCurrent(mutation); };
+  return awaitOrganizationCall(ref(), std::move(future), requireCurrent);
+}
+
+kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
+  auto self = sharedSelf<DeviceController>();
+  requireCurrent(mutation);
+  markDashboardModuleChanged(ref(), devicesModuleKey, mutation.fingerprint.organizationId.value());
+  const kit::Ref ref = this->ref();
+  auto ticket = loads_.begin(mutation.fingerprint);
+  if (loadState_.phase != DeviceLoadPhase::loading) {
+    loadState_ = {DeviceLoadPhase::loading};
+    setState(std::vector<Device>(state()));
+  }
+  auto current = [&] { return mounted() && loads_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
+  std::exception_ptr failure;
+  bool overtaken = false;
+  try {
+    std::vector<Device> devices =
+        co_await store_->getForOrganization(mutation.fingerprint.organizationId, showingArchived_);
+    if (!current()) {
+      overtaken = true;
+    } else {
+      DeviceReferenceLabels labels;
+      try {
+        labels = co_await labelsSource_->getForOrganization(mutation.fingerprint.organizationId);
+      } catch (...) {
+        labels = DeviceReferenceLabels();
+      }
+      if (!current()) {
+        overtaken = true;
+      } else {
+        all_ = std::move(devices);
+        labels_ = std::move(labels);
+        loadState_ = {all_.empty() ? DeviceLoadPhase::empty : DeviceLoadPhase::ready};
+        applyFilter();
+      }
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (current()) {
+      clearToPhase(DeviceLoadPhase::failure);
+      // The write stands: callers must not offer it again as failed.
+      throw StoredWriteReloadFailed("Nie udało się odświeżyć urządzeń.", failure);
+    }
+  }
+  (void)overtaken;
+  requireCurrent(mutation);
+}
+
+namespace {
+
+// The stored form of a new device: active, created and updated now.
+Device newDeviceRecord(NewDevice input) {
+  Device device;
+  device.customerId = std::move(input.customerId);
+  device.locationId = std::move(input.locationId);
+  device.manufacturer = std::move(input.manufacturer);
+  device.model = std::move(input.model);
+  device.serialNumber = std::move(input.serialNumber);
+  device.inventoryNumber = std::move(input.inventoryNumber);
+  device.status = DeviceStatus::active;
+  device.createdAt =
+      kit::DateTime::fromMicrosecondsSinceEpoch(kit::EventLoop::current().wallClockMicros(), true);
+  device.updatedAt = device.createdAt;
+  return device;
+}
+
+}  // namespace
+
+kit::Future<void> DeviceController::addDevice(NewDevice input) {
+  auto self = sharedSelf<DeviceController>();
+  ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesManage);
+  const std::string key = "add:" + fingerprint.identityId.value() + ":" + fingerprint.organizationId.value() +
+                          ":" + fingerprint.membershipRole + ":" +
+                          (fingerprint.accessScope ? fingerprint.accessScope->cacheKey() : std::string());
+  std::optional<std::int64_t> token = locks_.tryAcquire(key);
+  if (!token) throw DeviceMutationBusyException();
+  Mutation mutation{fingerprint, mutationGeneration_};
+  std::exception_ptr failure;
+  try {
+    // No device local in the coroutine: g++ 12 destroys it twice. The write is named before the await.
+    kit::Future<void> write =
+        store_->addForOrganization(fingerprint.organizationId, newDeviceRecord(std::move(input)));
+    co_await awaitForMutation(std::move(write), mutation);
+    co_await reloadAfterMutation(mutation);
+    requireCurrent(mutation);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  locks_.release(key, *token);
+  if (failure) std::rethrow_exception(failure);
+}
+
+kit::Future<void> DeviceController::updateDevice(Device device) {
+  auto self = sharedSelf<DeviceController>();
+  ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesManage);
+  device.id = trimmedDeviceId(device.id);
+  const std::string key = fingerprint.organizationId.value() + ":" + device.id;
+  std::optional<std::int64_t> token = locks_.tryAcquire(key);
+  if (!token) throw DeviceMutationBusyException();
+  Mutation mutation{fingerprint, mutationGeneration_};
+  std::exception_ptr failure;
+  try {
+    kit::Future<void> write = store_->updateForOrganization(fingerprint.organizationId, std::move(device));
+    co_await awaitForMutation(std::move(write), mutation);
+    co_await reloadAfterMutation(mutation);
+    requireCurrent(mutation);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  locks_.release(key, *token);
+  if (failure) std::rethrow_exception(failure);
+}
+
+kit::Future<DeviceArchiveOutcome> DeviceController::archiveDevice(std::string deviceId) {
+  auto self = sharedSelf<DeviceController>();
+  ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesArchive);
+  const std::string id = trimmedDeviceId(deviceId);
+  const std::string key = fingerprint.organizationId.value() + ":" + id;
+  std::optional<std::int64_t> token = locks_.tryAcquire(key);
+  if (!token) throw DeviceMutationBusyException();
+  Mutation mutation{fingerprint, mutationGeneration_};
+  std::exception_ptr failure;
+  DeviceArchiveOutcome outcome;
+  try {
+    kit::Future<DeviceArchiveOutcome> write =
+        store_->archiveForOrganization(DeviceId::require(id), fingerprint.organizationId);
+    outcome = co_await awaitForMutation(std::move(write), mutation);
+    if (outcome.archived) co_await reloadAfterMutation(mutation);
+    requireCurrent(mutation);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  locks_.release(key, *token);
+  if (failure) std::rethrow_exception(failure);
+  co_return outcome;
+}
+
+kit::Future<void> DeviceController::restoreDevice(std::string deviceId) {
+  auto self = sharedSelf<DeviceController>();
+  ActiveOrganizationContextFingerprint fingerprint = requireCapability(kDevicesArchive);
+  const std::string id = trimmedDeviceId(deviceId);
+  const std::string key = fingerprint.organizationId.value() + ":" + id;
+  std::optional<std::int64_t> token = locks_.tryAcquire(key);
+  if (!token) throw DeviceMutationBusyException();
+  Mutation mutation{fingerprint, mutationGeneration_};
+  std::exception_ptr failure;
+  try {
+    kit::Future<void> write =
+        store_->restoreForOrganization(DeviceId::require(id), fingerprint.organizationId);
+    co_await awaitForMutation(std::move(write), mutation);
+    co_await reloadAfterMutation(mutation);
+    requireCurrent(mutation);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  locks_.release(key, *token);
+  if (failure) std::rethrow_exception(failure);
+}
+
+const kit::NotifierProvider<DeviceController> deviceControllerProvider =
+    kit::NotifierProvider<DeviceController>([](kit::Ref& ref) {
+      return std::make_shared<DeviceController>(ref.watch(organizationDeviceStoreProvider),
+                                                ref.watch(organizationDeviceReferenceLabelsSourceProvider));
+    }).named("deviceControllerProvider");
+
+const kit::Provider<DeviceLoadState> deviceLoadStateProvider =
+    kit::Provider<DeviceLoadState>([](kit::Ref& ref) {
+      ref.watch(deviceControllerProvider);
+      return ref.read(deviceControllerProvider.notifier())->loadState();
+    }).named("deviceLoadStateProvider");
+
+}  // namespace talvaris

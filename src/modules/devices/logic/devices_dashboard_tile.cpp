@@ -1,0 +1,24 @@
+// The devices' dashboard tile.
+#include "src/modules/devices/logic/devices_dashboard_tile.h"
+
+#include "src/platform/dashboard_contribution.h"
+
+namespace talvaris {
+
+std::shared_ptr<const DashboardContribution> devicesDashboardContribution() {
+  static const auto contribution =
+      std::make_shared<const DashboardContribution>(DashboardContribution::Fields{
+          .metricId = "devices.active_count",
+          .moduleKey = ModuleKey("devices"),
+          .capabilityKey = "devices.view",
+          .titleKey = "dashboardDevices",
+          .sortOrder = 200,
+          .icon = DashboardMetricIcon::equipment,
+          .targetKey = std::string("devices.list"),
+          .rpcReader = [](const DashboardMetricRpc& rpc, const DashboardMetricRequest& request) {
+            return readDashboardMetricRpc(rpc, "get_devices_dashboard_metric_v1", request);
+          }});
+  return contribution;
+}
+
+}  // namespace talvaris

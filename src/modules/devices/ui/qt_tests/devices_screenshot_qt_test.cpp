@@ -1,0 +1,169 @@
+// Offscreen screenshots of the devices page and the device form in the light and the dark theme,
+// written into the build folder for a look by eye (build/<preset>/src/screenshots/).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+
+#include "kit/async/helpers.h"
+#include "kit/qt/qt_host_application.h"
+#include "kit/qt/testing/qt_gui_test_support.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/media_query.h"
+#include "src/app/app_theme.h"
+#include "src/modules/devices/logic/device_controller.h"
+#include "src/modules/devices/testing/device_test_support.h"
+#include "src/modules/devices/ui/device_form_dialog.h"
+#include "src/modules/devices/ui/devices_page.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/platform_context_providers.h"
+
+#ifndef TALVARIS_SCREENSHOT_DIR
+#define TALVARIS_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace talvaris {
+namespace {
+
+using kit::ui::BuildContext;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+namespace find = kit::ui::find;
+
+PlatformContext screenshotContext() {
+  PlatformIdentity identity{ProfileId::require("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
+  const OrganizationId org = OrganizationId::require("org-1");
+  return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
+}
+
+struct PolishLabels final : OrganizationDeviceReferenceLabelsSource {
+  kit::Future<DeviceReferenceLabels> getForOrganization(OrganizationId) const override {
+    return kit::Future<DeviceReferenceLabels>::ready(DeviceReferenceLabels(
+        {{"c-1", "Mleczarnia Łowicz Sp. z o.o."},
+         {"c-2", "Ciepłownia Miejska Gdańsk"},
+         {"c-3", "Hotel Wawel"}},
+        {{"l-1", "Hala produkcyjna"}, {"l-2", "Kotłownia główna"}, {"l-3", "Budynek A, piwnica"}}));
+  }
+};
+
+struct PolishFormData final : OrganizationDeviceFormReferenceDataSource {
+  kit::Future<DeviceFormReferenceData> getForOrganization(OrganizationId) const override {
+    return kit::Future<DeviceFormReferenceData>::ready(DeviceFormReferenceData(
+        DeviceFormReferenceData::Parts{.customers = {{"c-1", "Mleczarnia Łowicz Sp. z o.o."},
+                                                     {"c-2", "Ciepłownia Miejska Gdańsk"},
+                                                     {"c-3", "Hotel Wawel"}},
+                                       .locations = {{"l-1", "c-1", "Hala produkcyjna"},
+                                                     {"l-2", "c-2", "Kotłownia główna"},
+                                                     {"l-3", "c-3", "Budynek A, piwnica"}}}));
+  }
+};
+
+Device device(const char* id, const char* manufacturer, const char* model, const char* serial,
+              DeviceStatus status, std::optional<std::string> customer, std::optional<std::string> location) {
+  Device d = testing::makeDevice(id, manufacturer, std::move(customer));
+  d.model = model;
+  d.serialNumber = serial;
+  d.status = status;
+  d.locationId = std::move(location);
+  return d;
+}
+
+std::vector<Device> demoDevices() {
+  return {
+      device("d-1", "Viessmann", "Vitodens 200-W", "7571234501", DeviceStatus::active, "c-1", "l-1"),
+      device("d-2", "Vaillant", "ecoTEC plus VC 306", "21183400-0042", DeviceStatus::service, "c-2", "l-2"),
+      device("d-3", "Bosch", "Condens 7000i W", "7736901112", DeviceStatus::active, "c-3", "l-3"),
+      device("d-4", "Daikin", "Altherma 3 H HT", "ERRA16EW1-0913", DeviceStatus::broken, "c-1", std::nullopt),
+      device("d-5", "Buderus", "Logamax plus GB192i", "7736701392", DeviceStatus::inactive, std::nullopt,
+             std::nullopt),
+      device("d-6", "De Dietrich", "Innovens Pro MCA 45", "DD-45-118820", DeviceStatus::retired, "c-2",
+             std::nullopt)};
+}
+
+struct Sources {
+  std::shared_ptr<testing::ScriptedDeviceStore> store = std::make_shared<testing::ScriptedDeviceStore>();
+  std::vector<kit::Override> overrides() {
+    store->active["org-1"] = demoDevices();
+    return {
+        activeOrganizationPlatformContextProvider.overrideWith(
+            [](kit::Ref&) { return std::optional<PlatformContext>(screenshotContext()); }),
+        currentOrganizationMemberCapabilityKeysProvider.overrideWith(
+            [](kit::Ref&) { return kit::Future<std::set<std::string>>::ready({}); }),
+        organizationDeviceStoreProvider.overrideWithValue(store),
+        organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(std::make_shared<PolishLabels>()),
+        organizationDeviceFormReferenceDataSourceProvider.overrideWithValue(
+            std::make_shared<PolishFormData>()),
+        devicesPushLocationProvider.overrideWithValue(
+            [](const std::string&) { return kit::Future<void>::ready(); })};
+  }
+};
+
+class DevicesScreenshots : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
+  static std::string path(const std::string& name) {
+    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
+  }
+
+  // The devices page in the host window once its devices are shown; `openDialog` then opens a dialog
+  // over it. The surface is grabbed when the window has settled, with `shows` looked for in its tree.
+  static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
+                                          const std::function<void(BuildContext&)>& openDialog = {}) {
+    Sources sources;
+    static int argc = 1;
+    static char name[] = "devices-screenshot";
+    static char* argv[] = {name, nullptr};
+    kit::qt::QtHostApplication app(argc, argv,
+                                   kit::qt::HostWindowOptions{.title = "devices",
+                                                              .logicalSize = {1400, 760},
+                                                              .logicalPosition = kit::ui::Offset{0, 0},
+                                                              .overrides = sources.overrides()});
+    const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    BuildContext* home = nullptr;
+    app.setRootWidget(make<kit::ui::LocaleScope>(
+        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
+                  .theme = theme, .darkTheme = theme, .home = [&home](BuildContext& c) -> WidgetPtr {
+                    home = &c;
+                    return make<material::Scaffold>(material::ScaffoldOptions{.body = make<DevicesPage>()});
+                  }})));
+    app.show();
+    const auto shown = [&app] {
+      return app.hasPaintedFrame() &&
+             app.container().read(deviceLoadStateProvider).phase == DeviceLoadPhase::ready;
+    };
+    EXPECT_TRUE(kit::qt::testing::runUntil(shown));
+    if (openDialog && home != nullptr) openDialog(*home);
+    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
+    return kit::qt::testing::grabPicture(app, shows);
+  }
+};
+
+TEST_F(DevicesScreenshots, ThePageAndTheFormInTheLightAndTheDarkTheme) {
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const std::string theme = dark ? "dark" : "light";
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(dark, {find::text("7571234501"), find::text("Mleczarnia Łowicz Sp. z o.o.")}),
+        path("devices-page-" + theme + ".png")));
+
+    const kit::qt::testing::Picture form =
+        render(dark, {find::text("ecoTEC plus VC 306"), find::text("21183400-0042")}, [](BuildContext& home) {
+          const PlatformContext context = screenshotContext();
+          ActiveOrganizationContextFingerprint fp = *ActiveOrganizationContextFingerprint::tryFrom(&context);
+          Device edited = demoDevices()[1];
+          kit::spawn(material::showDialog<bool>(
+              home, [fp, edited](BuildContext&) -> WidgetPtr { return make<EditDeviceDialog>(edited, fp); }));
+        });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(form, path("device-form-" + theme + ".png")));
+  }
+}
+
+}  // namespace
+}  // namespace talvaris

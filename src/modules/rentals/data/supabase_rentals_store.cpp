@@ -1,0 +1,144 @@
+// The rentals store over the backend's four rental RPCs.
+#include "src/modules/rentals/data/supabase_rentals_store.h"
+
+#include <array>
+#include <utility>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/json/document.h"
+
+namespace talvaris::rentals {
+namespace {
+
+// The refusal codes and their kinds; any other code is "unavailable".
+constexpr std::array<std::pair<std::string_view, RentalFailureKind>, 12> kRefusalCodes = {{
+    {"28000", RentalFailureKind::denied},
+    {"42501", RentalFailureKind::denied},
+    {"PT403", RentalFailureKind::denied},
+    {"40001", RentalFailureKind::conflict},
+    {"23P01", RentalFailureKind::conflict},
+    {"23505", RentalFailureKind::conflict},
+    {"55000", RentalFailureKind::conflict},
+    {"PT409", RentalFailureKind::conflict},
+    {"22023", RentalFailureKind::invalid},
+    {"23514", RentalFailureKind::invalid},
+    {"22P02", RentalFailureKind::invalid},
+    {"PT428", RentalFailureKind::mfaRequired},
+}};
+
+// The parameters of one call: the organization first, then the operation's own.
+kit::JsonObjectBuilder paramsOf(const std::string& organizationId) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", organizationId);
+  return params;
+}
+
+// One RPC; the reply must be an object of the requested organization.
+kit::Future<kit::Json> callRentalRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
+                                     std::string organizationId, kit::Json params) {
+  std::optional<RentalFailureKind> refused;
+  kit::Json reply;
+  try {
+    reply = co_await client->rpc(name, std::move(params));
+  } catch (const kit::backend::BackendError& error) {
+    refused = rentalRefusalKind(error.code());
+  }
+  if (refused) throw RentalFailure(*refused);
+  if (!reply.isObject()) throw kit::FormatError("Rental reply is not an object");
+  const kit::Json* organization = reply.find("organizationId");
+  if (organization == nullptr || !organization->isString() || organization->asString() != organizationId)
+    throw kit::FormatError("Rental organization mismatch");
+  co_return reply;
+}
+
+const kit::Json& requiredArrayMember(const kit::Json& reply, std::string_view key) {
+  const kit::Json* value = reply.find(key);
+  if (value == nullptr || !value->isArray())
+    throw kit::FormatError("Rental reply: " + std::string(key) + " must be a list");
+  return *value;
+}
+
+}  // namespace
+
+RentalFailureKind rentalRefusalKind(std::string_view code) {
+  for (const auto& [known, kind] : kRefusalCodes) {
+    if (known == code) return kind;
+  }
+  return RentalFailureKind::unavailable;
+}
+
+kit::Future<RentalPage> SupabaseRentalsStore::list(std::string organizationId,
+                                                   std::optional<std::string> afterId) {
+  kit::JsonObjectBuilder params = paramsOf(organizationId);
+  if (afterId) params.set("after_id_input", *afterId);
+  const kit::Json reply = co_await callRentalRpc(client_, "list_my_rentals", organizationId, params.build());
+  RentalPage page;
+  const kit::Json& records = requiredArrayMember(reply, "records");
+  page.records.reserve(records.size());
+  for (const kit::Json& value : records.elements()) {
+    if (!value.isObject()) throw kit::FormatError("Rental reply: records must hold objects");
+    page.records.push_back(RentalRecord::fromJson(value));
+  }
+  for (const RentalRecord& record : page.records) {
+    if (record.organizationId != organizationId)
+      throw kit::FormatError("Rental records organization mismatch");
+  }
+  const kit::Json* cursor = reply.find("nextCursor");
+  if (cursor != nullptr && !cursor->isNull()) {
+    if (!cursor->isString()) throw kit::FormatError("Rental reply: nextCursor must be text or null");
+    page.nextCursor = std::string(cursor->asString());
+  }
+  const kit::Json* readOnly = reply.find("readOnly");
+  if (readOnly == nullptr || !readOnly->isBool())
+    throw kit::FormatError("Rental reply: readOnly must be a boolean");
+  page.readOnly = readOnly->asBool();
+  co_return page;
+}
+
+kit::Future<std::vector<RentalOption>> SupabaseRentalsStore::options(std::string organizationId,
+                                                                     std::string kind, std::string query,
+                                                                     std::optional<std::string> resourceId) {
+  kit::JsonObjectBuilder params = paramsOf(organizationId);
+  params.set("lookup_kind_input", kind);
+  params.set("query_input", query);
+  if (resourceId) params.set("resource_id_input", *resourceId);
+  const kit::Json reply =
+      co_await callRentalRpc(client_, "list_my_rental_options", organizationId, params.build());
+  std::vector<RentalOption> options;
+  for (const kit::Json& value : requiredArrayMember(reply, "options").elements()) {
+    const kit::Json* id = value.isObject() ? value.find("id") : nullptr;
+    const kit::Json* label = value.isObject() ? value.find("label") : nullptr;
+    if (id == nullptr || !id->isString() || label == nullptr || !label->isString())
+      throw kit::FormatError("Rental reply: an option needs a text id and label");
+    options.push_back(
+        RentalOption{.id = std::string(id->asString()), .label = std::string(label->asString())});
+  }
+  co_return options;
+}
+
+kit::Future<RentalRecord> SupabaseRentalsStore::command(std::string organizationId, RentalCommand command) {
+  kit::JsonObjectBuilder params = paramsOf(organizationId);
+  params.set("operation_input", command.operation);
+  params.set("request_id_input", command.requestId);
+  params.set("changes_input", command.changes.isObject() ? command.changes : kit::Json::object());
+  if (command.rentalId) params.set("rental_id_input", *command.rentalId);
+  if (command.expectedRevision) params.set("expected_revision_input", *command.expectedRevision);
+  const kit::Json reply =
+      co_await callRentalRpc(client_, "apply_my_rental_command", organizationId, params.build());
+  co_return RentalRecord::fromJson(reply);
+}
+
+kit::Future<bool> SupabaseRentalsStore::isCommandConfirmed(std::string organizationId,
+                                                           std::string requestId) {
+  kit::JsonObjectBuilder params = paramsOf(organizationId);
+  params.set("request_id_input", requestId);
+  const kit::Json reply =
+      co_await callRentalRpc(client_, "get_my_rental_command_receipt_v1", organizationId, params.build());
+  const kit::Json* confirmed = reply.find("confirmed");
+  if (confirmed == nullptr || !confirmed->isBool())
+    throw kit::FormatError("Rental reply: confirmed must be a boolean");
+  co_return confirmed->asBool();
+}
+
+}  // namespace talvaris::rentals

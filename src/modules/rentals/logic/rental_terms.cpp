@@ -1,0 +1,191 @@
+// The rental dialogs' rules.
+#include "src/modules/rentals/logic/rental_terms.h"
+
+#include "kit/intl/money_format.h"
+#include "kit/json/document.h"
+#include "kit/money/money.h"
+#include "kit/text/case_mapping.h"
+#include "kit/text/trim.h"
+
+namespace talvaris::rentals {
+namespace {
+
+constexpr std::int64_t kMaxMinorUnits = 9999999999999;
+
+bool isAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool isCurrencyPattern(std::string_view code) {
+  if (code.size() != 3) return false;
+  for (char c : code) {
+    if (c < 'A' || c > 'Z') return false;
+  }
+  return true;
+}
+
+kit::Json minorOrNull(const std::optional<std::int64_t>& minor) {
+  return minor ? kit::Json(*minor) : kit::Json(nullptr);
+}
+
+}  // namespace
+
+int rentalFractionDigits(std::optional<std::string_view> currency) {
+  if (!currency || !kit::intl::isCurrencyCode(*currency)) return 2;
+  try {
+    return kit::intl::currencyFractionDigits(*currency);
+  } catch (const kit::ArgumentError&) {
+    return 2;
+  }
+}
+
+std::optional<std::int64_t> rentalMinorUnits(std::string_view text, int digits) {
+  std::string value(kit::text::trim(text));
+  for (char& c : value) {
+    if (c == ',') c = '.';
+  }
+  if (value.empty()) return std::nullopt;
+  const std::size_t point = value.find('.');
+  const std::string_view whole = std::string_view(value).substr(0, point);
+  const std::string_view fraction =
+      point == std::string::npos ? std::string_view() : std::string_view(value).substr(point + 1);
+  auto allDigits = [](std::string_view part) {
+    for (char c : part) {
+      if (!isAsciiDigit(c)) return false;
+    }
+    return true;
+  };
+  if (whole.empty() || whole.size() > 13 || !allDigits(whole) ||
+      (point != std::string::npos && (fraction.empty() || !allDigits(fraction))))
+    throw kit::FormatError("Invalid amount");
+  if (static_cast<int>(fraction.size()) > digits) throw kit::FormatError("Sub-minor amount");
+  std::string units(whole);
+  units.append(fraction);
+  units.append(static_cast<std::size_t>(digits) - fraction.size(), '0');
+  // At most 13 + digits characters; a sum past the limit is refused before it could overflow.
+  std::int64_t result = 0;
+  for (char c : units) {
+    result = result * 10 + (c - '0');
+    if (result > kMaxMinorUnits) throw kit::FormatError("Amount too large");
+  }
+  return result;
+}
+
+std::string rentalDecimalText(std::optional<std::int64_t> minor, int digits) {
+  if (!minor) return {};
+  const bool negative = *minor < 0;
+  std::string text = std::to_string(negative ? -static_cast<unsigned long long>(*minor)
+                                             : static_cast<unsigned long long>(*minor));
+  const std::size_t width = static_cast<std::size_t>(digits) + 1;
+  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  if (digits > 0) text.insert(text.size() - static_cast<std::size_t>(digits), ".");
+  return negative ? "-" + text : text;
+}
+
+std::string rentalAmountText(std::int64_t minor, std::string_view currency, std::string_view language) {
+  const int digits = rentalFractionDigits(currency);
+  if (!kit::isCurrencyCodeText(currency))
+    return rentalDecimalText(minor, digits) + " " + std::string(currency);
+  return kit::intl::formatMoney(kit::Money::ofMinor(minor, kit::Currency::of(currency, digits)), language);
+}
+
+std::string rentalUtcText(const kit::DateTime& time) {
+  return time.toUtc().toIso8601(kit::IsoFraction::milliseconds);
+}
+
+std::optional<kit::DateTime> rentalLocalDateTime(int year, int month, int day, int hour, int minute) {
+  kit::DateTime made;
+  try {
+    made = kit::DateTime::local(year, month, day, hour, minute);
+  } catch (const kit::ArgumentError&) {
+    return std::nullopt;
+  }
+  const kit::DateTime local = made.toLocal();
+  if (local.hour() != hour || local.minute() != minute) return std::nullopt;
+  return local;
+}
+
+std::optional<kit::Json> rentalTermsChanges(const RentalTermsInput& input) {
+  const std::string currency = kit::text::toUpper(kit::text::trim(input.currency));
+  const bool moneyEntered = !kit::text::trim(input.amount).empty() || !kit::text::trim(input.deposit).empty();
+  if (!input.startsAt || !input.endsAt || !(*input.startsAt < *input.endsAt)) return std::nullopt;
+  if (input.isNew && (!input.resource || !input.customer)) return std::nullopt;
+  if (moneyEntered && !isCurrencyPattern(currency)) return std::nullopt;
+  const int digits = moneyEntered ? rentalFractionDigits(currency) : 2;
+  std::optional<std::int64_t> amount;
+  std::optional<std::int64_t> deposit;
+  try {
+    amount = rentalMinorUnits(input.amount, digits);
+    deposit = rentalMinorUnits(input.deposit, digits);
+  } catch (const kit::FormatError&) {
+    return std::nullopt;
+  }
+  kit::JsonObjectBuilder changes;
+  if (input.isNew) {
+    changes.set("resourceId", input.resource->id);
+    changes.set("customerId", input.customer->id);
+    const std::string number(kit::text::trim(input.manualNumber));
+    if (!number.empty()) changes.set("number", number);
+  }
+  changes.set("startsAt", rentalUtcText(*input.startsAt));
+  changes.set("endsAt", rentalUtcText(*input.endsAt));
+  changes.set("notes", std::string(kit::text::trim(input.notes)));
+  changes.set("amountMinor", minorOrNull(amount));
+  changes.set("depositMinor", minorOrNull(deposit));
+  changes.set("currency", moneyEntered ? kit::Json(currency) : kit::Json(nullptr));
+  return changes.build();
+}
+
+bool isRentalProtocolOperation(std::string_view operation) {
+  return operation == "issue" || operation == "return";
+}
+
+std::optional<kit::Json> rentalActionChanges(std::string_view operation, std::string_view condition,
+                                             const std::vector<RentalOption>& attached, bool paymentRecorded,
+                                             RentalDepositStatus deposit) {
+  kit::JsonObjectBuilder changes;
+  if (isRentalProtocolOperation(operation)) {
+    const std::string note(kit::text::trim(condition));
+    if (note.empty()) return std::nullopt;
+    kit::JsonArrayBuilder ids;
+    for (const RentalOption& option : attached) ids.push(option.id);
+    changes.set("conditionNote", note);
+    changes.set("documentVersionIds", std::move(ids).build());
+  } else if (operation == "settle") {
+    changes.set("paymentRecorded", paymentRecorded);
+    changes.set("depositStatus", std::string(rentalDepositStatusName(deposit)));
+  }
+  return changes.build();
+}
+
+std::vector<RentalDepositStatus> rentalDepositChoices(const RentalRecord& record) {
+  std::vector<RentalDepositStatus> choices;
+  if (record.depositStatus == RentalDepositStatus::none) choices.push_back(RentalDepositStatus::none);
+  if (record.depositMinor.value_or(0) > 0 && record.depositStatus != RentalDepositStatus::returned)
+    choices.push_back(RentalDepositStatus::held);
+  if (record.status == RentalStatus::returned && record.depositStatus != RentalDepositStatus::none)
+    choices.push_back(RentalDepositStatus::returned);
+  return choices;
+}
+
+bool rentalPaymentEditable(const RentalRecord& record) {
+  return record.amountMinor.has_value() && !record.paymentRecorded;
+}
+
+std::vector<std::string> rentalOperationsFor(RentalStatus status) {
+  switch (status) {
+    case RentalStatus::draft:
+      return {"update", "reserve", "cancel"};
+    case RentalStatus::reserved:
+      return {"update", "issue", "cancel"};
+    case RentalStatus::issued:
+      return {"return", "settle"};
+    case RentalStatus::returned:
+      return {"settle"};
+    case RentalStatus::cancelled:
+      return {};
+  }
+  return {};
+}
+
+}  // namespace talvaris::rentals

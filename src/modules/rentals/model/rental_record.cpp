@@ -1,0 +1,126 @@
+// The strict reader of a rental and its small rules.
+#include "src/modules/rentals/model/rental_record.h"
+
+#include <array>
+#include <charconv>
+
+#include "kit/core/errors.h"
+#include "kit/json/readers.h"
+
+namespace talvaris::rentals {
+namespace {
+
+constexpr std::string_view kContext = "rental record";
+
+constexpr std::array<std::string_view, 5> kStatusNames = {"draft", "reserved", "issued", "returned",
+                                                          "cancelled"};
+constexpr std::array<std::string_view, 3> kDepositNames = {"none", "held", "returned"};
+
+// The texts read in place (no copy): the timestamps and the statuses.
+kit::DateTime requiredTime(const kit::Json& object, std::string_view key) {
+  std::optional<kit::DateTime> time =
+      kit::tryParseIso8601(kit::json::detail::wireText(object, key, kContext));
+  if (!time) throw kit::FormatError("Invalid rental timestamp: " + std::string(key));
+  return *time;
+}
+
+std::optional<kit::DateTime> optionalTime(const kit::Json& object, std::string_view key) {
+  const std::optional<std::string_view> text = kit::json::detail::optionalWireText(object, key, kContext);
+  if (!text) return std::nullopt;
+  std::optional<kit::DateTime> time = kit::tryParseIso8601(*text);
+  if (!time) throw kit::FormatError("Invalid rental timestamp: " + std::string(key));
+  return time;
+}
+
+// An integer as it is, or a text of a decimal integer; anything else is "Invalid rental amount".
+std::optional<std::int64_t> amount(const kit::Json& object, std::string_view key) {
+  const kit::Json* value = object.find(key);
+  if (value == nullptr || value->isNull()) return std::nullopt;
+  if (value->kind() == kit::Json::Kind::integer) return value->asInt();
+  if (value->isString()) {
+    const std::string_view text = value->asString();
+    std::int64_t parsed = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, parsed);
+    if (!text.empty() && error == std::errc() && at == end) return parsed;
+  }
+  throw kit::FormatError("Invalid rental amount");
+}
+
+std::vector<std::string> textList(const kit::Json& object, std::string_view key) {
+  const kit::Json* value = object.find(key);
+  if (value == nullptr || value->isNull()) return {};
+  if (!value->isArray()) throw kit::FormatError("rental record: " + std::string(key) + " must be a list");
+  std::vector<std::string> items;
+  items.reserve(value->size());
+  for (const kit::Json& item : value->elements()) {
+    if (!item.isString()) throw kit::FormatError("rental record: " + std::string(key) + " holds a non-text");
+    items.emplace_back(item.asString());
+  }
+  return items;
+}
+
+}  // namespace
+
+std::string_view rentalStatusName(RentalStatus status) {
+  return kStatusNames[static_cast<std::size_t>(status)];
+}
+
+std::string_view rentalDepositStatusName(RentalDepositStatus status) {
+  return kDepositNames[static_cast<std::size_t>(status)];
+}
+
+RentalStatus rentalStatusFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kStatusNames.size(); ++i) {
+    if (kStatusNames[i] == name) return static_cast<RentalStatus>(i);
+  }
+  throw kit::ArgumentError("Unknown rental status: " + std::string(name));
+}
+
+RentalDepositStatus rentalDepositStatusFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kDepositNames.size(); ++i) {
+    if (kDepositNames[i] == name) return static_cast<RentalDepositStatus>(i);
+  }
+  throw kit::ArgumentError("Unknown rental deposit status: " + std::string(name));
+}
+
+RentalRecord RentalRecord::fromJson(const kit::Json& object) {
+  kit::json::asObject(object, kContext);
+  RentalRecord record;
+  record.id = kit::json::requiredText(object, "id", kContext);
+  record.organizationId = kit::json::requiredText(object, "organizationId", kContext);
+  record.resourceId = kit::json::requiredText(object, "resourceId", kContext);
+  record.number = kit::json::requiredText(object, "number", kContext);
+  record.resourceName = kit::json::optionalText(object, "resourceName", kContext);
+  record.customerName = kit::json::requiredText(object, "customerName", kContext);
+  record.revision = kit::json::requiredInt(object, "revision", kContext);
+  record.status = rentalStatusFromName(kit::json::detail::wireText(object, "status", kContext));
+  record.startsAt = requiredTime(object, "startsAt");
+  record.endsAt = requiredTime(object, "endsAt");
+  record.issuedAt = optionalTime(object, "issuedAt");
+  record.returnedAt = optionalTime(object, "returnedAt");
+  record.notes = kit::json::optionalText(object, "notes", kContext);
+  record.issueConditionNote = kit::json::optionalText(object, "issueConditionNote", kContext);
+  record.returnConditionNote = kit::json::optionalText(object, "returnConditionNote", kContext);
+  record.amountMinor = amount(object, "amountMinor");
+  record.depositMinor = amount(object, "depositMinor");
+  record.currency = kit::json::optionalText(object, "currency", kContext);
+  record.paymentRecorded = kit::json::optionalBool(object, "paymentRecorded", kContext).value_or(false);
+  if (std::optional<std::string_view> deposit =
+          kit::json::detail::optionalWireText(object, "depositStatus", kContext))
+    record.depositStatus = rentalDepositStatusFromName(*deposit);
+  record.issueDocumentVersionIds = textList(object, "issueDocumentVersionIds");
+  record.returnDocumentVersionIds = textList(object, "returnDocumentVersionIds");
+  return record;
+}
+
+bool RentalRecord::isOverdue(const kit::DateTime& now) const {
+  return status == RentalStatus::issued && !(endsAt > now);
+}
+
+std::string RentalRecord::displayLabel() const {
+  if (!resourceName) return number;
+  return number + " · " + *resourceName;
+}
+
+}  // namespace talvaris::rentals

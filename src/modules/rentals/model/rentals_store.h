@@ -1,0 +1,80 @@
+// The rentals module's port and its values: lookups, pages, commands and the failure kinds the store
+// raises. The composition root binds `rentalsStoreProvider` to the backend adapter.
+//
+//   std::shared_ptr<talvaris::rentals::RentalsStore> store =
+//   ref.read(talvaris::rentals::rentalsStoreProvider); talvaris::rentals::RentalPage page = co_await
+//   store->list(organizationId, std::nullopt);
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/core/errors.h"
+#include "kit/json/json.h"
+#include "kit/state/provider.h"
+#include "src/modules/rentals/model/rental_record.h"
+
+namespace talvaris::rentals {
+
+// In the order the module lists them; each name is also the key of its text.
+enum class RentalFailureKind { denied, conflict, invalid, mfaRequired, unavailable };
+std::string_view rentalFailureKindName(RentalFailureKind kind);
+
+// The store's refusal; anything else a store raises is a malformed reply or a transport fault.
+class RentalFailure : public kit::Error {
+ public:
+  explicit RentalFailure(RentalFailureKind kind)
+      : kit::Error(std::string(rentalFailureKindName(kind))), kind_(kind) {}
+  RentalFailureKind kind() const { return kind_; }
+
+ private:
+  RentalFailureKind kind_;
+};
+
+// One entry of a lookup: "resource", "customer" or "document" (a document version of one resource).
+struct RentalOption {
+  std::string id;
+  std::string label;
+  friend bool operator==(const RentalOption&, const RentalOption&) = default;
+};
+
+struct RentalPage {
+  std::vector<RentalRecord> records;
+  std::optional<std::string> nextCursor;  // none on the last page
+  bool readOnly = false;                  // the backend reports the acting member's rentals as read-only
+};
+
+// One write. `changes` is the dialog's map, sent unchanged; a "create" has no rental id or revision.
+struct RentalCommand {
+  std::string operation;  // "create", "update", "reserve", "issue", "return", "settle", "cancel"
+  std::string requestId;  // made once per user intent, re-sent unchanged while the outcome is unknown
+  kit::Json changes = kit::Json::object();
+  std::optional<std::string> rentalId;
+  std::optional<std::int64_t> expectedRevision;
+};
+
+class RentalsStore {
+ public:
+  virtual ~RentalsStore() = default;
+  // One page of the organization's rentals after `afterId` (none: the first page).
+  virtual kit::Future<RentalPage> list(std::string organizationId, std::optional<std::string> afterId) = 0;
+  // The options of `kind` matching the trimmed `query`, of one resource when `resourceId` is given.
+  virtual kit::Future<std::vector<RentalOption>> options(std::string organizationId, std::string kind,
+                                                         std::string query,
+                                                         std::optional<std::string> resourceId) = 0;
+  // Applies one command; the rental after it.
+  virtual kit::Future<RentalRecord> command(std::string organizationId, RentalCommand command) = 0;
+  // Whether the backend holds a confirmed command with this request id.
+  virtual kit::Future<bool> isCommandConfirmed(std::string organizationId, std::string requestId) = 0;
+};
+
+// Fails with StateError("RentalsStore must be bound by product composition") until bound.
+extern const kit::Provider<std::shared_ptr<RentalsStore>> rentalsStoreProvider;
+
+}  // namespace talvaris::rentals

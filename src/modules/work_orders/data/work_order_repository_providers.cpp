@@ -1,0 +1,15 @@
+// The work orders' shared repository instances, each over the bound backend client.
+#include "src/modules/work_orders/data/work_order_repository_providers.h"
+
+#include "src/modules/work_orders/data/work_order_report_repository.h"
+#include "src/modules/work_orders/data/work_order_repository.h"
+#include "src/repositories/shared_repository.h"
+
+namespace talvaris {
+
+const kit::Provider<std::shared_ptr<const WorkOrderRepository>> workOrderRepositoryProvider =
+    sharedRepository<WorkOrderRepository>("workOrderRepositoryProvider");
+const kit::Provider<std::shared_ptr<const WorkOrderReportRepository>> workOrderReportRepositoryProvider =
+    sharedRepository<WorkOrderReportRepository>("workOrderReportRepositoryProvider");
+
+}  // namespace talvaris

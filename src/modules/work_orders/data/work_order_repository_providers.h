@@ -1,0 +1,20 @@
+// The work orders' shared repositories: one instance per provider scope over the bound backend client.
+//
+//   auto reports = ref.watch(talvaris::workOrderReportRepositoryProvider);
+#pragma once
+
+#include <memory>
+
+#include "kit/state/provider.h"
+
+namespace talvaris {
+
+class WorkOrderRepository;
+class WorkOrderReportRepository;
+
+// Each reads backendClientProvider, so without its binding it fails as that port does.
+extern const kit::Provider<std::shared_ptr<const WorkOrderRepository>> workOrderRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const WorkOrderReportRepository>>
+    workOrderReportRepositoryProvider;
+
+}  // namespace talvaris

@@ -1,0 +1,109 @@
+// The cost summary's reads and texts.
+#include "src/modules/work_orders/logic/work_order_billing_summary.h"
+
+#include <utility>
+
+#include "kit/core/errors.h"
+#include "kit/intl/money_format.h"
+#include "kit/intl/number_format.h"
+#include "kit/money/money.h"
+#include "src/l10n/b5_strings.h"
+#include "src/models/domain/customer.h"
+#include "src/models/domain/device.h"
+#include "src/modules/work_orders/data/work_order_part_usage_repository.h"
+#include "src/modules/work_orders/data/work_order_report_repository.h"
+#include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
+#include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/navigation/talvaris_navigation.h"
+#include "src/repositories/customer_repository.h"
+#include "src/repositories/device_repository.h"
+#include "src/repositories/part_repository.h"
+
+namespace talvaris {
+
+kit::Decimal WorkOrderBillingSummaryData::partsTotal() const {
+  return workOrderPartUsageTotalCost(usages);
+}
+
+std::optional<kit::Decimal> WorkOrderBillingSummaryData::totalRepairCost() const {
+  if (!report) return std::nullopt;
+  return report->laborCost + report->manualMaterialCost + report->additionalCost + partsTotal();
+}
+
+kit::Future<WorkOrderBillingSummaryData> loadWorkOrderBillingSummary(WorkOrderBillingReads reads,
+                                                                     WorkOrder workOrder,
+                                                                     OrganizationId organizationId,
+                                                                     std::function<void()> requireCurrent) {
+  requireCurrent();
+  WorkOrderBillingSummaryData data;
+  const std::optional<CustomerId> customerId = CustomerId::from(workOrder.customerId);
+  std::optional<Customer> customer;
+  if (customerId) {
+    customer = co_await reads.customers->getByIdForOrganization(*customerId, organizationId, true);
+  }
+  requireCurrent();
+  if (!customer) throw kit::StateError(kBillingCustomerMissing);
+  data.customerName = customer->name;
+  std::vector<std::string> customerIds{customerId->value()};
+  const std::vector<Device> devices = co_await reads.devices->getForCustomersIncludingArchived(customerIds);
+  requireCurrent();
+  for (const Device& device : devices) {
+    if (device.id == workOrder.deviceId) {
+      data.deviceLabel = device.manufacturer + " " + device.model + " (" + device.serialNumber + ")";
+      break;
+    }
+  }
+  const WorkOrderId orderId = WorkOrderId::require(workOrder.id);
+  const std::vector<WorkOrderReport> reports = co_await reads.reports->getForWorkOrder(orderId);
+  requireCurrent();
+  if (!reports.empty()) data.report = reports.front();
+  std::vector<WorkOrderId> orderIds{orderId};
+  data.usages = co_await reads.usages->getForWorkOrdersForOrganization(organizationId, orderIds);
+  requireCurrent();
+  for (const WorkOrderPartUsage& usage : data.usages) {
+    if (data.partsById.contains(usage.partId)) continue;
+    std::optional<Part> part;
+    try {
+      part = co_await reads.parts->getByIdForOrganization(usage.partId, organizationId);
+    } catch (...) {
+      part.reset();
+    }
+    data.partsById[usage.partId] = std::move(part);
+    requireCurrent();
+  }
+  // The report's costs and the parts can still add up past the digits (the usage read checks its own sums).
+  try {
+    (void)data.totalRepairCost();
+  } catch (const kit::ArgumentError&) {
+    throw kit::FormatError(kBillingAmountOutOfRange);
+  }
+  co_return data;
+}
+
+void requireWorkOrderBillingCurrent(const WorkOrderBillingCurrency& currency) {
+  if (!currency.mounted || !currency.newestLoad) throw kit::StateError(kBillingContextChanged);
+  if (!(currency.snapshot == currency.current)) throw StaleActiveOrganizationContextException();
+  if (!currency.snapshot.fingerprint || !(*currency.snapshot.fingerprint == currency.bound)) {
+    throw kit::StateError(kBillingContextChanged);
+  }
+  if (!canUseOrganizationWorkspaceModuleScreen(machineServiceWorkOrdersModuleKey(),
+                                               currency.snapshot.fingerprint->membershipRole,
+                                               currency.capabilityKeys)) {
+    throw kit::StateError(kBillingContextChanged);
+  }
+}
+
+std::string workOrderBillingMoney(const std::string& language, const kit::Decimal& amount) {
+  return kit::intl::formatMoney(amount, kit::Currency::of("PLN"), language, kit::intl::MoneyStyle::code);
+}
+
+std::string workOrderBillingMinutes(const std::string& language, std::int64_t minutes) {
+  const B5Strings strings(language);
+  auto number = [&](std::int64_t value) { return kit::intl::formatInteger(value, language); };
+  if (minutes < 60) return fillPlaceholder(strings.text("woBillingMinutes"), "minutes", number(minutes));
+  const std::string text =
+      fillPlaceholder(strings.text("woBillingHoursMinutes"), "hours", number(minutes / 60));
+  return fillPlaceholder(text, "minutes", number(minutes % 60));
+}
+
+}  // namespace talvaris

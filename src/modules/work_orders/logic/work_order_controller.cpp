@@ -1,0 +1,441 @@
+// The active organization's work orders and their checked writes.
+#include "src/modules/work_orders/logic/work_order_controller.h"
+
+#include <set>
+#include <utility>
+
+#include "kit/async/completer.h"
+#include "kit/async/event_loop.h"
+#include "kit/async/helpers.h"
+#include "kit/core/errors.h"
+#include "kit/text/case_mapping.h"
+#include "kit/text/trim.h"
+#include "src/core/backend_client_provider.h"
+#include "src/modules/service_requests/service_request_read_store.h"
+#include "src/modules/work_orders/data/work_order_repository.h"
+#include "src/modules/work_orders/data/work_order_repository_providers.h"
+#include "src/modules/work_orders/logic/work_orders_definitions.h"
+#include "src/organizations/organization_call_guard.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/repositories/customer_repository.h"
+#include "src/repositories/device_repository.h"
+#include "src/repositories/shared_repository_providers.h"
+
+namespace talvaris {
+
+std::optional<ActiveOrganizationContextFingerprint> workOrderWorkspaceFingerprint(
+    const ActiveOrganizationContextSnapshot& snapshot) {
+  if (!snapshot.fingerprint) return std::nullopt;
+  if (!isOrganizationWorkspaceActor(snapshot.fingerprint->membershipRole)) return std::nullopt;
+  return snapshot.fingerprint;
+}
+
+namespace {
+
+bool isMemberRole(const ActiveOrganizationContextFingerprint& fingerprint) {
+  return kit::text::trim(fingerprint.membershipRole) == "member";
+}
+
+bool containsLowered(const std::string& text, const std::string& query) {
+  return kit::text::toLower(text).find(query) != std::string::npos;
+}
+
+std::string describeDevice(const Device& device) {
+  return device.manufacturer + " " + device.model + " (" + device.serialNumber + ")";
+}
+
+// One backend call of a write: a stale context wins over its outcome; a failure is reported as a
+// possible denial and rethrown unchanged.
+template <class T>
+kit::Future<T> guardedCall(const kit::Ref& ref, const kit::Future<T>& call,
+                           std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker,
+                           ActiveOrganizationContextSnapshot snapshot) {
+  return awaitOrganizationCall<T>(ref, call, [tracker = std::move(tracker), snapshot = std::move(snapshot)] {
+    tracker->requireCurrent(snapshot);
+  });
+}
+
+}  // namespace
+
+struct WorkOrderController::Loaded {
+  std::vector<WorkOrder> orders;
+  std::map<std::string, std::string> customerNames;
+  std::map<std::string, std::string> deviceDescriptions;
+};
+
+WorkOrderController::WorkOrderController(std::shared_ptr<const WorkOrderRepository> orders,
+                                         std::shared_ptr<const CustomerRepository> customers,
+                                         std::shared_ptr<const DeviceRepository> devices,
+                                         std::shared_ptr<const OrganizationServiceRequestReadStore> requests)
+    : orders_(std::move(orders)),
+      customers_(std::move(customers)),
+      devices_(std::move(devices)),
+      requests_(std::move(requests)) {}
+
+WorkOrderListState WorkOrderController::build() {
+  std::weak_ptr<WorkOrderController> weak = sharedSelf<WorkOrderController>();
+  ref().listen(activeOrganizationContextSnapshotProvider,
+               [weak](const ActiveOrganizationContextSnapshot& snapshot) {
+                 if (auto self = weak.lock()) self->onSnapshot(snapshot);
+               });
+  kit::Completer<void> first;
+  initialLoad_ = first.future();
+  latestLoad_ = initialLoad_;
+  kit::EventLoop::current().postMicrotask([weak, first]() mutable {
+    auto self = weak.lock();
+    if (!self || !self->live()) {
+      first.complete();
+      return;
+    }
+    self->loadWorkOrders().onComplete([first](const kit::Future<void>&) mutable { first.complete(); });
+  });
+  const bool workspace =
+      workOrderWorkspaceFingerprint(ref().read(activeOrganizationContextSnapshotProvider)).has_value();
+  return WorkOrderListState{all_, workspace ? WorkOrderLoadStatus::loading : WorkOrderLoadStatus::idle};
+}
+
+ActiveOrganizationContextSnapshotTracker& WorkOrderController::tracker() const {
+  return *ref().read(activeOrganizationContextSnapshotProvider.notifier());
+}
+
+bool WorkOrderController::isCurrentLoad(std::int64_t load,
+                                        const ActiveOrganizationContextSnapshot& snapshot) const {
+  return live() && load == loadGeneration_ && tracker().isCurrent(snapshot);
+}
+
+kit::Future<void> WorkOrderController::loadWorkOrders() {
+  auto self = sharedSelf<WorkOrderController>();
+  if (!live()) co_return;
+  const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
+  if (!workOrderWorkspaceFingerprint(snapshot)) {
+    clear(WorkOrderLoadStatus::idle);
+    co_return;
+  }
+  try {
+    kit::Future<void> loading = startLoad(snapshot, false);
+    co_await loading;
+  } catch (...) {
+    // Published as the state.
+  }
+}
+
+kit::Future<void> WorkOrderController::startLoad(ActiveOrganizationContextSnapshot snapshot,
+                                                 bool propagateErrors) {
+  kit::Future<void> loading = loadForSnapshot(std::move(snapshot), propagateErrors);
+  // The details page waits for the newest load, whatever its outcome.
+  kit::Completer<void> ended;
+  loading.onComplete([ended](const kit::Future<void>&) mutable { ended.complete(); });
+  latestLoad_ = ended.future();
+  return loading;
+}
+
+kit::Future<bool> WorkOrderController::awaitCanView(ActiveOrganizationContextFingerprint fingerprint) {
+  auto self = sharedSelf<WorkOrderController>();
+  if (!isMemberRole(fingerprint)) {
+    co_return personCanPerformOrganizationCapability(kWorkOrdersViewCapability,
+                                                     readResolvedOrganizationMemberCapabilityKeys(ref()),
+                                                     fingerprint.membershipRole);
+  }
+  bool allowed = false;
+  try {
+    // Named first: a defaulted argument inside co_await breaks under g++ 12.
+    kit::Future<bool> asking = awaitCurrentPersonCanPerformOrganizationCapability(
+        ref(), kWorkOrdersViewCapability, std::optional<std::string>(fingerprint.membershipRole));
+    allowed = co_await std::move(asking);
+  } catch (...) {
+    allowed = false;  // keys that cannot be read give no right
+  }
+  co_return allowed;
+}
+
+kit::Future<WorkOrderController::Loaded> WorkOrderController::readAll(OrganizationId organizationId) {
+  auto self = sharedSelf<WorkOrderController>();
+  Loaded loaded;
+  kit::Future<std::vector<Customer>> readingActive = customers_->getForCompany(organizationId);
+  const std::vector<Customer> active = co_await std::move(readingActive);
+  const std::vector<Customer> all = co_await customers_->getForCompanyIncludingArchived(organizationId);
+  std::vector<std::string> allIds;
+  for (const Customer& customer : all) {
+    loaded.customerNames[customer.id] = customer.name;
+    allIds.push_back(customer.id);
+  }
+  const std::vector<Device> devices = co_await devices_->getForCustomersIncludingArchived(allIds);
+  for (const Device& device : devices) loaded.deviceDescriptions[device.id] = describeDevice(device);
+  std::vector<std::string> activeIds;
+  for (const Customer& customer : active) activeIds.push_back(customer.id);
+  loaded.orders = co_await orders_->getForCustomers(activeIds);
+  co_return loaded;
+}
+
+kit::Future<void> WorkOrderController::loadForSnapshot(ActiveOrganizationContextSnapshot snapshot,
+                                                       bool propagateErrors) {
+  auto self = sharedSelf<WorkOrderController>();
+  const std::optional<ActiveOrganizationContextFingerprint> fingerprint =
+      workOrderWorkspaceFingerprint(snapshot);
+  if (!fingerprint || !live()) co_return;
+  const std::int64_t load = ++loadGeneration_;
+  publishFiltered(WorkOrderLoadStatus::loading);
+  const bool allowed = co_await awaitCanView(*fingerprint);
+  if (!isCurrentLoad(load, snapshot)) co_return;
+  if (!allowed) {
+    clear(WorkOrderLoadStatus::refused);
+    if (propagateErrors) throw kit::StateError(kWorkOrdersNotAllowed);
+    co_return;
+  }
+  const OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref());
+  std::exception_ptr failure;
+  Loaded loaded;
+  try {
+    loaded = co_await readAll(fingerprint->organizationId);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!isCurrentLoad(load, snapshot)) co_return;
+  if (failure) {
+    reportThrownOrganizationOperationAuthorizationDenied(ref(), failure, denial);
+    clear(WorkOrderLoadStatus::failed);
+    if (propagateErrors) std::rethrow_exception(failure);
+    co_return;
+  }
+  customerNames_ = std::move(loaded.customerNames);
+  deviceDescriptions_ = std::move(loaded.deviceDescriptions);
+  all_ = std::make_shared<const std::vector<WorkOrder>>(std::move(loaded.orders));
+  publishFiltered(WorkOrderLoadStatus::ready);
+}
+
+kit::Future<void> WorkOrderController::refreshForSnapshot(ActiveOrganizationContextSnapshot snapshot) {
+  auto self = sharedSelf<WorkOrderController>();
+  tracker().requireCurrent(snapshot);
+  if (!workOrderWorkspaceFingerprint(snapshot)) throw kit::StateError(kWorkOrdersNotAllowed);
+  kit::Future<void> loading = startLoad(snapshot, true);
+  co_await loading;
+  tracker().requireCurrent(snapshot);
+}
+
+void WorkOrderController::search(const std::string& text) {
+  query_ = kit::text::toLower(kit::text::trim(text));
+  if (live()) publishFiltered(state().status);
+}
+
+void WorkOrderController::clear(WorkOrderLoadStatus status) {
+  all_ = std::make_shared<const std::vector<WorkOrder>>();
+  customerNames_.clear();
+  deviceDescriptions_.clear();
+  if (live()) setState(WorkOrderListState{all_, status});
+}
+
+void WorkOrderController::publishFiltered(WorkOrderLoadStatus status) {
+  if (!live()) return;
+  if (query_.empty()) {
+    setState(WorkOrderListState{all_, status});
+    return;
+  }
+  auto filtered = std::make_shared<std::vector<WorkOrder>>();
+  for (const WorkOrder& order : *all_) {
+    const auto customer = customerNames_.find(order.customerId);
+    const auto device = deviceDescriptions_.find(order.deviceId);
+    if (containsLowered(order.title, query_) || containsLowered(order.description, query_) ||
+        (customer != customerNames_.end() && containsLowered(customer->second, query_)) ||
+        (device != deviceDescriptions_.end() && containsLowered(device->second, query_))) {
+      filtered->push_back(order);
+    }
+  }
+  setState(WorkOrderListState{std::move(filtered), status});
+}
+
+void WorkOrderController::onSnapshot(const ActiveOrganizationContextSnapshot& snapshot) {
+  if (!live()) return;
+  ++loadGeneration_;
+  const bool workspace = workOrderWorkspaceFingerprint(snapshot).has_value();
+  clear(workspace ? WorkOrderLoadStatus::loading : WorkOrderLoadStatus::idle);
+  if (!workspace) {
+    latestLoad_ = kit::Future<void>::ready();
+    return;
+  }
+  kit::Future<void> loading = startLoad(snapshot, false);
+  loading.onComplete([](const kit::Future<void>&) {});  // failures are published as the state
+}
+
+std::optional<WorkOrder> WorkOrderController::workOrderById(const std::string& id) const {
+  for (const WorkOrder& order : *all_) {
+    if (order.id == id) return order;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> WorkOrderController::customerName(const std::string& customerId) const {
+  const auto found = customerNames_.find(customerId);
+  if (found == customerNames_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<std::string> WorkOrderController::deviceDescription(const std::string& deviceId) const {
+  const auto found = deviceDescriptions_.find(deviceId);
+  if (found == deviceDescriptions_.end()) return std::nullopt;
+  return found->second;
+}
+
+ActiveOrganizationContextSnapshot WorkOrderController::requireWriteSnapshot() const {
+  if (!live()) throw kit::StateError(kWorkOrdersNotAllowed);
+  const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
+  const auto fingerprint = workOrderWorkspaceFingerprint(snapshot);
+  if (!fingerprint || !personCanPerformOrganizationCapability(
+                          kWorkOrdersManageCapability, readResolvedOrganizationMemberCapabilityKeys(ref()),
+                          fingerprint->membershipRole)) {
+    throw kit::StateError(kWorkOrdersNotAllowed);
+  }
+  return snapshot;
+}
+
+kit::Future<WorkOrder> WorkOrderController::readOwnedOrder(std::string workOrderId,
+                                                           ActiveOrganizationContextSnapshot snapshot) {
+  auto self = sharedSelf<WorkOrderController>();
+  auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
+  const std::optional<WorkOrderId> id = WorkOrderId::from(workOrderId);
+  if (!id) throw kit::StateError(kWorkOrderNotInOrganization);
+  tracker().requireCurrent(snapshot);
+  kit::Future<std::optional<WorkOrder>> reading =
+      guardedCall<std::optional<WorkOrder>>(ref(), orders_->getById(*id), trackerRef, snapshot);
+  const std::optional<WorkOrder> stored = co_await reading;
+  if (!stored) throw kit::StateError(kWorkOrderNotInOrganization);
+  const std::optional<CustomerId> customerId = CustomerId::from(stored->customerId);
+  if (!customerId) throw kit::StateError(kWorkOrderNotInOrganization);
+  tracker().requireCurrent(snapshot);
+  kit::Future<std::optional<Customer>> owner = guardedCall<std::optional<Customer>>(
+      ref(), customers_->getByIdForOrganization(*customerId, snapshot.fingerprint->organizationId),
+      trackerRef, snapshot);
+  const std::optional<Customer> customer = co_await owner;
+  if (!customer) throw kit::StateError(kWorkOrderNotInOrganization);
+  co_return *stored;
+}
+
+kit::Future<void> WorkOrderController::reloadAfterWrite(ActiveOrganizationContextSnapshot snapshot) {
+  auto self = sharedSelf<WorkOrderController>();
+  tracker().requireCurrent(snapshot);
+  kit::Future<void> loading = startLoad(snapshot, false);
+  co_await loading;
+  tracker().requireCurrent(snapshot);
+}
+
+kit::Future<void> WorkOrderController::updateStatus(WorkOrderStatus status, std::string workOrderId) {
+  auto self = sharedSelf<WorkOrderController>();
+  const ActiveOrganizationContextSnapshot snapshot = requireWriteSnapshot();
+  auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
+  kit::Future<WorkOrder> reading = readOwnedOrder(workOrderId, snapshot);
+  const WorkOrder stored = co_await reading;
+  if (!isOpenWorkOrderStatus(status)) throw kit::StateError(kWorkOrderStatusNotManual);
+  // A completed or cancelled order is never reopened.
+  if (!isOpenWorkOrderStatus(stored.status)) throw kit::StateError(kWorkOrderClosedStatusFixed);
+  tracker().requireCurrent(snapshot);
+  kit::Future<void> writing = guardedCall<void>(
+      ref(), orders_->updateStatus(status, WorkOrderId::require(stored.id)), trackerRef, snapshot);
+  co_await writing;
+  kit::Future<void> reloading = reloadAfterWrite(snapshot);
+  co_await reloading;
+}
+
+kit::Future<void> WorkOrderController::cancelWorkOrder(std::string workOrderId) {
+  auto self = sharedSelf<WorkOrderController>();
+  const ActiveOrganizationContextSnapshot snapshot = requireWriteSnapshot();
+  auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
+  kit::Future<WorkOrder> reading = readOwnedOrder(workOrderId, snapshot);
+  const WorkOrder stored = co_await reading;
+  if (stored.status == WorkOrderStatus::completed) throw kit::StateError(kWorkOrderCompletedNotCancellable);
+  tracker().requireCurrent(snapshot);
+  kit::Future<void> writing = guardedCall<void>(
+      ref(), orders_->updateStatus(WorkOrderStatus::cancelled, WorkOrderId::require(stored.id)), trackerRef,
+      snapshot);
+  co_await writing;
+  kit::Future<void> reloading = reloadAfterWrite(snapshot);
+  co_await reloading;
+}
+
+kit::Future<void> WorkOrderController::validateEdited(WorkOrder order,
+                                                      ActiveOrganizationContextSnapshot snapshot) {
+  auto self = sharedSelf<WorkOrderController>();
+  auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
+  const OrganizationId organization = snapshot.fingerprint->organizationId;
+  const bool hasRequest = order.serviceRequestId && !kit::text::trim(*order.serviceRequestId).empty();
+  if (order.source == WorkOrderSource::manual) throw kit::StateError(kWorkOrderManualSource);
+  if (order.source == WorkOrderSource::serviceRequest) {
+    if (!hasRequest) throw kit::StateError(kWorkOrderRequestRequired);
+    if (!order.plannedStart || !order.plannedEnd) throw kit::StateError(kWorkOrderPlanRequired);
+  }
+  if (order.plannedStart && order.plannedEnd && !(*order.plannedStart < *order.plannedEnd)) {
+    throw kit::StateError(kWorkOrderEndAfterStart);
+  }
+  tracker().requireCurrent(snapshot);
+  const std::optional<CustomerId> customerId = CustomerId::from(order.customerId);
+  if (!customerId) throw kit::StateError(kWorkOrderCustomerNotInOrganization);
+  kit::Future<std::optional<Customer>> customerRead = guardedCall<std::optional<Customer>>(
+      ref(), customers_->getByIdForOrganization(*customerId, organization), trackerRef, snapshot);
+  const std::optional<Customer> customer = co_await customerRead;
+  if (!customer) throw kit::StateError(kWorkOrderCustomerNotInOrganization);
+  tracker().requireCurrent(snapshot);
+  const std::optional<DeviceId> deviceId = DeviceId::from(order.deviceId);
+  if (!deviceId) throw kit::StateError(kWorkOrderDeviceNotOfCustomer);
+  kit::Future<std::optional<Device>> deviceRead =
+      guardedCall<std::optional<Device>>(ref(), devices_->getById(*deviceId), trackerRef, snapshot);
+  const std::optional<Device> device = co_await deviceRead;
+  if (!device || device->customerId != customer->id) throw kit::StateError(kWorkOrderDeviceNotOfCustomer);
+  if (!hasRequest) co_return;
+  tracker().requireCurrent(snapshot);
+  const std::optional<ServiceRequestId> requestId = ServiceRequestId::from(*order.serviceRequestId);
+  if (!requestId) throw kit::StateError(kWorkOrderRequestNotInOrganization);
+  kit::Future<std::optional<ServiceRequestReadModel>> requestRead =
+      guardedCall<std::optional<ServiceRequestReadModel>>(
+          ref(), requests_->getByIdForOrganization(organization, *requestId), trackerRef, snapshot);
+  const std::optional<ServiceRequestReadModel> request = co_await requestRead;
+  if (!request || request->organizationId != organization.value() || request->customerId != customer->id) {
+    throw kit::StateError(kWorkOrderRequestNotInOrganization);
+  }
+}
+
+kit::Future<void> WorkOrderController::updateWorkOrder(WorkOrder edited) {
+  auto self = sharedSelf<WorkOrderController>();
+  const ActiveOrganizationContextSnapshot snapshot = requireWriteSnapshot();
+  auto trackerRef = ref().read(activeOrganizationContextSnapshotProvider.notifier());
+  kit::Future<WorkOrder> reading = readOwnedOrder(edited.id, snapshot);
+  const WorkOrder stored = co_await reading;
+  // What the execution decides stays as stored; the form never changes it.
+  edited.status = stored.status;
+  edited.startedAt = stored.startedAt;
+  edited.finishedAt = stored.finishedAt;
+  edited.laborTime = stored.laborTime;
+  edited.createdAt = stored.createdAt;
+  kit::Future<void> validating = validateEdited(edited, snapshot);
+  co_await validating;
+  tracker().requireCurrent(snapshot);
+  kit::Future<void> writing =
+      guardedCall<void>(ref(), orders_->updateWorkOrder(edited, stored.updatedAt), trackerRef, snapshot);
+  co_await writing;
+  kit::Future<void> reloading = reloadAfterWrite(snapshot);
+  co_await reloading;
+}
+
+const kit::Provider<std::shared_ptr<const CustomerRepository>> workOrderCustomerRepositoryProvider =
+    kit::Provider<std::shared_ptr<const CustomerRepository>>([](kit::Ref& ref) {
+      return std::make_shared<const CustomerRepository>(ref.watch(backendClientProvider));
+    }).named("workOrderCustomerRepositoryProvider");
+
+const kit::Provider<std::shared_ptr<const DeviceRepository>> workOrderDeviceRepositoryProvider =
+    kit::Provider<std::shared_ptr<const DeviceRepository>>([](kit::Ref& ref) {
+      return ref.watch(deviceRepositoryProvider);
+    }).named("workOrderDeviceRepositoryProvider");
+
+const kit::Provider<bool> workOrdersCanManageProvider =
+    kit::Provider<bool>([](kit::Ref& ref) {
+      return watchCurrentPersonCanPerform(ref, kWorkOrdersManageCapability);
+    }).named("workOrdersCanManageProvider");
+
+const kit::NotifierProvider<WorkOrderController> workOrderControllerProvider =
+    kit::NotifierProvider<WorkOrderController>([](kit::Ref& ref) {
+      return std::make_shared<WorkOrderController>(ref.watch(workOrderRepositoryProvider),
+                                                   ref.watch(workOrderCustomerRepositoryProvider),
+                                                   ref.watch(workOrderDeviceRepositoryProvider),
+                                                   ref.watch(organizationServiceRequestReadStoreProvider));
+    }).named("workOrderControllerProvider");
+
+}  // namespace talvaris

@@ -1,0 +1,162 @@
+// WorkOrderController: the active organization's machine-service work orders (those of its active
+// customers, newest first), filtered by a search of title, description, customer name and device, with
+// the three checked writes a person makes: a status change between open states, a cancellation and an
+// edit. Every write needs `machine_service_work_orders.manage`, reads the stored order fresh and checks
+// that its customer is an active customer of the organization, re-checks the context snapshot around
+// every backend call and reloads the list after success.
+//
+//   auto orders = container.read(talvaris::workOrderControllerProvider.notifier());
+//   co_await orders->updateStatus(talvaris::WorkOrderStatus::inProgress, "w-1");
+//   orders->search("pompa");
+//
+// Failures are kit::StateError with one Polish sentence (a B5Strings key; B5Strings::failure shows it),
+// the stale-context error, or the backend's refusal unchanged.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/state/notifier_provider.h"
+#include "kit/state/provider.h"
+#include "src/modules/work_orders/model/work_order.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+
+namespace talvaris {
+
+class ActiveOrganizationContextSnapshotTracker;
+class CustomerRepository;
+class DeviceRepository;
+class OrganizationServiceRequestReadStore;
+class WorkOrderRepository;
+
+inline constexpr const char* kWorkOrdersViewCapability = "machine_service_work_orders.view";
+inline constexpr const char* kWorkOrdersManageCapability = "machine_service_work_orders.manage";
+
+// The failure sentences of the writes.
+inline constexpr const char* kWorkOrdersNotAllowed = "Brak uprawnień do obsługi zleceń pracy.";
+inline constexpr const char* kWorkOrderNotInOrganization = "Zlecenie pracy nie należy do aktywnej firmy.";
+inline constexpr const char* kWorkOrderStatusNotManual =
+    "Status zakończony lub anulowany nie może zostać ustawiony ręcznie.";
+inline constexpr const char* kWorkOrderClosedStatusFixed =
+    "Nie można zmienić statusu zakończonego lub anulowanego zlecenia.";
+inline constexpr const char* kWorkOrderCompletedNotCancellable =
+    "Nie można anulować zakończonego zlecenia pracy.";
+inline constexpr const char* kWorkOrderManualSource =
+    "W MVP zlecenie należy utworzyć ze zgłoszenia serwisowego.";
+inline constexpr const char* kWorkOrderRequestRequired =
+    "Zlecenie ze zgłoszenia wymaga powiązanego zgłoszenia.";
+inline constexpr const char* kWorkOrderPlanRequired =
+    "Zlecenie ze zgłoszenia wymaga planowanego początku i końca.";
+inline constexpr const char* kWorkOrderEndAfterStart = "Planowany koniec musi być późniejszy od początku.";
+inline constexpr const char* kWorkOrderCustomerNotInOrganization =
+    "Klient zlecenia nie należy do aktywnej firmy.";
+inline constexpr const char* kWorkOrderDeviceNotOfCustomer =
+    "Urządzenie zlecenia nie należy do wskazanego klienta.";
+inline constexpr const char* kWorkOrderRequestNotInOrganization =
+    "Zgłoszenie zlecenia nie należy do aktywnej firmy lub wskazanego klienta.";
+
+enum class WorkOrderLoadStatus {
+  idle,     // no organization workspace is active
+  loading,  // a load runs (orders of an earlier load of the same organization may show)
+  ready,
+  refused,  // the acting person may not read work orders
+  failed,   // a read failed
+};
+
+// What the controller publishes: the orders that pass the search and how the last load ended.
+struct WorkOrderListState {
+  std::shared_ptr<const std::vector<WorkOrder>> rows = std::make_shared<const std::vector<WorkOrder>>();
+  WorkOrderLoadStatus status = WorkOrderLoadStatus::idle;
+
+  const std::vector<WorkOrder>& items() const { return *rows; }
+  bool loadFailed() const {
+    return status == WorkOrderLoadStatus::failed || status == WorkOrderLoadStatus::refused;
+  }
+};
+
+// The snapshot's fingerprint when its role is "owner" or "member".
+std::optional<ActiveOrganizationContextFingerprint> workOrderWorkspaceFingerprint(
+    const ActiveOrganizationContextSnapshot& snapshot);
+
+class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
+ public:
+  WorkOrderController(std::shared_ptr<const WorkOrderRepository> orders,
+                      std::shared_ptr<const CustomerRepository> customers,
+                      std::shared_ptr<const DeviceRepository> devices,
+                      std::shared_ptr<const OrganizationServiceRequestReadStore> requests);
+
+  // Subscribes to the context snapshot and starts the first load.
+  WorkOrderListState build() override;
+
+  // Loads the current snapshot's orders (or clears without a workspace); never fails, the state tells.
+  kit::Future<void> loadWorkOrders();
+  // Fails on a stale snapshot, one without a workspace ("Brak uprawnień ..."), a refusal or a failed read.
+  kit::Future<void> refreshForSnapshot(ActiveOrganizationContextSnapshot snapshot);
+  // Trimmed and lower-cased; survives reloads and organization changes.
+  void search(const std::string& text);
+  const std::string& query() const { return query_; }
+
+  // Between open states only: the freshly read order must be open, the new status open too.
+  kit::Future<void> updateStatus(WorkOrderStatus status, std::string workOrderId);
+  // From every state but completed; an already cancelled order is set cancelled again.
+  kit::Future<void> cancelWorkOrder(std::string workOrderId);
+  // Stores the edited fields; status, start and finish times and labour are taken from the fresh read,
+  // and the write lands only while the stored `updated_at` is unchanged ("not confirmed" otherwise).
+  kit::Future<void> updateWorkOrder(WorkOrder edited);
+
+  // From the whole last load, not only the filtered list.
+  std::optional<WorkOrder> workOrderById(const std::string& id) const;
+  std::optional<std::string> customerName(const std::string& customerId) const;
+  // "manufacturer model (serial)".
+  std::optional<std::string> deviceDescription(const std::string& deviceId) const;
+  const std::vector<WorkOrder>& allWorkOrders() const { return *all_; }
+  kit::Future<void> initialLoad() const { return initialLoad_; }
+  // The newest started load; completes when it ends.
+  kit::Future<void> latestLoad() const { return latestLoad_; }
+
+ private:
+  struct Loaded;
+  kit::Future<void> loadForSnapshot(ActiveOrganizationContextSnapshot snapshot, bool propagateErrors);
+  kit::Future<void> startLoad(ActiveOrganizationContextSnapshot snapshot, bool propagateErrors);
+  kit::Future<Loaded> readAll(OrganizationId organizationId);
+  bool isCurrentLoad(std::int64_t load, const ActiveOrganizationContextSnapshot& snapshot) const;
+  ActiveOrganizationContextSnapshotTracker& tracker() const;
+  kit::Future<bool> awaitCanView(ActiveOrganizationContextFingerprint fingerprint);
+  void onSnapshot(const ActiveOrganizationContextSnapshot& snapshot);
+  void clear(WorkOrderLoadStatus status);
+  void publishFiltered(WorkOrderLoadStatus status);
+  bool live() const { return mounted(); }
+
+  ActiveOrganizationContextSnapshot requireWriteSnapshot() const;
+  kit::Future<WorkOrder> readOwnedOrder(std::string workOrderId, ActiveOrganizationContextSnapshot snapshot);
+  kit::Future<void> validateEdited(WorkOrder order, ActiveOrganizationContextSnapshot snapshot);
+  kit::Future<void> reloadAfterWrite(ActiveOrganizationContextSnapshot snapshot);
+
+  std::shared_ptr<const WorkOrderRepository> orders_;
+  std::shared_ptr<const CustomerRepository> customers_;
+  std::shared_ptr<const DeviceRepository> devices_;
+  std::shared_ptr<const OrganizationServiceRequestReadStore> requests_;
+
+  std::shared_ptr<const std::vector<WorkOrder>> all_ = std::make_shared<const std::vector<WorkOrder>>();
+  std::map<std::string, std::string> customerNames_;
+  std::map<std::string, std::string> deviceDescriptions_;
+  std::int64_t loadGeneration_ = 0;
+  std::string query_;
+  kit::Future<void> initialLoad_;
+  kit::Future<void> latestLoad_;
+};
+
+// A customer repository and the shared device repository on the backend client.
+extern const kit::Provider<std::shared_ptr<const CustomerRepository>> workOrderCustomerRepositoryProvider;
+extern const kit::Provider<std::shared_ptr<const DeviceRepository>> workOrderDeviceRepositoryProvider;
+// Whether the acting person may manage work orders (watched), for screens that show their edit controls.
+extern const kit::Provider<bool> workOrdersCanManageProvider;
+// Kept for the life of the scope; rebuilt when a repository or the request read store is replaced.
+extern const kit::NotifierProvider<WorkOrderController> workOrderControllerProvider;
+
+}  // namespace talvaris

@@ -1,0 +1,167 @@
+// Test world of the work-order tests: organization o1 with an active customer c-1 (two devices, one
+// archived), an archived customer c-2, the service request r-1 of c-1, and work orders of every kind.
+//
+//   testing::WorkOrdersWorld world;
+//   world.actAs("owner");
+//   co_await world.controller()->updateStatus(WorkOrderStatus::assigned, "w-1");
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/json/json.h"
+#include "src/modules/service_requests/service_request_test_support.h"
+#include "src/modules/work_orders/logic/work_order_controller.h"
+#include "src/modules/work_orders/logic/work_order_service_request_read.h"
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris::testing {
+
+inline kit::Json workOrderCustomerRow(const std::string& id, const std::string& name,
+                                      kit::Json archivedAt = nullptr) {
+  return kit::Json{{"id", id},
+                   {"service_company_id", "o1"},
+                   {"name", name},
+                   {"nip", nullptr},
+                   {"email", nullptr},
+                   {"phone", nullptr},
+                   {"address", nullptr},
+                   {"created_at", "2026-01-01T00:00:00.000000Z"},
+                   {"updated_at", "2026-01-01T00:00:00.000000Z"},
+                   {"archived_at", archivedAt}};
+}
+
+inline kit::Json workOrderDeviceRow(const std::string& id, const std::string& customer,
+                                    const std::string& model, kit::Json archivedAt = nullptr) {
+  return kit::Json{{"id", id},
+                   {"customer_id", customer},
+                   {"location_id", nullptr},
+                   {"manufacturer", "Atlas Copco"},
+                   {"model", model},
+                   {"serial_number", "SN-" + id},
+                   {"inventory_number", nullptr},
+                   {"installation_date", nullptr},
+                   {"warranty_until", nullptr},
+                   {"status", "active"},
+                   {"notes", nullptr},
+                   {"created_at", "2026-01-01T00:00:00.000000Z"},
+                   {"updated_at", "2026-01-01T00:00:00.000000Z"},
+                   {"archived_at", archivedAt}};
+}
+
+struct WorkOrderRowSpec {
+  std::string id;
+  std::string customer = "c-1";
+  std::string device = "d-1";
+  std::string status = "planned";
+  std::string source = "service_request";
+  kit::Json serviceRequest = "r-1";
+  kit::Json plannedStart = "2026-03-02T08:00:00.000000Z";
+  kit::Json plannedEnd = "2026-03-02T12:00:00.000000Z";
+  std::string title = "Przegląd sprężarki";
+  std::string created = "2026-02-01T00:00:00.000000Z";
+};
+
+inline kit::Json workOrderRowOf(const WorkOrderRowSpec& s) {
+  return kit::Json{
+      {"id", s.id},
+      {"service_request_id", s.serviceRequest},
+      {"source", s.source},
+      {"maintenance_plan_id", s.source == "maintenance_plan" ? kit::Json("plan-1") : kit::Json()},
+      {"customer_id", s.customer},
+      {"device_id", s.device},
+      {"title", s.title},
+      {"description", "Wymiana filtrów"},
+      {"priority", "normal"},
+      {"status", s.status},
+      {"planned_start", s.plannedStart},
+      {"planned_end", s.plannedEnd},
+      {"started_at", "2026-03-02T08:10:00.000000Z"},
+      {"finished_at", nullptr},
+      {"labor_minutes", 95},
+      {"notes", nullptr},
+      {"created_at", s.created},
+      {"updated_at", "2026-02-05T10:00:00.000000Z"}};
+}
+
+struct WorkOrdersWorld : ServiceRequestStoresHolder, OrganizationContextTestWorld {
+  explicit WorkOrdersWorld(std::vector<kit::Override> extra = {})
+      : OrganizationContextTestWorld(withStores(std::move(extra))) {
+    backend->setTable(
+        "customers",
+        kit::Json::array({workOrderCustomerRow("c-1", "Mleczarnia Łowicz"),
+                          workOrderCustomerRow("c-2", "Piekarnia Stara", "2026-01-05T00:00:00.000000Z"),
+                          workOrderCustomerRow("c-3", "Tartak Bór")}));
+    backend->setTable(
+        "devices", kit::Json::array({workOrderDeviceRow("d-1", "c-1", "GA 30"),
+                                     workOrderDeviceRow("d-2", "c-2", "ZR 55"),
+                                     workOrderDeviceRow("d-3", "c-1", "GX 7", "2026-01-06T00:00:00.000000Z"),
+                                     workOrderDeviceRow("d-4", "c-3", "SF 4")}));
+    backend->setTable(
+        "work_orders",
+        kit::Json::array({workOrderRowOf({.id = "w-1", .created = "2026-02-05T00:00:00.000000Z"}),
+                          workOrderRowOf({.id = "w-2",
+                                          .source = "maintenance_plan",
+                                          .serviceRequest = nullptr,
+                                          .plannedStart = nullptr,
+                                          .plannedEnd = nullptr,
+                                          .title = "Przegląd okresowy",
+                                          .created = "2026-02-04T00:00:00.000000Z"}),
+                          workOrderRowOf({.id = "w-3", .customer = "c-2", .device = "d-2", .title = "Piec"}),
+                          workOrderRowOf({.id = "w-4",
+                                          .status = "completed",
+                                          .title = "Naprawa zaworu",
+                                          .created = "2026-02-03T00:00:00.000000Z"}),
+                          workOrderRowOf({.id = "w-5",
+                                          .status = "cancelled",
+                                          .title = "Wymiana paska",
+                                          .created = "2026-02-02T00:00:00.000000Z"})}));
+    store->requests["o1"] = {makeServiceRequest("r-1", "o1", "c-1", "d-1"),
+                             makeServiceRequest("r-2", "o1", "c-1", " "),
+                             makeServiceRequest("r-3", "o1", "c-3", "d-4")};
+    signIn("p1");
+  }
+  std::vector<kit::Override> withStores(std::vector<kit::Override> extra) {
+    extra.push_back(organizationServiceRequestReadStoreProvider.overrideWithValue(
+        std::shared_ptr<const OrganizationServiceRequestReadStore>(store)));
+    return extra;
+  }
+
+  void actAs(const std::string& role, std::vector<std::string> keys = {}) {
+    capabilityKeys["o1"] = std::move(keys);
+    setContext(context("o1", role));
+    (void)container.read(workOrderControllerProvider);
+    loop.runUntilIdle();
+  }
+  std::shared_ptr<WorkOrderController> controller() {
+    return container.read(workOrderControllerProvider.notifier());
+  }
+  WorkOrderListState orders() { return container.read(workOrderControllerProvider); }
+  std::vector<std::string> ids() {
+    std::vector<std::string> out;
+    for (const WorkOrder& order : orders().items()) out.push_back(order.id);
+    return out;
+  }
+  kit::Json storedRow(const std::string& id) {
+    for (const kit::Json& row : backend->rows("work_orders").elements()) {
+      if (row["id"] == id) return row;
+    }
+    return kit::Json();
+  }
+  template <class T>
+  std::string failureOf(const kit::Future<T>& future) {
+    loop.runUntilIdle();
+    if (!future.isReady()) return "pending";
+    if (!future.hasError()) return "";
+    try {
+      std::rethrow_exception(future.error());
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+  std::size_t patches() { return backend->callsTo("PATCH", "/rest/v1/work_orders").size(); }
+};
+
+}  // namespace talvaris::testing

@@ -1,0 +1,119 @@
+// Offscreen screenshots of the work-orders page, a work order's details and the form dialog in the light
+// and the dark theme, over the fake backend, written into the build folder for a look by eye
+// (build/<preset>/src/screenshots/).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <filesystem>
+
+#include "kit/async/helpers.h"
+#include "kit/qt/qt_host_application.h"
+#include "kit/qt/testing/qt_gui_test_support.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/ui/consumer.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "src/app/app_theme.h"
+#include "src/modules/work_orders/testing/work_order_test_support.h"
+#include "src/modules/work_orders/ui/work_order_details_page.h"
+#include "src/modules/work_orders/ui/work_order_form_dialog.h"
+#include "src/modules/work_orders/ui/work_orders_page.h"
+
+#ifndef TALVARIS_SCREENSHOT_DIR
+#define TALVARIS_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace talvaris {
+namespace {
+
+using kit::ui::BuildContext;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+namespace find = kit::ui::find;
+
+class WorkOrdersScreenshots : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
+  static std::string path(const std::string& name) {
+    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
+  }
+
+  // `page` in the host window once the orders are loaded; `openDialog` then opens a dialog over it.
+  static kit::qt::testing::Picture render(
+      bool dark, const std::vector<kit::ui::Finder>& shows, const std::function<WidgetPtr()>& page,
+      const std::function<void(BuildContext&, testing::WorkOrdersWorld&)>& openDialog = {}) {
+    testing::WorkOrdersWorld world;
+    static int argc = 1;
+    static char name[] = "work-orders-screenshot";
+    static char* argv[] = {name, nullptr};
+    kit::qt::QtHostApplication app(
+        argc, argv,
+        kit::qt::HostWindowOptions{
+            .title = "work orders", .logicalSize = {1400, 820}, .logicalPosition = kit::ui::Offset{0, 0}});
+    const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    BuildContext* home = nullptr;
+    world.setContext(world.context("o1", "owner"));
+    app.setRootWidget(make<kit::ui::UncontrolledProviderScope>(
+        world.container,
+        make<kit::ui::LocaleScope>(
+            "pl",
+            make<material::MaterialApp>(material::MaterialAppOptions{
+                .theme = theme, .darkTheme = theme, .home = [&home, page](BuildContext& c) -> WidgetPtr {
+                  home = &c;
+                  return make<material::Scaffold>(material::ScaffoldOptions{.body = page()});
+                }}))));
+    app.show();
+    const auto loaded = [&app, &world] {
+      world.loop.runUntilIdle();
+      return app.hasPaintedFrame() &&
+             world.container.read(workOrderControllerProvider).status == WorkOrderLoadStatus::ready;
+    };
+    EXPECT_TRUE(kit::qt::testing::runUntil(loaded));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    if (openDialog && home != nullptr) openDialog(*home, world);
+    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
+    return kit::qt::testing::grabPicture(app, shows);
+  }
+};
+
+TEST_F(WorkOrdersScreenshots, TheListTheDetailsAndTheFormInBothThemes) {
+  const auto list = [] { return make<WorkOrdersPage>(); };
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const std::string theme = dark ? "dark" : "light";
+    const kit::qt::testing::Picture page =
+        render(dark, {find::text("Przegląd sprężarki"), find::text("Anulowane")}, list);
+    EXPECT_TRUE(kit::qt::testing::savedShowing(page, path("work-orders-page-" + theme + ".png")));
+
+    const kit::qt::testing::Picture details =
+        render(dark, {find::text("Szczegóły zlecenia"), find::text("Wymiana filtrów")},
+               [] { return make<WorkOrderDetailsPage>("w-1"); });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(details, path("work-order-details-" + theme + ".png")));
+
+    const kit::qt::testing::Picture form = render(
+        dark, {find::text("Edytuj zlecenie"), find::text("2.03.2026 08:00"), find::text("2.03.2026 12:00")},
+        list, [](BuildContext& home, testing::WorkOrdersWorld& world) {
+          std::shared_ptr<WorkOrderController> controller =
+              world.container.read(workOrderControllerProvider.notifier());
+          const PlatformContext opened = testing::OrganizationContextTestWorld::context("o1", "owner");
+          kit::spawn(showWorkOrderFormDialog(
+              home, *ActiveOrganizationContextFingerprint::tryFrom(&opened),
+              WorkOrderFormDialogOptions{
+                  .workOrder = *controller->workOrderById("w-1"),
+                  .request = ServiceRequest{"r-1", "c-1", "d-1", "Sprężarka traci ciśnienie"},
+                  .onSave = [](WorkOrder) { return kit::Future<void>::ready(); },
+                  .customerName =
+                      [controller](const std::string& id) { return controller->customerName(id); },
+                  .deviceDescription =
+                      [controller](const std::string& id) { return controller->deviceDescription(id); }}));
+        });
+    EXPECT_TRUE(kit::qt::testing::savedShowing(form, path("work-order-form-" + theme + ".png")));
+  }
+}
+
+}  // namespace
+}  // namespace talvaris

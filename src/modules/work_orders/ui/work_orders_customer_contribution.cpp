@@ -1,0 +1,64 @@
+// The customer-card contribution of the work orders.
+#include "src/modules/work_orders/ui/work_orders_customer_contribution.h"
+
+#include <map>
+
+#include "kit/backend/client.h"
+#include "kit/router/location.h"
+#include "src/modules/work_orders/logic/work_order_controller.h"
+#include "src/modules/work_orders/logic/work_orders_definitions.h"
+
+namespace talvaris {
+namespace {
+
+kit::Future<kit::Json> fetchWorkOrderRecords(std::shared_ptr<kit::backend::Client> client,
+                                             WorkOrdersCustomerRef customer,
+                                             std::optional<std::string> after) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", customer.organizationId);
+  params.set("customer_id_input", customer.customerId);
+  params.set("after_id_input", after ? kit::Json(*after) : kit::Json());
+  return client->rpc("get_machine_work_orders_customer_records", std::move(params).build());
+}
+
+std::optional<std::string> recordStatusLabelKey(const std::optional<std::string>& status) {
+  static const std::map<std::string, std::string> keys = {
+      {"planned", "customerWorkPlanned"},
+      {"assigned", "customerWorkAssigned"},
+      {"in_progress", "customerWorkInProgress"},
+      {"waiting_for_parts", "customerWorkWaitingParts"},
+      {"waiting_for_customer", "customerWorkWaitingCustomer"},
+      {"completed", "customerWorkCompleted"},
+      {"cancelled", "customerWorkCancelled"}};
+  if (!status) return std::nullopt;
+  const auto found = keys.find(*status);
+  if (found == keys.end()) return std::nullopt;
+  return found->second;
+}
+
+}  // namespace
+
+const WorkOrdersCustomerContribution& workOrdersCustomerContribution() {
+  static const WorkOrdersCustomerContribution contribution{
+      .key = "customer_machine_work_orders",
+      .requiredModule = machineServiceWorkOrdersModuleKey(),
+      .displayNameKey = "moduleMachineServiceWorkOrdersName",
+      .iconKey = "work_orders",
+      .sortOrder = 500,
+      .requiredReadCapability = kWorkOrdersViewCapability,
+      .records = WorkOrdersCustomerRecordsSpec{
+          .sourceModule = machineServiceWorkOrdersModuleKey(),
+          .requiredReadCapability = kWorkOrdersViewCapability,
+          .titleKey = "moduleMachineServiceWorkOrdersName",
+          .allowedStatuses = {"planned", "assigned", "in_progress", "waiting_for_parts",
+                              "waiting_for_customer", "completed", "cancelled"},
+          .fetch = &fetchWorkOrderRecords,
+          .routeOf =
+              [](const std::string& id) {
+                return "/machine-service-work-orders/" + kit::router::encodePathSegment(id);
+              },
+          .statusLabelKey = &recordStatusLabelKey}};
+  return contribution;
+}
+
+}  // namespace talvaris
