@@ -291,15 +291,22 @@ UNAVAILABLE_KEYS = ("workspace-page-not-in-build", "workspace-detail-unavailable
 # The placeholder's and dead ends' words in the three languages.
 UNAVAILABLE = re.compile(r"not (yet )?available|module unavailable|nie jest (jeszcze |teraz )?dostępn|moduł niedostępny|"
                          r"nicht verfügbar", re.I)
-# Sidebar entries whose module is not in this build yet, by the placeholder title they show. Their
-# placeholder is reported, not failed; once the page is built, the entry fails the walk until it is taken
-# off this list.
+# Sidebar entries whose module is not in this build yet: the placeholder title they show, and the entries
+# (key prefixes) that lead there. Their placeholder is reported, not failed; once the page is built, the
+# entry fails the walk until it is taken off this list.
 PENDING_PAGES = {
-    "sidebar-module-catalog": "/module-catalog",
-    "sidebar-build-system": "/build-system",
-    "sidebar-commerce": "/commerce",
-    "personal-menu-administration": "Organizacje",
+    "/module-catalog": ("sidebar-module-catalog",),
+    "/build-system": ("sidebar-build-system",),
+    "/commerce": ("sidebar-commerce",),
+    "Organizacje": ("personal-menu-administration",),
+    "Moje zasoby": ("sidebar-destination-resources_",),
 }
+
+
+def pending_entry(key):
+    return any(key.startswith(p) for prefixes in PENDING_PAGES.values() for p in prefixes)
+
+
 # Dead ends that the sidebar offers today, by entry: reported, not failed, until mended; an entry that works
 # again fails the walk until it is taken off this list.
 KNOWN_DEAD_ENDS = {
@@ -317,7 +324,7 @@ def check_screen(screen, where):
             raise WalkFailure(f"{where}: an error box is shown ({n.get('type')})")
         if n.get("key") in UNAVAILABLE_KEYS:
             shown = screen.texts(n)
-            if n["key"] == "workspace-page-not-in-build" and shown and shown[0] in PENDING_PAGES.values():
+            if n["key"] == "workspace-page-not-in-build" and shown and shown[0] in PENDING_PAGES:
                 raise Pending(shown[0])
             raise WalkFailure(f"{where}: the page is a placeholder ({n['key']}): {' / '.join(shown)}")
         if n.get("text") and UNAVAILABLE.search(n["text"]) and not n.get("field"):
@@ -540,7 +547,7 @@ def walk_sidebar(app, report, context):
                     report.pending(f"page {where}: known dead end ({e})")
                     continue
                 raise
-            if key in PENDING_PAGES:
+            if pending_entry(key):
                 raise WalkFailure(f"{where}: the page is built now; take {key} off PENDING_PAGES")
             if known:
                 raise WalkFailure(f"{where}: the page works now; take it off KNOWN_DEAD_ENDS")
