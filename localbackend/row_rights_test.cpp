@@ -16,10 +16,12 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "kit/crypto/sha256.h"
 #include "kit/http/client.h"
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/document_files.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "localbackend/row_rules.h"
@@ -592,6 +594,32 @@ TEST(StandInRowRights, RowsAndCallParametersStayWithinTheirSize) {
   EXPECT_EQ(world.call("create_service_request_for_organization", request(large)), "22001");
   EXPECT_EQ(world.backend->rows("service_requests").size(), before);
   EXPECT_EQ(world.call("create_service_request_for_organization", request("Roczny przegląd")), "none");
+}
+
+// The document functions' file versions (digest, size, state) and their fault mode are written and read
+// through those functions only, and their bytes are not in reach of storage reads.
+TEST(StandInRowRights, DocumentFileVersionsAreReachedThroughTheirFunctionsOnly) {
+  for (Who who : {Who::owner, Who::member, Who::portal}) {
+    SCOPED_TRACE(nameOf(who));
+    RightsWorld world(who);
+    const DocumentFileVersion version = storeDocumentFile(
+        *world.backend, "project-documents", std::string(demo::kOrganizationId) + "/project/file", "bytes");
+    setDocumentFileFault(*world.backend, DocumentFileFault::none);
+    for (const char* table : {kDocumentFileVersions, "document_file_faults"}) {
+      SCOPED_TRACE(table);
+      const Json before = world.backend->rows(table);
+      EXPECT_EQ(world.run(world.client->from(table).select("*")),
+                (std::pair<std::string, std::size_t>("none", 0)));
+      EXPECT_EQ(
+          world.run(
+              world.client->from(table).update(Json{{"sha256", kit::sha256Hex("forged")}}).neq("id", "")),
+          (std::pair<std::string, std::size_t>("none", 0)));
+      EXPECT_EQ(world.backend->rows(table), before);
+    }
+    auto read = world.client->download("project-documents", version.objectName);
+    world.loop.runUntilIdle();
+    EXPECT_TRUE(read.hasError());
+  }
 }
 
 // Files are read with the rights of the calls that own them (a logo by its organization's people, a case's

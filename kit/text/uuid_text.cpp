@@ -24,4 +24,11 @@ bool isUuid(std::string_view text) {
   return true;
 }
 
+bool isVersionedUuid(std::string_view text) {
+  if (!isUuid(text) || text[14] < '1' || text[14] > '8') return false;
+  const char variant = text[19];
+  return variant == '8' || variant == '9' || variant == 'a' || variant == 'b' || variant == 'A' ||
+         variant == 'B';
+}
+
 }  // namespace kit

@@ -30,4 +30,23 @@ TEST(IsUuid, AcceptsAnyVersionInEitherCaseAndNothingElse) {
   }
 }
 
+TEST(IsVersionedUuid, AsksForAVersionOneToEightAndTheStandardVariant) {
+  struct Case {
+    const char* text;
+    bool versioned;
+  };
+  const Case cases[] = {
+      {"3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5a", true},  {"3F2B9C1E-8D4A-8F6E-B1C2-0A9E8D7C6B5A", true},
+      {"3f2b9c1e-8d4a-1f6e-8c1c-0a9e8d7c6b5a", true},  {"3f2b9c1e-8d4a-4f6e-9c1c-0a9e8d7c6b5a", true},
+      {"3f2b9c1e-8d4a-4f6e-Ac1c-0a9e8d7c6b5a", true},  {"00000000-0000-0000-0000-000000000000", false},
+      {"3f2b9c1e-8d4a-0f6e-b1c2-0a9e8d7c6b5a", false}, {"3f2b9c1e-8d4a-9f6e-b1c2-0a9e8d7c6b5a", false},
+      {"3f2b9c1e-8d4a-4f6e-c1c2-0a9e8d7c6b5a", false}, {"3f2b9c1e-8d4a-4f6e-71c2-0a9e8d7c6b5a", false},
+      {"3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5", false},  {"org-1", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(kit::isVersionedUuid(c.text), c.versioned);
+  }
+}
+
 }  // namespace

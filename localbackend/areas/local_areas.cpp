@@ -37,7 +37,7 @@ std::vector<LocalArea> localAreas() {
       customersArea(),       // after devices: its customers
       dashboardArea(),       deviceAnalyticsArea(),
       commerceArea(),  // after commercial: its orders join the payment ledger
-      rentalsArea(),  // after customers: its customer lookups
+      rentalsArea(),   // after customers: its customer lookups
   };
 }
 

@@ -142,12 +142,13 @@ TEST(TalvarisCompositionRoot, ReadsThePlatformRolesOfThePersonFromTheBackend) {
 TEST(WorkspacePagesOf, BindsEveryModulesPagesAndRefusesAPathBoundTwice) {
   auto page = [](const WorkspaceRouteArguments&) { return kit::ui::make<kit::ui::SizedBox>(1, 1); };
   std::vector<ModuleEntry> modules{
-      {.name = "a", .routes = {{.route = {.path = "/devices"}, .page = page}}},
-      {.name = "b", .routes = {{.route = {.path = "/inventory"}, .page = page}}}};
+      {.name = "a", .routes = {{.route = {.path = "/devices", .gate = std::nullopt}, .page = page}}},
+      {.name = "b", .routes = {{.route = {.path = "/inventory", .gate = std::nullopt}, .page = page}}}};
   auto pages = workspacePagesOf(modules);
   EXPECT_NE(pages->find("/devices"), nullptr);
   EXPECT_NE(pages->find("/inventory"), nullptr);
-  modules.push_back({.name = "c", .routes = {{.route = {.path = "/devices"}, .page = page}}});
+  modules.push_back(
+      {.name = "c", .routes = {{.route = {.path = "/devices", .gate = std::nullopt}, .page = page}}});
   EXPECT_THROW(workspacePagesOf(modules), kit::ArgumentError);
 }
 

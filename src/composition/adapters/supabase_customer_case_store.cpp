@@ -3,15 +3,14 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
-#include "kit/crypto/sha256.h"
-#include "kit/json/document.h"
-#include "src/composition/adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/document_download.h"
+#include "src/backend_adapters/document_upload.h"
 
 namespace talvaris {
 namespace {
 
 constexpr std::size_t kPageLimit = 50;
-constexpr const char* kDocumentsFunction = "customer-case-documents";
 
 kit::Json textOrNull(const std::optional<std::string>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
@@ -47,17 +46,36 @@ std::optional<std::string> pageCursor(const kit::Json& reply, std::string_view k
   return caseId(*cursor);
 }
 
-// The failure code of an error the document store's backend calls raise, or none for errors that pass.
+// The file failure code of an RPC refusal of the document store, or none for errors that pass.
 std::optional<std::string> documentFailureCode(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
-  } catch (const kit::backend::FunctionError& e) {
-    return caseDocumentEdgeFailureCode(edgeFunctionErrorCode(e), e.status());
   } catch (const kit::backend::BackendError& e) {
     return caseDocumentRefusalCodes().map(e.code());
   } catch (...) {
   }
   return std::nullopt;
+}
+
+std::exception_ptr caseFileFailure(std::string code) {
+  return std::make_exception_ptr(CustomerCaseFailure(std::move(code)));
+}
+
+// The case parser accepts a current version only when it is verified.
+StoredVersionView caseVersionView(const CaseDocument& document) {
+  return StoredVersionView{.versionId = document.versionId.value_or(""),
+                           .verified = document.versionId.has_value(),
+                           .sha256 = document.sha256,
+                           .byteSize = document.byteSize,
+                           .safeFileName = document.name};
+}
+
+StoredDocumentView caseDocumentReceipt(const kit::Json& value) {
+  const CaseDocument document = CaseDocument::fromJson(value);
+  StoredDocumentView view{
+      .documentId = document.id, .organizationId = document.organizationId, .parentId = document.caseIdValue};
+  if (document.versionId) view.currentVersion = caseVersionView(document);
+  return view;
 }
 
 // Rethrows a document store error: backend refusals as file failures, the rest unchanged.
@@ -85,18 +103,7 @@ const RefusalCodeTable& caseDocumentRefusalCodes() {
 }
 
 std::string caseDocumentEdgeFailureCode(const std::optional<std::string>& code, int status) {
-  static const RefusalCodeTable table({{{"customer_case_documents.authentication_required"}, "fileAuth"},
-                                       {{"customer_case_documents.access_denied"}, "fileDenied"},
-                                       {{"customer_case_documents.revision_conflict"}, "fileConflict"},
-                                       {{"customer_case_documents.quota_unconfigured"}, "fileQuotaMissing"},
-                                       {{"customer_case_documents.quota_exceeded"}, "fileQuotaExceeded"},
-                                       {{"customer_case_documents.unverified"}, "fileUnverified"},
-                                       {{"customer_case_documents.invalid_file"}, "fileInvalid"},
-                                       {{"customer_case_documents.invalid_input"}, "fileInput"}},
-                                      "");
-  const std::string& mapped = table.map(code.value_or(""));
-  if (!mapped.empty()) return mapped;
-  return status == 401 ? "fileAuth" : "fileUnconfirmed";
+  return caseDocumentsChannel().failureCode(code, status);
 }
 
 kit::Future<CasePage<CustomerCase>> SupabaseCustomerCaseStore::list(std::string organizationId,
@@ -212,60 +219,26 @@ kit::Future<CasePage<CaseDocument>> SupabaseCaseDocumentStore::list(std::string 
 kit::Future<void> SupabaseCaseDocumentStore::upload(std::string organizationId, std::string caseIdValue,
                                                     std::string requestId, std::string fileName,
                                                     std::string bytes) {
-  kit::backend::FunctionInvokeOptions options;
-  options.headers.set("x-case-operation", "upload");
-  options.headers.set("x-organization-id", organizationId);
-  options.headers.set("x-case-id", caseIdValue);
-  options.headers.set("x-expected-revision", "0");
-  options.headers.set("x-request-id", requestId);
-  options.headers.set("x-document-kind", "documentation");
-  options.headers.set("x-file-name", encodeUriComponent(fileName));
-  options.headers.set("Content-Type", "application/octet-stream");
-  const std::size_t sentSize = bytes.size();
-  const std::string sentSha = kit::sha256Hex(bytes);
-  options.body = kit::backend::FunctionBytes{.bytes = std::move(bytes)};
-  kit::Json reply;
-  try {
-    kit::backend::FunctionResponse answer = co_await client_->invoke(kDocumentsFunction, std::move(options));
-    if (answer.kind == kit::backend::FunctionBodyKind::json) reply = answer.json;
-  } catch (...) {
-    rethrowDocumentError(std::current_exception());
-  }
-  reply = caseObject(reply);
-  const kit::Json* value = reply.find("document");
-  const CaseDocument document = CaseDocument::fromJson(value == nullptr ? kit::Json() : *value);
-  if (document.organizationId != organizationId || document.caseIdValue != caseIdValue || !document.versionId)
-    throw kit::FormatError("Invalid file receipt");
-  if (document.byteSize != static_cast<std::int64_t>(sentSize) || document.sha256 != sentSha)
-    throw kit::FormatError("Upload not verified");
+  DocumentUpload upload{.organizationId = std::move(organizationId),
+                        .parentId = std::move(caseIdValue),
+                        .expectedRevision = 0,
+                        .requestId = std::move(requestId),
+                        .kind = "documentation",
+                        .fileName = std::move(fileName)};
+  DocumentReceiptReader read = caseDocumentReceipt;
+  TransferFailure failure = caseFileFailure;
+  co_await uploadDocument(client_, caseDocumentsChannel(), std::move(upload), std::move(bytes),
+                          std::move(read), std::move(failure));
 }
 
 kit::Future<std::string> SupabaseCaseDocumentStore::download(std::string organizationId,
                                                              std::string caseIdValue, CaseDocument document) {
-  if (!document.versionId) throw CustomerCaseFailure("fileUnverified");
-  kit::backend::FunctionInvokeOptions options;
-  options.headers.set("x-case-operation", "download");
-  options.headers.set("x-organization-id", organizationId);
-  options.headers.set("x-case-id", caseIdValue);
-  options.headers.set("Content-Type", "application/json");
-  kit::JsonObjectBuilder body;
-  body.set("versionId", *document.versionId);
-  options.body = kit::backend::FunctionBytes{.bytes = kit::json::compact(body.build()),
-                                             .contentType = "application/json"};
-  kit::backend::FunctionResponse answer;
-  try {
-    kit::backend::FunctionResponse received =
-        co_await client_->invoke(kDocumentsFunction, std::move(options));
-    answer = std::move(received);
-  } catch (...) {
-    rethrowDocumentError(std::current_exception());
-  }
-  if (answer.kind != kit::backend::FunctionBodyKind::bytes) throw kit::FormatError("Invalid file response");
-  if (static_cast<std::int64_t>(answer.body.size()) != document.byteSize ||
-      kit::sha256Hex(answer.body) != document.sha256) {
-    throw CustomerCaseFailure("fileUnconfirmed");
-  }
-  co_return std::move(answer.body);
+  StoredVersionView version = caseVersionView(document);
+  TransferFailure failure = caseFileFailure;
+  std::string bytes =
+      co_await downloadDocument(client_, caseDocumentsChannel(), std::move(organizationId),
+                                std::move(caseIdValue), std::move(version), std::move(failure));
+  co_return bytes;
 }
 
 }  // namespace talvaris

@@ -49,8 +49,9 @@ class SupabaseCaseDocumentStore final : public CaseDocumentStore {
       : client_(std::move(client)) {}
   kit::Future<CasePage<CaseDocument>> list(std::string organizationId, std::string caseId,
                                            std::optional<std::string> afterId) override;
-  // The receipt must name a verified version of exactly these bytes (size and SHA-256), else the format
-  // error "Upload not verified": the same request id may be sent again.
+  // Sends nothing for an organization or case id that is no UUID ("fileInput") or a file outside 1 byte
+  // to 8 MiB ("fileInvalid"). The receipt must name a verified version of exactly these bytes (size and
+  // SHA-256), else the format error "Upload not verified": the same request id may be sent again.
   kit::Future<void> upload(std::string organizationId, std::string caseId, std::string requestId,
                            std::string fileName, std::string bytes) override;
   // "fileUnverified" without a call for a document without a version; bytes that differ from the

@@ -8,7 +8,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
-#include "src/composition/adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/composition/adapters/supabase_customer_case_store.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
@@ -147,12 +147,6 @@ TEST(CustomerCaseRefusalCodes, EdgeFunctionErrorsMapByBodyCodeThenStatus) {
     SCOPED_TRACE(row.code.value_or("(none)") + " " + std::to_string(row.status));
     EXPECT_EQ(caseDocumentEdgeFailureCode(row.code, row.status), row.expected);
   }
-}
-
-TEST(BackendAdapterConventions, EncodesFileNamesAsUriComponents) {
-  EXPECT_EQ(encodeUriComponent("Umowa ść.pdf"), "Umowa%20%C5%9B%C4%87.pdf");
-  EXPECT_EQ(encodeUriComponent("a-b_c.d!~*'()"), "a-b_c.d!~*'()");
-  EXPECT_EQ(encodeUriComponent("a/b\r\n%"), "a%2Fb%0D%0A%25");
 }
 
 TEST(SupabaseCustomerCaseStore, SendsEveryParameterWithNullsForAbsentValues) {
@@ -406,6 +400,53 @@ TEST(SupabaseCaseDocumentStore, DownloadHandsOutOnlyTheVerifiedBytes) {
   EXPECT_TRUE(world.fake->callsTo("POST", "/functions/v1/customer-case-documents").empty());
 }
 
+TEST(SupabaseCaseDocumentStore, SendsNothingWhenAnIdForAHeaderIsNoUuid) {
+  const std::string bytes = "file";
+  const CaseDocument document = CaseDocument::fromJson(documentJson(bytes));
+  struct Row {
+    const char* name;
+    std::string organizationId;
+    std::string caseId;
+  };
+  const Row rows[] = {
+      {"organization", "org-1", uuidAt(1)},
+      {"case", kOrg, "case-1"},
+      {"case of version 0", kOrg, "f1c3e5a7-9b2d-0000-8000-000000000001"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing::StoreTestWorld world;
+    SupabaseCaseDocumentStore store(world.client);
+    EXPECT_EQ(testing::settledFailure(
+                  world, store.upload(row.organizationId, row.caseId, uuidAt(60), "a.pdf", bytes)),
+              "fileInput");
+    EXPECT_EQ(testing::settledFailure(world, store.download(row.organizationId, row.caseId, document)),
+              "fileInput");
+    EXPECT_TRUE(world.fake->callsTo("POST", "/functions/v1/customer-case-documents").empty());
+  }
+}
+
+TEST(SupabaseCaseDocumentStore, RefusesAnEmptyOrOversizedFileWithoutARequest) {
+  struct Row {
+    std::size_t size;
+    const char* failure;
+  };
+  const Row rows[] = {{0, "fileInvalid"}, {8388609, "fileInvalid"}, {8388608, ""}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.size);
+    testing::StoreTestWorld world;
+    const std::string bytes(row.size, 'x');
+    world.fake->onFunction("customer-case-documents", [&](const kit::http::Request&, const auto&) {
+      return kit::backend::testing::FakeBackend::jsonResponse(200, Json{{"document", documentJson(bytes)}});
+    });
+    SupabaseCaseDocumentStore store(world.client);
+    EXPECT_EQ(testing::settledFailure(world, store.upload(kOrg, uuidAt(1), uuidAt(60), "a.pdf", bytes)),
+              row.failure);
+    EXPECT_EQ(world.fake->callsTo("POST", "/functions/v1/customer-case-documents").size(),
+              *row.failure ? 0u : 1u);
+  }
+}
+
 TEST(SupabaseCustomerCaseStore, FaultMatrix) {
   testing::StoreTestWorld world;
   world.fake->onRpc("list_my_customer_cases", [](const Json&, const auto&) { return casesPage(1); });
@@ -509,10 +550,12 @@ TEST(SupabaseCaseDocumentStore, FaultMatrix) {
              {StoreFault::serializationFailure, failsWithCaseCode("fileConflict")},
              {StoreFault::invalidParameter, failsWithCaseCode("fileInput")}}));
   }
-  // The function's refusals carry no document code: 401 is "fileAuth", every other one "fileUnconfirmed".
+  // The function's refusals carry no document code: 401 is "fileAuth", every other one "fileUnconfirmed",
+  // and so is a request that got no answer.
   const auto functionFaults = [](FaultOutcome otherOrganization, FaultOutcome malformed) {
     return testing::withOutcomes(testing::passThroughFaults(std::move(otherOrganization)),
-                                 {{StoreFault::malformedJson, std::move(malformed)},
+                                 {{StoreFault::timeout, failsWithCaseCode("fileUnconfirmed")},
+                                  {StoreFault::malformedJson, std::move(malformed)},
                                   {StoreFault::serverError, failsWithCaseCode("fileUnconfirmed")},
                                   {StoreFault::insufficientPrivilege, failsWithCaseCode("fileUnconfirmed")},
                                   {StoreFault::jwtExpired, failsWithCaseCode("fileAuth")},

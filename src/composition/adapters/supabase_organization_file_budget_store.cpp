@@ -3,7 +3,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
-#include "src/composition/adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/backend_adapter_conventions.h"
 
 namespace talvaris {
 namespace {

@@ -1,9 +1,8 @@
 // The strict readers of customer case values.
 #include "src/modules/customer_cases/customer_case.h"
 
-#include <array>
-
 #include "kit/text/trim.h"
+#include "kit/text/uuid_text.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris {
@@ -11,10 +10,6 @@ namespace {
 
 [[noreturn]] void fail(const char* message) {
   throw kit::FormatError(message);
-}
-
-bool isHex(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
 const kit::Json* member(const kit::Json& object, std::string_view key) {
@@ -63,16 +58,7 @@ bool isLowerSha256(const kit::Json* value) {
 }  // namespace
 
 bool isCaseUuid(std::string_view text) {
-  static constexpr std::array<std::size_t, 4> dashes{8, 13, 18, 23};
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool dash = i == dashes[0] || i == dashes[1] || i == dashes[2] || i == dashes[3];
-    if (dash ? text[i] != '-' : !isHex(text[i])) return false;
-  }
-  if (text[14] < '1' || text[14] > '8') return false;
-  const char variant = text[19];
-  return variant == '8' || variant == '9' || variant == 'a' || variant == 'b' || variant == 'A' ||
-         variant == 'B';
+  return kit::isVersionedUuid(text);
 }
 
 kit::Json caseObject(const kit::Json& value) {

@@ -695,7 +695,7 @@ WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::Widget
                    .semanticsIdentifier = "maintenance_due_retry"})});
       break;
     case DeviceItemsPhase::ready:
-      content = make<DueMaintenanceTable>(state.items);
+      content = make<DueMaintenanceTable>(state.items, ref.read(maintenanceDueNowProvider));
       break;
   }
   kit::ui::TextStyle title = theme.textTheme.headlineMedium;

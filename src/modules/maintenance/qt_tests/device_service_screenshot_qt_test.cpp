@@ -11,7 +11,6 @@
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
-#include "kit/time/clock.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
@@ -55,9 +54,10 @@ ActiveOrganizationContextFingerprint fingerprint() {
   return *ActiveOrganizationContextFingerprint::tryFrom(&context);
 }
 
-kit::DateTime daysFromToday(int days) {
-  return localMidnightAfterDays(kit::SystemClock().now(), days);
-}
+// Dates count from a fixed day, so the pictures and the texts they must show are the same on every run.
+kit::DateTime fixedNow() { return kit::DateTime::local(2026, 12, 17, 12); }
+
+kit::DateTime daysFromToday(int days) { return localMidnightAfterDays(fixedNow(), days); }
 
 struct Labels final : OrganizationDeviceReferenceLabelsSource {
   kit::Future<DeviceReferenceLabels> getForOrganization(OrganizationId) const override {
@@ -172,6 +172,7 @@ struct Sources {
             organizationDeviceReferenceLabelsSourceProvider.overrideWithValue(std::make_shared<Labels>()),
             organizationServiceHistoryStoreProvider.overrideWithValue(std::make_shared<History>()),
             organizationMaintenancePlanStoreProvider.overrideWithValue(std::make_shared<Plans>()),
+            maintenanceDueNowProvider.overrideWithValue(std::function<kit::DateTime()>(fixedNow)),
             organizationServiceHistoryEntryCreatorProvider.overrideWithValue(std::make_shared<NoCreator>()),
             organizationMaintenancePlanWriterProvider.overrideWithValue(std::make_shared<NoWriter>()),
             deviceDetailsSectionRegistryProvider.overrideWith([](kit::Ref&) {

@@ -1,5 +1,5 @@
 // The shared conventions of the backend store adapters.
-#include "src/composition/adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/backend_adapter_conventions.h"
 
 #include <set>
 
