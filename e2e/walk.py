@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The end-to-end walk of the real executable.
 
-Under a virtual X server, against the local backend with a fresh demo world, a scripted person signs in as
+Under a virtual X server (Xvfb) of its own, against the local backend with a fresh demo world, a scripted person signs in as
 each demo account the backend prints, visits every page of the sidebar, opens the create and edit dialogs
 of the built modules, saves a valid record, cancels another and closes detail dialogs. The pointer and the
 keyboard are the X server's (xdotool); what the window shows and when it has settled come from the probe
@@ -15,6 +15,7 @@ import argparse
 import json
 import os
 import re
+import select
 import shutil
 import signal
 import socket
@@ -795,17 +796,31 @@ def back_to_organizations(app, context, person):
         raise WalkFailure(f"{context}: the personal account's organizations are not shown")
 
 
+def start_x_server():
+    """A virtual X server of the walk's own on a free display; it names the display once it accepts clients."""
+    ready, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                              pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(ready) as r:
+        if not select.select([r], [], [], 60)[0]:
+            server.kill()
+            raise SystemExit("e2e: the virtual X server did not start in 60 s")
+        display = r.readline().strip()
+    if not display:
+        raise SystemExit("e2e: the virtual X server did not start")
+    os.environ["DISPLAY"] = ":" + display
+    return server
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", required=True, help="the build folder")
     parser.add_argument("--only", help="walk only the accounts whose email contains this")
-    parser.add_argument("--in-x", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    if not args.in_x:
-        # A virtual X server of its own (-a: a free display number).
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", sys.executable, os.path.abspath(__file__),
-                               "--build", build, "--in-x"] + (["--only", args.only] if args.only else []))
+    xserver = start_x_server()
     folder = tempfile.mkdtemp(prefix="talvaris-e2e-")
     report = Report()
     backend = None
@@ -824,6 +839,8 @@ def main():
     finally:
         if backend:
             backend.stop()
+        xserver.terminate()
+        xserver.wait()
     for key in DETAIL_PAGES:
         if key not in report.details_walked and not args.only:
             report.fail(key, "no account opened this page's records: its dialogs went unwalked")
