@@ -432,6 +432,33 @@ TEST_F(LocalBackendOverLoopback, WhatIsWrittenSurvivesARestartAndResetSeedsAgain
   }
 }
 
+// A tool result's files are read through the history's function only, by their owner; the bucket itself
+// gives them to nobody, the owner included.
+TEST_F(LocalBackendOverLoopback, AToolResultsFilesAreReadThroughTheirFunctionOnly) {
+  auto server = start();
+  auto owner = signedIn(*server, demo::kOwnerId);
+  kit::backend::FunctionInvokeOptions archive;
+  archive.body = Json{{"action", "archive"},
+                      {"requestId", "b1111111-1111-4111-8111-111111111111"},
+                      {"toolKey", "demo_text_stats"},
+                      {"productVersion", "1.0.0"},
+                      {"inputHash", std::string(64, 'a')},
+                      {"files", Json::array({Json{{"artifactId", "archive_0"},
+                                                  {"safeFileName", "stats.json"},
+                                                  {"mimeType", "application/json"},
+                                                  {"bytesBase64", "e30="}}})}};
+  const kit::backend::FunctionResponse kept = lbAwait(owner->invoke("personal-tool-results", archive));
+  const std::string resultId(kept.json["resultId"].asString());
+  kit::backend::FunctionInvokeOptions download;
+  download.body = Json{{"action", "download"}, {"resultId", resultId}, {"artifactId", "archive_0"}};
+  EXPECT_EQ(lbAwait(owner->invoke("personal-tool-results", download)).body, "{}");
+  const std::string path = std::string(demo::kOwnerId) + "/" + resultId + "/archive_0";
+  EXPECT_THROW(lbAwait(owner->download("personal-tool-results", path)), std::exception);
+  auto member = signedIn(*server, demo::kMemberId);
+  EXPECT_THROW(lbAwait(member->download("personal-tool-results", path)), std::exception);
+  EXPECT_THROW(lbAwait(member->invoke("personal-tool-results", download)), std::exception);
+}
+
 TEST_F(LocalBackendOverLoopback, AMalformedRequestGetsTheBackendsErrorJson) {
   auto server = start();
   auto owner = signedIn(*server, demo::kOwnerId);

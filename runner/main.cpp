@@ -26,6 +26,7 @@
 #include "kit/qt/qt_clipboard.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_file_picker.h"
+#include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/qt_image_codec.h"
@@ -43,6 +44,7 @@
 #include "src/main/startup_error_app.h"
 #include "src/main/supabase_configuration.h"
 #include "src/main/talvaris_main.h"
+#include "src/tools_sdk/host/talvaris_tools_host.h"
 #ifdef TALVARIS_E2E_PROBE
 #include "e2e/probe.h"
 #endif
@@ -109,6 +111,8 @@ int main(int argc, char** argv) {
                                   .logicalPosition = kit::ui::Offset{10, 10},
                                   .overrides = launch.overrides});
   talvaris::installGlobalErrorHandling(app.loop(), std::cerr);
+  // The tools' screens name their own family; it is the application's sans.
+  kit::qt::addFontFamilyAlias(talvaris::kToolsFontFamily, kit::qt::kInterFamily);
 #ifdef TALVARIS_E2E_PROBE
   talvaris::e2e::Probe probe(app, *probedHttp);
 #endif

@@ -3,6 +3,9 @@
 
 #include <unicode/locid.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "kit/core/errors.h"
 
 namespace kit::intl {
@@ -20,6 +23,22 @@ std::string supportedLanguage(std::string_view languageTag, std::string_view fal
   }
   if (primary == "pl" || primary == "en" || primary == "de") return primary;
   return std::string(fallback);
+}
+
+std::string canonicalLanguageSubtag(std::string_view tag) {
+  auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  while (!tag.empty() && blank(tag.front())) tag.remove_prefix(1);
+  while (!tag.empty() && blank(tag.back())) tag.remove_suffix(1);
+  tag = tag.substr(0, std::min(tag.find_first_of("-_"), tag.size()));
+  std::string language;
+  for (char c : tag) language += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  static constexpr std::pair<std::string_view, std::string_view> kDeprecated[] = {
+      {"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"}, {"tl", "fil"},
+  };
+  for (const auto& [deprecated, current] : kDeprecated) {
+    if (language == deprecated) return std::string(current);
+  }
+  return language;
 }
 
 std::string checkedLanguageTag(std::string_view languageTag) {

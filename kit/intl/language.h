@@ -16,6 +16,10 @@ std::string systemLanguage();
 // `fallback` unchanged.
 std::string supportedLanguage(std::string_view languageTag, std::string_view fallback);
 
+// The language subtag of a tag: trimmed of ASCII blanks, cut at the first '-' or '_', lower-cased, with the
+// deprecated ISO 639 codes replaced by their current ones ("iw" becomes "he", "in" becomes "id").
+std::string canonicalLanguageSubtag(std::string_view tag);
+
 // The tag when ICU reads it as a locale with a language; throws ArgumentError naming it otherwise.
 // Every formatter of kit::intl checks its language this way.
 std::string checkedLanguageTag(std::string_view languageTag);

@@ -1,6 +1,8 @@
 // Loading the application's fonts and mapping text styles to QFont.
 #include "kit/qt/qt_fonts.h"
 
+#include <map>
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFont>
@@ -83,6 +85,11 @@ void addFacesFor(const std::string& family, int weight, bool italic) {
   if (clamped % 100 != 0) add(faces[static_cast<std::size_t>(clamped / 100)]);
 }
 
+std::map<std::string, std::string>& familyAliases() {
+  static std::map<std::string, std::string> aliases;
+  return aliases;
+}
+
 // Cleared when fonts are loaded, so that a family found later is used.
 std::string& cachedDefaultFamily() {
   static std::string family;
@@ -148,13 +155,18 @@ std::string defaultFontFamily() {
   return family;
 }
 
+void addFontFamilyAlias(const std::string& alias, const std::string& family) {
+  familyAliases()[alias] = family;
+}
+
 QFont toQFont(const ui::TextStyle& style, int dpi) {
   if (dpi <= 0) {
     QScreen* screen = QGuiApplication::primaryScreen();
     dpi = screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
     if (dpi <= 0) dpi = 96;
   }
-  const std::string& family = style.fontFamily.empty() ? defaultFontFamily() : style.fontFamily;
+  std::string family = style.fontFamily.empty() ? defaultFontFamily() : style.fontFamily;
+  if (auto alias = familyAliases().find(family); alias != familyAliases().end()) family = alias->second;
   const int weight = std::clamp(style.fontWeight, 1, 1000);
   addFacesFor(family, weight, style.italic);
   QFont font(QString::fromStdString(family));

@@ -37,6 +37,9 @@ std::vector<std::string> addedApplicationFontFiles();
 // The family of styles that name none: Inter when it is available, else the application's font.
 std::string defaultFontFamily();
 
+// Styles naming `alias` get the faces of `family` (an alias of an alias is not followed).
+void addFontFamilyAlias(const std::string& alias, const std::string& family);
+
 // The font of `style` for a device of `dpi` logical dots per inch (0: the primary screen's). Sizes are in
 // logical pixels whatever the device.
 QFont toQFont(const ui::TextStyle& style, int dpi = 0);

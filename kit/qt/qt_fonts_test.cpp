@@ -16,6 +16,15 @@
 namespace kit::qt {
 namespace {
 
+TEST(ApplicationFonts, AnAliasGetsTheFacesOfItsFamily) {
+  loadApplicationFonts();
+  ui::TextStyle style;
+  style.fontFamily = "AliasedSans";
+  EXPECT_NE(QFontInfo(toQFont(style, 96)).family(), QString(kInterFamily));
+  addFontFamilyAlias("AliasedSans", kInterFamily);
+  EXPECT_EQ(QFontInfo(toQFont(style, 96)).family(), QString(kInterFamily));
+}
+
 TEST(ApplicationFonts, LoadInterAndTheIconFontFromThePackages) {
   LoadedFonts fonts = loadApplicationFonts();
   EXPECT_TRUE(fonts.inter);

@@ -13,11 +13,13 @@ LocalArea personalAccountArea();
 LocalArea organizationSettingsArea();
 LocalArea invitationsArea();
 LocalArea calendarSettingsArea();
+LocalArea calendarArea();
 LocalArea peopleArea();
 LocalArea serviceRequestsArea();
 LocalArea commercialArea();
 LocalArea workOrdersArea();
 LocalArea customerCasesArea();
+LocalArea projectsArea();
 LocalArea workOrderSectionsArea();
 LocalArea customerPortalArea();
 LocalArea customersArea();
@@ -25,6 +27,7 @@ LocalArea dashboardArea();
 LocalArea deviceAnalyticsArea();
 LocalArea commerceArea();
 LocalArea rentalsArea();
+LocalArea toolsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -32,12 +35,13 @@ std::vector<LocalArea> localAreas() {
       devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
       personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
       peopleArea(),          serviceRequestsArea(),      commercialArea(),  workOrdersArea(),
-      customerCasesArea(),   workOrderSectionsArea(),
+      customerCasesArea(),   workOrderSectionsArea(),    projectsArea(),
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
       customersArea(),       // after devices: its customers
-      dashboardArea(),       deviceAnalyticsArea(),
+      dashboardArea(),       deviceAnalyticsArea(),      calendarArea(),
       commerceArea(),  // after commercial: its orders join the payment ledger
       rentalsArea(),   // after customers: its customer lookups
+      toolsArea(),
   };
 }
 

@@ -24,6 +24,7 @@
 #include "src/app/download_page.h"
 #include "src/app/root_dispatch.h"
 #include "src/app/root_entry_bookkeeping.h"
+#include "src/app/tools/talvaris_tools_page.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/core/public_offer_selection.h"
@@ -138,7 +139,9 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
           make<PublicIdentitySessionEndpoint>(PublicIdentitySessionEndpointOptions{.showAccount = account}),
           sessionStatusLanguage(address), false);
     }
-    if (early == RootBranch::toolsHost) return frame(make<PendingRootScreen>(early), "en");
+    if (early == RootBranch::toolsHost) {
+      return frame(make<TalvarisToolsPage>(path), std::string(r.watch(publicLocaleProvider).languageCode()));
+    }
     std::optional<AppUser> user = r.watch(currentUserProvider);
     const int epoch = r.watch(sessionAuthEpochProvider);
     input.sessionInitialized = r.watch(sessionInitializedProvider);

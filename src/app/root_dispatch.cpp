@@ -1,6 +1,8 @@
 // The root view's branch order.
 #include "src/app/root_dispatch.h"
 
+#include "src/tools_sdk/tool_route.h"
+
 #include <array>
 
 namespace talvaris {
@@ -11,9 +13,7 @@ std::string normalizedEntryPath(std::string_view path) {
 }
 
 bool isToolsEntryPath(std::string_view path) {
-  constexpr std::string_view prefix = "/tools";
-  if (path.substr(0, prefix.size()) != prefix) return false;
-  return path.size() == prefix.size() || path[prefix.size()] == '/';
+  return ToolRouteSelection::parse(path).kind != ToolRouteKind::outside;
 }
 
 bool isPublicLegalEntryPath(std::string_view normalizedPath) {

@@ -1,6 +1,8 @@
 // The shared conventions of the backend store adapters.
 #include "src/backend_adapters/backend_adapter_conventions.h"
 
+#include <algorithm>
+
 #include <set>
 
 #include "kit/backend/errors.h"
@@ -22,17 +24,25 @@ kit::Json adapterObject(const kit::Json& reply, const char* message) {
   return reply;
 }
 
-void checkPageIds(const std::vector<std::string>& ids, const std::optional<std::string>& nextCursor,
+void checkPageIds(std::span<const std::string_view> ids, std::optional<std::string_view> nextCursor,
                   const PageRules& rules) {
-  if (rules.distinctIds) {
-    std::set<std::string> seen;
-    for (const std::string& id : ids) {
-      if (!seen.insert(id).second) throw kit::FormatError(rules.cursorMessage);
-    }
+  if (rules.distinctIds && ids.size() > 1) {
+    // Sorted views instead of a set: no copy of any id.
+    std::vector<std::string_view> sorted(ids.begin(), ids.end());
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+      throw kit::FormatError(rules.cursorMessage);
   }
   if (!nextCursor) return;
   if (ids.empty()) throw kit::FormatError(rules.cursorMessage);
   if (rules.cursorIsLastId && ids.back() != *nextCursor) throw kit::FormatError(rules.cursorMessage);
+}
+
+void checkPageIds(const std::vector<std::string>& ids, const std::optional<std::string>& nextCursor,
+                  const PageRules& rules) {
+  const std::vector<std::string_view> views(ids.begin(), ids.end());
+  checkPageIds(std::span<const std::string_view>(views),
+               nextCursor ? std::optional<std::string_view>(*nextCursor) : std::nullopt, rules);
 }
 
 std::optional<std::string> edgeFunctionErrorCode(const kit::backend::FunctionError& error) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +47,9 @@ struct PageRules {
   const char* cursorMessage = "Invalid page cursor";
 };
 void checkPageIds(const std::vector<std::string>& ids, const std::optional<std::string>& nextCursor,
+                  const PageRules& rules);
+// The same over views of ids the caller keeps (no copy).
+void checkPageIds(std::span<const std::string_view> ids, std::optional<std::string_view> nextCursor,
                   const PageRules& rules);
 
 // The `code` of an edge function's JSON error body; none when the body is not an object with a text code.

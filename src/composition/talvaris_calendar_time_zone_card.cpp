@@ -20,7 +20,7 @@
 #include "kit/ui/text_editing.h"
 #include "src/core/backend_client_provider.h"
 #include "src/l10n/b4_strings.h"
-#include "src/l10n/calendar_strings.h"
+#include "src/modules/calendar/texts/calendar_strings.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 #include "src/platform/module_access_decision.h"
 

@@ -14,7 +14,7 @@
 #include "kit/async/future.h"
 #include "kit/state/async_provider.h"
 #include "kit/ui/consumer.h"
-#include "src/modules/calendar/calendar_scope.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
 
 namespace kit {
 class Json;

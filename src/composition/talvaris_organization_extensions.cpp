@@ -49,6 +49,17 @@ class CalendarExtensionsAction final : public ConsumerWidget {
   const std::function<void()> onPressed;
 };
 
+// The shortcut pushing "/extensions".
+class CalendarExtensionsShortcut final : public ConsumerWidget {
+ public:
+  WidgetPtr build(BuildContext&, WidgetRef& ref) const override {
+    std::function<void(const std::string&)> push = ref.read(appPushLocationProvider);
+    return make<CalendarExtensionsAction>([push] {
+      if (push) push("/extensions");
+    });
+  }
+};
+
 }  // namespace
 
 const kit::Provider<FinanceExtensionConnectionsBuilder> financeExtensionConnectionsProvider =
@@ -103,6 +114,10 @@ WidgetPtr TalvarisOrganizationExtensionsRoute::build(BuildContext&, WidgetRef& r
 
 WidgetPtr talvarisCalendarExtensionsAction(std::function<void()> onPressed) {
   return make<CalendarExtensionsAction>(std::move(onPressed));
+}
+
+WidgetPtr talvarisCalendarHeaderAction() {
+  return make<CalendarExtensionsShortcut>();
 }
 
 }  // namespace talvaris

@@ -15,11 +15,12 @@
 
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
-#include "src/modules/calendar/calendar_scope.h"
+#include "src/modules/calendar/data/manual_provider_client.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
 
 namespace talvaris {
 
-enum class ManualProviderKind { autenti, outlook };
+using calendar::ManualProviderKind;
 
 // The finance module's card of the accounting-service connections.
 using FinanceExtensionConnectionsBuilder = std::function<kit::ui::WidgetPtr()>;
@@ -55,5 +56,9 @@ class TalvarisOrganizationExtensionsRoute final : public kit::ui::ConsumerWidget
 // For the calendar page's app bar: an extension icon button (tooltip "Rozszerzenia") that runs `onPressed`
 // while googleCalendarAccessProvider holds; otherwise an empty box of no size.
 kit::ui::WidgetPtr talvarisCalendarExtensionsAction(std::function<void()> onPressed);
+
+// The calendar page's header action bound by the product (calendarHeaderActionProvider): the shortcut
+// above, which pushes "/extensions" (appPushLocationProvider).
+kit::ui::WidgetPtr talvarisCalendarHeaderAction();
 
 }  // namespace talvaris

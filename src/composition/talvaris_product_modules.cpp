@@ -40,6 +40,10 @@
 #include "src/features/service_requests/service_request_details_page.h"
 #include "src/features/service_requests/service_requests_page.h"
 #include "src/l10n/public_offer_strings.h"
+#include "src/modules/calendar/calendar_module.h"
+#include "src/modules/calendar/ui/calendar_route.h"
+#include "src/modules/calendar/ui/google_calendar_card.h"
+#include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/commerce/commerce_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
@@ -49,6 +53,7 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
 #include "src/modules/resources/resources_module.h"
 #include "src/modules/service_history/service_history_section.h"
@@ -191,12 +196,26 @@ std::vector<ModuleEntry> talvarisProductModules() {
        .routes = {legacyRoute("/inventory",
                               [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); })},
        .rootOverrides = [](const ModuleContext&) { return inventoryProviderOverrides(); }});
-  // The organization extensions page: the cards of the outside integrations.
-  modules.push_back({.name = "organization_extensions",
-                     .routes = {legacyRoute("/extensions", [](const WorkspaceRouteArguments& a) {
-                       return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
-                           a.optionalValue("googleCalendar"));
-                     })}});
+  // The organization extensions page: the cards of the outside integrations (the calendar's Google
+  // Calendar, Autenti and Outlook cards), and the calendar header's shortcut to it.
+  modules.push_back(
+      {.name = "organization_extensions",
+       .routes = {legacyRoute("/extensions",
+                              [](const WorkspaceRouteArguments& a) {
+                                return kit::ui::make<TalvarisOrganizationExtensionsRoute>(
+                                    a.optionalValue("googleCalendar"));
+                              })},
+       .rootOverrides = [](const ModuleContext&) {
+         return std::vector<kit::Override>{
+             calendar::calendarHeaderActionProvider.overrideWithValue(
+                 calendar::CalendarHeaderActionBuilder(&talvarisCalendarHeaderAction)),
+             manualProviderCardProvider.overrideWithValue(ManualProviderCardBuilder(
+                 [](ManualProviderKind kind) { return kit::ui::make<calendar::ManualProviderCard>(kind); })),
+             googleCalendarExtensionCardProvider.overrideWithValue(GoogleCalendarExtensionCardBuilder(
+                 [](const CalendarScope& scope, bool returning, std::function<void()>) -> kit::ui::WidgetPtr {
+                   return kit::ui::make<calendar::GoogleCalendarExtensionCard>(scope, returning);
+                 }))};
+       }});
   modules.push_back(
       {.name = "service_requests",
        .alsoDefines = {serviceRequestsExtension()},
@@ -213,6 +232,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
                                                                                 *a.fingerprint);
                               })},
        .rootOverrides = [](const ModuleContext&) { return serviceRequestProviderOverrides(); }});
+  modules.push_back(calendar::moduleEntry());
   modules.push_back(work_orders::moduleEntry());
   modules.push_back({.name = "customer_cases",
                      .alsoDefines = {customerCasesExtension()},
@@ -221,6 +241,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
                                               return kit::ui::make<CustomerCasesPage>();
                                             })},
                      .rootOverrides = [](const ModuleContext&) { return customerCaseBindings(); }});
+  modules.push_back(projects::moduleEntry());
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
@@ -287,8 +308,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
       {.name = "planned_areas",
        .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
                   legacyRoute("/resources"), legacyRoute("/resources/:resourceId"), legacyRoute("/employees"),
-                  legacyRoute("/projects"), legacyRoute("/projects/:projectId"), legacyRoute("/finance"),
-                  legacyRoute("/costs"), legacyRoute("/calendar")}});
+                  legacyRoute("/finance"), legacyRoute("/costs")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});

@@ -1,35 +1,16 @@
 // Reading the localisation scope's language.
 #include "src/l10n/localization_scope.h"
 
-#include <array>
-#include <utility>
-
 #include "kit/core/errors.h"
+#include "kit/intl/language.h"
 #include "kit/ui/build_context.h"
 #include "kit/ui/media_query.h"
 #include "src/l10n/supported_app_locale.h"
 
 namespace talvaris {
 
-namespace {
-
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kDeprecatedLanguages = {{
-    {"in", "id"},
-    {"iw", "he"},
-    {"ji", "yi"},
-    {"jw", "jv"},
-    {"mo", "ro"},
-    {"tl", "fil"},
-}};
-
-}  // namespace
-
 std::string canonicalLanguageCode(std::string_view tag) {
-  std::string language = languagePartOf(tag);
-  for (const auto& [deprecated, current] : kDeprecatedLanguages) {
-    if (language == deprecated) return std::string(current);
-  }
-  return language;
+  return kit::intl::canonicalLanguageSubtag(tag);
 }
 
 std::optional<std::string> scopeLanguageCode(kit::ui::BuildContext& context) {

@@ -52,6 +52,8 @@ struct RootViewWorld {
 
   RootViewWorld() { backend->setTable("profiles", Json::array({rootProfileRow(userId)})); }
 
+  std::string entryPath = "/home/ala";
+
   kit::ui::WidgetTester& start(std::string languageTag = "en-US") {
     tester.reset();
     TalvarisEntryOptions options;
@@ -60,7 +62,7 @@ struct RootViewWorld {
     options.ports.http = backend;
     options.ports.preferences = std::make_shared<kit::testing::InMemoryPreferences>();
     options.ports.secrets = secrets;
-    options.entryPath = "/home/ala";
+    options.entryPath = entryPath;
     TalvarisLaunch launch = prepareTalvarisLaunch(std::move(options), console);
     std::vector<kit::Override> overrides = launch.overrides;
     overrides.push_back(platformLanguageTagProvider.overrideWithValue(languageTag));
@@ -96,6 +98,20 @@ TEST(CmmsApp, ShowsTheSplashUntilTheStoredSessionSettles) {
   t.pumpAndSettle();
   EXPECT_FALSE(t.exists(find::byKey("splash-page")));
   EXPECT_TRUE(t.exists(find::text("Ala Nowak")));
+}
+
+TEST(CmmsApp, AToolsAddressShowsTheToolsHost) {
+  RootViewWorld world;
+  world.entryPath = "/tools";
+  kit::ui::WidgetTester& t = world.start("de-DE");
+  t.pumpAndSettle();
+  EXPECT_TRUE(t.exists(find::text("Talvaris-Werkzeuge")));
+  EXPECT_TRUE(t.exists(find::text("Keine Werkzeuge verfügbar.")));
+  EXPECT_FALSE(t.exists(find::byKey("login-page")));
+  world.entryPath = "/tools/sheet_metal";
+  kit::ui::WidgetTester& unknown = world.start();
+  unknown.pumpAndSettle();
+  EXPECT_TRUE(unknown.exists(find::byKey("tool-not-found")));
 }
 
 TEST(CmmsApp, SignsInAndOutThroughTheLoginPage) {

@@ -16,6 +16,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/tools_sdk/talvaris_tool.h"
+#include "src/tools_sdk/testing/tools_sdk_fakes.h"
 #include "src/tools_sdk/tool_argument_error.h"
 #include "src/tools_sdk/tool_cancellation_token.h"
 #include "src/tools_sdk/tool_capability_execution_port.h"
@@ -241,10 +242,9 @@ TEST(ToolCancellationToken, ThrowsOnlyOnceCancelled) {
 }
 
 TEST(ToolHostServices, ProvidesCapabilityExecutionWithAPort) {
-  class Capabilities final : public ToolCapabilityExecutionPort {};
   ToolHostServices services;
   EXPECT_FALSE(services.provides("capability_execution"));
-  services.capabilities = std::make_shared<Capabilities>();
+  services.capabilities = std::make_shared<testing::ScriptedCapabilityPort>();
   EXPECT_TRUE(services.provides("capability_execution"));
   const ToolRunContext context{.cancellation = std::make_shared<ToolCancellationToken>(),
                                .capabilities = services.capabilities};

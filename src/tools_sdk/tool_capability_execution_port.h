@@ -1,13 +1,31 @@
-// ToolCapabilityExecutionPort: the port through which a tool reaches the backend's server capabilities.
-// Hosts hand it to tools in ToolHostServices and ToolRunContext; the start, poll, cancel, result and
-// download operations come with the capability request and receipt values.
+// ToolCapabilityExecutionPort: the port through which a tool reaches the backend's server capabilities
+// (start, poll, cancel, result, download). Any operation may fail; executeToolCapability lets those errors
+// pass to the run.
+//
+//   kit::Future<ToolOperationReceipt> receipt = port->start(request);
 #pragma once
+
+#include <string>
+
+#include "src/tools_sdk/tool_capability.h"
+
+namespace kit {
+template <class T>
+class Future;
+}  // namespace kit
 
 namespace talvaris {
 
 class ToolCapabilityExecutionPort {
  public:
   virtual ~ToolCapabilityExecutionPort() = default;
+  // Submits the request, identified by its request id (a repeated start is the same operation).
+  virtual kit::Future<ToolOperationReceipt> start(const ToolCapabilityRequest& request) = 0;
+  virtual kit::Future<ToolOperationReceipt> getOperation(const std::string& operationId) = 0;
+  virtual kit::Future<ToolOperationReceipt> cancel(const std::string& operationId) = 0;
+  virtual kit::Future<ToolCapabilityResult> getResult(const std::string& resultId) = 0;
+  virtual kit::Future<ToolExportFile> download(const std::string& resultId,
+                                               const std::string& artifactId) = 0;
 };
 
 }  // namespace talvaris

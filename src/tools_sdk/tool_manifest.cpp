@@ -75,6 +75,10 @@ kit::Json sortedArray(std::vector<std::string> values) {
 
 }  // namespace
 
+bool isToolReleaseVersion(const std::string& text) {
+  return isSemVer(text);
+}
+
 ToolManifest::ToolManifest(Fields fields) : fields_(std::move(fields)) {
   fields_.accessModes = distinct(fields_.accessModes);
   fields_.requiredServiceKeys = distinct(fields_.requiredServiceKeys);

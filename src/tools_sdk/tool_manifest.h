@@ -19,6 +19,9 @@
 
 namespace talvaris {
 
+// ^\d+\.\d+\.\d+$
+bool isToolReleaseVersion(const std::string& text);
+
 class ToolManifest {
  public:
   struct Fields {

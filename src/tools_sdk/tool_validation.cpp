@@ -6,7 +6,7 @@
 namespace talvaris {
 
 namespace {
-std::vector<ToolValidationIssue> requireIssues(std::vector<ToolValidationIssue> issues) {
+const std::vector<ToolValidationIssue>& requireIssues(const std::vector<ToolValidationIssue>& issues) {
   if (issues.empty()) throw ToolArgumentError("An execution refusal needs an issue.");
   return issues;
 }
@@ -23,6 +23,6 @@ ToolValidationResult ToolValidationResult::invalid(std::vector<ToolValidationIss
 }
 
 ToolExecutionFailure::ToolExecutionFailure(std::vector<ToolValidationIssue> issues)
-    : std::runtime_error("ToolExecutionFailure"), issues_(requireIssues(std::move(issues))) {}
+    : std::runtime_error(requireIssues(issues).front().failureCode), issues_(std::move(issues)) {}
 
 }  // namespace talvaris

@@ -34,7 +34,8 @@ class ToolValidationResult {
   std::vector<ToolValidationIssue> issues_;
 };
 
-// Thrown by an executor (or the capability delivery) to refuse or fail a run with issues.
+// Thrown by an executor (or the capability delivery) to refuse or fail a run with issues; what() is the
+// first issue's failure code.
 class ToolExecutionFailure : public std::runtime_error {
  public:
   // Throws ToolArgumentError "An execution refusal needs an issue." for an empty list.

@@ -5,7 +5,7 @@
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
-#include "src/modules/calendar/calendar_scope.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/inventory/inventory_controller.h"
 #include "src/modules/inventory/stock_movement_controller.h"
 #include "src/modules/work_orders/data/work_order_schedule_repository.h"

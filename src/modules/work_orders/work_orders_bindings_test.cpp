@@ -8,7 +8,7 @@
 #include <map>
 
 #include "kit/backend/testing/fake_backend.h"
-#include "src/modules/calendar/calendar_contract.h"
+#include "src/modules/calendar/logic/calendar_contributions.h"
 #include "src/modules/work_orders/ui/work_order_details_page.h"
 #include "src/platform/module_access_decision.h"
 #include "src/testing/organization_context_test_world.h"

@@ -29,7 +29,7 @@
 #include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/module_display_names.h"
-#include "src/modules/calendar/calendar_scope.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/current_organization_module_resolution.h"

@@ -55,9 +55,13 @@ ActiveOrganizationContextFingerprint fingerprint() {
 }
 
 // Dates count from a fixed day, so the pictures and the texts they must show are the same on every run.
-kit::DateTime fixedNow() { return kit::DateTime::local(2026, 12, 17, 12); }
+kit::DateTime fixedNow() {
+  return kit::DateTime::local(2026, 12, 17, 12);
+}
 
-kit::DateTime daysFromToday(int days) { return localMidnightAfterDays(fixedNow(), days); }
+kit::DateTime daysFromToday(int days) {
+  return localMidnightAfterDays(fixedNow(), days);
+}
 
 struct Labels final : OrganizationDeviceReferenceLabelsSource {
   kit::Future<DeviceReferenceLabels> getForOrganization(OrganizationId) const override {

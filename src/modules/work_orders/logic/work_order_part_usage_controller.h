@@ -16,7 +16,7 @@
 #include "kit/async/future.h"
 #include "kit/state/notifier_provider.h"
 #include "src/core/ids.h"
-#include "src/modules/calendar/calendar_scope.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/model/work_order_part_usage.h"
 #include "src/organizations/active_organization_context_snapshot.h"

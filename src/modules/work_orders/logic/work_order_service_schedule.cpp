@@ -8,6 +8,7 @@
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/work_orders/data/work_order_schedule_repository.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 

@@ -18,7 +18,7 @@
 #include "kit/state/async_provider.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
-#include "src/modules/calendar/calendar_contract.h"
+#include "src/modules/calendar/logic/calendar_contributions.h"
 #include "src/modules/work_orders/model/work_order_calendar_schedule.h"
 
 namespace talvaris {

@@ -13,8 +13,8 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/calendar_strings.h"
-#include "src/modules/calendar/calendar_entry_actions.h"
+#include "src/modules/calendar/texts/calendar_strings.h"
+#include "src/modules/calendar/ui/calendar_entry_actions.h"
 
 namespace talvaris {
 

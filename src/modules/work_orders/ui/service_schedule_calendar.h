@@ -9,7 +9,7 @@
 
 #include "kit/time/date_time.h"
 #include "kit/ui/consumer.h"
-#include "src/modules/calendar/calendar_contract.h"
+#include "src/modules/calendar/logic/calendar_contributions.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 
 namespace talvaris {

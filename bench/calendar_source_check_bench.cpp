@@ -1,0 +1,58 @@
+// Checking a 5000-entry calendar source answer against its window (organization, source, ids unique,
+// days inside) beside making those entries: the check should cost well under half of the making, so that
+// the duplicate-id test is not quadratic.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/time/date_time.h"
+#include "src/modules/calendar/logic/calendar_source_entries.h"
+
+namespace {
+
+using talvaris::calendar::CalendarDayEntry;
+using talvaris::calendar::CalendarWindow;
+
+constexpr const char* kOrganization = "0c9e4b6a-1f2d-4a3b-8c5d-6e7f8a9b0c01";
+
+std::vector<CalendarDayEntry> makeEntries(std::size_t n, const CalendarWindow& window) {
+  std::vector<CalendarDayEntry> entries;
+  entries.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    entries.push_back(
+        CalendarDayEntry{.sourceKey = "projects",
+                         .entryId = "deadline-" + std::to_string(i) + "-0c9e4b6a-1f2d-4a3b",
+                         .organizationId = kOrganization,
+                         .title = "Project deadline " + std::to_string(i),
+                         .detail = "Acceptance",
+                         .presentationKey = "deadline.open",
+                         .targetId = "project-" + std::to_string(i),
+                         .day = talvaris::calendar::calendarShiftDays(window.from, static_cast<int>(i % 7)),
+                         .exportable = true});
+  }
+  return entries;
+}
+
+CalendarWindow weekWindow() {
+  const kit::DateTime from = kit::DateTime::utc(2024, 3, 4);
+  return CalendarWindow{from, talvaris::calendar::calendarShiftDays(from, 7), {}};
+}
+
+void BM_MakeSourceAnswer(benchmark::State& state) {
+  const CalendarWindow window = weekWindow();
+  for (auto _ : state) benchmark::DoNotOptimize(makeEntries(5000, window));
+}
+BENCHMARK(BM_MakeSourceAnswer)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckSourceAnswer(benchmark::State& state) {
+  const CalendarWindow window = weekWindow();
+  const std::vector<CalendarDayEntry> entries = makeEntries(5000, window);
+  for (auto _ : state) {
+    talvaris::calendar::checkCalendarSourceAnswer(entries, "projects", kOrganization, window);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CheckSourceAnswer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The calendar area: the two edge functions of the calendar integrations. "google-calendar" keeps each
+// person's Google connection per organization (staff only) and records exported dates; "manual-providers"
+// keeps each organization's Autenti and Outlook connections for its owner alone, every action after
+// "status" against the stored revision. Typed credentials are checked and dropped: only the account's
+// label is kept. The signed PDF is a small well-formed demo document.
+#include <cstdio>
+#include <string>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/base64.h"
+#include "kit/json/document.h"
+#include "kit/json/json.h"
+#include "kit/text/trim.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+
+namespace talvaris::localbackend {
+
+std::string calendarDemoSignedPdf();
+
+namespace {
+
+using kit::Json;
+using kit::backend::testing::CallContext;
+using kit::backend::testing::FakeBackend;
+using kit::http::Request;
+using kit::http::Response;
+
+constexpr const char* kGoogleConnections = "google_calendar_connections";
+constexpr const char* kManualConnections = "manual_provider_connections";
+constexpr const char* kCalendarExports = "calendar_exports";
+
+Response googleRefusal(int status, const std::string& code) {
+  return FakeBackend::jsonResponse(status, Json{{"error", Json{{"code", code}}}});
+}
+
+Response manualRefusal(int status, const std::string& code) {
+  return FakeBackend::jsonResponse(status, Json{{"code", code}});
+}
+
+std::string textMember(const Json& body, const char* name) {
+  const Json* value = body.isObject() ? body.find(name) : nullptr;
+  return value != nullptr && value->isString() ? std::string(value->asString()) : std::string();
+}
+
+bool exportingSource(const std::string& key) {
+  return key == "projects" || key == "workforce" || key == "machine_service_work_orders" ||
+         key == "maintenance" || key == "service_requests";
+}
+
+bool entryIdShape(const std::string& id) {
+  if (id.empty() || id.size() > 200) return false;
+  for (char c : id) {
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                         c == '_' || c == '.' || c == ':' || c == '/' || c == '-';
+    if (!allowed) return false;
+  }
+  return true;
+}
+
+bool dayShape(const std::string& date) {
+  if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+    if (date[i] < '0' || date[i] > '9') return false;
+  }
+  return true;
+}
+
+void recordExport(FakeBackend& backend, const std::string& organization, const std::string& target,
+                  const std::string& source, const std::string& entry, const std::string& date) {
+  const std::string id = target + ":" + organization + ":" + source + ":" + entry + ":" + date;
+  if (!selectRows(backend, kCalendarExports, [&](const Json& row) {
+         return textOf(row, "id") == id;
+       }).empty())
+    return;
+  appendRow(backend, kCalendarExports,
+            Json{{"id", id},
+                 {"organization_id", organization},
+                 {"target", target},
+                 {"source_key", source},
+                 {"source_id", entry},
+                 {"date", date},
+                 {"created_at", nowIso()}});
+}
+
+// --- google-calendar ---
+
+Response googleCalendar(FakeBackend& backend, const Request& request, const CallContext& context) {
+  if (!context.userId) return googleRefusal(401, "GOOGLE_CALENDAR_ACCESS_DENIED");
+  const std::optional<Json> body = kit::json::tryParse(request.body);
+  if (!body || !body->isObject()) return googleRefusal(400, "GOOGLE_CALENDAR_INVALID");
+  const std::string organization = textMember(*body, "organizationId");
+  if (!membershipOf(backend, *context.userId, organization).staff()) {
+    return googleRefusal(403, "GOOGLE_CALENDAR_ACCESS_DENIED");
+  }
+  const std::string person = *context.userId;
+  auto mine = [&](const Json& row) {
+    return textOf(row, "organization_id") == organization && textOf(row, "profile_id") == person;
+  };
+  const std::vector<Json> rows = selectRows(backend, kGoogleConnections, mine);
+  const bool connected = !rows.empty() && rows[0]["connected"].isBool() && rows[0]["connected"].asBool();
+  const std::string action = textMember(*body, "action");
+  if (action == "status")
+    return FakeBackend::jsonResponse(200, Json{{"available", true}, {"connected", connected}});
+  if (action == "start") {
+    const std::string locale = textMember(*body, "locale");
+    if (locale != "pl" && locale != "en" && locale != "de")
+      return googleRefusal(400, "GOOGLE_CALENDAR_INVALID");
+    return FakeBackend::jsonResponse(
+        200, Json{{"authorizationUrl",
+                   "https://accounts.google.com/o/oauth2/v2/auth?client_id=talvaris-local&hl=" + locale +
+                       "&state=" + organization}});
+  }
+  if (action == "disconnect") {
+    updateRows(backend, kGoogleConnections, mine,
+               [](Json row) { return withColumn(std::move(row), "connected", false); });
+    return FakeBackend::jsonResponse(200, Json{{"connected", false}});
+  }
+  if (action == "export") {
+    if (!connected) return googleRefusal(409, "GOOGLE_CALENDAR_RECONNECT_REQUIRED");
+    const std::string source = textMember(*body, "sourceKey");
+    const std::string entry = textMember(*body, "sourceId");
+    const std::string date = textMember(*body, "date");
+    const std::string locale = textMember(*body, "locale");
+    if (!exportingSource(source) || !entryIdShape(entry) || !dayShape(date) ||
+        (locale != "pl" && locale != "en" && locale != "de")) {
+      return googleRefusal(400, "GOOGLE_CALENDAR_INVALID");
+    }
+    recordExport(backend, organization, "google:" + person, source, entry, date);
+    return FakeBackend::jsonResponse(200, Json{{"exported", true}});
+  }
+  return googleRefusal(400, "GOOGLE_CALENDAR_INVALID");
+}
+
+// --- manual-providers ---
+
+const std::vector<const char*>& credentialKeys(const std::string& kind) {
+  static const std::vector<const char*> autenti = {"clientId", "secret", "signer",     "subject", "name",
+                                                   "audience", "kid",    "privateJwk", "document"};
+  static const std::vector<const char*> outlook = {"tenant", "clientId", "secret", "mailbox"};
+  return kind == "autenti" ? autenti : outlook;
+}
+
+Response manualProviders(FakeBackend& backend, const Request& request, const CallContext& context) {
+  if (!context.userId) return manualRefusal(401, "MANUAL_DENIED");
+  const std::optional<Json> body = kit::json::tryParse(request.body);
+  if (!body || !body->isObject()) return manualRefusal(400, "MANUAL_INVALID");
+  const std::string organization = textMember(*body, "organizationId");
+  // Owners only: the card's owner rule decides what is shown, this decides what is done.
+  if (membershipOf(backend, *context.userId, organization).role != "owner")
+    return manualRefusal(403, "MANUAL_DENIED");
+  const std::string kind = textMember(*body, "kind");
+  if (kind != "autenti" && kind != "outlook") return manualRefusal(400, "MANUAL_INVALID");
+  auto ours = [&](const Json& row) {
+    return textOf(row, "organization_id") == organization && textOf(row, "kind") == kind;
+  };
+  const std::vector<Json> rows = selectRows(backend, kManualConnections, ours);
+  const Json row = rows.empty() ? Json{{"connected", false}, {"label", nullptr}, {"revision", 0}} : rows[0];
+  const bool connected = row["connected"].isBool() && row["connected"].asBool();
+  const std::int64_t revision = row["revision"].isInteger() ? row["revision"].asInt() : 0;
+  const std::string action = textMember(*body, "action");
+  if (action == "status") {
+    return FakeBackend::jsonResponse(
+        200, Json{{"connected", connected}, {"label", row["label"]}, {"revision", revision}});
+  }
+  const Json* sent = body->find("revision");
+  if (sent == nullptr || !sent->isInteger() || sent->asInt() != revision)
+    return manualRefusal(409, "MANUAL_CONFLICT");
+  auto store = [&](bool nowConnected, Json label) {
+    Json next{
+        {"id", organization + ":" + kind}, {"organization_id", organization}, {"kind", kind},
+        {"connected", nowConnected},       {"label", std::move(label)},       {"revision", revision + 1},
+        {"updated_at", nowIso()}};
+    if (rows.empty()) {
+      appendRow(backend, kManualConnections, std::move(next));
+    } else {
+      updateRows(backend, kManualConnections, ours, [&next](Json) { return next; });
+    }
+  };
+  if (action == "connect") {
+    const Json* input = body->find("input");
+    if (input == nullptr || !input->isObject()) return manualRefusal(400, "MANUAL_INVALID");
+    for (const char* key : credentialKeys(kind)) {
+      if (kit::text::trim(textMember(*input, key)).empty()) return manualRefusal(400, "MANUAL_INVALID");
+    }
+    if (kind == "autenti") {
+      const std::string environment = textMember(*input, "environment");
+      if (environment != "test" && environment != "production") return manualRefusal(400, "MANUAL_INVALID");
+      if (textMember(*input, "privateJwk").size() > 2700) return manualRefusal(400, "MANUAL_INVALID");
+    }
+    store(true, Json(textMember(*input, kind == "autenti" ? "signer" : "mailbox")));
+    return FakeBackend::jsonResponse(200, Json::object());
+  }
+  if (action == "disconnect") {
+    store(false, Json(nullptr));
+    return FakeBackend::jsonResponse(200, Json::object());
+  }
+  if (!connected) return manualRefusal(409, "MANUAL_CONFLICT");
+  if (kind == "autenti" && (action == "documentStatus" || action == "signedPdf")) {
+    const std::string document = textMember(*body, "document");
+    if (document.rfind("DOCUMENT_PROCESS:", 0) != 0 || document.size() > 60)
+      return manualRefusal(400, "MANUAL_INVALID");
+    if (action == "documentStatus") return FakeBackend::jsonResponse(200, Json{{"status", "COMPLETED"}});
+    return FakeBackend::jsonResponse(200, Json{{"base64", kit::base64Encode(calendarDemoSignedPdf())}});
+  }
+  if (kind == "outlook" && action == "exportDate") {
+    const std::string source = textMember(*body, "source");
+    const std::string entry = textMember(*body, "entry");
+    const std::string date = textMember(*body, "date");
+    const std::string locale = textMember(*body, "locale");
+    if (!exportingSource(source) || !entryIdShape(entry) || !dayShape(date) ||
+        (locale != "pl" && locale != "en" && locale != "de")) {
+      return manualRefusal(400, "MANUAL_INVALID");
+    }
+    recordExport(backend, organization, "outlook", source, entry, date);
+    return FakeBackend::jsonResponse(200, Json::object());
+  }
+  return manualRefusal(400, "MANUAL_INVALID");
+}
+
+void seedCalendar(FakeBackend& backend) {
+  // The demo owner's Google account is connected in the demo organization; the manual providers wait for
+  // the owner to type credentials, except the demo Outlook mailbox.
+  backend.setTable(kGoogleConnections,
+                   Json::array({Json{{"id", std::string("g-") + demo::kOrganizationId + "-" + demo::kOwnerId},
+                                     {"organization_id", demo::kOrganizationId},
+                                     {"profile_id", demo::kOwnerId},
+                                     {"connected", true}}}));
+  backend.setTable(kManualConnections,
+                   Json::array({Json{{"id", std::string(demo::kOrganizationId) + ":outlook"},
+                                     {"organization_id", demo::kOrganizationId},
+                                     {"kind", "outlook"},
+                                     {"connected", true},
+                                     {"label", "kalendarz@demo.talvaris.test"},
+                                     {"revision", 1},
+                                     {"updated_at", "2026-11-02T08:00:00Z"}}}));
+  backend.setTable(kCalendarExports, Json::array());
+}
+
+void installCalendar(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  backend.onFunction("google-calendar", [b](const Request& request, const CallContext& context) {
+    return googleCalendar(*b, request, context);
+  });
+  backend.onFunction("manual-providers", [b](const Request& request, const CallContext& context) {
+    return manualProviders(*b, request, context);
+  });
+}
+
+}  // namespace
+
+// One page with one line of text, its cross-reference table at the offsets it states.
+std::string calendarDemoSignedPdf() {
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
+      "/Contents 5 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  };
+  const std::string text = "BT /F1 18 Tf 72 760 Td (Talvaris - dokument podpisany \\(demo\\)) Tj ET";
+  std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  offsets.push_back(pdf.size());
+  pdf +=
+      "5 0 obj\n<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream\nendobj\n";
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 6\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+LocalArea calendarArea() {
+  return {.name = "calendar", .seed = seedCalendar, .install = installCalendar};
+}
+
+}  // namespace talvaris::localbackend

@@ -1,0 +1,405 @@
+// The tools area: each tool's execution policy, the signed-in person's tool operations and results, a free
+// run of a free tool and the personal result history's files, for the demo tools.
+//
+// Two demo tools compute a text's statistics (capability "text.stats", input {"text": "..."}) into one JSON
+// file: "demo_text_stats" is free for anyone (public_free), "demo_text_report" is run as an operation of the
+// signed-in person (paid). An operation starts running and is delivered the next time it is read; only its
+// owner reads, cancels or downloads it, and the same request id by the same owner answers with the first
+// operation. A free run keeps nothing: the guest id a guest sends is only the key that limits how many runs
+// it makes, never access to results or history. The history's files live in the "personal-tool-results"
+// bucket under "<owner>/<result>/<artifact>".
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/core/errors.h"
+#include "kit/crypto/base64.h"
+#include "kit/crypto/sha256.h"
+#include "kit/crypto/uuid.h"
+#include "kit/json/document.h"
+#include "kit/json/json.h"
+#include "kit/text/uuid_text.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/local_area.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::CallContext;
+using kit::backend::testing::FakeBackend;
+
+constexpr const char* kPolicies = "tool_execution_policies";
+constexpr const char* kOperations = "tool_operations";
+constexpr const char* kResults = "tool_results";
+constexpr const char* kFreeRunCounts = "tool_free_run_counts";
+constexpr const char* kResultBucket = "personal-tool-results";
+constexpr const char* kCapability = "text.stats";
+constexpr std::int64_t kFreeRunsPerKey = 200;
+constexpr std::size_t kFileLimit = 16;
+constexpr std::size_t kByteLimit = 33554432;
+
+bool isHashText(std::string_view text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+// A file name that is one plain name: no folders, no control characters, not "." or "..".
+bool isSafeName(std::string_view name) {
+  if (name.empty() || name.size() > 120 || name == "." || name == ".." || name.front() == '.') return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '/' || c == '\\' || c == ':' || c == 0x7f;
+  });
+}
+
+std::optional<Json> policyOf(const FakeBackend& backend, const std::string& toolKey) {
+  const auto rows =
+      selectRows(backend, kPolicies, [&](const Json& row) { return textOf(row, "tool_key") == toolKey; });
+  if (rows.empty()) return std::nullopt;
+  return rows[0];
+}
+
+// The demo capability's one file: the text's characters, words and lines as JSON.
+Json statsFile(const Json& input) {
+  const Json& text = input["text"];
+  if (!input.isObject() || !text.isString()) refuse("22023", "input.text required");
+  const std::string_view value = text.asString();
+  std::int64_t words = 0;
+  bool inWord = false;
+  for (char c : value) {
+    const bool space = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+    if (!space && !inWord) ++words;
+    inWord = !space;
+  }
+  const std::int64_t lines = value.empty() ? 0 : 1 + std::count(value.begin(), value.end(), '\n');
+  const std::string bytes = kit::json::compact(
+      Json{{"characters", static_cast<std::int64_t>(value.size())}, {"words", words}, {"lines", lines}});
+  return Json{{"artifactId", "stats"},
+              {"safeFileName", "text-stats.json"},
+              {"mimeType", "application/json"},
+              {"bytes", bytes}};
+}
+
+Json descriptorOf(const std::string& artifactId, const std::string& safeFileName, const std::string& mimeType,
+                  const std::string& bytes) {
+  return Json{{"artifactId", artifactId},
+              {"safeFileName", safeFileName},
+              {"mimeType", mimeType},
+              {"sha256", kit::sha256Hex(std::string_view(bytes))},
+              {"byteLength", static_cast<std::int64_t>(bytes.size())}};
+}
+
+// A result of `owner` with its files stored in the bucket; returns its id.
+std::string storeResult(FakeBackend& backend, const std::string& owner, const std::string& toolKey,
+                        const std::string& productVersion, const std::string& operationId,
+                        const std::string& requestId, const std::vector<Json>& files,
+                        const Json& provenance) {
+  const std::string resultId = kit::uuidV4();
+  kit::JsonArrayBuilder artifacts;
+  for (const Json& file : files) {
+    const std::string artifactId = textOf(file, "artifactId");
+    const std::string bytes = textOf(file, "bytes");
+    backend.putObject(kResultBucket, owner + "/" + resultId + "/" + artifactId, bytes);
+    artifacts.push(descriptorOf(artifactId, textOf(file, "safeFileName"), textOf(file, "mimeType"), bytes));
+  }
+  appendRow(backend, kResults,
+            Json{{"id", resultId},
+                 {"owner_id", owner},
+                 {"tool_key", toolKey},
+                 {"product_version", productVersion},
+                 {"operation_id", operationId},
+                 {"request_id", requestId},
+                 {"artifacts", artifacts.build()},
+                 {"provenance", provenance},
+                 {"created_at", nowIso()}});
+  return resultId;
+}
+
+// The caller's own row of `table` with the id; another person's or none is refused alike (42501).
+Json ownRow(const FakeBackend& backend, const char* table, const std::string& id, const std::string& caller) {
+  const auto rows = selectRows(backend, table, [&](const Json& row) { return textOf(row, "id") == id; });
+  if (rows.empty() || textOf(rows[0], "owner_id") != caller) refuse("42501", "not your tool record");
+  return rows[0];
+}
+
+Json receiptOf(const FakeBackend& backend, const Json& operation) {
+  Json artifacts = Json::array();
+  const std::string resultId = textOf(operation, "result_id");
+  if (!resultId.empty()) {
+    for (const Json& result :
+         selectRows(backend, kResults, [&](const Json& r) { return textOf(r, "id") == resultId; }))
+      artifacts = result["artifacts"];
+  }
+  return Json{{"operationId", operation["id"]},
+              {"resultId", resultId.empty() ? Json(nullptr) : Json(resultId)},
+              {"revision", operation["revision"]},
+              {"status", operation["status"]},
+              {"failureCode", operation["failure_code"]},
+              {"artifacts", artifacts},
+              {"provenance",
+               Json{{"toolKey", operation["tool_key"]}, {"productVersion", operation["product_version"]}}}};
+}
+
+Json startOperation(FakeBackend& backend, const Json& params, const CallContext& context) {
+  const std::string caller = requireCaller(context);
+  const std::string toolKey = requiredTextParam(params, "tool_key_input");
+  const std::string requestId = requiredTextParam(params, "request_id_input");
+  const std::string inputHash = requiredTextParam(params, "input_hash_input");
+  if (!kit::isUuid(requestId) || !isHashText(inputHash))
+    refuse("22023", "request id or input hash malformed");
+  const std::optional<Json> policy = policyOf(backend, toolKey);
+  if (!policy || textOf(*policy, "access_mode") != "paid")
+    refuse("42501", "tool not available as an operation");
+  if (requiredTextParam(params, "capability_key_input") != kCapability) refuse("22023", "unknown capability");
+  // The same request again resumes the first operation; another input under its id is refused.
+  for (const Json& row : selectRows(backend, kOperations, [&](const Json& r) {
+         return textOf(r, "owner_id") == caller && textOf(r, "request_id") == requestId;
+       })) {
+    if (textOf(row, "input_hash") != inputHash) refuse("22023", "request id reused with another input");
+    return receiptOf(backend, row);
+  }
+  const Json* input = params.find("input_input");
+  if (input == nullptr) refuse("22023", "input_input required");
+  (void)statsFile(*input);
+  const Json row{{"id", requestId},
+                 {"owner_id", caller},
+                 {"tool_key", toolKey},
+                 {"capability_key", kCapability},
+                 {"product_version", requiredTextParam(params, "product_version_input")},
+                 {"request_id", requestId},
+                 {"input", *input},
+                 {"input_hash", inputHash},
+                 {"status", "running"},
+                 {"revision", 0},
+                 {"result_id", nullptr},
+                 {"failure_code", nullptr},
+                 {"created_at", nowIso()}};
+  appendRow(backend, kOperations, row);
+  return receiptOf(backend, row);
+}
+
+// Read by its owner: a running operation is delivered now (its result stored), one revision later.
+Json readOperation(FakeBackend& backend, const Json& params, const CallContext& context) {
+  const std::string caller = requireCaller(context);
+  Json row = ownRow(backend, kOperations, requiredTextParam(params, "operation_id_input"), caller);
+  if (textOf(row, "status") == "running") {
+    const std::string resultId =
+        storeResult(backend, caller, textOf(row, "tool_key"), textOf(row, "product_version"),
+                    textOf(row, "id"), textOf(row, "request_id"), {statsFile(row["input"])},
+                    Json{{"toolKey", row["tool_key"]}, {"storageMode", "durable"}});
+    updateRows(
+        backend, kOperations, [&](const Json& r) { return r["id"] == row["id"]; },
+        [&](Json r) {
+          r = withColumn(std::move(r), "status", "delivered");
+          r = withColumn(std::move(r), "result_id", resultId);
+          return withColumn(std::move(r), "revision", row["revision"].asInt() + 1);
+        });
+    row = ownRow(backend, kOperations, textOf(row, "id"), caller);
+  }
+  return receiptOf(backend, row);
+}
+
+Json cancelOperation(FakeBackend& backend, const Json& params, const CallContext& context) {
+  const std::string caller = requireCaller(context);
+  Json row = ownRow(backend, kOperations, requiredTextParam(params, "operation_id_input"), caller);
+  if (textOf(row, "status") == "running" || textOf(row, "status") == "reserved") {
+    updateRows(
+        backend, kOperations, [&](const Json& r) { return r["id"] == row["id"]; },
+        [&](Json r) {
+          r = withColumn(std::move(r), "status", "released");
+          r = withColumn(std::move(r), "failure_code", "tool.run.cancelled");
+          return withColumn(std::move(r), "revision", row["revision"].asInt() + 1);
+        });
+    row = ownRow(backend, kOperations, textOf(row, "id"), caller);
+  }
+  return receiptOf(backend, row);
+}
+
+Json readResult(const FakeBackend& backend, const Json& params, const CallContext& context) {
+  const std::string caller = requireCaller(context);
+  const Json row = ownRow(backend, kResults, requiredTextParam(params, "result_id_input"), caller);
+  return Json{{"resultId", row["id"]},         {"operationId", row["operation_id"]},
+              {"toolKey", row["tool_key"]},    {"productVersion", row["product_version"]},
+              {"artifacts", row["artifacts"]}, {"provenance", row["provenance"]}};
+}
+
+kit::http::Response toolRefusal(int status, const char* code) {
+  return FakeBackend::jsonResponse(status, Json{{"code", code}});
+}
+
+// "tool-products" executeFree: a free tool's run, answered with its files and kept nowhere.
+kit::http::Response freeRun(FakeBackend& backend, const kit::http::Request& request,
+                            const CallContext& context) {
+  const std::optional<Json> body = kit::json::tryParse(request.body);
+  if (!body || !body->isObject()) return toolRefusal(400, "tool.input.invalid");
+  const Json& envelope = (*body)["request"];
+  const std::string toolKey = textOf(*body, "toolKey");
+  const std::string requestId = textOf(envelope, "requestId");
+  if (!envelope.isObject() || textOf(envelope, "operation") != "executeFree" ||
+      envelope["apiVersion"] != Json(1) || !kit::isUuid(requestId) ||
+      !isHashText(textOf(envelope, "inputHash"))) {
+    return toolRefusal(400, "tool.input.invalid");
+  }
+  const std::optional<Json> policy = policyOf(backend, toolKey);
+  const std::string mode = policy ? textOf(*policy, "access_mode") : std::string();
+  if (mode != "public_free" && mode != "account_free")
+    return toolRefusal(403, "tool.capability.access_required");
+  if (mode == "account_free" && !context.userId) return toolRefusal(401, "tool.unavailable.session");
+  // The rate key: the signed-in person, else the guest id (a UUID); it opens nothing.
+  std::string rateKey;
+  if (context.userId) {
+    rateKey = "user:" + *context.userId;
+  } else {
+    const std::string guest = request.headers.get("x-talvaris-guest-id").value_or("");
+    if (!kit::isUuid(guest)) return toolRefusal(400, "tool.input.invalid");
+    rateKey = "guest:" + guest;
+  }
+  const auto counted =
+      selectRows(backend, kFreeRunCounts, [&](const Json& r) { return textOf(r, "id") == rateKey; });
+  const std::int64_t runs = counted.empty() ? 0 : counted[0]["runs"].asInt();
+  if (runs >= kFreeRunsPerKey) return toolRefusal(429, "tool.service.busy");
+  const Json& payload = envelope["payload"];
+  if (textOf(payload, "capabilityId") != kCapability) return toolRefusal(400, "tool.input.invalid");
+  Json file;
+  try {
+    file = statsFile(payload["input"]);
+  } catch (const kit::backend::BackendError&) {
+    return toolRefusal(400, "tool.input.invalid");
+  }
+  if (counted.empty()) {
+    appendRow(backend, kFreeRunCounts, Json{{"id", rateKey}, {"runs", 1}});
+  } else {
+    updateRows(
+        backend, kFreeRunCounts, [&](const Json& r) { return textOf(r, "id") == rateKey; },
+        [&](Json r) { return withColumn(std::move(r), "runs", runs + 1); });
+  }
+  return FakeBackend::jsonResponse(
+      200,
+      Json{{"storageMode", "ephemeral"},
+           {"operationId", requestId},
+           {"files",
+            Json::array({Json{{"artifactId", file["artifactId"]},
+                              {"safeFileName", file["safeFileName"]},
+                              {"mimeType", file["mimeType"]},
+                              {"bytesBase64", kit::base64Encode(std::string_view(textOf(file, "bytes")))}}})},
+           {"provenance", Json{{"toolKey", toolKey}, {"productVersion", textOf(*body, "productVersion")}}}});
+}
+
+// "personal-tool-results": the signed-in person's history: "archive" keeps a run's files (the same request
+// again answers with the first result), "download" gives one file of their own result.
+kit::http::Response personalResults(FakeBackend& backend, const kit::http::Request& request,
+                                    const CallContext& context) {
+  if (!context.userId) return toolRefusal(401, "tool.unavailable.session");
+  const std::string caller = *context.userId;
+  const std::optional<Json> body = kit::json::tryParse(request.body);
+  if (!body || !body->isObject()) return toolRefusal(400, "tool.input.invalid");
+  const std::string action = textOf(*body, "action");
+  if (action == "download") {
+    const auto rows = selectRows(backend, kResults,
+                                 [&](const Json& r) { return textOf(r, "id") == textOf(*body, "resultId"); });
+    if (rows.empty() || textOf(rows[0], "owner_id") != caller)
+      return toolRefusal(403, "tool.capability.access_required");
+    const std::string artifactId = textOf(*body, "artifactId");
+    auto object = backend.objects().find(std::string(kResultBucket) + "/" + caller + "/" +
+                                         textOf(rows[0], "id") + "/" + artifactId);
+    if (artifactId.empty() || object == backend.objects().end())
+      return toolRefusal(404, "tool.capability.artifact_mismatch");
+    kit::http::Response response;
+    response.status = 200;
+    response.headers.set("Content-Type", "application/octet-stream");
+    response.body = object->second;
+    return response;
+  }
+  if (action != "archive") return toolRefusal(400, "tool.input.invalid");
+  const std::string requestId = textOf(*body, "requestId");
+  const std::string toolKey = textOf(*body, "toolKey");
+  if (!kit::isUuid(requestId) || !policyOf(backend, toolKey) || !isHashText(textOf(*body, "inputHash")) ||
+      !(*body)["files"].isArray()) {
+    return toolRefusal(400, "tool.input.invalid");
+  }
+  for (const Json& kept : selectRows(backend, kResults, [&](const Json& r) {
+         return textOf(r, "owner_id") == caller && textOf(r, "request_id") == requestId;
+       })) {
+    return FakeBackend::jsonResponse(200, Json{{"resultId", kept["id"]}});
+  }
+  std::vector<Json> files;
+  std::set<std::string> names;
+  std::set<std::string> ids;
+  std::size_t total = 0;
+  for (const Json& file : (*body)["files"].elements()) {
+    std::string bytes;
+    try {
+      bytes = kit::base64Decode(textOf(file, "bytesBase64"));
+    } catch (const kit::FormatError&) {
+      return toolRefusal(400, "tool.input.invalid");
+    }
+    total += bytes.size();
+    const std::string name = textOf(file, "safeFileName");
+    const std::string id = textOf(file, "artifactId");
+    if (!isSafeName(name) || id.empty() || textOf(file, "mimeType").empty() || !names.insert(name).second ||
+        !ids.insert(id).second || total > kByteLimit) {
+      return toolRefusal(400, "tool.input.invalid");
+    }
+    files.push_back(
+        Json{{"artifactId", id}, {"safeFileName", name}, {"mimeType", file["mimeType"]}, {"bytes", bytes}});
+  }
+  if (files.empty() || files.size() > kFileLimit) return toolRefusal(400, "tool.input.invalid");
+  const std::string resultId =
+      storeResult(backend, caller, toolKey, textOf(*body, "productVersion"), requestId, requestId, files,
+                  Json{{"toolKey", toolKey}, {"storageMode", "archived"}});
+  return FakeBackend::jsonResponse(200, Json{{"resultId", resultId}});
+}
+
+void seedTools(FakeBackend& backend) {
+  backend.setTable(kPolicies, Json::array({Json{{"id", "7a000000-0000-4000-8000-000000000001"},
+                                                {"tool_key", "demo_text_stats"},
+                                                {"access_mode", "public_free"}},
+                                           Json{{"id", "7a000000-0000-4000-8000-000000000002"},
+                                                {"tool_key", "demo_text_report"},
+                                                {"access_mode", "paid"}}}));
+  backend.setTable(kOperations, Json::array());
+  backend.setTable(kResults, Json::array());
+  backend.setTable(kFreeRunCounts, Json::array());
+}
+
+void installTools(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  // Public: a guest reads it before running a free tool.
+  backend.onRpc("get_public_tool_execution_policy", [b](const Json& params, const CallContext&) {
+    const std::optional<Json> policy = policyOf(*b, requiredTextParam(params, "tool_key_input"));
+    return Json{{"accessMode", policy ? (*policy)["access_mode"] : Json("unavailable")}};
+  });
+  backend.onRpc("start_my_tool_operation", [b](const Json& params, const CallContext& context) {
+    return startOperation(*b, params, context);
+  });
+  backend.onRpc("get_my_tool_operation", [b](const Json& params, const CallContext& context) {
+    return readOperation(*b, params, context);
+  });
+  backend.onRpc("cancel_my_tool_operation", [b](const Json& params, const CallContext& context) {
+    return cancelOperation(*b, params, context);
+  });
+  backend.onRpc("get_my_tool_result", [b](const Json& params, const CallContext& context) {
+    return readResult(*b, params, context);
+  });
+  backend.onFunction("tool-products", [b](const kit::http::Request& request, const CallContext& context) {
+    return freeRun(*b, request, context);
+  });
+  backend.onFunction("personal-tool-results",
+                     [b](const kit::http::Request& request, const CallContext& context) {
+                       return personalResults(*b, request, context);
+                     });
+}
+
+}  // namespace
+
+LocalArea toolsArea() {
+  return {.name = "tools", .seed = seedTools, .install = installTools};
+}
+
+}  // namespace talvaris::localbackend

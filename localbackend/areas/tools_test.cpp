@@ -1,0 +1,251 @@
+// The tools area on the wire, driven by the personal tools adapter the application uses: a guest's free run
+// (the guest id only counted, never access), the owner's operation delivered, read, downloaded, resumed by
+// its request id and cancelled, the history's archive, and who is refused what.
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/base64.h"
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/demo_ids.h"
+#include "src/testing/test_world.h"
+#include "src/tool_backend_adapter/personal_tools_adapter.h"
+#include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools_sdk/tool_input_hash.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using kit::Json;
+
+constexpr const char* kGuestId = "9c0d1e2f-3a4b-4c5d-8e6f-7a8b9c0d1e2f";
+constexpr const char* kRequest1 = "b1111111-1111-4111-8111-111111111111";
+constexpr const char* kRequest2 = "b2222222-2222-4222-8222-222222222222";
+
+struct ToolsAreaWorld : talvaris::testing::TestWorld {
+  ToolsAreaWorld() {
+    installLocalAreas(*backend, {"accounts", "tools"});
+    for (const char* key : {"demo_text_stats", "demo_text_report"}) {
+      auto tool = std::make_shared<talvaris::testing::ControlledTool>(
+          talvaris::testing::testManifest(key, {ToolAccessMode::anonymous, ToolAccessMode::signedIn}));
+      tools.emplace(tool->manifest().key(), tool);
+    }
+    adapter = TalvarisPersonalToolsAdapter::create(client, session, tools);
+  }
+  void signIn(const char* who, const char* id) {
+    signInAs(*backend, *client, loop, who);
+    session->signIn(id, ++revision);
+  }
+  ToolCapabilityRequest requestOf(const char* toolKey, const std::string& requestId,
+                                  const std::string& text) {
+    const Json input{{"text", text}};
+    return ToolCapabilityRequest({.toolKey = ToolKey(toolKey),
+                                  .capabilityId = ToolCapabilityId("text.stats"),
+                                  .productVersion = "1.0.0",
+                                  .inputSchemaId = std::string(toolKey) + ".input",
+                                  .inputSchemaVersion = 1,
+                                  .requestId = requestId,
+                                  .inputHash = toolInputHash(input),
+                                  .expectedDraftRevision = 0,
+                                  .input = input});
+  }
+  template <typename T>
+  T settled(kit::Future<T> future) {
+    loop.runUntilIdle();
+    EXPECT_TRUE(future.isReady());
+    return future.value();
+  }
+  template <typename T>
+  std::string failureOf(kit::Future<T> future) {
+    loop.runUntilIdle();
+    if (!future.isReady()) return "pending";
+    if (!future.hasError()) return "none";
+    return personalToolFailureCode(future.error());
+  }
+  // The answer of a raw call of a function: its status and the refusal's code.
+  std::string invoke(const char* function, Json body, const char* guestId = nullptr) {
+    kit::backend::FunctionInvokeOptions options;
+    options.body = std::move(body);
+    if (guestId) options.headers.set("x-talvaris-guest-id", guestId);
+    auto answer = client->invoke(function, std::move(options));
+    loop.runUntilIdle();
+    if (!answer.isReady()) return "pending";
+    if (!answer.hasError()) return "200";
+    try {
+      std::rethrow_exception(answer.error());
+    } catch (const kit::backend::FunctionError& e) {
+      return std::to_string(e.status()) + " " + std::string(e.details()["code"].asString());
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+  std::string rpcCode(const char* name, Json params) {
+    auto answer = client->rpc(name, std::move(params));
+    loop.runUntilIdle();
+    if (!answer.isReady()) return "pending";
+    if (!answer.hasError()) return "";
+    try {
+      std::rethrow_exception(answer.error());
+    } catch (const kit::backend::BackendError& e) {
+      return e.code();
+    }
+  }
+  Json archiveBody(const std::string& requestId) {
+    return Json{{"action", "archive"},
+                {"requestId", requestId},
+                {"toolKey", "demo_text_stats"},
+                {"productVersion", "1.0.0"},
+                {"inputHash", toolInputHash(Json{{"text", "a"}})},
+                {"files", Json::array({Json{{"artifactId", "archive_0"},
+                                            {"safeFileName", "stats.json"},
+                                            {"mimeType", "application/json"},
+                                            {"bytesBase64", kit::base64Encode(std::string_view("{}"))}}})}};
+  }
+
+  std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
+      std::make_shared<talvaris::testing::ManualToolSessionPort>();
+  TalvarisPersonalToolsAdapter::ToolsByKey tools;
+  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter;
+  std::int64_t revision = 0;
+};
+
+std::string bytesText(const ToolExportFile& file) {
+  return std::string(file.bytes().begin(), file.bytes().end());
+}
+
+TEST(ToolsArea, AnyoneReadsAToolsPolicyAndAnUnknownToolIsUnavailable) {
+  ToolsAreaWorld world;
+  EXPECT_EQ(world.settled(world.adapter->executionPolicy(ToolKey("demo_text_stats")))["accessMode"],
+            Json("public_free"));
+  EXPECT_EQ(world.settled(world.adapter->executionPolicy(ToolKey("demo_text_report")))["accessMode"],
+            Json("paid"));
+  EXPECT_EQ(world.settled(world.adapter->executionPolicy(ToolKey("no_such_tool")))["accessMode"],
+            Json("unavailable"));
+}
+
+TEST(ToolsArea, AGuestsFreeRunAnswersItsFilesKeepsNothingAndCountsTheGuestIdOnly) {
+  ToolsAreaWorld world;
+  const ToolOperationReceipt receipt =
+      world.settled(world.adapter->start(world.requestOf("demo_text_stats", kRequest1, "two words\nhere")));
+  EXPECT_EQ(receipt.status(), ToolOperationStatus::delivered);
+  ASSERT_EQ(receipt.artifacts().size(), 1u);
+  EXPECT_EQ(receipt.artifacts()[0].safeFileName(), "text-stats.json");
+  const ToolExportFile file = world.settled(world.adapter->download(kRequest1, "stats"));
+  EXPECT_EQ(bytesText(file), R"({"characters":14,"words":3,"lines":2})");
+  EXPECT_EQ(world.backend->rows("tool_operations").size(), 0u);
+  EXPECT_EQ(world.backend->rows("tool_results").size(), 0u);
+  ASSERT_EQ(world.backend->rows("tool_free_run_counts").size(), 1u);
+  EXPECT_EQ(world.backend->rows("tool_free_run_counts").elements()[0]["runs"], Json(1));
+  // The guest id opens no history, and a guest starts no operation of a paid tool.
+  EXPECT_EQ(
+      world.invoke("personal-tool-results",
+                   Json{{"action", "download"}, {"resultId", kRequest1}, {"artifactId", "stats"}}, kGuestId),
+      "401 tool.unavailable.session");
+  EXPECT_EQ(world.invoke("personal-tool-results", world.archiveBody(kRequest2), kGuestId),
+            "401 tool.unavailable.session");
+  EXPECT_EQ(world.failureOf(world.adapter->start(world.requestOf("demo_text_report", kRequest2, "x"))),
+            "tool.unavailable.session");
+}
+
+TEST(ToolsArea, AFreeRunIsRefusedAsBusyOnceItsKeyHasRunItsShare) {
+  ToolsAreaWorld world;
+  (void)world.settled(world.adapter->start(world.requestOf("demo_text_stats", kRequest1, "a")));
+  updateRows(
+      *world.backend, "tool_free_run_counts", [](const Json&) { return true; },
+      [](Json row) { return withColumn(std::move(row), "runs", 200); });
+  EXPECT_EQ(world.failureOf(world.adapter->start(world.requestOf("demo_text_stats", kRequest2, "a"))),
+            "tool.service.busy");
+  // Without a guest id a guest's run is refused.
+  EXPECT_EQ(world.invoke("tool-products",
+                         Json{{"toolKey", "demo_text_stats"},
+                              {"request", Json{{"apiVersion", 1},
+                                               {"operation", "executeFree"},
+                                               {"requestId", kRequest2},
+                                               {"inputHash", toolInputHash(Json::object())},
+                                               {"payload", Json{{"capabilityId", "text.stats"},
+                                                                {"input", Json{{"text", "a"}}}}}}}}),
+            "400 tool.input.invalid");
+}
+
+TEST(ToolsArea, TheOwnersOperationIsDeliveredOnItsNextReadAndDownloadedChecked) {
+  ToolsAreaWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const ToolOperationReceipt started =
+      world.settled(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "one two")));
+  EXPECT_EQ(started.status(), ToolOperationStatus::running);
+  EXPECT_EQ(started.operationId(), kRequest1);
+  const ToolOperationReceipt delivered = world.settled(world.adapter->getOperation(kRequest1));
+  EXPECT_EQ(delivered.status(), ToolOperationStatus::delivered);
+  EXPECT_EQ(delivered.revision(), 1);
+  ASSERT_TRUE(delivered.resultId().has_value());
+  const ToolCapabilityResult result = world.settled(world.adapter->getResult(*delivered.resultId()));
+  EXPECT_TRUE(result.isDurable());
+  EXPECT_EQ(result.operationId(), kRequest1);
+  const ToolExportFile file = world.settled(world.adapter->download(*delivered.resultId(), "stats"));
+  EXPECT_EQ(bytesText(file), R"({"characters":7,"words":2,"lines":1})");
+  // The same request again resumes the first operation; the id with another input is refused.
+  EXPECT_EQ(world.settled(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "one two")))
+                .resultId(),
+            delivered.resultId());
+  EXPECT_EQ(world.backend->rows("tool_operations").size(), 1u);
+  EXPECT_EQ(world.failureOf(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "three"))),
+            "tool.service.unavailable");
+  // A delivered operation stays delivered when cancelled.
+  EXPECT_EQ(world.settled(world.adapter->cancel(kRequest1)).status(), ToolOperationStatus::delivered);
+}
+
+TEST(ToolsArea, ACancelledOperationIsReleasedWithItsCode) {
+  ToolsAreaWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  (void)world.settled(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "a")));
+  const ToolOperationReceipt cancelled = world.settled(world.adapter->cancel(kRequest1));
+  EXPECT_EQ(cancelled.status(), ToolOperationStatus::released);
+  EXPECT_FALSE(cancelled.resultId().has_value());
+  EXPECT_EQ(world.failureOf(world.adapter->getOperation(kRequest1)), "tool.run.cancelled");
+}
+
+TEST(ToolsArea, AnotherPersonReadsCancelsAndDownloadsNothingOfTheOwners) {
+  ToolsAreaWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  (void)world.settled(world.adapter->start(world.requestOf("demo_text_report", kRequest1, "a")));
+  const std::string resultId = *world.settled(world.adapter->getOperation(kRequest1)).resultId();
+  auto signedOut = world.client->auth().signOut();
+  world.loop.runUntilIdle();
+  world.signIn("member", demo::kMemberId);
+  EXPECT_EQ(world.rpcCode("get_my_tool_operation", Json{{"operation_id_input", kRequest1}}), "42501");
+  EXPECT_EQ(world.rpcCode("cancel_my_tool_operation", Json{{"operation_id_input", kRequest1}}), "42501");
+  EXPECT_EQ(world.rpcCode("get_my_tool_result", Json{{"result_id_input", resultId}}), "42501");
+  EXPECT_EQ(world.invoke("personal-tool-results",
+                         Json{{"action", "download"}, {"resultId", resultId}, {"artifactId", "stats"}}),
+            "403 tool.capability.access_required");
+  EXPECT_EQ(world.failureOf(world.adapter->getOperation(kRequest1)), "tool.capability.access_required");
+}
+
+TEST(ToolsArea, TheHistoryKeepsAnArchivedRunOnceAndRefusesUnsafeFiles) {
+  ToolsAreaWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  EXPECT_EQ(world.invoke("personal-tool-results", world.archiveBody(kRequest1)), "200");
+  EXPECT_EQ(world.invoke("personal-tool-results", world.archiveBody(kRequest1)), "200");
+  ASSERT_EQ(world.backend->rows("tool_results").size(), 1u);
+  const Json kept = world.backend->rows("tool_results").elements()[0];
+  EXPECT_EQ(kept["owner_id"], Json(demo::kOwnerId));
+  const ToolExportFile file = world.settled(world.adapter->download(textOf(kept, "id"), "archive_0"));
+  EXPECT_EQ(bytesText(file), "{}");
+  EXPECT_EQ(file.safeFileName(), "stats.json");
+  for (const char* name : {"../stats.json", "a/b.json", "", ".hidden"}) {
+    Json body = world.archiveBody(kRequest2);
+    Json files = Json::array({Json{{"artifactId", "archive_0"},
+                                   {"safeFileName", name},
+                                   {"mimeType", "application/json"},
+                                   {"bytesBase64", "e30="}}});
+    EXPECT_EQ(world.invoke("personal-tool-results", kit::JsonObjectBuilder(body).set("files", files).build()),
+              "400 tool.input.invalid")
+        << name;
+  }
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

@@ -1,0 +1,111 @@
+// Offscreen screenshots of a demo tool's run page in the tools host, light theme, in English and German:
+// while it runs (with its cancel) and with its result and the history offer of a signed-in run, written into
+// the build folder for a look by eye (build/<preset>/src/screenshots/).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/qt/qt_host_application.h"
+#include "kit/qt/testing/qt_gui_test_support.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/media_query.h"
+#include "src/app/app_theme.h"
+#include "src/app/tools/personal_history_offers.h"
+#include "src/tool_backend_adapter/personal_tools_adapter.h"
+#include "src/tools_sdk/host/talvaris_tools_host.h"
+#include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools_sdk/tool_registry.h"
+
+#ifndef TALVARIS_SCREENSHOT_DIR
+#define TALVARIS_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace talvaris {
+namespace {
+
+using kit::ui::BuildContext;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+namespace find = kit::ui::find;
+
+class ToolsScreenshots : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
+  static std::string path(const std::string& name) {
+    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
+  }
+
+  // The demo tool's run page of a signed-in person, in `language`: grabbed once its run has started and
+  // again once the run's result and the history offer show.
+  static void render(const std::string& language) {
+    auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+    auto client = kit::backend::Client::create(backend->config(), backend);
+    auto session = std::make_shared<testing::ManualToolSessionPort>();
+    session->signIn("0b8c9a52-3f1e-4c2a-9d7b-5e6f7a8b9c0d", 1);
+    auto tool = std::make_shared<testing::ControlledTool>(testing::testManifest(
+        "demo_text_report", {ToolAccessMode::signedIn}, 1000, 1000, {"personal_library"}));
+    auto adapter = TalvarisPersonalToolsAdapter::create(client, session, {{tool->manifest().key(), tool}});
+    auto registry = std::make_shared<const ToolRegistry>(withPersonalHistoryOffers(
+        ToolRegistry({tool}), adapter,
+        [](const ToolRunResult&) { return kit::Future<std::optional<std::string>>::ready(std::nullopt); },
+        session));
+    ToolHostServices services{.sessionPort = session,
+                              .exportPort = std::make_shared<testing::RecordingExportPort>(),
+                              .personalLibrary = adapter};
+    TalvarisToolsHostOptions options{.registry = registry,
+                                     .servicesFor = [services](const TalvarisTool&) { return services; },
+                                     .selectedKey = ToolKey("demo_text_report")};
+
+    static int argc = 1;
+    static char name[] = "tools-screenshot";
+    static char* argv[] = {name, nullptr};
+    kit::qt::QtHostApplication app(
+        argc, argv,
+        kit::qt::HostWindowOptions{
+            .title = "tools", .logicalSize = {1280, 760}, .logicalPosition = kit::ui::Offset{0, 0}});
+    const material::ThemeData theme = AppTheme::lightTheme();
+    app.setRootWidget(make<kit::ui::LocaleScope>(
+        language, make<material::MaterialApp>(material::MaterialAppOptions{
+                      .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
+                        return make<material::Scaffold>(
+                            material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
+                      }})));
+    app.show();
+    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(tool->startRun(kit::Json{{"text", "x"}}));
+    EXPECT_TRUE(kit::qt::testing::runUntil([&tool] { return !tool->runs.empty(); }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(600));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::byKey(kit::ui::Key("tool-cancel"))}),
+        path("tools-run-running-" + language + ".png")));
+
+    tool->runs.back().complete(kit::Json{{"text", "3 words, 2 lines"}});
+    kit::qt::testing::runFor(std::chrono::milliseconds(600));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        kit::qt::testing::grabPicture(app, {find::text("result 3 words, 2 lines"),
+                                            find::byKey(kit::ui::Key("personal-result-history-offer"))}),
+        path("tools-run-result-" + language + ".png")));
+    tool->runs.clear();
+    tool->contexts.clear();  // they hold the adapter, which holds the tool
+  }
+};
+
+TEST_F(ToolsScreenshots, ADemoToolRunningAndWithItsResultAndHistoryOfferInEnglishAndGerman) {
+  for (const std::string language : {"en", "de"}) {
+    SCOPED_TRACE(language);
+    render(language);
+  }
+}
+
+}  // namespace
+}  // namespace talvaris

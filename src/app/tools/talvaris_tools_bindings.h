@@ -1,0 +1,82 @@
+// The application's tool services: the personal tools adapter over the shared backend client, the
+// capability port that forwards to it (asking the credit balance to reload when an operation moves), the
+// export port over the platform's save dialog, each tool's host services, the registry users see (with
+// history offers) and the compiled release check.
+//
+//   ToolHostServices services = ref.watch(talvaris::talvarisToolServicesProvider(key));
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "kit/state/provider.h"
+#include "src/extension_contracts/release_binding.h"
+#include "src/tools_sdk/talvaris_tool.h"
+#include "src/tools_sdk/tool_capability_execution_port.h"
+#include "src/tools_sdk/tool_host_services.h"
+#include "src/tools_sdk/tool_key.h"
+#include "src/tools_sdk/tool_registry.h"
+
+namespace kit {
+class FilePicker;
+}  // namespace kit
+
+namespace talvaris {
+
+class TalvarisPersonalToolsAdapter;
+
+class PersonalCreditExecutionPort final : public ToolCapabilityExecutionPort {
+ public:
+  PersonalCreditExecutionPort(std::shared_ptr<TalvarisPersonalToolsAdapter> adapter,
+                              std::function<void()> reload);
+
+  kit::Future<ToolOperationReceipt> start(const ToolCapabilityRequest& request) override;
+  kit::Future<ToolOperationReceipt> getOperation(const std::string& operationId) override;
+  kit::Future<ToolOperationReceipt> cancel(const std::string& operationId) override;
+  kit::Future<ToolCapabilityResult> getResult(const std::string& resultId) override;
+  kit::Future<ToolExportFile> download(const std::string& resultId, const std::string& artifactId) override;
+
+ private:
+  struct Shared {
+    std::function<void()> reload;
+    std::map<std::string, std::pair<std::int64_t, ToolOperationStatus>> seen{};
+  };
+  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter_;
+  std::shared_ptr<Shared> shared_;
+};
+
+// Saves a tool's file through the platform's save dialog under its safe name; a cancelled dialog saves
+// nothing and is no failure.
+class FilePickerToolExportPort final : public ToolExportPort {
+ public:
+  explicit FilePickerToolExportPort(std::shared_ptr<kit::FilePicker> picker) : picker_(std::move(picker)) {}
+  kit::Future<void> save(const ToolExportFile& file) override;
+
+ private:
+  std::shared_ptr<kit::FilePicker> picker_;
+};
+
+// The tools built into the app, as the composition registers them.
+extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolRegistryProvider;
+// None when the backend client is not initialised.
+extern const kit::Provider<std::shared_ptr<TalvarisPersonalToolsAdapter>>
+    talvarisPersonalToolsAdapterProvider;
+// Called when a capability operation moved, so that the credit balance reloads; a no-op by default.
+extern const kit::Provider<std::function<void()>> talvarisPersonalCreditReloadProvider;
+// Over the platform's save dialog; none without one.
+extern const kit::Provider<std::shared_ptr<ToolExportPort>> talvarisToolExportPortProvider;
+extern const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvider;
+// The registry shown to users: with history offers when there is an adapter.
+extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryRegistryProvider;
+
+// The release record of the tools built into this app (none yet).
+std::vector<CompiledReleaseBinding> compiledToolReleaseBindings();
+// Checks every tool of the registry against the record: kit::StateError "Compiled release mismatch" (or
+// "Invalid compiled release binding") stops the composition of the tools.
+void verifyCompiledToolReleases(const ToolRegistry& registry,
+                                const std::vector<CompiledReleaseBinding>& bindings);
+
+}  // namespace talvaris

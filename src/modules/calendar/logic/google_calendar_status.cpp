@@ -1,0 +1,31 @@
+// The Google Calendar status per scope.
+#include "src/modules/calendar/logic/google_calendar_status.h"
+
+#include "src/modules/calendar/logic/calendar_scope.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+
+namespace talvaris::calendar {
+
+const kit::FutureProvider<GoogleCalendarStatus>::Family<CalendarScope, CalendarScopeHash>
+    googleCalendarStatusProvider =
+        kit::FutureProvider<GoogleCalendarStatus>::family<CalendarScope, CalendarScopeHash>(
+            [](kit::Ref& ref, const CalendarScope& scope) -> kit::Future<GoogleCalendarStatus> {
+              const std::string organizationId = scope.organizationId();
+              if (organizationId.empty() || !isOrganizationWorkspaceActor(scope.membershipRole()) ||
+                  !(ref.watch(googleCalendarScopeProvider) == scope)) {
+                return kit::Future<GoogleCalendarStatus>::failed(
+                    std::make_exception_ptr(GoogleCalendarFailure("GOOGLE_CALENDAR_ACCESS_DENIED")));
+              }
+              (void)ref.watch(googleCalendarAccessProvider);
+              return ref.watch(googleCalendarConnectionProvider)->status(organizationId);
+            })
+            .named("googleCalendarStatusProvider")
+            .autoDispose();
+
+bool googleCalendarStatusAllowsExport(const kit::AsyncValue<GoogleCalendarStatus>& status) {
+  if (status.isLoading() || status.hasError()) return false;
+  const GoogleCalendarStatus* value = status.valueOrNull();
+  return value != nullptr && value->available && value->connected;
+}
+
+}  // namespace talvaris::calendar

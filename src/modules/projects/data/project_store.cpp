@@ -1,0 +1,20 @@
+// The project filter's selection and hash.
+#include "src/modules/projects/data/project_store.h"
+
+#include "kit/state/provider.h"
+
+namespace talvaris::projects {
+
+bool ProjectFilter::hasSelection() const {
+  return !searchText.empty() || status || customerId || categoryId || dueFrom || dueUntil || includeArchived;
+}
+
+std::size_t ProjectFilterHash::operator()(const ProjectFilter& filter) const {
+  return kit::hashValues(filter.searchText, filter.status ? static_cast<int>(*filter.status) : -1,
+                         filter.customerId.value_or("\x01"), filter.categoryId.value_or("\x01"),
+                         filter.dueFrom ? filter.dueFrom->daysSinceEpoch() : -1000000,
+                         filter.dueUntil ? filter.dueUntil->daysSinceEpoch() : -1000000,
+                         filter.includeArchived);
+}
+
+}  // namespace talvaris::projects

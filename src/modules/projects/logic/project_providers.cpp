@@ -1,0 +1,186 @@
+// The projects loaders, their read guard and the write guard.
+#include "src/modules/projects/logic/project_providers.h"
+
+#include <set>
+
+#include "kit/state/ref.h"
+#include "src/identity/session_state_providers.h"
+#include "src/modules/projects/model/project_failure.h"
+#include "src/modules/projects/model/projects_module_definition.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris::projects {
+namespace {
+
+// Current: the load is still wanted (its build not disposed or replaced) and the scope is current.
+void requireCurrent(const kit::Ref& ref, const ProjectScope& scope) {
+  if (!ref.mounted() || !projectScopeIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
+}
+
+void watchContext(const kit::Ref& ref) {
+  (void)ref.watch(activeOrganizationContextSnapshotProvider);
+  (void)ref.watch(sessionAuthEpochProvider);
+}
+
+// The read guard of every loader.
+kit::Future<void> requireRead(kit::Ref ref, ProjectScope scope) {
+  requireCurrent(ref, scope);
+  const std::string role = scope.role();
+  if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role))
+    throw ProjectFailure("projects.access_denied");
+  kit::Future<ModuleAccessDecision> access =
+      ref.watch(currentModuleAccessProvider(projectsModuleKey()).future());
+  kit::Future<std::set<std::string>> keys =
+      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
+  const ModuleAccessDecision decision = co_await access;
+  requireCurrent(ref, scope);
+  const std::set<std::string> granted = co_await keys;
+  requireCurrent(ref, scope);
+  if (!decision.isAllowed() || !personCanPerformOrganizationCapability("projects.view", granted, role))
+    throw ProjectFailure("projects.access_denied");
+}
+
+// A read denial is reported only while the scope is current; stale scopes and other errors are not.
+void reportDenial(const kit::Ref& ref, const ProjectScope& scope, const std::exception_ptr& error) {
+  if (!ref.mounted() || !projectScopeIsCurrent(ref, scope)) return;
+  if (!isProjectFailure(error, "projects.access_denied")) return;
+  ref.read(projectDenialReporterProvider)(scope);
+}
+
+kit::Future<OrganizationProject> loadProject(kit::Ref ref, ProjectDetailsKey key) {
+  watchContext(ref);
+  std::exception_ptr failure;
+  try {
+    kit::Future<void> guard = requireRead(ref, key.scope);
+    co_await guard;
+    if (key.scope.organizationId() != key.organizationId) throw ProjectFailure("projects.access_denied");
+    std::shared_ptr<ProjectStore> store = ref.watch(projectStoreProvider);
+    OrganizationProject project = co_await store->get(key.organizationId, key.projectId);
+    requireCurrent(ref, key.scope);
+    if (project.organizationId != key.organizationId || project.projectId != key.projectId)
+      throw kit::FormatError("Projects scope mismatch");
+    co_return project;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportDenial(ref, key.scope, failure);
+  std::rethrow_exception(failure);
+}
+
+kit::Future<ProjectPageResult> loadPage(kit::Ref ref, ProjectPageKey key) {
+  watchContext(ref);
+  std::exception_ptr failure;
+  try {
+    kit::Future<void> guard = requireRead(ref, key.scope);
+    co_await guard;
+    const std::string organizationId = key.scope.organizationId();
+    std::shared_ptr<ProjectStore> store = ref.watch(projectStoreProvider);
+    ProjectPageResult page = co_await store->list(organizationId, key.filter, key.afterId);
+    requireCurrent(ref, key.scope);
+    for (const OrganizationProject& project : page.projects) {
+      if (project.organizationId != organizationId) throw kit::FormatError("Projects scope mismatch");
+    }
+    co_return page;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportDenial(ref, key.scope, failure);
+  std::rethrow_exception(failure);
+}
+
+kit::Future<std::vector<ProjectCategory>> loadCategories(kit::Ref ref, ProjectScope scope) {
+  watchContext(ref);
+  requireCurrent(ref, scope);
+  if (!scope.snapshot.fingerprint) throw ProjectFailure("projects.access_denied");
+  const std::string organizationId = scope.organizationId();
+  std::shared_ptr<ProjectCategoryStore> store = ref.watch(projectCategoryStoreProvider);
+  std::vector<ProjectCategory> categories = co_await store->list(organizationId);
+  requireCurrent(ref, scope);
+  std::set<std::string> ids;
+  for (const ProjectCategory& category : categories) {
+    if (category.organizationId != organizationId || !ids.insert(category.id).second)
+      throw kit::FormatError("Invalid categories scope");
+  }
+  co_return categories;
+}
+
+}  // namespace
+
+std::size_t ProjectDetailsKeyHash::operator()(const ProjectDetailsKey& key) const {
+  return kit::hashValues(key.organizationId, key.projectId, ProjectScopeHash{}(key.scope));
+}
+
+std::size_t ProjectPageKeyHash::operator()(const ProjectPageKey& key) const {
+  return kit::hashValues(key.afterId.value_or(""), ProjectFilterHash{}(key.filter),
+                         ProjectScopeHash{}(key.scope));
+}
+
+std::size_t ProjectWriteKeyHash::operator()(const ProjectWriteKey& key) const {
+  return kit::hashValues(key.archive, ProjectScopeHash{}(key.scope));
+}
+
+const kit::Provider<std::shared_ptr<ProjectStore>> projectStoreProvider =
+    kit::Provider<std::shared_ptr<ProjectStore>>([](kit::Ref&) -> std::shared_ptr<ProjectStore> {
+      throw kit::StateError("ProjectStore must be bound by product composition");
+    }).named("projectStoreProvider");
+
+const kit::Provider<std::shared_ptr<ProjectCategoryStore>> projectCategoryStoreProvider =
+    kit::Provider<std::shared_ptr<ProjectCategoryStore>>([](kit::Ref&)
+                                                             -> std::shared_ptr<ProjectCategoryStore> {
+      throw kit::StateError("Project categories require product composition");
+    }).named("projectCategoryStoreProvider");
+
+const kit::Provider<std::shared_ptr<ProjectCustomerShareStore>> projectCustomerShareStoreProvider =
+    kit::Provider<std::shared_ptr<ProjectCustomerShareStore>>(
+        [](kit::Ref&) -> std::shared_ptr<ProjectCustomerShareStore> {
+          throw kit::StateError("Project share binding missing");
+        })
+        .named("projectCustomerShareStoreProvider");
+
+const kit::FutureProvider<OrganizationProject>::Family<ProjectDetailsKey, ProjectDetailsKeyHash>
+    projectDetailsProvider =
+        kit::FutureProvider<OrganizationProject>::family<ProjectDetailsKey, ProjectDetailsKeyHash>(
+            [](kit::Ref& ref, const ProjectDetailsKey& key) { return loadProject(ref, key); })
+            .named("projectDetailsProvider")
+            .autoDispose();
+
+const kit::FutureProvider<ProjectPageResult>::Family<ProjectPageKey, ProjectPageKeyHash>
+    projectPagesProvider = kit::FutureProvider<ProjectPageResult>::family<ProjectPageKey, ProjectPageKeyHash>(
+                               [](kit::Ref& ref, const ProjectPageKey& key) { return loadPage(ref, key); })
+                               .named("projectPagesProvider")
+                               .autoDispose();
+
+const kit::FutureProvider<std::vector<ProjectCategory>>::Family<ProjectScope, ProjectScopeHash>
+    projectCategoriesProvider =
+        kit::FutureProvider<std::vector<ProjectCategory>>::family<ProjectScope, ProjectScopeHash>(
+            [](kit::Ref& ref, const ProjectScope& scope) { return loadCategories(ref, scope); })
+            .named("projectCategoriesProvider")
+            .autoDispose();
+
+const kit::Provider<bool>::Family<ProjectWriteKey, ProjectWriteKeyHash> projectCanWriteProvider =
+    kit::Provider<bool>::family<ProjectWriteKey, ProjectWriteKeyHash>(
+        [](kit::Ref& ref, const ProjectWriteKey& key) {
+          const ProjectScope live = watchScopeRecord(ref);
+          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+          const auto& decision = ref.watch(currentModuleAccessProvider(projectsModuleKey()));
+          if (live != key.scope) return false;
+          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
+              !decision.requireValue().isAllowed())
+            return false;
+          return watchCurrentPersonCanPerform(ref, key.archive ? "projects.archive" : "projects.manage");
+        })
+        .named("projectCanWriteProvider")
+        .autoDispose();
+
+const kit::Provider<ProjectDenialReporter> projectDenialReporterProvider =
+    kit::Provider<ProjectDenialReporter>([](kit::Ref& ref) -> ProjectDenialReporter {
+      return [ref](const ProjectScope& scope) {
+        reportOrganizationOperationAuthorizationDenied(
+            ref, OrganizationOperationDenialContext{.epoch = scope.epoch, .snapshot = scope.snapshot});
+      };
+    }).named("projectDenialReporterProvider");
+
+}  // namespace talvaris::projects

@@ -1,0 +1,76 @@
+// The projects module's entry.
+#include "src/modules/projects/projects_module.h"
+
+#include "kit/ui/consumer.h"
+#include "src/core/backend_client_provider.h"
+#include "src/modules/projects/data/supabase_project_store.h"
+#include "src/modules/projects/logic/project_providers.h"
+#include "src/modules/projects/model/projects_module_definition.h"
+#include "src/modules/projects/ui/project_customer_share_section.h"
+#include "src/modules/projects/ui/project_details_page.h"
+#include "src/modules/projects/ui/project_ui_support.h"
+#include "src/modules/projects/ui/projects_page.h"
+#include "src/platform/talvaris_extension.h"
+
+namespace talvaris::projects {
+
+using kit::ui::make;
+
+std::vector<ProjectDetailsSection> projectsOwnDetailsSections() {
+  return {ProjectDetailsSection{
+      .key = "project_customer_share",
+      .moduleKey = ModuleKey("customer_portal"),
+      .sortOrder = 240,
+      .builder = [](kit::ui::BuildContext&, const OrganizationProject& project, const ProjectScope& scope) {
+        const std::string key = "project-share|" + std::to_string(scope.epoch) + "|" +
+                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId + "|" +
+                                std::to_string(project.revision);
+        return kit::ui::keyed<ProjectCustomerShareSection>(kit::ui::Key(key), project, scope);
+      }}};
+}
+
+ModuleEntry moduleEntry() {
+  const ModuleKey gate("projects");
+  ModuleEntry entry{
+      .name = "projects",
+      .module = projectsExtension(),
+      .routes = {{.route = {.path = "/projects", .gate = gate},
+                  .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                    return make<ProjectsPage>();
+                  }},
+                 {.route = {.path = "/projects/:projectId",
+                            .gate = gate,
+                            .query = {{"organizationId", std::string()}}},
+                  .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                    const std::string organizationId = a.value("organizationId");
+                    const std::string projectId = a.value("projectId");
+                    // Without an organization in the address the page is the active organization's.
+                    return make<kit::ui::Consumer>([organizationId, projectId](kit::ui::BuildContext&,
+                                                                               kit::ui::WidgetRef& ref) {
+                      const std::string organization =
+                          organizationId.empty() ? watchProjectScope(ref).organizationId() : organizationId;
+                      return make<ProjectDetailsPage>(organization, projectId);
+                    });
+                  }}},
+      .storeProviders = [](const ModuleContext&) {
+        return std::vector<kit::Override>{
+            projectStoreProvider.overrideWith([](kit::Ref& ref) -> std::shared_ptr<ProjectStore> {
+              return std::make_shared<SupabaseProjectStore>(ref.watch(backendClientProvider));
+            }),
+            projectCategoryStoreProvider.overrideWith(
+                [](kit::Ref& ref) -> std::shared_ptr<ProjectCategoryStore> {
+                  return std::make_shared<SupabaseProjectCategoryStore>(ref.watch(backendClientProvider));
+                }),
+            projectCustomerShareStoreProvider.overrideWith(
+                [](kit::Ref& ref) -> std::shared_ptr<ProjectCustomerShareStore> {
+                  return std::make_shared<SupabaseProjectCustomerShareStore>(
+                      ref.watch(backendClientProvider));
+                })};
+      }};
+  for (ProjectDetailsSection& section : projectsOwnDetailsSections())
+    entry.slots.add(projectDetailsSectionsSlot,
+                    std::make_shared<const ProjectDetailsSection>(std::move(section)));
+  return entry;
+}
+
+}  // namespace talvaris::projects

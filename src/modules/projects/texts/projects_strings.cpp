@@ -1,0 +1,74 @@
+// The projects text tables.
+#include "src/modules/projects/texts/projects_strings.h"
+
+#include <string>
+
+#include "src/l10n/app_localizations.h"
+#include "src/l10n/text_table.h"
+
+namespace talvaris::projects {
+namespace {
+
+constexpr TextTableEntry kProjectsTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/projects/texts/projects_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kProjectsTexts), "projects_texts.inc stays sorted by key");
+static_assert(std::size(kProjectsTexts) == 121);
+
+constexpr TextTableEntry kCategoryTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/projects/texts/project_category_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kCategoryTexts), "project_category_texts.inc stays sorted by key");
+
+constexpr TextTableEntry kShareTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/projects/texts/project_share_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kShareTexts), "project_share_texts.inc stays sorted by key");
+
+const TextTableEntry& entryOf(std::span<const TextTableEntry> table, std::string_view key) {
+  const TextTableEntry* entry = findTextEntry(table, key);
+  if (entry == nullptr) throwMissingTextKey("projects localization", key);
+  return *entry;
+}
+
+}  // namespace
+
+ProjectsStrings ProjectsStrings::of(kit::ui::BuildContext& context) {
+  return ProjectsStrings(AppLocalizations::of(context));
+}
+
+std::string_view ProjectsStrings::text(std::string_view key) const {
+  return pick(entryOf(kProjectsTexts, key));
+}
+
+std::string_view ProjectsStrings::status(ProjectStatus status) const {
+  return text("status_" + std::string(wireValue(status)));
+}
+
+std::string_view ProjectsStrings::purpose(ProjectPurpose purpose) const {
+  return text("purpose_" + std::string(wireValue(purpose)));
+}
+
+ProjectCategoryStrings ProjectCategoryStrings::of(kit::ui::BuildContext& context) {
+  return ProjectCategoryStrings(AppLocalizations::of(context));
+}
+
+std::string_view ProjectCategoryStrings::text(std::string_view key) const {
+  return pick(entryOf(kCategoryTexts, key));
+}
+
+ProjectShareStrings ProjectShareStrings::of(kit::ui::BuildContext& context) {
+  return ProjectShareStrings(AppLocalizations::of(context));
+}
+
+std::string_view ProjectShareStrings::text(std::string_view key) const {
+  return pick(entryOf(kShareTexts, key));
+}
+
+}  // namespace talvaris::projects

@@ -1,0 +1,93 @@
+// The contributed sections of the project page.
+#include "src/modules/projects/ui/project_details_sections.h"
+
+#include <algorithm>
+#include <set>
+
+#include "kit/core/errors.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/progress.h"
+#include "src/modules/projects/ui/project_ui_support.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris::projects {
+namespace {
+
+namespace material = kit::ui::material;
+using kit::ui::make;
+
+// One section behind its module's access decision.
+class ProjectDetailsSectionSlot final : public kit::ui::ConsumerWidget {
+ public:
+  ProjectDetailsSectionSlot(ProjectDetailsSection section, OrganizationProject project, ProjectScope scope)
+      : section(std::move(section)), project(std::move(project)), scope(std::move(scope)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
+    const auto& access = ref.watch(currentModuleAccessProvider(section.moduleKey));
+    if (access.isLoading() && !access.hasValue()) return make<material::LinearProgressIndicator>();
+    if (access.hasError()) {
+      kit::ProviderContainer* container = &ref.container();
+      const ModuleKey module = section.moduleKey;
+      return make<kit::ui::Align>(
+          kit::ui::keyed<material::TextButton>(
+              kit::ui::Key("project-section-retry-" + section.key),
+              projectText(context, "sectionUnavailable"),
+              material::ButtonOptions{
+                  .onPressed = [container,
+                                module] { container->invalidate(currentModuleAccessProvider(module)); },
+                  .icon = make<kit::ui::Icon>("refresh")}),
+          kit::ui::Alignment::centerLeft());
+    }
+    if (!access.hasValue() || !access.requireValue().isAllowed() || !section.builder)
+      return kit::ui::SizedBox::shrink();
+    return section.builder(context, project, scope);
+  }
+  const ProjectDetailsSection section;
+  const OrganizationProject project;
+  const ProjectScope scope;
+};
+
+}  // namespace
+
+const ModuleSlot<ProjectDetailsSection> projectDetailsSectionsSlot("project_details_sections");
+
+const kit::Provider<std::vector<ProjectDetailsSection>> projectDetailsSectionsProvider =
+    kit::Provider<std::vector<ProjectDetailsSection>>([](kit::Ref& ref) {
+      std::vector<ProjectDetailsSection> sections;
+      for (const std::shared_ptr<const ProjectDetailsSection>& section :
+           ref.watch(moduleSlotContributionsProvider)->of(projectDetailsSectionsSlot))
+        sections.push_back(*section);
+      return sections;
+    }).named("projectDetailsSectionsProvider");
+
+const kit::Provider<ProjectDetailsPlaces> projectDetailsPlacesProvider =
+    kit::Provider<ProjectDetailsPlaces>([](kit::Ref&) {
+      return ProjectDetailsPlaces{};
+    }).named("projectDetailsPlacesProvider");
+
+kit::ui::WidgetPtr ProjectDetailsSections::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
+  if (watchProjectScope(ref) != scope) return kit::ui::SizedBox::shrink();
+  std::vector<ProjectDetailsSection> sections = ref.watch(projectDetailsSectionsProvider);
+  std::stable_sort(sections.begin(), sections.end(),
+                   [](const ProjectDetailsSection& a, const ProjectDetailsSection& b) {
+                     return a.sortOrder < b.sortOrder;
+                   });
+  std::set<std::string> keys;
+  for (const ProjectDetailsSection& section : sections) {
+    if (!keys.insert(section.key).second) throw kit::StateError("Duplicate project details section");
+  }
+  kit::ui::WidgetList children;
+  for (ProjectDetailsSection& section : sections) {
+    const std::string key = std::to_string(scope.snapshot.epoch) + "|" + std::to_string(scope.epoch) + "|" +
+                            project.projectId + "|" + section.key;
+    children.push_back(
+        kit::ui::keyed<ProjectDetailsSectionSlot>(kit::ui::Key(key), std::move(section), project, scope));
+  }
+  return make<kit::ui::Column>(
+      std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                                .mainAxisSize = kit::ui::MainAxisSize::min});
+}
+
+}  // namespace talvaris::projects

@@ -1,0 +1,90 @@
+// Shared pieces of the projects screens.
+#include "src/modules/projects/ui/project_ui_support.h"
+
+#include "kit/intl/date_format.h"
+#include "kit/time/clock.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/pickers.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/text.h"
+#include "src/core/platform_port_providers.h"
+#include "src/identity/session_state_providers.h"
+#include "src/l10n/localization_scope.h"
+#include "src/modules/projects/texts/projects_strings.h"
+
+namespace talvaris::projects {
+
+namespace material = kit::ui::material;
+using kit::ui::make;
+
+std::string projectText(kit::ui::BuildContext& context, std::string_view key) {
+  return std::string(ProjectsStrings::of(context).text(key));
+}
+
+std::string languageOf(kit::ui::BuildContext& context) {
+  return scopeLanguageCode(context).value_or("pl");
+}
+
+std::string mediumDate(kit::ui::BuildContext& context, const std::optional<kit::Date>& date) {
+  if (!date) return "—";
+  return kit::intl::formatDate(*date, "yMMMd", languageOf(context));
+}
+
+std::string mediumDateTime(kit::ui::BuildContext& context, const kit::DateTime& time) {
+  return kit::intl::formatDateTime(time.toLocal(), "yMMMd", languageOf(context));
+}
+
+kit::ui::WidgetPtr spacedColumn(kit::ui::WidgetList children, double gap, kit::ui::CrossAxisAlignment cross) {
+  kit::ui::WidgetList spaced = kit::ui::withVerticalGaps(std::move(children), gap);
+  return make<kit::ui::Column>(
+      std::move(spaced),
+      kit::ui::FlexOptions{.crossAxisAlignment = cross, .mainAxisSize = kit::ui::MainAxisSize::min});
+}
+
+kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message, const std::string& key) {
+  const material::ThemeData& theme = material::Theme::of(context);
+  kit::ui::TextStyle style = theme.textTheme.bodyMedium;
+  style.color = theme.colorScheme.error;
+  return kit::ui::keyed<kit::ui::Text>(kit::ui::Key(key), std::move(message),
+                                       kit::ui::TextOptions{.style = style});
+}
+
+std::function<void()> enabledIf(bool enabled, std::function<void()> action) {
+  return enabled ? std::move(action) : std::function<void()>();
+}
+
+ProjectScope watchProjectScope(kit::ui::WidgetRef& ref) {
+  return ProjectScope{.epoch = ref.watch(sessionAuthEpochProvider),
+                      .snapshot = ref.watch(activeOrganizationContextSnapshotProvider)};
+}
+
+bool scopeIsLive(kit::ui::WidgetRef& ref, const ProjectScope& scope) {
+  return projectScopeIsCurrent(ref.container(), scope);
+}
+
+kit::Future<std::optional<kit::Date>> showProjectDatePicker(
+    kit::ui::BuildContext& context, std::optional<kit::Date> initial, kit::Date today,
+    std::shared_ptr<kit::ui::material::Route>* route) {
+  const kit::Date start = initial.value_or(today);
+  const kit::Date earliest(1900, 1, 1);
+  const kit::Date latest(2200, 12, 31);
+  material::DatePickerOptions options{.initialDate = start,
+                                      .firstDate = start < earliest ? start : earliest,
+                                      .lastDate = start > latest ? start : latest};
+  material::Route::Builder builder = [options](kit::ui::BuildContext&) {
+    return make<material::DatePickerDialog>(options);
+  };
+  material::DialogOptions dialog;
+  return material::showDialog<kit::Date>(context, std::move(builder), std::move(dialog), route);
+}
+
+kit::Date todayOf(kit::ui::WidgetRef& ref) {
+  try {
+    return ref.read(appClockProvider)->now().toLocal().date();
+  } catch (const kit::StateError&) {
+    return kit::SystemClock().now().toLocal().date();
+  }
+}
+
+}  // namespace talvaris::projects

@@ -1,0 +1,51 @@
+// Small pieces the projects screens share: texts by key, the medium date of the screen's language, a
+// spaced column, an error line, a date picker whose route the caller keeps, and the live scope of a screen.
+//
+//   kit::ui::material::RoutePtr route;
+//   std::optional<kit::Date> picked = co_await showProjectDatePicker(context(), starts_, &route);
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kit/async/future.h"
+#include "kit/time/date.h"
+#include "kit/time/date_time.h"
+#include "kit/ui/consumer.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/widget.h"
+#include "src/modules/projects/logic/project_scope.h"
+
+namespace kit::ui::material {
+class Route;
+}  // namespace kit::ui::material
+
+namespace talvaris::projects {
+
+std::string projectText(kit::ui::BuildContext& context, std::string_view key);
+std::string languageOf(kit::ui::BuildContext& context);
+// The day in the language's medium form ("7 mar 2025"); "—" for none.
+std::string mediumDate(kit::ui::BuildContext& context, const std::optional<kit::Date>& date);
+std::string mediumDateTime(kit::ui::BuildContext& context, const kit::DateTime& time);
+
+kit::ui::WidgetPtr spacedColumn(kit::ui::WidgetList children, double gap = 8,
+                                kit::ui::CrossAxisAlignment cross = kit::ui::CrossAxisAlignment::stretch);
+kit::ui::WidgetPtr errorLine(kit::ui::BuildContext& context, std::string message, const std::string& key);
+std::function<void()> enabledIf(bool enabled, std::function<void()> action);
+
+// The watched scope of a screen, and the currency test of its captured one (read, not watched).
+ProjectScope watchProjectScope(kit::ui::WidgetRef& ref);
+bool scopeIsLive(kit::ui::WidgetRef& ref, const ProjectScope& scope);
+
+// The picker starts at `initial` (today when none) and offers 1900-01-01 to 2200-12-31, widened to the
+// start; `route` receives its route while it is open.
+kit::Future<std::optional<kit::Date>> showProjectDatePicker(kit::ui::BuildContext& context,
+                                                            std::optional<kit::Date> initial, kit::Date today,
+                                                            std::shared_ptr<kit::ui::material::Route>* route);
+// Today's local date by the application's clock (the system clock where none is bound).
+kit::Date todayOf(kit::ui::WidgetRef& ref);
+
+}  // namespace talvaris::projects

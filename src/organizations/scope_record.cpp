@@ -1,0 +1,45 @@
+// The scope record and its currency test.
+#include "src/organizations/scope_record.h"
+
+#include "kit/state/provider_container.h"
+#include "kit/state/ref.h"
+#include "src/identity/session_state_providers.h"
+
+namespace talvaris {
+
+std::string ScopeRecord::organizationId() const {
+  return snapshot.fingerprint ? snapshot.fingerprint->organizationId.value() : std::string();
+}
+
+std::string ScopeRecord::role() const {
+  return snapshot.fingerprint ? snapshot.fingerprint->membershipRole : std::string();
+}
+
+std::size_t ScopeRecordHash::operator()(const ScopeRecord& scope) const {
+  return kit::hashValues(scope.epoch, scope.snapshot.epoch, scope.organizationId(), scope.role());
+}
+
+ScopeRecord watchScopeRecord(const kit::Ref& ref) {
+  return ScopeRecord{.epoch = ref.watch(sessionAuthEpochProvider),
+                     .snapshot = ref.watch(activeOrganizationContextSnapshotProvider)};
+}
+
+ScopeRecord readScopeRecord(const kit::Ref& ref) {
+  return ScopeRecord{.epoch = ref.read(sessionAuthEpochProvider),
+                     .snapshot = ref.read(activeOrganizationContextSnapshotProvider)};
+}
+
+bool scopeRecordIsCurrent(const kit::Ref& ref, const ScopeRecord& scope) {
+  return readScopeRecord(ref) == scope;
+}
+
+ScopeRecord readScopeRecord(kit::ProviderContainer& container) {
+  return ScopeRecord{.epoch = container.read(sessionAuthEpochProvider),
+                     .snapshot = container.read(activeOrganizationContextSnapshotProvider)};
+}
+
+bool scopeRecordIsCurrent(kit::ProviderContainer& container, const ScopeRecord& scope) {
+  return readScopeRecord(container) == scope;
+}
+
+}  // namespace talvaris

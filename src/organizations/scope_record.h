@@ -1,0 +1,47 @@
+// ScopeRecord: the session auth epoch and the active-organization snapshot a screen, dialog or load began
+// under. It is current while both still equal the live values; a record is also the natural key part of a
+// loader family, so a new session or organization gives new keys. Every module that guards with a scope
+// uses this one record.
+//
+//   const talvaris::ScopeRecord scope = talvaris::watchScopeRecord(ref);   // in build, or read once
+//   auto page = co_await store->list(scope.organizationId(), ...);
+//   if (!talvaris::scopeRecordIsCurrent(ref, scope)) throw
+//   talvaris::StaleActiveOrganizationContextException();
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "src/organizations/active_organization_context_snapshot.h"
+
+namespace kit {
+class ProviderContainer;
+class Ref;
+}  // namespace kit
+
+namespace talvaris {
+
+struct ScopeRecord {
+  int epoch = 0;
+  ActiveOrganizationContextSnapshot snapshot{};
+
+  friend bool operator==(const ScopeRecord&, const ScopeRecord&) = default;
+  // The scope's organization and membership role; "" without a fingerprint.
+  std::string organizationId() const;
+  std::string role() const;
+};
+
+struct ScopeRecordHash {
+  std::size_t operator()(const ScopeRecord& scope) const;
+};
+
+// The live record, subscribed (rebuilds on a change) or read once.
+ScopeRecord watchScopeRecord(const kit::Ref& ref);
+ScopeRecord readScopeRecord(const kit::Ref& ref);
+// True only while the snapshot and the epoch read now (not watched) equal the record's.
+bool scopeRecordIsCurrent(const kit::Ref& ref, const ScopeRecord& scope);
+// The same from a screen (WidgetRef::container()).
+ScopeRecord readScopeRecord(kit::ProviderContainer& container);
+bool scopeRecordIsCurrent(kit::ProviderContainer& container, const ScopeRecord& scope);
+
+}  // namespace talvaris

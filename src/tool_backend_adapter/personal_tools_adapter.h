@@ -1,0 +1,128 @@
+// TalvarisPersonalToolsAdapter: the tools SDK joined to the hosted backend for tools used outside an
+// organization. Capability operations run against the backend for signed-in users and, for tools whose
+// policy is free, as free runs through "tool-products" (also for guests); results can be archived in the
+// personal library; the account's interface language is read and saved. Calls that need a user refuse
+// without a matching session and drop answers that arrive after the session changed.
+//
+//   auto adapter = talvaris::TalvarisPersonalToolsAdapter::create(client, sessionPort, toolsByKey);
+//   ToolOperationReceipt receipt = co_await adapter->start(request);
+//
+// The guest id sent with free runs is random, lives only in memory and is never logged.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/json/json.h"
+#include "src/tools_sdk/talvaris_tool.h"
+#include "src/tools_sdk/tool_capability.h"
+
+namespace kit::backend {
+class Client;
+}  // namespace kit::backend
+
+namespace talvaris {
+
+class ToolSessionPort;
+struct ToolSessionSnapshot;
+
+// The failure code of any error: a tool failure's first issue, a time-out, the backend's refusals and the
+// edge functions' statuses and detail codes; "tool.service.unavailable" for anything else.
+std::string personalToolFailureCode(std::exception_ptr error);
+
+// A free run held in memory: its files already decoded and checked against their descriptors.
+struct FreeRunEntry {
+  std::string operationId;
+  std::string requestHash;
+  std::vector<ToolArtifactDescriptor> artifacts;
+  // Artifact id and bytes, in reply order.
+  std::vector<std::pair<std::string, std::string>> files;
+  kit::Json provenance = kit::Json::object();
+};
+
+// Reads a "tool-products" reply of a free run: storage mode, operation id, 1 to 16 files of at most 32 MiB
+// together with distinct names and ids. ToolExecutionFailure "tool.capability.artifact_mismatch" when a
+// rule fails; a bad descriptor is a ToolArgumentError, bad base64 a kit::FormatError.
+FreeRunEntry readFreeRunReply(const kit::Json& reply, const std::string& requestId, std::string requestHash);
+
+class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
+                                     public std::enable_shared_from_this<TalvarisPersonalToolsAdapter> {
+ public:
+  using ToolsByKey = std::map<ToolKey, std::shared_ptr<const TalvarisTool>>;
+
+  static std::shared_ptr<TalvarisPersonalToolsAdapter> create(std::shared_ptr<kit::backend::Client> client,
+                                                              std::shared_ptr<ToolSessionPort> sessionPort,
+                                                              ToolsByKey tools);
+
+  // Capability operations (the execution port forwards to them).
+  kit::Future<ToolOperationReceipt> start(ToolCapabilityRequest request);
+  kit::Future<ToolOperationReceipt> getOperation(std::string operationId);
+  kit::Future<ToolOperationReceipt> cancel(std::string operationId);
+  kit::Future<ToolCapabilityResult> getResult(std::string resultId);
+  kit::Future<ToolExportFile> download(std::string resultId, std::string artifactId);
+  // The tool's public execution policy; a backend refusal reaches the caller unmapped.
+  kit::Future<kit::Json> executionPolicy(ToolKey key);
+  // A signed-in RPC whose reply must be an object; refusals become tool failure codes.
+  kit::Future<kit::Json> rpc(std::string name, kit::Json params);
+
+  // The personal library: keeps a run's result (uploading its export files unless the backend holds it).
+  kit::Future<std::string> archive(const std::string& requestId, const ToolRunResult& result) override;
+  // The history id of a run's result, or none when it was never kept.
+  kit::Future<std::optional<std::string>> archivedResultId(ToolRunResult result);
+
+  // The account's interface language ("en" without a row or for an unsupported code).
+  kit::Future<std::string> myUiLanguage();
+  // Saves one after another in call order; kit::ArgumentError "Unsupported UI language" at once.
+  kit::Future<void> saveMyUiLanguage(std::string code);
+
+  const std::shared_ptr<ToolSessionPort>& sessionPort() const { return sessionPort_; }
+  // Whether the free-run cache of the current session holds this id.
+  bool holdsFreeRun(const std::string& id) const;
+
+ private:
+  struct HistoryWrite {
+    std::string runId;
+    std::string fingerprint;
+    std::string requestId;
+    std::string inputHash;
+    std::optional<kit::Future<std::string>> pending;
+    std::uint64_t upload = 0;
+    std::optional<std::string> resultId;
+  };
+
+  TalvarisPersonalToolsAdapter(std::shared_ptr<kit::backend::Client> client,
+                               std::shared_ptr<ToolSessionPort> sessionPort, ToolsByKey tools);
+
+  std::optional<std::string> clientUserId() const;
+  ToolSessionSnapshot requireBound() const;
+  void checkBound(const ToolSessionSnapshot& before) const;
+  ToolSessionSnapshot requirePublicBound();
+  void checkPublicBound(const ToolSessionSnapshot& before, const std::optional<std::string>& user);
+  const FreeRunEntry* cached(const std::string& id) const;
+  kit::Future<ToolOperationReceipt> startFree(ToolCapabilityRequest request);
+  kit::Future<ToolOperationReceipt> cachedReceipt(std::string id);
+  kit::Future<std::optional<std::string>> durableHistoryResult(ToolRunResult result);
+  kit::Future<std::string> archiveFiles(ToolRunResult result, std::shared_ptr<const TalvarisTool> tool,
+                                        std::string requestId, std::string inputHash);
+  kit::Future<std::string> archiveInBound(std::string requestId, ToolRunResult result);
+  kit::Future<void> saveLanguageInTurn(kit::Future<void> previous, std::string language,
+                                       ToolSessionSnapshot taken);
+
+  std::shared_ptr<kit::backend::Client> client_;
+  std::shared_ptr<ToolSessionPort> sessionPort_;
+  ToolsByKey tools_;
+  const std::string guestId_;
+  std::vector<FreeRunEntry> freeRuns_;  // oldest first, at most two
+  std::optional<std::string> cacheFingerprint_;
+  std::map<ToolKey, HistoryWrite> historyWrites_;
+  std::uint64_t nextUpload_ = 0;
+  kit::Future<void> languageChain_;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,473 @@
+// The personal tools adapter against the fake backend: session binding, failure codes, the free path and
+// its cache, receipts, downloads, the personal library and the account language.
+#include "src/tool_backend_adapter/personal_tools_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/base64.h"
+#include "kit/crypto/sha256.h"
+#include "kit/json/document.h"
+#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools_sdk/tool_input_hash.h"
+#include "src/tools_sdk/tool_run_result.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::FakeBackend;
+using talvaris::testing::settledFailure;
+using talvaris::testing::settledValue;
+
+constexpr const char* kUser = "0b8c9a52-3f1e-4c2a-9d7b-5e6f7a8b9c0d";
+constexpr const char* kOther = "1b8c9a52-3f1e-4c2a-9d7b-5e6f7a8b9c0d";
+constexpr const char* kEmail = "ola@example.com";
+constexpr const char* kPassword = "correct-horse-9";
+
+Json fileOf(const std::string& id, const std::string& name, const std::string& bytes) {
+  return Json{{"artifactId", id},
+              {"safeFileName", name},
+              {"mimeType", "application/octet-stream"},
+              {"bytesBase64", kit::base64Encode(std::string_view(bytes))}};
+}
+
+Json freeReply(const std::string& requestId, Json files) {
+  return Json{{"storageMode", "ephemeral"},
+              {"operationId", requestId},
+              {"files", std::move(files)},
+              {"provenance", Json{{"engine", "sheet_engine"}}}};
+}
+
+Json descriptorJson(const std::string& id, const std::string& name, const std::string& bytes) {
+  return Json{{"artifactId", id},
+              {"safeFileName", name},
+              {"mimeType", "application/octet-stream"},
+              {"sha256", kit::sha256Hex(std::string_view(bytes))},
+              {"byteLength", static_cast<std::int64_t>(bytes.size())}};
+}
+
+kit::http::Response bytesResponse(const std::string& bytes) {
+  kit::http::Response response{.status = 200, .body = bytes};
+  response.headers.set("Content-Type", "application/octet-stream");
+  return response;
+}
+
+class PersonalToolsAdapterTest : public ::testing::Test {
+ public:
+  PersonalToolsAdapterTest() {
+    world.fake->addUserWithId(kUser, kEmail, kPassword);
+    tool = std::make_shared<testing::ControlledTool>(
+        testing::testManifest("sample_tool", {ToolAccessMode::anonymous, ToolAccessMode::signedIn}));
+    adapter = TalvarisPersonalToolsAdapter::create(world.client, session, {{tool->manifest().key(), tool}});
+    setPolicy("paid");
+  }
+
+  void signIn() {
+    auto signedIn = world.client->auth().signInWithPassword(kEmail, kPassword);
+    world.settle(signedIn);
+    ASSERT_FALSE(signedIn.hasError());
+    session->signIn(kUser, 1);
+  }
+
+  void setPolicy(const std::string& mode) {
+    world.fake->onRpc("get_public_tool_execution_policy",
+                      [mode](const Json&, const kit::backend::testing::CallContext&) {
+                        return Json{{"accessMode", mode}};
+                      });
+  }
+
+  void answerFree(std::function<Json(const Json& body)> reply) {
+    world.fake->onFunction("tool-products", [this, reply](const kit::http::Request& request,
+                                                          const kit::backend::testing::CallContext&) {
+      ++freeCalls;
+      lastGuestHeader = request.headers.get("x-talvaris-guest-id").value_or("");
+      const Json body = kit::json::parseStrict(request.body, "body");
+      return FakeBackend::jsonResponse(200, reply(body));
+    });
+  }
+
+  ToolCapabilityRequest requestOf(const std::string& requestId, Json input = Json{{"text", "abc"}}) {
+    return ToolCapabilityRequest({.toolKey = ToolKey("sample_tool"),
+                                  .capabilityId = ToolCapabilityId("sample.generate"),
+                                  .productVersion = "1.0.0",
+                                  .inputSchemaId = "sample_tool.input",
+                                  .inputSchemaVersion = 1,
+                                  .requestId = requestId,
+                                  .inputHash = toolInputHash(input),
+                                  .expectedDraftRevision = 0,
+                                  .input = input});
+  }
+
+  std::string startFailure(const std::string& requestId) {
+    return settledFailure(world, adapter->start(requestOf(requestId)));
+  }
+
+  testing::StoreTestWorld world;
+  std::shared_ptr<testing::ManualToolSessionPort> session =
+      std::make_shared<testing::ManualToolSessionPort>();
+  std::shared_ptr<testing::ControlledTool> tool;
+  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter;
+  int freeCalls = 0;
+  std::string lastGuestHeader;
+};
+
+constexpr const char* kId1 = "a1111111-1111-4111-8111-111111111111";
+constexpr const char* kId2 = "a2222222-2222-4222-8222-222222222222";
+constexpr const char* kId3 = "a3333333-3333-4333-8333-333333333333";
+
+TEST_F(PersonalToolsAdapterTest, AGuestStartsAFreeRunWithOnlyTheGuestId) {
+  setPolicy("public_free");
+  answerFree([](const Json& body) {
+    return freeReply(std::string(body["request"]["requestId"].asString()),
+                     Json::array({fileOf("a", "part.dxf", "0 SECTION")}));
+  });
+  const ToolOperationReceipt receipt = settledValue(world, adapter->start(requestOf(kId1)));
+  EXPECT_EQ(receipt.status(), ToolOperationStatus::delivered);
+  EXPECT_EQ(receipt.resultId(), kId1);
+  EXPECT_TRUE(isToolUuid(lastGuestHeader));
+  const auto calls = world.fake->callsTo("POST", "/functions/v1/tool-products");
+  ASSERT_EQ(calls.size(), 1u);
+  const Json body = kit::json::parseStrict(calls[0].body, "body");
+  EXPECT_EQ(body["request"]["operation"].asString(), "executeFree");
+  EXPECT_EQ(body["request"]["inputHash"].asString(), toolInputHash(body["request"]["payload"]));
+  const ToolExportFile file = settledValue(world, adapter->download(kId1, "a"));
+  EXPECT_EQ(std::string(file.bytes().begin(), file.bytes().end()), "0 SECTION");
+}
+
+TEST_F(PersonalToolsAdapterTest, SessionBindingTable) {
+  struct Case {
+    const char* name;
+    std::function<void(PersonalToolsAdapterTest&)> setUp;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"port signed in, client without session", [](auto& t) { t.session->signIn(kUser, 1); },
+       "tool.unavailable.session"},
+      {"client of another user",
+       [](auto& t) {
+         t.signIn();
+         t.session->signIn(kOther, 2);
+       },
+       "tool.unavailable.session"},
+      {"guest on a paid tool", [](auto&) {}, "tool.unavailable.session"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.setUp(*this);
+    EXPECT_EQ(settledFailure(world, adapter->getOperation(kId1)), c.expected);
+    EXPECT_EQ(settledFailure(world, adapter->rpc("get_my_tool_result", Json::object())), c.expected);
+  }
+}
+
+TEST_F(PersonalToolsAdapterTest, ASessionChangeDuringACallDropsItsAnswer) {
+  signIn();
+  world.fake->onRpc("get_my_tool_operation", [this](const Json&, const kit::backend::testing::CallContext&) {
+    session->signIn(kUser, 2);
+    return Json{{"operationId", kId1}, {"revision", 1}, {"status", "running"}, {"artifacts", Json::array()}};
+  });
+  EXPECT_EQ(settledFailure(world, adapter->getOperation(kId1)), "tool.unavailable.session_changed");
+
+  setPolicy("public_free");
+  answerFree([this](const Json&) {
+    session->signOut(3);
+    return freeReply(kId2, Json::array({fileOf("a", "a.bin", "x")}));
+  });
+  EXPECT_EQ(startFailure(kId2), "tool.unavailable.session_changed");
+}
+
+TEST_F(PersonalToolsAdapterTest, FailureCodeTable) {
+  struct Case {
+    const char* name;
+    std::exception_ptr error;
+    std::string code;
+  };
+  auto function = [](int status, Json details) {
+    return std::make_exception_ptr(
+        kit::backend::FunctionError("tool-products", status, "", std::move(details)));
+  };
+  auto rest = [](std::string code, std::string message = "m") {
+    return std::make_exception_ptr(kit::backend::BackendError(400, std::move(code), std::move(message)));
+  };
+  const Case cases[] = {
+      {"tool failure",
+       std::make_exception_ptr(ToolExecutionFailure({{"tool.capability.pending", std::nullopt}})),
+       "tool.capability.pending"},
+      {"time-out", std::make_exception_ptr(kit::TimeoutError()), "tool.service.timeout"},
+      {"currency", rest("P0001", "commerce.currency_missing"), "tool.currency.unavailable"},
+      {"40001", rest("40001"), "tool.draft.revision_conflict"},
+      {"PGRST202", rest("PGRST202"), "tool.service.configuration_required"},
+      {"42501", rest("42501"), "tool.capability.access_required"},
+      {"53300", rest("53300"), "tool.service.busy"},
+      {"other rest", rest("22023"), "tool.service.unavailable"},
+      {"details code", function(422, Json{{"code", "drawing.reconstruct.unknown_unit"}}),
+       "drawing.reconstruct.unknown_unit"},
+      {"details code not matching, 429", function(429, Json{{"code", "Drawing.bad"}}), "tool.service.busy"},
+      {"401", function(401, Json()), "tool.unavailable.session"},
+      {"403", function(403, Json()), "tool.capability.access_required"},
+      {"504", function(504, Json()), "tool.service.timeout"},
+      {"409", function(409, Json()), "tool.draft.revision_conflict"},
+      {"500", function(500, Json()), "tool.service.unavailable"},
+      {"anything else", std::make_exception_ptr(std::runtime_error("x")), "tool.service.unavailable"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(personalToolFailureCode(c.error), c.code);
+  }
+}
+
+TEST_F(PersonalToolsAdapterTest, FreeRunCacheAndEviction) {
+  setPolicy("account_free");
+  answerFree([](const Json& body) {
+    return freeReply(std::string(body["request"]["requestId"].asString()),
+                     Json::array({fileOf("a", "a.bin", "x")}));
+  });
+  settledValue(world, adapter->start(requestOf(kId1)));
+  settledValue(world, adapter->start(requestOf(kId1)));
+  EXPECT_EQ(freeCalls, 1);
+  EXPECT_EQ(settledFailure(world, adapter->start(requestOf(kId1, Json{{"text", "other"}}))),
+            "tool.capability.artifact_mismatch");
+  settledValue(world, adapter->start(requestOf(kId2)));
+  settledValue(world, adapter->start(requestOf(kId3)));
+  EXPECT_EQ(freeCalls, 3);
+  // The first run left the cache; as a guest its signed-in lookup is refused.
+  EXPECT_EQ(settledFailure(world, adapter->getResult(kId1)), "tool.unavailable.session");
+  EXPECT_FALSE(settledValue(world, adapter->getResult(kId3)).isDurable());
+}
+
+TEST_F(PersonalToolsAdapterTest, FreeRunReplyTable) {
+  const std::string half(16777216, 'h');
+  struct Case {
+    const char* name;
+    Json files;
+    std::string expected;
+  };
+  Json sixteen = Json::array({});
+  kit::JsonArrayBuilder many;
+  for (int i = 0; i < 17; ++i)
+    many.push(fileOf("f" + std::to_string(i), "f" + std::to_string(i) + ".bin", "x"));
+  const Json seventeen = many.build();
+  kit::JsonArrayBuilder first16;
+  for (int i = 0; i < 16; ++i)
+    first16.push(fileOf("f" + std::to_string(i), "f" + std::to_string(i) + ".bin", "x"));
+  const Case cases[] = {
+      {"16 files", first16.build(), ""},
+      {"17 files", seventeen, "tool.capability.artifact_mismatch"},
+      {"exactly 32 MiB", Json::array({fileOf("a", "a.bin", half), fileOf("b", "b.bin", half)}), ""},
+      {"one byte more", Json::array({fileOf("a", "a.bin", half), fileOf("b", "b.bin", half + "x")}),
+       "tool.capability.artifact_mismatch"},
+      {"empty file", Json::array({fileOf("a", "a.bin", "")}), ": Invalid artifact descriptor."},
+      {"no files", Json::array(), "tool.capability.artifact_mismatch"},
+      {"duplicate names", Json::array({fileOf("a", "same.bin", "1"), fileOf("b", "same.bin", "2")}),
+       "tool.capability.artifact_mismatch"},
+      {"duplicate ids", Json::array({fileOf("a", "one.bin", "1"), fileOf("a", "two.bin", "2")}),
+       "tool.capability.artifact_mismatch"},
+      {"unsafe name", Json::array({fileOf("a", "../etc.bin", "1")}), ": Invalid artifact descriptor."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string failure;
+    try {
+      readFreeRunReply(freeReply(kId1, c.files), kId1, "h");
+    } catch (const ToolExecutionFailure& e) {
+      failure = e.issues().front().failureCode;
+    } catch (const std::exception& e) {
+      failure = talvaris::testing::failureText(std::current_exception());
+    }
+    EXPECT_EQ(failure, c.expected);
+  }
+  EXPECT_THROW(
+      readFreeRunReply(Json{{"storageMode", "durable"}, {"operationId", kId1}, {"files", Json::array()}},
+                       kId1, "h"),
+      ToolExecutionFailure);
+  EXPECT_THROW(readFreeRunReply(freeReply(kId2, Json::array({fileOf("a", "a.bin", "x")})), kId1, "h"),
+               ToolExecutionFailure);
+}
+
+TEST_F(PersonalToolsAdapterTest, ReceiptsOfAFailedOperation) {
+  signIn();
+  for (const auto& [code, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"sample.quota_exceeded", "sample.quota_exceeded"}, {"Not A Code", "tool.run.failed"}}) {
+    SCOPED_TRACE(code);
+    const Json failed{{"operationId", kId1},
+                      {"revision", 3},
+                      {"status", "failed"},
+                      {"failureCode", code},
+                      {"artifacts", Json::array()}};
+    world.fake->onRpc("get_my_tool_operation", [failed](const Json&, const auto&) { return failed; });
+    world.fake->onRpc("cancel_my_tool_operation", [failed](const Json&, const auto&) { return failed; });
+    EXPECT_EQ(settledFailure(world, adapter->getOperation(kId1)), expected);
+    EXPECT_EQ(settledValue(world, adapter->cancel(kId1)).status(), ToolOperationStatus::failed);
+  }
+  world.fake->onRpc("get_my_tool_operation", [](const Json&, const auto&) {
+    return Json{{"operationId", kId1},
+                {"revision", 1},
+                {"status", "delivered"},
+                {"resultId", nullptr},
+                {"artifacts", Json::array()}};
+  });
+  EXPECT_EQ(settledFailure(world, adapter->getOperation(kId1)),
+            ": Delivered requires a durable result and artifact manifest.");
+}
+
+TEST_F(PersonalToolsAdapterTest, DurableDownloadIsCheckedAgainstItsDescriptor) {
+  signIn();
+  world.fake->onRpc("get_my_tool_result", [](const Json&, const auto&) {
+    return Json{{"resultId", kId2},
+                {"operationId", kId1},
+                {"toolKey", "sample_tool"},
+                {"artifacts", Json::array({descriptorJson("a", "part.step", "STEP DATA")})},
+                {"provenance", Json::object()}};
+  });
+  std::string served = "STEP DATA";
+  world.fake->onFunction("personal-tool-results",
+                         [&served](const kit::http::Request&, const auto&) { return bytesResponse(served); });
+  const ToolExportFile file = settledValue(world, adapter->download(kId2, "a"));
+  EXPECT_EQ(file.safeFileName(), "part.step");
+  served = "STEP DATB";
+  EXPECT_EQ(settledFailure(world, adapter->download(kId2, "a")), "tool.capability.artifact_mismatch");
+  served = "STEP DATA!";
+  EXPECT_EQ(settledFailure(world, adapter->download(kId2, "a")), "tool.capability.artifact_mismatch");
+  EXPECT_NE(settledFailure(world, adapter->download(kId2, "missing")), "");
+}
+
+class PersonalLibraryTest : public PersonalToolsAdapterTest {
+ protected:
+  ToolRunResult resultWith(Json payload, const std::string& runId = "sample_tool-1-1") {
+    return ToolRunResult::fromManifest(tool->manifest(), runId, std::move(payload));
+  }
+  void answerArchive(std::string id) {
+    world.fake->onFunction("personal-tool-results",
+                           [this, id](const kit::http::Request& request, const auto&) {
+                             ++uploads;
+                             lastArchive = kit::json::parseStrict(request.body, "body");
+                             return FakeBackend::jsonResponse(200, Json{{"resultId", id}});
+                           });
+  }
+  int uploads = 0;
+  Json lastArchive;
+};
+
+TEST_F(PersonalLibraryTest, KeepingOneRunTwiceUploadsOnceWithOneRequestId) {
+  signIn();
+  answerArchive("hist-1");
+  const ToolRunResult result = resultWith(Json{{"text", "local"}});
+  auto first = adapter->archive(kId1, result);
+  auto second = adapter->archive(kId2, result);
+  EXPECT_EQ(settledValue(world, first), "hist-1");
+  EXPECT_EQ(settledValue(world, second), "hist-1");
+  EXPECT_EQ(uploads, 1);
+  EXPECT_EQ(lastArchive["requestId"].asString(), kId1);
+  EXPECT_EQ(lastArchive["files"][0]["artifactId"].asString(), "archive_0");
+  EXPECT_EQ(settledValue(world, adapter->archivedResultId(result)), std::optional<std::string>("hist-1"));
+}
+
+TEST_F(PersonalLibraryTest, APaidServerResultIsKeptWithoutUpload) {
+  signIn();
+  answerArchive("never");
+  world.fake->onRpc("get_my_tool_result", [](const Json&, const auto&) {
+    return Json{
+        {"resultId", kId2}, {"operationId", kId1}, {"toolKey", "sample_tool"}, {"artifacts", Json::array()}};
+  });
+  const ToolRunResult result = resultWith(Json{{"resultId", kId2}, {"operationId", kId1}});
+  EXPECT_EQ(settledValue(world, adapter->archive(kId3, result)), kId2);
+  EXPECT_EQ(uploads, 0);
+}
+
+TEST_F(PersonalLibraryTest, RecordsOfAnotherToolAndBlankIdsAreRefused) {
+  signIn();
+  world.fake->onRpc("get_my_tool_result", [](const Json&, const auto&) {
+    return Json{
+        {"resultId", kId2}, {"operationId", kId1}, {"toolKey", "other_tool"}, {"artifacts", Json::array()}};
+  });
+  EXPECT_EQ(settledFailure(
+                world, adapter->archive(kId3, resultWith(Json{{"resultId", kId2}, {"operationId", kId1}}))),
+            "tool.effect.archive_failed");
+  answerArchive("  ");
+  EXPECT_EQ(settledFailure(world, adapter->archive(kId3, resultWith(Json{{"text", "x"}}, "sample_tool-2-2"))),
+            "tool.effect.archive_failed");
+  tool->exportable = false;
+  EXPECT_EQ(settledFailure(world, adapter->archive(kId3, resultWith(Json{{"text", "x"}}, "sample_tool-3-3"))),
+            "tool.effect.archive_failed");
+}
+
+TEST_F(PersonalLibraryTest, AFreeRunOfThisSessionIsUploadedWithItsFiles) {
+  signIn();
+  setPolicy("account_free");
+  answerFree([](const Json& body) {
+    return freeReply(std::string(body["request"]["requestId"].asString()),
+                     Json::array({fileOf("a", "a.bin", "x")}));
+  });
+  settledValue(world, adapter->start(requestOf(kId1)));
+  answerArchive("hist-free");
+  EXPECT_EQ(settledValue(world,
+                         adapter->archive(kId3, resultWith(Json{{"resultId", kId1}, {"operationId", kId1}}))),
+            "hist-free");
+  EXPECT_EQ(uploads, 1);
+}
+
+TEST_F(PersonalToolsAdapterTest, LanguageSavesRunInOrderAndRefuseAChangedSession) {
+  signIn();
+  world.fake->setTable("user_preferences", Json::array(), {"profile_id"});
+  EXPECT_EQ(settledValue(world, adapter->myUiLanguage()), "en");
+  EXPECT_THROW(adapter->saveMyUiLanguage("fr"), kit::ArgumentError);
+  auto first = adapter->saveMyUiLanguage("de-AT");
+  auto second = adapter->saveMyUiLanguage("PL");
+  world.settle(second);
+  EXPECT_FALSE(first.hasError());
+  EXPECT_EQ(settledValue(world, adapter->myUiLanguage()), "pl");
+  const auto writes = world.fake->callsTo("POST", "/rest/v1/user_preferences");
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_NE(writes[0].body.find("\"de\""), std::string::npos);
+
+  auto queued = adapter->saveMyUiLanguage("de");
+  session->signIn(kUser, 5);
+  EXPECT_EQ(settledFailure(world, queued), "tool.unavailable.session_changed");
+  session->signIn(kUser, 1);
+  EXPECT_EQ(settledFailure(world, adapter->saveMyUiLanguage("en")), "");
+}
+
+TEST_F(PersonalToolsAdapterTest, FaultMatrixOverEveryOperation) {
+  signIn();
+  world.fake->onRpc("get_my_tool_operation", [](const Json&, const auto&) {
+    return Json{{"operationId", kId1}, {"revision", 1}, {"status", "running"}, {"artifacts", Json::array()}};
+  });
+  const auto mapped = [](std::string code) {
+    return talvaris::testing::FaultOutcome::matches(
+        [code](std::exception_ptr error, talvaris::testing::StoreFault) {
+          const std::string got = personalToolFailureCode(error);
+          if (got == code) return ::testing::AssertionSuccess();
+          return ::testing::AssertionFailure() << "code " << got;
+        });
+  };
+  using talvaris::testing::FaultOutcome;
+  using talvaris::testing::StoreFault;
+  const auto rpcFaults = std::vector<talvaris::testing::StoreFaultCase>{
+      {StoreFault::timeout, mapped("tool.service.timeout")},
+      {StoreFault::serverError, mapped("tool.service.unavailable")},
+      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
+      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
+      {StoreFault::jwtExpired, mapped("tool.service.unavailable")},
+      {StoreFault::serializationFailure, mapped("tool.draft.revision_conflict")},
+      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
+  };
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "getOperation",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_my_tool_operation",
+         .call = [&] { return talvaris::testing::discard(adapter->getOperation(kId1)); }},
+        rpcFaults},
+       {{.name = "executionPolicy",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_public_tool_execution_policy",
+         .call =
+             [&] { return talvaris::testing::discard(adapter->executionPolicy(ToolKey("sample_tool"))); }},
+        talvaris::testing::passThroughFaultsWithoutRows()}});
+}
+
+}  // namespace
+}  // namespace talvaris
