@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Cold build-time benchmark of the CI configuration: a fresh build folder, configure, build and every test,
-# pinned to two cores with no compile cache. Prints wall and CPU time per phase, CPU time per thousand
+# Cold build-time benchmark of the CI configuration (scripts/test): a fresh build folder, configure, build and
+# every test, then the release build of the executables and their end-to-end walk, pinned to two cores with
+# no compile cache. Prints wall and CPU time per phase, CPU time per thousand
 # lines of our code, and the ten most expensive translation units.
 #
-#   bench/build_time.sh [source-dir] [build-dir]     (defaults: this checkout, a new temporary folder)
+#   bench/build_time.sh [source-dir] [build-dir]     (defaults: this checkout, a new temporary folder;
+#                                                    the release build goes to <build-dir>-release)
 set -euo pipefail
 src=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 build=${2:-$(mktemp -d /tmp/talvaris-build-time.XXXXXX)}
 cores=${TALVARIS_BENCH_CORES:-0,1}
 jobs=$(( $(tr ',' '\n' <<<"$cores" | wc -l) ))
-rm -rf "$build" && mkdir -p "$build"
+release="$build-release"
+rm -rf "$build" "$release" && mkdir -p "$build" "$release"
 export CCACHE_DISABLE=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -28,6 +31,9 @@ echo "build-time: $src -> $build, cores $cores, -j$jobs, $(nproc) cores on the m
 phase configure cmake -S "$src" -B "$build" --preset asan
 phase build cmake --build "$build" -j "$jobs"
 phase tests ctest --test-dir "$build" -j "$jobs" --output-on-failure
+phase release-configure cmake -S "$src" -B "$release" --preset release
+phase release-build cmake --build "$release" -j "$jobs" --target talvaris talvaris-e2e talvaris-localbackend
+phase release-walk "$src/e2e/walk.py" --build "$release"
 
 lines=$(cd "$src" && git ls-files 'kit/*.cpp' 'kit/*.h' 'src/*.cpp' 'src/*.h' 'runner/*.cpp' 'runner/*.h' 'bench/*.cpp' \
           | xargs cat | wc -l)
@@ -37,4 +43,4 @@ awk -v lines="$lines" '
                w, w/60, c, c/60, lines, c / (lines/1000) }' "$build/phases.txt"
 
 echo "most expensive translation units (seconds, from the build log):"
-awk -F'\t' 'NR > 1 && $4 ~ /\.o$/ { printf "%8.1f  %s\n", ($2-$1)/1000, $4 }' "$build/.ninja_log" | sort -rn | head -10
+cat "$build/.ninja_log" "$release/.ninja_log" | awk -F'\t' '$4 ~ /\.o$/ { printf "%8.1f  %s\n", ($2-$1)/1000, $4 }' | sort -rn | head -10

@@ -4,7 +4,8 @@
 // the signed-in home or a start-up error screen). TALVARIS_SCREENSHOT=<file.png> writes the window to that
 // file once start-up has settled (TALVARIS_SCREENSHOT_DELAY_MS after the first screen was painted, 1500 by
 // default) and exits. TALVARIS_FIRST_FRAME=1 prints "first-frame <ms since main>" once the first screen has
-// been painted and exits (the start-up benchmark's mark).
+// been painted and exits (the start-up benchmark's mark). Built as `talvaris-e2e` (TALVARIS_E2E_PROBE), it
+// also carries the end-to-end walk's probe (e2e/probe.h).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +45,9 @@
 #include "src/main/supabase_configuration.h"
 #include "src/main/talvaris_main.h"
 #include "src/tools_sdk/host/talvaris_tools_host.h"
+#ifdef TALVARIS_E2E_PROBE
+#include "e2e/probe.h"
+#endif
 
 namespace {
 
@@ -75,6 +79,10 @@ int main(int argc, char** argv) {
   options.readEnvironmentFile = readEnvironmentFileBesideExecutable;
   options.entryPath = talvaris::desktopEntryPath();
   options.ports.http = std::make_shared<kit::qt::QtHttpClient>();
+#ifdef TALVARIS_E2E_PROBE
+  auto probedHttp = std::make_shared<talvaris::e2e::CountingHttpClient>(options.ports.http);
+  options.ports.http = probedHttp;
+#endif
   options.ports.preferences = std::make_shared<kit::qt::QtPreferences>();
   options.ports.secrets = talvaris::runner::makeSessionSecretStore("Talvaris", std::cerr);
   options.ports.clock = std::make_shared<kit::SystemClock>();
@@ -105,6 +113,9 @@ int main(int argc, char** argv) {
   talvaris::installGlobalErrorHandling(app.loop(), std::cerr);
   // The tools' screens name their own family; it is the application's sans.
   kit::qt::addFontFamilyAlias(talvaris::kToolsFontFamily, kit::qt::kInterFamily);
+#ifdef TALVARIS_E2E_PROBE
+  talvaris::e2e::Probe probe(app, *probedHttp);
+#endif
 
   // Runs the first-screen callbacks after the first painted frame past the splash page: at once for a
   // start-up error screen, else once the session has settled (the splash page shows until then).

@@ -142,7 +142,7 @@ kit::Future<ProjectCustomerSearchResult> SupabaseProjectStore::searchCustomers(s
   if (!isSchemaOne(reply.find("schemaVersion")) || !isText(reply.find("organizationId"), organizationId) ||
       available == nullptr || !available->isBool() || customers == nullptr || !customers->isArray())
     throw kit::FormatError("Invalid projects customer projection");
-  ProjectCustomerSearchResult result{.available = available->asBool()};
+  ProjectCustomerSearchResult result{.available = available->asBool(), .customers = {}};
   std::set<std::string> ids;
   for (const kit::Json& value : customers->elements()) {
     result.customers.push_back(

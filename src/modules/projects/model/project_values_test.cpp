@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/core/errors.h"
 #include "kit/json/testing/reply_checks.h"
 
 namespace talvaris::projects {

@@ -20,6 +20,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
 #include "src/features/service_company/settings/entity_numbering_dialog.h"
 #include "src/l10n/numbering_strings.h"

@@ -43,15 +43,15 @@ std::optional<kit::DateTime> rentalLocalDateTime(int year, int month, int day, i
 // What the terms dialog collected.
 struct RentalTermsInput {
   bool isNew = false;
-  std::optional<kit::DateTime> startsAt;
-  std::optional<kit::DateTime> endsAt;
-  std::optional<RentalOption> resource;  // new rentals only
-  std::optional<RentalOption> customer;  // new rentals only
-  std::string amount;
-  std::string deposit;
-  std::string currency;
-  std::string manualNumber;  // new rentals only
-  std::string notes;
+  std::optional<kit::DateTime> startsAt{};
+  std::optional<kit::DateTime> endsAt{};
+  std::optional<RentalOption> resource{};  // new rentals only
+  std::optional<RentalOption> customer{};  // new rentals only
+  std::string amount{};
+  std::string deposit{};
+  std::string currency{};
+  std::string manualNumber{};  // new rentals only
+  std::string notes{};
 };
 // The changes map of "create" or "update"; none when the terms are invalid (no period, start not before
 // end, a new rental without resource or customer, money without a three-letter currency, an amount

@@ -21,8 +21,8 @@ namespace talvaris::rentals {
 inline constexpr kit::Duration kRentalWriteTimeLimit = std::chrono::seconds(20);
 
 struct RentalSendResult {
-  bool started = false;                   // the tracker took the attempt
-  std::optional<std::string> messageKey;  // "mfaRequired", "uncertain", "denied", "conflict" or "invalid"
+  bool started = false;                     // the tracker took the attempt
+  std::optional<std::string> messageKey{};  // "mfaRequired", "uncertain", "denied", "conflict" or "invalid"
 };
 
 // `container` is the root scope's, which outlives the attempt. Nothing happens (not started) when the scope

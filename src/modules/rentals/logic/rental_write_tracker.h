@@ -24,17 +24,17 @@ namespace talvaris::rentals {
 
 // Whose write: the active context's organization and profile.
 struct RentalActorKey {
-  std::string organizationId;
-  std::string profileId;
+  std::string organizationId{};
+  std::string profileId{};
   static RentalActorKey of(const RentalScope& scope) { return {scope.organizationId(), scope.profileId()}; }
   friend auto operator<=>(const RentalActorKey&, const RentalActorKey&) = default;
 };
 
 struct RentalWriteState {
-  std::optional<RentalCommand> command;  // pending: set at begin, kept while uncertain
-  std::optional<RentalScope> scope;      // the scope of the pending command's first attempt
-  bool inFlight = false;                 // a send or receipt check runs
-  std::int64_t settledCount = 0;         // finished attempts
+  std::optional<RentalCommand> command{};  // pending: set at begin, kept while uncertain
+  std::optional<RentalScope> scope{};      // the scope of the pending command's first attempt
+  bool inFlight = false;                   // a send or receipt check runs
+  std::int64_t settledCount = 0;           // finished attempts
 };
 
 // One immutable map per change, so that watchers see each change.

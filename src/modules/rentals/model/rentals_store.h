@@ -39,24 +39,24 @@ class RentalFailure : public kit::Error {
 
 // One entry of a lookup: "resource", "customer" or "document" (a document version of one resource).
 struct RentalOption {
-  std::string id;
-  std::string label;
+  std::string id{};
+  std::string label{};
   friend bool operator==(const RentalOption&, const RentalOption&) = default;
 };
 
 struct RentalPage {
-  std::vector<RentalRecord> records;
-  std::optional<std::string> nextCursor;  // none on the last page
-  bool readOnly = false;                  // the backend reports the acting member's rentals as read-only
+  std::vector<RentalRecord> records{};
+  std::optional<std::string> nextCursor{};  // none on the last page
+  bool readOnly = false;                    // the backend reports the acting member's rentals as read-only
 };
 
 // One write. `changes` is the dialog's map, sent unchanged; a "create" has no rental id or revision.
 struct RentalCommand {
-  std::string operation;  // "create", "update", "reserve", "issue", "return", "settle", "cancel"
-  std::string requestId;  // made once per user intent, re-sent unchanged while the outcome is unknown
+  std::string operation{};  // "create", "update", "reserve", "issue", "return", "settle", "cancel"
+  std::string requestId{};  // made once per user intent, re-sent unchanged while the outcome is unknown
   kit::Json changes = kit::Json::object();
-  std::optional<std::string> rentalId;
-  std::optional<std::int64_t> expectedRevision;
+  std::optional<std::string> rentalId{};
+  std::optional<std::int64_t> expectedRevision{};
 };
 
 class RentalsStore {

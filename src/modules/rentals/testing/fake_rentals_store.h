@@ -42,19 +42,19 @@ class FakeRentalsStore final : public RentalsStore {
   using Answer = std::variant<T, std::exception_ptr>;
 
   struct ListCall {
-    std::string organizationId;
-    std::optional<std::string> afterId;
+    std::string organizationId{};
+    std::optional<std::string> afterId{};
   };
   struct OptionsCall {
-    std::string organizationId, kind, query;
-    std::optional<std::string> resourceId;
+    std::string organizationId{}, kind{}, query{};
+    std::optional<std::string> resourceId{};
   };
   struct CommandCall {
-    std::string organizationId;
-    RentalCommand command;
+    std::string organizationId{};
+    RentalCommand command{};
   };
   struct ReceiptCall {
-    std::string organizationId, requestId;
+    std::string organizationId{}, requestId{};
   };
 
   // Queued answers; an empty queue answers an empty page, no options, the command's record or false.

@@ -136,8 +136,9 @@ TEST(RentalsPage, GateTable) {
     }
     EXPECT_TRUE(app.has(row.expectKey));
     EXPECT_TRUE(app.shows("Wypożyczalnia"));
-    if (std::string(row.expectKey) == "rentals-denied")
+    if (std::string(row.expectKey) == "rentals-denied") {
       EXPECT_TRUE(app.shows("Brak dostępu do wypożyczalni."));
+    }
   }
 }
 

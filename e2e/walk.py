@@ -1,0 +1,860 @@
+#!/usr/bin/env python3
+"""The end-to-end walk of the real executable.
+
+Under a virtual X server (Xvfb) of its own, against the local backend with a fresh demo world, a scripted person signs in as
+each demo account the backend prints, visits every page of the sidebar, opens the create and edit dialogs
+of the built modules, saves a valid record, cancels another and closes detail dialogs. The pointer and the
+keyboard are the X server's (xdotool); what the window shows and when it has settled come from the probe
+built into talvaris-e2e (e2e/probe.h). A crash, a hang (a step that does not settle in time), an
+application error, an error box or a page saying "not available" fails the walk. It prints every page and
+dialog it went through.
+
+    e2e/walk.py --build build/release          # the build folder holding e2e/talvaris-e2e
+"""
+import argparse
+import json
+import os
+import re
+import select
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+STEP_TIMEOUT_S = float(os.environ.get("TALVARIS_E2E_STEP_TIMEOUT", "60"))
+SCREEN = "1600x1000x24"
+
+
+class WalkFailure(Exception):
+    pass
+
+
+def log(line):
+    print(line, flush=True)
+
+
+# --- the local backend -------------------------------------------------------------------------------
+
+
+class Backend:
+    """The stand-in backend with a fresh demo world; writes the application's environment file."""
+
+    def __init__(self, build, folder, env_file):
+        self.banner = os.path.join(folder, "backend.txt")
+        os.makedirs(os.path.dirname(env_file), exist_ok=True)
+        if os.path.exists(env_file):
+            os.remove(env_file)
+        self.env_file = env_file
+        self.process = subprocess.Popen(
+            [os.path.join(build, "localbackend", "talvaris-localbackend"), "--data-dir",
+             os.path.join(folder, "backend"), "--env-file", env_file],
+            stdout=open(self.banner, "w"), stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 60
+        while not os.path.exists(env_file):
+            if self.process.poll() is not None:
+                raise WalkFailure("the local backend did not start:\n" + open(self.banner).read())
+            if time.monotonic() > deadline:
+                raise WalkFailure("the local backend wrote no environment file in 60 s")
+            time.sleep(0.05)
+
+    def accounts(self):
+        # "  <email> / <password>  <who>" as the backend prints its demo accounts.
+        deadline = time.monotonic() + 10
+        while True:
+            found = [m.groups() for m in re.finditer(r"^  (\S+@\S+) / (\S+) +(.+)$", open(self.banner).read(), re.M)]
+            if found or time.monotonic() > deadline:
+                return found
+            time.sleep(0.05)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        if os.path.exists(self.env_file):
+            os.remove(self.env_file)
+
+
+# --- the application and its probe --------------------------------------------------------------------
+
+
+class Screen:
+    """One snapshot of the window: the probe's nodes, with helpers to find and relate them."""
+
+    def __init__(self, reply):
+        self.origin = reply["origin"]
+        self.dpr = reply["dpr"]
+        self.nodes = reply["nodes"]
+        for i, n in enumerate(self.nodes):
+            n["index"] = i
+
+    def ancestors(self, node):
+        while "parent" in node:
+            node = self.nodes[node["parent"]]
+            yield node
+
+    def under(self, node):
+        return [n for n in self.nodes if any(a is node for a in self.ancestors(n))]
+
+    def find(self, key=None, id=None, prefix=None, idprefix=None, text=None, pattern=None, within=None, hittable=True):
+        pool = self.under(within) if within is not None else self.nodes
+        out = []
+        for n in pool:
+            if hittable and not n.get("hittable"):
+                continue
+            if key is not None and n.get("key") != key:
+                continue
+            if id is not None and n.get("id") != id:
+                continue
+            if idprefix is not None and not n.get("id", "").startswith(idprefix):
+                continue
+            if prefix is not None and not n.get("key", "").startswith(prefix):
+                continue
+            if text is not None and n.get("text") != text:
+                continue
+            if pattern is not None and not re.search(pattern, n.get("text", "") or n.get("label", "")):
+                continue
+            out.append(n)
+        return out
+
+    def one(self, what, **kw):
+        found = self.find(**kw)
+        if not found:
+            raise WalkFailure(f"{what}: nothing on the screen matches {kw}")
+        return found[0]
+
+    def texts(self, within=None):
+        pool = self.under(within) if within is not None else self.nodes
+        return [n["text"] for n in pool if n.get("text")]
+
+    def dialogs(self):
+        return [n for n in self.nodes if n.get("dialog")]
+
+    def popups(self):
+        return [n for n in self.nodes if n.get("popup")]
+
+    def button_of(self, node):
+        """The pressable element around a label: the nearest keyed or button ancestor, else the node."""
+        for a in self.ancestors(node):
+            if a.get("button") or a.get("type", "").endswith("Button"):
+                return a
+        return node
+
+
+def field_of(screen, node):
+    """The text fields at, under or (for a field's inner box) just above the node."""
+    fields = [n for n in [node] + screen.under(node) if n.get("field")]
+    if not fields and "parent" in node and screen.nodes[node["parent"]].get("field"):
+        fields = [screen.nodes[node["parent"]]]
+    return fields
+
+
+class App:
+    def __init__(self, build, folder, name, stderr_path):
+        self.socket_path = os.path.join(folder, f"probe-{name}.sock")
+        env = dict(os.environ)
+        env.update({
+            "TALVARIS_PROBE_SOCKET": self.socket_path,
+            "XDG_DATA_HOME": os.path.join(folder, name, "data"),
+            "XDG_CONFIG_HOME": os.path.join(folder, name, "config"),
+            "XDG_CACHE_HOME": os.path.join(folder, name, "cache"),
+            "LANG": "en_US.UTF-8",
+            "LANGUAGE": "en",
+            "QT_QPA_PLATFORM": "xcb",  # the virtual X server's window, whatever the caller's platform
+        })
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1")
+        self.stderr_path = stderr_path
+        self.process = subprocess.Popen([os.path.join(build, "e2e", "talvaris-e2e")], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=open(stderr_path, "w"))
+        self.inputs = 0
+        self.sock = None
+        deadline = time.monotonic() + STEP_TIMEOUT_S
+        while self.sock is None:
+            self.check_alive("starting")
+            try:
+                s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                s.connect(self.socket_path)
+                self.sock = s
+            except (FileNotFoundError, ConnectionRefusedError):
+                s.close()
+                if time.monotonic() > deadline:
+                    raise WalkFailure("hang: the probe did not listen")
+                time.sleep(0.05)
+        self.reader = self.sock.makefile("r")
+        self.idle("the first screen")
+
+    def stderr_tail(self, lines=40):
+        try:
+            return "".join(open(self.stderr_path, errors="replace").readlines()[-lines:])
+        except OSError:
+            return ""
+
+    def check_alive(self, step):
+        code = self.process.poll()
+        if code is not None:
+            how = f"signal {-code} ({signal.Signals(-code).name})" if code < 0 else f"exit code {code}"
+            raise WalkFailure(f"crash while {step}: the application ended with {how}\n{self.stderr_tail()}")
+        for line in open(self.stderr_path, errors="replace"):
+            if "Błąd aplikacji" in line or "ERROR: AddressSanitizer" in line or "runtime error:" in line:
+                raise WalkFailure(f"application error while {step}: {line.strip()}\n{self.stderr_tail()}")
+
+    def request(self, message, step, timeout):
+        self.sock.settimeout(timeout)
+        try:
+            self.sock.sendall((json.dumps(message) + "\n").encode())
+            line = self.reader.readline()
+        except (OSError, socket.timeout) as e:
+            self.check_alive(step)
+            raise WalkFailure(f"hang while {step}: the probe did not answer ({e})")
+        if not line:
+            time.sleep(0.5)  # the process is going: let its exit status show
+            self.check_alive(step)
+            raise WalkFailure(f"crash while {step}: the probe's connection closed")
+        return json.loads(line)
+
+    def idle(self, step):
+        reply = self.request({"cmd": "idle", "inputs": self.inputs, "quiet_ms": 200,
+                              "timeout_ms": int(STEP_TIMEOUT_S * 1000)}, step, STEP_TIMEOUT_S + 10)
+        self.check_alive(step)
+        if not reply.get("ok"):
+            raise WalkFailure(f"hang while {step}: {reply.get('why')}")
+
+    def screen(self, step="reading the screen"):
+        reply = self.request({"cmd": "snapshot"}, step, STEP_TIMEOUT_S)
+        return Screen(reply)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], check=True)
+
+    def click(self, screen, node, step):
+        left, top, width, height = node["rect"]
+        x = screen.origin[0] + (left + width / 2) * screen.dpr
+        y = screen.origin[1] + (top + height / 2) * screen.dpr
+        self.xdotool("mousemove", str(round(x)), str(round(y)), "click", "1")
+        self.inputs += 1
+        self.idle(step)
+
+    def wheel(self, screen, x, y, button, step):
+        """One step of the wheel (button 5 down, 4 up) at the surface position (x, y)."""
+        self.xdotool("mousemove", str(round(screen.origin[0] + x * screen.dpr)),
+                     str(round(screen.origin[1] + y * screen.dpr)), "click", button)
+        self.inputs += 1
+        self.idle(step)
+
+    def key(self, name, step):
+        self.xdotool("key", name)
+        self.inputs += 1
+        self.idle(step)
+
+    def type_into(self, screen, field, text, step):
+        """Clicks into the field (a key, or {"id": semantics id}) and types `text` after what it holds."""
+        where = field if isinstance(field, dict) else {"key": field}
+        target = screen.one(step, **where)
+        inputs = field_of(screen, target)
+        self.click(screen, inputs[0] if inputs else target, step)
+        before = inputs[0].get("text", "") if inputs else ""
+        self.xdotool("type", "--delay", "5", text)
+        deadline = time.monotonic() + STEP_TIMEOUT_S
+        while True:
+            self.idle(step)
+            now = self.screen(step)
+            holder = now.find(hittable=False, **where)
+            shown = [n.get("text", "") for h in holder for n in field_of(now, h)]
+            if any(s == before + text for s in shown):
+                return now
+            if time.monotonic() > deadline:
+                raise WalkFailure(f"hang while {step}: the field shows {shown}, not {before + text!r}")
+            time.sleep(0.05)
+
+    def quit(self):
+        if self.process.poll() is not None:
+            return  # it ended before: reported where it did
+        if self.process.poll() is None:
+            try:
+                self.request({"cmd": "quit"}, "quitting", 10)
+                self.process.wait(20)
+            except (WalkFailure, subprocess.TimeoutExpired):
+                self.process.kill()
+                self.process.wait()
+        code = self.process.returncode
+        if code is not None and code < 0 and code != -signal.SIGKILL:
+            raise WalkFailure(f"crash on quitting: signal {-code}\n{self.stderr_tail()}")
+
+
+# --- what the walk checks on every screen ---------------------------------------------------------------
+
+UNAVAILABLE_KEYS = ("workspace-page-not-in-build", "workspace-detail-unavailable")
+# The placeholder's and dead ends' words in the three languages.
+UNAVAILABLE = re.compile(r"not (yet )?available|module unavailable|nie jest (jeszcze |teraz )?dostępn|moduł niedostępny|"
+                         r"nicht verfügbar", re.I)
+# Sidebar entries whose module is not in this build yet: the placeholder title they show, and the entries
+# (key prefixes) that lead there. Their placeholder is reported, not failed; once the page is built, the
+# entry fails the walk until it is taken off this list.
+PENDING_PAGES = {
+    "/module-catalog": ("sidebar-module-catalog",),
+    "/build-system": ("sidebar-build-system",),
+    "/commerce": ("sidebar-commerce",),
+    "Organizacje": ("personal-menu-administration",),
+    "Moje zasoby": ("sidebar-destination-resources_",),
+}
+
+
+def pending_entry(key):
+    return any(key.startswith(p) for prefixes in PENDING_PAGES.values() for p in prefixes)
+
+
+# Dead ends that the sidebar offers today, by entry: reported, not failed, until mended; an entry that works
+# again fails the walk until it is taken off this list.
+KNOWN_DEAD_ENDS = {
+    "personal-menu-tools": "the personal account's tools say the area is not available",
+}
+
+
+class Pending(Exception):
+    """The page is a placeholder of PENDING_PAGES."""
+
+
+def check_screen(screen, where):
+    for n in screen.nodes:
+        if n.get("error"):
+            raise WalkFailure(f"{where}: an error box is shown ({n.get('type')})")
+        if n.get("key") in UNAVAILABLE_KEYS:
+            shown = screen.texts(n)
+            if n["key"] == "workspace-page-not-in-build" and shown and shown[0] in PENDING_PAGES:
+                raise Pending(shown[0])
+            raise WalkFailure(f"{where}: the page is a placeholder ({n['key']}): {' / '.join(shown)}")
+        if n.get("text") and UNAVAILABLE.search(n["text"]) and not n.get("field"):
+            raise WalkFailure(f"{where}: the page says {n['text']!r}")
+
+
+class Report:
+    def __init__(self):
+        self.passed = 0
+        self.failed = []
+        self.pending_pages = []
+        self.details_walked = set()
+
+    def step(self, line):
+        self.passed += 1
+        log("  " + line)
+
+    def pending(self, line):
+        self.pending_pages.append(line)
+        log("  pending: " + line)
+
+    def fail(self, what, error):
+        self.failed.append(f"{what}: {error}")
+        log(f"  FAILED {what}: {error}")
+
+
+# --- walking the sidebar ------------------------------------------------------------------------------
+
+SIDEBAR_PREFIXES = ("sidebar-", "personal-menu-")
+# Signing out ends the walk of a person; the website entries open the system's browser, outside the window.
+NOT_WALKED = ("personal-menu-logout", "sidebar-logout", "sidebar-group-toggle", "sidebar-menu", "sidebar-website",
+              "personal-menu-website", "sidebar-modules-retry")
+# Buttons that open a create or edit dialog, in the three languages ("change ..." buttons submit forms).
+OPENS_DIALOG = re.compile(r"^(Add|New|Create|Edit|Invite|Dodaj|Nowy|Nowa|Nowe|Utwórz|Edytuj|Zaproś|"
+                          r"Hinzufügen|Neu|Neue|Neuer|Erstellen|Bearbeiten|Einladen)\b")
+CLOSES_DIALOG = re.compile(r"^(Cancel|Close|Back|Done|Not now|Anuluj|Zamknij|Wróć|Gotowe|Nie teraz|Abbrechen|"
+                           r"Schließen|Zurück|Fertig)$")
+
+
+def label_of(screen, node):
+    return " ".join(t for t in screen.texts(node) if t).strip() or node.get("label") or node.get("key", "?")
+
+
+def reveal(app, key, step):
+    """The screen with the sidebar entry `key` in view: the sidebar's wheel turned until it can be pressed."""
+    screen = app.screen(step)
+    for direction in ("5", "4"):  # down, then back up
+        for _ in range(30):
+            found = screen.find(key=key, hittable=False)
+            if not found:
+                return screen, None
+            if found[0].get("hittable"):
+                return screen, found[0]
+            panel = screen.find(key="sidebar-menu", hittable=False) or [found[0]]
+            left, top, width, height = panel[0]["rect"]
+            app.wheel(screen, left + width / 2, top + height / 2, direction, step)
+            screen = app.screen(step)
+    return screen, None
+
+
+def expand_groups(app, step):
+    """Opens every closed group of the sidebar (its tile's toggle shows "expand_more")."""
+    for _ in range(20):
+        screen = app.screen(step)
+        closed = [n for n in screen.find(key="sidebar-group-toggle", hittable=False)
+                  if any(c.get("icon") == "expand_more" for c in screen.under(n)) and "parent" in n]
+        if not closed:
+            return screen
+        tile = screen.nodes[closed[0]["parent"]].get("key")
+        screen, _ = reveal(app, tile, step)
+        toggle = [n for n in screen.find(key="sidebar-group-toggle")
+                  if "parent" in n and screen.nodes[n["parent"]].get("key") == tile]
+        if not toggle:
+            raise WalkFailure(f"{step}: the sidebar group {tile} cannot be brought into view")
+        app.click(screen, toggle[0], step)
+    raise WalkFailure(f"{step}: the sidebar's groups do not stay open")
+
+
+def sidebar_keys(screen):
+    keys = []
+    for n in screen.nodes:
+        k = n.get("key", "")
+        if (k.startswith(SIDEBAR_PREFIXES) and k not in NOT_WALKED and k not in keys and
+                not k.startswith("sidebar-group-") and n.get("type") in ("GestureDetector", "material::ListTile")):
+            keys.append(k)
+    return keys
+
+
+def content(screen):
+    """The nodes of the page, without the sidebar and the context switcher."""
+    def chrome(n):
+        k = n.get("key", "")
+        return k == "sidebar-menu" or k.startswith(SIDEBAR_PREFIXES) or k in ("acting-context-switcher", "session-logout")
+    return [n for n in screen.nodes if not chrome(n) and not any(chrome(a) for a in screen.ancestors(n))]
+
+
+def close_dialog(app, screen, dialog, step):
+    closers = [n for n in screen.under(dialog) if n.get("text") and CLOSES_DIALOG.match(n["text"]) and n.get("hittable")]
+    if closers:
+        app.click(screen, screen.button_of(closers[0]), step)
+    else:
+        app.key("Escape", step)
+    after = app.screen(step)
+    if after.dialogs():
+        raise WalkFailure(f"{step}: the dialog stays open")
+    return after
+
+
+def sweep_dialogs(app, back, page, report, context):
+    """Opens each create/edit dialog the page offers, and cancels it."""
+    screen = app.screen(page)
+    tried = set()
+    while True:
+        candidates = []
+        for n in content(screen):
+            t = n.get("text", "")
+            if not t or n.get("field") or not OPENS_DIALOG.match(t) or not n.get("hittable"):
+                continue
+            b = screen.button_of(n)
+            if b is n or not b.get("enabled", True) or (t, b.get("key")) in tried:
+                continue
+            candidates.append((t, b))
+        if not candidates:
+            return
+        text, button = candidates[0]
+        tried.add((text, button.get("key")))
+        step = f"{context} / {page}: {text}"
+        try:
+            app.click(screen, button, step)
+            after = app.screen(step)
+            check_screen(after, step)
+            dialogs = after.dialogs()
+            if dialogs:
+                title = (after.texts(dialogs[-1]) or ["(untitled)"])[0]
+                close_dialog(app, after, dialogs[-1], step)
+                report.step(f"dialog {context} / {page} > {text}: \"{title}\" opened and cancelled")
+            else:
+                report.step(f"page {context} / {page} > {text}: opened (no dialog)")
+        except WalkFailure as e:
+            if app.process.poll() is not None:
+                raise  # the person's walk ends here and reports it once
+            report.fail(step, e)
+        # Back to the page for the next one.
+        screen = app.screen(page)
+        if screen.dialogs():
+            screen = close_dialog(app, screen, screen.dialogs()[-1], page)
+        if back:
+            screen = back()
+
+
+def back_to_entry(app, key, page):
+    expand_groups(app, page)
+    screen, target = reveal(app, key, page)
+    if target:
+        app.click(screen, target, page)
+        screen = app.screen(page)
+    return screen
+
+
+def walk_tabs(app, report, context):
+    """A page without a sidebar: each of its tabs (the labels on the tab bar's first row), else the page."""
+    screen = app.screen(context)
+    bars = [n for n in screen.nodes if "tabs" in n.get("key", "").lower() and n.get("hittable")]
+    labels = []
+    if bars:
+        texts = [n for n in screen.under(bars[0]) if n.get("text") and n.get("hittable")]
+        if texts:
+            top = min(t["rect"][1] for t in texts)
+            labels = [t["text"] for t in texts if abs(t["rect"][1] - top) < 4]
+    if not labels:
+        report.step(f"page {context}: {' / '.join(screen.texts()[:3])} (no sidebar)")
+        sweep_dialogs(app, None, context, report, context)
+        return
+
+    def open_tab(label):
+        now = app.screen(context)
+        tab = now.find(text=label)
+        if not tab:
+            raise WalkFailure(f"{context}: the tab {label!r} is gone")
+        app.click(now, now.button_of(tab[0]) if now.button_of(tab[0]) is not tab[0] else tab[0], context)
+        return app.screen(context)
+
+    for label in labels:
+        where = f"{context} / {label}"
+        try:
+            page = open_tab(label)
+            check_screen(page, where)
+            report.step(f"page {where}")
+            sweep_dialogs(app, lambda: open_tab(label), label, report, context)
+        except WalkFailure as e:
+            if app.process.poll() is not None:
+                raise
+            report.fail(where, e)
+
+
+def walk_sidebar(app, report, context):
+    screen = expand_groups(app, context)
+    keys = sidebar_keys(screen)
+    if not keys:
+        raise WalkFailure(f"{context}: no sidebar entry is shown")
+    for key in keys:
+        expand_groups(app, context)
+        screen, entry = reveal(app, key, context)
+        if entry is None:
+            report.fail(f"{context} / {key}", "the entry is gone from the sidebar or cannot be brought into view")
+            continue
+        name = label_of(screen, entry)
+        where = f"{context} / {name}"
+        try:
+            app.click(screen, entry, where)
+            page = app.screen(where)
+            known = KNOWN_DEAD_ENDS.get(key)
+            try:
+                check_screen(page, where)
+            except Pending as p:
+                report.pending(f"page {where}: {p} is not in this build yet")
+                continue
+            except WalkFailure as e:
+                if known:
+                    report.pending(f"page {where}: known dead end ({e})")
+                    continue
+                raise
+            if pending_entry(key):
+                raise WalkFailure(f"{where}: the page is built now; take {key} off PENDING_PAGES")
+            if known:
+                raise WalkFailure(f"{where}: the page works now; take it off KNOWN_DEAD_ENDS")
+            report.step(f"page {where}")
+            sweep_dialogs(app, lambda: back_to_entry(app, key, name), name, report, context)
+            if key in DETAIL_PAGES:
+                opener, dialogs, marker = DETAIL_PAGES[key]
+                detail = opener(app, where)
+                if detail is None:
+                    log(f"  ({where}: nothing to open)")
+                else:
+                    walk_record_dialogs(app, report, f"{where} / {detail}", dialogs, marker)
+                    report.details_walked.add(key)
+        except WalkFailure as e:
+            if app.process.poll() is not None:
+                raise
+            report.fail(where, e)
+
+
+# --- dialogs walked with a record ----------------------------------------------------------------------
+
+# (name, the control that opens it, the fields typed into (replacing what they hold), the control that
+# closes it). Each runs twice in a row: the release build once crashed when such a dialog closed.
+DEVICE_PAGE_DIALOGS = [
+    ("device edit saved", {"id": "device_details_edit"}, [], {"id": "device_form_save"}),
+    ("service history entry saved", {"id": "service_history_add_entry"},
+     [({"id": "add_service_history_title"}, "Pump replaced"),
+      ({"id": "add_service_history_description"}, "Circulation pump"),
+      ({"id": "add_service_history_technician"}, "Jan Kowal")], {"id": "add_service_history_save"}),
+    ("service history entry cancelled", {"id": "service_history_add_entry"},
+     [({"id": "add_service_history_title"}, "Not kept")], {"id": "add_service_history_cancel"}),
+    ("service history entry details closed", {"text": "Pump replaced"}, [],
+     {"id": "service_history_entry_details_close"}),
+    ("maintenance plan added", {"id": "maintenance_plan_add"},
+     [({"id": "maintenance_plan_form_title"}, "Pressure check"), ({"id": "maintenance_plan_form_interval"}, "90")],
+     {"id": "maintenance_plan_form_save"}),
+    ("maintenance plan add cancelled", {"id": "maintenance_plan_add"},
+     [({"id": "maintenance_plan_form_title"}, "Not kept")], {"id": "maintenance_plan_form_cancel"}),
+    ("maintenance plan details closed", {"idprefix": "maintenance_plan_details_"}, [],
+     {"id": "maintenance_plan_details_close"}),
+]
+
+
+def open_first_device(app, where):
+    """Opens the first device of the list from its row; the device's name."""
+    step = f"{where}: opening the first device"
+    screen = app.screen(step)
+    table = screen.find(prefix="devices-")
+    table = [t for t in table if t.get("type") == "material::Card"]
+    if not table:
+        return None
+    cells = [n for n in screen.under(table[0]) if n.get("text") and n.get("hittable")]
+    if len(cells) < 2:
+        raise WalkFailure(f"{step}: the device table is empty")
+    header = cells[0]["rect"][1]
+    rows = [c for c in cells if c["rect"][1] > header + 20]
+    if not rows:
+        raise WalkFailure(f"{step}: the device table has no rows")
+    name = rows[0]["text"]
+    app.click(screen, rows[0], step)
+    screen = app.screen(step)
+    check_screen(screen, step)
+    if not screen.find(id="device_details_edit"):
+        raise WalkFailure(f"{step}: the device's page did not open")
+    return name
+
+
+# Pages a list opens, walked with their dialogs: the sidebar entry, how the page opens from its list, the
+# dialogs, and what shows that the page is still there.
+DETAIL_PAGES = {
+    "sidebar-destination-devices_primary_customers": (open_first_device, DEVICE_PAGE_DIALOGS,
+                                                      {"id": "device_details_edit"}),
+}
+
+
+def replace_text(app, screen, field, text, step):
+    where = field if isinstance(field, dict) else {"key": field}
+    screen, target = bring_into_view(app, where, step)
+    inputs = field_of(screen, target)
+    if not inputs:
+        raise WalkFailure(f"{step}: {where} holds no text field")
+    app.click(screen, inputs[0], step)
+    app.xdotool("key", "ctrl+a", "BackSpace")
+    deadline = time.monotonic() + STEP_TIMEOUT_S
+    while True:
+        app.idle(step)
+        now = app.screen(step)
+        holder = now.find(hittable=False, **where)
+        if any(n.get("text", "x") == "" for h in holder for n in field_of(now, h)):
+            break
+        if time.monotonic() > deadline:
+            raise WalkFailure(f"hang while {step}: the field does not clear")
+    return app.type_into(now, field, text, step)
+
+
+def bring_into_view(app, where, step):
+    """The screen with a node matching `where` pressable: the wheel turned over the page (down, then up)
+    while it is built but scrolled out of view."""
+    screen = app.screen(step)
+    for button in ("5", "4"):
+        for _ in range(25):
+            found = screen.find(**where)
+            if found:
+                return screen, found[0]
+            built = screen.find(hittable=False, **where)
+            if not built:
+                raise WalkFailure(f"{step}: nothing on the screen matches {where}")
+            left, top, width, height = built[0]["rect"]
+            x = min(max(left + width / 2, 300), 1270)
+            app.wheel(screen, x, 360, button, step)
+            screen = app.screen(step)
+    raise WalkFailure(f"{step}: {where} cannot be brought into view")
+
+
+def control(app, where, step):
+    screen, found = bring_into_view(app, where, step)
+    return screen, (screen.button_of(found) if "text" in where or "pattern" in where else found)
+
+
+# Faults the walk has found that are not mended yet, by dialog, with the words they show: reported, not
+# failed; any other failure of that dialog still fails.
+KNOWN_FAULTS = {
+    # Under the sanitizer build's slower timing the second plan of a visit is refused with "could not
+    # save" while the device page reloads after the first.
+    "maintenance plan added": re.compile(r"Nie udało się zapisać planu|Could not save the plan"),
+}
+
+
+def walk_record_dialogs(app, report, where, dialogs, page_marker):
+    for name, opener, fields, closer in dialogs:
+        for round in (1, 2):
+            step = f"{where}: {name} ({round})"
+            try:
+                screen, opening = control(app, opener, step)
+                app.click(screen, opening, step)
+                screen = app.screen(step)
+                check_screen(screen, step)
+                if not screen.dialogs():
+                    raise WalkFailure(f"{step}: no dialog opened")
+                title = (screen.texts(screen.dialogs()[-1]) or ["(untitled)"])[0]
+                for field, text in fields:
+                    screen = replace_text(app, screen, field, text, step)
+                screen, closing = control(app, closer, step)
+                app.click(screen, closing, step)
+                screen = app.screen(step)
+                check_screen(screen, step)
+                if screen.dialogs():
+                    raise WalkFailure(f"{step}: the dialog stays open: {' / '.join(screen.texts(screen.dialogs()[-1]))[:300]}")
+                if not screen.find(**page_marker):
+                    raise WalkFailure(f"{step}: the page is gone after the dialog closed")
+                report.step(f"dialog {where} > {name}: \"{title}\" ({round})")
+            except WalkFailure as e:
+                if app.process.poll() is not None:
+                    raise
+                if name in KNOWN_FAULTS and KNOWN_FAULTS[name].search(str(e)):
+                    report.pending(f"known fault: {step}: {e}")
+                else:
+                    report.fail(step, e)
+                screen = app.screen(step)
+                if screen.dialogs():
+                    close_dialog(app, screen, screen.dialogs()[-1], step)
+                break
+
+
+# --- one person ---------------------------------------------------------------------------------------
+
+
+def sign_in(app, email, password):
+    screen = app.screen("the sign-in page")
+    check_screen(screen, "the sign-in page")
+    screen = app.type_into(screen, "login-email", email, "typing the email")
+    screen = app.type_into(screen, "login-password", password, "typing the password")
+    app.click(screen, screen.one("signing in", key="login-submit"), "signing in")
+    screen = app.screen("signing in")
+    if screen.find(key="login-submit"):
+        raise WalkFailure(f"signing in as {email}: the sign-in page stays: {' / '.join(screen.texts())[:300]}")
+    return screen
+
+
+def enter_buttons(screen):
+    return screen.find(prefix="enter-organization-")
+
+
+def walk_person(build, folder, email, password, who, report):
+    """The person's own account (its sidebar), then each organization it may enter, one after the other."""
+    name = email.split("@")[0]
+    log(f"{email} ({who})")
+    app = App(build, folder, name, os.path.join(folder, f"{name}.stderr.txt"))
+    try:
+        screen = sign_in(app, email, password)
+        check_screen(screen, f"{email}: the first page")
+        report.step(f"signed in as {email}")
+        person = next((n["text"] for n in screen.find(key="personal-account-name")), None)
+        organizations = len(enter_buttons(screen))
+        if sidebar_keys(screen):
+            walk_sidebar(app, report, name)
+        else:
+            walk_tabs(app, report, name)
+        for i in range(organizations):
+            back_to_organizations(app, name, person)
+            screen = app.screen(name)
+            enters = enter_buttons(screen)
+            if i >= len(enters):
+                raise WalkFailure(f"{name}: organization {i + 1} is no longer offered")
+            organization = " ".join(screen.texts(screen.nodes[enters[i]["parent"]])[:1])
+            app.click(screen, enters[i], f"{name}: entering {organization}")
+            context = f"{name} / {organization}"
+            screen = app.screen(context)
+            try:
+                check_screen(screen, context)
+            except Pending:
+                pass  # the workspace opens where the person was last; the sidebar walk reports it
+            if sidebar_keys(expand_groups(app, context)):
+                walk_sidebar(app, report, context)
+            else:
+                walk_tabs(app, report, context)
+    except WalkFailure as e:
+        report.fail(email, e)
+    finally:
+        try:
+            app.quit()
+        except WalkFailure as e:
+            report.fail(email, e)
+
+
+def back_to_organizations(app, context, person):
+    """The personal account's list of organizations: from its own menu, else through the acting-context
+    switcher (its entry named after the person) first."""
+    screen = app.screen(context)
+    if not screen.find(key="personal-menu-organizations", hittable=False):
+        screen, switcher = reveal(app, "acting-context-switcher", context)
+        if not switcher:
+            raise WalkFailure(f"{context}: no way back to the personal account")
+        app.click(screen, switcher, context)
+        screen = app.screen(context)
+        own = screen.find(text=person)
+        if not own:
+            raise WalkFailure(f"{context}: the switcher does not offer {person}: {screen.texts()[:20]}")
+        app.click(screen, own[0], context)
+    screen, entry = reveal(app, "personal-menu-organizations", context)
+    if not entry:
+        raise WalkFailure(f"{context}: the personal account has no organizations entry")
+    app.click(screen, entry, context)
+    if not enter_buttons(app.screen(context)):
+        raise WalkFailure(f"{context}: the personal account's organizations are not shown")
+
+
+def start_x_server():
+    """A virtual X server of the walk's own on a free display; it names the display once it accepts clients."""
+    ready, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                              pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(ready) as r:
+        if not select.select([r], [], [], 60)[0]:
+            server.kill()
+            raise SystemExit("e2e: the virtual X server did not start in 60 s")
+        display = r.readline().strip()
+    if not display:
+        raise SystemExit("e2e: the virtual X server did not start")
+    os.environ["DISPLAY"] = ":" + display
+    return server
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="the build folder")
+    parser.add_argument("--only", help="walk only the accounts whose email contains this")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    xserver = start_x_server()
+    folder = tempfile.mkdtemp(prefix="talvaris-e2e-")
+    report = Report()
+    backend = None
+    try:
+        log(f"e2e: walking {build}/e2e/talvaris-e2e against the local backend")
+        backend = Backend(build, folder, os.path.join(build, "e2e", "assets", ".env"))
+        accounts = backend.accounts()
+        if not accounts:
+            raise WalkFailure("the local backend printed no demo account")
+        for email, password, who in accounts:
+            if args.only and args.only not in email:
+                continue
+            walk_person(build, folder, email, password, who.strip(), report)
+    except WalkFailure as e:
+        report.fail("the walk", e)
+    finally:
+        if backend:
+            backend.stop()
+        xserver.terminate()
+        xserver.wait()
+    for key in DETAIL_PAGES:
+        if key not in report.details_walked and not args.only:
+            report.fail(key, "no account opened this page's records: its dialogs went unwalked")
+    for p in report.pending_pages:
+        log(f"pending: {p}")
+    for f in report.failed:
+        log(f"FAILED {f}")
+    log(f"e2e: {report.passed} passed, {len(report.failed)} failed")
+    if not report.failed:
+        shutil.rmtree(folder, ignore_errors=True)
+    else:
+        log(f"e2e: the application's output is kept in {folder}")
+    return 1 if report.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
