@@ -3,17 +3,12 @@
 // stand-in's storage) and downloads it again through the save dialog under its safe name.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/os/testing/fake_file_picker.h"
-#include "kit/os/testing/fake_secret_store.h"
-#include "kit/os/testing/in_memory_preferences.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "localbackend/areas/area_app_test_world.h"
 #include "localbackend/demo_ids.h"
-#include "localbackend/local_area.h"
-#include "src/l10n/public_locale_controller.h"
 #include "src/main/talvaris_main.h"
 
 namespace talvaris::localbackend {
@@ -25,42 +20,15 @@ namespace find = kit::ui::find;
 
 constexpr const char* kFirstDemoCase = "f1c3e5a7-9b2d-4000-8000-000000000001";
 
-struct CasesAppWorld {
-  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
+struct CasesAppWorld : AppOverStandIn {
   std::shared_ptr<kit::testing::FakeFilePicker> picker = std::make_shared<kit::testing::FakeFilePicker>();
-  std::ostringstream console;
-  std::unique_ptr<kit::ui::WidgetTester> tester;
 
   void start() {
-    TalvarisEntryOptions options;
-    options.settings = {.supabaseUrl = backend->url(), .supabasePublishableKey = backend->publishableKey()};
-    options.readEnvironmentFile = [] { return std::optional<std::string>(); };
-    options.ports.http = backend;
-    options.ports.preferences = std::make_shared<kit::testing::InMemoryPreferences>();
-    options.ports.secrets = std::make_shared<kit::testing::FakeSecretStore>();
-    options.ports.filePicker = picker;
-    TalvarisLaunch launch = prepareTalvarisLaunch(std::move(options), console);
-    std::vector<kit::Override> overrides = launch.overrides;
-    overrides.push_back(platformLanguageTagProvider.overrideWithValue(std::string("pl-PL")));
-    tester = std::make_unique<kit::ui::WidgetTester>(
-        kit::ui::WidgetTester::Options{.surfaceSize = {1280, 1600}, .overrides = overrides});
-    for (LocalArea& area : localAreas()) {
-      area.seed(*backend);
-      area.install(*backend);
-    }
-    kit::Future<kit::ui::WidgetPtr> first = finishTalvarisLaunch(std::move(launch), console);
-    tester->loop().runUntilIdle();
-    tester->pumpWidget(first.value());
-    tester->pumpAndSettle();
+    launch({1280, 1600}, [&](TalvarisEntryOptions& options) { options.ports.filePicker = picker; });
   }
   void type(const char* key, const std::string& text) {
     ASSERT_TRUE(tester->enterText(find::byKey(key), text)) << key;
     tester->pumpAndSettle();
-  }
-  bool tap(const kit::ui::Finder& finder) {
-    const bool tapped = tester->tap(finder);
-    tester->pumpAndSettle();
-    return tapped;
   }
   std::vector<Json> documentsOfTheFirstCase() const {
     std::vector<Json> rows;

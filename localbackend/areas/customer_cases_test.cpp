@@ -5,6 +5,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -18,28 +19,18 @@ namespace talvaris::localbackend {
 
 namespace {
 
-struct CasesAreaWorld : testing::OrganizationContextTestWorld {
+struct CasesAreaWorld : SignedInAreaWorld {
   explicit CasesAreaWorld(const char* email = "owner@demo.talvaris.test",
-                          const char* password = "demo-owner-1") {
-    installLocalAreas(*backend, {"accounts", "devices", "organization_settings", "customer_cases"});
-    localbackend::signInOnTheWire(*client, loop, email, password);
-  }
-  template <class T>
-  T await(kit::Future<T> future) {
-    loop.runUntilIdle();
-    EXPECT_TRUE(future.hasValue()) << failure(future);
-    return future.value();
-  }
-  template <class T>
-  std::string failure(const kit::Future<T>& future) {
-    loop.runUntilIdle();
-    if (!future.hasError()) return future.isReady() ? "" : "pending";
+                          const char* password = "demo-owner-1")
+      : SignedInAreaWorld({"accounts", "devices", "organization_settings", "customer_cases"}, email,
+                          password) {}
+  std::string failureName(std::exception_ptr error) const override {
     try {
-      std::rethrow_exception(future.error());
+      std::rethrow_exception(error);
     } catch (const CustomerCaseFailure& e) {
       return e.code();
-    } catch (const std::exception& e) {
-      return e.what();
+    } catch (...) {
+      return whatOf(std::current_exception());
     }
   }
   const std::string org = demo::kOrganizationId;

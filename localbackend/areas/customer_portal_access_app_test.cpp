@@ -3,16 +3,11 @@
 // customer's contact on the way; the stand-in then holds the invitation and the card the new e-mail.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "kit/backend/testing/fake_backend.h"
-#include "kit/os/testing/fake_secret_store.h"
-#include "kit/os/testing/in_memory_preferences.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "localbackend/areas/area_app_test_world.h"
 #include "localbackend/demo_ids.h"
-#include "localbackend/local_area.h"
-#include "src/l10n/public_locale_controller.h"
 #include "src/main/talvaris_main.h"
 
 namespace talvaris::localbackend {
@@ -22,40 +17,11 @@ using kit::Json;
 using kit::backend::testing::FakeBackend;
 namespace find = kit::ui::find;
 
-struct PortalAccessAppWorld {
-  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
-  std::ostringstream console;
-  std::unique_ptr<kit::ui::WidgetTester> tester;
-
-  void start() {
-    TalvarisEntryOptions options;
-    options.settings = {.supabaseUrl = backend->url(), .supabasePublishableKey = backend->publishableKey()};
-    options.readEnvironmentFile = [] { return std::optional<std::string>(); };
-    options.ports.http = backend;
-    options.ports.preferences = std::make_shared<kit::testing::InMemoryPreferences>();
-    options.ports.secrets = std::make_shared<kit::testing::FakeSecretStore>();
-    TalvarisLaunch launch = prepareTalvarisLaunch(std::move(options), console);
-    std::vector<kit::Override> overrides = launch.overrides;
-    overrides.push_back(platformLanguageTagProvider.overrideWithValue(std::string("pl-PL")));
-    tester = std::make_unique<kit::ui::WidgetTester>(
-        kit::ui::WidgetTester::Options{.surfaceSize = {1280, 6000}, .overrides = overrides});
-    for (LocalArea& area : localAreas()) {
-      area.seed(*backend);
-      area.install(*backend);
-    }
-    kit::Future<kit::ui::WidgetPtr> first = finishTalvarisLaunch(std::move(launch), console);
-    tester->loop().runUntilIdle();
-    tester->pumpWidget(first.value());
-    tester->pumpAndSettle();
-  }
+struct PortalAccessAppWorld : AppOverStandIn {
+  void start() { launch({1280, 6000}); }
   void type(const std::string& key, const std::string& text) {
     ASSERT_TRUE(tester->enterText(find::byKey(key), text)) << key;
     tester->pumpAndSettle();
-  }
-  bool tap(const kit::ui::Finder& finder) {
-    const bool tapped = tester->tap(finder);
-    tester->pumpAndSettle();
-    return tapped;
   }
   std::string customerNamed(const std::string& name) const {
     for (const Json& row : backend->rows("customers").elements())

@@ -8,6 +8,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/modules/customer_portal/customer_portal_host.h"
 #include "src/modules/customer_portal/portal_service_request_ports.h"
@@ -20,13 +21,11 @@ namespace {
 
 using kit::Json;
 
-struct PortalAreaWorld : testing::OrganizationContextTestWorld {
+struct PortalAreaWorld : SignedInAreaWorld {
   explicit PortalAreaWorld(const char* email = "portal@demo.talvaris.test",
-                           const char* password = "demo-portal-1") {
-    installLocalAreas(*backend,
-                      {"accounts", "devices", "device_service", "service_requests", "customer_portal"});
-    localbackend::signInOnTheWire(*client, loop, email, password);
-  }
+                           const char* password = "demo-portal-1")
+      : SignedInAreaWorld({"accounts", "devices", "device_service", "service_requests", "customer_portal"},
+                          email, password) {}
   template <class T>
   kit::Future<T> settle(kit::Future<T> future) {
     loop.runUntilIdle();

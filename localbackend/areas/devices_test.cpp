@@ -4,6 +4,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -19,12 +20,9 @@ namespace talvaris::localbackend {
 
 namespace {
 
-struct DevicesAreaWorld : testing::OrganizationContextTestWorld {
-  DevicesAreaWorld() {
-    installLocalAreas(*backend, {"accounts", "devices"});
-    // The device calls answer the organization's staff: the demo owner, on the wire.
-    localbackend::signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
-  }
+// The device calls answer the organization's staff: the demo owner, on the wire.
+struct DevicesAreaWorld : SignedInAreaWorld {
+  DevicesAreaWorld() : SignedInAreaWorld({"accounts", "devices"}) {}
   OrganizationId org = OrganizationId::require(demo::kOrganizationId);
 };
 

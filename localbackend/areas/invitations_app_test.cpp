@@ -3,17 +3,12 @@
 // member of the inviting organization, and the invitation is used up.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "kit/backend/testing/fake_backend.h"
-#include "kit/os/testing/fake_secret_store.h"
-#include "kit/os/testing/in_memory_preferences.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "localbackend/areas/area_app_test_world.h"
 #include "localbackend/demo_ids.h"
-#include "localbackend/local_area.h"
 #include "src/identity/session_providers.h"
-#include "src/l10n/public_locale_controller.h"
 #include "src/main/talvaris_main.h"
 
 namespace talvaris::localbackend {
@@ -23,34 +18,10 @@ using kit::Json;
 using kit::backend::testing::FakeBackend;
 namespace find = kit::ui::find;
 
-struct InvitationAppWorld {
-  std::shared_ptr<FakeBackend> backend = std::make_shared<FakeBackend>();
-  std::ostringstream console;
-  std::unique_ptr<kit::ui::WidgetTester> tester;
-
+struct InvitationAppWorld : AppOverStandIn {
   kit::ui::WidgetTester& start(std::string entryPath) {
-    TalvarisEntryOptions options;
-    options.settings = {.supabaseUrl = backend->url(), .supabasePublishableKey = backend->publishableKey()};
-    options.readEnvironmentFile = [] { return std::optional<std::string>(); };
-    options.ports.http = backend;
-    options.ports.preferences = std::make_shared<kit::testing::InMemoryPreferences>();
-    options.ports.secrets = std::make_shared<kit::testing::FakeSecretStore>();
-    options.entryPath = std::move(entryPath);
-    TalvarisLaunch launch = prepareTalvarisLaunch(std::move(options), console);
-    std::vector<kit::Override> overrides = launch.overrides;
-    overrides.push_back(platformLanguageTagProvider.overrideWithValue(std::string("pl-PL")));
-    tester = std::make_unique<kit::ui::WidgetTester>(
-        kit::ui::WidgetTester::Options{.surfaceSize = {1280, 1400}, .overrides = overrides});
-    // The demo world is seeded on the tester's loop: its dates follow that loop's clock.
-    for (LocalArea& area : localAreas()) {
-      area.seed(*backend);
-      area.install(*backend);
-    }
-    kit::Future<kit::ui::WidgetPtr> first = finishTalvarisLaunch(std::move(launch), console);
-    tester->loop().runUntilIdle();
-    tester->pumpWidget(first.value());
-    tester->pumpAndSettle();
-    return *tester;
+    return launch({1280, 1400},
+                  [&](TalvarisEntryOptions& options) { options.entryPath = std::move(entryPath); });
   }
   void type(const char* key, const std::string& text) {
     ASSERT_TRUE(tester->enterText(find::byKey(key), text)) << key;

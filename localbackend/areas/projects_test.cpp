@@ -11,6 +11,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/modules/projects/data/supabase_project_store.h"
@@ -28,29 +29,17 @@ using projects::ProjectPurpose;
 
 constexpr const char* kFirstProject = "b2d4f6a8-0c1e-4000-8000-000000000001";
 
-struct ProjectsAreaWorld : testing::OrganizationContextTestWorld {
-  ProjectsAreaWorld() {
-    installLocalAreas(*backend, {"accounts", "devices", "projects"});
-    localbackend::signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
-  }
-  template <class T>
-  T await(kit::Future<T> future) {
-    loop.runUntilIdle();
-    EXPECT_TRUE(future.hasValue()) << failure(future);
-    return future.value();
-  }
-  template <class T>
-  std::string failure(const kit::Future<T>& future) {
-    loop.runUntilIdle();
-    if (!future.hasError()) return future.isReady() ? "" : "pending";
+struct ProjectsAreaWorld : SignedInAreaWorld {
+  ProjectsAreaWorld() : SignedInAreaWorld({"accounts", "devices", "projects"}) {}
+  std::string failureName(std::exception_ptr error) const override {
     try {
-      std::rethrow_exception(future.error());
+      std::rethrow_exception(error);
     } catch (const projects::ProjectFailure& e) {
       return e.code();
     } catch (const projects::ProjectCustomerShareFailure& e) {
       return e.code();
-    } catch (const std::exception& e) {
-      return e.what();
+    } catch (...) {
+      return whatOf(std::current_exception());
     }
   }
   const std::string org = demo::kOrganizationId;

@@ -10,6 +10,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/modules/rentals/data/supabase_rentals_store.h"
@@ -36,30 +37,18 @@ void grantMember(FakeBackend& backend, const char* key) {
                  {"capability_key", key}});
 }
 
-struct RentalsAreaWorld : talvaris::testing::OrganizationContextTestWorld {
+struct RentalsAreaWorld : SignedInAreaWorld {
   explicit RentalsAreaWorld(const char* email = "owner@demo.talvaris.test",
                             const char* password = "demo-owner-1",
-                            std::function<void(FakeBackend&)> prepare = {}) {
-    installLocalAreas(*backend, {"accounts", "devices", "rentals"});
-    if (prepare) prepare(*backend);
-    localbackend::signInOnTheWire(*client, loop, email, password);
-  }
-  template <class T>
-  T await(kit::Future<T> future) {
-    loop.runUntilIdle();
-    EXPECT_TRUE(future.hasValue()) << failure(future);
-    return future.value();
-  }
-  template <class T>
-  std::string failure(const kit::Future<T>& future) {
-    loop.runUntilIdle();
-    if (!future.hasError()) return future.isReady() ? "" : "pending";
+                            const std::function<void(FakeBackend&)>& prepare = {})
+      : SignedInAreaWorld({"accounts", "devices", "rentals"}, email, password, prepare) {}
+  std::string failureName(std::exception_ptr error) const override {
     try {
-      std::rethrow_exception(future.error());
+      std::rethrow_exception(error);
     } catch (const RentalFailure& e) {
       return std::string(rentals::rentalFailureKindName(e.kind()));
-    } catch (const std::exception& e) {
-      return e.what();
+    } catch (...) {
+      return whatOf(std::current_exception());
     }
   }
   RentalRecord byStatus(RentalStatus status) {

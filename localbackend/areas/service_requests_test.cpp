@@ -5,6 +5,7 @@
 #include "kit/json/document.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
 
 #include <algorithm>
 #include <set>
@@ -21,17 +22,8 @@ namespace talvaris::localbackend {
 
 namespace {
 
-struct ServiceRequestsAreaWorld : testing::OrganizationContextTestWorld {
-  ServiceRequestsAreaWorld() {
-    installLocalAreas(*backend, {"accounts", "devices", "service_requests"});
-    localbackend::signInOnTheWire(*client, loop, "owner@demo.talvaris.test", "demo-owner-1");
-  }
-  template <class T>
-  T await(kit::Future<T> future) {
-    loop.runUntilIdle();
-    EXPECT_TRUE(future.hasValue()) << (future.hasError() ? "failed" : "pending");
-    return future.value();
-  }
+struct ServiceRequestsAreaWorld : SignedInAreaWorld {
+  ServiceRequestsAreaWorld() : SignedInAreaWorld({"accounts", "devices", "service_requests"}) {}
   std::vector<ServiceRequestReadModel> list() { return await(store.getForOrganization(org)); }
   OrganizationId org = OrganizationId::require(demo::kOrganizationId);
   SupabaseOrganizationServiceRequestReadStore store{client};

@@ -23,6 +23,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/main/talvaris_main.h"
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -85,14 +86,7 @@ struct SignedOutShots {
     TalvarisLaunch launch = prepareTalvarisLaunch(options(entry), console);
     std::vector<kit::Override> overrides = launch.overrides;
     overrides.push_back(platformLanguageTagProvider.overrideWithValue(languageTag));
-    static int argc = 1;
-    static char program[] = "signed-out-screens";
-    static char* argv[] = {program, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "Talvaris",
-                                                              .logicalSize = size,
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = std::move(overrides)});
+    testing::ScreenshotHost app("Talvaris", size, std::move(overrides));
     kit::Future<kit::ui::WidgetPtr> first = finishTalvarisLaunch(std::move(launch), console);
     if (!kit::qt::testing::runUntilReady(first))
       return ::testing::AssertionFailure() << name << ": no screen";

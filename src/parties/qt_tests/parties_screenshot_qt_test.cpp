@@ -5,11 +5,9 @@
 #include <QImage>
 #include <QString>
 #include <chrono>
-#include <filesystem>
 
 #include "kit/async/future.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
@@ -33,10 +31,7 @@
 #include "src/parties/registry_candidate_preview.h"
 #include "src/parties/testing/fake_party_directory.h"
 #include "src/parties/testing/party_fixtures.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -89,13 +84,8 @@ WidgetPtr sideBySide(WidgetPtr left, WidgetPtr right) {
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start});
 }
 
-class PartiesScreenshots : public ::testing::Test {
+class PartiesScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
   kit::testing::ScopedLocalTimeZone zone_{"Europe/Warsaw"};
   std::shared_ptr<testing::FakePartyDirectory> directory_ = std::make_shared<testing::FakePartyDirectory>();
 };
@@ -152,14 +142,7 @@ TEST_F(PartiesScreenshots, DrawsTheManualEditor) {
 ::testing::AssertionResult saveSettledScreenshot(WidgetPtr widget, const std::string& path,
                                                  const std::vector<kit::ui::Finder>& shows,
                                                  kit::qt::testing::ScreenshotOptions options) {
-  static int argc = 1;
-  static char name[] = "screenshot";
-  static char* argv[] = {name, nullptr};
-  kit::qt::QtHostApplication app(argc, argv,
-                                 kit::qt::HostWindowOptions{.title = "screenshot",
-                                                            .logicalSize = options.size,
-                                                            .logicalPosition = kit::ui::Offset{0, 0},
-                                                            .overrides = std::move(options.overrides)});
+  testing::ScreenshotHost app("screenshot", options.size, std::move(options.overrides));
   app.setRootWidget(std::move(widget));
   bool painted = false;
   app.onFirstPaintedFrame([&painted] { painted = true; });

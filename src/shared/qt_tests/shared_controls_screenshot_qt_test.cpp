@@ -4,13 +4,11 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <filesystem>
 #include <map>
 #include <set>
 
 #include "kit/json/document.h"
 #include "kit/qt/qt_image_codec.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -38,10 +36,7 @@
 #include "src/shared/dialogs/app_dialog.h"
 #include "src/shared/inputs/app_text_field.h"
 #include "src/shared/update/app_update_providers.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris::shared::controls {
 namespace {
@@ -258,14 +253,7 @@ WidgetPtr controlsPage(const material::ThemeData& theme) {
                      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start})));
 }
 
-class SharedControlsScreenshots : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-};
+class SharedControlsScreenshots : public talvaris::testing::ScreenshotTest {};
 
 TEST_F(SharedControlsScreenshots, DrawsEveryControlInTheLightAndTheDarkTheme) {
   struct Row {

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <filesystem>
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/router/router.h"
 #include "kit/ui/basic_layout.h"
@@ -36,13 +34,10 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/testing/screenshot_support.h"
 #include "src/workspace/app_router.h"
 #include "src/workspace/personal_credit_balance.h"
 #include "src/workspace/workspace_routes.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
 
 namespace talvaris {
 namespace {
@@ -130,14 +125,7 @@ std::vector<kit::Override> shellOverrides(const std::shared_ptr<kit::backend::Cl
   };
 }
 
-class WorkspaceShellScreenshots : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-};
+class WorkspaceShellScreenshots : public testing::ScreenshotTest {};
 
 TEST_F(WorkspaceShellScreenshots, DrawsTheShellWideAndNarrowInBothThemes) {
   struct Shot {

@@ -3,14 +3,12 @@
 // the build folder for a look by eye (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
@@ -18,14 +16,11 @@
 #include "kit/ui/media_query.h"
 #include "src/app/app_theme.h"
 #include "src/app/tools/personal_history_offers.h"
+#include "src/testing/screenshot_support.h"
 #include "src/tool_backend_adapter/personal_tools_adapter.h"
 #include "src/tools_sdk/host/talvaris_tools_host.h"
 #include "src/tools_sdk/testing/tools_sdk_fakes.h"
 #include "src/tools_sdk/tool_registry.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
 
 namespace talvaris {
 namespace {
@@ -36,14 +31,8 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-class ToolsScreenshots : public ::testing::Test {
+class ToolsScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   // The demo tool's run page of a signed-in person, in `language`: grabbed once its run has started and
   // again once the run's result and the history offer show.
   static void render(const std::string& language) {
@@ -65,13 +54,7 @@ class ToolsScreenshots : public ::testing::Test {
                                      .servicesFor = [services](const TalvarisTool&) { return services; },
                                      .selectedKey = ToolKey("demo_text_report")};
 
-    static int argc = 1;
-    static char name[] = "tools-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(
-        argc, argv,
-        kit::qt::HostWindowOptions{
-            .title = "tools", .logicalSize = {1280, 760}, .logicalPosition = kit::ui::Offset{0, 0}});
+    testing::ScreenshotHost app("tools", {1280, 760});
     const material::ThemeData theme = AppTheme::lightTheme();
     app.setRootWidget(make<kit::ui::LocaleScope>(
         language, make<material::MaterialApp>(material::MaterialAppOptions{

@@ -2,9 +2,6 @@
 // the dark theme, written into the build folder for a look by eye (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/app.h"
@@ -14,10 +11,7 @@
 #include "src/features/account/data_lifecycle_dialog.h"
 #include "src/features/legal/public_legal_document_page.h"
 #include "src/legal/platform_settings_store.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -75,13 +69,8 @@ class ScreenshotLegalStore final : public PlatformSettingsStore {
   }
 };
 
-class AccountScreenshots : public ::testing::Test {
+class AccountScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
   static WidgetPtr app(bool dark, const char* language, std::function<WidgetPtr()> body) {
     material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     return make<kit::ui::LocaleScope>(

@@ -3,12 +3,9 @@
 // the build folder for a look by eye (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/os/testing/in_memory_preferences.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/time/date_time.h"
 #include "kit/ui/basic_layout.h"
@@ -27,11 +24,8 @@
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/update/app_update_providers.h"
+#include "src/testing/screenshot_support.h"
 #include "src/workspace/personal_credit_balance.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
 
 namespace talvaris {
 namespace {
@@ -83,14 +77,8 @@ class ScreenshotNetworkDirectory final : public IndustrialNetworkDirectory {
   }
 };
 
-class PersonalAccountScreenshots : public ::testing::Test {
+class PersonalAccountScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   std::vector<kit::Override> overrides() {
     backend->onRpc("get_my_privacy_notice", [](const Json&, const auto&) {
       return Json{{"versionId", "v-3"},

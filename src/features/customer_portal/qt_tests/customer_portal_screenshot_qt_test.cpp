@@ -5,25 +5,19 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include "kit/async/helpers.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
-#include "src/app/app_theme.h"
 #include "src/features/customer_portal/customer_portal_page.h"
 #include "src/features/customer_portal/portal_service_requests.h"
 #include "src/features/customer_portal/testing/customer_portal_screen_sources.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -68,14 +62,8 @@ void answerDeviceReads(kit::backend::testing::FakeBackend& backend) {
                 [](const kit::Json&, const auto&) { return kit::Json::array({}); });
 }
 
-class CustomerPortalScreenshots : public ::testing::Test {
+class CustomerPortalScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   // `page` in the host window once painted and settled; `openDialog` then opens a dialog over it.
   static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
                                           const std::function<WidgetPtr()>& page,
@@ -83,28 +71,13 @@ class CustomerPortalScreenshots : public ::testing::Test {
     testing::CustomerPortalScreenSources sources;
     sources.store->rows = demoRequests();
     answerDeviceReads(*sources.backend);
-    static int argc = 1;
-    static char name[] = "customer-portal-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "customer portal",
-                                                              .logicalSize = {1280, 760},
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = sources.overrides()});
-    const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    testing::ScreenshotHost app("customer portal", {1280, 760}, sources.overrides());
     BuildContext* home = nullptr;
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [&home, page](BuildContext& c) -> WidgetPtr {
-                    home = &c;
-                    return page();
-                  }})));
+    app.setRootWidget(testing::themedApp(
+        dark, [page] { return page(); }, &home));
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(500));
-    if (openDialog && home != nullptr) openDialog(*home);
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(500)}, home, openDialog);
   }
 };
 

@@ -5,12 +5,10 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include "kit/async/helpers.h"
 #include "kit/backend/errors.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
@@ -21,10 +19,7 @@
 #include "src/features/customers/customer_details_page.h"
 #include "src/features/customers/customer_form_dialog.h"
 #include "src/features/customers/testing/customer_card_screen_world.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -95,14 +90,8 @@ CustomerCardRecordsPage demoPage(const CustomerCardRecordsQuery& query) {
   return page;
 }
 
-class CustomerCardScreenshots : public ::testing::Test {
+class CustomerCardScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   static kit::qt::testing::Picture render(
       bool dark, const std::vector<kit::ui::Finder>& shows,
       const std::function<void(BuildContext&, testing::CustomerCardScreenSources&)>& openDialog = {}) {
@@ -111,14 +100,7 @@ class CustomerCardScreenshots : public ::testing::Test {
     sources.store->onRecords = [](const CustomerCardRecordsQuery& q) {
       return kit::Future<CustomerCardRecordsPage>::ready(demoPage(q));
     };
-    static int argc = 1;
-    static char name[] = "customer-card-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "customer card",
-                                                              .logicalSize = {1400, 900},
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = sources.overrides()});
+    testing::ScreenshotHost app("customer card", {1400, 900}, sources.overrides());
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
     app.setRootWidget(make<kit::ui::LocaleScope>(
@@ -131,10 +113,9 @@ class CustomerCardScreenshots : public ::testing::Test {
     app.show();
     const auto shown = [&app, &sources] { return app.hasPaintedFrame() && sources.store->reads > 0; };
     EXPECT_TRUE(kit::qt::testing::runUntil(shown));
-    kit::qt::testing::runFor(std::chrono::milliseconds(300));
-    if (openDialog && home != nullptr) openDialog(*home, sources);
-    kit::qt::testing::runFor(std::chrono::milliseconds(700));
-    return kit::qt::testing::grabPicture(app, shows);
+    return testing::grabSettled(
+        app, shows, {.before = std::chrono::milliseconds(300), .after = std::chrono::milliseconds(700)}, home,
+        openDialog, sources);
   }
 };
 

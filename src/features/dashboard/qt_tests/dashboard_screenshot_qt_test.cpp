@@ -5,17 +5,14 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include "kit/async/helpers.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
-#include "src/app/app_theme.h"
 #include "src/features/customers/customer_locations_dialog.h"
 #include "src/features/customers/customers_page.h"
 #include "src/features/customers/location_form.h"
@@ -38,10 +35,7 @@
 #include "src/platform/platform_composition_providers.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/platform/talvaris_module.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -54,11 +48,7 @@ namespace find = kit::ui::find;
 
 constexpr const char* kOrg = "org-1";
 
-PlatformContext screenshotContext() {
-  PlatformIdentity identity{ProfileId::require("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
-  const OrganizationId org = OrganizationId::require(kOrg);
-  return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
-}
+using testing::screenshotContext;
 
 Customer customer(const char* id, const char* name, const char* nip, const char* phone, const char* email) {
   Customer c;
@@ -241,41 +231,22 @@ std::vector<kit::Override> overrides() {
   };
 }
 
-class CustomerPagesScreenshots : public ::testing::Test {
+class CustomerPagesScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   // `body` as the scaffold's body in the host window; `open` then opens a dialog over it.
   static kit::qt::testing::Picture render(
       bool dark, const std::vector<kit::ui::Finder>& shows, kit::ui::Size size,
       const std::function<WidgetPtr()>& body,
       const std::function<void(BuildContext&, kit::ProviderContainer&)>& open = {}) {
-    static int argc = 1;
-    static char name[] = "customer-pages-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "customer pages",
-                                                              .logicalSize = size,
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = overrides()});
-    const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    testing::ScreenshotHost app("customer pages", size, overrides());
     BuildContext* home = nullptr;
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [&home, body](BuildContext& c) -> WidgetPtr {
-                    home = &c;
-                    return make<material::Scaffold>(material::ScaffoldOptions{.body = body()});
-                  }})));
+    app.setRootWidget(testing::themedApp(
+        dark, [body] { return make<material::Scaffold>(material::ScaffoldOptions{.body = body()}); }, &home));
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(300));
-    if (open && home != nullptr) open(*home, app.container());
-    kit::qt::testing::runFor(std::chrono::milliseconds(700));
-    return kit::qt::testing::grabPicture(app, shows);
+    return testing::grabSettled(
+        app, shows, {.before = std::chrono::milliseconds(300), .after = std::chrono::milliseconds(700)}, home,
+        open, app.container());
   }
 
   static void openLocations(BuildContext& home, kit::ProviderContainer& container) {

@@ -2,9 +2,6 @@
 // theme, written into the build folder for a look by eye (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/app.h"
@@ -14,10 +11,7 @@
 #include "src/features/inventory/inventory_page.h"
 #include "src/features/inventory/part_form.h"
 #include "src/features/inventory/testing/inventory_fake_stores.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris::inventory {
 namespace {
@@ -27,13 +21,8 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-class InventoryScreenshots : public ::testing::Test {
+class InventoryScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
   static WidgetPtr app(bool dark, std::function<WidgetPtr()> body) {
     material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     return make<kit::ui::LocaleScope>(

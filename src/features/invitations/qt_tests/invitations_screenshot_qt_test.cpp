@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include <chrono>
 
@@ -13,13 +12,11 @@
 #include "kit/os/testing/fake_url_launcher.h"
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
-#include "src/app/app_theme.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/features/invitations/invitation_acceptance_coordinator.h"
@@ -36,10 +33,7 @@
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -186,37 +180,21 @@ struct Shot {
   std::function<void(BuildContext&, kit::qt::QtHostApplication&)> afterShown{};
 };
 
-class InvitationScreenshots : public ::testing::Test {
+class InvitationScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
   // The body in the host window once it has painted and settled; `afterShown` may open a dialog over it.
   // Each picture must show `shows`.
   static void save(const std::string& name, const std::vector<kit::ui::Finder>& shows, const Shot& shot) {
     for (bool dark : {false, true}) {
       const std::string file = name + (dark ? "-dark.png" : "-light.png");
       SCOPED_TRACE(file);
-      static int argc = 1;
-      static char appName[] = "invitations-screenshot";
-      static char* argv[] = {appName, nullptr};
-      kit::qt::QtHostApplication app(
-          argc, argv,
-          kit::qt::HostWindowOptions{.title = "invitations",
-                                     .logicalSize = shot.size,
-                                     .logicalPosition = kit::ui::Offset{0, 0},
-                                     .overrides = shotOverrides(shot.signedIn, shot.sessionPresent)});
-      const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+      testing::ScreenshotHost app("invitations", shot.size,
+                                  shotOverrides(shot.signedIn, shot.sessionPresent));
       BuildContext* home = nullptr;
       std::function<WidgetPtr()> body = shot.body;
-      app.setRootWidget(make<kit::ui::LocaleScope>(
-          "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                    .theme = theme, .darkTheme = theme, .home = [&home, body](BuildContext& c) -> WidgetPtr {
-                      home = &c;
-                      return make<material::Scaffold>(material::ScaffoldOptions{.body = body()});
-                    }})));
+      app.setRootWidget(testing::themedApp(
+          dark, [body] { return make<material::Scaffold>(material::ScaffoldOptions{.body = body()}); },
+          &home));
       app.show();
       ASSERT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
       kit::qt::testing::runFor(std::chrono::milliseconds(300));

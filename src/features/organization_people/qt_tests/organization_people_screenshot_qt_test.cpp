@@ -21,10 +21,7 @@
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/testing/organization_context_test_world.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {

@@ -8,6 +8,7 @@
 #include "kit/state/provider_container.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
+#include "src/testing/provider_test_world.h"
 
 namespace talvaris {
 namespace {
@@ -15,36 +16,17 @@ namespace {
 using testing::caseJson;
 using testing::caseUuid;
 
-struct CasesWorld : testing::CaseTestSources {
-  kit::ManualEventLoop loop;
-  kit::ProviderContainer container{overrides()};
+struct CasesWorld : testing::ProviderTestWorld<testing::CaseTestSources, CustomerCaseFailure> {
   explicit CasesWorld(const std::string& role = "owner", std::set<std::string> granted = {}) {
     setRole(role, std::move(granted));
   }
   void setRole(const std::string& role, std::set<std::string> granted = {},
                const std::string& org = testing::kCaseOrg) {
-    container.read(context.notifier())->setState(testing::caseContext(role, org));
-    container.read(keys.notifier())->setState(std::move(granted));
-    loop.runUntilIdle();
+    act(testing::caseContext(role, org), std::move(granted));
   }
   CaseScope scope() {
     return CaseScope{.authEpoch = container.read(sessionAuthEpochProvider),
                      .snapshot = container.read(activeOrganizationContextSnapshotProvider)};
-  }
-  // A loader's outcome: "" for a value, else the failure's code or the error's message.
-  template <class P>
-  std::string outcomeOf(const P& provider) {
-    auto subscription = container.listen(provider, [](const auto*, const auto&) {});
-    loop.runUntilIdle();
-    const auto& value = container.read(provider);
-    if (!value.hasError()) return value.hasValue() ? "" : "(loading)";
-    try {
-      std::rethrow_exception(value.error());
-    } catch (const CustomerCaseFailure& failure) {
-      return failure.code();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
   }
 };
 

@@ -4,18 +4,15 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include "kit/async/helpers.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
-#include "src/app/app_theme.h"
 #include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/devices/ui/device_details_page.h"
@@ -29,10 +26,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -43,11 +37,7 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-PlatformContext screenshotContext() {
-  PlatformIdentity identity{ProfileId::require("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
-  const OrganizationId org = OrganizationId::require("org-1");
-  return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
-}
+using testing::screenshotContext;
 
 ActiveOrganizationContextFingerprint fingerprint() {
   const PlatformContext context = screenshotContext();
@@ -188,41 +178,20 @@ struct Sources {
   }
 };
 
-class DeviceServiceScreenshots : public ::testing::Test {
+class DeviceServiceScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   // The page, and the dialog `openDialog` opens over it, with `shows` looked for in the painted tree.
   static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
                                           std::function<WidgetPtr()> page,
                                           const std::function<void(BuildContext&)>& openDialog = {}) {
     Sources sources;
-    static int argc = 1;
-    static char name[] = "device-service-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "device-service",
-                                                              .logicalSize = {1280, 1300},
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = sources.overrides()});
-    const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    testing::ScreenshotHost app("device-service", {1280, 1300}, sources.overrides());
     BuildContext* home = nullptr;
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [&home, page](BuildContext& c) -> WidgetPtr {
-                    home = &c;
-                    return make<material::Scaffold>(material::ScaffoldOptions{.body = page()});
-                  }})));
+    app.setRootWidget(testing::themedApp(
+        dark, [page] { return make<material::Scaffold>(material::ScaffoldOptions{.body = page()}); }, &home));
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(500));
-    if (openDialog && home != nullptr) openDialog(*home);
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(500)}, home, openDialog);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/testing/project_fakes.h"
 #include "src/platform/pending_write.h"
+#include "src/testing/provider_test_world.h"
 
 namespace talvaris::projects {
 namespace {
@@ -21,37 +22,14 @@ using testing::pageOf;
 using testing::projectOf;
 using testing::projectUuidOf;
 
-struct ProjectsWorld : testing::ProjectTestSources {
-  kit::ManualEventLoop loop;
-  kit::ProviderContainer container{overrides()};
+struct ProjectsWorld : talvaris::testing::ProviderTestWorld<testing::ProjectTestSources, ProjectFailure> {
   explicit ProjectsWorld(const std::string& role = "owner", std::set<std::string> granted = {}) {
     setRole(role, std::move(granted));
   }
   void setRole(const std::string& role, std::set<std::string> granted = {}, const std::string& org = kOrg) {
-    container.read(context.notifier())->setState(testing::projectContext(role, org));
-    container.read(keys.notifier())->setState(std::move(granted));
-    loop.runUntilIdle();
+    act(testing::projectContext(role, org), std::move(granted));
   }
   ProjectScope scope() { return readScopeRecord(container); }
-  // A loader's outcome: "" for a value, "(loading)", else the failure's code or the error's message.
-  template <class P>
-  std::string outcomeOf(const P& provider, const std::function<void()>& meanwhile = {}) {
-    auto subscription = container.listen(provider, [](const auto*, const auto&) {});
-    loop.runUntilIdle();
-    if (meanwhile) {
-      meanwhile();
-      loop.runUntilIdle();
-    }
-    const auto& value = container.read(provider);
-    if (!value.hasError()) return value.hasValue() ? "" : "(loading)";
-    try {
-      std::rethrow_exception(value.error());
-    } catch (const ProjectFailure& failure) {
-      return failure.code();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-  }
 };
 
 TEST(ProjectReadGuard, LetsOwnersAndMembersWithTheViewCapabilityRead) {

@@ -3,10 +3,7 @@
 // editor, in the light and the dark theme (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "kit/qt/qt_image_codec.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/image.h"
@@ -24,10 +21,7 @@
 #include "src/organizations/configuration/organization_configuration_test_support.h"
 #include "src/organizations/file_budget/organization_file_budget_store.h"
 #include "src/shared/dialogs/app_dialog.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -37,13 +31,8 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-class SettingsScreenshots : public ::testing::Test {
+class SettingsScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
   static WidgetPtr app(bool dark, std::function<WidgetPtr()> body) {
     static kit::qt::QtImageCodec codec;
     material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();

@@ -3,11 +3,8 @@
 // eye (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "kit/async/helpers.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/time/testing/fake_clock.h"
@@ -18,7 +15,6 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
-#include "src/app/app_theme.h"
 #include "src/core/platform_port_providers.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/calendar/logic/manual_provider_connection.h"
@@ -30,10 +26,7 @@
 #include "src/modules/calendar/ui/manual_credentials_dialog.h"
 #include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/calendar/ui/outlook_entry_action.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris::calendar {
 namespace {
@@ -113,39 +106,21 @@ struct Scene : testing::CalendarTestSources {
   }
 };
 
-class CalendarScreenshots : public ::testing::Test {
+class CalendarScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
   static kit::qt::testing::Picture render(
       kit::ui::Size size, std::function<WidgetPtr()> body, const std::vector<kit::ui::Finder>& shows,
       const std::function<void(BuildContext&, kit::ProviderContainer&)>& then = {}) {
     Scene scene;
-    static int argc = 1;
-    static char name[] = "calendar-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "calendar",
-                                                              .logicalSize = size,
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = scene.all()});
-    const material::ThemeData theme = AppTheme::lightTheme();
+    talvaris::testing::ScreenshotHost app("calendar", size, scene.all());
     BuildContext* home = nullptr;
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        "en", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [&home, body](BuildContext& c) -> WidgetPtr {
-                    home = &c;
-                    return make<material::Scaffold>(material::ScaffoldOptions{.body = body()});
-                  }})));
+    app.setRootWidget(talvaris::testing::themedApp(
+        false, [body] { return make<material::Scaffold>(material::ScaffoldOptions{.body = body()}); }, &home,
+        "en"));
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (then && home != nullptr) then(*home, app.container());
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));
-    return kit::qt::testing::grabPicture(app, shows);
+    return talvaris::testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(400)}, home, then,
+                                          app.container());
   }
 };
 

@@ -4,11 +4,9 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include "kit/async/helpers.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/basic_layout.h"
@@ -18,10 +16,7 @@
 #include "src/app/app_theme.h"
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
 #include "src/modules/customer_cases/ui/customer_cases_screens.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -51,14 +46,8 @@ std::vector<kit::Json> demoCases() {
                    "SPR-00004")};
 }
 
-class CustomerCasesScreenshots : public ::testing::Test {
+class CustomerCasesScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   static kit::qt::testing::Picture render(
       bool dark, const std::vector<kit::ui::Finder>& shows,
       const std::function<WidgetPtr(const CaseScope&)>& page,
@@ -89,14 +78,7 @@ class CustomerCasesScreenshots : public ::testing::Test {
     overrides.push_back(customerCaseConversionAvailableProvider.overrideWithValue(true));
     overrides.push_back(caseFileSaverProvider.overrideWithValue(
         CaseFileSaver([](std::string, std::string) { return kit::Future<void>::ready(); })));
-    static int argc = 1;
-    static char name[] = "customer-cases-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "customer cases",
-                                                              .logicalSize = {1200, 900},
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = std::move(overrides)});
+    testing::ScreenshotHost app("customer cases", {1200, 900}, std::move(overrides));
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
     const CaseScope scope{.authEpoch = 0,
@@ -113,10 +95,8 @@ class CustomerCasesScreenshots : public ::testing::Test {
       return app.hasPaintedFrame() && !sources.cases->listCalls.empty();
     };
     kit::qt::testing::runUntil(shown);
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (openDialog && home != nullptr) openDialog(*home, scope);
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));
-    return kit::qt::testing::grabPicture(app, shows);
+    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(400)}, home, openDialog,
+                                scope);
   }
 };
 

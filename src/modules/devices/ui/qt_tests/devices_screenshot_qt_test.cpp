@@ -4,28 +4,22 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include "kit/async/helpers.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
-#include "src/app/app_theme.h"
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/devices/ui/device_form_dialog.h"
 #include "src/modules/devices/ui/devices_page.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -36,11 +30,7 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-PlatformContext screenshotContext() {
-  PlatformIdentity identity{ProfileId::require("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
-  const OrganizationId org = OrganizationId::require("org-1");
-  return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
-}
+using testing::screenshotContext;
 
 struct PolishLabels final : OrganizationDeviceReferenceLabelsSource {
   kit::Future<DeviceReferenceLabels> getForOrganization(OrganizationId) const override {
@@ -104,44 +94,25 @@ struct Sources {
   }
 };
 
-class DevicesScreenshots : public ::testing::Test {
+class DevicesScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   // The devices page in the host window once its devices are shown; `openDialog` then opens a dialog
   // over it. The surface is grabbed when the window has settled, with `shows` looked for in its tree.
   static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
                                           const std::function<void(BuildContext&)>& openDialog = {}) {
     Sources sources;
-    static int argc = 1;
-    static char name[] = "devices-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "devices",
-                                                              .logicalSize = {1400, 760},
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = sources.overrides()});
-    const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    testing::ScreenshotHost app("devices", {1400, 760}, sources.overrides());
     BuildContext* home = nullptr;
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [&home](BuildContext& c) -> WidgetPtr {
-                    home = &c;
-                    return make<material::Scaffold>(material::ScaffoldOptions{.body = make<DevicesPage>()});
-                  }})));
+    app.setRootWidget(testing::themedApp(
+        dark, [] { return make<material::Scaffold>(material::ScaffoldOptions{.body = make<DevicesPage>()}); },
+        &home));
     app.show();
     const auto shown = [&app] {
       return app.hasPaintedFrame() &&
              app.container().read(deviceLoadStateProvider).phase == DeviceLoadPhase::ready;
     };
     EXPECT_TRUE(kit::qt::testing::runUntil(shown));
-    if (openDialog && home != nullptr) openDialog(*home);
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    return testing::grabSettled(app, shows, {}, home, openDialog);
   }
 };
 

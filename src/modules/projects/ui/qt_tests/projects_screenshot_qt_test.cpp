@@ -5,27 +5,21 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include "kit/async/helpers.h"
 #include "kit/json/document.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
-#include "src/app/app_theme.h"
 #include "src/modules/projects/testing/project_fakes.h"
 #include "src/modules/projects/ui/project_details_page.h"
 #include "src/modules/projects/ui/project_edit_dialog.h"
 #include "src/modules/projects/ui/projects_page.h"
 #include "src/organizations/scope_record.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris::projects {
 namespace {
@@ -76,14 +70,8 @@ std::vector<OrganizationProject> demoProjects() {
   return projects;
 }
 
-class ProjectsScreenshots : public ::testing::Test {
+class ProjectsScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   // `screen` in the host window in `language`; `openDialog` then opens a dialog over it.
   static kit::qt::testing::Picture render(
       const std::string& language, const std::function<WidgetPtr()>& screen,
@@ -95,23 +83,11 @@ class ProjectsScreenshots : public ::testing::Test {
     sources.projects->getResults.fallback = projects.front();
     sources.shares->readResults.fallback =
         kit::Json{{"revision", 1}, {"enabled", true}, {"title", "Modernizacja kotłowni"}};
-    static int argc = 1;
-    static char name[] = "projects-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "projects",
-                                                              .logicalSize = {1280, 800},
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = sources.overrides()});
-    const material::ThemeData theme = AppTheme::lightTheme();
+    talvaris::testing::ScreenshotHost app("projects", {1280, 800}, sources.overrides());
     BuildContext* home = nullptr;
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        language,
-        make<material::MaterialApp>(material::MaterialAppOptions{
-            .theme = theme, .darkTheme = theme, .home = [&home, screen](BuildContext& c) -> WidgetPtr {
-              home = &c;
-              return make<material::Scaffold>(material::ScaffoldOptions{.body = screen()});
-            }})));
+    app.setRootWidget(talvaris::testing::themedApp(
+        false, [screen] { return make<material::Scaffold>(material::ScaffoldOptions{.body = screen()}); },
+        &home, language));
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(400));

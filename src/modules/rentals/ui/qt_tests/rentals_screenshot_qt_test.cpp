@@ -2,25 +2,18 @@
 // unknown, and the terms and settlement dialogs (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "kit/async/helpers.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/media_query.h"
-#include "src/app/app_theme.h"
 #include "src/modules/rentals/logic/rental_write_tracker.h"
 #include "src/modules/rentals/testing/rentals_test_sources.h"
 #include "src/modules/rentals/ui/rental_dialogs.h"
 #include "src/modules/rentals/ui/rentals_page.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris::rentals {
 namespace {
@@ -69,29 +62,15 @@ std::vector<RentalRecord> demoRecords() {
   return {draft, reserved, issued, returned};
 }
 
-class RentalsScreenshots : public ::testing::Test {
+class RentalsScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   static kit::qt::testing::Picture render(
       const std::string& language, const std::vector<kit::ui::Finder>& shows, bool pendingWrite = false,
       const std::function<void(BuildContext&, const RentalScope&)>& open = {}) {
     testing::RentalTestSources sources;
     for (int i = 0; i < 3; ++i)
       sources.store->pages.push_back(testing::rentalPageOf(demoRecords(), "rental-5"));
-    static int argc = 1;
-    static char name[] = "rentals-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "rentals",
-                                                              .logicalSize = {1200, 900},
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = sources.overrides()});
-    const material::ThemeData theme = AppTheme::lightTheme();
+    talvaris::testing::ScreenshotHost app("rentals", {1200, 900}, sources.overrides());
     BuildContext* home = nullptr;
     const RentalScope scope = RentalScope::capture(app.container());
     if (pendingWrite) {
@@ -101,19 +80,13 @@ class RentalsScreenshots : public ::testing::Test {
       tracker->begin(RentalActorKey::of(scope), scope, command);
       tracker->finish(RentalActorKey::of(scope), command, true);
     }
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        language, make<material::MaterialApp>(material::MaterialAppOptions{
-                      .theme = theme, .darkTheme = theme, .home = [&home](BuildContext& c) -> WidgetPtr {
-                        home = &c;
-                        return make<RentalsPage>();
-                      }})));
+    app.setRootWidget(talvaris::testing::themedApp(
+        false, [] { return make<RentalsPage>(); }, &home, language));
     app.show();
     const auto shown = [&app, &sources] { return app.hasPaintedFrame() && !sources.store->lists.empty(); };
     kit::qt::testing::runUntil(shown);
-    kit::qt::testing::runFor(std::chrono::milliseconds(400));
-    if (open && home != nullptr) open(*home, scope);
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));
-    return kit::qt::testing::grabPicture(app, shows);
+    return talvaris::testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(400)}, home, open,
+                                          scope);
   }
 };
 

@@ -5,28 +5,22 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include "kit/async/helpers.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
-#include "src/app/app_theme.h"
 #include "src/modules/service_requests/logic/service_request_list_controller.h"
 #include "src/modules/service_requests/testing/service_requests_screen_sources.h"
 #include "src/modules/service_requests/ui/service_request_details_page.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_requests_page.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -61,13 +55,8 @@ std::vector<ServiceRequestReadModel> demoRequests() {
           request("r-6", "c-1", std::nullopt, "Szkolenie obsługi", P::normal, S::completed)};
 }
 
-class ServiceRequestsScreenshots : public ::testing::Test {
+class ServiceRequestsScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
   static ActiveOrganizationContextFingerprint fingerprint() {
     const PlatformContext context = testing::OrganizationContextTestWorld::context("org-1", "owner");
     return *ActiveOrganizationContextFingerprint::tryFrom(&context);
@@ -80,29 +69,14 @@ class ServiceRequestsScreenshots : public ::testing::Test {
     testing::ServiceRequestScreenSources sources;
     sources.store->requests["org-1"] = demoRequests();
     sources.reference->data = testing::serviceRequestDemoReferenceData();
-    static int argc = 1;
-    static char name[] = "service-requests-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "service requests",
-                                                              .logicalSize = {1400, 760},
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = sources.overrides()});
-    const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    testing::ScreenshotHost app("service requests", {1400, 760}, sources.overrides());
     BuildContext* home = nullptr;
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        "pl", make<material::MaterialApp>(material::MaterialAppOptions{
-                  .theme = theme, .darkTheme = theme, .home = [&home, page](BuildContext& c) -> WidgetPtr {
-                    home = &c;
-                    return make<material::Scaffold>(material::ScaffoldOptions{.body = page()});
-                  }})));
+    app.setRootWidget(testing::themedApp(
+        dark, [page] { return make<material::Scaffold>(material::ScaffoldOptions{.body = page()}); }, &home));
     app.show();
     const auto shown = [&app, &sources] { return app.hasPaintedFrame() && !sources.store->calls.empty(); };
     EXPECT_TRUE(kit::qt::testing::runUntil(shown));
-    kit::qt::testing::runFor(std::chrono::milliseconds(300));
-    if (openDialog && home != nullptr) openDialog(*home);
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(300)}, home, openDialog);
   }
 };
 

@@ -6,12 +6,10 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include "kit/async/helpers.h"
 #include "kit/intl/date_format.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
@@ -34,10 +32,7 @@
 #include "src/modules/work_orders/ui/work_order_billing_summary_section.h"
 #include "src/modules/work_orders/ui/work_order_parts_section.h"
 #include "src/modules/work_orders/ui/work_order_report_section.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -100,26 +95,13 @@ class ScheduleWeek final : public kit::ui::ConsumerWidget {
   const std::shared_ptr<WorkOrderScheduleLoader> loader;
 };
 
-class WorkOrderSectionsScreenshots : public ::testing::Test {
+class WorkOrderSectionsScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   static kit::qt::testing::Picture render(bool dark, const std::vector<kit::ui::Finder>& shows,
                                           kit::ui::Size size, const std::function<WidgetPtr()>& page,
                                           const std::function<void(BuildContext&)>& openDialog = {}) {
     testing::WorkOrderSectionsDemo demo;
-    static int argc = 1;
-    static char name[] = "work-order-sections-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(argc, argv,
-                                   kit::qt::HostWindowOptions{.title = "work order sections",
-                                                              .logicalSize = size,
-                                                              .logicalPosition = kit::ui::Offset{0, 0},
-                                                              .overrides = demo.overrides()});
+    testing::ScreenshotHost app("work order sections", size, demo.overrides());
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
     app.setRootWidget(make<kit::ui::LocaleScope>(
@@ -131,10 +113,7 @@ class WorkOrderSectionsScreenshots : public ::testing::Test {
                   }})));
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
-    kit::qt::testing::runFor(std::chrono::milliseconds(500));
-    if (openDialog && home != nullptr) openDialog(*home);
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(500)}, home, openDialog);
   }
 };
 

@@ -5,11 +5,9 @@
 
 #include <QImage>
 #include <QString>
-#include <filesystem>
 
 #include "kit/async/helpers.h"
 #include "kit/qt/qt_host_application.h"
-#include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/consumer.h"
@@ -20,10 +18,7 @@
 #include "src/modules/work_orders/ui/work_order_details_page.h"
 #include "src/modules/work_orders/ui/work_order_form_dialog.h"
 #include "src/modules/work_orders/ui/work_orders_page.h"
-
-#ifndef TALVARIS_SCREENSHOT_DIR
-#define TALVARIS_SCREENSHOT_DIR "screenshots"
-#endif
+#include "src/testing/screenshot_support.h"
 
 namespace talvaris {
 namespace {
@@ -34,26 +29,14 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 
-class WorkOrdersScreenshots : public ::testing::Test {
+class WorkOrdersScreenshots : public testing::ScreenshotTest {
  protected:
-  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
-  static std::string path(const std::string& name) {
-    std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
-    return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
-  }
-
   // `page` in the host window once the orders are loaded; `openDialog` then opens a dialog over it.
   static kit::qt::testing::Picture render(
       bool dark, const std::vector<kit::ui::Finder>& shows, const std::function<WidgetPtr()>& page,
       const std::function<void(BuildContext&, testing::WorkOrdersWorld&)>& openDialog = {}) {
     testing::WorkOrdersWorld world;
-    static int argc = 1;
-    static char name[] = "work-orders-screenshot";
-    static char* argv[] = {name, nullptr};
-    kit::qt::QtHostApplication app(
-        argc, argv,
-        kit::qt::HostWindowOptions{
-            .title = "work orders", .logicalSize = {1400, 820}, .logicalPosition = kit::ui::Offset{0, 0}});
+    testing::ScreenshotHost app("work orders", {1400, 820});
     const material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
     BuildContext* home = nullptr;
     world.setContext(world.context("o1", "owner"));
@@ -73,10 +56,8 @@ class WorkOrdersScreenshots : public ::testing::Test {
              world.container.read(workOrderControllerProvider).status == WorkOrderLoadStatus::ready;
     };
     EXPECT_TRUE(kit::qt::testing::runUntil(loaded));
-    kit::qt::testing::runFor(std::chrono::milliseconds(300));
-    if (openDialog && home != nullptr) openDialog(*home, world);
-    kit::qt::testing::runFor(std::chrono::milliseconds(600));  // frames and animations
-    return kit::qt::testing::grabPicture(app, shows);
+    return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(300)}, home, openDialog,
+                                world);
   }
 };
 

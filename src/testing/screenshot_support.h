@@ -1,0 +1,108 @@
+// What the screenshot tests share: the folder they write into (build/<preset>/src/screenshots/), the
+// signed-in person the pictures show, a fixture with the suite's QApplication, the host window and the
+// app under the light or the dark theme.
+//
+//   class PageScreenshots : public testing::ScreenshotTest {};
+//   testing::ScreenshotHost app("page", {1400, 760}, sources.overrides());
+//   BuildContext* home = nullptr;
+//   app.setRootWidget(testing::themedApp(dark, [] { return make<Page>(); }, &home));
+//   app.show();
+//   kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); });
+//   Picture picture = testing::grabSettled(app, {find::text("x")}, {.before = 300ms}, home, openDialog);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/qt/qt_host_application.h"
+#include "kit/qt/testing/qt_gui_test_support.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/media_query.h"
+#include "src/app/app_theme.h"
+#include "src/organizations/platform_context_providers.h"
+
+#ifndef TALVARIS_SCREENSHOT_DIR
+#define TALVARIS_SCREENSHOT_DIR "screenshots"
+#endif
+
+namespace talvaris::testing {
+
+// `name` in the screenshot folder, which is made when missing.
+inline std::string screenshotPath(const std::string& name) {
+  std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+  return std::string(TALVARIS_SCREENSHOT_DIR) + "/" + name;
+}
+
+// Anna Kowalczyk, owner of `organizationId`, acting in it.
+inline PlatformContext screenshotContext(const std::string& organizationId = "org-1") {
+  PlatformIdentity identity{ProfileId::require("p1"), "Anna", "Kowalczyk", "anna@serwis-termo.pl", {}};
+  const OrganizationId org = OrganizationId::require(organizationId);
+  return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { kit::qt::testing::ensureGuiApplication(); }
+  static std::string path(const std::string& name) { return screenshotPath(name); }
+};
+
+// The host window of a screenshot at the screen's origin, over the suite's QApplication.
+class ScreenshotHost : public kit::qt::QtHostApplication {
+ public:
+  ScreenshotHost(std::string title, kit::ui::Size size, std::vector<kit::Override> overrides = {})
+      : QtHostApplication(argc_, argv_,
+                          kit::qt::HostWindowOptions{.title = std::move(title),
+                                                     .logicalSize = size,
+                                                     .logicalPosition = kit::ui::Offset{0, 0},
+                                                     .overrides = std::move(overrides)}) {}
+
+ private:
+  static inline int argc_ = 1;
+  static inline char name_[] = "talvaris-screenshot";
+  static inline char* argv_[] = {name_, nullptr};
+};
+
+// `body` as the home page of the app under its light or dark theme in `language`; `home`, when given,
+// is set to the home page's context (for dialogs opened over it).
+inline kit::ui::WidgetPtr themedApp(bool dark, std::function<kit::ui::WidgetPtr()> body,
+                                    kit::ui::BuildContext** home = nullptr, std::string language = "pl") {
+  const kit::ui::material::ThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+  return kit::ui::make<kit::ui::LocaleScope>(
+      std::move(language),
+      kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
+          .theme = theme,
+          .darkTheme = theme,
+          .home = [home, body = std::move(body)](kit::ui::BuildContext& c) -> kit::ui::WidgetPtr {
+            if (home != nullptr) *home = &c;
+            return body();
+          }}));
+}
+
+// How long a shown window runs before `open` and after it, for frames and animations.
+struct Settle {
+  std::chrono::milliseconds before{0};
+  std::chrono::milliseconds after{600};
+};
+
+// The shown window grabbed after `settle`, with `open(*home, args...)` run between (a dialog opened
+// over the home page) when both are given, and `shows` looked for in the painted tree.
+template <class Open, class... Args>
+kit::qt::testing::Picture grabSettled(kit::qt::QtHostApplication& app,
+                                      const std::vector<kit::ui::Finder>& shows, Settle settle,
+                                      kit::ui::BuildContext* home, const Open& open, Args&&... args) {
+  if (settle.before.count() > 0) kit::qt::testing::runFor(settle.before);
+  if (open && home != nullptr) open(*home, std::forward<Args>(args)...);
+  kit::qt::testing::runFor(settle.after);
+  return kit::qt::testing::grabPicture(app, shows);
+}
+
+}  // namespace talvaris::testing
