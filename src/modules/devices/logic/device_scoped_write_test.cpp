@@ -48,7 +48,7 @@ struct ProbeCalls {
 };
 
 struct ProbeScopeTag {
-  static constexpr std::string_view name = "ProbeScope";
+  [[maybe_unused]] static constexpr std::string_view name = "ProbeScope";
 };
 using ProbeScope = DeviceScope<ProbeScopeTag>;
 
