@@ -4,6 +4,7 @@
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
+#include "kit/time/clock.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/key.h"
@@ -13,6 +14,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
+#include "src/core/platform_port_providers.h"
 #include "src/features/invitations/invitation_create_result_dialog.h"
 #include "src/features/invitations/invitation_proposal_widgets.h"
 #include "src/features/invitations/organization_person_invite_dialog.h"
@@ -64,7 +66,7 @@ std::string_view wireStatus(AccessInvitationStatus status) {
 // The hosted form: heading, the host's error or empty text, and one row per invitation with its
 // proposal and status; the host loads and withdraws.
 WidgetPtr hostedInvitationList(BuildContext& context, const OrganizationInvitationList& list,
-                               const OrganizationInvitationListHost& host) {
+                               const OrganizationInvitationListHost& host, const kit::DateTime& now) {
   const OrganizationPeopleStrings strings = OrganizationPeopleStrings::of(context);
   const ThemeData& theme = Theme::of(context);
   WidgetList children{make<Text>(std::string(strings.invitationsHeading()),
@@ -87,8 +89,6 @@ WidgetPtr hostedInvitationList(BuildContext& context, const OrganizationInvitati
     children.push_back(
         keyed<Text>(Key("organization-people-invitations-empty"), std::string(strings.invitationsEmpty())));
   } else {
-    const kit::DateTime now =
-        kit::DateTime::fromMicrosecondsSinceEpoch(kit::EventLoop::current().wallClockMicros(), true);
     for (const AccessInvitation& invitation : result->invitations) {
       OrganizationInvitationProposal proposal{
           .organizationLabel = list.organizationLabel,
@@ -127,8 +127,11 @@ class OrganizationInvitationListState final : public ConsumerState<OrganizationI
     if (!widget().host) load();
   }
 
+  // Whether an invitation is still active is read on the application's clock.
+  kit::DateTime now() { return ref().read(appClockProvider)->now(); }
+
   WidgetPtr build(BuildContext& context) override {
-    if (widget().host) return hostedInvitationList(context, widget(), *widget().host);
+    if (widget().host) return hostedInvitationList(context, widget(), *widget().host, now());
     const InvitationStrings strings = InvitationStrings::of(context);
     const TalvarisOrganizationContextStrings labels = TalvarisOrganizationContextStrings::of(context);
     // The same inset as the rows' tiles.
@@ -152,8 +155,7 @@ class OrganizationInvitationListState final : public ConsumerState<OrganizationI
     } else if (list_ && list_->invitations.empty()) {
       children.push_back(keyed<Text>(Key("invitation-list-empty"), std::string(strings.listEmpty())));
     } else if (list_) {
-      const kit::DateTime now =
-          kit::DateTime::fromMicrosecondsSinceEpoch(kit::EventLoop::current().wallClockMicros(), true);
+      const kit::DateTime now = this->now();
       for (const AccessInvitation& invitation : list_->invitations) {
         const AccessInvitationStatus status =
             invitation.isActiveAt(now) || invitation.status != AccessInvitationStatus::pending

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "kit/async/completer.h"
+#include "kit/time/testing/fake_clock.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/core/platform_port_providers.h"
 #include "src/features/organization_people/organization_member_capability_editor.h"
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/identity/session_providers.h"
@@ -184,6 +186,8 @@ class PeopleSectionTest : public ::testing::Test {
     auto* context = context_.get();
     options.overrides = {activeOrganizationPlatformContextProvider.overrideWith(
                              [context](kit::Ref& ref) { return ref.watch(*context); }),
+                         appClockProvider.overrideWithValue(std::static_pointer_cast<kit::Clock>(
+                             std::make_shared<kit::testing::FakeClock>(kit::DateTime::utc(2026, 6, 1, 9)))),
                          currentUserProvider.overrideWithValue(std::optional<AppUser>(
                              AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true})),
                          organizationPeopleSourceProvider.overrideWithValue(

@@ -14,6 +14,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
+#include "kit/time/testing/fake_clock.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
@@ -52,12 +53,12 @@ PlatformContext shotContext() {
   return PlatformContext(identity, {{org, "owner", true, std::nullopt}}, org);
 }
 
+// The pictures are taken on a fixed day: the list's dates and its expired rows come from the clock.
+const kit::DateTime kShotNow = kit::DateTime::utc(2026, 3, 10, 9, 30);
+
 kit::DateTime shotDaysFromNow(int days) {
-  return kit::DateTime::fromMicrosecondsSinceEpoch(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                       std::chrono::system_clock::now().time_since_epoch())
-                                                           .count() +
-                                                       std::int64_t(days) * 86400000000LL,
-                                                   true);
+  return kit::DateTime::fromMicrosecondsSinceEpoch(
+      kShotNow.microsecondsSinceEpoch() + std::int64_t(days) * 86400000000LL, true);
 }
 
 AccessInvitation shotInvitation(const char* id, const char* email, const char* role, const char* relationship,
@@ -169,7 +170,9 @@ std::vector<kit::Override> shotOverrides(bool signedIn, bool sessionPresent) {
           appSettingsProvider.overrideWithValue(AppSettings{.publicSiteUrl = "https://talvaris.test"}),
           appUrlLauncherProvider.overrideWithValue(std::make_shared<kit::testing::FakeUrlLauncher>()),
           localPreferencesProvider.overrideWithValue(std::make_shared<kit::testing::InMemoryPreferences>()),
-          platformLanguageTagProvider.overrideWithValue(std::string("pl-PL"))};
+          platformLanguageTagProvider.overrideWithValue(std::string("pl-PL")),
+          appClockProvider.overrideWithValue(
+              std::static_pointer_cast<kit::Clock>(std::make_shared<kit::testing::FakeClock>(kShotNow)))};
 }
 
 struct Shot {

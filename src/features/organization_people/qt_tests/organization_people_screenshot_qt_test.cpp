@@ -6,6 +6,7 @@
 
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/screenshot.h"
+#include "kit/time/testing/fake_clock.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"
 #include "kit/ui/material/app.h"
@@ -13,6 +14,7 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/stack.h"
 #include "src/app/app_theme.h"
+#include "src/core/platform_port_providers.h"
 #include "src/features/organization_people/organization_owner_access_section.h"
 #include "src/features/organization_people/organization_people_section.h"
 #include "src/identity/session_providers.h"
@@ -103,6 +105,8 @@ std::vector<kit::Override> overrides() {
   }};
   return {activeOrganizationPlatformContextProvider.overrideWith(
               [](kit::Ref& ref) { return ref.watch(context); }),
+          appClockProvider.overrideWithValue(std::static_pointer_cast<kit::Clock>(
+              std::make_shared<kit::testing::FakeClock>(kit::DateTime::utc(2026, 12, 1, 9)))),
           currentUserProvider.overrideWithValue(std::optional<AppUser>(
               AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true})),
           organizationPeopleSourceProvider.overrideWithValue(
