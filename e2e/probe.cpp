@@ -4,10 +4,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QObject>
 #include <QPoint>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -237,6 +239,10 @@ class Probe::Impl final : public QObject {
         w.started.start();
         waits_.push_back(w);
         waiter_.start();
+      } else if (cmd == "grab") {
+        const std::string path = request.value("path", "");
+        const bool saved = !path.empty() && app_.grabSurface().save(QString::fromStdString(path), "PNG");
+        reply(socket, saved ? json{{"ok", true}} : json{{"ok", false}, {"why", "cannot write " + path}});
       } else if (cmd == "quit") {
         reply(socket, {{"ok", true}});
         app_.quit(0);

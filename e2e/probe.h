@@ -13,6 +13,7 @@
 //                       -> {"ok":true} once n button or key releases or wheel steps have arrived, no request
 //                       is in flight
 //                          and no frame is due for q ms on end; {"ok":false,"why":...} after t ms.
+//   {"cmd":"grab","path":p} -> {"ok":true} once the window's picture is written to p as PNG.
 //   {"cmd":"quit"}      -> the application exits.
 #pragma once
 

@@ -155,7 +155,7 @@ def field_of(screen, node):
 
 
 class App:
-    def __init__(self, build, folder, name, stderr_path):
+    def __init__(self, build, folder, name, stderr_path, lang="en_US.UTF-8"):
         self.socket_path = os.path.join(folder, f"probe-{name}.sock")
         env = dict(os.environ)
         env.update({
@@ -163,8 +163,8 @@ class App:
             "XDG_DATA_HOME": os.path.join(folder, name, "data"),
             "XDG_CONFIG_HOME": os.path.join(folder, name, "config"),
             "XDG_CACHE_HOME": os.path.join(folder, name, "cache"),
-            "LANG": "en_US.UTF-8",
-            "LANGUAGE": "en",
+            "LANG": lang,
+            "LANGUAGE": lang.split("_")[0].split(".")[0],
             "QT_QPA_PLATFORM": "xcb",  # the virtual X server's window, whatever the caller's platform
         })
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1")

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""A picture of one screen of the running application, reached as a person would reach it.
+
+Under a virtual X server of its own, against the local backend with a fresh demo world, it signs in as the
+demo owner (or the account --account names), enters an organization, presses one control after the other
+(each brought into view first; sidebar groups are opened), waits until the window has settled and writes
+what it shows to a PNG. The window and the input are the same as the end-to-end walk's (e2e/walk.py).
+
+    e2e/shoot.py --build build/release --page devices --out devices.png
+    e2e/shoot.py --build build/release --out x.png key:sidebar-destination-projects 'text:Modernizacja kotłowni'
+    e2e/shoot.py --build build/release --list      # the controls the organization's first screen offers
+
+A control is written `<how>:<value>` with how one of key, id, idprefix, prefix, text, pattern; a bare value
+is a text (`first-device` opens the first row of a device list). Named pages (--page) are the controls of
+PAGES below.
+"""
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import walk  # noqa: E402
+
+# The screens scripts/screenshot offers by name: the organization to enter (None: the person's own
+# account) and the controls pressed after entering it.
+DEMO_ORGANIZATION = "Serwis Maszyn Nowak"
+D = "key:sidebar-destination-"
+PAGES = {
+    "personal": (None, []),
+    "home": (DEMO_ORGANIZATION, []),
+    "customers": (DEMO_ORGANIZATION, [D + "customers_primary"]),
+    "customer": (DEMO_ORGANIZATION, [D + "customers_primary", "prefix:customer-open-"]),
+    "customer-cases": (DEMO_ORGANIZATION, [D + "customer_cases_primary"]),
+    "devices": (DEMO_ORGANIZATION, [D + "devices_primary_owned"]),
+    "customer-devices": (DEMO_ORGANIZATION, [D + "devices_primary_customers"]),
+    "device": (DEMO_ORGANIZATION, [D + "devices_primary_customers", "first-device"]),
+    "maintenance": (DEMO_ORGANIZATION, [D + "maintenance_primary"]),
+    "inventory": (DEMO_ORGANIZATION, [D + "inventory_primary"]),
+    "rentals": (DEMO_ORGANIZATION, [D + "rentals_primary"]),
+    "projects": (DEMO_ORGANIZATION, [D + "projects_primary"]),
+    "project": (DEMO_ORGANIZATION, [D + "projects_primary", "prefix:project-b2d4f6a8-"]),
+    "project-edit": (DEMO_ORGANIZATION, [D + "projects_primary", "prefix:project-b2d4f6a8-",
+                                         "key:project-details-edit"]),
+    "service-requests": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers"]),
+    "service-request-details": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers",
+                                                    "prefix:service-request-row-"]),
+    "work-orders": (DEMO_ORGANIZATION, [D + "machine_service_work_orders_primary_service"]),
+    "work-order-details": (DEMO_ORGANIZATION, [D + "machine_service_work_orders_primary_service",
+                                               "prefix:work-order-row-"]),
+    "calendar": (DEMO_ORGANIZATION, [D + "calendar_primary"]),
+    "extensions": (DEMO_ORGANIZATION, [D + "calendar_primary", "key:calendar-extensions-action"]),
+    "settings": (DEMO_ORGANIZATION, ["key:sidebar-settings"]),
+    "tools": (DEMO_ORGANIZATION, ["key:sidebar-tools"]),
+}
+
+HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")
+
+
+def parse_control(text):
+    how, sep, value = text.partition(":")
+    if sep and how in HOWS:
+        return {how: value}
+    return {"text": text}
+
+
+def press(app, where, step):
+    """Presses the first control matching `where`: a sidebar entry through the sidebar's own scrolling,
+    anything else brought into view over the page; "first-device" opens the device list's first row."""
+    if where == {"text": "first-device"}:
+        if walk.open_first_device(app, step) is None:
+            raise walk.WalkFailure(f"{step}: no device list is shown")
+        return
+    if "key" in where and where["key"].startswith(walk.SIDEBAR_PREFIXES):
+        walk.expand_groups(app, step)
+        screen, entry = walk.reveal(app, where["key"], step)
+        if entry is None:
+            raise walk.WalkFailure(f"{step}: the sidebar has no entry {where['key']}")
+    else:
+        screen, entry = walk.control(app, where, step)
+    app.click(screen, entry, step)
+
+
+def enter(app, organization, step):
+    screen = app.screen(step)
+    for button in walk.enter_buttons(screen):
+        card = screen.texts(screen.nodes[button["parent"]])
+        if organization in card:
+            app.click(screen, button, step)
+            return
+    raise walk.WalkFailure(f"{step}: the personal home offers no organization named {organization}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="the build folder holding e2e/talvaris-e2e")
+    parser.add_argument("--out", default="screenshot.png", help="the PNG to write")
+    parser.add_argument("--page", choices=sorted(PAGES), help="a named screen (its organization and controls)")
+    parser.add_argument("--organization", help=f"the organization to enter (default {DEMO_ORGANIZATION})")
+    parser.add_argument("--account", default="owner", help="the demo account whose email contains this")
+    parser.add_argument("--lang", default=os.environ.get("LANG", "pl_PL.UTF-8"), help="the system language")
+    parser.add_argument("--list", action="store_true",
+                        help="print the pressable controls (by key or id) of the screen reached instead")
+    parser.add_argument("controls", nargs="*", help="the controls pressed after entering, in order")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    organization, controls = PAGES[args.page] if args.page else (DEMO_ORGANIZATION, [])
+    if args.organization is not None:
+        organization = args.organization or None
+    controls = [parse_control(c) for c in controls + args.controls]
+    out = os.path.abspath(args.out)
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+
+    xserver = walk.start_x_server()
+    folder = tempfile.mkdtemp(prefix="talvaris-shot-")
+    backend = app = None
+    try:
+        backend = walk.Backend(build, folder, os.path.join(build, "e2e", "assets", ".env"))
+        account = next((a for a in backend.accounts() if args.account in a[0]), None)
+        if account is None:
+            raise walk.WalkFailure(f"the local backend has no demo account matching {args.account!r}")
+        app = walk.App(build, folder, "shot", os.path.join(folder, "shot.stderr.txt"), lang=args.lang)
+        walk.sign_in(app, account[0], account[1])
+        if organization:
+            enter(app, organization, f"entering {organization}")
+        for i, where in enumerate(controls):
+            press(app, where, f"control {i + 1} ({where})")
+        if args.list:
+            screen = walk.expand_groups(app, "listing the controls")
+            for n in screen.nodes:
+                if n.get("hittable") and (n.get("key") or n.get("id")):
+                    how = f"key:{n['key']}" if n.get("key") else f"id:{n['id']}"
+                    print(f"{how}  {walk.label_of(screen, n)[:60]}")
+            return 0
+        time.sleep(0.3)  # the last frame's paint reaches the surface
+        app.idle("before the picture")
+        reply = app.request({"cmd": "grab", "path": out}, "taking the picture", walk.STEP_TIMEOUT_S)
+        if not reply.get("ok"):
+            raise walk.WalkFailure(reply.get("why", "the picture was not written"))
+        print(f"screenshot: {out}")
+        return 0
+    except walk.WalkFailure as e:
+        print(f"shoot: {e}", file=sys.stderr)
+        print(f"shoot: the application's output is kept in {folder}", file=sys.stderr)
+        folder = None
+        return 1
+    finally:
+        if app:
+            try:
+                app.quit()
+            except walk.WalkFailure:
+                pass
+        if backend:
+            backend.stop()
+        xserver.terminate()
+        xserver.wait()
+        if folder:
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
