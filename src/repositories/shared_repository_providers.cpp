@@ -1,7 +1,6 @@
 // The shared repository instances, each over the bound backend client.
 #include "src/repositories/shared_repository_providers.h"
 
-#include "src/repositories/customer_location_repository.h"
 #include "src/repositories/device_repository.h"
 #include "src/repositories/maintenance_plan_repository.h"
 #include "src/repositories/service_company_repository.h"
@@ -10,8 +9,6 @@
 #include "src/repositories/supplier_repository.h"
 
 namespace talvaris {
-const kit::Provider<std::shared_ptr<const CustomerLocationRepository>> customerLocationRepositoryProvider =
-    sharedRepository<CustomerLocationRepository>("customerLocationRepositoryProvider");
 const kit::Provider<std::shared_ptr<const DeviceRepository>> deviceRepositoryProvider =
     sharedRepository<DeviceRepository>("deviceRepositoryProvider");
 const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>> maintenancePlanRepositoryProvider =
