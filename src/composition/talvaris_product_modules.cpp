@@ -22,7 +22,6 @@
 #include "src/features/account/personal_account_ports.h"
 #include "src/features/account/personal_account_sections.h"
 #include "src/features/dashboard/dashboard_page.h"
-#include "src/features/inventory/inventory_page.h"
 #include "src/features/invitations/invitation_acceptance_gate.h"
 #include "src/features/invitations/invitation_activation_page.h"
 #include "src/features/invitations/invitation_overrides.h"
@@ -168,12 +167,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
        .routes = {legacyRoute("/maintenance", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
          return kit::ui::make<MaintenancePage>();
        })}});
-  modules.push_back(
-      {.name = "inventory",
-       .alsoDefines = {inventoryExtension()},
-       .routes = {legacyRoute("/inventory",
-                              [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); })},
-       .rootOverrides = [](const ModuleContext&) { return inventoryProviderOverrides(); }});
+  modules.push_back(inventory::moduleEntry());
   // The organization extensions page: the cards of the outside integrations (the calendar's Google
   // Calendar, Autenti and Outlook cards), and the calendar header's shortcut to it.
   modules.push_back(

@@ -6,7 +6,6 @@
 #include "src/repositories/service_company_repository.h"
 #include "src/repositories/service_history_repository.h"
 #include "src/repositories/shared_repository.h"
-#include "src/repositories/supplier_repository.h"
 
 namespace talvaris {
 const kit::Provider<std::shared_ptr<const DeviceRepository>> deviceRepositoryProvider =
@@ -15,8 +14,6 @@ const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>> maintenanc
     sharedRepository<MaintenancePlanRepository>("maintenancePlanRepositoryProvider");
 const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider =
     sharedRepository<ServiceHistoryRepository>("serviceHistoryRepositoryProvider");
-const kit::Provider<std::shared_ptr<const SupplierRepository>> supplierRepositoryProvider =
-    sharedRepository<SupplierRepository>("supplierRepositoryProvider");
 const kit::Provider<std::shared_ptr<const ServiceCompanyRepository>> serviceCompanyRepositoryProvider =
     sharedRepository<ServiceCompanyRepository>("serviceCompanyRepositoryProvider");
 

@@ -14,7 +14,6 @@ namespace talvaris {
 class DeviceRepository;
 class MaintenancePlanRepository;
 class ServiceHistoryRepository;
-class SupplierRepository;
 class ServiceCompanyRepository;
 
 // Each reads backendClientProvider, so without its binding it fails as that port does.
@@ -22,7 +21,6 @@ extern const kit::Provider<std::shared_ptr<const DeviceRepository>> deviceReposi
 extern const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>>
     maintenancePlanRepositoryProvider;
 extern const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider;
-extern const kit::Provider<std::shared_ptr<const SupplierRepository>> supplierRepositoryProvider;
 extern const kit::Provider<std::shared_ptr<const ServiceCompanyRepository>> serviceCompanyRepositoryProvider;
 
 }  // namespace talvaris
