@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bench/table_frame.h"
-#include "src/features/customers/customer_table.h"
+#include "src/modules/customers/ui/customer_table.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/pipeline_owner.h"
 #include "kit/ui/ui_root.h"
-#include "src/features/inventory/parts_page.h"
-#include "src/features/inventory/testing/inventory_fake_stores.h"
-#include "src/modules/inventory/inventory_controller.h"
+#include "src/modules/inventory/logic/inventory_controller.h"
+#include "src/modules/inventory/testing/inventory_fake_stores.h"
+#include "src/modules/inventory/ui/parts_page.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 # makes the library `src_organizations` from the sources of src/organizations/ (not its subfolders, so a
 # `testing/` folder never enters it), the test executable `src_organizations_tests` from its *_test.cpp
 # files (registered with CTest), and links the library into `app`. A nested package names its path:
-# `talvaris_package(modules/customers ...)` gives `src_modules_customers`. DEPS are what the package's
+# `talvaris_package(shared/values ...)` gives `src_shared_values`. DEPS are what the package's
 # own sources include (packages and kit areas); an include of anything else fails to link. TEST_ONLY
 # marks a library for tests, kept out of `app` (the shared test world).
 include_guard(GLOBAL)

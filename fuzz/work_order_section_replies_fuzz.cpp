@@ -12,15 +12,15 @@
 #include "kit/core/errors.h"
 #include "kit/http/client.h"
 #include "kit/json/document.h"
+#include "src/modules/customers/data/customer_repository.h"
+#include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/modules/work_orders/data/work_order_schedule_repository.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
-#include "src/repositories/customer_repository.h"
 #include "src/repositories/device_repository.h"
-#include "src/repositories/part_repository.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
-#include "src/features/customers/customers_contributions.h"
+#include "src/modules/customers/ui/customers_contributions.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/logic/devices_dashboard_tile.h"
 #include "src/platform/dashboard_contribution.h"

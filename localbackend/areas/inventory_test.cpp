@@ -9,11 +9,11 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
-#include "src/modules/inventory/global_inventory_parts.h"
-#include "src/modules/inventory/inventory_category_controller.h"
-#include "src/modules/inventory/inventory_controller.h"
-#include "src/modules/inventory/stock_movement_controller.h"
-#include "src/modules/inventory/supplier_controller.h"
+#include "src/modules/inventory/logic/global_inventory_parts.h"
+#include "src/modules/inventory/logic/inventory_category_controller.h"
+#include "src/modules/inventory/logic/inventory_controller.h"
+#include "src/modules/inventory/logic/stock_movement_controller.h"
+#include "src/modules/inventory/logic/supplier_controller.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

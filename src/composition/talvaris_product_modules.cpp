@@ -21,11 +21,7 @@
 #include "src/features/account/personal_account_home_page.h"
 #include "src/features/account/personal_account_ports.h"
 #include "src/features/account/personal_account_sections.h"
-#include "src/features/customers/customer_details_page.h"
-#include "src/features/customers/customers_contributions.h"
-#include "src/features/customers/customers_page.h"
 #include "src/features/dashboard/dashboard_page.h"
-#include "src/features/inventory/inventory_page.h"
 #include "src/features/invitations/invitation_acceptance_gate.h"
 #include "src/features/invitations/invitation_activation_page.h"
 #include "src/features/invitations/invitation_overrides.h"
@@ -152,14 +148,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
                      .routes = {legacyRoute("/", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
                        return kit::ui::make<DashboardPage>();
                      })}});
-  modules.push_back(
-      {.name = "customers_page",
-       .routes = {legacyRoute("/customers", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-         return kit::ui::make<CustomersPage>();
-       })}});
-  modules.push_back({.name = "customers_and_locations",
-                     .alsoDefines = {withTiles(customersExtension(), {customersDashboardContribution()}),
-                                     locationsExtension()}});
+  modules.push_back(customers::moduleEntry());
   modules.push_back(devices::moduleEntry());
   modules.push_back(
       {.name = "device_analytics",
@@ -168,16 +157,9 @@ std::vector<ModuleEntry> talvarisProductModules() {
          // The device page's sections of the product, checked against its modules.
          return std::vector<kit::Override>{deviceDetailsSectionProviderOverride()};
        }});
-  // The customer card: its page, its store and the contributions other modules make to it.
-  modules.push_back(
-      {.name = "customers",
-       .routes = {legacyRoute("/customers/:customerId",
-                              [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
-                                return kit::ui::make<CustomerDetailsPage>(
-                                    CustomerDetailsPageOptions{.organizationId = a.value("organizationId"),
-                                                               .customerId = a.value("customerId")});
-                              })},
-       .rootOverrides = [](const ModuleContext&) { return customerCardProviderOverrides(); }});
+  // The customer card's store and the contributions other modules make to it.
+  modules.push_back({.name = "customer_card",
+                     .rootOverrides = [](const ModuleContext&) { return customerCardProviderOverrides(); }});
   modules.push_back({.name = "service_history", .alsoDefines = {serviceHistoryExtension()}});
   modules.push_back(
       {.name = "maintenance",
@@ -185,12 +167,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
        .routes = {legacyRoute("/maintenance", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
          return kit::ui::make<MaintenancePage>();
        })}});
-  modules.push_back(
-      {.name = "inventory",
-       .alsoDefines = {inventoryExtension()},
-       .routes = {legacyRoute("/inventory",
-                              [](const WorkspaceRouteArguments&) { return kit::ui::make<InventoryPage>(); })},
-       .rootOverrides = [](const ModuleContext&) { return inventoryProviderOverrides(); }});
+  modules.push_back(inventory::moduleEntry());
   // The organization extensions page: the cards of the outside integrations (the calendar's Google
   // Calendar, Autenti and Outlook cards), and the calendar header's shortcut to it.
   modules.push_back(

@@ -9,11 +9,9 @@
 #include "kit/json/json.h"
 #include "kit/json/testing/reply_checks.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
-#include "src/repositories/catalog_rows.h"
 #include "src/repositories/commercial_configuration_rows.h"
 #include "src/repositories/customer_rows.h"
 #include "src/repositories/device_rows.h"
-#include "src/repositories/inventory_rows.h"
 #include "src/repositories/service_company_rows.h"
 #include "src/repositories/testing/row_columns.h"
 
@@ -133,95 +131,6 @@ TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
   EXPECT_EQ(failureOf(read)(kit::testing::jsonWithout(historyRow(), {"work_order_id"})), "");
   EXPECT_EQ(failureOf(read)(kit::testing::jsonWith(historyRow(), {"work_order_id"}, 7)),
             "row: work_order_id must be text");
-}
-
-TEST(RowRequiredColumns, Part) {
-  expectColumnsRequired(
-      Json{{"id", "p-1"},
-           {"service_company_id", "o1"},
-           {"global_part_id", nullptr},
-           {"catalog_category_snapshot", nullptr},
-           {"name", "Filtr"},
-           {"sku", "SKU-1"},
-           {"manufacturer", "Bosch"},
-           {"category_id", nullptr},
-           {"global_supplier_id", nullptr},
-           {"supplier_id", nullptr},
-           {"unit", "szt"},
-           {"current_stock", nullptr},
-           {"minimum_stock", nullptr},
-           {"purchase_price", nullptr},
-           {"selling_price", nullptr},
-           {"storage_location", nullptr},
-           {"barcode", nullptr},
-           {"qr_code", nullptr},
-           {"description", nullptr},
-           {"created_at", "2026-01-01T00:00:00Z"},
-           {"updated_at", "2026-01-02T00:00:00Z"}},
-      {"id", "service_company_id", "name", "sku", "manufacturer", "unit", "created_at", "updated_at"},
-      [](const Json& row) { partFromRow(row, kRowContext); });
-}
-
-TEST(RowRequiredColumns, InventoryCategory) {
-  expectColumnsRequired(Json{{"id", "k-1"},
-                             {"service_company_id", "o1"},
-                             {"name", "Zawory"},
-                             {"description", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"},
-                             {"updated_at", "2026-01-02T00:00:00Z"}},
-                        {"id", "service_company_id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { inventoryCategoryFromRow(row, kRowContext); });
-}
-
-TEST(RowRequiredColumns, StockMovement) {
-  expectColumnsRequired(
-      Json{{"id", "m-1"},
-           {"part_id", "p-1"},
-           {"type", "receipt"},
-           {"quantity_change", 5},
-           {"unit_cost", nullptr},
-           {"global_supplier_id", nullptr},
-           {"supplier_name_snapshot", nullptr},
-           {"reference_number", nullptr},
-           {"notes", nullptr},
-           {"supplier_id", nullptr},
-           {"work_order_id", nullptr},
-           {"created_at", "2026-01-01T00:00:00Z"}},
-      {"id", "part_id", "type", "quantity_change", "created_at", "supplier_id", "work_order_id"},
-      [](const Json& row) { stockMovementFromRow(row, kRowContext); }, {"supplier_id", "work_order_id"});
-}
-
-TEST(RowRequiredColumns, GlobalInventoryPart) {
-  expectColumnsRequired(Json{{"id", "g-1"},
-                             {"supplier_id", nullptr},
-                             {"catalog_number", "CN-1"},
-                             {"name", "Filtr"},
-                             {"manufacturer", nullptr},
-                             {"description", nullptr},
-                             {"category", nullptr},
-                             {"unit", "szt"},
-                             {"archived_at", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"},
-                             {"updated_at", "2026-01-02T00:00:00Z"}},
-                        {"id", "catalog_number", "name", "unit", "created_at", "updated_at"},
-                        [](const Json& row) { globalInventoryPartFromRow(row, kRowContext); });
-}
-
-TEST(RowRequiredColumns, Supplier) {
-  expectColumnsRequired(Json{{"id", "s-1"},
-                             {"name", "Techmet"},
-                             {"tax_number", nullptr},
-                             {"contact_person", nullptr},
-                             {"email", nullptr},
-                             {"phone", nullptr},
-                             {"address", nullptr},
-                             {"address_components", nullptr},
-                             {"notes", nullptr},
-                             {"archived_at", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"},
-                             {"updated_at", "2026-01-02T00:00:00Z"}},
-                        {"id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { supplierFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, ServiceCompany) {

@@ -1,8 +1,8 @@
 // The repositories reached through one shared instance: one per provider scope, over the application's
 // backend client, so that every provider or screen that uses one gets the same instance.
 //
-//   auto locations = ref.read(talvaris::customerLocationRepositoryProvider);
-//   co_await locations->updateLocation(edited);
+//   auto devices = ref.read(talvaris::deviceRepositoryProvider);
+//   co_await devices->getById(id);
 #pragma once
 
 #include <memory>
@@ -11,21 +11,16 @@
 
 namespace talvaris {
 
-class CustomerLocationRepository;
 class DeviceRepository;
 class MaintenancePlanRepository;
 class ServiceHistoryRepository;
-class SupplierRepository;
 class ServiceCompanyRepository;
 
 // Each reads backendClientProvider, so without its binding it fails as that port does.
-extern const kit::Provider<std::shared_ptr<const CustomerLocationRepository>>
-    customerLocationRepositoryProvider;
 extern const kit::Provider<std::shared_ptr<const DeviceRepository>> deviceRepositoryProvider;
 extern const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>>
     maintenancePlanRepositoryProvider;
 extern const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider;
-extern const kit::Provider<std::shared_ptr<const SupplierRepository>> supplierRepositoryProvider;
 extern const kit::Provider<std::shared_ptr<const ServiceCompanyRepository>> serviceCompanyRepositoryProvider;
 
 }  // namespace talvaris

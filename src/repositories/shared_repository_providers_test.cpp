@@ -8,7 +8,6 @@
 #include "kit/core/errors.h"
 #include "kit/state/provider_container.h"
 #include "src/core/backend_client_provider.h"
-#include "src/repositories/customer_location_repository.h"
 #include "src/repositories/device_repository.h"
 #include "src/repositories/testing/store_fault_matrix.h"
 
@@ -34,7 +33,7 @@ TEST(SharedRepositoryProviders, EveryReaderOfAScopeGetsTheSameInstance) {
 TEST(SharedRepositoryProviders, WithoutABackendBindingTheyFailAsThePort) {
   kit::ProviderContainer container;
   try {
-    container.read(customerLocationRepositoryProvider);
+    container.read(deviceRepositoryProvider);
     ADD_FAILURE() << "built without a backend client";
   } catch (const kit::StateError& e) {
     EXPECT_EQ(std::string(e.what()), "BackendClient requires a product composition override.");

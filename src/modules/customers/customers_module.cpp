@@ -1,86 +1,34 @@
-// The customers, devices and locations module definitions.
+// The customers module's entry.
 #include "src/modules/customers/customers_module.h"
 
+#include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/customers/ui/customer_details_page.h"
+#include "src/modules/customers/ui/customers_contributions.h"
+#include "src/modules/customers/ui/customers_page.h"
 #include "src/platform/talvaris_extension.h"
-#include "src/platform/talvaris_module.h"
 
-namespace talvaris {
+namespace talvaris::customers {
 
-const ModuleKey customersModuleKey("customers");
-const ModuleKey devicesModuleKey("devices");
-const ModuleKey locationsModuleKey("locations");
-const ExtensionKey customersExtensionKey("customers");
-const ExtensionKey devicesExtensionKey("devices");
-const ExtensionKey locationsExtensionKey("locations");
-const NavigationItemKey customersPrimaryNavigationKey("customers_primary");
-const NavigationItemKey devicesPrimaryNavigationKey("devices_primary");
-
-std::shared_ptr<const TalvarisModuleDefinition> customersModule() {
-  static const auto module = std::make_shared<const TalvarisModuleDefinition>(
-      "moduleCustomersName", ModuleKey("customers"),
-      TalvarisModuleDefinition::Options{.optionalIntegrationKeys =
-                                            OrderedKeySet<ModuleKey>{ModuleKey("customer_portal")}});
-  return module;
+ModuleEntry moduleEntry() {
+  const ModuleKey gate("customers");
+  // The card's store and the contributions other modules make to it are bound by the root, which knows
+  // those modules (src/composition/customer_card_bindings.h).
+  return ModuleEntry{
+      .name = "customers",
+      .module = customersExtension(),
+      .alsoDefines = {locationsExtension()},
+      .dashboardTiles = {customersDashboardContribution()},
+      .routes = {{.route = {.path = "/customers", .gate = gate},
+                  .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<CustomersPage>();
+                  }},
+                 {.route = {.path = "/customers/:customerId",
+                            .gate = gate,
+                            .query = {{"organizationId", std::string()}}},
+                  .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<CustomerDetailsPage>(CustomerDetailsPageOptions{
+                        .organizationId = a.value("organizationId"), .customerId = a.value("customerId")});
+                  }}}};
 }
 
-std::shared_ptr<const TalvarisModuleDefinition> devicesModule() {
-  static const auto module = std::make_shared<const TalvarisModuleDefinition>(
-      "moduleDevicesName", ModuleKey("devices"),
-      TalvarisModuleDefinition::Options{
-          .optionalIntegrationKeys = OrderedKeySet<ModuleKey>{ModuleKey("customers"), ModuleKey("locations"),
-                                                              ModuleKey("device_analytics")}});
-  return module;
-}
-
-std::shared_ptr<const TalvarisModuleDefinition> locationsModule() {
-  static const auto module = std::make_shared<const TalvarisModuleDefinition>(
-      "moduleLocationsName", ModuleKey("locations"),
-      TalvarisModuleDefinition::Options{.dependencies = OrderedKeySet<ModuleKey>{ModuleKey("customers")}});
-  return module;
-}
-
-const ModuleNavigationItem& customersPrimaryNavigationItem() {
-  static const ModuleNavigationItem item({.key = NavigationItemKey("customers_primary"),
-                                          .moduleKey = ModuleKey("customers"),
-                                          .displayNameKey = customersModule()->displayNameKey(),
-                                          .targetKey = "customers.list",
-                                          .iconKey = "customers",
-                                          .sectionKey = "operations",
-                                          .sortOrder = 100});
-  return item;
-}
-
-const ModuleNavigationItem& devicesPrimaryNavigationItem() {
-  static const ModuleNavigationItem item({.key = NavigationItemKey("devices_primary"),
-                                          .moduleKey = ModuleKey("devices"),
-                                          .displayNameKey = devicesModule()->displayNameKey(),
-                                          .targetKey = "devices.list",
-                                          .iconKey = "devices",
-                                          .sectionKey = "operations",
-                                          .sortOrder = 200});
-  return item;
-}
-
-std::shared_ptr<const TalvarisExtension> customersExtension() {
-  static const auto extension = std::make_shared<const TalvarisExtension>(
-      ExtensionKey("customers"),
-      TalvarisExtension::Contents{.modules = {customersModule()},
-                                  .navigationItems = {customersPrimaryNavigationItem()}});
-  return extension;
-}
-
-std::shared_ptr<const TalvarisExtension> devicesExtension() {
-  static const auto extension = std::make_shared<const TalvarisExtension>(
-      ExtensionKey("devices"),
-      TalvarisExtension::Contents{.modules = {devicesModule()},
-                                  .navigationItems = {devicesPrimaryNavigationItem()}});
-  return extension;
-}
-
-std::shared_ptr<const TalvarisExtension> locationsExtension() {
-  static const auto extension = std::make_shared<const TalvarisExtension>(
-      ExtensionKey("locations"), TalvarisExtension::Contents{.modules = {locationsModule()}});
-  return extension;
-}
-
-}  // namespace talvaris
+}  // namespace talvaris::customers

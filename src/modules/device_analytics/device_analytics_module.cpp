@@ -11,7 +11,7 @@
 #include "kit/json/readers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
-#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/device_analytics/customer_analytics_section.h"
 #include "src/modules/module_slots/customer_module_contracts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"

@@ -1,8 +1,8 @@
 // The devices module's entry.
 #include "src/modules/devices/devices_module.h"
 
-#include "src/modules/customers/customers_module.h"
-#include "src/modules/customers/location_usage_guard.h"
+#include "src/modules/customers/logic/location_usage_guard.h"
+#include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/logic/devices_dashboard_tile.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/devices_page.h"

@@ -1,54 +1,19 @@
-// The inventory module's constants.
+// The inventory module's entry.
 #include "src/modules/inventory/inventory_module.h"
 
-namespace talvaris {
+#include "src/modules/inventory/logic/inventory_definitions.h"
+#include "src/modules/inventory/ui/inventory_page.h"
 
-const ModuleKey& inventoryModuleKey() {
-  static const ModuleKey key("inventory");
-  return key;
+namespace talvaris::inventory {
+
+ModuleEntry moduleEntry() {
+  return ModuleEntry{.name = "inventory",
+                     .alsoDefines = {inventoryExtension()},
+                     .routes = {{.route = {.path = "/inventory", .gate = ModuleKey("inventory")},
+                                 .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                                   return kit::ui::make<InventoryPage>();
+                                 }}},
+                     .rootOverrides = [](const ModuleContext&) { return inventoryProviderOverrides(); }};
 }
 
-const ExtensionKey& inventoryExtensionKey() {
-  static const ExtensionKey key("inventory");
-  return key;
-}
-
-const NavigationItemKey& inventoryPrimaryNavigationKey() {
-  static const NavigationItemKey key("inventory_primary");
-  return key;
-}
-
-const std::shared_ptr<const TalvarisModuleDefinition>& inventoryModule() {
-  static const std::shared_ptr<const TalvarisModuleDefinition> module =
-      std::make_shared<const TalvarisModuleDefinition>(
-          "moduleInventoryName", inventoryModuleKey(),
-          TalvarisModuleDefinition::Options{
-              .optionalIntegrationKeys = {ModuleKey("machine_service_work_orders"), ModuleKey("costs")},
-              .preferenceWritable = true});
-  return module;
-}
-
-const ModuleNavigationItem& inventoryPrimaryNavigationItem() {
-  static const ModuleNavigationItem item({.key = inventoryPrimaryNavigationKey(),
-                                          .moduleKey = inventoryModuleKey(),
-                                          .displayNameKey = inventoryModule()->displayNameKey(),
-                                          .targetKey = kInventoryHomeTarget,
-                                          .iconKey = "inventory",
-                                          .sectionKey = "resources",
-                                          .sortOrder = 500});
-  return item;
-}
-
-const std::shared_ptr<const TalvarisExtension>& inventoryExtension() {
-  static const std::shared_ptr<const TalvarisExtension> extension = std::make_shared<const TalvarisExtension>(
-      inventoryExtensionKey(),
-      TalvarisExtension::Contents{.modules = {inventoryModule()},
-                                  .navigationItems = {inventoryPrimaryNavigationItem()}});
-  return extension;
-}
-
-std::vector<kit::Override> inventoryProviderOverrides() {
-  return {};
-}
-
-}  // namespace talvaris
+}  // namespace talvaris::inventory

@@ -11,7 +11,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/models/domain/calendar_days.h"
-#include "src/modules/customers/customer_location_store.h"
+#include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
 #include "src/repositories/maintenance_plan_repository.h"

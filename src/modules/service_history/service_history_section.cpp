@@ -19,7 +19,7 @@
 #include "kit/ui/wrap.h"
 #include "src/l10n/service_history_strings.h"
 #include "src/models/domain/calendar_days.h"
-#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/devices_page.h"

@@ -4,11 +4,11 @@
 
 #include "kit/async/future.h"
 #include "src/core/backend_client_provider.h"
-#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/data/customer_repository.h"
+#include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/service_requests/data/service_request_writer.h"
 #include "src/platform/module_access_decision.h"
-#include "src/repositories/customer_repository.h"
 
 namespace talvaris {
 namespace {

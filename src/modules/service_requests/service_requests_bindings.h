@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kit/state/provider_container.h"
-#include "src/modules/customers/customer_store.h"
+#include "src/modules/customers/data/customer_store.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/service_requests/data/service_request_reference_data.h"
 

@@ -8,7 +8,7 @@
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/core/errors.h"
-#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/model/customers_definitions.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris {

@@ -3,9 +3,9 @@
 
 #include <set>
 
-#include "src/modules/customers/customer_location_store.h"
-#include "src/modules/customers/customer_store.h"
-#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/data/customer_location_store.h"
+#include "src/modules/customers/data/customer_store.h"
+#include "src/modules/customers/model/customers_definitions.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris {

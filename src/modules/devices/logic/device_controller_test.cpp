@@ -6,9 +6,9 @@
 
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
-#include "src/modules/customers/customer_location_store.h"
-#include "src/modules/customers/customer_store.h"
-#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/data/customer_location_store.h"
+#include "src/modules/customers/data/customer_store.h"
+#include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/data/device_reference_data.h"
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/testing/device_test_support.h"

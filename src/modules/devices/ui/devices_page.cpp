@@ -16,7 +16,7 @@
 #include "kit/ui/text.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/device_strings.h"
-#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/device_form_dialog.h"

@@ -5,7 +5,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
-#include "src/modules/customers/workspace_fingerprint.h"
+#include "src/modules/customers/logic/workspace_fingerprint.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"

@@ -13,7 +13,7 @@
 #include "kit/ui/visibility.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
-#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"

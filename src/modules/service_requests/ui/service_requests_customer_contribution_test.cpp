@@ -15,7 +15,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
-#include "src/modules/customers/customers_module.h"
+#include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/testing/service_requests_screen_sources.h"
 #include "src/platform/module_access_decision.h"

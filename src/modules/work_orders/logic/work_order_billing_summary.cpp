@@ -10,14 +10,14 @@
 #include "src/l10n/b5_strings.h"
 #include "src/models/domain/customer.h"
 #include "src/models/domain/device.h"
+#include "src/modules/customers/data/customer_repository.h"
+#include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
 #include "src/navigation/talvaris_navigation.h"
-#include "src/repositories/customer_repository.h"
 #include "src/repositories/device_repository.h"
-#include "src/repositories/part_repository.h"
 
 namespace talvaris {
 

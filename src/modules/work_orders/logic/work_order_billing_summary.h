@@ -18,7 +18,7 @@
 #include "kit/async/future.h"
 #include "kit/money/decimal.h"
 #include "src/core/ids.h"
-#include "src/models/domain/inventory/part.h"
+#include "src/modules/inventory/model/part.h"
 #include "src/modules/work_orders/model/work_order.h"
 #include "src/modules/work_orders/model/work_order_part_usage.h"
 #include "src/modules/work_orders/model/work_order_report.h"

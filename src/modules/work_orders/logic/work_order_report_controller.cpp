@@ -12,6 +12,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/models/domain/customer.h"
 #include "src/models/domain/device.h"
+#include "src/modules/customers/data/customer_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
 #include "src/modules/work_orders/data/work_order_repository_providers.h"
@@ -22,7 +23,6 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/dashboard_module_data_revision.h"
-#include "src/repositories/customer_repository.h"
 #include "src/repositories/device_repository.h"
 #include "src/repositories/shared_repository_providers.h"
 

@@ -17,12 +17,12 @@
 #include "kit/ui/wrap.h"
 #include "src/core/backend_client_provider.h"
 #include "src/l10n/b5_strings.h"
+#include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_repository_providers.h"
 #include "src/modules/work_orders/logic/work_order_billing_summary.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/organizations/organization_member_capability_keys.h"
-#include "src/repositories/part_repository.h"
 #include "src/repositories/shared_repository_providers.h"
 #include "src/shared/controls/app_surfaces.h"
 

@@ -1,0 +1,12 @@
+// The customers' shared repository instances, each over the bound backend client.
+#include "src/modules/customers/data/customer_repository_providers.h"
+
+#include "src/modules/customers/data/customer_location_repository.h"
+#include "src/repositories/shared_repository.h"
+
+namespace talvaris {
+
+const kit::Provider<std::shared_ptr<const CustomerLocationRepository>> customerLocationRepositoryProvider =
+    sharedRepository<CustomerLocationRepository>("customerLocationRepositoryProvider");
+
+}  // namespace talvaris

@@ -1,0 +1,276 @@
+// CustomerLocationController: loads by generation and fingerprint; every change re-checks the context
+// after each wait.
+#include "src/modules/customers/logic/customer_location_controller.h"
+
+#include "kit/async/event_loop.h"
+#include "kit/async/helpers.h"
+#include "kit/core/errors.h"
+#include "src/modules/customers/data/customer_location_store.h"
+#include "src/modules/customers/data/customer_store.h"
+#include "src/modules/customers/logic/location_usage_guard.h"
+#include "src/modules/customers/logic/workspace_fingerprint.h"
+#include "src/organizations/organization_call_guard.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/organizations/platform_context_providers.h"
+
+namespace talvaris {
+
+namespace {
+
+constexpr const char* kNoOrganization = "Brak aktywnej organizacji w sesji.";
+constexpr const char* kContextChanged = "Aktywna organizacja zmieniła się. Spróbuj ponownie.";
+constexpr const char* kForeignCustomer = "Klient nie należy do aktywnej organizacji.";
+constexpr const char* kLocationMissing = "Nie znaleziono lokalizacji klienta.";
+
+const char* locationPhaseName(CustomerLocationLoadPhase phase) {
+  switch (phase) {
+    case CustomerLocationLoadPhase::idle:
+      return "idle";
+    case CustomerLocationLoadPhase::loading:
+      return "loading";
+    case CustomerLocationLoadPhase::ready:
+      return "ready";
+    case CustomerLocationLoadPhase::empty:
+      return "empty";
+    case CustomerLocationLoadPhase::failure:
+      return "failure";
+  }
+  return "idle";
+}
+
+}  // namespace
+
+CustomerLocationsReloadFailed::CustomerLocationsReloadFailed(std::exception_ptr cause)
+    : StoredWriteReloadFailed("Nie udało się odświeżyć lokalizacji.", std::move(cause)) {}
+
+std::string CustomerLocationLoadState::toString() const {
+  return std::string("CustomerLocationLoadState(CustomerLocationLoadPhase.") + locationPhaseName(phase) + ")";
+}
+
+// Started after the change's notification, so that the load reads the context once it has settled.
+void CustomerLocationController::startLoadSoon(ActiveOrganizationContextFingerprint fingerprint) {
+  std::weak_ptr<CustomerLocationController> weak = sharedSelf<CustomerLocationController>();
+  kit::EventLoop::current().postMicrotask([weak, fingerprint] {
+    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->loadForFingerprint(fingerprint));
+  });
+}
+
+std::vector<CustomerLocation> CustomerLocationController::build() {
+  ref().listen(
+      activeOrganizationPlatformContextProvider,
+      [this](const std::optional<PlatformContext>* previous, const std::optional<PlatformContext>& next) {
+        Fingerprint before = previous ? workspaceFingerprintOf(*previous) : std::nullopt;
+        Fingerprint after = workspaceFingerprintOf(next);
+        if (before == after) return;
+        clock_.invalidate();
+        all_.clear();
+        if (!after) {
+          publish(CustomerLocationLoadPhase::idle);
+          return;
+        }
+        publish(CustomerLocationLoadPhase::loading);
+        startLoadSoon(*after);
+      });
+  std::weak_ptr<CustomerLocationController> weak = sharedSelf<CustomerLocationController>();
+  kit::EventLoop::current().postMicrotask([weak] {
+    if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->loadLocations());
+  });
+  return {};
+}
+
+void CustomerLocationController::publish(CustomerLocationLoadPhase phase) {
+  loadState_ = {phase};
+  setState(all_);
+}
+
+void CustomerLocationController::setLoading() {
+  if (loadState_.phase == CustomerLocationLoadPhase::loading) return;
+  loadState_ = {CustomerLocationLoadPhase::loading};
+  setState(std::vector<CustomerLocation>(state()));
+}
+
+kit::Future<void> CustomerLocationController::loadLocations() {
+  auto self = sharedSelf<CustomerLocationController>();
+  Fingerprint fingerprint = activeWorkspaceFingerprint(ref());
+  if (!fingerprint) {
+    all_.clear();
+    publish(CustomerLocationLoadPhase::idle);
+    co_return;
+  }
+  co_await self->loadForFingerprint(*fingerprint);
+}
+
+kit::Future<std::vector<CustomerLocation>> CustomerLocationController::readLocations(
+    ActiveOrganizationContextFingerprint fingerprint) {
+  auto self = sharedSelf<CustomerLocationController>();
+  std::vector<Customer> customers = co_await customers_->getForOrganization(fingerprint.organizationId);
+  if (customers.empty()) co_return std::vector<CustomerLocation>{};
+  std::vector<std::string> ids;
+  for (const Customer& customer : customers) ids.push_back(customer.id);
+  co_return co_await locations_->getForCustomers(std::move(ids));
+}
+
+kit::Future<void> CustomerLocationController::loadForFingerprint(
+    ActiveOrganizationContextFingerprint fingerprint) {
+  auto self = sharedSelf<CustomerLocationController>();
+  const kit::Ref ref = this->ref();
+  auto ticket = clock_.begin(fingerprint);
+  setLoading();
+  auto current = [&] { return mounted() && clock_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
+  bool failed = false;
+  try {
+    bool allowed = false;
+    if (fingerprint.membershipRole == "member") {
+      allowed = co_await awaitCurrentPersonCanPerformOrganizationCapability(ref, kManageCapability,
+                                                                            fingerprint.membershipRole);
+    } else {
+      allowed = personCanPerformOrganizationCapability(
+          kManageCapability, readResolvedOrganizationMemberCapabilityKeys(ref), fingerprint.membershipRole);
+    }
+    if (!allowed) {
+      if (current()) {
+        all_.clear();
+        publish(CustomerLocationLoadPhase::idle);
+      }
+      co_return;
+    }
+    if (!current()) co_return;
+    std::vector<CustomerLocation> list = co_await readLocations(fingerprint);
+    if (!current()) co_return;
+    all_ = std::move(list);
+    publish(all_.empty() ? CustomerLocationLoadPhase::empty : CustomerLocationLoadPhase::ready);
+  } catch (...) {
+    failed = true;
+  }
+  if (failed && current()) {
+    all_.clear();
+    publish(CustomerLocationLoadPhase::failure);
+  }
+}
+
+ActiveOrganizationContextFingerprint CustomerLocationController::requireCapability() const {
+  Fingerprint fingerprint = activeWorkspaceFingerprint(ref());
+  if (!fingerprint) throw kit::StateError(kNoOrganization);
+  if (!personCanPerformOrganizationCapability(kManageCapability,
+                                              readResolvedOrganizationMemberCapabilityKeys(ref()),
+                                              fingerprint->membershipRole)) {
+    throw kit::StateError(kNoOrganization);
+  }
+  return *fingerprint;
+}
+
+void CustomerLocationController::requireUnchangedFingerprint(
+    const ActiveOrganizationContextFingerprint& fingerprint) const {
+  if (!mounted() || activeWorkspaceFingerprint(ref()) != fingerprint) throw kit::StateError(kContextChanged);
+}
+
+template <class T>
+kit::Future<T> CustomerLocationController::awaitForFingerprint(
+    kit::Future<T> future, ActiveOrganizationContextFingerprint fingerprint) {
+  auto requireCurrent = [self = sharedSelf<CustomerLocationController>(), fingerprint] {
+    self->requireUnchangedFingerprint(fingerprint);
+  };
+  return awaitOrganizationCall(ref(), std::move(future), requireCurrent);
+}
+
+kit::Future<void> CustomerLocationController::ensureCustomerInOrganization(
+    std::string customerId, ActiveOrganizationContextFingerprint fingerprint) {
+  auto self = sharedSelf<CustomerLocationController>();
+  requireUnchangedFingerprint(fingerprint);
+  std::optional<CustomerId> id = CustomerId::from(customerId);
+  if (!id) throw kit::StateError(kForeignCustomer);
+  std::optional<Customer> customer = co_await awaitForFingerprint(
+      customers_->getByIdForOrganization(*id, fingerprint.organizationId), fingerprint);
+  if (!customer) throw kit::StateError(kForeignCustomer);
+}
+
+kit::Future<std::optional<CustomerLocation>> CustomerLocationController::storedLocation(
+    std::string locationId, ActiveOrganizationContextFingerprint fingerprint) {
+  auto self = sharedSelf<CustomerLocationController>();
+  std::optional<CustomerLocationId> id = CustomerLocationId::from(locationId);
+  if (!id) co_return std::nullopt;
+  co_return co_await awaitForFingerprint(locations_->getById(*id), fingerprint);
+}
+
+kit::Future<void> CustomerLocationController::addLocation(CustomerLocation location) {
+  auto self = sharedSelf<CustomerLocationController>();
+  ActiveOrganizationContextFingerprint fingerprint = requireCapability();
+  co_await ensureCustomerInOrganization(location.customerId, fingerprint);
+  co_await awaitForFingerprint(locations_->addLocation(location), fingerprint);
+  co_await reloadAfterMutation(fingerprint);
+}
+
+kit::Future<void> CustomerLocationController::updateLocation(CustomerLocation location) {
+  auto self = sharedSelf<CustomerLocationController>();
+  ActiveOrganizationContextFingerprint fingerprint = requireCapability();
+  std::optional<CustomerLocation> stored = co_await storedLocation(location.id, fingerprint);
+  if (!stored) throw kit::StateError(kLocationMissing);
+  co_await ensureCustomerInOrganization(stored->customerId, fingerprint);
+  co_await ensureCustomerInOrganization(location.customerId, fingerprint);
+  co_await awaitForFingerprint(locations_->updateLocation(location), fingerprint);
+  co_await reloadAfterMutation(fingerprint);
+}
+
+kit::Future<void> CustomerLocationController::deleteLocation(std::string locationId) {
+  auto self = sharedSelf<CustomerLocationController>();
+  ActiveOrganizationContextFingerprint fingerprint = requireCapability();
+  std::optional<CustomerLocation> stored = co_await storedLocation(locationId, fingerprint);
+  if (!stored) throw kit::StateError(kLocationMissing);
+  co_await ensureCustomerInOrganization(stored->customerId, fingerprint);
+  co_await awaitForFingerprint(locations_->deleteLocation(CustomerLocationId::require(stored->id)),
+                               fingerprint);
+  co_await reloadAfterMutation(fingerprint);
+}
+
+kit::Future<bool> CustomerLocationController::isLocationInUse(std::string locationId) {
+  auto self = sharedSelf<CustomerLocationController>();
+  ActiveOrganizationContextFingerprint fingerprint = requireCapability();
+  std::optional<CustomerLocation> stored = co_await storedLocation(locationId, fingerprint);
+  if (!stored) co_return false;
+  co_await ensureCustomerInOrganization(stored->customerId, fingerprint);
+  co_return co_await awaitForFingerprint(guard_->isLocationInUse(CustomerId::require(stored->customerId),
+                                                                 CustomerLocationId::require(stored->id)),
+                                         fingerprint);
+}
+
+kit::Future<void> CustomerLocationController::reloadAfterMutation(
+    ActiveOrganizationContextFingerprint fingerprint) {
+  auto self = sharedSelf<CustomerLocationController>();
+  requireUnchangedFingerprint(fingerprint);
+  const kit::Ref ref = this->ref();
+  auto ticket = clock_.begin(fingerprint);
+  setLoading();
+  auto current = [&] { return mounted() && clock_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
+  std::exception_ptr failure;
+  try {
+    std::vector<CustomerLocation> list = co_await readLocations(fingerprint);
+    if (current()) {
+      all_ = std::move(list);
+      publish(all_.empty() ? CustomerLocationLoadPhase::empty : CustomerLocationLoadPhase::ready);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure && current()) {
+    all_.clear();
+    publish(CustomerLocationLoadPhase::failure);
+    throw CustomerLocationsReloadFailed(failure);
+  }
+}
+
+const kit::NotifierProvider<CustomerLocationController> customerLocationControllerProvider =
+    kit::NotifierProvider<CustomerLocationController>([](kit::Ref& ref) {
+      return std::make_shared<CustomerLocationController>(ref.watch(customerLocationStoreProvider),
+                                                          ref.watch(locationsCustomerStoreProvider),
+                                                          ref.watch(locationUsageGuardProvider));
+    }).named("customerLocationControllerProvider");
+
+const kit::Provider<CustomerLocationLoadState> customerLocationLoadStateProvider =
+    kit::Provider<CustomerLocationLoadState>([](kit::Ref& ref) {
+      ref.watch(customerLocationControllerProvider);
+      return ref.read(customerLocationControllerProvider.notifier())->loadState();
+    }).named("customerLocationLoadStateProvider");
+
+}  // namespace talvaris

@@ -1,0 +1,300 @@
+// The customers controller, the location controller with its usage guards, and the module definitions.
+#include <gtest/gtest.h>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/json/json.h"
+#include "src/modules/customers/data/customer_location_store.h"
+#include "src/modules/customers/logic/customer_controller.h"
+#include "src/modules/customers/logic/customer_location_controller.h"
+#include "src/modules/customers/logic/location_usage_guard.h"
+#include "src/modules/customers/model/customers_definitions.h"
+#include "src/platform/module_offer_dependency_validator.h"
+#include "src/platform/talvaris_extension.h"
+#include "src/platform/talvaris_module.h"
+#include "src/testing/organization_context_test_world.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::InjectedFailure;
+
+Json customerRowFor(const std::string& id, const std::string& org, const std::string& name, int day,
+                    std::optional<std::string> email = std::nullopt, bool archived = false) {
+  char created[40];
+  std::snprintf(created, sizeof created, "2026-01-%02dT10:00:00+00:00", day);
+  return Json{{"id", id},
+              {"service_company_id", org},
+              {"name", name},
+              {"nip", Json()},
+              {"email", email ? Json(*email) : Json()},
+              {"phone", Json()},
+              {"address", "ul. Długa 1, Gdańsk"},
+              {"created_at", created},
+              {"updated_at", created},
+              {"archived_at", archived ? Json("2026-02-01T00:00:00+00:00") : Json()}};
+}
+
+Json locationRowFor(const std::string& id, const std::string& customer, const std::string& name, int minute) {
+  char created[40];
+  std::snprintf(created, sizeof created, "2026-02-01T10:%02d:00.000000+00:00", minute % 60);
+  return Json{{"id", id},
+              {"customer_id", customer},
+              {"name", name},
+              {"address", Json()},
+              {"address_components", Json()},
+              {"contact_person", Json()},
+              {"contact_phone", Json()},
+              {"notes", Json()},
+              {"created_at", created},
+              {"updated_at", created}};
+}
+
+struct CustomersWorld : testing::OrganizationContextTestWorld {
+  explicit CustomersWorld(std::vector<kit::Override> extra = {})
+      : OrganizationContextTestWorld(with(std::move(extra))) {
+    backend->setTable("customers",
+                      Json::array({customerRowFor("c-1", "org-1", "Ciepłownia Gdańsk", 3, "BIURO@CIEPLO.PL"),
+                                   customerRowFor("c-2", "org-1", "Mleczarnia Łowicz", 2),
+                                   customerRowFor("c-3", "org-1", "Huta Zawiercie", 1, std::nullopt, true),
+                                   customerRowFor("c-9", "org-2", "Obca Spółka", 4)}));
+    backend->setTable("customer_locations", Json::array({locationRowFor("l-1", "c-1", "Kotłownia", 1),
+                                                         locationRowFor("l-2", "c-2", "Magazyn", 2),
+                                                         locationRowFor("l-9", "c-9", "Obcy", 3)}));
+    backend->setTable("devices", Json::array());
+  }
+  static std::vector<kit::Override> with(std::vector<kit::Override> extra) {
+    extra.push_back(productLocationUsageGuardOverride());
+    return extra;
+  }
+  std::vector<std::string> customerNames() {
+    std::vector<std::string> names;
+    for (const Customer& c : container.read(customerControllerProvider)) names.push_back(c.name);
+    return names;
+  }
+  std::shared_ptr<CustomerController> customers() {
+    return container.read(customerControllerProvider.notifier());
+  }
+  std::shared_ptr<CustomerLocationController> locations() {
+    return container.read(customerLocationControllerProvider.notifier());
+  }
+  template <class T>
+  std::string errorOf(kit::Future<T> future) {
+    loop.runUntilIdle();
+    if (!future.hasError()) return future.isReady() ? "" : "pending";
+    try {
+      std::rethrow_exception(future.error());
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+};
+
+TEST(CustomerController, LoadsSearchesAndSwitchesToTheArchive) {
+  CustomersWorld world;
+  world.setContext(world.context("org-1", "owner"));
+  auto sub = world.container.listen(customerControllerProvider, [] {});
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.container.read(customerLoadStateProvider).phase, CustomerLoadPhase::ready);
+  EXPECT_EQ(world.customerNames(), (std::vector<std::string>{"Ciepłownia Gdańsk", "Mleczarnia Łowicz"}));
+
+  struct Search {
+    const char* text;
+    std::vector<std::string> names;
+  };
+  for (const Search& s :
+       {Search{"biuro@", {"Ciepłownia Gdańsk"}}, Search{"  ", {"Ciepłownia Gdańsk", "Mleczarnia Łowicz"}},
+        Search{"gdańsk", {"Ciepłownia Gdańsk"}}, Search{"długa", {}}}) {
+    SCOPED_TRACE(s.text);
+    world.customers()->search(s.text);
+    EXPECT_EQ(world.customerNames(), s.names);
+  }
+  world.customers()->search("mleczarnia");
+  EXPECT_TRUE(world.customers()->getById("c-1").has_value());  // hidden by the search, still known
+
+  world.customers()->search("");
+  auto archived = world.customers()->setShowingArchived(true);
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.customerNames(), std::vector<std::string>{"Huta Zawiercie"});
+}
+
+TEST(CustomerController, AContextChangeDropsTheOlderReadAndResetsTheView) {
+  CustomersWorld world;
+  world.setContext(world.context("org-1", "owner"));
+  auto sub = world.container.listen(customerControllerProvider, [] {});
+  world.loop.runUntilIdle();
+  world.customers()->search("huta");
+  world.backend->inject("GET", "/rest/v1/customers", InjectedFailure::timeout());
+  auto running = world.customers()->setShowingArchived(true);
+  world.loop.runUntilIdle();
+  world.setContext(world.context("org-2", "owner"));
+  world.backend->releasePending();
+  world.loop.runUntilIdle();
+  EXPECT_FALSE(world.customers()->showingArchived());
+  EXPECT_FALSE(world.customers()->hasActiveSearch());
+  EXPECT_EQ(world.customerNames(), std::vector<std::string>{"Obca Spółka"});
+}
+
+TEST(CustomerController, ACustomerRoleGetsAnIdleListWithoutARead) {
+  CustomersWorld world;
+  world.setContext(world.context("org-1", "customer"));
+  auto sub = world.container.listen(customerControllerProvider, [] {});
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.container.read(customerLoadStateProvider).phase, CustomerLoadPhase::idle);
+  EXPECT_TRUE(world.backend->callsTo("GET", "/rest/v1/customers").empty());
+  EXPECT_EQ(world.container.read(customerLoadStateProvider).toString(),
+            "CustomerLoadState(CustomerLoadPhase.idle)");
+}
+
+TEST(CustomerLocationController, LoadsTheSitesOfActiveCustomersOnly) {
+  CustomersWorld world;
+  world.setContext(world.context("org-1", "owner"));
+  auto sub = world.container.listen(customerLocationControllerProvider, [] {});
+  world.loop.runUntilIdle();
+  std::vector<std::string> ids;
+  for (const CustomerLocation& l : world.container.read(customerLocationControllerProvider))
+    ids.push_back(l.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"l-2", "l-1"}));  // newest first
+}
+
+TEST(CustomerLocationController, WithoutActiveCustomersNoSiteIsRead) {
+  CustomersWorld world;
+  world.backend->setTable("customers", Json::array());
+  world.setContext(world.context("org-1", "owner"));
+  auto sub = world.container.listen(customerLocationControllerProvider, [] {});
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.container.read(customerLocationLoadStateProvider).phase, CustomerLocationLoadPhase::empty);
+  EXPECT_TRUE(world.backend->callsTo("GET", "/rest/v1/customer_locations").empty());
+}
+
+TEST(CustomerLocationStore, AskForManyCustomersInChunksAndMergesNewestFirst) {
+  CustomersWorld world;
+  Json::array();
+  kit::JsonArrayBuilder customers, locations;
+  std::vector<std::string> ids;
+  for (int i = 0; i < 250; ++i) {
+    std::string id = "c-" + std::to_string(i);
+    ids.push_back(id);
+    customers.push(customerRowFor(id, "org-1", "Klient " + std::to_string(i), 1 + i % 28));
+    locations.push(locationRowFor("l-" + std::to_string(i), id, "Zakład " + std::to_string(i), i));
+  }
+  ids.push_back("c-0");  // a duplicate asks once
+  world.backend->setTable("customer_locations", std::move(locations).build());
+  auto store = world.container.read(customerLocationStoreProvider);
+  auto read = store->getForCustomers(ids);
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(read.isReady());
+  EXPECT_EQ(world.backend->callsTo("GET", "/rest/v1/customer_locations").size(), 3u);
+  const std::vector<CustomerLocation>& sites = read.value();
+  ASSERT_EQ(sites.size(), 250u);
+  for (std::size_t i = 1; i < sites.size(); ++i) EXPECT_GE(sites[i - 1].createdAt, sites[i].createdAt);
+  EXPECT_EQ(chunkDistinctIds({"a", "b", "a", "c"}, 2),
+            (std::vector<std::vector<std::string>>{{"a", "b"}, {"c"}}));
+}
+
+TEST(CustomerLocationController, ChangesCheckTheCustomerAndTheContext) {
+  CustomersWorld world;
+  world.setContext(world.context("org-1", "owner"));
+  auto sub = world.container.listen(customerLocationControllerProvider, [] {});
+  world.loop.runUntilIdle();
+  auto location = [](const std::string& id, const std::string& customer) {
+    CustomerLocation l;
+    l.id = id;
+    l.customerId = customer;
+    l.name = "Hala";
+    l.updatedAt = kit::parseIso8601("2026-02-01T10:01:00+00:00");
+    return l;
+  };
+  struct Case {
+    const char* name;
+    std::function<kit::Future<void>(CustomerLocationController&)> change;
+    std::string error;
+  };
+  const std::vector<Case> cases{
+      {"a site for another organization's customer",
+       [&](auto& c) { return c.addLocation(location("", "c-9")); },
+       "Klient nie należy do aktywnej organizacji."},
+      {"a site for an archived customer", [&](auto& c) { return c.addLocation(location("", "c-3")); },
+       "Klient nie należy do aktywnej organizacji."},
+      {"a move to another organization's customer",
+       [&](auto& c) { return c.updateLocation(location("l-1", "c-9")); },
+       "Klient nie należy do aktywnej organizacji."},
+      {"an unknown site", [&](auto& c) { return c.deleteLocation("l-404"); },
+       "Nie znaleziono lokalizacji klienta."},
+      {"a move to another customer of the organization",
+       [&](auto& c) { return c.updateLocation(location("l-1", "c-2")); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t writes = world.backend->callsTo("POST", "/rest/v1/customer_locations").size();
+    EXPECT_EQ(world.errorOf(c.change(*world.locations())), c.error);
+    if (!c.error.empty()) {
+      EXPECT_EQ(world.backend->callsTo("POST", "/rest/v1/customer_locations").size(), writes);
+    }
+  }
+  auto missing = world.locations()->isLocationInUse("l-404");
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(missing.isReady());
+  EXPECT_FALSE(missing.value());
+
+  // The context changes between the read of the site and the write: nothing is written.
+  world.backend->inject("GET", "/rest/v1/customer_locations", InjectedFailure::timeout());
+  auto deletion = world.locations()->deleteLocation("l-2");
+  world.loop.runUntilIdle();
+  world.setContext(world.context("org-2", "owner"));
+  world.backend->releasePending();
+  EXPECT_EQ(world.errorOf(deletion), "Aktywna organizacja zmieniła się. Spróbuj ponownie.");
+  EXPECT_TRUE(world.backend->callsTo("DELETE", "/rest/v1/customer_locations").empty());
+}
+
+TEST(LocationUsageGuards, TheCompositeAsksInOrderAndStopsAtTheFirstYes) {
+  struct Scripted final : LocationUsageGuard {
+    Scripted(bool answer, int* asked) : answer(answer), asked(asked) {}
+    kit::Future<bool> isLocationInUse(CustomerId, CustomerLocationId) const override {
+      ++*asked;
+      return kit::Future<bool>::ready(answer);
+    }
+    bool answer;
+    int* asked;
+  };
+  CustomersWorld world;
+  int first = 0, second = 0, third = 0;
+  CompositeLocationUsageGuard guard({std::make_shared<Scripted>(false, &first),
+                                     std::make_shared<Scripted>(true, &second),
+                                     std::make_shared<Scripted>(true, &third)});
+  auto used = guard.isLocationInUse(CustomerId::require("c-1"), CustomerLocationId::require("l-1"));
+  world.loop.runUntilIdle();
+  EXPECT_TRUE(used.value());
+  EXPECT_EQ((std::vector<int>{first, second, third}), (std::vector<int>{1, 1, 0}));
+  auto none = CompositeLocationUsageGuard({}).isLocationInUse(CustomerId::require("c-1"),
+                                                              CustomerLocationId::require("l-1"));
+  world.loop.runUntilIdle();
+  EXPECT_FALSE(none.value());
+
+  // The devices guard: an archived device at the site does not count.
+  world.backend->setTable("devices", Json::array({Json{{"id", "d-1"},
+                                                       {"customer_id", "c-1"},
+                                                       {"location_id", "l-1"},
+                                                       {"archived_at", "2026-01-01T00:00:00+00:00"}}}));
+  auto devices = world.container.read(locationUsageGuardProvider);
+  auto archivedOnly =
+      devices->isLocationInUse(CustomerId::require("c-1"), CustomerLocationId::require("l-1"));
+  world.loop.runUntilIdle();
+  EXPECT_FALSE(archivedOnly.value());
+}
+
+TEST(CustomersModules, KeysEntriesAndDependencies) {
+  EXPECT_EQ(customersModuleKey.value(), "customers");
+  EXPECT_EQ(devicesPrimaryNavigationItem().targetKey(), "devices.list");
+  EXPECT_EQ(devicesPrimaryNavigationItem().sortOrder(), 200);
+  EXPECT_EQ(customersPrimaryNavigationItem().sortOrder(), 100);
+  EXPECT_TRUE(locationsModule()->dependencies().contains(customersModuleKey));
+  EXPECT_TRUE(devicesModule()->dependencies().empty());
+  EXPECT_TRUE(devicesModule()->optionalIntegrationKeys().contains(ModuleKey("device_analytics")));
+  EXPECT_TRUE(locationsExtension()->navigationItems().empty());
+  EXPECT_EQ(devicesExtension()->version(), "1.0.0");
+  EXPECT_TRUE(devicesExtension()->dashboardContributions().empty());
+}
+
+}  // namespace
+}  // namespace talvaris

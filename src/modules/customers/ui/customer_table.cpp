@@ -1,0 +1,158 @@
+// The customer table: fixed columns, a heading row and lazily built rows.
+#include "src/modules/customers/ui/customer_table.h"
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/gesture_detector.h"
+#include "kit/ui/lazy_list.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/panels.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/text.h"
+#include "src/l10n/b5_strings.h"
+#include "src/shared/controls/app_scrollable_table.h"
+
+namespace talvaris {
+
+namespace {
+
+using kit::ui::Key;
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+
+// Name, tax identifier, phone, e-mail, actions.
+constexpr double kColumnWidths[] = {260, 150, 170, 240, 150};
+constexpr int kColumns = 5;
+constexpr double kRowHeight = 52;
+constexpr double kHeadingHeight = 48;
+constexpr double kCellPadding = 12;
+
+double tableWidth() {
+  double width = 0;
+  for (double w : kColumnWidths) width += w;
+  return width;
+}
+
+WidgetPtr cell(int column, WidgetPtr child) {
+  return make<kit::ui::SizedBox>(
+      kColumnWidths[column], kRowHeight - 1,
+      make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(kCellPadding, 0),
+                             make<kit::ui::Align>(std::move(child), kit::ui::Alignment::centerLeft())));
+}
+
+WidgetPtr textCell(int column, const std::string& text, const kit::ui::TextStyle& style) {
+  return cell(column, make<kit::ui::Text>(
+                          text, kit::ui::TextOptions{.style = style, .maxLines = 1, .ellipsis = true}));
+}
+
+std::string orDash(const std::optional<std::string>& text) {
+  return text && !text->empty() ? *text : "-";
+}
+
+std::string tableContentKey(const std::vector<Customer>& customers, bool archived,
+                            const CustomerTableActions& a) {
+  std::size_t hash = std::hash<bool>{}(archived)*3 + (a.edit ? 1 : 0) + (a.archive ? 2 : 0);
+  const auto mix = [&hash](std::string_view text) {
+    hash = hash * 1099511628211u ^ std::hash<std::string_view>{}(text);
+  };
+  for (const Customer& c : customers) {
+    mix(c.id);
+    mix(c.name);
+    mix(c.nip.value_or(""));
+    mix(c.phone.value_or(""));
+    mix(c.email.value_or(""));
+  }
+  return "customers-" + std::to_string(customers.size()) + "-" + std::to_string(hash);
+}
+
+}  // namespace
+
+CustomerTable::CustomerTable(std::vector<Customer> customers, bool showingArchived,
+                             CustomerTableActions actions)
+    : customers(std::make_shared<const std::vector<Customer>>(std::move(customers))),
+      showingArchived(showingArchived),
+      actions(std::move(actions)),
+      contentKey(tableContentKey(*this->customers, showingArchived, this->actions)) {}
+
+WidgetPtr CustomerTable::build(kit::ui::BuildContext& context) const {
+  const material::ThemeData& theme = material::Theme::of(context);
+  const B5Strings strings = B5Strings::of(context);
+  kit::ui::TextStyle headingStyle = theme.textTheme.titleSmall;
+  headingStyle.fontWeight = 700;
+  const kit::ui::TextStyle bodyStyle = theme.textTheme.bodyMedium;
+  const char* headingKeys[] = {"customerName", "customerTax", "customerPhone", "customerEmail",
+                               "customerActions"};
+  WidgetList heading;
+  for (int i = 0; i < kColumns; ++i) {
+    heading.push_back(make<kit::ui::SizedBox>(
+        kColumnWidths[i], kHeadingHeight,
+        make<kit::ui::Padding>(
+            kit::ui::EdgeInsets::symmetric(kCellPadding, 0),
+            make<kit::ui::Align>(
+                make<kit::ui::Text>(std::string(strings.text(headingKeys[i])),
+                                    kit::ui::TextOptions{.style = headingStyle, .maxLines = 1}),
+                kit::ui::Alignment::centerLeft()))));
+  }
+  const std::shared_ptr<const std::vector<Customer>> rows = customers;
+  const bool archived = showingArchived;
+  const CustomerTableActions a = actions;
+  const kit::ui::Color divider = theme.colorScheme.outlineVariant;
+  auto row = [rows, archived, a, bodyStyle, divider](kit::ui::BuildContext& c, int index) -> WidgetPtr {
+    const Customer& customer = (*rows)[static_cast<std::size_t>(index)];
+    const B5Strings s = B5Strings::of(c);
+    const material::ThemeData& t = material::Theme::of(c);
+    WidgetList buttons{kit::ui::keyed<material::IconButton>(
+        Key("customer-open-" + customer.id), "open_in_new",
+        material::IconButtonOptions{.onPressed = [a, customer] { a.openCard(customer); },
+                                    .tooltip = std::string(s.text("customerOpenCard")),
+                                    .iconSize = 20})};
+    if (!archived && a.edit) {
+      buttons.push_back(kit::ui::keyed<material::IconButton>(
+          Key("customer-edit-" + customer.id), "edit",
+          material::IconButtonOptions{.onPressed = [a, customer] { a.edit(customer); },
+                                      .tooltip = std::string(s.text("customerEdit")),
+                                      .iconSize = 20}));
+    }
+    if (a.archive) {
+      buttons.push_back(kit::ui::keyed<material::IconButton>(
+          Key("customer-archive-" + customer.id), archived ? "unarchive" : "archive",
+          material::IconButtonOptions{
+              .onPressed = [a, customer] { a.archive(customer); },
+              .tooltip = std::string(s.text(archived ? "customerRestore" : "customerArchive")),
+              .iconSize = 20,
+              .color = archived ? std::optional<kit::ui::Color>() : t.colorScheme.error}));
+    }
+    WidgetPtr line = make<kit::ui::Row>(WidgetList{
+        textCell(0, customer.name, bodyStyle),
+        textCell(1, orDash(customer.nip), bodyStyle),
+        textCell(2, orDash(customer.phone), bodyStyle),
+        textCell(3, orDash(customer.email), bodyStyle),
+        cell(4, make<kit::ui::Row>(std::move(buttons))),
+    });
+    WidgetPtr framed = make<kit::ui::Column>(WidgetList{
+        make<kit::ui::SizedBox>(tableWidth(), kRowHeight - 1, std::move(line)),
+        make<kit::ui::Container>(
+            kit::ui::ContainerOptions{.color = divider, .width = tableWidth(), .height = 1}),
+    });
+    kit::ui::GestureDetector::Callbacks gestures;
+    gestures.onTap = [a, customer] { a.openCard(customer); };
+    return kit::ui::keyed<kit::ui::GestureDetector>(Key("customer-row-" + customer.id), std::move(gestures),
+                                                    std::move(framed), kit::ui::HitTestBehavior::opaque);
+  };
+  WidgetPtr body = make<kit::ui::Column>(
+      WidgetList{
+          make<kit::ui::Row>(std::move(heading)),
+          make<material::Divider>(),
+          make<kit::ui::Expanded>(make<kit::ui::ListView>(
+              static_cast<int>(rows->size()), row, kit::ui::ListViewOptions{.itemExtent = kRowHeight})),
+      },
+      kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start});
+  return kit::ui::keyed<material::Card>(
+      Key(contentKey),
+      make<shared::controls::AppScrollableTable>(kit::ui::SizedBox::ofWidth(tableWidth(), std::move(body))));
+}
+
+}  // namespace talvaris

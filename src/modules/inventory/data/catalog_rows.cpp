@@ -1,0 +1,69 @@
+// Global catalogue rows read strictly; the written records.
+#include "src/modules/inventory/data/catalog_rows.h"
+
+#include "src/repositories/postal_address_rows.h"
+#include "src/repositories/row_reader.h"
+#include "src/shared/values/postal_address.h"
+
+namespace talvaris {
+
+GlobalInventoryPart globalInventoryPartFromRow(const kit::Json& row, std::string_view context) {
+  GlobalInventoryPart part;
+  part.id = rowText(row, "id", context);
+  part.supplierId = rowOptionalText(row, "supplier_id", context);
+  part.catalogNumber = rowText(row, "catalog_number", context);
+  part.name = rowText(row, "name", context);
+  part.manufacturer = rowOptionalText(row, "manufacturer", context);
+  part.description = rowOptionalText(row, "description", context);
+  part.category = rowOptionalText(row, "category", context);
+  part.unit = rowText(row, "unit", context);
+  part.archivedAt = rowOptionalDateTime(row, "archived_at", context);
+  part.createdAt = rowDateTime(row, "created_at", context);
+  validateDateTime(row, "updated_at", context);
+  return part;
+}
+
+kit::Json globalInventoryPartRecord(const GlobalInventoryPart& part) {
+  kit::JsonObjectBuilder record;
+  record.set("supplier_id", textOrNull(part.supplierId));
+  record.set("catalog_number", trimmedText(part.catalogNumber));
+  record.set("name", trimmedText(part.name));
+  record.set("manufacturer", optionalTextForWrite(part.manufacturer));
+  record.set("description", optionalTextForWrite(part.description));
+  record.set("category", optionalTextForWrite(part.category));
+  record.set("unit", trimmedText(part.unit));
+  return record.build();
+}
+
+Supplier supplierFromRow(const kit::Json& row, std::string_view context) {
+  Supplier supplier;
+  supplier.id = rowText(row, "id", context);
+  supplier.name = rowText(row, "name", context);
+  supplier.taxNumber = rowOptionalText(row, "tax_number", context);
+  supplier.contactPerson = rowOptionalText(row, "contact_person", context);
+  supplier.email = rowOptionalText(row, "email", context);
+  supplier.phone = rowOptionalText(row, "phone", context);
+  supplier.address = rowOptionalText(row, "address", context);
+  supplier.addressComponents = rowPostalAddress(row, "address_components", context);
+  supplier.notes = rowOptionalText(row, "notes", context);
+  supplier.archivedAt = rowOptionalDateTime(row, "archived_at", context);
+  supplier.createdAt = rowDateTime(row, "created_at", context);
+  supplier.updatedAt = rowDateTime(row, "updated_at", context);
+  return supplier;
+}
+
+kit::Json supplierRecord(const Supplier& supplier) {
+  kit::JsonObjectBuilder record;
+  record.set("name", trimmedText(supplier.name));
+  record.set("tax_number", optionalTextForWrite(supplier.taxNumber));
+  record.set("contact_person", optionalTextForWrite(supplier.contactPerson));
+  record.set("email", optionalTextForWrite(supplier.email));
+  record.set("phone", optionalTextForWrite(supplier.phone));
+  record.set("address", optionalTextForWrite(supplier.address));
+  record.set("address_components",
+             supplier.addressComponents ? supplier.addressComponents->toJson() : kit::Json(nullptr));
+  record.set("notes", optionalTextForWrite(supplier.notes));
+  return record.build();
+}
+
+}  // namespace talvaris

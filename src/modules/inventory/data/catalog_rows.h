@@ -1,0 +1,22 @@
+// Global catalogue parts and suppliers from backend rows, and the records the operator's writes send.
+//
+//   talvaris::Supplier s = talvaris::supplierFromRow(row, "global_inventory_suppliers[0]");
+#pragma once
+
+#include <string_view>
+
+#include "kit/json/json.h"
+#include "src/modules/inventory/model/global_inventory_part.h"
+#include "src/modules/inventory/model/supplier.h"
+
+namespace talvaris {
+
+// "updated_at" is validated only.
+GlobalInventoryPart globalInventoryPartFromRow(const kit::Json& row, std::string_view context);
+// Texts trimmed; optional ones empty after trimming are sent as null.
+kit::Json globalInventoryPartRecord(const GlobalInventoryPart& part);
+
+Supplier supplierFromRow(const kit::Json& row, std::string_view context);
+kit::Json supplierRecord(const Supplier& supplier);
+
+}  // namespace talvaris

@@ -1,0 +1,12 @@
+// The inventory's shared repository instances, each over the bound backend client.
+#include "src/modules/inventory/data/inventory_repository_providers.h"
+
+#include "src/modules/inventory/data/supplier_repository.h"
+#include "src/repositories/shared_repository.h"
+
+namespace talvaris {
+
+const kit::Provider<std::shared_ptr<const SupplierRepository>> supplierRepositoryProvider =
+    sharedRepository<SupplierRepository>("supplierRepositoryProvider");
+
+}  // namespace talvaris

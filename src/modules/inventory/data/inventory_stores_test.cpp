@@ -1,0 +1,133 @@
+// The inventory's store adapters: the fault matrix over each read, and the supplier update that only
+// lands on the version the editor loaded (`updated_at`).
+#include <gtest/gtest.h>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/state/provider_container.h"
+#include "src/core/backend_client_provider.h"
+#include "src/modules/inventory/data/inventory_stores.h"
+#include "src/repositories/testing/store_fault_matrix.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+using testing::FaultOutcome;
+
+Json storeSupplierRow(const std::string& id, const std::string& updatedAt) {
+  return Json{{"id", id},
+              {"name", "Hurtownia Techmet"},
+              {"tax_number", nullptr},
+              {"contact_person", nullptr},
+              {"email", nullptr},
+              {"phone", nullptr},
+              {"address", nullptr},
+              {"address_components", nullptr},
+              {"notes", nullptr},
+              {"archived_at", nullptr},
+              {"created_at", "2026-01-01T00:00:00Z"},
+              {"updated_at", updatedAt}};
+}
+
+Json storePartRow(const std::string& organization) {
+  return Json{{"id", "p-x"},
+              {"service_company_id", organization},
+              {"global_part_id", nullptr},
+              {"catalog_category_snapshot", nullptr},
+              {"name", "Zawór"},
+              {"sku", "Z-1"},
+              {"manufacturer", "Danfoss"},
+              {"category_id", nullptr},
+              {"global_supplier_id", nullptr},
+              {"supplier_id", nullptr},
+              {"unit", "szt."},
+              {"current_stock", 1},
+              {"minimum_stock", 0},
+              {"purchase_price", 1},
+              {"selling_price", 2},
+              {"storage_location", nullptr},
+              {"barcode", nullptr},
+              {"qr_code", nullptr},
+              {"description", nullptr},
+              {"created_at", "2026-01-01T00:00:00Z"},
+              {"updated_at", "2026-01-01T00:00:00Z"},
+              {"archived_at", nullptr}};
+}
+
+struct InventoryStoreWorld : testing::StoreTestWorld {
+  kit::ProviderContainer container{{backendClientProvider.overrideWithValue(client)}};
+};
+
+TEST(InventoryStores, ReadsRunTheFaultMatrix) {
+  InventoryStoreWorld world;
+  const OrganizationId organization = OrganizationId::require("org-1");
+  auto parts = world.container.read(partStoreProvider);
+  auto categories = world.container.read(inventoryCategoryStoreProvider);
+  auto catalogue = world.container.read(globalInventoryPartCatalogStoreProvider);
+  auto suppliers = world.container.read(globalSupplierCatalogStoreProvider);
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/parts",
+       .foreignReply = Json::array({storePartRow("org-2")}),
+       .call = [&] { return testing::discard(parts->getForOrganization(organization)); }},
+      testing::passThroughFaults(FaultOutcome::formatError()));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "GET",
+       .path = "/rest/v1/inventory_categories",
+       .foreignReply = Json::array({Json{{"id", "k"},
+                                         {"service_company_id", "org-2"},
+                                         {"name", "Filtry"},
+                                         {"description", nullptr},
+                                         {"created_at", "2026-01-01T00:00:00Z"},
+                                         {"updated_at", "2026-01-01T00:00:00Z"},
+                                         {"archived_at", nullptr}}}),
+       .call = [&] { return testing::discard(categories->getForOrganization(organization)); }},
+      testing::passThroughFaults(FaultOutcome::formatError()));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_active_global_inventory_parts_for_organization",
+       .foreignReply = Json::array({}),
+       .call = [&] { return testing::discard(catalogue->getActivePartsForOrganization(organization)); }},
+      testing::passThroughFaults(FaultOutcome::succeeds()));
+  testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/rest/v1/rpc/get_active_global_inventory_suppliers_for_organization",
+       .foreignReply = Json::array({storeSupplierRow("s-1", "2026-01-01T00:00:00Z")}),
+       .call = [&] { return testing::discard(suppliers->getActiveForOrganization(organization)); }},
+      testing::passThroughFaults(FaultOutcome::succeeds()));
+}
+
+TEST(InventoryStores, ASupplierUpdateLandsOnlyOnTheVersionItWasEditedFrom) {
+  InventoryStoreWorld world;
+  world.fake->setTable("global_inventory_suppliers",
+                       Json::array({storeSupplierRow("s-1", "2026-03-02T10:00:00.000000+00:00")}));
+  auto suppliers = world.container.read(globalSupplierCatalogStoreProvider);
+  Supplier edited;
+  edited.id = "s-1";
+  edited.name = "Techmet Sp. z o.o.";
+  struct Case {
+    const char* loadedVersion;
+    std::string failure;
+    const char* storedName;
+  };
+  const std::vector<Case> cases = {
+      {"2026-03-01T09:00:00Z", "Supplier update not confirmed", "Hurtownia Techmet"},  // saved meanwhile
+      {"2026-03-02T10:00:00Z", "", "Techmet Sp. z o.o."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loadedVersion);
+    edited.updatedAt = kit::parseIso8601(c.loadedVersion);
+    auto future = suppliers->updateSupplier(edited);
+    world.settle(future);
+    EXPECT_EQ(testing::failureText(future), c.failure);
+    EXPECT_EQ(world.fake->rows("global_inventory_suppliers")[0]["name"], Json(c.storedName));
+  }
+}
+
+}  // namespace
+}  // namespace talvaris

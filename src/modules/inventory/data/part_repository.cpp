@@ -1,0 +1,123 @@
+// PartRepository over the table `parts`.
+#include "src/modules/inventory/data/part_repository.h"
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/core/errors.h"
+#include "src/modules/inventory/data/inventory_rows.h"
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/repositories/row_reader.h"
+
+namespace talvaris {
+namespace {
+
+constexpr const char* kPartsContext = "parts";
+
+Part partOfOrganization(const kit::Json& row, const std::string& context, const std::string& organizationId) {
+  Part part = partFromRow(row, context);
+  requireRowOrganization(part.serviceCompanyId, organizationId, context);
+  return part;
+}
+
+kit::Future<std::optional<Part>> readOnePart(std::shared_ptr<kit::backend::Client> client, std::string column,
+                                             std::string value, OrganizationId organizationId,
+                                             ArchiveFilter archive) {
+  const std::string id = organizationId.value();
+  kit::backend::FilterBuilder query =
+      client->from("parts").select().eq(column, value).eq("service_company_id", id);
+  applyArchiveFilter(query, archive);
+  kit::backend::QueryResult result = co_await query.maybeSingle().execute();
+  if (result.data.isNull()) co_return std::nullopt;
+  co_return partOfOrganization(result.data, kPartsContext, id);
+}
+
+// The text a refused part write shows.
+std::string partWriteMessage(const kit::backend::BackendError& error, const char* fallback) {
+  const std::string& message = error.message();
+  if (message.find("duplicate") != std::string::npos || error.code() == "23505") {
+    return "Pozycja o takim SKU, kodzie kreskowym lub QR już istnieje.";
+  }
+  if (message.find("globalna") != std::string::npos || message.find("Dostawca") != std::string::npos) {
+    return message;
+  }
+  return fallback;
+}
+
+[[noreturn]] void throwPartWriteFailure(const kit::backend::BackendError& error, const char* fallback) {
+  std::string message = partWriteMessage(error, fallback);
+  if (error.code() == "42501" || error.code() == "PGRST301") {
+    throw OrganizationOperationAuthorizationDeniedException(message);
+  }
+  throw kit::StateError(message);
+}
+
+}  // namespace
+
+kit::Future<std::vector<Part>> PartRepository::getForOrganization(OrganizationId organizationId) const {
+  auto client = client_;
+  const std::string id = organizationId.value();
+  kit::backend::FilterBuilder query = client->from("parts").select().eq("service_company_id", id);
+  applyArchiveFilter(query, ArchiveFilter::active);
+  query.order("name", {.ascending = false, .nullsFirst = false});
+  kit::backend::QueryResult result = co_await query.execute();
+  co_return rowsOf(result.data, kPartsContext, [&id](const kit::Json& row, const std::string& context) {
+    return partOfOrganization(row, context, id);
+  });
+}
+
+kit::Future<std::optional<Part>> PartRepository::getByIdForOrganization(std::string partId,
+                                                                        OrganizationId organizationId) const {
+  return readOnePart(client_, "id", std::move(partId), std::move(organizationId), ArchiveFilter::any);
+}
+
+kit::Future<std::optional<Part>> PartRepository::getByGlobalPartIdForOrganization(
+    std::string globalPartId, OrganizationId organizationId) const {
+  return readOnePart(client_, "global_part_id", std::move(globalPartId), std::move(organizationId),
+                     ArchiveFilter::active);
+}
+
+kit::Future<void> PartRepository::addPart(Part part) const {
+  auto client = client_;
+  const std::string id = requireOrganizationId(part.serviceCompanyId);
+  const kit::Json record = partInsertRecord(part.copyWith(id), id);
+  try {
+    co_await client->from("parts").insert(record).execute();
+  } catch (const kit::backend::BackendError& error) {
+    throwPartWriteFailure(error, "Nie udało się dodać części do magazynu.");
+  }
+}
+
+kit::Future<void> PartRepository::updatePart(Part part) const {
+  auto client = client_;
+  const std::string id = requireOrganizationId(part.serviceCompanyId);
+  kit::backend::QueryResult result;
+  try {
+    result = co_await client->from("parts")
+                 .update(partUpdateRecord(part))
+                 .eq("id", part.id)
+                 .eq("service_company_id", id)
+                 .select()
+                 .maybeSingle()
+                 .execute();
+  } catch (const kit::backend::BackendError& error) {
+    throwPartWriteFailure(error, "Nie udało się zapisać części.");
+  }
+  if (result.data.isNull()) throw kit::StateError("Part update not confirmed");
+}
+
+kit::Future<void> PartRepository::archivePart(std::string partId, OrganizationId organizationId) const {
+  auto client = client_;
+  const std::string id = organizationId.value();
+  kit::JsonObjectBuilder values;
+  values.set("archived_at", archiveTimestampNow());
+  kit::backend::QueryResult result = co_await client->from("parts")
+                                         .update(values.build())
+                                         .eq("id", partId)
+                                         .eq("service_company_id", id)
+                                         .select()
+                                         .maybeSingle()
+                                         .execute();
+  if (result.data.isNull()) throw kit::StateError("Part archive not confirmed");
+}
+
+}  // namespace talvaris

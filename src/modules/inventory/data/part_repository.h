@@ -1,0 +1,46 @@
+// PartRepository: an organization's stock parts in the table `parts`.
+//
+//   talvaris::PartRepository parts(client);
+//   co_await parts.addPart(part);  // part.serviceCompanyId is the organization
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "src/core/ids.h"
+#include "src/modules/inventory/model/part.h"
+
+namespace kit::backend {
+class Client;
+}
+
+namespace talvaris {
+
+// Every operation checks the organization id (KernelArgumentError "nie może być pusty" before any call)
+// and filters rows by it; a row of another organization refuses the reply. addPart and updatePart turn a
+// refusal into the application's message: OrganizationOperationAuthorizationDeniedException for 42501 and
+// PGRST301, else a StateError. updatePart and archivePart need the changed row back, else they fail with
+// "Part update not confirmed" / "Part archive not confirmed"; nothing was written.
+class PartRepository {
+ public:
+  explicit PartRepository(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
+
+  // Unarchived parts, in descending name order.
+  kit::Future<std::vector<Part>> getForOrganization(OrganizationId organizationId) const;
+  // Archived parts too.
+  kit::Future<std::optional<Part>> getByIdForOrganization(std::string partId,
+                                                          OrganizationId organizationId) const;
+  kit::Future<std::optional<Part>> getByGlobalPartIdForOrganization(std::string globalPartId,
+                                                                    OrganizationId organizationId) const;
+  kit::Future<void> addPart(Part part) const;
+  kit::Future<void> updatePart(Part part) const;
+  kit::Future<void> archivePart(std::string partId, OrganizationId organizationId) const;
+
+ private:
+  std::shared_ptr<kit::backend::Client> client_;
+};
+
+}  // namespace talvaris

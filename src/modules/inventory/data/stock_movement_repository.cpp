@@ -1,0 +1,41 @@
+// StockMovementRepository over its RPC.
+#include "src/modules/inventory/data/stock_movement_repository.h"
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/backend/query.h"
+#include "kit/core/errors.h"
+#include "src/modules/inventory/data/inventory_rows.h"
+#include "src/repositories/row_reader.h"
+
+namespace talvaris {
+
+kit::Future<std::vector<StockMovement>> StockMovementRepository::getForOrganization(
+    OrganizationId organizationId) const {
+  auto client = client_;
+  const std::string id = organizationId.value();
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", id);
+  kit::Json reply;
+  try {
+    reply = co_await client->rpc("get_inventory_stock_movements_for_organization", params.build());
+  } catch (const kit::backend::BackendError&) {
+    throw kit::StateError("Nie udało się pobrać ruchów magazynowych. Spróbuj ponownie.");
+  }
+  co_return rowsOf(
+      reply, "get_inventory_stock_movements_for_organization",
+      [](const kit::Json& row, const std::string& context) { return stockMovementFromRow(row, context); });
+}
+
+kit::Future<bool> StockMovementRepository::hasMovementForPart(std::string partId,
+                                                              OrganizationId organizationId) const {
+  auto client = client_;
+  const std::string id = organizationId.value();
+  kit::backend::FilterBuilder query = client->from("inventory_stock_movements").select("id");
+  query.eq("part_id", partId).eq("service_company_id", id).limit(1);
+  const kit::backend::QueryResult result = co_await query.execute();
+  if (!result.data.isArray()) throw kit::FormatError("inventory_stock_movements: expected a list of rows");
+  co_return !result.data.empty();
+}
+
+}  // namespace talvaris

@@ -1,0 +1,55 @@
+// The offered catalogue parts.
+#include "src/modules/inventory/logic/global_inventory_parts.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "kit/text/trim.h"
+#include "src/modules/inventory/data/inventory_stores.h"
+#include "src/modules/inventory/logic/inventory_list_controller.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+
+namespace talvaris {
+
+namespace {
+
+kit::Future<std::vector<GlobalInventoryPart>> loadOfferedGlobalParts(kit::Ref ref) {
+  const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
+  const auto fingerprint = inventoryWorkspaceFingerprint(snapshot);
+  if (!fingerprint) co_return std::vector<GlobalInventoryPart>{};
+  std::shared_ptr<GlobalInventoryPartCatalogStore> store = ref.watch(globalInventoryPartCatalogStoreProvider);
+  std::set<std::string> keys;
+  if (kit::text::trim(fingerprint->membershipRole) == "member") {
+    (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+    try {
+      keys = co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
+    } catch (...) {
+      keys.clear();
+    }
+    if (!ref.mounted()) co_return std::vector<GlobalInventoryPart>{};
+    if (!ref.read(activeOrganizationContextSnapshotProvider.notifier())->isCurrent(snapshot)) {
+      co_return std::vector<GlobalInventoryPart>{};
+    }
+  }
+  if (!personCanPerformOrganizationCapability(kInventoryViewCapability, keys, fingerprint->membershipRole)) {
+    co_return std::vector<GlobalInventoryPart>{};
+  }
+  std::vector<GlobalInventoryPart> parts =
+      co_await store->getActivePartsForOrganization(fingerprint->organizationId);
+  if (!ref.mounted()) co_return std::vector<GlobalInventoryPart>{};
+  if (!ref.read(activeOrganizationContextSnapshotProvider.notifier())->isCurrent(snapshot)) {
+    co_return std::vector<GlobalInventoryPart>{};
+  }
+  co_return parts;
+}
+
+}  // namespace
+
+const kit::FutureProvider<std::vector<GlobalInventoryPart>> activeGlobalInventoryPartsProvider =
+    kit::FutureProvider<std::vector<GlobalInventoryPart>>(loadOfferedGlobalParts)
+        .autoDispose()
+        .named("activeGlobalInventoryPartsProvider");
+
+}  // namespace talvaris

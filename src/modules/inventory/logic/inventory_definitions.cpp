@@ -1,0 +1,54 @@
+// The inventory module's constants.
+#include "src/modules/inventory/logic/inventory_definitions.h"
+
+namespace talvaris {
+
+const ModuleKey& inventoryModuleKey() {
+  static const ModuleKey key("inventory");
+  return key;
+}
+
+const ExtensionKey& inventoryExtensionKey() {
+  static const ExtensionKey key("inventory");
+  return key;
+}
+
+const NavigationItemKey& inventoryPrimaryNavigationKey() {
+  static const NavigationItemKey key("inventory_primary");
+  return key;
+}
+
+const std::shared_ptr<const TalvarisModuleDefinition>& inventoryModule() {
+  static const std::shared_ptr<const TalvarisModuleDefinition> module =
+      std::make_shared<const TalvarisModuleDefinition>(
+          "moduleInventoryName", inventoryModuleKey(),
+          TalvarisModuleDefinition::Options{
+              .optionalIntegrationKeys = {ModuleKey("machine_service_work_orders"), ModuleKey("costs")},
+              .preferenceWritable = true});
+  return module;
+}
+
+const ModuleNavigationItem& inventoryPrimaryNavigationItem() {
+  static const ModuleNavigationItem item({.key = inventoryPrimaryNavigationKey(),
+                                          .moduleKey = inventoryModuleKey(),
+                                          .displayNameKey = inventoryModule()->displayNameKey(),
+                                          .targetKey = kInventoryHomeTarget,
+                                          .iconKey = "inventory",
+                                          .sectionKey = "resources",
+                                          .sortOrder = 500});
+  return item;
+}
+
+const std::shared_ptr<const TalvarisExtension>& inventoryExtension() {
+  static const std::shared_ptr<const TalvarisExtension> extension = std::make_shared<const TalvarisExtension>(
+      inventoryExtensionKey(),
+      TalvarisExtension::Contents{.modules = {inventoryModule()},
+                                  .navigationItems = {inventoryPrimaryNavigationItem()}});
+  return extension;
+}
+
+std::vector<kit::Override> inventoryProviderOverrides() {
+  return {};
+}
+
+}  // namespace talvaris

@@ -1,0 +1,34 @@
+// The fourth inventory tab: the global suppliers offered to the organization (read only) with their
+// search; a row's "View parts" hands the supplier to the catalogue tab.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+
+#include "kit/ui/consumer.h"
+#include "src/modules/inventory/model/supplier.h"
+
+namespace talvaris::inventory {
+
+using ShowSupplierParts = std::function<void(const Supplier&)>;
+
+class SuppliersTable final : public kit::ui::ConsumerWidget {
+ public:
+  explicit SuppliersTable(ShowSupplierParts onShowParts) : onShowParts(std::move(onShowParts)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const ShowSupplierParts onShowParts;
+};
+
+class SuppliersPage final : public kit::ui::ConsumerWidget {
+ public:
+  explicit SuppliersPage(ShowSupplierParts onShowParts) : onShowParts(std::move(onShowParts)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const ShowSupplierParts onShowParts;
+};
+
+// The B4Strings key a failed supplier save shows: "inventorySupplierDuplicate" when the failure's text
+// holds "duplicate" or "23505", else "inventorySupplierUnconfirmed" (a stale version included).
+const char* supplierSaveFailureKey(const std::exception_ptr& failure);
+
+}  // namespace talvaris::inventory
