@@ -6,6 +6,7 @@
 //   sources.costs->listResults.push(talvaris::costs::testing::costPageOf({costOf(1)}));
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -54,6 +55,7 @@ class FakeCostsStore final : public CostsStore, public CostsSummaryStore {
   kit::Future<CostsPageResult> list(std::string organizationId, std::optional<CostTargetRef> target,
                                     bool includeArchived, std::optional<std::string> afterId) override {
     listCalls.push_back({organizationId, target, includeArchived, afterId});
+    if (pages) return kit::Future<CostsPageResult>::ready(pages(listCalls.back()));
     return listResults.next();
   }
   kit::Future<CostsHistoryResult> history(std::string organizationId, std::string costId,
@@ -73,6 +75,8 @@ class FakeCostsStore final : public CostsStore, public CostsSummaryStore {
   std::vector<CostCommandCall> commandCalls;
   Scripted<CostsSummary> summaryResults;
   Scripted<CostsPageResult> listResults;
+  // When set, answers every list call in place of listResults.
+  std::function<CostsPageResult(const ListCall&)> pages;
   Scripted<CostsHistoryResult> historyResults;
   Scripted<CostEntry> commandResults;
 };

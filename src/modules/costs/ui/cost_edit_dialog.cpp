@@ -168,21 +168,25 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
     if (busy_) co_return;
     if (dirty_ || unconfirmed_) {
       const bool unconfirmed = unconfirmed_;
-      material::Route::Builder builder = [unconfirmed](kit::ui::BuildContext& c) -> WidgetPtr {
+      const CostsScope scope = widget().scope;
+      // The question closes itself too when the context leaves the scope.
+      material::Route::Builder builder = [unconfirmed, scope](kit::ui::BuildContext& c) -> WidgetPtr {
         const CostsStrings s = CostsStrings::of(c);
         kit::ui::BuildContext* ctx = &c;
-        return make<material::AlertDialog>(material::AlertDialogOptions{
-            .title = std::string(s.text("discard")),
-            .contentText = std::string(s.text(unconfirmed ? "discardUnconfirmedHint" : "discardHint")),
-            .actions = {kit::ui::keyed<material::TextButton>(
-                            kit::ui::Key("cost-discard-cancel"), std::string(s.text("cancel")),
-                            material::ButtonOptions{
-                                .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
-                        kit::ui::keyed<material::FilledButton>(
-                            kit::ui::Key("cost-discard-confirm"), std::string(s.text("discard")),
-                            material::ButtonOptions{
-                                .onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})},
-            .layout = {.semanticsIdentifier = "cost-discard-dialog"}});
+        return make<projects::ProjectDialogScopeBoundary>(
+            scope,
+            make<material::AlertDialog>(material::AlertDialogOptions{
+                .title = std::string(s.text("discard")),
+                .contentText = std::string(s.text(unconfirmed ? "discardUnconfirmedHint" : "discardHint")),
+                .actions = {kit::ui::keyed<material::TextButton>(
+                                kit::ui::Key("cost-discard-cancel"), std::string(s.text("cancel")),
+                                material::ButtonOptions{
+                                    .onPressed = [ctx] { material::Navigator::of(*ctx).pop(false); }}),
+                            kit::ui::keyed<material::FilledButton>(
+                                kit::ui::Key("cost-discard-confirm"), std::string(s.text("discard")),
+                                material::ButtonOptions{
+                                    .onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})},
+                .layout = {.semanticsIdentifier = "cost-discard-dialog"}}));
       };
       material::DialogOptions options{.barrierDismissible = false};
       material::RoutePtr route;
