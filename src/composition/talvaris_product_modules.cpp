@@ -36,6 +36,7 @@
 #include "src/modules/calendar/ui/google_calendar_card.h"
 #include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/commerce/commerce_module.h"
+#include "src/modules/costs/costs_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
@@ -193,6 +194,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(work_orders::moduleEntry());
   modules.push_back(customer_cases::moduleEntry());
   modules.push_back(projects::moduleEntry());
+  modules.push_back(costs::moduleEntry());
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
@@ -259,7 +261,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
       {.name = "planned_areas",
        .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
                   legacyRoute("/resources"), legacyRoute("/resources/:resourceId"), legacyRoute("/employees"),
-                  legacyRoute("/finance"), legacyRoute("/costs")}});
+                  legacyRoute("/finance")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});
