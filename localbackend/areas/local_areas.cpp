@@ -20,6 +20,7 @@ LocalArea commercialArea();
 LocalArea workOrdersArea();
 LocalArea customerCasesArea();
 LocalArea projectsArea();
+LocalArea projectWorkArea();
 LocalArea workOrderSectionsArea();
 LocalArea customerPortalArea();
 LocalArea customersArea();
@@ -42,6 +43,7 @@ std::vector<LocalArea> localAreas() {
       commerceArea(),  // after commercial: its orders join the payment ledger
       rentalsArea(),   // after customers: its customer lookups
       toolsArea(),
+      projectWorkArea(),  // after projects: its items belong to their projects
   };
 }
 
