@@ -98,6 +98,11 @@ const kit::Provider<std::shared_ptr<ProjectDeadlineStore>> projectDeadlineStoreP
       throw kit::StateError("ProjectDeadlineStore must be bound by composition");
     }).named("projectDeadlineStoreProvider");
 
+const kit::Provider<ProjectDocumentsReload> projectDocumentsReloadProvider =
+    kit::Provider<ProjectDocumentsReload>([](kit::Ref&) -> ProjectDocumentsReload {
+      return [](kit::ProviderContainer&) {};
+    }).named("projectDocumentsReloadProvider");
+
 const kit::FutureProvider<ProjectWorkPage>::Family<ProjectWorkPageKey, ProjectWorkPageKeyHash>
     projectWorkPageProvider =
         kit::FutureProvider<ProjectWorkPage>::family<ProjectWorkPageKey, ProjectWorkPageKeyHash>(

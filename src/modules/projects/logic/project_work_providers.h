@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,5 +65,10 @@ extern const kit::FutureProvider<std::vector<ProjectSpecialty>>::Family<ProjectS
     projectSpecialtiesProvider;
 
 inline constexpr std::size_t kProjectSpecialtyLimit = 200;
+
+// Reloads the project documents, which show their activities: called after every successful activity
+// command. It does nothing until the documents bind it.
+using ProjectDocumentsReload = std::function<void(kit::ProviderContainer&)>;
+extern const kit::Provider<ProjectDocumentsReload> projectDocumentsReloadProvider;
 
 }  // namespace talvaris::projects
