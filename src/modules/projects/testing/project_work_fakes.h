@@ -22,6 +22,7 @@ class FakeProjectWorkStore final : public ProjectWorkStore {
   };
   kit::Future<ProjectWorkPage> list(ProjectWorkListQuery query) override {
     listCalls.push_back(query);
+    if (pages) return kit::Future<ProjectWorkPage>::ready(pages(query));
     return listResults.next();
   }
   kit::Future<ProjectWorkItem> command(ProjectWorkCommand command) override {
@@ -33,6 +34,8 @@ class FakeProjectWorkStore final : public ProjectWorkStore {
     historyCalls.push_back({beforeRevision, itemId, organizationId, projectId});
     return historyResults.next();
   }
+  // When set, answers every list by its query (else the scripted results).
+  std::function<ProjectWorkPage(const ProjectWorkListQuery&)> pages;
   std::vector<ProjectWorkListQuery> listCalls;
   std::vector<ProjectWorkCommand> commandCalls;
   std::vector<HistoryCall> historyCalls;
