@@ -369,7 +369,7 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
     kit::ui::WidgetList children{make<material::ListTile>(material::ListTileOptions{
         .leading = leading, .title = item.title, .subtitle = subtitle, .trailing = menu})};
     if (item.description && !item.description->empty())
-      children.push_back(make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(16, 0),
+      children.push_back(make<kit::ui::Padding>(kit::ui::EdgeInsets::only(80, 0, 16, 12),  // under the title
                                                 make<material::SelectableText>(*item.description)));
     if (busy) children.push_back(make<material::LinearProgressIndicator>());
     if (const auto error = errors_.find(id); error != errors_.end())
