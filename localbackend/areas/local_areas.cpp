@@ -20,6 +20,7 @@ LocalArea commercialArea();
 LocalArea workOrdersArea();
 LocalArea customerCasesArea();
 LocalArea projectsArea();
+LocalArea projectWorkArea();
 LocalArea workOrderSectionsArea();
 LocalArea customerPortalArea();
 LocalArea customersArea();
@@ -44,6 +45,7 @@ std::vector<LocalArea> localAreas() {
       rentalsArea(),   // after customers: its customer lookups
       toolsArea(),
       costsArea(),  // after projects: its demo costs are booked against them
+      projectWorkArea(),  // after projects: its items belong to their projects
   };
 }
 
