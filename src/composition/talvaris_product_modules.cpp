@@ -8,6 +8,7 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
+#include "src/app/tools/talvaris_tools_page.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
 #include "src/composition/customer_portal_integrations.h"
@@ -116,6 +117,10 @@ PersonalAccountHostedPages personalAccountInvitationPages() {
     return kit::ui::make<InvitationAcceptanceGate>(std::move(material));
   };
   pages.invitationActivation = [] { return kit::ui::make<InvitationActivationPage>(); };
+  // "Narzędzia": the tools page, at the catalogue or at the tool shown.
+  pages.toolsCatalog = [](const PersonalToolsCatalogRequest& request) -> kit::ui::WidgetPtr {
+    return kit::ui::make<TalvarisToolsPage>(request.toolKey ? "/tools/" + *request.toolKey : "/tools");
+  };
   return pages;
 }
 
