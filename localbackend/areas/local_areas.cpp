@@ -28,6 +28,8 @@ LocalArea deviceAnalyticsArea();
 LocalArea commerceArea();
 LocalArea rentalsArea();
 LocalArea toolsArea();
+// After tools and commerce: its history rows and the payment functions.
+LocalArea personalCommerceArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -41,7 +43,7 @@ std::vector<LocalArea> localAreas() {
       dashboardArea(),       deviceAnalyticsArea(),      calendarArea(),
       commerceArea(),  // after commercial: its orders join the payment ledger
       rentalsArea(),   // after customers: its customer lookups
-      toolsArea(),
+      toolsArea(),           personalCommerceArea(),
   };
 }
 
