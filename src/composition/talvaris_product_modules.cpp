@@ -45,6 +45,7 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
 #include "src/modules/resources/resources_module.h"
@@ -251,6 +252,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
                    return kit::ui::make<MyAccountPartySharing>(user.id.value());
                  }})};
        }});
+  // The personal account's commerce of tools: the compact panel on the tools catalogue.
+  modules.push_back(personal_commerce::moduleEntry());
   // Owner access: the operator's editor asks the identity dialog for the second factor before a save.
   modules.push_back(
       {.name = "owner_access", .rootOverrides = [](const ModuleContext&) {
