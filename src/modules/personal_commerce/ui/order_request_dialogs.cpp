@@ -423,8 +423,8 @@ class InvoiceRequestDialogState final
         kit::ui::keyed<material::DropdownButton<std::string>>(kit::ui::Key("invoice-kind"), kind));
     for (const char* key : kInvoiceFields) {
       const std::string field(key);
-      const bool optional =
-          field == "taxNumber" || field == "line2" || field == "contactName" || field == "note";
+      const bool optional = (field == "taxNumber" && kind_ != "organization") || field == "line2" ||
+                            field == "contactName" || field == "note";
       material::TextFieldOptions options{
           .controller = controllers_[field],
           .decoration = {.labelText = std::string(texts.text(field)),

@@ -1,6 +1,8 @@
 // The personal commerce shortcuts.
 #include "src/modules/personal_commerce/ui/personal_commerce_shortcuts.h"
 
+#include <algorithm>
+
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/decorated_box.h"
@@ -43,7 +45,7 @@ kit::ui::TextStyle whiteText(kit::ui::BuildContext& context, bool large) {
 }
 
 WidgetPtr tile(kit::ui::BuildContext& context, const Tile& t, const PersonalToolsStrings& texts,
-               const std::function<void(PersonalToolCommerceSection)>& open) {
+               const std::function<void(PersonalToolCommerceSection)>& open, double contentWidth) {
   const std::string key = "personal-shortcut-" + std::string(sectionName(t.section));
   material::ButtonStyle style;
   style.backgroundColor = kAccent;
@@ -53,14 +55,17 @@ WidgetPtr tile(kit::ui::BuildContext& context, const Tile& t, const PersonalTool
   style.padding = kit::ui::EdgeInsets::all(16);
   return kit::ui::keyed<material::FilledButton>(
       kit::ui::Key(key),
-      make<kit::ui::Row>(
-          WidgetList{
-              make<kit::ui::Icon>(t.icon, kit::ui::IconOptions{.size = 28, .color = kit::ui::Color::white()}),
-              kit::ui::SizedBox::ofWidth(12),
-              make<kit::ui::Flexible>(make<kit::ui::Text>(
-                  std::string(texts.text(t.label)),
-                  kit::ui::TextOptions{.style = whiteText(context, true), .maxLines = 3}))},
-          kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::center}),
+      // The button lays its label out at its own width: a set width lets a long label wrap.
+      kit::ui::SizedBox::ofWidth(
+          contentWidth,
+          make<kit::ui::Row>(
+              WidgetList{make<kit::ui::Icon>(
+                             t.icon, kit::ui::IconOptions{.size = 28, .color = kit::ui::Color::white()}),
+                         kit::ui::SizedBox::ofWidth(12),
+                         make<kit::ui::Flexible>(make<kit::ui::Text>(
+                             std::string(texts.text(t.label)),
+                             kit::ui::TextOptions{.style = whiteText(context, true), .maxLines = 3}))},
+              kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::center})),
       material::ButtonOptions{
           .onPressed = [open, s = t.section] { open(s); }, .style = style, .semanticsIdentifier = key});
 }
@@ -123,14 +128,16 @@ WidgetPtr PersonalCommerceShortcuts::build(kit::ui::BuildContext&) const {
       [open, wallet](kit::ui::BuildContext& context,
                      const kit::ui::BoxConstraints& constraints) -> WidgetPtr {
         const PersonalToolsStrings texts = PersonalToolsStrings::of(context);
-        const int columns = shortcutColumns(constraints.hasBoundedWidth() ? constraints.maxWidth : 840);
+        const double width = constraints.hasBoundedWidth() ? constraints.maxWidth : 840;
+        const int columns = shortcutColumns(width);
+        const double contentWidth = std::max(0.0, (width - kGap * (columns - 1)) / columns - 32);
         const int rows = (4 + columns - 1) / columns;
         WidgetList lines;
         for (int r = 0; r < rows; ++r) {
           WidgetList cells;
           for (int c = 0; c < columns; ++c) {
             const int index = r * columns + c;
-            WidgetPtr cell = index < 3    ? tile(context, kTiles[index], texts, open)
+            WidgetPtr cell = index < 3    ? tile(context, kTiles[index], texts, open, contentWidth)
                              : index == 3 ? walletCard(context, texts, open, wallet)
                                           : kit::ui::SizedBox::shrink();
             if (c > 0) cells.push_back(kit::ui::SizedBox::ofWidth(kGap));

@@ -790,9 +790,9 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
                      label(text(t, "units") + ": " + plainNumber(definition["unitsPerPack"]))};
     if (billing == Json("recurring")) {
       const Json period = purchaseMap(definition["period"]);
-      lines.push_back(
-          label(plainNumber(period["count"]) + " × " +
-                std::string(t.status(period["unit"].isString() ? period["unit"].asString() : ""))));
+      if (period["count"].isNumber() && period["unit"].isString())  // else no renewal period line
+        lines.push_back(
+            label(plainNumber(period["count"]) + " × " + std::string(t.status(period["unit"].asString()))));
       const Json& expiry = definition["unitExpiry"];
       lines.push_back(label(std::string(t.unitValidity(
           expiry.isString() ? std::optional<std::string_view>(expiry.asString()) : std::nullopt))));
@@ -933,6 +933,10 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
           WidgetList card{titled(context, personalMoney(order["amountMinor"], jsonText(order["currency"]),
                                                         order["currencyExponent"], t.language())),
                           label(std::string(t.status(jsonText(order["status"]))))};
+          // The offer's name as the order stored it, when it did.
+          if (const std::string name = localizedName(order["terms"]["sku"]["names"], t.language());
+              !name.empty())
+            card.insert(card.begin() + 1, label(name));
           if (auto hint = orderHintKey(order["status"])) card.push_back(label(text(t, *hint)));
           const bool resumes = personalOrderCanResume(order["status"]);
           card.push_back(make<kit::ui::Wrap>(

@@ -231,7 +231,11 @@ TEST_F(PanelTest, QuotaFiguresAndDownloadsWithoutAnExportPort) {
 
 TEST_F(PanelTest, OrdersShowTheirStatusHintAndAction) {
   store->ordersReply = ScriptedCommerceStore::rows({
-      Json{{"orderId", "o-paid"}, {"status", "paid"}, {"amountMinor", 250}, {"currency", "PLN"}},
+      Json{{"orderId", "o-paid"},
+           {"status", "paid"},
+           {"amountMinor", 250},
+           {"currency", "PLN"},
+           {"terms", Json{{"sku", Json{{"names", Json{{"pl", "Raport"}, {"en", "Text report: 10 runs"}}}}}}}},
       Json{{"orderId", "o-expired"}, {"status", "expired"}, {"amountMinor", 500}, {"currency", "JPY"}},
       Json{{"orderId", "o-review"}, {"status", "review_required"}, {"amountMinor", 100}, {"currency", "EUR"}},
   });
@@ -239,6 +243,7 @@ TEST_F(PanelTest, OrdersShowTheirStatusHintAndAction) {
   EXPECT_EQ(tester.textOf(find::byKey(Key("personal-order-review-o-paid"))), "Order terms");
   EXPECT_EQ(tester.textOf(find::byKey(Key("personal-order-review-o-expired"))), "Review and resume payment");
   EXPECT_EQ(tester.textOf(find::byKey(Key("personal-order-review-o-review"))), "Order terms");
+  EXPECT_TRUE(shows("Text report: 10 runs"));  // the stored offer name
   EXPECT_TRUE(showsPart("2.50"));
   EXPECT_TRUE(showsPart("500"));
   EXPECT_FALSE(showsPart("5.00"));
