@@ -5,7 +5,8 @@
 // confirmed submit closes with true, a discard with false, a removal without a value. Retrying unchanged
 // details repeats the request id; any change makes a new one.
 //
-//   bool sent = co_await showInvoiceRequestDialog(context, {.load = ..., .submit = ..., .isCurrent = ...});
+//   OrderRequestDialogOptions options{.load = ..., .submit = ..., .isCurrent = ...};
+//   std::optional<bool> sent = co_await showInvoiceRequestDialog(context, std::move(options));
 #pragma once
 
 #include <functional>

@@ -403,8 +403,9 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
         co_return;
       }
       const std::optional<std::string> sent = code.empty() ? std::nullopt : std::optional<std::string>(code);
-      const Json preview = co_await store->previewOrder(
-          {.skuVersionId = sku, .currency = currency, .providerMode = providerMode, .discountCode = sent});
+      PersonalOrderRequest ask{
+          .skuVersionId = sku, .currency = currency, .providerMode = providerMode, .discountCode = sent};
+      const Json preview = co_await store->previewOrder(std::move(ask));
       self = weak.get();
       if (!self || !isCurrent()) co_return;
       if (!personalPreviewMatches(preview, {.skuVersionId = sku,
@@ -416,7 +417,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
       const PersonalToolsStrings texts = PersonalToolsStrings::of(self->context());
       const Json definition = purchaseMap(row["definition"]);
       const std::string name = localizedName(definition["names"], texts.language());
-      std::optional<bool> answer = co_await self->confirm(
+      std::function<WidgetPtr(kit::ui::BuildContext&)> dialog =
           [name, preview, currency, providerMode](kit::ui::BuildContext& context) {
             const PersonalToolsStrings t = PersonalToolsStrings::of(context);
             WidgetList content{titled(context, name)};
@@ -427,8 +428,8 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
                 text(t, "previewOrder"), panelColumn(std::move(content)),
                 {answerButton(context, "personal-preview-cancel", text(t, "cancel"), false, false),
                  answerButton(context, "personal-preview-confirm", text(t, "confirmOrder"), true, true)});
-          },
-          isCurrent);
+          };
+      std::optional<bool> answer = co_await self->confirm(std::move(dialog), isCurrent);
       self = weak.get();
       if (!self || !isCurrent() || answer != std::optional<bool>(true)) co_return;
       PurchaseIntent intent{.preview = preview,
@@ -444,12 +445,13 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     const PurchaseIntent intent = found->second;
     Json order;
     try {
-      order = co_await store->createOrder({.skuVersionId = intent.skuVersionId,
-                                           .currency = intent.currency,
-                                           .providerMode = intent.providerMode,
-                                           .discountCode = intent.discountCode,
-                                           .requestId = intent.requestId,
-                                           .expectedCalculationHash = intent.calculationHash});
+      PersonalOrderRequest request{.skuVersionId = intent.skuVersionId,
+                                   .currency = intent.currency,
+                                   .providerMode = intent.providerMode,
+                                   .discountCode = intent.discountCode,
+                                   .requestId = intent.requestId,
+                                   .expectedCalculationHash = intent.calculationHash};
+      order = co_await store->createOrder(std::move(request));
       self = weak.get();
       if (!self || !isCurrent()) co_return;
       if (!order["orderId"].isString() || !order["terms"].isObject())
@@ -477,73 +479,72 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     const std::string orderId = jsonText(order["orderId"]);
     std::shared_ptr<PersonalCommerceStore> store = self->widget().options.store;
     std::shared_ptr<ToolSessionPort> session = self->widget().options.sessionPort;
-    std::optional<bool> answer = co_await self->confirm(
-        [order, terms, sku, status, resumes, orderId, store, session,
-         isCurrent](kit::ui::BuildContext& context) {
-          const PersonalToolsStrings t = PersonalToolsStrings::of(context);
-          const InvoiceStrings invoice = InvoiceStrings::of(context);
-          kit::JsonObjectBuilder priced(terms);
-          if (!terms.contains("amountMinor")) priced.set("amountMinor", order["amountMinor"]);
-          WidgetList content{titled(context, localizedName(sku["names"], t.language()))};
-          for (WidgetPtr& line : priceBreakdown(context, t, priced.build(), jsonText(order["currency"])))
-            content.push_back(line);
-          content.push_back(
-              label(std::string(t.status(status.isString() ? status.asString() : "review_required"))));
-          for (WidgetPtr& line : skuFacts(t, sku)) content.push_back(line);
-          const Json& tax = purchaseMap(terms["price"])["taxFacts"].isNull()
-                                ? purchaseMap(terms["group"])["taxFacts"]
-                                : purchaseMap(terms["price"])["taxFacts"];
-          content.push_back(label(tax.isString() ? std::string(tax.asString())
-                                                 : (tax.isNull() ? std::string() : kit::json::compact(tax))));
-          content.push_back(label(text(t, "frozen")));
-          if (status == Json("paid")) content.push_back(label(text(t, "orderPaidFulfilled")));
-          if (status == Json("pending")) content.push_back(label(text(t, "orderPendingNote")));
-          if (order["providerMode"] == Json("test")) content.push_back(label(text(t, "sandbox")));
-          std::function<kit::Subscription(std::function<void()>)> invalidations;
-          if (session) {
-            invalidations = [session](std::function<void()> listener) {
-              return session->changes().listen([listener](const ToolSessionSnapshot&) { listener(); });
-            };
-          }
-          kit::ui::BuildContext* dialogContext = &context;
-          OrderRequestDialogOptions support{
-              .load = [store, orderId]() { return store->supportContext(orderId); },
-              .submit = [store, orderId](Json params) -> kit::Future<void> {
-                return discardJson(store->requestSupport(orderId, std::move(params)));
-              },
-              .isCurrent = isCurrent,
-              .invalidations = invalidations};
-          OrderRequestDialogOptions invoiceOptions{
-              .load = [store, orderId]() -> kit::Future<std::optional<Json>> {
-                return someJson(store->invoiceContext(orderId));
-              },
-              .submit = [store, orderId](Json params) -> kit::Future<void> {
-                return discardJson(store->requestInvoice(orderId, std::move(params)));
-              },
-              .isCurrent = isCurrent,
-              .invalidations = invalidations};
-          WidgetList actions{
-              kit::ui::keyed<material::TextButton>(
-                  Key("personal-order-support"), std::string(invoice.text("support")),
-                  material::ButtonOptions{
-                      .onPressed = [dialogContext,
-                                    support] { kit::spawn(showOrderSupportDialog(*dialogContext, support)); },
-                      .icon = make<kit::ui::Icon>("support_agent")}),
-              kit::ui::keyed<material::TextButton>(
-                  Key("personal-order-invoice"), std::string(invoice.text("title")),
-                  material::ButtonOptions{.onPressed =
-                                              [dialogContext, invoiceOptions] {
-                                                kit::spawn(
-                                                    showInvoiceRequestDialog(*dialogContext, invoiceOptions));
-                                              },
-                                          .icon = make<kit::ui::Icon>("receipt")}),
-              answerButton(context, "personal-review-close", text(t, "close"), false, false)};
-          if (resumes)
-            actions.push_back(
-                answerButton(context, "personal-review-checkout", text(t, "checkout"), true, true));
-          return confirmDialog(text(t, "review"), panelColumn(std::move(content)), std::move(actions));
-        },
-        isCurrent);
+    std::function<WidgetPtr(kit::ui::BuildContext&)> dialog = [order, terms, sku, status, resumes, orderId,
+                                                               store, session,
+                                                               isCurrent](kit::ui::BuildContext& context) {
+      const PersonalToolsStrings t = PersonalToolsStrings::of(context);
+      const InvoiceStrings invoice = InvoiceStrings::of(context);
+      kit::JsonObjectBuilder priced(terms);
+      if (!terms.contains("amountMinor")) priced.set("amountMinor", order["amountMinor"]);
+      WidgetList content{titled(context, localizedName(sku["names"], t.language()))};
+      for (WidgetPtr& line : priceBreakdown(context, t, priced.build(), jsonText(order["currency"])))
+        content.push_back(line);
+      content.push_back(
+          label(std::string(t.status(status.isString() ? status.asString() : "review_required"))));
+      for (WidgetPtr& line : skuFacts(t, sku)) content.push_back(line);
+      const Json& tax = purchaseMap(terms["price"])["taxFacts"].isNull()
+                            ? purchaseMap(terms["group"])["taxFacts"]
+                            : purchaseMap(terms["price"])["taxFacts"];
+      content.push_back(label(tax.isString() ? std::string(tax.asString())
+                                             : (tax.isNull() ? std::string() : kit::json::compact(tax))));
+      content.push_back(label(text(t, "frozen")));
+      if (status == Json("paid")) content.push_back(label(text(t, "orderPaidFulfilled")));
+      if (status == Json("pending")) content.push_back(label(text(t, "orderPendingNote")));
+      if (order["providerMode"] == Json("test")) content.push_back(label(text(t, "sandbox")));
+      std::function<kit::Subscription(std::function<void()>)> invalidations;
+      if (session) {
+        invalidations = [session](std::function<void()> listener) {
+          return session->changes().listen([listener](const ToolSessionSnapshot&) { listener(); });
+        };
+      }
+      kit::ui::BuildContext* dialogContext = &context;
+      OrderRequestDialogOptions support{
+          .load = [store, orderId]() { return store->supportContext(orderId); },
+          .submit = [store, orderId](Json params) -> kit::Future<void> {
+            return discardJson(store->requestSupport(orderId, std::move(params)));
+          },
+          .isCurrent = isCurrent,
+          .invalidations = invalidations};
+      OrderRequestDialogOptions invoiceOptions{
+          .load = [store, orderId]() -> kit::Future<std::optional<Json>> {
+            return someJson(store->invoiceContext(orderId));
+          },
+          .submit = [store, orderId](Json params) -> kit::Future<void> {
+            return discardJson(store->requestInvoice(orderId, std::move(params)));
+          },
+          .isCurrent = isCurrent,
+          .invalidations = invalidations};
+      WidgetList actions{
+          kit::ui::keyed<material::TextButton>(
+              Key("personal-order-support"), std::string(invoice.text("support")),
+              material::ButtonOptions{
+                  .onPressed = [dialogContext,
+                                support] { kit::spawn(showOrderSupportDialog(*dialogContext, support)); },
+                  .icon = make<kit::ui::Icon>("support_agent")}),
+          kit::ui::keyed<material::TextButton>(
+              Key("personal-order-invoice"), std::string(invoice.text("title")),
+              material::ButtonOptions{.onPressed =
+                                          [dialogContext, invoiceOptions] {
+                                            kit::spawn(
+                                                showInvoiceRequestDialog(*dialogContext, invoiceOptions));
+                                          },
+                                      .icon = make<kit::ui::Icon>("receipt")}),
+          answerButton(context, "personal-review-close", text(t, "close"), false, false)};
+      if (resumes)
+        actions.push_back(answerButton(context, "personal-review-checkout", text(t, "checkout"), true, true));
+      return confirmDialog(text(t, "review"), panelColumn(std::move(content)), std::move(actions));
+    };
+    std::optional<bool> answer = co_await self->confirm(std::move(dialog), isCurrent);
     if (!isCurrent() || answer != std::optional<bool>(true) || !resumes) co_return;
     const std::string address = co_await store->checkout(orderId);
     self = weak.get();
@@ -578,15 +579,14 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
                                          IsCurrent isCurrent) {
     auto* self = weak.get();
     if (!self) co_return;
-    std::optional<bool> answer = co_await self->confirm(
-        [](kit::ui::BuildContext& context) {
-          const PersonalToolsStrings t = PersonalToolsStrings::of(context);
-          return confirmDialog(
-              text(t, "cancelRenewal"), label(text(t, "keepRights")),
-              {answerButton(context, "personal-renewal-keep", text(t, "cancel"), false, false),
-               answerButton(context, "personal-renewal-cancel", text(t, "cancelRenewal"), true, true)});
-        },
-        isCurrent);
+    std::function<WidgetPtr(kit::ui::BuildContext&)> dialog = [](kit::ui::BuildContext& context) {
+      const PersonalToolsStrings t = PersonalToolsStrings::of(context);
+      return confirmDialog(
+          text(t, "cancelRenewal"), label(text(t, "keepRights")),
+          {answerButton(context, "personal-renewal-keep", text(t, "cancel"), false, false),
+           answerButton(context, "personal-renewal-cancel", text(t, "cancelRenewal"), true, true)});
+    };
+    std::optional<bool> answer = co_await self->confirm(std::move(dialog), isCurrent);
     self = weak.get();
     if (!self || answer != std::optional<bool>(true) || !isCurrent()) co_return;
     const Json pending = purchaseMap(contract["cancellationRequest"]);
