@@ -30,6 +30,7 @@ LocalArea commerceArea();
 LocalArea rentalsArea();
 LocalArea toolsArea();
 LocalArea costsArea();
+LocalArea personalCommerceArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -44,8 +45,9 @@ std::vector<LocalArea> localAreas() {
       commerceArea(),  // after commercial: its orders join the payment ledger
       rentalsArea(),   // after customers: its customer lookups
       toolsArea(),
-      costsArea(),  // after projects: its demo costs are booked against them
-      projectWorkArea(),  // after projects: its items belong to their projects
+      personalCommerceArea(),  // after tools and commerce: its history rows and the payment functions
+      costsArea(),             // after projects: its demo costs are booked against them
+      projectWorkArea(),       // after projects: its items belong to their projects
   };
 }
 

@@ -8,6 +8,7 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
+#include "src/app/tools/talvaris_tools_page.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
 #include "src/composition/customer_portal_integrations.h"
@@ -45,6 +46,7 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
 #include "src/modules/resources/resources_module.h"
@@ -117,6 +119,10 @@ PersonalAccountHostedPages personalAccountInvitationPages() {
     return kit::ui::make<InvitationAcceptanceGate>(std::move(material));
   };
   pages.invitationActivation = [] { return kit::ui::make<InvitationActivationPage>(); };
+  // "Narzędzia": the tools page, at the catalogue or at the tool shown.
+  pages.toolsCatalog = [](const PersonalToolsCatalogRequest& request) -> kit::ui::WidgetPtr {
+    return kit::ui::make<TalvarisToolsPage>(request.toolKey ? "/tools/" + *request.toolKey : "/tools");
+  };
   return pages;
 }
 
@@ -248,6 +254,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
                    return kit::ui::make<MyAccountPartySharing>(user.id.value());
                  }})};
        }});
+  // The personal account's commerce of tools: the compact panel on the tools catalogue.
+  modules.push_back(personal_commerce::moduleEntry());
   // Owner access: the operator's editor asks the identity dialog for the second factor before a save.
   modules.push_back(
       {.name = "owner_access", .rootOverrides = [](const ModuleContext&) {
