@@ -10,6 +10,7 @@
 #include "kit/core/errors.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
@@ -22,7 +23,6 @@
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/talvaris_module.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

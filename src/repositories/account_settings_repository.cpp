@@ -5,7 +5,7 @@
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
 namespace {

@@ -12,8 +12,8 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/random.h"
 #include "kit/http/client.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/identity/identity_user_updater.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -5,9 +5,9 @@
 #include "kit/backend/client.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/repositories/platform_module_catalog_write_policy.h"
-#include "src/repositories/row_reader.h"
 #include "src/repositories/service_company_rows.h"
 
 namespace talvaris {

@@ -5,8 +5,8 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/json_edit.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/repositories/commercial_configuration_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/repositories/customer_rows.h"
 #include "src/repositories/device_rows.h"
-#include "src/repositories/row_reader.h"
 
 namespace talvaris {
 namespace {

@@ -7,7 +7,7 @@
 #include "kit/backend/session.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/base64.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

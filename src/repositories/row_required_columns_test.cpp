@@ -9,11 +9,11 @@
 #include "kit/json/json.h"
 #include "kit/json/testing/reply_checks.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/backend_adapters/testing/row_columns.h"
 #include "src/repositories/commercial_configuration_rows.h"
 #include "src/repositories/customer_rows.h"
 #include "src/repositories/device_rows.h"
 #include "src/repositories/service_company_rows.h"
-#include "src/repositories/testing/row_columns.h"
 
 // A namespace of its own keeps these rows apart from the other files of a unity batch.
 namespace talvaris::row_required_columns_test {

@@ -3,8 +3,8 @@
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
-#include "src/repositories/postal_address_rows.h"
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/postal_address_rows.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris {

@@ -4,7 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/repositories/service_company_rows.h"
 
 namespace talvaris {

@@ -1,7 +1,7 @@
 // Service-company and application rows read strictly.
 #include "src/repositories/service_company_rows.h"
 
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
 namespace {

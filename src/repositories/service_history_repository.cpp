@@ -2,8 +2,8 @@
 #include "src/repositories/service_history_repository.h"
 
 #include "kit/backend/client.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/repositories/device_rows.h"
-#include "src/repositories/row_reader.h"
 
 namespace talvaris {
 

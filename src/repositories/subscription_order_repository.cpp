@@ -4,8 +4,8 @@
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/commerce/commerce_command_gateway.h"
-#include "src/repositories/row_reader.h"
 
 namespace talvaris {
 namespace {

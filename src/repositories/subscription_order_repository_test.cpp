@@ -8,8 +8,8 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/json_edit.h"
 #include "kit/json/testing/reply_checks.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/commerce/commerce_command_gateway.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -12,6 +12,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/device_analytics/customer_analytics_section.h"
@@ -22,7 +23,6 @@
 #include "src/platform/dashboard_contribution.h"
 #include "src/platform/module_access_decision.h"
 #include "src/platform/talvaris_module.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/shared/controls/shared_navigation.h"
 #include "src/testing/organization_context_test_world.h"
 

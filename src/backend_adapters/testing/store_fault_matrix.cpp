@@ -1,6 +1,6 @@
 // The store fault matrix: each fault injected on the store's request, the call run to its end, and the
 // outcome checked against the table.
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The strict row readers: kit/json's readers plus the repositories' own column rules.
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/row_reader.h"
 
 #include <cmath>
 #include <set>

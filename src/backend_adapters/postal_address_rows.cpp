@@ -1,7 +1,7 @@
 // The optional postal address column of a row.
-#include "src/repositories/postal_address_rows.h"
+#include "src/backend_adapters/postal_address_rows.h"
 
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
 

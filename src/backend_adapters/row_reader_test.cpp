@@ -1,6 +1,6 @@
 // The strict row readers: one table of malformed rows per reader with the message each gives, and the
 // values they read.
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/row_reader.h"
 
 #include <gtest/gtest.h>
 
