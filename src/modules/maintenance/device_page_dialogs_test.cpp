@@ -10,7 +10,6 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/maintenance/maintenance_section.h"
@@ -22,6 +21,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 namespace {

@@ -13,7 +13,6 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
@@ -26,6 +25,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
+#include "src/shared/values/calendar_days.h"
 #include "src/testing/screenshot_support.h"
 
 namespace talvaris {

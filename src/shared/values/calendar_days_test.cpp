@@ -1,5 +1,5 @@
 // Calendar-day arithmetic across daylight-saving changes.
-#include "src/models/domain/calendar_days.h"
+#include "src/shared/values/calendar_days.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Calendar days of the local zone.
-#include "src/models/domain/calendar_days.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 
