@@ -16,9 +16,9 @@
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/organization_enabled_module_keys_source.h"
 #include "src/organizations/organization_member_capabilities_source.h"
+#include "src/organizations/service_company_rows.h"
 #include "src/repositories/customer_rows.h"
 #include "src/repositories/device_rows.h"
-#include "src/repositories/service_company_rows.h"
 
 namespace {
 

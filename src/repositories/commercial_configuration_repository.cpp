@@ -7,8 +7,8 @@
 #include "kit/text/trim.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/commerce/commerce_command_gateway.h"
+#include "src/organizations/service_company_rows.h"
 #include "src/repositories/platform_module_catalog_write_policy.h"
-#include "src/repositories/service_company_rows.h"
 
 namespace talvaris {
 namespace {

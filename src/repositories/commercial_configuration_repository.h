@@ -17,7 +17,7 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
-#include "src/models/domain/service_company.h"
+#include "src/organizations/service_company.h"
 #include "src/repositories/commercial_configuration_rows.h"
 
 namespace kit::backend {

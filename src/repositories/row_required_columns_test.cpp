@@ -13,7 +13,6 @@
 #include "src/repositories/commercial_configuration_rows.h"
 #include "src/repositories/customer_rows.h"
 #include "src/repositories/device_rows.h"
-#include "src/repositories/service_company_rows.h"
 
 // A namespace of its own keeps these rows apart from the other files of a unity batch.
 namespace talvaris::row_required_columns_test {
@@ -131,39 +130,6 @@ TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
   EXPECT_EQ(failureOf(read)(kit::testing::jsonWithout(historyRow(), {"work_order_id"})), "");
   EXPECT_EQ(failureOf(read)(kit::testing::jsonWith(historyRow(), {"work_order_id"}, 7)),
             "row: work_order_id must be text");
-}
-
-TEST(RowRequiredColumns, ServiceCompany) {
-  expectColumnsRequired(Json{{"id", "o-1"},
-                             {"name", "Serwis Chłodniczy"},
-                             {"tax_number", nullptr},
-                             {"email", nullptr},
-                             {"phone", nullptr},
-                             {"status", "active"},
-                             {"is_demo", false},
-                             {"demo_seeded_at", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"},
-                             {"updated_at", "2026-01-02T00:00:00Z"}},
-                        {"id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { serviceCompanyFromRow(row, kRowContext); });
-}
-
-TEST(RowRequiredColumns, RecruitmentApplication) {
-  expectColumnsRequired(Json{{"id", "a-1"},
-                             {"company_name", "Serwis Chłodniczy"},
-                             {"contact_name", "Ala Nowak"},
-                             {"contact_email", "ala@example.com"},
-                             {"contact_phone", nullptr},
-                             {"business_description", nullptr},
-                             {"industry", nullptr},
-                             {"approximate_employee_count", nullptr},
-                             {"status", "waitlisted"},
-                             {"owner_note", nullptr},
-                             {"service_company_id", nullptr},
-                             {"assigned_program_id", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"}},
-                        {"id", "company_name", "contact_name", "contact_email", "created_at"},
-                        [](const Json& row) { recruitmentApplicationFromRow(row, kRowContext); });
 }
 
 TEST(RowRequiredColumns, CommercialBasePlan) {

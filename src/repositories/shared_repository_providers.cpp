@@ -4,7 +4,6 @@
 #include "src/backend_adapters/shared_repository.h"
 #include "src/repositories/device_repository.h"
 #include "src/repositories/maintenance_plan_repository.h"
-#include "src/repositories/service_company_repository.h"
 #include "src/repositories/service_history_repository.h"
 
 namespace talvaris {
@@ -14,7 +13,5 @@ const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>> maintenanc
     sharedRepository<MaintenancePlanRepository>("maintenancePlanRepositoryProvider");
 const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider =
     sharedRepository<ServiceHistoryRepository>("serviceHistoryRepositoryProvider");
-const kit::Provider<std::shared_ptr<const ServiceCompanyRepository>> serviceCompanyRepositoryProvider =
-    sharedRepository<ServiceCompanyRepository>("serviceCompanyRepositoryProvider");
 
 }  // namespace talvaris

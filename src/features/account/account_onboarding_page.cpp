@@ -19,7 +19,7 @@
 #include "src/features/account/personal_account_ports.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
-#include "src/models/domain/service_company.h"
+#include "src/organizations/service_company.h"
 #include "src/repositories/commercial_configuration_repository.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_logo.h"

@@ -10,7 +10,7 @@
 
 #include "kit/async/future.h"
 #include "src/core/ids.h"
-#include "src/models/domain/service_company_billing_profile.h"
+#include "src/organizations/service_company_billing_profile.h"
 
 namespace kit::backend {
 class Client;

@@ -1,5 +1,5 @@
 // The service-company enumerations' stored texts.
-#include "src/models/domain/service_company.h"
+#include "src/organizations/service_company.h"
 
 namespace talvaris {
 

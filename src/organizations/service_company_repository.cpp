@@ -1,11 +1,13 @@
 // ServiceCompanyRepository over `service_companies`, its RPCs and the demo-data edge function.
-#include "src/repositories/service_company_repository.h"
+#include "src/organizations/service_company_repository.h"
+
+#include "src/backend_adapters/shared_repository.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_reader.h"
-#include "src/repositories/service_company_rows.h"
+#include "src/organizations/service_company_rows.h"
 
 namespace talvaris {
 namespace {
@@ -133,5 +135,8 @@ kit::Future<std::string> ServiceCompanyRepository::seedDemoData(OrganizationId c
   }
   co_return seedReplyMessage(status, data);
 }
+
+const kit::Provider<std::shared_ptr<const ServiceCompanyRepository>> serviceCompanyRepositoryProvider =
+    sharedRepository<ServiceCompanyRepository>("serviceCompanyRepositoryProvider");
 
 }  // namespace talvaris

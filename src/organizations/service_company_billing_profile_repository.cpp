@@ -1,5 +1,5 @@
 // ServiceCompanyBillingProfileRepository over its read and upsert RPCs.
-#include "src/repositories/service_company_billing_profile_repository.h"
+#include "src/organizations/service_company_billing_profile_repository.h"
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"

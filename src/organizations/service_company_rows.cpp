@@ -1,5 +1,5 @@
 // Service-company and application rows read strictly.
-#include "src/repositories/service_company_rows.h"
+#include "src/organizations/service_company_rows.h"
 
 #include "src/backend_adapters/row_reader.h"
 

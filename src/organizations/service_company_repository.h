@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/state/provider.h"
 #include "src/core/ids.h"
-#include "src/models/domain/service_company.h"
+#include "src/organizations/service_company.h"
 
 namespace kit::backend {
 class Client;
@@ -46,5 +47,9 @@ class ServiceCompanyRepository {
  private:
   std::shared_ptr<kit::backend::Client> client_;
 };
+
+// One instance per provider scope over the bound backend client; without its binding it fails as that port
+// does.
+extern const kit::Provider<std::shared_ptr<const ServiceCompanyRepository>> serviceCompanyRepositoryProvider;
 
 }  // namespace talvaris

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "kit/json/json.h"
-#include "src/models/domain/service_company.h"
+#include "src/organizations/service_company.h"
 
 namespace talvaris {
 

@@ -9,9 +9,9 @@
 #include "kit/json/testing/reply_checks.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/repositories/service_company_billing_profile_repository.h"
-#include "src/repositories/service_company_repository.h"
-#include "src/repositories/service_company_rows.h"
+#include "src/organizations/service_company_billing_profile_repository.h"
+#include "src/organizations/service_company_repository.h"
+#include "src/organizations/service_company_rows.h"
 
 namespace talvaris {
 namespace {
