@@ -1,5 +1,5 @@
 // Subscription orders read from the ledger and the payment commands.
-#include "src/repositories/subscription_order_repository.h"
+#include "src/commerce/subscription_order_repository.h"
 
 #include "kit/core/errors.h"
 #include "kit/text/case_mapping.h"

@@ -1,5 +1,5 @@
 // The catalogue write draft and its policy.
-#include "src/repositories/platform_module_catalog_write_policy.h"
+#include "src/commerce/platform_module_catalog_write_policy.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Subscription orders read leniently with their defaults, the payment commands' targets, and the
 // payment-proof address accepted only as https.
-#include "src/repositories/subscription_order_repository.h"
+#include "src/commerce/subscription_order_repository.h"
 
 #include <gtest/gtest.h>
 

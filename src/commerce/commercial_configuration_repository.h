@@ -17,8 +17,8 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "src/commerce/commercial_configuration_rows.h"
 #include "src/organizations/service_company.h"
-#include "src/repositories/commercial_configuration_rows.h"
 
 namespace kit::backend {
 class Client;

@@ -1,5 +1,5 @@
 // Readers of the commercial configuration's rows.
-#include "src/repositories/commercial_configuration_rows.h"
+#include "src/commerce/commercial_configuration_rows.h"
 
 #include "kit/core/errors.h"
 #include "src/backend_adapters/row_reader.h"

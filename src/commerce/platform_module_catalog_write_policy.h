@@ -14,7 +14,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/time/date_time.h"
-#include "src/repositories/commercial_configuration_rows.h"
+#include "src/commerce/commercial_configuration_rows.h"
 
 namespace talvaris {
 

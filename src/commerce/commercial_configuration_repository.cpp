@@ -1,5 +1,5 @@
 // CommercialConfigurationRepository over `service_company_recruitment_applications` and its review RPC.
-#include "src/repositories/commercial_configuration_repository.h"
+#include "src/commerce/commercial_configuration_repository.h"
 
 #include "kit/async/event_loop.h"
 #include "kit/backend/client.h"
@@ -7,8 +7,8 @@
 #include "kit/text/trim.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/commerce/commerce_command_gateway.h"
+#include "src/commerce/platform_module_catalog_write_policy.h"
 #include "src/organizations/service_company_rows.h"
-#include "src/repositories/platform_module_catalog_write_policy.h"
 
 namespace talvaris {
 namespace {

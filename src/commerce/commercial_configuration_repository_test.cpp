@@ -6,7 +6,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/json_edit.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
-#include "src/repositories/commercial_configuration_repository.h"
+#include "src/commerce/commercial_configuration_repository.h"
 
 namespace talvaris {
 namespace {

@@ -8,10 +8,10 @@
 #include "kit/json/testing/json_edit.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/commerce/commerce_command_gateway.h"
+#include "src/commerce/commercial_configuration_repository.h"
+#include "src/commerce/platform_module_catalog_write_policy.h"
 #include "src/platform/module_preset_registry.h"
 #include "src/platform/module_registry.h"
-#include "src/repositories/commercial_configuration_repository.h"
-#include "src/repositories/platform_module_catalog_write_policy.h"
 
 namespace talvaris {
 namespace {
