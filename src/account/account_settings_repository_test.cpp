@@ -1,6 +1,6 @@
 // Account settings on the wire: the preference reads and upserts, the name RPC, the session and redirect
 // checks of an e-mail change, the refusal texts and the fault matrix.
-#include "src/repositories/account_settings_repository.h"
+#include "src/account/account_settings_repository.h"
 
 #include <gtest/gtest.h>
 

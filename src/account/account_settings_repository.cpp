@@ -1,5 +1,5 @@
 // AccountSettingsRepository over `user_preferences`, its RPC and the identity user update.
-#include "src/repositories/account_settings_repository.h"
+#include "src/account/account_settings_repository.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
