@@ -1,5 +1,5 @@
 // Password reset over the backend's authentication.
-#include "src/repositories/password_reset_repository.h"
+#include "src/identity/password_reset_repository.h"
 
 #include "kit/backend/auth_client.h"
 #include "kit/backend/client.h"

@@ -1,5 +1,5 @@
 // The reset mail's address and the recovery-session test of an access token.
-#include "src/repositories/password_reset_repository.h"
+#include "src/identity/password_reset_repository.h"
 
 #include <gtest/gtest.h>
 
