@@ -15,9 +15,9 @@
 #include "src/core/ids.h"
 #include "src/models/domain/customer.h"
 #include "src/models/domain/customer_location.h"
-#include "src/models/domain/customer_maintenance_schedule_item.h"
 #include "src/models/domain/device.h"
 #include "src/models/domain/service_history_entry.h"
+#include "src/modules/customer_portal/customer_maintenance_schedule_item.h"
 
 namespace kit::backend {
 class Client;
