@@ -22,8 +22,8 @@
 #include "src/l10n/service_history_strings.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/service_history/service_history_controllers.h"
+#include "src/modules/service_history/service_history_repository.h"
 #include "src/modules/service_history/service_history_section.h"
-#include "src/repositories/service_history_repository.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/state/provider.h"
 #include "src/core/ids.h"
 #include "src/models/domain/service_history_entry.h"
 
@@ -28,5 +29,9 @@ class ServiceHistoryRepository {
  private:
   std::shared_ptr<kit::backend::Client> client_;
 };
+
+// One instance per provider scope over the bound backend client; without its binding it fails as that port
+// does.
+extern const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider;
 
 }  // namespace talvaris

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/state/provider.h"
 #include "src/core/ids.h"
 #include "src/models/domain/maintenance_plan.h"
 
@@ -32,5 +33,10 @@ class MaintenancePlanRepository {
  private:
   std::shared_ptr<kit::backend::Client> client_;
 };
+
+// One instance per provider scope over the bound backend client; without its binding it fails as that port
+// does.
+extern const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>>
+    maintenancePlanRepositoryProvider;
 
 }  // namespace talvaris

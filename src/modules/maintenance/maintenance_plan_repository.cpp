@@ -1,8 +1,9 @@
 // MaintenancePlanRepository over the table `maintenance_plans`.
-#include "src/repositories/maintenance_plan_repository.h"
+#include "src/modules/maintenance/maintenance_plan_repository.h"
 
 #include "kit/backend/client.h"
 #include "src/backend_adapters/row_reader.h"
+#include "src/backend_adapters/shared_repository.h"
 #include "src/repositories/device_rows.h"
 
 namespace talvaris {
@@ -43,5 +44,8 @@ kit::Future<std::vector<MaintenancePlan>> MaintenancePlanRepository::getForDevic
   kit::backend::QueryResult result = co_await query.execute();
   co_return plansOf(result.data);
 }
+
+const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>> maintenancePlanRepositoryProvider =
+    sharedRepository<MaintenancePlanRepository>("maintenancePlanRepositoryProvider");
 
 }  // namespace talvaris

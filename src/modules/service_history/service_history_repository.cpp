@@ -1,8 +1,9 @@
 // ServiceHistoryRepository over the table `service_history_entries`.
-#include "src/repositories/service_history_repository.h"
+#include "src/modules/service_history/service_history_repository.h"
 
 #include "kit/backend/client.h"
 #include "src/backend_adapters/row_reader.h"
+#include "src/backend_adapters/shared_repository.h"
 #include "src/repositories/device_rows.h"
 
 namespace talvaris {
@@ -19,5 +20,8 @@ kit::Future<std::vector<ServiceHistoryEntry>> ServiceHistoryRepository::getForDe
                      return serviceHistoryEntryFromRow(row, context, ServiceHistoryRowDialect::table);
                    });
 }
+
+const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider =
+    sharedRepository<ServiceHistoryRepository>("serviceHistoryRepositoryProvider");
 
 }  // namespace talvaris
