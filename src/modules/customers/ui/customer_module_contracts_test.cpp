@@ -1,13 +1,12 @@
-// The contribution contracts: construction checks, the registries' validation and order, and the
-// records page reader's strict rules.
+// The customer card's contribution contracts: construction checks, the registry's validation and order,
+// and the records page reader's strict rules.
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/json/testing/reply_checks.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/modules/module_slots/customer_module_contracts.h"
-#include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
 
@@ -115,36 +114,6 @@ TEST(CustomerModuleActionRegistryTest, ValidatesAndOrders) {
             }),
             "requiredModuleKey: akcja customer_cases wskazuje moduł nieobecny w ModuleRegistry");
   EXPECT_TRUE(CustomerModuleActionRegistry().actions().empty());
-}
-
-TEST(DeviceDetailsSectionRegistryTest, ValidatesAndOrders) {
-  const ModuleRegistry modules = registryOf({"devices", "service_history", "maintenance"});
-  auto section = [](std::string key, std::string module, std::int64_t order) {
-    return std::make_shared<const DeviceDetailsSection>(DeviceDetailsSectionKey(std::move(key)),
-                                                        ModuleKey(std::move(module)), order, nullptr);
-  };
-  DeviceDetailsSectionRegistry registry(
-      {section("maintenance_plans", "maintenance", 200), section("service_history", "service_history", 100),
-       section("b_second", "devices", 100)},
-      modules);
-  std::vector<std::string> keys;
-  for (const auto& s : registry.sections()) keys.push_back(s->key().value());
-  EXPECT_EQ(keys, (std::vector<std::string>{"b_second", "service_history", "maintenance_plans"}));
-  EXPECT_EQ(
-      errorOf([&] {
-        DeviceDetailsSectionRegistry::validateAndFreeze(
-            {section("service_history", "service_history", 1), section("service_history", "rentals", 1)},
-            modules);
-      }),
-      "sections: powtórzony DeviceDetailsSectionKey w rejestrze");
-  EXPECT_EQ(errorOf([&] {
-              DeviceDetailsSectionRegistry::validateAndFreeze({section("resource_identity", "resources", 1)},
-                                                              modules);
-            }),
-            "requiredModuleKey: sekcja resource_identity wskazuje moduł nieobecny w ModuleRegistry");
-  EXPECT_EQ(errorOf([&] { section("x", "devices", -5); }), "sortOrder: sortOrder nie może być ujemny");
-  EXPECT_EQ(errorOf([] { DeviceDetailsSectionKey(""); }),
-            "value: DeviceDetailsSectionKey musi być niepusty i zgodny z ^[a-z0-9_]+$");
 }
 
 class RecordsPageTest : public ::testing::Test {

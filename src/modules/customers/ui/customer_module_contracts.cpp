@@ -1,6 +1,6 @@
 // The customer card's contribution contracts: checks at construction, the registry's order and the
 // records page reader.
-#include "src/modules/module_slots/customer_module_contracts.h"
+#include "src/modules/customers/ui/customer_module_contracts.h"
 
 #include <algorithm>
 #include <map>

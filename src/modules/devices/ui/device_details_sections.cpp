@@ -1,5 +1,5 @@
 // The device page's section contract and its registry.
-#include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 
 #include <algorithm>
 #include <set>
