@@ -5,8 +5,8 @@
 #include "kit/async/helpers.h"
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
+#include "src/modules/customer_portal/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
-#include "src/repositories/customer_portal_read_repository.h"
 
 namespace talvaris {
 

@@ -7,12 +7,12 @@
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
 #include "kit/time/clock.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/maintenance/maintenance_plans.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 

@@ -10,12 +10,11 @@
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
-#include "src/repositories/maintenance_plan_repository.h"
-#include "src/repositories/shared_repository_providers.h"
+#include "src/modules/maintenance/maintenance_plan_repository.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 

@@ -24,11 +24,10 @@
 #include "kit/ui/wrap.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/maintenance_strings.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/ui/device_details_page.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/devices_page.h"
-#include "src/modules/module_slots/device_details_sections.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
@@ -39,6 +38,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 

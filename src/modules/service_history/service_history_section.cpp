@@ -18,12 +18,11 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/l10n/service_history_strings.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/ui/device_details_page.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/devices_page.h"
-#include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/service_history/service_history_controllers.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -34,6 +33,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 

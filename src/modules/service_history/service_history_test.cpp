@@ -17,13 +17,13 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/service_history_strings.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/service_history/service_history_controllers.h"
+#include "src/modules/service_history/service_history_repository.h"
 #include "src/modules/service_history/service_history_section.h"
-#include "src/repositories/service_history_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

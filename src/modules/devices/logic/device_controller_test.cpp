@@ -6,6 +6,7 @@
 
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/customers/data/customer_store.h"
 #include "src/modules/customers/model/customers_definitions.h"
@@ -13,7 +14,6 @@
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/platform/dashboard_module_data_revision.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {
