@@ -111,7 +111,7 @@ kit::Future<ServiceRequestListState> PortalServiceRequestListController::read(Fi
   kit::Future<std::vector<ServiceRequestReadModel>> sent =
       store->listForCustomer(fingerprint.organizationId.value(), customerId);
   std::vector<ServiceRequestReadModel> requests = co_await std::move(sent);
-  if (requests.empty()) co_return ServiceRequestListState{ServiceRequestListPhase::empty};
+  if (requests.empty()) co_return ServiceRequestListState{kit::LoadPhase::empty};
   co_return ServiceRequestListState::ready(std::move(requests));
 }
 

@@ -17,7 +17,7 @@
 namespace talvaris {
 
 std::string MaintenanceDueProjectionState::toString() const {
-  return std::string("MaintenanceDueProjectionState(") + deviceItemsPhaseName(phase) +
+  return std::string("MaintenanceDueProjectionState(") + kit::loadPhaseName(phase) +
          ", items: " + std::to_string(items.size()) + ")";
 }
 
@@ -72,7 +72,7 @@ void MaintenanceDueProjectionController::onContextChanged(const std::optional<Pl
   ++generation_;
   Fingerprint fingerprint = ownerFingerprint(context);
   if (!fingerprint) {
-    setState({.phase = context ? DeviceItemsPhase::denied : DeviceItemsPhase::idle, .items = {}});
+    setState({.phase = context ? kit::LoadPhase::denied : kit::LoadPhase::idle, .items = {}});
     return;
   }
   // After the change has reached every provider, unless something newer started meanwhile.
@@ -90,7 +90,7 @@ kit::Future<void> MaintenanceDueProjectionController::retry() {
   ++generation_;
   if (mounted()) {
     const bool hasContext = ref().read(activeOrganizationPlatformContextProvider).has_value();
-    setState({.phase = hasContext ? DeviceItemsPhase::denied : DeviceItemsPhase::idle, .items = {}});
+    setState({.phase = hasContext ? kit::LoadPhase::denied : kit::LoadPhase::idle, .items = {}});
   }
   return kit::Future<void>::ready();
 }
@@ -104,7 +104,7 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
   auto self = sharedSelf<MaintenanceDueProjectionController>();
   const kit::Ref ref = this->ref();
   const std::int64_t number = ++generation_;
-  setState({.phase = DeviceItemsPhase::loading, .items = {}});
+  setState({.phase = kit::LoadPhase::loading, .items = {}});
   bool failed = false;
   try {
     std::set<std::string> keys;
@@ -117,7 +117,7 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
       if (!isCurrent(number, fingerprint)) co_return;
     }
     if (!personCanPerformOrganizationCapability("maintenance.view", keys, fingerprint.membershipRole)) {
-      setState({.phase = DeviceItemsPhase::denied, .items = {}});
+      setState({.phase = kit::LoadPhase::denied, .items = {}});
       co_return;
     }
     std::vector<Device> devices = co_await devices_->getForOrganization(fingerprint.organizationId, false);
@@ -127,12 +127,12 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
     if (!isCurrent(number, fingerprint)) co_return;
     const kit::DateTime now = now_ ? now_() : kit::SystemClock().now().toLocal();
     std::vector<MaintenanceDueProjectionItem> items = projectDueMaintenance(devices, plans, now);
-    const DeviceItemsPhase phase = items.empty() ? DeviceItemsPhase::empty : DeviceItemsPhase::ready;
+    const kit::LoadPhase phase = items.empty() ? kit::LoadPhase::empty : kit::LoadPhase::ready;
     setState({.phase = phase, .items = std::move(items)});
   } catch (...) {
     failed = true;
   }
-  if (failed && isCurrent(number, fingerprint)) setState({.phase = DeviceItemsPhase::failure, .items = {}});
+  if (failed && isCurrent(number, fingerprint)) setState({.phase = kit::LoadPhase::failure, .items = {}});
 }
 
 const kit::Provider<std::function<kit::DateTime()>> maintenanceDueNowProvider =

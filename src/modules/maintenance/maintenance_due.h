@@ -30,7 +30,7 @@ struct MaintenanceDueProjectionItem {
 };
 
 struct MaintenanceDueProjectionState {
-  DeviceItemsPhase phase = DeviceItemsPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   std::vector<MaintenanceDueProjectionItem> items;
   friend bool operator==(const MaintenanceDueProjectionState&,
                          const MaintenanceDueProjectionState&) = default;

@@ -39,6 +39,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/async_section_body.h"
 
 namespace talvaris {
 
@@ -294,38 +295,38 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
                                              .tooltip = std::string(s.addAction()),
                                              .semanticsIdentifier = "maintenance_plan_add"}));
     };
-    WidgetPtr body;
+    WidgetPtr content;
     switch (state.phase) {
-      case DeviceItemsPhase::idle:
-      case DeviceItemsPhase::denied:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::denied:
         return kit::ui::SizedBox::shrink();
-      case DeviceItemsPhase::loading:
-        body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
+      case kit::LoadPhase::loading:
+      case kit::LoadPhase::failure:
         break;
-      case DeviceItemsPhase::empty:
+      case kit::LoadPhase::empty:
         addAction();
-        body = make<kit::ui::Text>(std::string(s.empty()));
+        content = make<kit::ui::Text>(std::string(s.empty()));
         break;
-      case DeviceItemsPhase::failure:
-        body = column({make<kit::ui::Text>(std::string(s.loadError())), kit::ui::SizedBox::ofHeight(12),
-                       make<kit::ui::Align>(
-                           make<material::FilledButton>(
-                               std::string(s.retry()),
-                               material::ButtonOptions{.onPressed = [this] { reloadPlans(); },
-                                                       .semanticsIdentifier = "maintenance_plans_retry"}),
-                           kit::ui::Alignment::centerLeft())});
-        break;
-      case DeviceItemsPhase::ready: {
+      case kit::LoadPhase::ready: {
         addAction();
         WidgetList tiles;
         for (const auto& plan : state.items) {
           if (!tiles.empty()) tiles.push_back(make<material::Divider>());
           tiles.push_back(planTile(context, *plan, canManage, canDeactivate));
         }
-        body = column(std::move(tiles));
+        content = column(std::move(tiles));
         break;
       }
     }
+    WidgetPtr body = make<controls::AsyncSectionBody>(
+        controls::AsyncSectionBodyOptions{.phase = controls::asyncSectionPhaseOf(state.phase),
+                                          .failure = std::string(s.loadError()),
+                                          .content = std::move(content),
+                                          .retry = {.label = std::string(s.retry()),
+                                                    .onPressed = [this] { reloadPlans(); },
+                                                    .semanticsIdentifier = "maintenance_plans_retry",
+                                                    .filled = true},
+                                          .gap = 12});
     return make<controls::SectionCard>(std::string(s.title()), "event_repeat", std::move(body),
                                        std::move(actions));
   }
@@ -663,7 +664,7 @@ WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::Widget
   const MaintenanceDueProjectionState& state = ref.watch(maintenanceDueProjectionProvider);
   MaintenanceStrings s = MaintenanceStrings::of(context);
   const material::ThemeData& theme = material::Theme::of(context);
-  if (state.phase == DeviceItemsPhase::denied)
+  if (state.phase == kit::LoadPhase::denied)
     return make<kit::ui::Center>(make<kit::ui::Text>(std::string(s.dueAccessDenied())));
   const bool narrow = kit::ui::MediaQuery::of(context).size.width < 600;
   auto card = [](WidgetList children) {
@@ -675,16 +676,16 @@ WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::Widget
   };
   WidgetPtr content;
   switch (state.phase) {
-    case DeviceItemsPhase::idle:
-    case DeviceItemsPhase::loading:
-    case DeviceItemsPhase::denied:
+    case kit::LoadPhase::idle:
+    case kit::LoadPhase::loading:
+    case kit::LoadPhase::denied:
       content = card({make<material::CircularProgressIndicator>(), kit::ui::SizedBox::ofHeight(16),
                       make<kit::ui::Text>(std::string(s.dueLoading()))});
       break;
-    case DeviceItemsPhase::empty:
+    case kit::LoadPhase::empty:
       content = card({make<kit::ui::Text>(std::string(s.dueEmpty()))});
       break;
-    case DeviceItemsPhase::failure:
+    case kit::LoadPhase::failure:
       content = card(
           {make<kit::ui::Text>(std::string(s.dueLoadError())), kit::ui::SizedBox::ofHeight(16),
            make<material::FilledButton>(
@@ -694,7 +695,7 @@ WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::Widget
                        [&ref] { kit::spawn(ref.read(maintenanceDueProjectionProvider.notifier())->retry()); },
                    .semanticsIdentifier = "maintenance_due_retry"})});
       break;
-    case DeviceItemsPhase::ready:
+    case kit::LoadPhase::ready:
       content = make<DueMaintenanceTable>(state.items, ref.read(maintenanceDueNowProvider));
       break;
   }

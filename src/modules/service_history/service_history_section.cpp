@@ -34,6 +34,7 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/async_section_body.h"
 
 namespace talvaris {
 
@@ -169,37 +170,33 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
                                              .tooltip = std::string(s.addEntry()),
                                              .semanticsIdentifier = "service_history_add_entry"}));
     };
-    WidgetPtr body;
+    WidgetPtr content;
     switch (state.phase) {
-      case DeviceItemsPhase::idle:
-      case DeviceItemsPhase::denied:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::denied:
         return kit::ui::SizedBox::shrink();
-      case DeviceItemsPhase::loading:
-        body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
+      case kit::LoadPhase::loading:
+      case kit::LoadPhase::failure:
         break;
-      case DeviceItemsPhase::ready:
+      case kit::LoadPhase::ready:
         addAction();
-        body = table(context, state);
+        content = table(context, state);
         break;
-      case DeviceItemsPhase::empty:
+      case kit::LoadPhase::empty:
         addAction();
-        body = make<kit::ui::Text>(std::string(s.empty()));
-        break;
-      case DeviceItemsPhase::failure:
-        body = column(
-            {make<kit::ui::Text>(std::string(s.loadError())), kit::ui::SizedBox::ofHeight(12),
-             make<kit::ui::Align>(
-                 make<material::FilledButton>(
-                     std::string(s.retry()),
-                     material::ButtonOptions{
-                         .onPressed =
-                             [this] {
-                               ref().read(deviceServiceHistoryReadProvider(scope()).notifier())->retry();
-                             },
-                         .semanticsIdentifier = "service_history_retry"}),
-                 kit::ui::Alignment::centerLeft())});
+        content = make<kit::ui::Text>(std::string(s.empty()));
         break;
     }
+    WidgetPtr body = make<shared::controls::AsyncSectionBody>(shared::controls::AsyncSectionBodyOptions{
+        .phase = shared::controls::asyncSectionPhaseOf(state.phase),
+        .failure = std::string(s.loadError()),
+        .content = std::move(content),
+        .retry = {.label = std::string(s.retry()),
+                  .onPressed =
+                      [this] { ref().read(deviceServiceHistoryReadProvider(scope()).notifier())->retry(); },
+                  .semanticsIdentifier = "service_history_retry",
+                  .filled = true},
+        .gap = 12});
     return make<shared::controls::SectionCard>(std::string(s.title()), "history", std::move(body),
                                                std::move(actions));
   }

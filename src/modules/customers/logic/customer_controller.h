@@ -14,6 +14,7 @@
 
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/models/domain/customer.h"
@@ -23,10 +24,8 @@ namespace talvaris {
 
 class CustomerStore;
 
-enum class CustomerLoadPhase { idle, loading, ready, empty, failure };
-
 struct CustomerLoadState {
-  CustomerLoadPhase phase = CustomerLoadPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   friend bool operator==(const CustomerLoadState&, const CustomerLoadState&) = default;
   // "CustomerLoadState(CustomerLoadPhase.ready)".
   std::string toString() const;

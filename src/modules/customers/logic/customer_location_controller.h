@@ -15,6 +15,7 @@
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/models/domain/customer_location.h"
@@ -33,10 +34,8 @@ class CustomerLocationsReloadFailed : public StoredWriteReloadFailed {
   explicit CustomerLocationsReloadFailed(std::exception_ptr cause);
 };
 
-enum class CustomerLocationLoadPhase { idle, loading, ready, empty, failure };
-
 struct CustomerLocationLoadState {
-  CustomerLocationLoadPhase phase = CustomerLocationLoadPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   friend bool operator==(const CustomerLocationLoadState&, const CustomerLocationLoadState&) = default;
   std::string toString() const;
 };
@@ -79,7 +78,7 @@ class CustomerLocationController : public kit::Notifier<std::vector<CustomerLoca
       std::string locationId, ActiveOrganizationContextFingerprint fingerprint);
   kit::Future<void> reloadAfterMutation(ActiveOrganizationContextFingerprint fingerprint);
   void setLoading();
-  void publish(CustomerLocationLoadPhase phase);
+  void publish(kit::LoadPhase phase);
 
   std::shared_ptr<const CustomerLocationStore> locations_;
   std::shared_ptr<const CustomerStore> customers_;

@@ -606,7 +606,7 @@ kit::Future<bool> showCustomerFormDialog(kit::ui::BuildContext& context, std::op
 
 kit::Future<void> reloadCustomerListAfterSave(std::shared_ptr<CustomerController> list) {
   co_await list->loadCustomers();
-  if (list->loadState().phase == CustomerLoadPhase::failure)
+  if (list->loadState().phase == kit::LoadPhase::failure)
     throw kit::StateError("the customer list could not be reloaded after a save");
 }
 

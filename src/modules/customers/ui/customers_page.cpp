@@ -77,7 +77,7 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const B5Strings strings = B5Strings::of(context);
     const std::vector<Customer>& customers = ref().watch(customerControllerProvider);
-    const CustomerLoadPhase phase = ref().watch(customerLoadStateProvider).phase;
+    const kit::LoadPhase phase = ref().watch(customerLoadStateProvider).phase;
     const bool canManage = ref().watch(customersCanPerformProvider("customers.manage"));
     const bool canArchive = ref().watch(customersCanPerformProvider("customers.archive"));
     auto c = controller();
@@ -151,14 +151,15 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
                                                   .mainAxisSize = kit::ui::MainAxisSize::min}));
   }
 
-  WidgetPtr content(const B5Strings& strings, CustomerLoadPhase phase, const std::vector<Customer>& customers,
+  WidgetPtr content(const B5Strings& strings, kit::LoadPhase phase, const std::vector<Customer>& customers,
                     bool archived, bool searching, bool canManage, bool canArchive) {
     switch (phase) {
-      case CustomerLoadPhase::idle:
-      case CustomerLoadPhase::loading:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::loading:
         return centred({make<material::CircularProgressIndicator>(), kit::ui::SizedBox::ofHeight(12),
                         make<kit::ui::Text>(std::string(strings.text("customerListLoading")))});
-      case CustomerLoadPhase::failure:
+      case kit::LoadPhase::failure:
+      case kit::LoadPhase::denied:
         return centred({make<kit::ui::Text>(std::string(strings.text("customerListFailed"))),
                         kit::ui::SizedBox::ofHeight(12),
                         keyed<material::FilledButton>(Key("customers-retry"),
@@ -166,10 +167,10 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
                                                       material::ButtonOptions{.onPressed = [this] {
                                                         kit::spawn(controller()->loadCustomers());
                                                       }})});
-      case CustomerLoadPhase::empty:
+      case kit::LoadPhase::empty:
         return centred({make<kit::ui::Text>(
             std::string(strings.text(archived ? "customerListArchivedEmpty" : "customerListEmpty")))});
-      case CustomerLoadPhase::ready:
+      case kit::LoadPhase::ready:
         break;
     }
     if (customers.empty() && searching)

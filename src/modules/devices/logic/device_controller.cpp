@@ -31,22 +31,6 @@ constexpr const char* kNoOrganizationInSession = "Brak aktywnej organizacji w se
 constexpr const char* kNoDeviceId = "Brak identyfikatora urządzenia.";
 constexpr const char* kDeviceContextChanged = "Aktywna organizacja zmieniła się. Spróbuj ponownie.";
 
-const char* devicePhaseName(DeviceLoadPhase phase) {
-  switch (phase) {
-    case DeviceLoadPhase::idle:
-      return "idle";
-    case DeviceLoadPhase::loading:
-      return "loading";
-    case DeviceLoadPhase::ready:
-      return "ready";
-    case DeviceLoadPhase::empty:
-      return "empty";
-    case DeviceLoadPhase::failure:
-      return "failure";
-  }
-  return "idle";
-}
-
 bool keysHold(const kit::AsyncValue<std::set<std::string>>* value, const std::string& key) {
   if (value == nullptr) return false;
   const std::set<std::string>* keys = value->valueOrNull();
@@ -62,7 +46,7 @@ std::string trimmedDeviceId(const std::string& id) {
 }  // namespace
 
 std::string DeviceLoadState::toString() const {
-  return std::string("DeviceLoadState(DeviceLoadPhase.") + devicePhaseName(phase) + ")";
+  return std::string("DeviceLoadState(DeviceLoadPhase.") + kit::loadPhaseName(phase) + ")";
 }
 
 std::optional<std::int64_t> DeviceMutationLocks::tryAcquire(const std::string& key) {
@@ -89,10 +73,10 @@ std::vector<Device> DeviceController::build() {
         companyLabel_.clear();
         showingArchived_ = false;
         if (!after) {
-          clearToPhase(DeviceLoadPhase::idle);
+          clearToPhase(kit::LoadPhase::idle);
           return;
         }
-        clearToPhase(DeviceLoadPhase::loading);
+        clearToPhase(kit::LoadPhase::loading);
         startLoadSoon(*after);
       });
   ref().listen(currentOrganizationMemberCapabilityKeysProvider,
@@ -110,7 +94,7 @@ std::vector<Device> DeviceController::build() {
                    startLoadSoon(*fingerprint);
                  } else {
                    loads_.invalidate();
-                   clearToPhase(DeviceLoadPhase::idle);
+                   clearToPhase(kit::LoadPhase::idle);
                  }
                });
   std::weak_ptr<DeviceController> weak = sharedSelf<DeviceController>();
@@ -146,7 +130,7 @@ ActiveOrganizationContextFingerprint DeviceController::requireCapability(
   return *fingerprint;
 }
 
-void DeviceController::clearToPhase(DeviceLoadPhase phase) {
+void DeviceController::clearToPhase(kit::LoadPhase phase) {
   all_.clear();
   labels_ = DeviceReferenceLabels();
   loadState_ = {phase};
@@ -174,7 +158,7 @@ kit::Future<void> DeviceController::loadDevices() {
   auto self = sharedSelf<DeviceController>();
   Fingerprint fingerprint = activeFingerprint();
   if (!fingerprint) {
-    clearToPhase(DeviceLoadPhase::idle);
+    clearToPhase(kit::LoadPhase::idle);
     co_return;
   }
   co_await loadForFingerprint(*fingerprint, true);
@@ -196,8 +180,8 @@ kit::Future<void> DeviceController::loadForFingerprint(ActiveOrganizationContext
   auto self = sharedSelf<DeviceController>();
   const kit::Ref ref = this->ref();
   auto ticket = loads_.begin(fingerprint);
-  if (loadState_.phase != DeviceLoadPhase::loading) {
-    loadState_ = {DeviceLoadPhase::loading};
+  if (loadState_.phase != kit::LoadPhase::loading) {
+    loadState_ = {kit::LoadPhase::loading};
     setState(std::vector<Device>(state()));
   }
   auto current = [&] { return mounted() && loads_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
@@ -212,7 +196,7 @@ kit::Future<void> DeviceController::loadForFingerprint(ActiveOrganizationContext
         allowed = canPerform(fingerprint, kDevicesView);
       }
       if (!allowed) {
-        if (current()) clearToPhase(DeviceLoadPhase::idle);
+        if (current()) clearToPhase(kit::LoadPhase::idle);
         co_return;
       }
     }
@@ -229,12 +213,12 @@ kit::Future<void> DeviceController::loadForFingerprint(ActiveOrganizationContext
     if (!current()) co_return;
     all_ = std::move(devices);
     labels_ = std::move(labels);
-    loadState_ = {all_.empty() ? DeviceLoadPhase::empty : DeviceLoadPhase::ready};
+    loadState_ = {all_.empty() ? kit::LoadPhase::empty : kit::LoadPhase::ready};
     applyFilter();
   } catch (...) {
     failed = true;
   }
-  if (failed && current()) clearToPhase(DeviceLoadPhase::failure);
+  if (failed && current()) clearToPhase(kit::LoadPhase::failure);
 }
 
 template <class T>
@@ -285,8 +269,8 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
   markDashboardModuleChanged(ref(), devicesModuleKey, mutation.fingerprint.organizationId.value());
   const kit::Ref ref = this->ref();
   auto ticket = loads_.begin(mutation.fingerprint);
-  if (loadState_.phase != DeviceLoadPhase::loading) {
-    loadState_ = {DeviceLoadPhase::loading};
+  if (loadState_.phase != kit::LoadPhase::loading) {
+    loadState_ = {kit::LoadPhase::loading};
     setState(std::vector<Device>(state()));
   }
   auto current = [&] { return mounted() && loads_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
@@ -309,7 +293,7 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
       } else {
         all_ = std::move(devices);
         labels_ = std::move(labels);
-        loadState_ = {all_.empty() ? DeviceLoadPhase::empty : DeviceLoadPhase::ready};
+        loadState_ = {all_.empty() ? kit::LoadPhase::empty : kit::LoadPhase::ready};
         applyFilter();
       }
     }
@@ -318,7 +302,7 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
   }
   if (failure) {
     if (current()) {
-      clearToPhase(DeviceLoadPhase::failure);
+      clearToPhase(kit::LoadPhase::failure);
       // The write stands: callers must not offer it again as failed.
       throw StoredWriteReloadFailed("Nie udało się odświeżyć urządzeń.", failure);
     }

@@ -18,6 +18,7 @@
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/models/domain/device.h"
@@ -28,10 +29,8 @@
 
 namespace talvaris {
 
-enum class DeviceLoadPhase { idle, loading, ready, empty, failure };
-
 struct DeviceLoadState {
-  DeviceLoadPhase phase = DeviceLoadPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   friend bool operator==(const DeviceLoadState&, const DeviceLoadState&) = default;
   // "DeviceLoadState(DeviceLoadPhase.ready)".
   std::string toString() const;
@@ -123,7 +122,7 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
   template <class T>
   kit::Future<T> awaitForMutation(kit::Future<T> future, Mutation mutation);
   kit::Future<void> reloadAfterMutation(Mutation mutation);
-  void clearToPhase(DeviceLoadPhase phase);
+  void clearToPhase(kit::LoadPhase phase);
   void applyFilter();
 
   std::shared_ptr<const OrganizationDeviceStore> store_;

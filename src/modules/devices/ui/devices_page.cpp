@@ -188,18 +188,19 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
     return make<kit::ui::Text>(std::string(strings.title()), kit::ui::TextOptions{.style = big});
   }
 
-  WidgetPtr content(kit::ui::BuildContext& context, DeviceLoadPhase phase, const std::vector<Device>& shown,
+  WidgetPtr content(kit::ui::BuildContext& context, kit::LoadPhase phase, const std::vector<Device>& shown,
                     bool filterActive, bool showingArchived, bool canManage, bool canArchive) {
     DeviceStrings strings = DeviceStrings::of(context);
     switch (phase) {
-      case DeviceLoadPhase::idle:
-      case DeviceLoadPhase::loading:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::loading:
         return centred({make<material::CircularProgressIndicator>(), kit::ui::SizedBox::ofHeight(12),
                         make<kit::ui::Text>(std::string(strings.loading()))});
-      case DeviceLoadPhase::empty:
+      case kit::LoadPhase::empty:
         return centred(
             {make<kit::ui::Text>(std::string(showingArchived ? strings.emptyArchived() : strings.empty()))});
-      case DeviceLoadPhase::failure:
+      case kit::LoadPhase::failure:
+      case kit::LoadPhase::denied:
         return centred({make<kit::ui::Text>(std::string(strings.loadError())),
                         kit::ui::SizedBox::ofHeight(12),
                         make<material::FilledButton>(std::string(strings.retry()),
@@ -207,7 +208,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
                                                        if (isFingerprintCurrent())
                                                          kit::spawn(controller()->loadDevices());
                                                      }})});
-      case DeviceLoadPhase::ready:
+      case kit::LoadPhase::ready:
         break;
     }
     if (shown.empty() && filterActive)

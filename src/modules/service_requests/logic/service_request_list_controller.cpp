@@ -15,8 +15,6 @@ namespace talvaris {
 
 namespace {
 
-constexpr const char* kPhaseNames[] = {"idle", "loading", "ready", "empty", "failure", "denied"};
-
 std::optional<ActiveOrganizationContextFingerprint> plainFingerprintOf(
     const std::optional<PlatformContext>& context) {
   return ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
@@ -25,8 +23,8 @@ std::optional<ActiveOrganizationContextFingerprint> plainFingerprintOf(
 }  // namespace
 
 std::string ServiceRequestListState::toString() const {
-  return std::string("ServiceRequestListState(ServiceRequestListPhase.") +
-         kPhaseNames[static_cast<int>(phase)] + ", items: " + std::to_string(items.size()) + ")";
+  return std::string("ServiceRequestListState(ServiceRequestListPhase.") + kit::loadPhaseName(phase) +
+         ", items: " + std::to_string(items.size()) + ")";
 }
 
 ServiceRequestListState ServiceRequestListController::build() {
@@ -42,18 +40,18 @@ ServiceRequestListState ServiceRequestListController::build() {
   std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
   ++generation_;
   if (!fingerprint) {
-    return {context ? ServiceRequestListPhase::denied : ServiceRequestListPhase::idle};
+    return {context ? kit::LoadPhase::denied : kit::LoadPhase::idle};
   }
   // The load starts right after the notifier is adopted; it publishes loading itself.
   std::weak_ptr<ServiceRequestListController> weak = sharedSelf<ServiceRequestListController>();
   kit::EventLoop::current().postMicrotask([weak, fp = *fingerprint] {
     if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->load(fp));
   });
-  return {ServiceRequestListPhase::loading};
+  return {kit::LoadPhase::loading};
 }
 
 void ServiceRequestListController::publishWithoutWorkspace(const std::optional<PlatformContext>& context) {
-  setState({context ? ServiceRequestListPhase::denied : ServiceRequestListPhase::idle});
+  setState({context ? kit::LoadPhase::denied : kit::LoadPhase::idle});
 }
 
 void ServiceRequestListController::onContextChanged(const std::optional<PlatformContext>& context) {
@@ -64,7 +62,7 @@ void ServiceRequestListController::onContextChanged(const std::optional<Platform
     return;
   }
   // Loads after the notification: the capability wait may not read providers while the context changes.
-  setState({ServiceRequestListPhase::loading});
+  setState({kit::LoadPhase::loading});
   std::weak_ptr<ServiceRequestListController> weak = sharedSelf<ServiceRequestListController>();
   const std::int64_t generation = generation_;
   kit::EventLoop::current().postMicrotask([weak, generation, fp = *fingerprint] {
@@ -82,7 +80,7 @@ kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
   auto self = sharedSelf<ServiceRequestListController>();
   const kit::Ref ref = this->ref();
   const std::int64_t generation = ++generation_;
-  setState({ServiceRequestListPhase::loading});
+  setState({kit::LoadPhase::loading});
   bool failed = false;
   try {
     std::set<std::string> keys;
@@ -95,7 +93,7 @@ kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
       if (!isCurrent(generation, fingerprint)) co_return;
     }
     if (!personCanPerformOrganizationCapability("service_requests.view", keys, fingerprint.membershipRole)) {
-      setState({ServiceRequestListPhase::denied});
+      setState({kit::LoadPhase::denied});
       co_return;
     }
     kit::Future<std::vector<ServiceRequestReadModel>> read =
@@ -103,14 +101,14 @@ kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
     std::vector<ServiceRequestReadModel> requests = co_await std::move(read);
     if (!isCurrent(generation, fingerprint)) co_return;
     if (requests.empty()) {
-      setState({ServiceRequestListPhase::empty});
+      setState({kit::LoadPhase::empty});
     } else {
       setState(ServiceRequestListState::ready(std::move(requests)));
     }
   } catch (...) {
     failed = true;
   }
-  if (failed && isCurrent(generation, fingerprint)) setState({ServiceRequestListPhase::failure});
+  if (failed && isCurrent(generation, fingerprint)) setState({kit::LoadPhase::failure});
 }
 
 kit::Future<void> ServiceRequestListController::retry() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "src/modules/service_requests/model/service_request.h"
 #include "src/platform/active_organization_context_fingerprint.h"
@@ -23,14 +24,15 @@ namespace talvaris {
 
 class OrganizationServiceRequestReadStore;
 
-enum class ServiceRequestListPhase { idle, loading, ready, empty, failure, denied };
+// The name the customer portal screens still use.
+using ServiceRequestListPhase = kit::LoadPhase;
 
 struct ServiceRequestListState {
-  ServiceRequestListPhase phase = ServiceRequestListPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   std::vector<ServiceRequestReadModel> items{};  // only when ready, never empty then
 
   static ServiceRequestListState ready(std::vector<ServiceRequestReadModel> requests) {
-    return {ServiceRequestListPhase::ready, std::move(requests)};
+    return {kit::LoadPhase::ready, std::move(requests)};
   }
   // "ServiceRequestListState(ServiceRequestListPhase.ready, items: 3)".
   std::string toString() const;

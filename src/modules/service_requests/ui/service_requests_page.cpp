@@ -319,11 +319,11 @@ class ServiceRequestsOrganizationViewState final
     B5Strings s = B5Strings::of(context);
     auto text = [&](std::string_view key) { return make<kit::ui::Text>(std::string(s.text(key))); };
     switch (list.phase) {
-      case ServiceRequestListPhase::idle:
+      case kit::LoadPhase::idle:
         return centredItems({text("uia0d3992fac3c")}, "service-requests-idle");
-      case ServiceRequestListPhase::loading:
+      case kit::LoadPhase::loading:
         return centredItems({make<material::CircularProgressIndicator>()}, "service-requests-loading");
-      case ServiceRequestListPhase::failure:
+      case kit::LoadPhase::failure:
         return centredItems(
             {text("ui12a2102fcaae"), kit::ui::SizedBox::ofHeight(12),
              make<material::FilledButton>(
@@ -335,11 +335,11 @@ class ServiceRequestsOrganizationViewState final
                            kit::spawn(ref().read(serviceRequestListProvider.notifier())->retry());
                          }})},
             "service-requests-failure");
-      case ServiceRequestListPhase::denied:
+      case kit::LoadPhase::denied:
         return centredItems({text("uie089d971e0b8")}, "service-requests-denied");
-      case ServiceRequestListPhase::empty:
+      case kit::LoadPhase::empty:
         return centredItems({text("ui91840d5d6b25")}, "service-requests-empty");
-      case ServiceRequestListPhase::ready:
+      case kit::LoadPhase::ready:
         break;
     }
     if (shown.empty() && filterActive)

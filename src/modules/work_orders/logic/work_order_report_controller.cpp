@@ -61,7 +61,7 @@ kit::Future<void> WorkOrderReportController::loadReports() {
   auto self = sharedSelf<WorkOrderReportController>();
   if (!mounted()) co_return;
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
-  if (!workOrderWorkspaceFingerprint(snapshot)) {
+  if (!organizationWorkspaceFingerprint(snapshot)) {
     publish({}, false);
     co_return;
   }
@@ -77,7 +77,7 @@ std::optional<WorkOrderReport> WorkOrderReportController::reportFor(const std::s
 
 kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<WorkOrderReportController>();
-  const auto fingerprint = workOrderWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !mounted()) co_return;
   const std::int64_t load = ++loadGeneration_;
   bool allowed = false;
@@ -120,7 +120,7 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
 kit::Future<void> WorkOrderReportController::completeWorkOrder(WorkOrderReport report) {
   auto self = sharedSelf<WorkOrderReportController>();
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
-  const auto fingerprint = workOrderWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!mounted() || !fingerprint || !canPerform(*fingerprint, kWorkOrdersManageCapability)) {
     throw kit::StateError(failures::kNotAllowed);
   }
@@ -191,7 +191,7 @@ void WorkOrderReportController::onSnapshot(const ActiveOrganizationContextSnapsh
   if (!mounted()) return;
   ++loadGeneration_;
   publish({}, false);
-  if (workOrderWorkspaceFingerprint(snapshot)) kit::spawn(loadForSnapshot(snapshot));
+  if (organizationWorkspaceFingerprint(snapshot)) kit::spawn(loadForSnapshot(snapshot));
 }
 
 // Every publish notifies (the reports have no ==), so a changed failure flag with the same empty list
