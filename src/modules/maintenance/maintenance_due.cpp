@@ -69,7 +69,7 @@ MaintenanceDueProjectionState MaintenanceDueProjectionController::build() {
 }
 
 void MaintenanceDueProjectionController::onContextChanged(const std::optional<PlatformContext>& context) {
-  ++generation_;
+  clock_.invalidate();
   Fingerprint fingerprint = ownerFingerprint(context);
   if (!fingerprint) {
     setState({.phase = context ? kit::LoadPhase::denied : kit::LoadPhase::idle, .items = {}});
@@ -77,9 +77,9 @@ void MaintenanceDueProjectionController::onContextChanged(const std::optional<Pl
   }
   // After the change has reached every provider, unless something newer started meanwhile.
   std::weak_ptr<MaintenanceDueProjectionController> weak = sharedSelf<MaintenanceDueProjectionController>();
-  const std::int64_t number = generation_;
+  const kit::RequestClock<>::Ticket number = clock_.current();
   kit::EventLoop::current().postMicrotask([weak, number, fingerprint = *fingerprint] {
-    if (auto self = weak.lock(); self && self->mounted() && self->generation_ == number)
+    if (auto self = weak.lock(); self && self->mounted() && self->clock_.isLatest(number))
       kit::spawn(self->load(fingerprint));
   });
 }
@@ -87,7 +87,7 @@ void MaintenanceDueProjectionController::onContextChanged(const std::optional<Pl
 kit::Future<void> MaintenanceDueProjectionController::retry() {
   Fingerprint fingerprint = activeFingerprint();
   if (fingerprint) return load(*fingerprint);
-  ++generation_;
+  clock_.invalidate();
   if (mounted()) {
     const bool hasContext = ref().read(activeOrganizationPlatformContextProvider).has_value();
     setState({.phase = hasContext ? kit::LoadPhase::denied : kit::LoadPhase::idle, .items = {}});
@@ -96,14 +96,14 @@ kit::Future<void> MaintenanceDueProjectionController::retry() {
 }
 
 bool MaintenanceDueProjectionController::isCurrent(
-    std::int64_t number, const ActiveOrganizationContextFingerprint& fingerprint) const {
-  return mounted() && number == generation_ && activeFingerprint() == fingerprint;
+    kit::RequestClock<>::Ticket number, const ActiveOrganizationContextFingerprint& fingerprint) const {
+  return mounted() && clock_.isLatest(number) && activeFingerprint() == fingerprint;
 }
 
 kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationContextFingerprint fingerprint) {
   auto self = sharedSelf<MaintenanceDueProjectionController>();
   const kit::Ref ref = this->ref();
-  const std::int64_t number = ++generation_;
+  const kit::RequestClock<>::Ticket number = clock_.begin();
   setState({.phase = kit::LoadPhase::loading, .items = {}});
   bool failed = false;
   try {

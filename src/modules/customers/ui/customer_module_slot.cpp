@@ -1,5 +1,6 @@
 // The customer card's module action slot, its records section and the records page provider.
 #include "src/modules/customers/ui/customer_module_slot.h"
+#include "kit/async/request_clock.h"
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
@@ -73,7 +74,7 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
                       old.openedFingerprint == widget().openedFingerprint &&
                       old.openedSnapshot == widget().openedSnapshot && old.authEpoch == widget().authEpoch &&
                       old.readOnly == widget().readOnly;
-    if (!same) ++generation_;
+    if (!same) clock_.invalidate();
   }
 
   bool current() {
@@ -133,7 +134,7 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
   kit::Future<void> openAction(std::shared_ptr<const CustomerModuleAction> action) {
     auto self = retain();
     const Customer customer = widget().customer;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     const auto& o = action->options();
     if (!o.open || !current() || (o.requiresWrite && widget().readOnly) || !personCanAct(*action, false))
       co_return;
@@ -148,7 +149,7 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
       co_return;
     }
     if (!decision.isAllowed() || (o.requiresWrite && widget().readOnly)) co_return;
-    if (!mounted() || !current() || generation_ != generation || !personCanAct(*action, false)) co_return;
+    if (!mounted() || !current() || !clock_.isLatest(generation) || !personCanAct(*action, false)) co_return;
     CustomerModuleOpenArguments arguments{.context = &context(),
                                           .customer = customer,
                                           .openedFingerprint = widget().openedFingerprint,
@@ -214,7 +215,7 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
 
   ActiveOrganizationContextSnapshot opened_;
   std::int64_t epoch_ = 0;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
 };
 
 [[noreturn]] void recordsStale() {

@@ -68,7 +68,7 @@ std::vector<Device> DeviceController::build() {
         Fingerprint after = workspaceFingerprintOf(next);
         if (before == after) return;
         loads_.invalidate();
-        ++mutationGeneration_;
+        mutations_.invalidate();
         query_.clear();
         companyLabel_.clear();
         showingArchived_ = false;
@@ -250,7 +250,7 @@ kit::Future<std::vector<std::string>> DeviceController::getManufacturers() {
 }
 
 bool DeviceController::isCurrent(const Mutation& mutation) const {
-  return mutationGeneration_ == mutation.generation && activeFingerprint() == mutation.fingerprint;
+  return mutations_.isLatest(mutation.generation) && activeFingerprint() == mutation.fingerprint;
 }
 
 void DeviceController::requireCurrent(const Mutation& mutation) const {
@@ -339,7 +339,7 @@ kit::Future<void> DeviceController::addDevice(NewDevice input) {
                           (fingerprint.accessScope ? fingerprint.accessScope->cacheKey() : std::string());
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
-  Mutation mutation{fingerprint, mutationGeneration_};
+  Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   try {
     // No device local in the coroutine: g++ 12 destroys it twice. The write is named before the await.
@@ -362,7 +362,7 @@ kit::Future<void> DeviceController::updateDevice(Device device) {
   const std::string key = fingerprint.organizationId.value() + ":" + device.id;
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
-  Mutation mutation{fingerprint, mutationGeneration_};
+  Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   try {
     kit::Future<void> write = store_->updateForOrganization(fingerprint.organizationId, std::move(device));
@@ -383,7 +383,7 @@ kit::Future<DeviceArchiveOutcome> DeviceController::archiveDevice(std::string de
   const std::string key = fingerprint.organizationId.value() + ":" + id;
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
-  Mutation mutation{fingerprint, mutationGeneration_};
+  Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   DeviceArchiveOutcome outcome;
   try {
@@ -407,7 +407,7 @@ kit::Future<void> DeviceController::restoreDevice(std::string deviceId) {
   const std::string key = fingerprint.organizationId.value() + ":" + id;
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
-  Mutation mutation{fingerprint, mutationGeneration_};
+  Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   try {
     kit::Future<void> write =

@@ -115,7 +115,7 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
   kit::Future<T> awaitForFingerprint(kit::Future<T> future, ActiveOrganizationContextFingerprint fingerprint);
   struct Mutation {
     ActiveOrganizationContextFingerprint fingerprint;
-    std::int64_t generation;
+    kit::RequestClock<>::Ticket generation;
   };
   bool isCurrent(const Mutation& mutation) const;
   void requireCurrent(const Mutation& mutation) const;
@@ -133,7 +133,7 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
   std::string companyLabel_;
   bool showingArchived_ = false;
   kit::RequestClock<Fingerprint> loads_;
-  std::int64_t mutationGeneration_ = 0;
+  kit::RequestClock<> mutations_;
   DeviceMutationLocks locks_;
   DeviceLoadState loadState_;
 };

@@ -58,7 +58,7 @@ void DeviceItemsReadController<Item>::onActiveFingerprintChanged(const Fingerpri
     });
     return;
   }
-  ++generation_;
+  clock_.invalidate();
   this->applyDeniedOrIdle(fingerprint);
 }
 
@@ -74,8 +74,8 @@ void DeviceItemsReadController<Item>::retry() {
 }
 
 template <class Item>
-bool DeviceItemsReadController<Item>::isCurrentLoad(std::int64_t number) const {
-  if (!this->mounted() || number != generation_) return false;
+bool DeviceItemsReadController<Item>::isCurrentLoad(kit::RequestClock<>::Ticket number) const {
+  if (!this->mounted() || !clock_.isLatest(number)) return false;
   Fingerprint active = this->activeFingerprint();
   return canRead(active) && *active == this->scopeFingerprint();
 }
@@ -96,7 +96,7 @@ kit::Future<void> DeviceItemsReadController<Item>::load() {
     this->applyDeniedOrIdle(active);
     co_return;
   }
-  const std::int64_t number = ++generation_;
+  const kit::RequestClock<>::Ticket number = clock_.begin();
   this->setState(DeviceItemsState<Item>{.phase = kit::LoadPhase::loading, .items = {}});
   std::optional<std::vector<Item>> items;
   try {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "src/core/ids.h"
@@ -125,11 +126,11 @@ class DeviceItemsReadController : public DeviceScopedNotifier<DeviceItemsState<I
   bool canRead(const Fingerprint& fingerprint) const;
   void onActiveFingerprintChanged(const Fingerprint& fingerprint) override;
   kit::Future<void> load();
-  bool isCurrentLoad(std::int64_t number) const;
+  bool isCurrentLoad(kit::RequestClock<>::Ticket number) const;
 
   std::string capability_;
   Loader loader_;
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
 };
 
 // Holds an acquired in-flight key and releases it, with its token, when destroyed.

@@ -1,5 +1,6 @@
 // The rentals page: its gate, the paged workspace, the cards and the pending-write tile.
 #include "src/modules/rentals/ui/rentals_page.h"
+#include "kit/async/request_clock.h"
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
@@ -141,7 +142,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
 
   kit::Future<void> list(std::optional<std::string> afterId) {
     auto self = retain();
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] {
       loading_ = true;
       failure_.reset();
@@ -156,7 +157,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
     } catch (...) {
       failure = RentalFailureKind::unavailable;
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     setState([this, page, failure] {
       loading_ = false;
       failure_ = failure;
@@ -371,7 +372,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
   std::optional<RentalPage> page_;
   std::vector<RentalRecord> earlier_;
   bool busy_ = false;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   std::int64_t settledSeen_ = 0;
 };
 

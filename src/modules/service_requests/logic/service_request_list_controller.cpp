@@ -38,7 +38,7 @@ ServiceRequestListState ServiceRequestListController::build() {
       });
   const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
   std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
-  ++generation_;
+  clock_.invalidate();
   if (!fingerprint) {
     return {context ? kit::LoadPhase::denied : kit::LoadPhase::idle};
   }
@@ -55,7 +55,7 @@ void ServiceRequestListController::publishWithoutWorkspace(const std::optional<P
 }
 
 void ServiceRequestListController::onContextChanged(const std::optional<PlatformContext>& context) {
-  ++generation_;
+  clock_.invalidate();
   std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
   if (!fingerprint) {
     publishWithoutWorkspace(context);
@@ -64,22 +64,23 @@ void ServiceRequestListController::onContextChanged(const std::optional<Platform
   // Loads after the notification: the capability wait may not read providers while the context changes.
   setState({kit::LoadPhase::loading});
   std::weak_ptr<ServiceRequestListController> weak = sharedSelf<ServiceRequestListController>();
-  const std::int64_t generation = generation_;
+  const kit::RequestClock<>::Ticket generation = clock_.current();
   kit::EventLoop::current().postMicrotask([weak, generation, fp = *fingerprint] {
     auto self = weak.lock();
-    if (self && self->mounted() && self->generation_ == generation) kit::spawn(self->load(fp));
+    if (self && self->mounted() && self->clock_.isLatest(generation)) kit::spawn(self->load(fp));
   });
 }
 
-bool ServiceRequestListController::isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const {
-  if (!mounted() || generation != generation_) return false;
+bool ServiceRequestListController::isCurrent(kit::RequestClock<>::Ticket generation,
+                                             const Fingerprint& fingerprint) const {
+  if (!mounted() || !clock_.isLatest(generation)) return false;
   return activeWorkspaceFingerprint(ref()) == fingerprint;
 }
 
 kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
   auto self = sharedSelf<ServiceRequestListController>();
   const kit::Ref ref = this->ref();
-  const std::int64_t generation = ++generation_;
+  const kit::RequestClock<>::Ticket generation = clock_.begin();
   setState({kit::LoadPhase::loading});
   bool failed = false;
   try {
@@ -115,7 +116,7 @@ kit::Future<void> ServiceRequestListController::retry() {
   const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
   std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
   if (fingerprint) return load(*fingerprint);
-  ++generation_;
+  clock_.invalidate();
   publishWithoutWorkspace(context);
   return kit::Future<void>::ready();
 }

@@ -60,8 +60,8 @@ std::optional<ActiveOrganizationContextFingerprint> ServiceRequestMutationCoordi
 }
 
 bool ServiceRequestMutationCoordinator::isCurrentMutation(
-    std::int64_t generation, const ActiveOrganizationContextFingerprint& fingerprint) const {
-  return generation == generation_ && activeFingerprint() == fingerprint;
+    kit::RequestClock<>::Ticket generation, const ActiveOrganizationContextFingerprint& fingerprint) const {
+  return clock_.isLatest(generation) && activeFingerprint() == fingerprint;
 }
 
 void ServiceRequestMutationCoordinator::releaseKeyedLock(const std::string& key, std::int64_t token) {
@@ -122,7 +122,7 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::run(
   auto self = shared_from_this();
   const std::int64_t token = ++lockSequence_;
   keyedLocks_[key] = token;
-  const std::int64_t generation = generation_;
+  const kit::RequestClock<>::Ticket generation = clock_.current();
   // A denial answered as a result is reported against the context captured before the call; a thrown
   // one is reported by the shared call guard, after the currency check (a superseded write reports none).
   const OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref_);

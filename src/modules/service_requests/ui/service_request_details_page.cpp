@@ -1,5 +1,6 @@
 // The service request details: load states, labels by reference data, and the edit.
 #include "src/modules/service_requests/ui/service_request_details_page.h"
+#include "kit/async/request_clock.h"
 
 #include "kit/async/helpers.h"
 #include "kit/text/trim.h"
@@ -54,8 +55,8 @@ class ServiceRequestDetailsContent final : public kit::ui::ConsumerStatefulWidge
 class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<ServiceRequestDetailsContent> {
   void initState() override { kit::spawn(load(false)); }
   void dispose() override {
-    ++loadGeneration_;
-    ++referenceGeneration_;
+    loads_.invalidate();
+    referenceLoads_.invalidate();
   }
 
   bool contextMatches() {
@@ -69,8 +70,8 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     const std::set<std::string>* value = keys.valueOrNull();
     return value ? *value : std::set<std::string>{};
   }
-  bool canApply(std::int64_t generation) {
-    return mounted() && !invalidated_ && loadGeneration_ == generation && contextMatches();
+  bool canApply(kit::RequestClock<>::Ticket generation) {
+    return mounted() && !invalidated_ && loads_.isLatest(generation) && contextMatches();
   }
   bool canEdit(const ServiceRequestReadModel& request) {
     return mounted() && !invalidated_ &&
@@ -82,15 +83,15 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
   void invalidateForContextChange() {
     if (invalidated_) return;
     invalidated_ = true;
-    ++loadGeneration_;
-    ++referenceGeneration_;
+    loads_.invalidate();
+    referenceLoads_.invalidate();
     loadingReferenceData_ = false;
     editing_ = false;
   }
 
   kit::Future<void> load(bool showLoading) {
     auto self = retain();
-    const std::int64_t generation = ++loadGeneration_;
+    const kit::RequestClock<>::Ticket generation = loads_.begin();
     const Fingerprint fingerprint = widget().fingerprint;
     std::set<std::string> keys;
     if (fingerprint.membershipRole == "member") {
@@ -101,7 +102,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
       } catch (...) {
         keys.clear();
       }
-      if (!mounted() || loadGeneration_ != generation) co_return;
+      if (!mounted() || !loads_.isLatest(generation)) co_return;
     }
     if (!isOrganizationWorkspaceActor(fingerprint.membershipRole) ||
         !personCanPerformOrganizationCapability("service_requests.view", keys, fingerprint.membershipRole)) {
@@ -158,7 +159,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
       if (now.hasError()) co_return ServiceRequestFormReferenceData::failed();
       if (const auto* value = now.valueOrNull()) co_return *value;
     }
-    const std::int64_t generation = ++referenceGeneration_;
+    const kit::RequestClock<>::Ticket generation = referenceLoads_.begin();
     setState([this] { loadingReferenceData_ = true; });
     std::optional<ServiceRequestFormReferenceData> data;
     try {
@@ -167,7 +168,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     } catch (...) {
       data = ServiceRequestFormReferenceData::failed();
     }
-    if (!mounted() || invalidated_ || referenceGeneration_ != generation || !contextMatches())
+    if (!mounted() || invalidated_ || !referenceLoads_.isLatest(generation) || !contextMatches())
       co_return std::nullopt;
     setState([this] { loadingReferenceData_ = false; });
     co_return data;
@@ -357,8 +358,8 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
 
   DetailsLoadState state_ = DetailsLoadState::loading;
   std::optional<ServiceRequestReadModel> request_;
-  std::int64_t loadGeneration_ = 0;
-  std::int64_t referenceGeneration_ = 0;
+  kit::RequestClock<> loads_;
+  kit::RequestClock<> referenceLoads_;
   bool invalidated_ = false;
   bool loadingReferenceData_ = false;
   bool editing_ = false;

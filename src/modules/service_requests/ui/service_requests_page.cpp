@@ -1,5 +1,6 @@
 // The service requests page: access, segments, search, the list phases, the table and the three actions.
 #include "src/modules/service_requests/ui/service_requests_page.h"
+#include "kit/async/request_clock.h"
 
 #include "kit/async/helpers.h"
 #include "kit/text/case_mapping.h"
@@ -85,7 +86,7 @@ class ServiceRequestsOrganizationViewState final
     const std::string& scope = widget().scope;
     audience_ = scope == "customers" || scope == "owned" || scope == "internal" ? scope : "all";
   }
-  void dispose() override { ++referenceLoadGeneration_; }
+  void dispose() override { referenceLoads_.invalidate(); }
 
   bool isFingerprintCurrent() {
     if (!mounted()) return false;
@@ -123,7 +124,7 @@ class ServiceRequestsOrganizationViewState final
       if (now.hasError()) co_return ServiceRequestFormReferenceData::failed();
       if (const auto* value = now.valueOrNull()) co_return *value;
     }
-    const std::int64_t generation = ++referenceLoadGeneration_;
+    const kit::RequestClock<>::Ticket generation = referenceLoads_.begin();
     setState([this] { isLoadingReferenceData_ = true; });
     std::optional<ServiceRequestFormReferenceData> data;
     try {
@@ -132,7 +133,7 @@ class ServiceRequestsOrganizationViewState final
     } catch (...) {
       data = ServiceRequestFormReferenceData::failed();
     }
-    if (!mounted() || referenceLoadGeneration_ != generation || !isFingerprintCurrent())
+    if (!mounted() || !referenceLoads_.isLatest(generation) || !isFingerprintCurrent())
       co_return std::nullopt;
     setState([this] { isLoadingReferenceData_ = false; });
     co_return data;
@@ -371,7 +372,7 @@ class ServiceRequestsOrganizationViewState final
         activeOrganizationPlatformContextProvider,
         [this](const std::optional<PlatformContext>* previous, const std::optional<PlatformContext>& next) {
           if ((previous ? pageFingerprintOf(*previous) : std::nullopt) == pageFingerprintOf(next)) return;
-          ++referenceLoadGeneration_;
+          referenceLoads_.invalidate();
           isLoadingReferenceData_ = false;
         });
     const bool canManage = ref().watch(serviceRequestsCanPerformProvider("service_requests.manage"));
@@ -428,7 +429,7 @@ class ServiceRequestsOrganizationViewState final
   std::string audience_ = "all";
   bool isCancelDialogOpen_ = false;
   bool isLoadingReferenceData_ = false;
-  std::int64_t referenceLoadGeneration_ = 0;
+  kit::RequestClock<> referenceLoads_;
 };
 
 std::unique_ptr<kit::ui::StateBase> ServiceRequestsOrganizationView::createState() const {

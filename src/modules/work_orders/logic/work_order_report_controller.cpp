@@ -79,7 +79,7 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
   auto self = sharedSelf<WorkOrderReportController>();
   const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !mounted()) co_return;
-  const std::int64_t load = ++loadGeneration_;
+  const kit::RequestClock<>::Ticket load = loads_.begin();
   bool allowed = false;
   if (kit::text::trim(fingerprint->membershipRole) == "member") {
     try {
@@ -172,9 +172,9 @@ kit::Future<WorkOrder> WorkOrderReportController::accessibleWorkOrder(
   co_return *order;
 }
 
-bool WorkOrderReportController::isCurrentLoad(std::int64_t load,
+bool WorkOrderReportController::isCurrentLoad(kit::RequestClock<>::Ticket load,
                                               const ActiveOrganizationContextSnapshot& snapshot) const {
-  return mounted() && load == loadGeneration_ && tracker().isCurrent(snapshot);
+  return mounted() && loads_.isLatest(load) && tracker().isCurrent(snapshot);
 }
 
 ActiveOrganizationContextSnapshotTracker& WorkOrderReportController::tracker() const {
@@ -189,7 +189,7 @@ bool WorkOrderReportController::canPerform(const ActiveOrganizationContextFinger
 
 void WorkOrderReportController::onSnapshot(const ActiveOrganizationContextSnapshot& snapshot) {
   if (!mounted()) return;
-  ++loadGeneration_;
+  loads_.invalidate();
   publish({}, false);
   if (organizationWorkspaceFingerprint(snapshot)) kit::spawn(loadForSnapshot(snapshot));
 }
