@@ -319,7 +319,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
       }
     }
     WidgetPtr body = make<controls::AsyncSectionBody>(
-        controls::AsyncSectionBodyOptions{.phase = controls::asyncSectionPhaseOf(state.phase),
+        controls::AsyncSectionBodyOptions{.phase = state.phase,
                                           .failure = std::string(s.loadError()),
                                           .content = std::move(content),
                                           .retry = {.label = std::string(s.retry()),

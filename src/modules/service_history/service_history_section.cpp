@@ -188,7 +188,7 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
         break;
     }
     WidgetPtr body = make<shared::controls::AsyncSectionBody>(shared::controls::AsyncSectionBodyOptions{
-        .phase = shared::controls::asyncSectionPhaseOf(state.phase),
+        .phase = state.phase,
         .failure = std::string(s.loadError()),
         .content = std::move(content),
         .retry = {.label = std::string(s.retry()),

@@ -15,28 +15,16 @@ using kit::ui::WidgetList;
 using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
-AsyncSectionPhase asyncSectionPhaseOf(kit::LoadPhase phase) {
-  switch (phase) {
-    case kit::LoadPhase::idle:
-    case kit::LoadPhase::loading:
-      return AsyncSectionPhase::loading;
-    case kit::LoadPhase::failure:
-    case kit::LoadPhase::denied:
-      return AsyncSectionPhase::failed;
-    case kit::LoadPhase::ready:
-    case kit::LoadPhase::empty:
-      return AsyncSectionPhase::content;
-  }
-  return AsyncSectionPhase::loading;
-}
-
 WidgetPtr AsyncSectionBody::build(kit::ui::BuildContext&) const {
   switch (options.phase) {
-    case AsyncSectionPhase::loading:
+    case kit::LoadPhase::idle:
+    case kit::LoadPhase::loading:
       return make<kit::ui::Center>(make<material::CircularProgressIndicator>());
-    case AsyncSectionPhase::content:
+    case kit::LoadPhase::ready:
+    case kit::LoadPhase::empty:
       return options.content ? options.content : kit::ui::SizedBox::shrink();
-    case AsyncSectionPhase::failed:
+    case kit::LoadPhase::failure:
+    case kit::LoadPhase::denied:
       break;
   }
   const AsyncSectionRetry& retry = options.retry;

@@ -2,7 +2,7 @@
 // failure sentence with a retry button below it after a failure, and the content once loaded.
 //
 //   make<AsyncSectionBody>(AsyncSectionBodyOptions{
-//       .phase = asyncSectionPhaseOf(state.phase), .failure = s.loadError(), .content = table(state),
+//       .phase = state.phase, .failure = s.loadError(), .content = table(state),
 //       .retry = {.label = s.retry(), .onPressed = [this] { reload(); }, .semanticsIdentifier = "x_retry"}});
 #pragma once
 
@@ -14,11 +14,6 @@
 
 namespace talvaris::shared::controls {
 
-enum class AsyncSectionPhase { loading, failed, content };
-
-// Loading for idle and loading, failed for failure and denied, content for ready and empty.
-AsyncSectionPhase asyncSectionPhaseOf(kit::LoadPhase phase);
-
 struct AsyncSectionRetry {
   std::string label;
   std::function<void()> onPressed;
@@ -28,7 +23,8 @@ struct AsyncSectionRetry {
 };
 
 struct AsyncSectionBodyOptions {
-  AsyncSectionPhase phase = AsyncSectionPhase::loading;
+  kit::LoadPhase phase =
+      kit::LoadPhase::loading;   // idle shows the spinner, denied the failure, empty the content
   std::string failure{};         // the sentence shown when failed
   kit::ui::WidgetPtr content{};  // shown when loaded
   AsyncSectionRetry retry{};     // the retry button below the failure

@@ -110,7 +110,7 @@ class WorkOrderBillingSummarySectionState final
 
   void startLoad() {
     const kit::RequestClock<>::Ticket load = loads_.begin();
-    phase_ = shared::controls::AsyncSectionPhase::loading;
+    phase_ = kit::LoadPhase::loading;
     const ActiveOrganizationContextSnapshot snapshot = ref().read(activeOrganizationContextSnapshotProvider);
     auto client = ref().read(backendClientProvider);
     WorkOrderBillingReads reads{ref().read(workOrderCustomerRepositoryProvider),
@@ -142,8 +142,7 @@ class WorkOrderBillingSummarySectionState final
     if (!mounted() || !loads_.isCurrent(load)) co_return;
     setState([this, &data] {
       data_ = std::move(data);
-      phase_ =
-          data_ ? shared::controls::AsyncSectionPhase::content : shared::controls::AsyncSectionPhase::failed;
+      phase_ = data_ ? kit::LoadPhase::ready : kit::LoadPhase::failure;
     });
   }
 
@@ -209,8 +208,7 @@ class WorkOrderBillingSummarySectionState final
     WidgetPtr body = make<shared::controls::AsyncSectionBody>(shared::controls::AsyncSectionBodyOptions{
         .phase = phase_,
         .failure = std::string(s.text("woBillingLoadFailed")),
-        .content =
-            phase_ == shared::controls::AsyncSectionPhase::content ? summary(context, *data_) : nullptr,
+        .content = phase_ == kit::LoadPhase::ready ? summary(context, *data_) : nullptr,
         .retry = {.label = std::string(s.text("woBillingRetry")),
                   .onPressed =
                       [this] {
@@ -226,7 +224,7 @@ class WorkOrderBillingSummarySectionState final
   }
 
   kit::RequestClock<> loads_;
-  shared::controls::AsyncSectionPhase phase_ = shared::controls::AsyncSectionPhase::loading;
+  kit::LoadPhase phase_ = kit::LoadPhase::loading;
   std::optional<WorkOrderBillingSummaryData> data_;
 };
 

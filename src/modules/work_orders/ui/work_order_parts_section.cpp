@@ -94,7 +94,7 @@ WidgetPtr WorkOrderPartsSection::build(kit::ui::BuildContext& context, kit::ui::
   std::weak_ptr<WorkOrderPartUsageController> weak =
       ref.read(workOrderPartUsageControllerProvider.notifier());
   WidgetPtr body = make<shared::controls::AsyncSectionBody>(
-      shared::controls::AsyncSectionBodyOptions{.phase = shared::controls::asyncSectionPhaseOf(state.phase),
+      shared::controls::AsyncSectionBodyOptions{.phase = state.phase,
                                                 .failure = std::string(s.text("uic7e72522918f")),
                                                 .content = std::move(content),
                                                 .retry = {.label = std::string(s.text("dashboardRetry")),
