@@ -3,6 +3,7 @@
 #include "src/modules/customers/ui/customer_card_record_dialog.h"
 
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
 #include "kit/intl/date_format.h"
 #include "kit/text/trim.h"
 #include "kit/time/clock.h"
@@ -74,7 +75,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
   }
 
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     ConsumerState::dispose();
   }
 
@@ -375,7 +376,6 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
                                 .onClose = [this] { kit::spawn(close()); }});
   }
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
   std::map<std::string, std::shared_ptr<kit::ui::TextEditingController>> controllers_;
   CustomerCardRecordDraft draft_;
@@ -387,6 +387,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
   bool allowPop_ = false;
   bool locked_ = false;
   std::optional<std::string> message_;
+  kit::WeakFactory<RecordDialogState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

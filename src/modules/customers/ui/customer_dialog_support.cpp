@@ -107,15 +107,16 @@ kit::Future<bool> customerDialogResult(kit::Future<std::optional<bool>> shown) {
   co_return result.value_or(false);
 }
 
-void popOwnRouteAfterFrame(kit::ui::BuildContext& context, bool result, std::shared_ptr<bool> alive) {
+void popOwnRouteAfterFrame(kit::ui::BuildContext& context, bool result, std::function<bool()> alive) {
   std::weak_ptr<material::Route> weak = material::routeOf(context);
-  kit::ui::frameSchedulerOf(context).addPostFrameCallback([weak, alive, result](kit::Duration) {
-    if (!*alive) return;
-    material::RoutePtr route = weak.lock();
-    if (!route || !route->isActive() || !route->isCurrent()) return;
-    material::NavigatorState* navigator = route->navigator();
-    if (navigator != nullptr && navigator->canPop()) navigator->pop(result);
-  });
+  kit::ui::frameSchedulerOf(context).addPostFrameCallback(
+      [weak, alive = std::move(alive), result](kit::Duration) {
+        if (!alive()) return;
+        material::RoutePtr route = weak.lock();
+        if (!route || !route->isActive() || !route->isCurrent()) return;
+        material::NavigatorState* navigator = route->navigator();
+        if (navigator != nullptr && navigator->canPop()) navigator->pop(result);
+      });
 }
 
 std::string customerCardTime(const kit::DateTime& time, const std::string& language) {

@@ -4,6 +4,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
+#include "kit/core/weak_ref.h"
 #include "kit/router/location.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -85,7 +86,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   }
 
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     ConsumerState::dispose();
   }
 
@@ -538,7 +539,6 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                                 .onClose = [this] { kit::spawn(close()); }});
   }
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   ActiveOrganizationContextSnapshot opened_;
   int epoch_ = 0;
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
@@ -558,6 +558,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   bool conflict_ = false;
   bool populating_ = false;
   std::optional<std::string> message_;
+  kit::WeakFactory<CustomerFormDialogState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace
