@@ -20,6 +20,7 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/visibility.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customers/model/customers_definitions.h"
@@ -29,7 +30,6 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/platform/module_access_decision.h"
-#include "src/platform/request_ids.h"
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -144,7 +144,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
                                            .expectedRevision = o().read.revision,
                                            .organizationId = o().read.customer.serviceCompanyId,
                                            .payload = std::move(*body),
-                                           .requestId = randomRequestId()});
+                                           .requestId = newOperationRequestId()});
     }
     setState([this] { saving_ = true; });
     std::exception_ptr failure;

@@ -20,6 +20,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/visibility.h"
+#include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_controller.h"
@@ -34,7 +35,6 @@
 #include "src/parties/party_picker.h"
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/platform/module_access_decision.h"
-#include "src/platform/request_ids.h"
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -154,7 +154,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
       const std::optional<std::string> alias = trimmed(alias_->text());
       const std::optional<std::string> email = trimmed(email_->text());
       const std::optional<std::string> phone = trimmed(phone_->text());
-      const std::string requestId = randomRequestId();
+      const std::string requestId = newOperationRequestId();
       if (editing()) {
         if (!card_) co_return;
         std::optional<CustomerPartyCorrection> correction;

@@ -22,6 +22,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
 #include "src/modules/rentals/logic/rental_terms.h"
@@ -33,7 +34,6 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
-#include "src/platform/request_ids.h"
 
 namespace talvaris::rentals {
 namespace {
