@@ -9,6 +9,7 @@
 #include "kit/time/clock.h"
 #include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/data/organization_device_store.h"
+#include "src/modules/maintenance/maintenance_capabilities.h"
 #include "src/modules/maintenance/maintenance_plans.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -116,7 +117,8 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
       }
       if (!isCurrent(number, fingerprint)) co_return;
     }
-    if (!personCanPerformOrganizationCapability("maintenance.view", keys, fingerprint.membershipRole)) {
+    if (!personCanPerformOrganizationCapability(maintenance::kViewCapability, keys,
+                                                fingerprint.membershipRole)) {
       setState({.phase = kit::LoadPhase::denied, .items = {}});
       co_return;
     }

@@ -28,6 +28,7 @@
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/devices_page.h"
+#include "src/modules/maintenance/maintenance_capabilities.h"
 #include "src/modules/module_slots/device_details_sections.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -126,11 +127,12 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
     Fingerprint now = context ? ActiveOrganizationContextFingerprint::tryFrom(&*context) : std::nullopt;
     return now && *now == widget().openedFingerprint &&
-           personCanPerformOrganizationCapability("maintenance.view", keys(), now->membershipRole) &&
+           personCanPerformOrganizationCapability(maintenance::kViewCapability, keys(),
+                                                  now->membershipRole) &&
            personCanPerformOrganizationCapability(capability, keys(),
                                                   widget().openedFingerprint.membershipRole);
   }
-  bool isFingerprintCurrent() { return grants("maintenance.view"); }
+  bool isFingerprintCurrent() { return grants(maintenance::kViewCapability); }
 
   void reloadPlans() { ref().read(maintenancePlanReadProvider(readScope()).notifier())->retry(); }
 
@@ -172,7 +174,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
 
   kit::Future<void> openForm(std::optional<MaintenancePlan> plan) {
     auto self = retain();
-    if (dialogOpen_ || !grants("maintenance.manage")) co_return;
+    if (dialogOpen_ || !grants(maintenance::kManageCapability)) co_return;
     dialogOpen_ = true;
     std::weak_ptr<kit::ui::StateBase> weak = retain();
     std::optional<std::string> planId = plan ? std::optional<std::string>(plan->id) : std::nullopt;
@@ -213,7 +215,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
 
   kit::Future<void> openDeactivate(MaintenancePlan plan) {
     auto self = retain();
-    if (dialogOpen_ || !plan.isActive || !grants("maintenance.deactivate")) co_return;
+    if (dialogOpen_ || !plan.isActive || !grants(maintenance::kDeactivateCapability)) co_return;
     dialogOpen_ = true;
     std::weak_ptr<kit::ui::StateBase> weak = retain();
     const std::string planId = plan.id;
@@ -284,8 +286,8 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const MaintenancePlanViewState& state = ref().watch(maintenancePlanReadProvider(readScope()));
-    const bool canManage = ref().watch(devicesCanPerformProvider("maintenance.manage"));
-    const bool canDeactivate = ref().watch(devicesCanPerformProvider("maintenance.deactivate"));
+    const bool canManage = ref().watch(devicesCanPerformProvider(maintenance::kManageCapability));
+    const bool canDeactivate = ref().watch(devicesCanPerformProvider(maintenance::kDeactivateCapability));
     MaintenanceStrings s = MaintenanceStrings::of(context);
     std::vector<WidgetPtr> actions;
     auto addAction = [&] {

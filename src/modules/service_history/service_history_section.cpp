@@ -20,6 +20,7 @@
 #include "src/l10n/service_history_strings.h"
 #include "src/models/domain/calendar_days.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/devices_page.h"
@@ -123,14 +124,14 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
     WidgetPtr dialog = make<AddServiceHistoryDialog>(w.deviceId, w.openedFingerprint, w.currentStatus);
     std::optional<bool> saved = co_await material::showDialog<bool>(context(), dialog, std::move(options));
     if (!mounted() || saved != true) co_return;
-    if (!contextGrants(ref(), widget().openedFingerprint, "devices.view")) co_return;
+    if (!contextGrants(ref(), widget().openedFingerprint, devices::kViewCapability)) co_return;
     ref().read(deviceServiceHistoryReadProvider(scope()).notifier())->retry();
     std::function<kit::Future<void>()> reload = widget().reloadDevice;
     if (reload) co_await reload();
   }
 
   void openDetails(const ServiceHistoryEntry& entry) {
-    if (!contextGrants(ref(), widget().openedFingerprint, "devices.view")) return;
+    if (!contextGrants(ref(), widget().openedFingerprint, devices::kViewCapability)) return;
     ActiveOrganizationContextFingerprint fingerprint = widget().openedFingerprint;
     kit::spawn(
         material::showDialog<bool>(context(), [entry, fingerprint](kit::ui::BuildContext&) -> WidgetPtr {

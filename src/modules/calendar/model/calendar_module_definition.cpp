@@ -1,5 +1,6 @@
 // The calendar module's definition.
 #include "src/modules/calendar/model/calendar_module_definition.h"
+#include "src/modules/calendar/model/calendar_capabilities.h"
 
 namespace talvaris::calendar {
 
@@ -33,7 +34,7 @@ const ModuleNavigationItem& calendarPrimaryNavigationItem() {
   static const ModuleNavigationItem item({.key = calendarPrimaryNavigationKey(),
                                           .moduleKey = calendarModuleKey(),
                                           .displayNameKey = "moduleCalendarName",
-                                          .targetKey = "calendar.view",
+                                          .targetKey = calendar::kViewCapability,
                                           .iconKey = "calendar",
                                           .sectionKey = "resources",
                                           .sortOrder = 700});

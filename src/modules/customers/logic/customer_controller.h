@@ -18,6 +18,7 @@
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {
@@ -33,7 +34,7 @@ struct CustomerLoadState {
 
 class CustomerController : public kit::Notifier<std::vector<Customer>> {
  public:
-  static constexpr const char* kViewCapability = "customers.view";
+  static constexpr CapabilityKey kViewCapability = customers::kViewCapability;
 
   explicit CustomerController(std::shared_ptr<const CustomerStore> store) : store_(std::move(store)) {}
   std::vector<Customer> build() override;

@@ -19,6 +19,7 @@
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/models/domain/customer_location.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/stored_write_reload_failed.h"
 
@@ -42,7 +43,7 @@ struct CustomerLocationLoadState {
 
 class CustomerLocationController : public kit::Notifier<std::vector<CustomerLocation>> {
  public:
-  static constexpr const char* kManageCapability = "locations.manage";
+  static constexpr CapabilityKey kManageCapability = customers::kLocationsManageCapability;
 
   CustomerLocationController(std::shared_ptr<const CustomerLocationStore> locations,
                              std::shared_ptr<const CustomerStore> customers,

@@ -12,6 +12,7 @@
 #include "kit/ui/ui_root.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
@@ -140,7 +141,7 @@ bool customerViewRightLost(const kit::AsyncValue<std::set<std::string>>& keys) {
     }
   }
   const std::set<std::string>* value = keys.valueOrNull();
-  return value != nullptr && !value->count("customers.view");
+  return value != nullptr && !value->count(customers::kViewCapability);
 }
 
 }  // namespace talvaris

@@ -24,6 +24,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_controller.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
 #include "src/modules/customers/ui/customer_card_write_attempt.h"
@@ -478,8 +479,8 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     const bool failed = access.hasError() || (cardRead && cardRead->hasError());
     const bool ready = canView && !loading && !failed && (!editing() || card_.has_value());
     const CustomerCardRead* now = cardRead ? cardRead->valueOrNull() : nullptr;
-    const bool canWrite = ready && r.watch(customerPersonCanProvider("customers.manage")) && decision &&
-                          decision->isAllowed() && (!editing() || (now && now->canManage));
+    const bool canWrite = ready && r.watch(customerPersonCanProvider(customers::kManageCapability)) &&
+                          decision && decision->isAllowed() && (!editing() || (now && now->canManage));
     const bool stale = editing() && card_ && now && now->revision != card_->revision;
     const bool showRelation = editing() || chosenParty_.has_value() || manual_;
     const bool blocked = saving_ || attempt_.held() || !canWrite || stale || conflict_;

@@ -21,6 +21,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_location_controller.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/location_form.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -350,7 +351,7 @@ const kit::Provider<std::function<bool()>> locationMapCanOpenProvider =
       return std::function<bool()>([captured] {
         if (!captured.mounted()) return false;
         if (!accessAllows(captured.read(currentModuleAccessProvider(locationsModuleKey)))) return false;
-        return currentPersonCanPerformOrganizationCapability(captured, "locations.manage");
+        return currentPersonCanPerformOrganizationCapability(captured, customers::kLocationsManageCapability);
       });
     }).named("locationMapCanOpenProvider");
 

@@ -17,6 +17,7 @@
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/module_display_names.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_dialog_support.h"
 #include "src/navigation/talvaris_navigation.h"
@@ -253,7 +254,7 @@ kit::Future<CustomerModuleRecordPage> loadRecordsPage(kit::Ref ref, CustomerModu
   const std::set<std::string> keys = co_await std::move(keysRead);
   if (!isCurrent()) recordsStale();
   if (customers.isAllowed() && source.isAllowed() &&
-      personCanPerformOrganizationCapability("customers.view", keys, role) &&
+      personCanPerformOrganizationCapability(customers::kViewCapability, keys, role) &&
       personCanPerformOrganizationCapability(spec->options().requiredReadCapability, keys, role)) {
     try {
       kit::Future<kit::Json> fetched = spec->options().fetch(scope.customer, key.afterId);

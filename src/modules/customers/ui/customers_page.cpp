@@ -19,6 +19,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_controller.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
 #include "src/modules/customers/ui/customer_card_record_dialog.h"
@@ -78,8 +79,8 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     const B5Strings strings = B5Strings::of(context);
     const std::vector<Customer>& customers = ref().watch(customerControllerProvider);
     const kit::LoadPhase phase = ref().watch(customerLoadStateProvider).phase;
-    const bool canManage = ref().watch(customersCanPerformProvider("customers.manage"));
-    const bool canArchive = ref().watch(customersCanPerformProvider("customers.archive"));
+    const bool canManage = ref().watch(customersCanPerformProvider(customers::kManageCapability));
+    const bool canArchive = ref().watch(customersCanPerformProvider(customers::kArchiveCapability));
     auto c = controller();
     const bool archived = c->showingArchived();
     const bool compact = kit::ui::MediaQuery::of(context).size.width < 600;

@@ -13,6 +13,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/customers/logic/workspace_fingerprint.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -24,9 +25,9 @@ namespace talvaris {
 
 namespace {
 
-constexpr const char* kDevicesView = "devices.view";
-constexpr const char* kDevicesManage = "devices.manage";
-constexpr const char* kDevicesArchive = "devices.archive";
+constexpr CapabilityKey kDevicesView = devices::kViewCapability;
+constexpr CapabilityKey kDevicesManage = devices::kManageCapability;
+constexpr CapabilityKey kDevicesArchive = devices::kArchiveCapability;
 constexpr const char* kNoOrganizationInSession = "Brak aktywnej organizacji w sesji.";
 constexpr const char* kNoDeviceId = "Brak identyfikatora urządzenia.";
 constexpr const char* kDeviceContextChanged = "Aktywna organizacja zmieniła się. Spróbuj ponownie.";

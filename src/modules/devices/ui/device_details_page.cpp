@@ -20,6 +20,7 @@
 #include "src/l10n/device_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/ui/device_form_dialog.h"
 #include "src/modules/devices/ui/device_table.h"
@@ -129,7 +130,7 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
   kit::Future<void> onEdit(Device device) {
     auto self = retain();
     if (!isFingerprintCurrent() ||
-        !personCanPerformOrganizationCapability("devices.manage", currentCapabilityKeys(),
+        !personCanPerformOrganizationCapability(devices::kManageCapability, currentCapabilityKeys(),
                                                 widget().fingerprint.membershipRole)) {
       co_return;
     }
@@ -212,7 +213,7 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                  .mainAxisSize = kit::ui::MainAxisSize::min})));
     std::vector<WidgetPtr> actions;
-    if (ref().watch(devicesCanPerformProvider("devices.manage"))) {
+    if (ref().watch(devicesCanPerformProvider(devices::kManageCapability))) {
       actions.push_back(make<material::IconButton>(
           "edit", material::IconButtonOptions{.onPressed = [this, device] { kit::spawn(onEdit(device)); },
                                               .tooltip = std::string(s.detailsEditTooltip()),

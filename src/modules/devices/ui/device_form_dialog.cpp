@@ -20,6 +20,7 @@
 #include "kit/ui/text_editing.h"
 #include "src/l10n/device_strings.h"
 #include "src/modules/devices/data/device_reference_data.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -99,7 +100,8 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     const kit::AsyncValue<std::set<std::string>>& keys =
         ref().read(currentOrganizationMemberCapabilityKeysProvider);
     const std::set<std::string>* value = keys.valueOrNull();
-    return personCanPerformOrganizationCapability("devices.manage", value ? *value : std::set<std::string>{},
+    return personCanPerformOrganizationCapability(devices::kManageCapability,
+                                                  value ? *value : std::set<std::string>{},
                                                   widget().fingerprint.membershipRole);
   }
   bool isFingerprintCurrent() {

@@ -17,6 +17,7 @@
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/device_strings.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/device_form_dialog.h"
@@ -85,7 +86,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
   std::shared_ptr<DeviceController> controller() { return ref().read(deviceControllerProvider.notifier()); }
 
   void openForm(std::optional<Device> device) {
-    if (!canPerformNow("devices.manage")) return;
+    if (!canPerformNow(devices::kManageCapability)) return;
     const ActiveOrganizationContextFingerprint fingerprint = widget().fingerprint;
     kit::spawn(material::showDialog<bool>(
         context(),
@@ -109,7 +110,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
   // Asks once per flow: a second press while the flow runs does nothing.
   void archiveOrRestore(Device device) {
     if (archiveInProgress_) return;
-    if (!canPerformNow("devices.archive")) return;
+    if (!canPerformNow(devices::kArchiveCapability)) return;
     archiveInProgress_ = true;
     const bool restore = controller()->showingArchived();
     const ActiveOrganizationContextFingerprint fingerprint = widget().fingerprint;
@@ -234,8 +235,8 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
   WidgetPtr build(kit::ui::BuildContext&) override {
     const std::vector<Device>& visible = ref().watch(deviceControllerProvider);
     const DeviceLoadState state = ref().watch(deviceLoadStateProvider);
-    const bool canManage = ref().watch(devicesCanPerformProvider("devices.manage"));
-    const bool canArchive = ref().watch(devicesCanPerformProvider("devices.archive"));
+    const bool canManage = ref().watch(devicesCanPerformProvider(devices::kManageCapability));
+    const bool canArchive = ref().watch(devicesCanPerformProvider(devices::kArchiveCapability));
     auto c = controller();
     const std::string& ownership = widget().ownership;
     std::vector<Device> shown;

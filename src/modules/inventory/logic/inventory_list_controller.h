@@ -7,11 +7,12 @@
 #pragma once
 
 #include "src/organizations/organization_list_controller.h"
+#include "src/platform/capability_key.h"
 
 namespace talvaris {
 
-inline constexpr const char* kInventoryViewCapability = "inventory.view";
-inline constexpr const char* kInventoryManageCapability = "inventory.manage";
+inline constexpr CapabilityKey kInventoryViewCapability{"inventory.view"};
+inline constexpr CapabilityKey kInventoryManageCapability{"inventory.manage"};
 
 template <class T>
 class InventoryListController : public OrganizationListController<T> {

@@ -7,6 +7,7 @@
 #include "kit/async/helpers.h"
 #include "src/modules/customers/logic/workspace_fingerprint.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
+#include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
@@ -93,7 +94,8 @@ kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
       }
       if (!isCurrent(generation, fingerprint)) co_return;
     }
-    if (!personCanPerformOrganizationCapability("service_requests.view", keys, fingerprint.membershipRole)) {
+    if (!personCanPerformOrganizationCapability(service_requests::kViewCapability, keys,
+                                                fingerprint.membershipRole)) {
       setState({kit::LoadPhase::denied});
       co_return;
     }

@@ -20,6 +20,7 @@
 #include "src/modules/service_requests/data/service_request_reference_data.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
@@ -76,7 +77,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
   bool canEdit(const ServiceRequestReadModel& request) {
     return mounted() && !invalidated_ &&
            request.organizationId == widget().fingerprint.organizationId.value() &&
-           personCanPerformOrganizationCapability("service_requests.manage", keysNow(),
+           personCanPerformOrganizationCapability(service_requests::kManageCapability, keysNow(),
                                                   widget().fingerprint.membershipRole) &&
            contextMatches();
   }
@@ -105,7 +106,8 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
       if (!mounted() || !loads_.isLatest(generation)) co_return;
     }
     if (!isOrganizationWorkspaceActor(fingerprint.membershipRole) ||
-        !personCanPerformOrganizationCapability("service_requests.view", keys, fingerprint.membershipRole)) {
+        !personCanPerformOrganizationCapability(service_requests::kViewCapability, keys,
+                                                fingerprint.membershipRole)) {
       setState([this] {
         state_ = DetailsLoadState::notFoundOrDenied;
         request_.reset();
@@ -323,7 +325,8 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     const kit::AsyncValue<ServiceRequestFormReferenceData>& data =
         ref().watch(serviceRequestFormReferenceDataProvider(widget().fingerprint));
     ref().watch(serviceRequestMutationCoordinatorProvider);
-    const bool canManage = ref().watch(serviceRequestsCanPerformProvider("service_requests.manage"));
+    const bool canManage =
+        ref().watch(serviceRequestsCanPerformProvider(service_requests::kManageCapability));
     B5Strings s = B5Strings::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     kit::ui::TextStyle big = theme.textTheme.headlineSmall;

@@ -23,6 +23,7 @@
 #include "src/modules/service_requests/logic/service_request_list_controller.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
@@ -103,10 +104,10 @@ class ServiceRequestsOrganizationViewState final
     return request.organizationId == widget().fingerprint.organizationId.value();
   }
   bool canMutate(const ServiceRequestReadModel& r) {
-    return canPerformNow("service_requests.manage") && ownRequest(r);
+    return canPerformNow(service_requests::kManageCapability) && ownRequest(r);
   }
   bool canCancelRequest(const ServiceRequestReadModel& r) {
-    return canPerformNow("service_requests.cancel") && ownRequest(r);
+    return canPerformNow(service_requests::kCancelCapability) && ownRequest(r);
   }
   bool canOpenDetails(const ServiceRequestReadModel& r) { return isFingerprintCurrent() && ownRequest(r); }
 
@@ -158,7 +159,7 @@ class ServiceRequestsOrganizationViewState final
   // loaded again before the form offers another attempt, so a stored request shows up first.
   kit::Future<ServiceRequestFormSubmitResult> createSubmission(ServiceRequestEditableFields fields) {
     auto self = retain();
-    if (!canPerformNow("service_requests.manage")) co_return ServiceRequestFormSubmitResult::denied;
+    if (!canPerformNow(service_requests::kManageCapability)) co_return ServiceRequestFormSubmitResult::denied;
     kit::Future<ServiceRequestFormSubmitResult> writing =
         submitWrite(coordinator()->create(std::move(fields)));
     const ServiceRequestFormSubmitResult result = co_await std::move(writing);
@@ -215,7 +216,7 @@ class ServiceRequestsOrganizationViewState final
 
   kit::Future<void> openCreate() {
     auto self = retain();
-    if (!canPerformNow("service_requests.manage")) co_return;
+    if (!canPerformNow(service_requests::kManageCapability)) co_return;
     kit::Future<std::optional<ServiceRequestFormReferenceData>> loading = referenceDataForForm();
     std::optional<ServiceRequestFormReferenceData> data = co_await std::move(loading);
     if (!data || !mounted() || !isFingerprintCurrent()) co_return;
@@ -375,8 +376,10 @@ class ServiceRequestsOrganizationViewState final
           referenceLoads_.invalidate();
           isLoadingReferenceData_ = false;
         });
-    const bool canManage = ref().watch(serviceRequestsCanPerformProvider("service_requests.manage"));
-    const bool canCancel = ref().watch(serviceRequestsCanPerformProvider("service_requests.cancel"));
+    const bool canManage =
+        ref().watch(serviceRequestsCanPerformProvider(service_requests::kManageCapability));
+    const bool canCancel =
+        ref().watch(serviceRequestsCanPerformProvider(service_requests::kCancelCapability));
     const ServiceRequestListState& list = ref().watch(serviceRequestListProvider);
     ref().watch(serviceRequestMutationCoordinatorProvider);
     const kit::AsyncValue<ServiceRequestFormReferenceData>& reference =

@@ -26,6 +26,7 @@
 #include "kit/state/provider.h"
 #include "src/modules/work_orders/model/work_order.h"
 #include "src/organizations/organization_list_controller.h"
+#include "src/platform/capability_key.h"
 
 namespace talvaris {
 
@@ -35,8 +36,8 @@ class DeviceRepository;
 class OrganizationServiceRequestReadStore;
 class WorkOrderRepository;
 
-inline constexpr const char* kWorkOrdersViewCapability = "machine_service_work_orders.view";
-inline constexpr const char* kWorkOrdersManageCapability = "machine_service_work_orders.manage";
+inline constexpr CapabilityKey kWorkOrdersViewCapability{"machine_service_work_orders.view"};
+inline constexpr CapabilityKey kWorkOrdersManageCapability{"machine_service_work_orders.manage"};
 
 // The failure sentences of the writes.
 inline constexpr const char* kWorkOrdersNotAllowed = "Brak uprawnień do obsługi zleceń pracy.";
