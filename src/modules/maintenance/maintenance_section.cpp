@@ -286,8 +286,9 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const MaintenancePlanViewState& state = ref().watch(maintenancePlanReadProvider(readScope()));
-    const bool canManage = ref().watch(devicesCanPerformProvider(maintenance::kManageCapability));
-    const bool canDeactivate = ref().watch(devicesCanPerformProvider(maintenance::kDeactivateCapability));
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(maintenance::kManageCapability));
+    const bool canDeactivate =
+        ref().watch(currentPersonCanPerformProvider(maintenance::kDeactivateCapability));
     MaintenanceStrings s = MaintenanceStrings::of(context);
     std::vector<WidgetPtr> actions;
     auto addAction = [&] {

@@ -161,7 +161,7 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const DeviceServiceHistoryViewState& state = ref().watch(deviceServiceHistoryReadProvider(scope()));
-    const bool canAdd = ref().watch(devicesCanPerformProvider(kServiceHistoryCreateCapability));
+    const bool canAdd = ref().watch(currentPersonCanPerformProvider(kServiceHistoryCreateCapability));
     ServiceHistoryStrings s = ServiceHistoryStrings::of(context);
     std::vector<WidgetPtr> actions;
     auto addAction = [&] {

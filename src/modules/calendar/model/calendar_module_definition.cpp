@@ -1,5 +1,6 @@
 // The calendar module's definition.
 #include "src/modules/calendar/model/calendar_module_definition.h"
+
 #include "src/modules/calendar/model/calendar_capabilities.h"
 
 namespace talvaris::calendar {

@@ -23,6 +23,7 @@
 #include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_card_record_payload.h"
 #include "src/modules/customers/ui/customer_card_write_attempt.h"
@@ -328,7 +329,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
     kit::ui::WidgetRef& r = ref();
     (void)r.watch(activeOrganizationContextSnapshotProvider);
     (void)r.watch(sessionAuthEpochProvider);
-    const bool canView = r.watch(customerPersonCanProvider("read:customers.view"));
+    const bool canView = r.watch(currentPersonCanPerformProvider(customers::kViewCapability));
     const bool isCurrent = current();
     const bool canWrite =
         r.watch(customerCardCanWriteProvider({.archive = o().relationship, .scope = o().scope}));

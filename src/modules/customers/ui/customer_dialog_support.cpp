@@ -124,12 +124,6 @@ std::string customerCardTime(const kit::DateTime& time, const std::string& langu
   return kit::intl::formatDateTime(time.toLocal(), "yMMMdHm", language);
 }
 
-const kit::Provider<bool>::Family<std::string> customerPersonCanProvider =
-    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      const bool forRead = key.rfind("read:", 0) == 0;
-      return watchCurrentPersonCanPerform(ref, forRead ? key.substr(5) : key, forRead);
-    }).named("customerPersonCanProvider");
-
 bool customerViewRightLost(const kit::AsyncValue<std::set<std::string>>& keys) {
   if (keys.isLoading()) return false;
   if (keys.hasError()) {

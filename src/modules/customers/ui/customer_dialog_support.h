@@ -79,9 +79,6 @@ void popOwnRouteAfterFrame(kit::ui::BuildContext& context, bool result, std::fun
 // Local time, the locale's abbreviated date then 24-hour hour and minute.
 std::string customerCardTime(const kit::DateTime& time, const std::string& language);
 
-// Whether the person may perform the capability now (watched); "read:<key>" asks for reading.
-extern const kit::Provider<bool>::Family<std::string> customerPersonCanProvider;
-
 // For a member's dialog: the keys are settled and denied, or lack "customers.view".
 bool customerViewRightLost(const kit::AsyncValue<std::set<std::string>>& keys);
 

@@ -468,7 +468,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     const ModuleAccessDecision* decision = access.valueOrNull();
     const bool accessReady = !access.isLoading() && !access.hasError() && decision != nullptr;
     const bool canView = matches && accessReady && decision->isAllowed() &&
-                         r.watch(customerPersonCanProvider("read:customers.view"));
+                         r.watch(currentPersonCanPerformProvider(customers::kViewCapability));
     const kit::AsyncValue<CustomerCardRead>* cardRead = nullptr;
     if (editing() && canView) {
       cardRead = &r.watch(customerCardReadProvider(scope()));
@@ -479,7 +479,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     const bool failed = access.hasError() || (cardRead && cardRead->hasError());
     const bool ready = canView && !loading && !failed && (!editing() || card_.has_value());
     const CustomerCardRead* now = cardRead ? cardRead->valueOrNull() : nullptr;
-    const bool canWrite = ready && r.watch(customerPersonCanProvider(customers::kManageCapability)) &&
+    const bool canWrite = ready && r.watch(currentPersonCanPerformProvider(customers::kManageCapability)) &&
                           decision && decision->isAllowed() && (!editing() || (now && now->canManage));
     const bool stale = editing() && card_ && now && now->revision != card_->revision;
     const bool showRelation = editing() || chosenParty_.has_value() || manual_;

@@ -1,8 +1,8 @@
 // The customer card's module action slot, its records section and the records page provider.
 #include "src/modules/customers/ui/customer_module_slot.h"
-#include "kit/async/request_clock.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"

@@ -45,11 +45,6 @@ namespace material = kit::ui::material;
 
 using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
 
-const kit::Provider<bool>::Family<std::string> customersCanPerformProvider =
-    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      return watchCurrentPersonCanPerform(ref, key);
-    }).named("customersCanPerformProvider");
-
 Fingerprint customersFingerprintOf(const std::optional<PlatformContext>& context) {
   return ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
 }
@@ -79,8 +74,8 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
     const B5Strings strings = B5Strings::of(context);
     const std::vector<Customer>& customers = ref().watch(customerControllerProvider);
     const kit::LoadPhase phase = ref().watch(customerLoadStateProvider).phase;
-    const bool canManage = ref().watch(customersCanPerformProvider(customers::kManageCapability));
-    const bool canArchive = ref().watch(customersCanPerformProvider(customers::kArchiveCapability));
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(customers::kManageCapability));
+    const bool canArchive = ref().watch(currentPersonCanPerformProvider(customers::kArchiveCapability));
     auto c = controller();
     const bool archived = c->showingArchived();
     const bool compact = kit::ui::MediaQuery::of(context).size.width < 600;

@@ -213,7 +213,7 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                  .mainAxisSize = kit::ui::MainAxisSize::min})));
     std::vector<WidgetPtr> actions;
-    if (ref().watch(devicesCanPerformProvider(devices::kManageCapability))) {
+    if (ref().watch(currentPersonCanPerformProvider(devices::kManageCapability))) {
       actions.push_back(make<material::IconButton>(
           "edit", material::IconButtonOptions{.onPressed = [this, device] { kit::spawn(onEdit(device)); },
                                               .tooltip = std::string(s.detailsEditTooltip()),

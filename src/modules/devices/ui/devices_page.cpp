@@ -235,8 +235,8 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
   WidgetPtr build(kit::ui::BuildContext&) override {
     const std::vector<Device>& visible = ref().watch(deviceControllerProvider);
     const DeviceLoadState state = ref().watch(deviceLoadStateProvider);
-    const bool canManage = ref().watch(devicesCanPerformProvider(devices::kManageCapability));
-    const bool canArchive = ref().watch(devicesCanPerformProvider(devices::kArchiveCapability));
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(devices::kManageCapability));
+    const bool canArchive = ref().watch(currentPersonCanPerformProvider(devices::kArchiveCapability));
     auto c = controller();
     const std::string& ownership = widget().ownership;
     std::vector<Device> shown;
@@ -309,11 +309,6 @@ WidgetPtr DevicesPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
                           "|" + ownership;
   return kit::ui::keyed<DevicesOrganizationView>(kit::ui::Key(key), *fingerprint, ownership);
 }
-
-const kit::Provider<bool>::Family<std::string> devicesCanPerformProvider =
-    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      return watchCurrentPersonCanPerform(ref, key);
-    }).named("devicesCanPerformProvider");
 
 const kit::Provider<std::function<kit::Future<void>(const std::string&)>> devicesPushLocationProvider =
     kit::Provider<std::function<kit::Future<void>(const std::string&)>>([](kit::Ref& ref) {

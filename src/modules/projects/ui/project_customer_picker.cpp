@@ -1,8 +1,8 @@
 // The project customer picker.
 #include "src/modules/projects/ui/project_customer_picker.h"
-#include "kit/async/request_clock.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 #include "kit/ui/basic_layout.h"

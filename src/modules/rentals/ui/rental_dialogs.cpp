@@ -1,6 +1,5 @@
 // The rental terms, action and option dialogs.
 #include "src/modules/rentals/ui/rental_dialogs.h"
-#include "kit/async/request_clock.h"
 
 #include <any>
 #include <functional>
@@ -8,6 +7,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/intl/date_format.h"
 #include "kit/text/trim.h"
 #include "kit/time/date.h"

@@ -1,9 +1,9 @@
 // The rentals page: its gate, the paged workspace, the cards and the pending-write tile.
 #include "src/modules/rentals/ui/rentals_page.h"
-#include "kit/async/request_clock.h"
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/intl/date_format.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"

@@ -1,8 +1,9 @@
 // The service request details: load states, labels by reference data, and the edit.
 #include "src/modules/service_requests/ui/service_request_details_page.h"
-#include "kit/async/request_clock.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -41,8 +42,6 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 using Fingerprint = ActiveOrganizationContextFingerprint;
 using RefState = ServiceRequestReferenceDataState;
-
-enum class DetailsLoadState { loading, failure, notFoundOrDenied, ready };
 
 class ServiceRequestDetailsContent final : public kit::ui::ConsumerStatefulWidget {
  public:
@@ -109,7 +108,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
         !personCanPerformOrganizationCapability(service_requests::kViewCapability, keys,
                                                 fingerprint.membershipRole)) {
       setState([this] {
-        state_ = DetailsLoadState::notFoundOrDenied;
+        state_ = kit::LoadPhase::denied;
         request_.reset();
       });
       co_return;
@@ -120,7 +119,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     }
     if (showLoading) {
       setState([this] {
-        state_ = DetailsLoadState::loading;
+        state_ = kit::LoadPhase::loading;
         request_.reset();
       });
     }
@@ -140,13 +139,13 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     if (!canApply(generation)) co_return;
     setState([this, failed, request = std::move(request), org = fingerprint.organizationId.value()] {
       if (failed) {
-        state_ = DetailsLoadState::failure;
+        state_ = kit::LoadPhase::failure;
         request_.reset();
       } else if (request && request->organizationId == org) {
-        state_ = DetailsLoadState::ready;
+        state_ = kit::LoadPhase::ready;
         request_ = request;
       } else {
-        state_ = DetailsLoadState::notFoundOrDenied;
+        state_ = kit::LoadPhase::denied;
         request_.reset();
       }
     });
@@ -270,10 +269,11 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
                  const kit::AsyncValue<ServiceRequestFormReferenceData>& data) {
     B5Strings s = B5Strings::of(context);
     switch (state_) {
-      case DetailsLoadState::loading:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::loading:
         return kit::ui::keyed<kit::ui::Center>("service-request-details-loading",
                                                make<material::CircularProgressIndicator>());
-      case DetailsLoadState::failure:
+      case kit::LoadPhase::failure:
         return kit::ui::keyed<kit::ui::Center>(
             "service-request-details-failure",
             make<kit::ui::Column>(
@@ -283,10 +283,11 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
                                std::string(s.text("dashboardRetry")),
                                material::ButtonOptions{.onPressed = [this] { kit::spawn(load(true)); }})},
                 kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}));
-      case DetailsLoadState::notFoundOrDenied:
+      case kit::LoadPhase::denied:
         return kit::ui::keyed<kit::ui::Center>("service-request-details-not-found-or-denied",
                                                make<kit::ui::Text>(std::string(s.text("ui694e9f9819ea"))));
-      case DetailsLoadState::ready:
+      case kit::LoadPhase::ready:
+      case kit::LoadPhase::empty:
         break;
     }
     const ServiceRequestReadModel& r = *request_;
@@ -325,8 +326,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     const kit::AsyncValue<ServiceRequestFormReferenceData>& data =
         ref().watch(serviceRequestFormReferenceDataProvider(widget().fingerprint));
     ref().watch(serviceRequestMutationCoordinatorProvider);
-    const bool canManage =
-        ref().watch(serviceRequestsCanPerformProvider(service_requests::kManageCapability));
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(service_requests::kManageCapability));
     B5Strings s = B5Strings::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     kit::ui::TextStyle big = theme.textTheme.headlineSmall;
@@ -337,7 +337,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
                       make<kit::ui::Expanded>(make<kit::ui::Text>(
                           request_ ? request_->title : std::string(s.text("ui34e6629cbb46")),
                           kit::ui::TextOptions{.style = big, .maxLines = 1, .ellipsis = true}))};
-    if (state_ == DetailsLoadState::ready && canManage) {
+    if (state_ == kit::LoadPhase::ready && canManage) {
       if (loadingReferenceData_) {
         header.push_back(kit::ui::keyed<kit::ui::SizedBox>("service-request-details-reference-loading", 24.0,
                                                            24.0,
@@ -359,7 +359,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
   }
 
-  DetailsLoadState state_ = DetailsLoadState::loading;
+  kit::LoadPhase state_ = kit::LoadPhase::loading;
   std::optional<ServiceRequestReadModel> request_;
   kit::RequestClock<> loads_;
   kit::RequestClock<> referenceLoads_;

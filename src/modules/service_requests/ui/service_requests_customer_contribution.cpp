@@ -34,12 +34,6 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
 // "read:<key>" asks for a read capability, "<key>" for an action.
-const kit::Provider<bool>::Family<std::string> customerRequestCanPerformProvider =
-    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      const bool forRead = key.rfind("read:", 0) == 0;
-      return watchCurrentPersonCanPerform(ref, forRead ? key.substr(5) : key, forRead);
-    }).named("customerRequestCanPerformProvider");
-
 bool settledAllowing(const kit::AsyncValue<ModuleAccessDecision>& access) {
   const ModuleAccessDecision* decision = access.valueOrNull();
   return !access.isLoading() && !access.hasError() && decision != nullptr && decision->isAllowed();
@@ -148,8 +142,8 @@ class CustomerGeneralRequestState final
     if (!coordinator_) coordinator_ = std::move(coordinator);
     const auto& customersAccess = r.watch(currentModuleAccessProvider(customersModuleKey));
     const auto& requestsAccess = r.watch(currentModuleAccessProvider(serviceRequestsModuleKey()));
-    const bool mayView = r.watch(customerRequestCanPerformProvider("read:customers.view"));
-    const bool mayManage = r.watch(customerRequestCanPerformProvider(service_requests::kManageCapability));
+    const bool mayView = r.watch(currentPersonCanPerformProvider(customers::kViewCapability));
+    const bool mayManage = r.watch(currentPersonCanPerformProvider(service_requests::kManageCapability));
     const auto& keys = r.watch(currentOrganizationMemberCapabilityKeysProvider);
     const auto& opened = widget().openedSnapshot.fingerprint;
     const bool member = opened && opened->membershipRole == "member";

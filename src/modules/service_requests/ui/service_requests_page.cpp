@@ -1,8 +1,8 @@
 // The service requests page: access, segments, search, the list phases, the table and the three actions.
 #include "src/modules/service_requests/ui/service_requests_page.h"
-#include "kit/async/request_clock.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -376,10 +376,8 @@ class ServiceRequestsOrganizationViewState final
           referenceLoads_.invalidate();
           isLoadingReferenceData_ = false;
         });
-    const bool canManage =
-        ref().watch(serviceRequestsCanPerformProvider(service_requests::kManageCapability));
-    const bool canCancel =
-        ref().watch(serviceRequestsCanPerformProvider(service_requests::kCancelCapability));
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(service_requests::kManageCapability));
+    const bool canCancel = ref().watch(currentPersonCanPerformProvider(service_requests::kCancelCapability));
     const ServiceRequestListState& list = ref().watch(serviceRequestListProvider);
     ref().watch(serviceRequestMutationCoordinatorProvider);
     const kit::AsyncValue<ServiceRequestFormReferenceData>& reference =
@@ -553,10 +551,5 @@ WidgetPtr ServiceRequestsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
                           "|" + scope;
   return kit::ui::keyed<ServiceRequestsOrganizationView>(kit::ui::Key(key), *fingerprint, scope);
 }
-
-const kit::Provider<bool>::Family<std::string> serviceRequestsCanPerformProvider =
-    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      return watchCurrentPersonCanPerform(ref, key);
-    }).named("serviceRequestsCanPerformProvider");
 
 }  // namespace talvaris
