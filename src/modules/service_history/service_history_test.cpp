@@ -354,28 +354,28 @@ TEST(ServiceHistoryReadTest, PhasesFollowTheContextAndTheCapability) {
   auto sub = world.container.listen(deviceServiceHistoryReadProvider(scope), [] {});
   world.loop.runUntilIdle();
   auto phase = [&] { return world.container.read(deviceServiceHistoryReadProvider(scope)).phase; };
-  EXPECT_EQ(phase(), DeviceItemsPhase::ready);
+  EXPECT_EQ(phase(), kit::LoadPhase::ready);
   EXPECT_EQ(world.container.read(deviceServiceHistoryReadProvider(scope)).items.at(0)->id, "e-1");
   world.store->fail = true;
   world.container.read(deviceServiceHistoryReadProvider(scope).notifier())->retry();
   world.loop.runUntilIdle();
-  EXPECT_EQ(phase(), DeviceItemsPhase::failure);
+  EXPECT_EQ(phase(), kit::LoadPhase::failure);
   world.setContext(world.context("org-2", "owner"));
-  EXPECT_EQ(phase(), DeviceItemsPhase::denied);
+  EXPECT_EQ(phase(), kit::LoadPhase::denied);
   const int reads = world.store->reads;
   world.container.read(deviceServiceHistoryReadProvider(scope).notifier())->retry();
   world.loop.runUntilIdle();
-  EXPECT_EQ(phase(), DeviceItemsPhase::denied);
+  EXPECT_EQ(phase(), kit::LoadPhase::denied);
   EXPECT_EQ(world.store->reads, reads);
   world.setContext(std::nullopt);
-  EXPECT_EQ(phase(), DeviceItemsPhase::idle);
+  EXPECT_EQ(phase(), kit::LoadPhase::idle);
   world.store->fail = false;
   world.store->entries.clear();
   world.setContext(world.context("org-1", "owner"));
-  EXPECT_EQ(phase(), DeviceItemsPhase::empty);
+  EXPECT_EQ(phase(), kit::LoadPhase::empty);
   // A customer's own access in the same organization reads nothing.
   world.setContext(world.context("org-1", "customer"));
-  EXPECT_EQ(phase(), DeviceItemsPhase::denied);
+  EXPECT_EQ(phase(), kit::LoadPhase::denied);
 }
 
 // The add dialog over the world's container, opened from a button so that its answer is kept.

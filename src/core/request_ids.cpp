@@ -1,17 +1,11 @@
 // Request ids over the secure random source.
-#include "src/platform/request_ids.h"
+#include "src/core/request_ids.h"
 
 #include "kit/crypto/random.h"
 #include "kit/crypto/uuid.h"
 
 namespace talvaris {
 
-std::string randomRequestId() {
-  return kit::uuidV4(kit::secureRandomSource());
-}
-std::string randomRequestId(kit::RandomSource& random) {
-  return kit::uuidV4(random);
-}
 std::string newOperationRequestId() {
   return kit::uuidV4(kit::secureRandomSource());
 }

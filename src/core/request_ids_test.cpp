@@ -1,5 +1,5 @@
 // Tests of the request ids.
-#include "src/platform/request_ids.h"
+#include "src/core/request_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ void expectVersion4(const std::string& id) {
 
 TEST(RequestIds, SetVersionAndVariantBitsOverTheRandomBytes) {
   auto allOnes = kit::testing::FakeRandomSource::repeating(std::string(1, '\xff'));
-  EXPECT_EQ(randomRequestId(allOnes), "ffffffff-ffff-4fff-bfff-ffffffffffff");
+  EXPECT_EQ(newOperationRequestId(allOnes), "ffffffff-ffff-4fff-bfff-ffffffffffff");
   auto zeros = kit::testing::FakeRandomSource::repeating(std::string(1, '\0'));
   EXPECT_EQ(newOperationRequestId(zeros), "00000000-0000-4000-8000-000000000000");
   auto counting = kit::testing::FakeRandomSource::counting();
@@ -31,7 +31,7 @@ TEST(RequestIds, SetVersionAndVariantBitsOverTheRandomBytes) {
 TEST(RequestIds, SecureIdsAreVersion4AndDistinct) {
   std::set<std::string> ids;
   for (int i = 0; i < 64; ++i) {
-    const std::string a = randomRequestId();
+    const std::string a = newOperationRequestId();
     const std::string b = newOperationRequestId();
     expectVersion4(a);
     expectVersion4(b);
