@@ -28,6 +28,7 @@ LocalArea deviceAnalyticsArea();
 LocalArea commerceArea();
 LocalArea rentalsArea();
 LocalArea toolsArea();
+LocalArea workforceArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -42,6 +43,7 @@ std::vector<LocalArea> localAreas() {
       commerceArea(),  // after commercial: its orders join the payment ledger
       rentalsArea(),   // after customers: its customer lookups
       toolsArea(),
+      workforceArea(),  // after parties and invitations: its persons and the invitation it points at
   };
 }
 
