@@ -48,6 +48,8 @@ std::set<std::string> watchResolvedOrganizationMemberCapabilityKeys(const kit::R
 bool currentPersonCanPerformOrganizationCapability(const kit::Ref& ref, const std::string& key,
                                                    bool forRead = false);
 bool watchCurrentPersonCanPerform(const kit::Ref& ref, const std::string& key, bool forRead = false);
+// The same answer as a provider per capability key, for screens (they watch it through their WidgetRef).
+extern const kit::Provider<bool>::Family<std::string> currentPersonCanPerformProvider;
 kit::Future<bool> awaitCurrentPersonCanPerformOrganizationCapability(kit::Ref ref, std::string key,
                                                                      std::optional<std::string> role,
                                                                      bool forRead = false);

@@ -4,7 +4,8 @@
 // workforceRepositoryProvider (logic/workforce_providers.h).
 //
 //   WorkforcePageResult page = co_await repository->list(std::nullopt, /*includeArchived=*/false, org);
-//   WorkerWriteResult saved = co_await repository->command("create", 0, org, payload, requestId, {});
+//   WorkerWriteResult saved = co_await repository->command("create", 0, org, payload, requestId,
+//   std::nullopt);
 #pragma once
 
 #include <cstdint>

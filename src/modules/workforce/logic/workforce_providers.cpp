@@ -20,23 +20,37 @@ void requireCurrent(const kit::Ref& ref, const WorkforceScope& scope) {
     throw StaleActiveOrganizationContextException();
 }
 
-kit::Future<WorkforcePageResult> loadPage(kit::Ref ref, WorkforcePageKey key) {
+// The read guard of every loader: a workspace actor of the scope's organization, the module allowed and
+// "technicians.view" granted.
+kit::Future<void> requireRead(kit::Ref ref, WorkforceScope scope) {
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
-  requireCurrent(ref, key.scope);
-  const std::string role = key.scope.role();
-  if (!key.scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role))
+  requireCurrent(ref, scope);
+  const std::string role = scope.role();
+  if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role))
     throw WorkforceFailure("workforce.access_denied");
   kit::Future<ModuleAccessDecision> access =
       ref.watch(currentModuleAccessProvider(techniciansModuleKey()).future());
   kit::Future<std::set<std::string>> keys =
       ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
   const ModuleAccessDecision decision = co_await access;
-  requireCurrent(ref, key.scope);
+  requireCurrent(ref, scope);
   const std::set<std::string> granted = co_await keys;
-  requireCurrent(ref, key.scope);
+  requireCurrent(ref, scope);
   if (!decision.isAllowed() || !personCanPerformOrganizationCapability("technicians.view", granted, role))
     throw WorkforceFailure("workforce.access_denied");
+}
+
+// A denied read is reported while the scope is current.
+void reportReadDenial(const kit::Ref& ref, const WorkforceScope& scope, const std::exception_ptr& failure) {
+  if (ref.mounted() && projects::projectScopeIsCurrent(ref, scope) &&
+      isWorkforceFailure(failure, "workforce.access_denied"))
+    ref.read(workforceDenialReporterProvider)(scope);
+}
+
+kit::Future<WorkforcePageResult> loadPage(kit::Ref ref, WorkforcePageKey key) {
+  kit::Future<void> guard = requireRead(ref, key.scope);
+  co_await guard;
 
   const std::string organizationId = key.scope.organizationId();
   std::exception_ptr failure;
@@ -51,9 +65,26 @@ kit::Future<WorkforcePageResult> loadPage(kit::Ref ref, WorkforcePageKey key) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (ref.mounted() && projects::projectScopeIsCurrent(ref, key.scope) &&
-      isWorkforceFailure(failure, "workforce.access_denied"))
-    ref.read(workforceDenialReporterProvider)(key.scope);
+  reportReadDenial(ref, key.scope, failure);
+  std::rethrow_exception(failure);
+}
+
+kit::Future<OrganizationWorker> loadWorker(kit::Ref ref, WorkforceWorkerKey key) {
+  kit::Future<void> guard = requireRead(ref, key.scope);
+  co_await guard;
+  if (key.scope.organizationId() != key.organizationId) throw WorkforceFailure("workforce.access_denied");
+  std::exception_ptr failure;
+  try {
+    std::shared_ptr<WorkforceRepository> repository = ref.watch(workforceRepositoryProvider);
+    OrganizationWorker worker = co_await repository->get(key.organizationId, key.workerId);
+    requireCurrent(ref, key.scope);
+    if (worker.organizationId != key.organizationId || worker.workerId != key.workerId)
+      throw kit::FormatError("Workforce scope mismatch");
+    co_return worker;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportReadDenial(ref, key.scope, failure);
   std::rethrow_exception(failure);
 }
 
@@ -61,6 +92,10 @@ kit::Future<WorkforcePageResult> loadPage(kit::Ref ref, WorkforcePageKey key) {
 
 std::size_t WorkforcePageKeyHash::operator()(const WorkforcePageKey& key) const {
   return kit::hashValues(key.afterId.value_or(""), key.archived, WorkforceScopeHash{}(key.scope));
+}
+
+std::size_t WorkforceWorkerKeyHash::operator()(const WorkforceWorkerKey& key) const {
+  return kit::hashValues(key.organizationId, key.workerId, WorkforceScopeHash{}(key.scope));
 }
 
 std::size_t WorkforceWriteKeyHash::operator()(const WorkforceWriteKey& key) const {
@@ -78,6 +113,13 @@ const kit::FutureProvider<WorkforcePageResult>::Family<WorkforcePageKey, Workfor
         kit::FutureProvider<WorkforcePageResult>::family<WorkforcePageKey, WorkforcePageKeyHash>(
             [](kit::Ref& ref, const WorkforcePageKey& key) { return loadPage(ref, key); })
             .named("workforcePagesProvider")
+            .autoDispose();
+
+const kit::FutureProvider<OrganizationWorker>::Family<WorkforceWorkerKey, WorkforceWorkerKeyHash>
+    workforceWorkerProvider =
+        kit::FutureProvider<OrganizationWorker>::family<WorkforceWorkerKey, WorkforceWorkerKeyHash>(
+            [](kit::Ref& ref, const WorkforceWorkerKey& key) { return loadWorker(ref, key); })
+            .named("workforceWorkerProvider")
             .autoDispose();
 
 const kit::Provider<bool>::Family<WorkforceWriteKey, WorkforceWriteKeyHash> workforceCanWriteProvider =

@@ -48,11 +48,26 @@ struct WorkforceWriteKeyHash {
   std::size_t operator()(const WorkforceWriteKey& key) const;
 };
 
+struct WorkforceWorkerKey {
+  std::string organizationId;
+  std::string workerId;
+  WorkforceScope scope{};
+  friend bool operator==(const WorkforceWorkerKey&, const WorkforceWorkerKey&) = default;
+};
+struct WorkforceWorkerKeyHash {
+  std::size_t operator()(const WorkforceWorkerKey& key) const;
+};
+
 // One page of the scope organization's workers (archived ones too when `archived`), after the cursor.
 // "workforce.access_denied" without a call for no organization, a non-workspace role, a disallowed module
 // or without "technicians.view".
 extern const kit::FutureProvider<WorkforcePageResult>::Family<WorkforcePageKey, WorkforcePageKeyHash>
     workforcePagesProvider;
+
+// One worker of the scope's organization, under the same guard as the pages; another organization is
+// "workforce.access_denied" without a call, a reply of other ids "Workforce scope mismatch".
+extern const kit::FutureProvider<OrganizationWorker>::Family<WorkforceWorkerKey, WorkforceWorkerKeyHash>
+    workforceWorkerProvider;
 
 // Whether the actor may create and edit (archive false: "technicians.manage") or archive and restore
 // ("technicians.archive") now: false for a stale scope and while the module decision loads or failed.
