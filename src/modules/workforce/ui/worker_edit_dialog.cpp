@@ -590,7 +590,8 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
           material::TextFieldOptions{.controller = employment_,
                                      .decoration = {.labelText = std::string(journey.text("other"))},
                                      .enabled = isEditable,
-                                     .onChanged = onChanged}));
+                                     .onChanged = onChanged,
+                                     .semanticsIdentifier = "worker-employment-other"}));
     }
     if (creating()) fields.push_back(make<kit::ui::Text>(std::string(journey.text("onboarding"))));
     // The optional contact and employment days.
@@ -614,8 +615,8 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
       optional.push_back(
           keyed<material::TextFormField>(Key(std::string("worker-role-") + name), std::move(options)));
     }
-    fields.push_back(make<material::ExpansionTile>(
-        std::string(ops.text("optional")), std::move(optional),
+    fields.push_back(keyed<material::ExpansionTile>(
+        Key("worker-optional"), std::string(ops.text("optional")), std::move(optional),
         material::ExpansionTileOptions{
             .controller = optionalGroup_, .maintainState = true, .semanticsIdentifier = "worker-optional"}));
     fields.push_back(keyed<material::TextField>(
