@@ -238,14 +238,18 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
                                       });
                                     }})};
     WidgetList body{make<kit::ui::Row>(std::move(head)),
-                    keyed<kit::ui::Text>(Key("worker-subtitle-" + id), subtitleOf(context, worker),
-                                         kit::ui::TextOptions{.style = theme.textTheme.bodySmall})};
+                    make<kit::ui::Padding>(
+                        kit::ui::EdgeInsets::only(12, 0, 0, 0),
+                        keyed<kit::ui::Text>(Key("worker-subtitle-" + id), subtitleOf(context, worker),
+                                             kit::ui::TextOptions{.style = theme.textTheme.bodySmall}))};
     if (expanded) {
-      body.push_back(make<kit::ui::Text>(b5(context, "workforceRelation") + ": " +
-                                         relationLabel(context, worker.collaborationType)));
-      if (!worker.jobFunctions.empty()) body.push_back(make<kit::ui::Text>(jobsLine(worker)));
-      if (worker.localNotes && !worker.localNotes->empty())
-        body.push_back(make<kit::ui::Text>(*worker.localNotes));
+      const auto line = [&body](std::string text) {
+        body.push_back(make<kit::ui::Padding>(kit::ui::EdgeInsets::only(12, 0, 0, 0),
+                                              make<kit::ui::Text>(std::move(text))));
+      };
+      line(b5(context, "workforceRelation") + ": " + relationLabel(context, worker.collaborationType));
+      if (!worker.jobFunctions.empty()) line(jobsLine(worker));
+      if (worker.localNotes && !worker.localNotes->empty()) line(*worker.localNotes);
       WidgetList actions;
       const auto action = [&](const std::string& key, const std::string& label, const char* icon,
                               std::function<void()> run) {
