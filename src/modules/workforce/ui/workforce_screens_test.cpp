@@ -302,6 +302,43 @@ TEST(WorkforcePageScreen, AFailedListOffersARetryThatReadsAgain) {
   EXPECT_EQ(app.repository->listCalls.size(), 2u);
 }
 
+TEST(WorkforcePageScreen, AnotherOrganizationStartsANewListOnItsFirstPageWithoutTheFilter) {
+  WorkforceScreens app;
+  app.repository->listResults.push(testing::fullPage(1, true));
+  app.repository->listResults.push(testing::fullPage(51, true));
+  app.repository->listResults.fallback = pageOf({workerOf(200, kOtherOrg)});
+  app.start(pageScreen());
+  app.tap("workforce-next");
+  app.switchOrganization();
+  EXPECT_TRUE(app.has("worker-" + workerUuidOf(200)));
+  EXPECT_FALSE(app.has("workforce-previous"));
+  const testing::ListCall& last = app.repository->listCalls.back();
+  EXPECT_EQ(last.organizationId, kOtherOrg);
+  EXPECT_EQ(last.afterId, std::nullopt);
+  EXPECT_FALSE(last.includeArchived);
+}
+
+TEST(WorkforcePageScreen, ACreatedWorkerOpensOnItsPageAndTheListReloads) {
+  WorkforceScreens app;
+  const PartyProjection person = PartyProjection::fromJson(testing::personJson(7));
+  app.parties->onFindVisible = [&](const talvaris::testing::RecordedSearch&) {
+    return kit::Future<std::vector<PartyProjection>>::ready({person});
+  };
+  app.repository->listResults.fallback = pageOf({workerOf(1)});
+  app.repository->commandResults.push(savedAs(workerOf(7)));
+  app.repository->getResults.fallback = workerOf(7);
+  app.start(pageScreen());
+  const std::size_t listed = app.repository->listCalls.size();
+  app.tap("worker-add");
+  app.tap("worker-search-button");
+  app.tap("worker-result-" + person.ref.partyId());
+  app.tap("worker-save");
+  EXPECT_GT(app.repository->listCalls.size(), listed);
+  ASSERT_EQ(app.repository->getCalls.size(), 1u);
+  EXPECT_EQ(app.repository->getCalls[0], std::string(kOrg) + "/" + workerUuidOf(7));
+  EXPECT_EQ(app.tester->textOf(find::byKey(Key("worker-page-name"))), "Osoba 7");
+}
+
 // --- The edit dialog ----------------------------------------------------------------------------------
 
 TEST(WorkerCommandPayload, SendsThePersonByHowItWasChosenAndTheNameOnlyWhenItChanged) {
