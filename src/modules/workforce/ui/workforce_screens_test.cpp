@@ -807,6 +807,68 @@ TEST(WorkerInvitationDialogScreen, AWorkerWithAnInvitationOpensIntoItsRecordAndA
   }
 }
 
+// A worker bound to a pending invitation of kOrg, and that invitation.
+struct PendingInvitation {
+  OrganizationWorker worker =
+      workerFrom(testing::with(testing::with(workerJson(1), "invitationId", testing::invitationUuidOf(3)),
+                               "invitationState", "pending"));
+  AccessInvitation invitation = [] {
+    AccessInvitation i;
+    i.id = testing::invitationUuidOf(3);
+    i.type = AccessInvitationType::serviceCompanyOwner;
+    i.recipientEmail = "osoba@example.com";
+    i.serviceCompanyId = kOrg;
+    i.proposedMembershipRole = "member";
+    i.proposedRelationship = "employee";
+    i.proposedCapabilityKeys = {"technicians.self_service"};
+    i.expiresAt = kit::parseIso8601("2026-04-01T00:00:00Z");
+    return i;
+  }();
+};
+
+TEST(WorkerInvitationDialogScreen, ResendingAsksFirstThenDeliversTheRecordedProposalAgainWithoutABind) {
+  WorkforceScreens app;
+  const PendingInvitation pending;
+  app.repository->getResults.fallback = pending.worker;
+  app.lifecycle->rows = {pending.invitation};
+  AccessInvitationCreateResult again = createdInvitation(testing::invitationUuidOf(3));
+  again.outcome = AccessInvitationCreateOutcome::retryDelivery;
+  app.creates->results.push_back(again);
+  auto outcome = std::make_shared<DialogOutcome>();
+  app.start(invitationOpener(pending.worker, outcome));
+  app.tap("open");
+  app.tap("worker-invitation-resend");
+  ASSERT_TRUE(app.has("worker-invitation-resend-yes"));
+  EXPECT_TRUE(app.creates->requests.empty());
+  app.tap("worker-invitation-resend-yes");
+  ASSERT_EQ(app.creates->requests.size(), 1u);
+  const AccessInvitationCreateRequest& request = app.creates->requests[0];
+  EXPECT_TRUE(request.retryDelivery);
+  EXPECT_EQ(request.email, "osoba@example.com");
+  EXPECT_EQ(request.proposedCapabilityKeys, pending.invitation.proposedCapabilityKeys);
+  EXPECT_TRUE(app.repository->bindCalls.empty());
+}
+
+TEST(WorkerInvitationDialogScreen, CancellingTheInvitationAsksFirstAndUnlocksTheFormForANewProposal) {
+  for (const bool confirmed : {false, true}) {
+    SCOPED_TRACE(confirmed);
+    WorkforceScreens app;
+    const PendingInvitation pending;
+    app.repository->getResults.fallback = pending.worker;
+    app.lifecycle->rows = {pending.invitation};
+    auto outcome = std::make_shared<DialogOutcome>();
+    app.start(invitationOpener(pending.worker, outcome));
+    app.tap("open");
+    EXPECT_FALSE(app.tester->isEnabled(find::semanticsId("worker-invitation-email")));
+    app.tap("worker-invitation-revoke");
+    app.tap(confirmed ? "worker-invitation-revoke-yes" : "worker-invitation-revoke-no");
+    EXPECT_EQ(app.lifecycle->revokes, confirmed ? std::vector<std::string>{testing::invitationUuidOf(3)}
+                                                : std::vector<std::string>{});
+    EXPECT_EQ(app.has("worker-invitation-send"), confirmed);
+    EXPECT_EQ(app.tester->isEnabled(find::semanticsId("worker-invitation-email")), confirmed);
+  }
+}
+
 TEST(WorkerInvitationDialogScreen, SwitchingTheOrganizationClosesTheDialog) {
   WorkforceScreens app;
   auto outcome = std::make_shared<DialogOutcome>();
