@@ -247,7 +247,7 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
         body.push_back(make<kit::ui::Padding>(kit::ui::EdgeInsets::only(12, 0, 0, 0),
                                               make<kit::ui::Text>(std::move(text))));
       };
-      line(b5(context, "workforceRelation") + ": " + relationLabel(context, worker.collaborationType));
+      line(relationLabel(context, worker.collaborationType));
       if (!worker.jobFunctions.empty()) line(jobsLine(worker));
       if (worker.localNotes && !worker.localNotes->empty()) line(*worker.localNotes);
       WidgetList actions;

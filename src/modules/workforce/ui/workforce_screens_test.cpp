@@ -246,7 +246,13 @@ TEST(WorkforcePageScreen, ShowsTheListOrTheOwnPageAndTheActionsByThePersonsCapab
     EXPECT_EQ(app.has("workforce-self-unavailable"), !row.list);
     EXPECT_EQ(app.has("worker-add"), row.add);
     if (!row.list) continue;
+    EXPECT_FALSE(app.shows("Prawo jazdy kat. B"));
     app.tap("worker-expand-" + workerUuidOf(1));
+    // Expanded: the working relationship, the job functions, the notes, then the actions.
+    EXPECT_TRUE(app.shows(b5("workforceRelationemployee")));
+    EXPECT_TRUE(app.shows("Technik"));
+    EXPECT_TRUE(app.shows("Prawo jazdy kat. B"));
+    EXPECT_TRUE(app.has("worker-card-" + workerUuidOf(1)));
     EXPECT_EQ(app.has("worker-edit-" + workerUuidOf(1)), row.edit);
     EXPECT_EQ(app.has("worker-archive-" + workerUuidOf(1)), row.archive);
     EXPECT_EQ(app.has("worker-invite-" + workerUuidOf(1)), row.invite);
