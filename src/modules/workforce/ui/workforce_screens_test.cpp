@@ -12,6 +12,7 @@
 #include "kit/ui/builder.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/buttons.h"
+#include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
@@ -322,6 +323,23 @@ TEST(WorkforcePageScreen, AnotherOrganizationStartsANewListOnItsFirstPageWithout
   EXPECT_EQ(last.organizationId, kOtherOrg);
   EXPECT_EQ(last.afterId, std::nullopt);
   EXPECT_FALSE(last.includeArchived);
+}
+
+TEST(WorkforcePageScreen, AnOldListReloadsAndOpensNothingAfterTheOrganizationChanged) {
+  WorkforceScreens app;
+  app.repository->listResults.push(pageOf({workerOf(1)}));
+  app.repository->listResults.fallback = pageOf({workerOf(200, kOtherOrg)});
+  app.start(pageScreen());
+  app.tap("worker-add");
+  ASSERT_TRUE(app.has("worker-save"));
+  app.switchOrganization();
+  EXPECT_FALSE(app.has("worker-save"));
+  std::size_t otherLists = 0;
+  for (const testing::ListCall& call : app.repository->listCalls)
+    otherLists += call.organizationId == kOtherOrg;
+  EXPECT_EQ(otherLists, 1u);
+  EXPECT_TRUE(app.repository->getCalls.empty());
+  EXPECT_TRUE(app.has("worker-" + workerUuidOf(200)));
 }
 
 TEST(WorkforcePageScreen, ACreatedWorkerOpensOnItsPageAndTheListReloads) {
@@ -873,6 +891,76 @@ TEST(WorkerInvitationDialogScreen, CancellingTheInvitationAsksFirstAndUnlocksThe
     EXPECT_EQ(app.has("worker-invitation-send"), confirmed);
     EXPECT_EQ(app.tester->isEnabled(find::semanticsId("worker-invitation-email")), confirmed);
   }
+}
+
+TEST(WorkerInvitationDialogScreen, AnInvitationAlreadyPendingIsBoundOnlyWhenItIsTheSameProposal) {
+  struct Row {
+    const char* name;
+    const char* storedEmail;
+    std::vector<std::string> storedKeys;
+    bool binds;
+  };
+  const Row rows[] = {
+      {"the same proposal, the e-mail in other letters",
+       "OSOBA@Example.COM",
+       {"technicians.self_service"},
+       true},
+      {"another proposal",
+       "osoba@example.com",
+       {"technicians.self_service", "projects.view_assigned"},
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WorkforceScreens app;
+    PendingInvitation pending;
+    pending.invitation.recipientEmail = row.storedEmail;
+    pending.invitation.proposedCapabilityKeys = row.storedKeys;
+    app.lifecycle->rows = {pending.invitation};
+    AccessInvitationCreateResult exists = createdInvitation(pending.invitation.id);
+    exists.outcome = AccessInvitationCreateOutcome::pendingExists;
+    app.creates->results.push_back(exists);
+    app.repository->bindResults.push(savedAs(pending.worker));
+    auto outcome = std::make_shared<DialogOutcome>();
+    app.start(invitationOpener(workerOf(1), outcome));
+    app.tap("open");
+    app.type("worker-invitation-email", "osoba@example.com");
+    app.tap("worker-invitation-send");
+    EXPECT_EQ(app.repository->bindCalls.size(), row.binds ? 1u : 0u);
+    if (!row.binds) {
+      EXPECT_TRUE(app.shows(b5("workforceInvitationPendingActions")));
+      EXPECT_TRUE(app.has("worker-invitation-resend"));
+      EXPECT_TRUE(app.has("worker-invitation-revoke"));
+    }
+  }
+}
+
+TEST(WorkerInvitationDialogScreen, ClosingIsRefusedWhileACallRunsUnlessTheContextChanges) {
+  WorkforceScreens app;
+  app.creates->results.push_back(createdInvitation(testing::invitationUuidOf(5)));
+  kit::Completer<WorkerWriteResult> bind = app.repository->bindResults.hold();
+  auto outcome = std::make_shared<DialogOutcome>();
+  app.start(invitationOpener(workerOf(1), outcome));
+  app.tap("open");
+  app.type("worker-invitation-email", "osoba@example.com");
+  ASSERT_TRUE(app.tester->tap(find::byKey(Key("worker-invitation-send"))));
+  app.tester->pump();
+  ASSERT_EQ(app.repository->bindCalls.size(), 1u);
+  EXPECT_FALSE(app.enabled("worker-invitation-close"));
+  // The system's back action is refused while the bind runs.
+  kit::ui::Element* inside = app.tester->element(find::byKey(Key("worker-invitation-send")));
+  ASSERT_NE(inside, nullptr);
+  EXPECT_FALSE(material::Navigator::of(*inside).maybePop());
+  app.tester->pump();
+  EXPECT_TRUE(app.has("worker-invitation-send"));
+  EXPECT_FALSE(outcome->answered);
+  app.switchOrganization();
+  EXPECT_FALSE(app.has("worker-invitation-send"));
+  EXPECT_TRUE(outcome->answered);
+  // The late answer changes nothing.
+  bind.complete(savedAs(workerOf(1)));
+  app.tester->pumpAndSettle();
+  EXPECT_FALSE(app.has("worker-invitation-send"));
 }
 
 TEST(WorkerInvitationDialogScreen, SwitchingTheOrganizationClosesTheDialog) {
