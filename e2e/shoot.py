@@ -45,6 +45,8 @@ PAGES = {
     "project-edit": (DEMO_ORGANIZATION, [D + "projects_primary", "prefix:project-b2d4f6a8-",
                                          "key:project-details-edit"]),
     "costs": (DEMO_ORGANIZATION, [D + "costs_primary"]),
+    "workforce": (DEMO_ORGANIZATION, [D + "workers_primary"]),
+    "worker-edit": (DEMO_ORGANIZATION, [D + "workers_primary", "prefix:worker-expand-", "prefix:worker-edit-"]),
     "service-requests": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers"]),
     "service-request-details": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers",
                                                     "prefix:service-request-row-"]),

@@ -1,5 +1,5 @@
 // The party model's strict reader and its document form.
-#include "src/parties/party_model.h"
+#include "src/parties/model/party_model.h"
 
 #include <algorithm>
 
