@@ -72,7 +72,7 @@ extern const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServic
 // The registry shown to users: with history offers when there is an adapter.
 extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryRegistryProvider;
 
-// The release record of the tools built into this app (none yet).
+// The release record of the tools built into this app.
 std::vector<CompiledReleaseBinding> compiledToolReleaseBindings();
 // Checks every tool of the registry against the record: kit::StateError "Compiled release mismatch" (or
 // "Invalid compiled release binding") stops the composition of the tools.
