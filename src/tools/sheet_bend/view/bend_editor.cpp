@@ -122,8 +122,8 @@ kit::ui::WidgetPtr BendEditorState::build(kit::ui::BuildContext& context) {
   const auto heading = [&](const std::string& text) {
     return make<kit::ui::Text>(text, kit::ui::TextOptions{.style = theme.textTheme.titleSmall});
   };
-  const auto field = [&](const std::string& key, const std::string& label,
-                         const Controller& controller) -> WidgetPtr {
+  const auto field = [&](const std::string& key, const std::string& label, const Controller& controller,
+                         double width = kFieldWidth) -> WidgetPtr {
     auto self = this;
     material::TextFieldOptions options{
         .controller = controller,
@@ -133,7 +133,7 @@ kit::ui::WidgetPtr BendEditorState::build(kit::ui::BuildContext& context) {
         .onChanged = [self](const std::string&) { self->change([] {}); },
         .semanticsIdentifier = key,
     };
-    return make<kit::ui::SizedBox>(kFieldWidth, -1, keyed<material::TextField>(Key(key), std::move(options)));
+    return make<kit::ui::SizedBox>(width, -1, keyed<material::TextField>(Key(key), std::move(options)));
   };
   const auto wrap = [](WidgetList children) {
     return make<kit::ui::Wrap>(std::move(children), kit::ui::WrapOptions{.spacing = 12, .runSpacing = 12});
@@ -168,7 +168,8 @@ kit::ui::WidgetPtr BendEditorState::build(kit::ui::BuildContext& context) {
   column.push_back(
       make<kit::ui::Text>(t("outside"), kit::ui::TextOptions{.style = theme.textTheme.bodySmall}));
   column.push_back(kit::ui::SizedBox::ofHeight(12));
-  WidgetList dimensions{field("bend-width", t("width"), width_),
+  // The part length's label is the one too long for a field in Polish and German: its field is two wide.
+  WidgetList dimensions{field("bend-width", t("width"), width_, 2 * kFieldWidth + 12),
                         field("bend-thickness", t("thickness"), thickness_)};
   for (int j = 0; j <= bendCount; ++j) {
     dimensions.push_back(field("bend-leg-" + std::to_string(j),
