@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "kit/async/future.h"
@@ -34,10 +33,13 @@ std::string fixed8(double value) {
 }
 
 std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw kit::StateError("cannot read the font " + path);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) throw kit::StateError("the font is empty: " + path);
+  const std::streamoff size = in.tellg();
+  if (size <= 0) throw kit::StateError("the font is empty: " + path);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) throw kit::StateError("cannot read the font " + path);
   return bytes;
 }
 

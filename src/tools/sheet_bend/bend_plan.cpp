@@ -1,6 +1,7 @@
 // The bend input's JSON form and the bend-plan solver.
 #include "src/tools/sheet_bend/bend_plan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -203,6 +204,8 @@ BendPlan BendPlan::solve(const BendInput& input) {
   plan.flatLength_ = position;
 
   std::vector<BendPoint> left, right;
+  left.reserve(2 + legCount + 2 * 33);
+  right.reserve(left.capacity());
   const auto contribute = [&](BendPoint p, double heading) {
     left.push_back(leftOf(p, heading, t / 2));
     right.push_back(leftOf(p, heading, -t / 2));
@@ -256,9 +259,28 @@ bool segmentsIntersect(BendPoint p1, BendPoint p2, BendPoint p3, BendPoint p4) {
 bool polygonSelfIntersects(const std::vector<BendPoint>& points) {
   const std::size_t n = points.size();
   if (n < 4) return false;
-  for (std::size_t i = 0; i + 2 < n; ++i) {
-    for (std::size_t j = i + 2; j < n; ++j) {
-      if (i == 0 && j == n - 1) continue;
+  // Two edges whose boxes, grown by the tolerance, are apart can neither cross nor touch. The edges are
+  // swept in the order of their boxes' left sides, so that each meets only those its box reaches; the
+  // pairs tested are the same (edges that share a point are left out), only their order differs, which a
+  // yes-or-no answer does not see.
+  struct Box {
+    double left, right, bottom, top;
+    std::size_t edge;
+  };
+  std::vector<Box> boxes(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const BendPoint a = points[i], b = points[(i + 1) % n];
+    boxes[i] = {std::min(a.x, b.x) - kTouch, std::max(a.x, b.x) + kTouch, std::min(a.y, b.y) - kTouch,
+                std::max(a.y, b.y) + kTouch, i};
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+  for (std::size_t p = 0; p < n; ++p) {
+    const Box& first = boxes[p];
+    for (std::size_t q = p + 1; q < n && boxes[q].left <= first.right; ++q) {
+      const Box& second = boxes[q];
+      if (second.bottom > first.top || second.top < first.bottom) continue;
+      const std::size_t i = std::min(first.edge, second.edge), j = std::max(first.edge, second.edge);
+      if (j < i + 2 || (i == 0 && j == n - 1)) continue;
       if (segmentsIntersect(points[i], points[i + 1], points[j], points[(j + 1) % n])) return true;
     }
   }

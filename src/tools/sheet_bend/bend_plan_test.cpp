@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 
 namespace talvaris::sheet_bend {
 namespace {
@@ -336,6 +337,48 @@ TEST(BendOverlap, SegmentsCrossTouchOrMiss) {
   }
   EXPECT_FALSE(polygonSelfIntersects({{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
   EXPECT_TRUE(polygonSelfIntersects({{0, 0}, {1, 1}, {1, 0}, {0, 1}}));  // a bow tie
+}
+
+// The edge pairs of the overlap test as written: every edge against each later one but its neighbour,
+// the first and the last (which share point 0) left out.
+bool selfIntersectsPairByPair(const std::vector<BendPoint>& points) {
+  const std::size_t n = points.size();
+  for (std::size_t i = 0; i + 3 <= n; ++i) {
+    for (std::size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      if (segmentsIntersect(points[i], points[i + 1], points[j], points[(j + 1) % n])) return true;
+    }
+  }
+  return false;
+}
+
+TEST(BendOverlap, AgreesWithThePairByPairTestOnManyPolygons) {
+  std::mt19937 random(20261218);
+  std::uniform_int_distribution<int> coordinate(0, 12);  // a small grid: many touching and collinear edges
+  std::uniform_int_distribution<std::size_t> size(4, 14);
+  int crossing = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<BendPoint> polygon(size(random));
+    for (BendPoint& p : polygon) p = {coordinate(random) * 0.5, coordinate(random) * 0.5};
+    const bool expected = selfIntersectsPairByPair(polygon);
+    crossing += expected ? 1 : 0;
+    ASSERT_EQ(polygonSelfIntersects(polygon), expected) << "round " << round;
+  }
+  EXPECT_GT(crossing, 100);
+  EXPECT_LT(crossing, 3000);
+  // The solver's own sections, with and without an overlap.
+  for (const double middle : {70.0, 100.0}) {
+    BendInput input = defaultU(middle);
+    input.bends = {{15, 2, {}}, {15, 2, {}}};
+    input.basis = BendBasis::measuredK;
+    try {
+      EXPECT_FALSE(selfIntersectsPairByPair(BendPlan::solve(input).section()));
+      EXPECT_EQ(middle, 100.0);
+    } catch (const BendProblem& problem) {
+      EXPECT_EQ(problem.code(), "overlap");
+      EXPECT_EQ(middle, 70.0);
+    }
+  }
 }
 
 TEST(BendBetween, IsInclusiveAndRefusesNonFiniteValues) {
