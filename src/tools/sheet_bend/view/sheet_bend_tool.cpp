@@ -81,7 +81,7 @@ std::shared_ptr<const kit::ui::Widget> BendPresentation::buildResult(const ToolR
        {std::pair{"downloadDxf", kBendDxfName}, std::pair{"downloadPdf", kBendPdfName}}) {
     material::ButtonOptions options{
         .icon = kit::ui::make<kit::ui::Icon>("download", kit::ui::IconOptions{.size = 18})};
-    if (binding.canExport()) {
+    if (binding.exportArtifact) {
       options.onPressed = [exportArtifact = binding.exportArtifact, name = std::string(file)] {
         exportArtifact(name);
       };

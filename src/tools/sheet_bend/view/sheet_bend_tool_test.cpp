@@ -11,6 +11,8 @@
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
 #include "kit/media/testing/recording_pdf_writer.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/testing/widget_tester.h"
 #include "src/tools_sdk/testing/tools_sdk_fakes.h"
 #include "src/tools_sdk/tool_cancellation_token.h"
 #include "src/tools_sdk/tool_run_controller.h"
@@ -203,6 +205,34 @@ TEST_F(SheetBendToolTest, RunsInTheHostAndExportsBothFilesByName) {
   EXPECT_EQ(controller->state().issues[0].failureCode, "dimensions");
   EXPECT_EQ(writer->documents().size(), written);
   controller->dispose();
+}
+
+TEST_F(SheetBendToolTest, ResultViewDownloadsEachFileByNameOrOffersNone) {
+  for (const bool exporting : {true, false}) {
+    SCOPED_TRACE(exporting);
+    std::vector<std::string> asked;
+    ToolResultBinding binding;
+    if (exporting) {
+      binding.exportResult = [] {};
+      binding.exportArtifact = [&asked](const std::string& name) { asked.push_back(name); };
+    }
+    kit::ui::WidgetTester tester({.locale = "de"});
+    tester.pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
+        .home = [this, binding](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return tool->presentation()->buildResult(binding, "de");
+        }}));
+    tester.pumpAndSettle();
+    const kit::ui::Finder dxf = kit::ui::find::byKey(kit::ui::Key("download-flat-pattern.dxf"));
+    const kit::ui::Finder pdf = kit::ui::find::byKey(kit::ui::Key("download-bend-sheet.pdf"));
+    EXPECT_TRUE(tester.exists(kit::ui::find::text("Schneid-DXF herunterladen")));
+    EXPECT_TRUE(tester.exists(kit::ui::find::text("PDF-Biegeblatt herunterladen")));
+    EXPECT_EQ(tester.isEnabled(dxf), exporting);
+    EXPECT_EQ(tester.isEnabled(pdf), exporting);
+    if (!exporting) continue;
+    tester.tap(pdf);
+    tester.tap(dxf);
+    EXPECT_EQ(asked, (std::vector<std::string>{"bend-sheet.pdf", "flat-pattern.dxf"}));
+  }
 }
 
 }  // namespace
