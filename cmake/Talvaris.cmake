@@ -30,6 +30,18 @@ function(talvaris_area target)
   if(sources)
     target_compile_options(${target} PRIVATE ${TALVARIS_WARNINGS})
   endif()
+  # A shared testing library only compiles against GoogleTest and leaves linking it to the executable: a
+  # copy of gtest's static library inside a .so would run gtest's global destructors twice at exit.
+  set(gtest_deps ${ARG_DEPS})
+  list(FILTER gtest_deps INCLUDE REGEX "^GTest::")
+  list(FILTER ARG_DEPS EXCLUDE REGEX "^GTest::")
+  if(gtest_deps AND sources AND TALVARIS_LIBRARY_KIND STREQUAL "SHARED")
+    foreach(dep ${gtest_deps})
+      target_include_directories(${target} SYSTEM PUBLIC $<TARGET_PROPERTY:${dep},INTERFACE_INCLUDE_DIRECTORIES>)
+    endforeach()
+  else()
+    list(APPEND ARG_DEPS ${gtest_deps})
+  endif()
   target_link_libraries(${target} ${scope} ${ARG_DEPS})
   if(sources AND ARG_PRIVATE_DEPS)
     # Libraries the area's sources use that its headers do not show.

@@ -44,6 +44,7 @@ PAGES = {
     "project": (DEMO_ORGANIZATION, [D + "projects_primary", "prefix:project-b2d4f6a8-"]),
     "project-edit": (DEMO_ORGANIZATION, [D + "projects_primary", "prefix:project-b2d4f6a8-",
                                          "key:project-details-edit"]),
+    "costs": (DEMO_ORGANIZATION, [D + "costs_primary"]),
     "service-requests": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers"]),
     "service-request-details": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers",
                                                     "prefix:service-request-row-"]),

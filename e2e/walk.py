@@ -670,11 +670,7 @@ def control(app, where, step):
 
 # Faults the walk has found that are not mended yet, by dialog, with the words they show: reported, not
 # failed; any other failure of that dialog still fails.
-KNOWN_FAULTS = {
-    # Under the sanitizer build's slower timing the second plan of a visit is refused with "could not
-    # save" while the device page reloads after the first.
-    "maintenance plan added": re.compile(r"Nie udało się zapisać planu|Could not save the plan"),
-}
+KNOWN_FAULTS: dict = {}
 
 
 def walk_record_dialogs(app, report, where, dialogs, page_marker):

@@ -12,6 +12,7 @@
 #include "kit/gallery/gallery_app.h"
 #include "kit/gallery/gallery_arguments.h"
 #include "kit/qt/qt_host_application.h"
+#include "kit/ui/ticker_mode.h"
 
 int main(int argc, char** argv) {
   // Qt takes its own options (-platform, ...) out of argv first.
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
   }
 
   kit::qt::QtHostApplication app(argc, argv, {.title = "kit gallery", .logicalSize = arguments.size});
-  app.setRootWidget(kit::ui::make<GalleryApp>(arguments.mode));
+  // A screenshot holds the indeterminate indicators still, so the same build draws the same picture.
+  app.setRootWidget(kit::ui::make<kit::ui::TickerMode>(!arguments.screenshot.has_value(),
+                                                       kit::ui::make<GalleryApp>(arguments.mode)));
   if (arguments.screenshot) {
     app.onFirstPaintedFrame([&app, path = *arguments.screenshot] {
       bool saved = app.grabSurface().save(QString::fromStdString(path), "PNG");

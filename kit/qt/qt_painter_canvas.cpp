@@ -12,6 +12,7 @@
 #include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 
 #include "kit/qt/qt_fonts.h"
 
@@ -143,7 +144,21 @@ void QPainterCanvas::drawLine(ui::Offset from, ui::Offset to, const ui::Paint& p
 
 void QPainterCanvas::drawRect(const ui::Rect& r, const ui::Paint& paint) {
   applyPaint(paint, r);
-  painter_.drawRect(toQRect(r));
+  const QRectF rect = toQRect(r);
+  // A filled rectangle whose edges lie on device pixels covers whole pixels, so without antialiasing it
+  // is the same picture; Qt then fills it in one pass instead of blending it line by line (for a large
+  // one on worker threads that the first frame would wait for).
+  if (paint.antiAlias && paint.style == ui::PaintStyle::fill && onDevicePixels(rect))
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.drawRect(rect);
+}
+
+bool QPainterCanvas::onDevicePixels(const QRectF& rect) const {
+  const QTransform& device = painter_.deviceTransform();
+  if (device.type() > QTransform::TxScale) return false;
+  const QRectF mapped = device.mapRect(rect);
+  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+  return whole(mapped.left()) && whole(mapped.top()) && whole(mapped.right()) && whole(mapped.bottom());
 }
 
 void QPainterCanvas::drawRRect(const ui::RRect& r, const ui::Paint& paint) {

@@ -8,6 +8,7 @@
 #include "kit/paint/canvas.h"
 
 class QPainter;
+class QRectF;
 class QPainterPath;
 
 namespace kit::qt {
@@ -37,6 +38,8 @@ class QPainterCanvas final : public ui::Canvas {
 
  private:
   void applyPaint(const ui::Paint& paint, const ui::Rect& bounds);
+  // Whether the rectangle's edges fall on whole device pixels.
+  bool onDevicePixels(const QRectF& rect) const;
 
   QPainter& painter_;
   int depth_ = 0;  // saves not yet restored, undone when the canvas goes

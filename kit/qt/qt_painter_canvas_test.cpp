@@ -61,6 +61,53 @@ TEST_F(QPainterCanvasTest, RestoreUndoesTheTransformAndExtraRestoresAreHarmless)
   EXPECT_TRUE(painter.transform().isIdentity());
 }
 
+// Antialiased fills draw what Qt's antialiased fill draws, whole-pixel rectangles (drawn without
+// blending) and fractional ones (blended at their edges) alike.
+TEST_F(QPainterCanvasTest, AntialiasedRectanglesLookAsQtDrawsThem) {
+  struct Case {
+    const char* name;
+    double scale;
+    double dx;
+    ui::Rect rect;
+    QColor color;
+  };
+  const Case cases[] = {
+      {"whole pixels", 1, 0, ui::Rect::fromLTWH(3, 4, 20, 10), QColor(255, 0, 0)},
+      {"translucent on whole pixels", 1, 0, ui::Rect::fromLTWH(3, 4, 20, 10), QColor(0, 0, 255, 120)},
+      {"half pixels", 1, 0, ui::Rect::fromLTWH(3.5, 4.5, 20, 10), QColor(255, 0, 0)},
+      {"whole after a translation", 1, 0.5, ui::Rect::fromLTWH(2.5, 4, 20, 10), QColor(255, 0, 0)},
+      {"half after a translation", 1, 0.25, ui::Rect::fromLTWH(2.5, 4, 20, 10), QColor(255, 0, 0)},
+      {"whole after a scale", 2, 0, ui::Rect::fromLTWH(1.5, 2, 10, 5), QColor(0, 128, 0)},
+      {"half after a scale", 2, 0, ui::Rect::fromLTWH(1.25, 2, 10, 5), QColor(0, 128, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image_.fill(Qt::white);
+    draw([&c](ui::Canvas& canvas) {
+      canvas.scale(c.scale, c.scale);
+      canvas.translate(c.dx, 0);
+      ui::Paint paint;
+      paint.color = ui::Color::fromArgb(
+          static_cast<std::uint8_t>(c.color.alpha()), static_cast<std::uint8_t>(c.color.red()),
+          static_cast<std::uint8_t>(c.color.green()), static_cast<std::uint8_t>(c.color.blue()));
+      paint.antiAlias = true;
+      canvas.drawRect(c.rect, paint);
+    });
+    QImage expected(image_.size(), image_.format());
+    expected.fill(Qt::white);
+    {
+      QPainter painter(&expected);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.scale(c.scale, c.scale);
+      painter.translate(c.dx, 0);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(c.color);
+      painter.drawRect(QRectF(c.rect.left, c.rect.top, c.rect.width(), c.rect.height()));
+    }
+    EXPECT_EQ(image_, expected);
+  }
+}
+
 TEST_F(QPainterCanvasTest, EvenOddPathsLeaveTheirHoles) {
   draw([](ui::Canvas& c) {
     ui::Path p;

@@ -4,8 +4,13 @@
 #include <qt6keychain/keychain.h>
 
 #include <QObject>
+#include <QtGlobal>
 #include <cstdio>
 #include <map>
+
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
 
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
@@ -18,7 +23,25 @@ struct QtSecretStore::Impl {
   std::unique_ptr<QObject> context = std::make_unique<QObject>();
   std::map<std::string, std::string> memory;
   bool memoryOnly = false;
+  bool busChecked = false;
   FallBackNote onFallBack;
+
+  // On Linux and the BSDs every credential store QtKeychain knows is reached over the session bus. Without
+  // one (no address in the environment, no socket in the runtime folder) the store falls back at once,
+  // instead of starting a bus connection (and, under X11, possibly a bus) only to be refused.
+  void fallBackWithoutSessionBus() {
+    if (busChecked) return;
+    busChecked = true;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+    // The bus's own library looks for the same socket when the address is not set.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (!runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &info) == 0 && S_ISSOCK(info.st_mode))
+      return;
+    fallBack("no session bus");
+#endif
+  }
 
   // Errors that mean there is no usable store at all, as opposed to a refused or missing entry.
   static bool meansUnreachable(QKeychain::Error error) {
@@ -69,6 +92,7 @@ bool QtSecretStore::isMemoryOnly() const {
 }
 
 Future<std::optional<std::string>> QtSecretStore::get(const std::string& key) {
+  impl_->fallBackWithoutSessionBus();
   auto fromMemory = [impl = impl_.get(), key]() -> std::optional<std::string> {
     auto it = impl->memory.find(key);
     if (it == impl->memory.end()) return std::nullopt;
@@ -95,6 +119,7 @@ Future<std::optional<std::string>> QtSecretStore::get(const std::string& key) {
 }
 
 Future<void> QtSecretStore::set(const std::string& key, const std::string& value) {
+  impl_->fallBackWithoutSessionBus();
   if (impl_->memoryOnly) {
     impl_->memory[key] = value;
     return Future<void>::ready();
@@ -118,6 +143,7 @@ Future<void> QtSecretStore::set(const std::string& key, const std::string& value
 }
 
 Future<void> QtSecretStore::remove(const std::string& key) {
+  impl_->fallBackWithoutSessionBus();
   impl_->memory.erase(key);
   if (impl_->memoryOnly) return Future<void>::ready();
   Completer<void> completer;

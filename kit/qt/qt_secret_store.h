@@ -2,6 +2,7 @@
 // store). When no credential store is reachable, secrets are kept in memory only, for this run, and the
 // store says so once on the console (or tells its owner, who keeps them elsewhere and says where); they are
 // never written anywhere in the clear.
+// Where the stores are reached over the session bus (Linux), no bus means no store, known at once.
 //
 //   kit::qt::QtSecretStore secrets("Talvaris");
 //   co_await secrets.set("session", json);

@@ -6,6 +6,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
+
+#if defined(Q_OS_UNIX)
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/testing/qt_test_support.h"
@@ -110,6 +117,59 @@ TEST(QtSecretStore, AnOwnersNoteReplacesTheMemoryOnlyNote) {
   EXPECT_FALSE(reasons[0].empty());
   EXPECT_EQ(console.find("kept in memory only"), std::string::npos) << console;
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// Without a session bus there is no store to ask: the first call falls back at once, before any answer
+// from the event loop, and says why.
+TEST(QtSecretStore, FallsBackAtOnceWithoutASessionBus) {
+  testing::ensureCoreApplication();
+  QtEventLoop loop;
+  NoCredentialStore environment;
+  const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+  const bool runtimeSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  qputenv("XDG_RUNTIME_DIR", environment.root().toUtf8());
+  std::vector<std::string> reasons;
+  {
+    QtSecretStore store("kit-tests", [&reasons](const std::string& reason) { reasons.push_back(reason); });
+    Future<std::optional<std::string>> read = store.get("session");
+    EXPECT_TRUE(read.isReady());
+    EXPECT_TRUE(store.isMemoryOnly());
+    Future<void> written = store.set("session", "refresh-token-7f3a9c");
+    EXPECT_TRUE(written.isReady());
+    EXPECT_EQ(await(store.get("session")), "refresh-token-7f3a9c");
+  }
+  ASSERT_EQ(reasons.size(), 1u);
+  EXPECT_EQ(reasons[0], "no session bus");
+
+  // A file in the runtime folder that is no socket is no bus either.
+  QFile notBus(environment.root() + "/bus");
+  ASSERT_TRUE(notBus.open(QIODevice::WriteOnly));
+  notBus.close();
+  EXPECT_TRUE(QtSecretStore("kit-tests", [](const std::string&) {}).get("session").isReady());
+  ASSERT_TRUE(notBus.remove());
+
+  // A socket there is a bus: the store asks it (and, nobody answering, falls back then).
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(socket, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray path = (environment.root() + "/bus").toUtf8();
+  ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  QtSecretStore asking("kit-tests", [](const std::string&) {});
+  Future<std::optional<std::string>> asked = asking.get("session");
+  EXPECT_FALSE(asking.isMemoryOnly() && asked.isReady()) << "fell back without asking";
+  await(asked);
+  ::close(socket);
+  if (runtimeSet) {
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+  } else {
+    qunsetenv("XDG_RUNTIME_DIR");
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace kit::qt

@@ -20,6 +20,7 @@ LocalArea commercialArea();
 LocalArea workOrdersArea();
 LocalArea customerCasesArea();
 LocalArea projectsArea();
+LocalArea projectWorkArea();
 LocalArea workOrderSectionsArea();
 LocalArea customerPortalArea();
 LocalArea customersArea();
@@ -28,6 +29,8 @@ LocalArea deviceAnalyticsArea();
 LocalArea commerceArea();
 LocalArea rentalsArea();
 LocalArea toolsArea();
+LocalArea costsArea();
+LocalArea personalCommerceArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -42,6 +45,9 @@ std::vector<LocalArea> localAreas() {
       commerceArea(),  // after commercial: its orders join the payment ledger
       rentalsArea(),   // after customers: its customer lookups
       toolsArea(),
+      personalCommerceArea(),  // after tools and commerce: its history rows and the payment functions
+      costsArea(),             // after projects: its demo costs are booked against them
+      projectWorkArea(),       // after projects: its items belong to their projects
   };
 }
 

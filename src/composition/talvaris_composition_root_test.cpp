@@ -17,6 +17,7 @@
 #include "kit/ui/basic_layout.h"
 #include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
+#include "src/app/tools/talvaris_tools_page.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
@@ -214,6 +215,22 @@ TEST(TalvarisCompositionRoot, InvitationsOfThePersonalAccountPassTheEntryGate) {
     ASSERT_TRUE(static_cast<bool>(pages.invitationAcceptance));
     kit::ui::WidgetPtr page = pages.invitationAcceptance(material);
     EXPECT_NE(dynamic_cast<const InvitationAcceptanceGate*>(page.get()), nullptr);
+  }
+}
+
+TEST(PersonalAccountBindings, TheToolsEntryOpensTheToolsPageAtTheCatalogueOrTheToolShown) {
+  kit::ManualEventLoop loop;
+  auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{});
+  kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+  const PersonalAccountHostedPages& pages = container.read(personalAccountHostedPagesProvider);
+  ASSERT_TRUE(static_cast<bool>(pages.toolsCatalog));
+  for (const auto& [key, path] : {std::pair<std::optional<std::string>, std::string>{std::nullopt, "/tools"},
+                                  {std::string("sheet_metal"), "/tools/sheet_metal"}}) {
+    SCOPED_TRACE(path);
+    kit::ui::WidgetPtr page = pages.toolsCatalog(PersonalToolsCatalogRequest{.toolKey = key});
+    const auto* tools = dynamic_cast<const TalvarisToolsPage*>(page.get());
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->path, path);
   }
 }
 

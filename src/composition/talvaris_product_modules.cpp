@@ -8,6 +8,7 @@
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
+#include "src/app/tools/talvaris_tools_page.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
 #include "src/composition/customer_portal_integrations.h"
@@ -36,6 +37,7 @@
 #include "src/modules/calendar/ui/google_calendar_card.h"
 #include "src/modules/calendar/ui/manual_provider_card.h"
 #include "src/modules/commerce/commerce_module.h"
+#include "src/modules/costs/costs_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/customers_module.h"
@@ -44,6 +46,7 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
 #include "src/modules/resources/resources_module.h"
@@ -116,6 +119,10 @@ PersonalAccountHostedPages personalAccountInvitationPages() {
     return kit::ui::make<InvitationAcceptanceGate>(std::move(material));
   };
   pages.invitationActivation = [] { return kit::ui::make<InvitationActivationPage>(); };
+  // "Narzędzia": the tools page, at the catalogue or at the tool shown.
+  pages.toolsCatalog = [](const PersonalToolsCatalogRequest& request) -> kit::ui::WidgetPtr {
+    return kit::ui::make<TalvarisToolsPage>(request.toolKey ? "/tools/" + *request.toolKey : "/tools");
+  };
   return pages;
 }
 
@@ -193,6 +200,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(work_orders::moduleEntry());
   modules.push_back(customer_cases::moduleEntry());
   modules.push_back(projects::moduleEntry());
+  modules.push_back(costs::moduleEntry());
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
@@ -246,6 +254,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
                    return kit::ui::make<MyAccountPartySharing>(user.id.value());
                  }})};
        }});
+  // The personal account's commerce of tools: the compact panel on the tools catalogue.
+  modules.push_back(personal_commerce::moduleEntry());
   // Owner access: the operator's editor asks the identity dialog for the second factor before a save.
   modules.push_back(
       {.name = "owner_access", .rootOverrides = [](const ModuleContext&) {
@@ -259,7 +269,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
       {.name = "planned_areas",
        .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
                   legacyRoute("/resources"), legacyRoute("/resources/:resourceId"), legacyRoute("/employees"),
-                  legacyRoute("/finance"), legacyRoute("/costs")}});
+                  legacyRoute("/finance")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});

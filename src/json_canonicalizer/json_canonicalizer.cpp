@@ -3,6 +3,7 @@
 #include "src/json_canonicalizer/json_canonicalizer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -459,6 +460,108 @@ void canonicalizeInto(Value root, std::string& out, const std::function<void(std
   }
 }
 
+// Whether the shortest decimal digits of the double nearest to significand * 10^scale are the
+// significand's own (which has no trailing zero): no decimal of one digit less reads as that double, and
+// where a neighbour of as many digits does, the significand is the nearer to it. False also where the
+// magnitude is beyond what 128-bit integers compare exactly, or for a tie (then the caller takes the
+// general road).
+bool ownDigitsAreShortest(std::uint64_t significand, int scale) {
+  using Wide = unsigned __int128;
+  // 5^0..5^27 (below 2^64) and the powers of ten that doubles hold exactly.
+  static constexpr auto kPow5 = [] {
+    std::array<std::uint64_t, 28> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+    return powers;
+  }();
+  static constexpr auto kPow10 = [] {
+    std::array<double, 23> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+  }();
+  if (scale < -27 || scale > 19) return false;
+  // A first guess within a few units in the last place; corrected below.
+  double guess = static_cast<double>(significand);
+  if (scale < -22) {
+    guess = guess / kPow10[22] / kPow10[static_cast<std::size_t>(-scale - 22)];
+  } else if (scale < 0) {
+    guess /= kPow10[static_cast<std::size_t>(-scale)];
+  } else {
+    guess *= kPow10[static_cast<std::size_t>(scale)];
+  }
+  // A decimal c * 10^scale against a binary k * 2^exponent: c * 10^scale = (c * 2^scale * 5^scale), so
+  // both sides are integers once the powers of two and five are moved to the side where they are whole.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const auto bits = std::bit_cast<std::uint64_t>(guess);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0 || biased == 0x7FF) return false;  // subnormal or not finite
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = fraction | (std::uint64_t{1} << 52);
+    const int exponent = biased - 1075 - 2;  // the bounds are multiples of a quarter unit
+    const bool even = (m & 1) == 0;
+    // The interval of reals that read as the guess, in quarter units: the lower half-gap is half as wide
+    // at the bottom of a binade.
+    const std::uint64_t high = 4 * m + 2;
+    const std::uint64_t low = fraction == 0 && biased > 1 ? 4 * m - 1 : 4 * m - 2;
+    // Left side: c * P << a; right side: bound * Q << b.
+    Wide p = 1;
+    Wide q = 1;
+    int a = 0;
+    int b = 0;
+    if (scale >= 0) {
+      p = static_cast<Wide>(kPow5[static_cast<std::size_t>(scale)])
+          << scale;  // 10^scale, below 2^64 up to 10^19
+      if (exponent >= 0) {
+        b = exponent;
+      } else {
+        a = -exponent;
+      }
+    } else {
+      q = kPow5[static_cast<std::size_t>(-scale)];
+      const int shift = exponent - scale;  // bound * 2^exponent * 10^-scale = bound * 5^-scale * 2^shift
+      if (shift >= 0) {
+        b = shift;
+      } else {
+        a = -shift;
+      }
+    }
+    if (a > 120 || b > 120) return false;
+    auto scaled = [](Wide x, int shift, bool& overflow) {
+      if (shift > 0 && (x >> (127 - shift)) != 0) overflow = true;
+      return x << shift;
+    };
+    bool overflow = false;
+    const Wide lowBound = scaled(low * q, b, overflow);
+    const Wide highBound = scaled(high * q, b, overflow);
+    auto left = [&](std::uint64_t c) { return scaled(static_cast<Wide>(c) * p, a, overflow); };
+    auto aboveLow = [&](Wide x) { return x > lowBound || (even && x == lowBound); };
+    auto belowHigh = [&](Wide x) { return x < highBound || (even && x == highBound); };
+    const Wide own = left(significand);
+    if (overflow) return false;
+    if (!belowHigh(own)) {
+      guess = std::bit_cast<double>(bits + 1);
+      continue;
+    }
+    if (!aboveLow(own)) {
+      guess = std::bit_cast<double>(bits - 1);
+      continue;
+    }
+    const std::uint64_t shorter = significand / 10 * 10;
+    if (aboveLow(left(shorter)) || belowHigh(left(shorter + 10))) return false;
+    if (aboveLow(left(significand - 1)) || belowHigh(left(significand + 1))) {
+      // Several decimals of as many digits read as the double: the shortest text is the one nearest to
+      // it, so the significand must lie within half a step of the double's value (4m quarter units).
+      const Wide value = scaled(8 * m * q, b, overflow);  // twice the double's value
+      const Wide below = scaled(static_cast<Wide>(2 * significand - 1) * p, a, overflow);
+      const Wide above = scaled(static_cast<Wide>(2 * significand + 1) * p, a, overflow);
+      if (!(below < value && value < above)) return false;
+    }
+    return !overflow;
+  }
+  return false;
+}
+
 // The text road: the canonical form read straight from the text, by parseStrict's rules. Members are
 // written in the text's order and, where their names are out of order (or repeat), moved into order when
 // their object closes; the root object's members are only listed in order, not moved. Any fault or rare
@@ -768,11 +871,11 @@ class TextReader {
     const bool integral = fraction == nullptr && !exponent;
     at_ = p;
     std::string& out = *out_;
-    if (fraction != nullptr && !exponent && digits <= 15 &&
-        shortDecimal(first, integerEnd, fraction, fractionEnd))
-      return true;
-    // Up to 15 digits an integer is below 2^53: its canonical text is its own, but for -0.
-    if (integral && digits <= 15) {
+    if (!integral) {
+      if (decimal(first, integerEnd, fraction, fractionEnd, exponent ? fractionEnd + 1 : nullptr, p))
+        return true;
+    } else if (digits <= 15) {
+      // Up to 15 digits an integer is below 2^53: its canonical text is its own, but for -0.
       if (p - first == 2 && first[0] == '-' && first[1] == '0') {
         out += '0';
       } else {
@@ -789,6 +892,13 @@ class TextReader {
         number.type = kit::Json::Kind::integer;
         number.i = static_cast<std::int64_t>(number.u);
       }
+    } else if (integral && digits <= 38) {
+      // Beyond 64 bits and below 10^38 the integer is exact in 128 bits, whose conversion rounds to the
+      // nearest double (ties to even) as the parser does.
+      unsigned __int128 wide = 0;
+      for (const char* d = *first == '-' ? first + 1 : first; d != p; ++d)
+        wide = wide * 10 + static_cast<unsigned>(*d - '0');
+      number.d = *first == '-' ? -static_cast<double>(wide) : static_cast<double>(wide);
     } else {
       // Beyond a double's range is the tree road's to refuse.
       const std::optional<double> real =
@@ -799,28 +909,70 @@ class TextReader {
     return writeNumber(out, number) == nullptr;
   }
 
-  // A decimal of at most 15 significant digits from 1e-6 up (or a zero) is written as it is, less the
-  // fraction's trailing zeros: no other decimal of 15 digits or fewer reads as the same double, so its
-  // digits are the shortest that do, and ECMAScript lays such a number out without an exponent.
-  bool shortDecimal(const char* first, const char* integerEnd, const char* fraction,
-                    const char* fractionEnd) {
-    while (fractionEnd > fraction && fractionEnd[-1] == '0') --fractionEnd;
-    const auto fractionDigits = static_cast<std::size_t>(fractionEnd - fraction);
-    std::string& out = *out_;
-    const auto integerLength = integerEnd - first;
-    if (integerEnd[-1] == '0' &&
-        (integerLength == 1 || (integerLength == 2 && *first == '-'))) {  // 0.x, -0.x
-      const char* significant = fraction;
-      while (significant < fractionEnd && *significant == '0') ++significant;
-      if (significant == fractionEnd) {
-        out += '0';
-        return true;
-      }
-      if (significant - fraction > 5 || fractionEnd - significant > 15) return false;
-    } else if (static_cast<std::size_t>(integerEnd - first) - (*first == '-' ? 1 : 0) + fractionDigits > 15) {
-      return false;
+  // A number with a fraction or an exponent written in its canonical form when its shortest digits are
+  // its own (or it is a zero); false leaves it to the general reading. Up to 15 significant digits they
+  // are: no other decimal of 15 digits or fewer reads as the same double. With 16 or 17 they are when
+  // neither decimal of one digit less around it nor its two neighbours of as many digits read as the same
+  // double, which integer arithmetic decides exactly for the magnitudes met in practice.
+  bool decimal(const char* first, const char* integerEnd, const char* fraction, const char* fractionEnd,
+               const char* exponentFirst, const char* end) {
+    const bool negative = *first == '-';
+    if (fraction != nullptr) {
+      while (fractionEnd > fraction && fractionEnd[-1] == '0') --fractionEnd;
+    } else {
+      fraction = fractionEnd = integerEnd;
     }
-    out.append(first, fractionDigits == 0 ? integerEnd : fractionEnd);
+    // The significant digits as one integer, the value being significand * 10^scale.
+    std::uint64_t significand = 0;
+    int count = 0;
+    int scale = 0;
+    auto take = [&](const char* d, const char* last, bool afterPoint) {
+      for (; d != last; ++d) {
+        if (afterPoint) --scale;
+        if (count == 0 && *d == '0') continue;
+        if (++count > 19) return false;
+        significand = significand * 10 + static_cast<unsigned>(*d - '0');
+      }
+      return true;
+    };
+    if (!take(negative ? first + 1 : first, integerEnd, false) || !take(fraction, fractionEnd, true))
+      return false;
+    std::string& out = *out_;
+    if (significand == 0) {
+      out += '0';
+      return true;
+    }
+    if (exponentFirst != nullptr) {
+      const char* d = exponentFirst;
+      const bool negativeExponent = *d == '-';
+      if (*d == '-' || *d == '+') ++d;
+      while (d != end && *d == '0') ++d;
+      if (end - d > 4) return false;
+      int exponent = 0;
+      for (; d != end; ++d) exponent = exponent * 10 + (*d - '0');
+      scale += negativeExponent ? -exponent : exponent;
+    }
+    while (significand % 10 == 0) {
+      significand /= 10;
+      ++scale;
+      --count;
+    }
+    const int point = count + scale;  // the decimal point stands after this many digits
+    if (point < -290 || point > 300) return false;
+    if (count > 15 && (count > 17 || !ownDigitsAreShortest(significand, scale))) return false;
+    if (exponentFirst == nullptr && kit::json::kEcmaScriptDecimalLayout.smallestPlainPoint < point &&
+        point <= kit::json::kEcmaScriptDecimalLayout.largestPlainPoint) {
+      // Laid out as written, less the fraction's trailing zeros.
+      out.append(first, fractionEnd == fraction ? integerEnd : fractionEnd);
+      return true;
+    }
+    kit::json::ShortestDecimal decimal;
+    decimal.negative = negative;
+    decimal.count = static_cast<int>(
+        std::to_chars(decimal.digits, decimal.digits + sizeof decimal.digits, significand).ptr -
+        decimal.digits);
+    decimal.point = point;
+    kit::json::appendDecimal(out, decimal, kit::json::kEcmaScriptDecimalLayout);
     return true;
   }
 

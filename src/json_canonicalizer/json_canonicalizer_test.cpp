@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -294,6 +295,23 @@ TEST(CanonicalizeText, GivesWhatTheTreeOfTheTextGives) {
       {"short decimals near 15 digits",
        R"([0.000123456789012345,0.0001234567890123456,999999999999999.0,0.100000000000000000001,-0.00])"},
       {"number too small", "[1e-400,-2.5e-330]"},
+      {"ties of 16 digits go to the even double",
+       R"([9007199254740993.0,9007199254740995.0,-9007199254740993.0])"},
+      {"17 digits that are the shortest",
+       R"([0.30000000000000004,333333333.33333325,-0.0000033333333333333333])"},
+      {"17 digits a shorter decimal reads as",
+       R"([0.10000000000000001,1.0000000000000001,0.99999999999999999])"},
+      {"16 digits a neighbour reads as", R"([1.000000000000001,333333333.3333332,9.999999999999999e22])"},
+      {"16 and 17 digits with exponents",
+       R"([1.2345678901234567e-7,1.2345678901234567E+21,12345678901234567e-10])"},
+      {"16 digits at the edges of the exact range",
+       R"([1.234567890123456e-12,1.2345678901234567e-11,1.234567890123456e35,12345678901234567e19])"},
+      {"17 digits near the ends of the double range",
+       R"([2.2250738585072014e-308,4.9406564584124654e-324,1.7976931348623157e308,8.98846567431158e307])"},
+      {"short decimals with exponents", R"([7.85e3,1.5e-7,-2.5E+0,1e20,1e21,0.1e-5,0.1e-6,100e-2,0e99999])"},
+      {"integers of 20 to 39 digits",
+       R"([188949885827745513472,-188949885827745513473,99999999999999999999999999999999999999,)"
+       R"(999999999999999999999999999999999999999,340282366920938463463374607431768211456])"},
       {"escapes", R"(["\u0000\u001f\"\\\/\u007f\u2028\t\n\b\f\r","\u00e9\ud83d\ude00"])"},
       {"escaped lone high surrogate", R"(["ok","\ud83d"])"},
       {"escaped lone low surrogate name", R"({"\ude00":1})"},
@@ -416,6 +434,66 @@ TEST(CanonicalizeText, GivesWhatTheTreeGivesOnGeneratedTexts) {
   }
   // Most generated texts have a canonical form; the failures are lone surrogates and too large numbers.
   EXPECT_GT(canonicalized, 1500);
+}
+
+// Numbers as writers print them: the shortest text of a double and the text with 17 digits, in plain and
+// exponent forms, with their last digit moved by one either way, across magnitudes and around powers of two.
+TEST(CanonicalizeText, GivesWhatTheTreeGivesOnPrintedDoubles) {
+  std::uint64_t state = 0x2545F4914F6CDD1Du;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  auto moveLastDigit = [](std::string text, int by) {
+    std::size_t last = text.find_first_of("eE");
+    last = (last == std::string::npos ? text.size() : last) - 1;
+    if (text[last] == '.') return text;
+    const int digit = text[last] - '0' + by;
+    if (digit < 0 || digit > 9) return text;
+    text[last] = static_cast<char>('0' + digit);
+    return text;
+  };
+  for (int batch = 0; batch < 200; ++batch) {
+    std::string text = "[";
+    for (int i = 0; i < 50; ++i) {
+      double value;
+      if (i % 5 == 0) {
+        value = std::bit_cast<double>(next());  // any magnitude
+        if (!std::isfinite(value)) continue;
+      } else if (i % 5 == 1) {
+        // A power of two or a double beside one, where the gap below is half the gap above.
+        const std::uint64_t power = (next() % 2046 + 1) << 52;
+        value = std::bit_cast<double>(power + next() % 5 - 2);
+      } else {
+        const double unit = static_cast<double>(next() >> 11) / 9007199254740992.0;
+        value = (unit - 0.5) * std::pow(10.0, static_cast<double>(next() % 60) - 30.0);
+      }
+      char buffer[64];
+      const std::string forms[] = {
+          std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr),
+          std::string(
+              buffer,
+              std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr),
+          std::string(
+              buffer,
+              std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17).ptr),
+          std::string(buffer,
+                      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr),
+      };
+      for (const std::string& form : forms) {
+        // A whole number printed without a point is an integer to the parser; a point makes it a real.
+        const std::string real = form.find_first_of(".eE") == std::string::npos ? form + ".0" : form;
+        for (int by : {0, -1, 1}) {
+          if (text.size() > 1) text += ',';
+          text += moveLastDigit(real, by);
+        }
+      }
+    }
+    text += ']';
+    ASSERT_EQ(textOutcome(text), treeOutcome(text)) << text;
+  }
 }
 
 TEST(ToolInputHashOfText, IsTheHashOfTheTextsValue) {

@@ -51,6 +51,17 @@ struct FreeRunEntry {
 // rule fails; a bad descriptor is a ToolArgumentError, bad base64 a kit::FormatError.
 FreeRunEntry readFreeRunReply(const kit::Json& reply, const std::string& requestId, std::string requestHash);
 
+// What a priced preview and an order creation send (quantity is always 1).
+struct PersonalOrderRequest {
+  std::string skuVersionId;
+  std::string currency;
+  std::string providerMode;
+  std::optional<std::string> discountCode{};
+  // Creation only.
+  std::string requestId{};
+  std::string expectedCalculationHash{};
+};
+
 class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
                                      public std::enable_shared_from_this<TalvarisPersonalToolsAdapter> {
  public:
@@ -80,6 +91,39 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
   kit::Future<std::string> myUiLanguage();
   // Saves one after another in call order; kit::ArgumentError "Unsupported UI language" at once.
   kit::Future<void> saveMyUiLanguage(std::string code);
+
+  // Personal commerce: one backend call each within the session binding (the catalogue two). Object replies
+  // come back as immutable copies; lists as immutable objects in reply order.
+  // Asks "commerce-currencies" to refresh its rates (its failure is ignored), then reads the catalogue.
+  kit::Future<kit::Json> catalog();
+  kit::Future<kit::Json> wallet();
+  kit::Future<std::vector<kit::Json>> orders();
+  kit::Future<std::vector<kit::Json>> subscriptions();
+  // The page of result history after `beforeId` (none: the first page).
+  kit::Future<std::vector<kit::Json>> history(std::optional<std::string> beforeId = std::nullopt);
+  kit::Future<kit::Json> historyQuota();
+  kit::Future<kit::Json> orderReceipt(std::string orderId);
+  // Priced preview and order creation of one unit; refusals become "tool.currency.unavailable",
+  // "tool.discount.{unavailable,unsupported,changed,invalid}" or personalToolFailureCode's code.
+  kit::Future<kit::Json> previewOrder(PersonalOrderRequest request);
+  kit::Future<kit::Json> createOrder(PersonalOrderRequest request);
+  // The checkout address: https on exactly the checkout host, else "tool.capability.unavailable".
+  kit::Future<std::string> checkout(std::string orderId);
+  // Succeeds only when the provider answers "cancel_at_period_end".
+  kit::Future<void> cancelRenewal(std::string contractId, std::int64_t expectedRevision,
+                                  std::string requestId);
+  // A list RPC: every element an object; refusals reach the caller unchanged.
+  kit::Future<std::vector<kit::Json>> listRpc(std::string name, kit::Json params = kit::Json::object());
+  // Invoice and support requests of a personal order; refusals reach the caller unchanged.
+  kit::Future<kit::Json> invoiceContext(std::string orderId);
+  kit::Future<kit::Json> requestInvoice(std::string orderId, kit::Json params);
+  kit::Future<std::optional<kit::Json>> supportContext(std::string orderId);
+  kit::Future<kit::Json> requestSupport(std::string orderId, kit::Json params);
+  // The display title of a tool key in a language; none for a tool the adapter does not hold (callers
+  // show their "product" text). A malformed key is the key's ToolArgumentError.
+  std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view languageCode) const;
+  // The one host name whose https addresses a checkout may open (a deployment setting).
+  void setCheckoutHost(std::string host) { checkoutHost_ = std::move(host); }
 
   const std::shared_ptr<ToolSessionPort>& sessionPort() const { return sessionPort_; }
   // Whether the free-run cache of the current session holds this id.
@@ -111,6 +155,9 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
   kit::Future<std::string> archiveFiles(ToolRunResult result, std::shared_ptr<const TalvarisTool> tool,
                                         std::string requestId, std::string inputHash);
   kit::Future<std::string> archiveInBound(std::string requestId, ToolRunResult result);
+  kit::Future<kit::Json> boundCall(std::string name, kit::Json params);
+  kit::Future<kit::Json> discountOrderRpc(std::string name, kit::Json params);
+  kit::Future<kit::Json> boundInvoke(std::string name, kit::Json body);
   kit::Future<void> saveLanguageInTurn(kit::Future<void> previous, std::string language,
                                        ToolSessionSnapshot taken);
 
@@ -123,6 +170,7 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
   std::map<ToolKey, HistoryWrite> historyWrites_;
   std::uint64_t nextUpload_ = 0;
   kit::Future<void> languageChain_;
+  std::string checkoutHost_ = "checkout.stripe.com";
 };
 
 }  // namespace talvaris

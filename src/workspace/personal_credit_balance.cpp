@@ -5,6 +5,7 @@
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
 #include "kit/json/readers.h"
+#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
@@ -108,8 +109,14 @@ const kit::NotifierProvider<PersonalCreditBalanceController> personalCreditBalan
       PersonalWalletLoader loader = ref.watch(personalWalletLoaderProvider);
       (void)ref.watch(authenticatedAppSurfaceProvider);
       (void)ref.watch(activeOrganizationContextSnapshotProvider);
-      return std::make_shared<PersonalCreditBalanceController>(std::move(loader),
-                                                               user ? user->id.value() : std::string());
+      auto controller = std::make_shared<PersonalCreditBalanceController>(
+          std::move(loader), user ? user->id.value() : std::string());
+      // A capability operation or a purchase may have moved the balance.
+      std::weak_ptr<PersonalCreditBalanceController> weak = controller;
+      ref.listen(talvarisPersonalCreditRefreshRevisionProvider, [weak] {
+        if (auto live = weak.lock()) kit::spawn(live->refresh());
+      });
+      return controller;
     }).autoDispose();
 
 }  // namespace talvaris

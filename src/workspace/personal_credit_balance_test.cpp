@@ -13,6 +13,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/state/provider_container.h"
+#include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/repositories/testing/store_fault_matrix.h"
@@ -122,6 +123,26 @@ TEST(PersonalCreditBalanceController, RefreshesDuringALoadDropItsAnswerAndLoadOn
   const auto& state = container.read(personalCreditBalanceProvider);
   ASSERT_TRUE(state.hasValue() && !state.isLoading());
   EXPECT_EQ(state.valueOrNull()->credits, kit::Decimal(7));
+}
+
+TEST(PersonalCreditBalanceController, ReloadsWhenAnOperationOrAPurchaseRaisesTheRevision) {
+  kit::ManualEventLoop loop;
+  int loads = 0;
+  kit::ProviderContainer container(
+      {personalWalletLoaderProvider.overrideWithValue(PersonalWalletLoader([&loads] {
+         ++loads;
+         return kit::Future<kit::Json>::ready(walletWith(kit::Json::array({credits(loads)})));
+       })),
+       currentUserProvider.overrideWithValue(std::optional<AppUser>(
+           AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true}))});
+  auto sub = container.listen(personalCreditBalanceProvider, [] {});
+  loop.runUntilIdle();
+  ASSERT_EQ(loads, 1);
+  const std::function<void()> reload = container.read(talvarisPersonalCreditReloadProvider);
+  reload();
+  loop.runUntilIdle();
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(container.read(personalCreditBalanceProvider).valueOrNull()->credits, kit::Decimal(2));
 }
 
 TEST(PersonalCreditBalanceController, WithoutASignedInPersonEndsInTheSessionError) {

@@ -162,6 +162,11 @@ void FakeBackend::onFunction(const std::string& name, FunctionHandler handler) {
   functions_[name] = std::move(handler);
 }
 
+FakeBackend::FunctionHandler FakeBackend::functionHandler(const std::string& name) const {
+  auto found = functions_.find(name);
+  return found == functions_.end() ? FunctionHandler() : found->second;
+}
+
 void FakeBackend::putObject(const std::string& bucket, const std::string& path, std::string bytes) {
   objects_[bucket + "/" + path] = std::move(bytes);
 }

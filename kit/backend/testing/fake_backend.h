@@ -136,6 +136,8 @@ class FakeBackend final : public http::Client {
   // A handler may throw kit::backend::BackendError to refuse; a null answer is sent as 204.
   void onRpc(const std::string& name, RpcHandler handler);
   void onFunction(const std::string& name, FunctionHandler handler);
+  // The handler of a function (empty when none), so that a later one can hand other calls on to it.
+  FunctionHandler functionHandler(const std::string& name) const;
   void putObject(const std::string& bucket, const std::string& path, std::string bytes);
   // Every download and upload passes the rule (403 otherwise). Unset, any signed-in user reads and writes
   // every object; nobody signed in reaches none.

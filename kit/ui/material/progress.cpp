@@ -102,7 +102,8 @@ class ProgressState : public State<W> {
   }
   void didUpdateWidget(const W&) override { follow(); }
   void dispose() override { stop(); }
-  double phase() const { return phase_; }
+  // Held (TickerMode off) an indicator shows the middle of its cycle, where both shapes are visible.
+  double phase() const { return running_ ? phase_ : 0.5; }
 
  private:
   void follow() {

@@ -11,6 +11,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
+#include "kit/ui/ticker_mode.h"
 
 namespace kit::ui::material {
 namespace {
@@ -88,6 +89,20 @@ TEST(Progress, AHiddenIndicatorPausesUntilItShowsAgain) {
   EXPECT_TRUE(tester.root().scheduler().hasScheduledFrame());
   EXPECT_EQ(tester.root().scheduler().pendingFrameCallbackLabels(),
             std::vector<std::string>{"indeterminate progress"});
+}
+
+TEST(Progress, AHeldIndicatorShowsTheSameVisibleMomentOnEveryFrame) {
+  WidgetTester tester;
+  tester.pumpWidget(make<TickerMode>(
+      false, make<Theme>(ThemeData::light(), make<Column>(WidgetList{make<LinearProgressIndicator>()}))));
+  tester.pump(std::chrono::milliseconds(16));
+  EXPECT_FALSE(tester.root().scheduler().hasScheduledFrame());
+  Finder indicator = find::byType<LinearProgressIndicator>();
+  std::vector<Rect> first = painted(tester, indicator);
+  ASSERT_EQ(first.size(), 2u);  // track and bar
+  EXPECT_GT(first[1].width(), 0);
+  tester.pump(std::chrono::milliseconds(700));
+  EXPECT_EQ(painted(tester, indicator), first);
 }
 
 }  // namespace

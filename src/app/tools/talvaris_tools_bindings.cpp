@@ -7,6 +7,7 @@
 #include "kit/async/helpers.h"
 #include "kit/backend/client.h"
 #include "kit/os/file_picker.h"
+#include "kit/state/notifier_provider.h"
 #include "src/app/tools/personal_history_offers.h"
 #include "src/app/tools/talvaris_tool_session.h"
 #include "src/core/backend_client_provider.h"
@@ -98,10 +99,24 @@ const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolRegistryPro
       return std::make_shared<const ToolRegistry>();
     }).named("talvarisToolRegistryProvider");
 
+const kit::StateProvider<std::int64_t> talvarisPersonalCreditRefreshRevisionProvider =
+    kit::StateProvider<std::int64_t>([](kit::Ref&) {
+      return std::int64_t{0};
+    }).named("talvarisPersonalCreditRefreshRevisionProvider");
+
 const kit::Provider<std::function<void()>> talvarisPersonalCreditReloadProvider =
-    kit::Provider<std::function<void()>>([](kit::Ref&) {
-      return std::function<void()>([] {});
+    kit::Provider<std::function<void()>>([](kit::Ref& ref) {
+      std::weak_ptr<kit::StateController<std::int64_t>> revision =
+          ref.read(talvarisPersonalCreditRefreshRevisionProvider.notifier());
+      return std::function<void()>([revision] {
+        if (auto live = revision.lock(); live && live->mounted()) live->setState(live->state() + 1);
+      });
     }).named("talvarisPersonalCreditReloadProvider");
+
+const kit::Provider<ToolsCatalogHeaderBuilder> talvarisToolsCatalogHeaderProvider =
+    kit::Provider<ToolsCatalogHeaderBuilder>([](kit::Ref&) {
+      return ToolsCatalogHeaderBuilder();
+    }).named("talvarisToolsCatalogHeaderProvider");
 
 const kit::Provider<std::shared_ptr<TalvarisPersonalToolsAdapter>> talvarisPersonalToolsAdapterProvider =
     kit::Provider<std::shared_ptr<TalvarisPersonalToolsAdapter>>(

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
+#include "kit/ui/widget.h"
 #include "src/extension_contracts/release_binding.h"
 #include "src/tools_sdk/talvaris_tool.h"
 #include "src/tools_sdk/tool_capability_execution_port.h"
@@ -64,13 +66,20 @@ extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolRegi
 // None when the backend client is not initialised.
 extern const kit::Provider<std::shared_ptr<TalvarisPersonalToolsAdapter>>
     talvarisPersonalToolsAdapterProvider;
-// Called when a capability operation moved, so that the credit balance reloads; a no-op by default.
+// Rises by one whenever something may have moved the personal credit balance (a capability operation, a
+// purchase); the balance listens to it and reloads.
+extern const kit::StateProvider<std::int64_t> talvarisPersonalCreditRefreshRevisionProvider;
+// Raises that revision; what the capability port and the commerce panel call.
 extern const kit::Provider<std::function<void()>> talvarisPersonalCreditReloadProvider;
 // Over the platform's save dialog; none without one.
 extern const kit::Provider<std::shared_ptr<ToolExportPort>> talvarisToolExportPortProvider;
 extern const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvider;
 // The registry shown to users: with history offers when there is an adapter.
 extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryRegistryProvider;
+
+// What the catalogue shows above the tools (the personal commerce shortcuts); none by default.
+using ToolsCatalogHeaderBuilder = std::function<kit::ui::WidgetPtr()>;
+extern const kit::Provider<ToolsCatalogHeaderBuilder> talvarisToolsCatalogHeaderProvider;
 
 // The release record of the tools built into this app.
 std::vector<CompiledReleaseBinding> compiledToolReleaseBindings();

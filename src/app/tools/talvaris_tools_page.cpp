@@ -37,6 +37,11 @@ class TalvarisToolsPageState final : public kit::ui::ConsumerState<TalvarisTools
               if (mounted()) setState([&] { selection_ = {.kind = ToolRouteKind::product, .toolKey = key}; });
             },
     };
+    if (selection_.kind == ToolRouteKind::catalog) {
+      if (const ToolsCatalogHeaderBuilder header = r.watch(talvarisToolsCatalogHeaderProvider)) {
+        options.catalogHeader = header();
+      }
+    }
     if (selection_.kind != ToolRouteKind::catalog) {
       options.back = [this] {
         if (mounted()) setState([&] { selection_ = {.kind = ToolRouteKind::catalog}; });

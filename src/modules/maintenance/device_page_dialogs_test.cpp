@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/state/notifier_provider.h"
 #include "kit/time/clock.h"
+#include "kit/ui/consumer.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
@@ -142,10 +144,19 @@ struct DevicePageWorld : Sources {
                     })}}) {
     devices->active["org-1"] = {testing::makeDevice("d-1", "Viessmann")};
     tester.pumpWidget(
-        make<material::MaterialApp>(material::MaterialAppOptions{.home = [](BuildContext&) -> WidgetPtr {
-          return make<material::Scaffold>(
-              material::ScaffoldOptions{.body = make<DeviceDetailsPage>("d-1", ownerFingerprint())});
+        make<material::MaterialApp>(material::MaterialAppOptions{.home = [this](BuildContext&) -> WidgetPtr {
+          // A new page generation is a new page (and new sections) under whatever dialog is open.
+          return make<kit::ui::Consumer>([this](BuildContext&, kit::ui::WidgetRef& ref) -> WidgetPtr {
+            const int generation = ref.watch(pageGeneration);
+            return make<material::Scaffold>(material::ScaffoldOptions{
+                .body = kit::ui::keyed<DeviceDetailsPage>(kit::ui::Key("page-" + std::to_string(generation)),
+                                                          "d-1", ownerFingerprint())});
+          });
         }}));
+    settle();
+  }
+  void rebuildPage() {
+    tester.container().read(pageGeneration.notifier())->setState(tester.container().read(pageGeneration) + 1);
     settle();
   }
   void settle() {
@@ -161,6 +172,7 @@ struct DevicePageWorld : Sources {
     ASSERT_TRUE(tester.enterText(find::semanticsId(id), text)) << id;
     tester.pump();
   }
+  kit::StateProvider<int> pageGeneration{[](kit::Ref&) { return 0; }};
   kit::ui::WidgetTester tester;
 };
 
@@ -251,6 +263,36 @@ TEST(DevicePageDialogs, EachClosesAndTheDeviceReadsOnWithItsSections) {
       EXPECT_TRUE(world.has("service_history_add_entry"));
       EXPECT_TRUE(world.has("maintenance_plan_add"));
     }
+  }
+}
+
+TEST(DevicePageDialogs, APlanDialogSavesAfterThePageUnderItWasRebuilt) {
+  struct Case {
+    const char* name;
+    std::string opener;
+    const char* shownBy;
+    std::function<void(DevicePageWorld&)> fill;
+    std::string write;
+  };
+  const std::vector<Case> cases = {
+      {"new plan", "maintenance_plan_add", "maintenance_plan_form_save", fillPlan, "create"},
+      {"edited plan", MaintenancePlansSection::editButtonKey("p-1"), "maintenance_plan_form_save", nothing,
+       "update"},
+      {"deactivation", MaintenancePlansSection::deactivateButtonKey("p-1"),
+       "maintenance_plan_deactivate_confirm", nothing, "deactivate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevicePageWorld world;
+    world.tap(c.opener);
+    ASSERT_TRUE(world.has(c.shownBy));
+    c.fill(world);
+    world.rebuildPage();
+    ASSERT_TRUE(world.has(c.shownBy));
+    world.tap(c.shownBy);
+    EXPECT_FALSE(world.has(c.shownBy));
+    EXPECT_EQ(world.writer->writes, std::vector<std::string>{c.write});
+    EXPECT_TRUE(world.has("maintenance_plan_add"));
   }
 }
 

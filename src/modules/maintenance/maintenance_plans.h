@@ -183,6 +183,8 @@ class MaintenancePlanWriteController final : public DeviceScopedWriteController<
   kit::Future<void> deactivate(std::string planId);
   // Idle (or denied, or idle without a context) before a new submission; nothing while one runs.
   using DeviceScopedWriteController::reset;
+  // What this controller's last submission left, even once its provider holds a newer controller.
+  const MaintenancePlanWriteState& current() const { return state(); }
 
  private:
   std::shared_ptr<const OrganizationMaintenancePlanWriter> writer_;

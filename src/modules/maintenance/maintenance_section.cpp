@@ -109,55 +109,72 @@ std::string language(kit::ui::BuildContext& context) {
   return scopeLanguageCode(context).value_or("pl");
 }
 
-class MaintenancePlansSectionState final : public kit::ui::ConsumerState<MaintenancePlansSection> {
+// One plan write of a dialog. It needs only the provider container, so a save still goes through when
+// the device page rebuilds the section that opened the dialog (the dialog stays open over it).
+class MaintenancePlanSubmission {
  public:
-  MaintenancePlanReadScope readScope() const { return {widget().deviceId, widget().openedFingerprint}; }
-  MaintenancePlanWriteScope writeScope() const { return {widget().deviceId, widget().openedFingerprint}; }
+  MaintenancePlanSubmission(kit::ProviderContainer& container, std::string deviceId,
+                            ActiveOrganizationContextFingerprint openedFingerprint)
+      : container_(&container), deviceId_(std::move(deviceId)), opened_(std::move(openedFingerprint)) {}
 
-  std::set<std::string> keys() {
-    const kit::AsyncValue<std::set<std::string>>& value =
-        ref().read(currentOrganizationMemberCapabilityKeysProvider);
-    const std::set<std::string>* set = value.valueOrNull();
-    return set ? *set : std::set<std::string>{};
-  }
-  bool grants(const std::string& capability) {
-    if (!mounted()) return false;
-    const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
+  MaintenancePlanWriteScope scope() const { return {deviceId_, opened_}; }
+
+  bool grants(const std::string& capability) const {
+    const std::optional<PlatformContext>& context =
+        container_->read(activeOrganizationPlatformContextProvider);
     Fingerprint now = context ? ActiveOrganizationContextFingerprint::tryFrom(&*context) : std::nullopt;
-    return now && *now == widget().openedFingerprint &&
-           personCanPerformOrganizationCapability("maintenance.view", keys(), now->membershipRole) &&
-           personCanPerformOrganizationCapability(capability, keys(),
-                                                  widget().openedFingerprint.membershipRole);
+    const kit::AsyncValue<std::set<std::string>>& value =
+        container_->read(currentOrganizationMemberCapabilityKeysProvider);
+    const std::set<std::string>* set = value.valueOrNull();
+    const std::set<std::string> keys = set ? *set : std::set<std::string>{};
+    return now && *now == opened_ &&
+           personCanPerformOrganizationCapability("maintenance.view", keys, now->membershipRole) &&
+           personCanPerformOrganizationCapability(capability, keys, opened_.membershipRole);
   }
-  bool isFingerprintCurrent() { return grants("maintenance.view"); }
 
-  void reloadPlans() { ref().read(maintenancePlanReadProvider(readScope()).notifier())->retry(); }
-
-  kit::Future<MaintenancePlanFormSubmitResult> submitFields(MaintenancePlanEditableFields fields,
-                                                            std::optional<std::string> planId) {
-    auto self = retain();
-    auto writer = ref().read(maintenancePlanWriteProvider(writeScope()).notifier());
+  kit::Future<MaintenancePlanFormSubmitResult> save(MaintenancePlanEditableFields fields,
+                                                    std::optional<std::string> planId) const {
+    const MaintenancePlanSubmission self = *this;
+    auto writer = self.container_->read(maintenancePlanWriteProvider(self.scope()).notifier());
     writer->reset();
     if (planId) {
       co_await writer->update(*planId, std::move(fields));
     } else {
       co_await writer->create(std::move(fields));
     }
-    if (!mounted()) co_return MaintenancePlanFormSubmitResult::unavailable;
-    const MaintenancePlanWriteState state = ref().read(maintenancePlanWriteProvider(writeScope()));
-    if (!isFingerprintCurrent()) co_return MaintenancePlanFormSubmitResult::denied;
+    const MaintenancePlanWriteState state = writer->current();
+    if (!self.grants("maintenance.view")) co_return MaintenancePlanFormSubmitResult::denied;
     co_return mapMaintenancePlanFormResult(state);
   }
 
-  kit::Future<MaintenancePlanDeactivateSubmitResult> submitDeactivation(std::string planId) {
-    auto self = retain();
-    auto writer = ref().read(maintenancePlanWriteProvider(writeScope()).notifier());
+  kit::Future<MaintenancePlanDeactivateSubmitResult> deactivate(std::string planId) const {
+    const MaintenancePlanSubmission self = *this;
+    auto writer = self.container_->read(maintenancePlanWriteProvider(self.scope()).notifier());
     writer->reset();
     co_await writer->deactivate(std::move(planId));
-    if (!mounted()) co_return MaintenancePlanDeactivateSubmitResult::unavailable;
-    const MaintenancePlanWriteState state = ref().read(maintenancePlanWriteProvider(writeScope()));
-    if (!isFingerprintCurrent()) co_return MaintenancePlanDeactivateSubmitResult::denied;
+    const MaintenancePlanWriteState state = writer->current();
+    if (!self.grants("maintenance.view")) co_return MaintenancePlanDeactivateSubmitResult::denied;
     co_return mapMaintenancePlanDeactivateResult(state);
+  }
+
+ private:
+  kit::ProviderContainer* container_;
+  std::string deviceId_;
+  ActiveOrganizationContextFingerprint opened_;
+};
+
+class MaintenancePlansSectionState final : public kit::ui::ConsumerState<MaintenancePlansSection> {
+ public:
+  MaintenancePlanReadScope readScope() const { return {widget().deviceId, widget().openedFingerprint}; }
+  MaintenancePlanWriteScope writeScope() const { return {widget().deviceId, widget().openedFingerprint}; }
+
+  bool grants(const std::string& capability) { return mounted() && submission().grants(capability); }
+  bool isFingerprintCurrent() { return grants("maintenance.view"); }
+
+  void reloadPlans() { ref().read(maintenancePlanReadProvider(readScope()).notifier())->retry(); }
+
+  MaintenancePlanSubmission submission() {
+    return MaintenancePlanSubmission(ref().container(), widget().deviceId, widget().openedFingerprint);
   }
 
   // The write controller lives while the dialog is open.
@@ -173,15 +190,9 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     auto self = retain();
     if (dialogOpen_ || !grants("maintenance.manage")) co_return;
     dialogOpen_ = true;
-    std::weak_ptr<kit::ui::StateBase> weak = retain();
     std::optional<std::string> planId = plan ? std::optional<std::string>(plan->id) : std::nullopt;
-    auto onSubmit =
-        [weak, planId](MaintenancePlanEditableFields fields) -> kit::Future<MaintenancePlanFormSubmitResult> {
-      auto state = std::static_pointer_cast<MaintenancePlansSectionState>(weak.lock());
-      if (!state || !state->mounted())
-        return kit::Future<MaintenancePlanFormSubmitResult>::ready(
-            MaintenancePlanFormSubmitResult::unavailable);
-      return state->submitFields(std::move(fields), planId);
+    auto onSubmit = [submission = submission(), planId](MaintenancePlanEditableFields fields) {
+      return submission.save(std::move(fields), planId);
     };
     WidgetPtr dialog = retained(make<DeviceDialogContextGuard>(
         widget().openedFingerprint, make<MaintenancePlanFormDialog>(plan, onSubmit)));
@@ -214,15 +225,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
     auto self = retain();
     if (dialogOpen_ || !plan.isActive || !grants("maintenance.deactivate")) co_return;
     dialogOpen_ = true;
-    std::weak_ptr<kit::ui::StateBase> weak = retain();
-    const std::string planId = plan.id;
-    auto onConfirm = [weak, planId]() -> kit::Future<MaintenancePlanDeactivateSubmitResult> {
-      auto state = std::static_pointer_cast<MaintenancePlansSectionState>(weak.lock());
-      if (!state || !state->mounted())
-        return kit::Future<MaintenancePlanDeactivateSubmitResult>::ready(
-            MaintenancePlanDeactivateSubmitResult::unavailable);
-      return state->submitDeactivation(planId);
-    };
+    auto onConfirm = [submission = submission(), planId = plan.id] { return submission.deactivate(planId); };
     WidgetPtr dialog = retained(make<DeviceDialogContextGuard>(
         widget().openedFingerprint, make<MaintenancePlanDeactivateDialog>(plan.title, onConfirm)));
     material::DialogOptions options{.barrierDismissible = false};

@@ -4,10 +4,13 @@
 #include "kit/ui/consumer.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/projects/data/supabase_project_store.h"
+#include "src/modules/projects/data/supabase_project_work_store.h"
 #include "src/modules/projects/logic/project_providers.h"
+#include "src/modules/projects/logic/project_work_providers.h"
 #include "src/modules/projects/model/projects_module_definition.h"
 #include "src/modules/projects/ui/project_customer_share_section.h"
 #include "src/modules/projects/ui/project_details_page.h"
+#include "src/modules/projects/ui/project_specialties_section.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/projects/ui/projects_page.h"
 #include "src/platform/talvaris_extension.h"
@@ -18,15 +21,27 @@ using kit::ui::make;
 
 std::vector<ProjectDetailsSection> projectsOwnDetailsSections() {
   return {ProjectDetailsSection{
-      .key = "project_customer_share",
-      .moduleKey = ModuleKey("customer_portal"),
-      .sortOrder = 240,
-      .builder = [](kit::ui::BuildContext&, const OrganizationProject& project, const ProjectScope& scope) {
-        const std::string key = "project-share|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId + "|" +
-                                std::to_string(project.revision);
-        return kit::ui::keyed<ProjectCustomerShareSection>(kit::ui::Key(key), project, scope);
-      }}};
+              .key = "project_specialties",
+              .moduleKey = projectsModuleKey(),
+              .sortOrder = 100,
+              .builder =
+                  [](kit::ui::BuildContext&, const OrganizationProject& project, const ProjectScope& scope) {
+                    const std::string key = "project-specialties|" + std::to_string(scope.epoch) + "|" +
+                                            std::to_string(scope.snapshot.epoch) + "|" + project.projectId;
+                    return kit::ui::keyed<ProjectSpecialtiesSection>(
+                        kit::ui::Key(key), scope, project.projectId, !project.isArchived());
+                  }},
+          ProjectDetailsSection{
+              .key = "project_customer_share",
+              .moduleKey = ModuleKey("customer_portal"),
+              .sortOrder = 240,
+              .builder = [](kit::ui::BuildContext&, const OrganizationProject& project,
+                            const ProjectScope& scope) {
+                const std::string key = "project-share|" + std::to_string(scope.epoch) + "|" +
+                                        std::to_string(scope.snapshot.epoch) + "|" + project.projectId + "|" +
+                                        std::to_string(project.revision);
+                return kit::ui::keyed<ProjectCustomerShareSection>(kit::ui::Key(key), project, scope);
+              }}};
 }
 
 ModuleEntry moduleEntry() {
@@ -65,6 +80,17 @@ ModuleEntry moduleEntry() {
                 [](kit::Ref& ref) -> std::shared_ptr<ProjectCustomerShareStore> {
                   return std::make_shared<SupabaseProjectCustomerShareStore>(
                       ref.watch(backendClientProvider));
+                }),
+            projectWorkStoreProvider.overrideWith([](kit::Ref& ref) -> std::shared_ptr<ProjectWorkStore> {
+              return std::make_shared<SupabaseProjectWorkStore>(ref.watch(backendClientProvider));
+            }),
+            projectSpecialtyStoreProvider.overrideWith(
+                [](kit::Ref& ref) -> std::shared_ptr<ProjectSpecialtyStore> {
+                  return std::make_shared<SupabaseProjectSpecialtyStore>(ref.watch(backendClientProvider));
+                }),
+            projectDeadlineStoreProvider.overrideWith(
+                [](kit::Ref& ref) -> std::shared_ptr<ProjectDeadlineStore> {
+                  return std::make_shared<SupabaseProjectDeadlineStore>(ref.watch(backendClientProvider));
                 })};
       }};
   for (ProjectDetailsSection& section : projectsOwnDetailsSections())

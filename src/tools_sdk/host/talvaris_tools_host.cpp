@@ -99,13 +99,21 @@ WidgetPtr toolCard(const std::string& keyPrefix, const TalvarisTool& tool, const
 class ToolCatalog final : public kit::ui::StatelessWidget {
  public:
   ToolCatalog(std::shared_ptr<const ToolRegistry> registry, std::function<void(const ToolKey&)> open,
-              std::function<void()> back)
-      : registry(std::move(registry)), open(std::move(open)), back(std::move(back)) {}
+              std::function<void()> back, WidgetPtr header)
+      : registry(std::move(registry)),
+        open(std::move(open)),
+        back(std::move(back)),
+        header(std::move(header)) {}
 
   WidgetPtr build(kit::ui::BuildContext& context) const override {
     const std::string language = kit::ui::LocaleScope::of(context);
-    WidgetList items{make<kit::ui::Text>(hostText(context, "host.catalog.description")),
-                     kit::ui::SizedBox::ofHeight(12)};
+    WidgetList items;
+    if (header) {
+      items.push_back(header);
+      items.push_back(kit::ui::SizedBox::ofHeight(16));
+    }
+    items.push_back(make<kit::ui::Text>(hostText(context, "host.catalog.description")));
+    items.push_back(kit::ui::SizedBox::ofHeight(12));
     if (!registry || registry->tools().empty()) {
       items.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("tools-catalog-empty"),
                                                     hostText(context, "host.catalog.empty")));
@@ -127,6 +135,7 @@ class ToolCatalog final : public kit::ui::StatelessWidget {
   const std::shared_ptr<const ToolRegistry> registry;
   const std::function<void(const ToolKey&)> open;
   const std::function<void()> back;
+  const WidgetPtr header;
 };
 
 class UnknownTool final : public kit::ui::StatelessWidget {
@@ -333,7 +342,7 @@ WidgetPtr TalvarisToolsHost::build(kit::ui::BuildContext& context) const {
   if (options.notFound) {
     pageWidget = make<UnknownTool>(options.back);
   } else if (!options.selectedKey) {
-    pageWidget = make<ToolCatalog>(options.registry, options.openTool, options.back);
+    pageWidget = make<ToolCatalog>(options.registry, options.openTool, options.back, options.catalogHeader);
   } else if (std::shared_ptr<const TalvarisTool> tool =
                  options.registry ? options.registry->find(*options.selectedKey) : nullptr) {
     std::vector<std::shared_ptr<const TalvarisTool>> related;

@@ -37,6 +37,8 @@ struct TalvarisToolsHostOptions {
   std::function<void(const ToolKey&)> openTool{};
   std::function<void()> back{};
   std::optional<ToolPublicLinks> publicLinks{};
+  // Shown at the top of the catalogue (the personal commerce shortcuts); none by default.
+  kit::ui::WidgetPtr catalogHeader{};
 };
 
 class TalvarisToolsHost final : public kit::ui::StatelessWidget {

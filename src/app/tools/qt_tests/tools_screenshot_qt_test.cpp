@@ -14,6 +14,7 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
+#include "kit/ui/ticker_mode.h"
 #include "src/app/app_theme.h"
 #include "src/app/tools/personal_history_offers.h"
 #include "src/testing/screenshot_support.h"
@@ -56,12 +57,15 @@ class ToolsScreenshots : public testing::ScreenshotTest {
 
     testing::ScreenshotHost app("tools", {1280, 760});
     const material::ThemeData theme = AppTheme::lightTheme();
-    app.setRootWidget(make<kit::ui::LocaleScope>(
-        language, make<material::MaterialApp>(material::MaterialAppOptions{
-                      .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
-                        return make<material::Scaffold>(
-                            material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
-                      }})));
+    // The running page's spinner is held still, so the picture is the same on every run.
+    app.setRootWidget(make<kit::ui::TickerMode>(
+        false,
+        make<kit::ui::LocaleScope>(
+            language, make<material::MaterialApp>(material::MaterialAppOptions{
+                          .theme = theme, .darkTheme = theme, .home = [options](BuildContext&) -> WidgetPtr {
+                            return make<material::Scaffold>(
+                                material::ScaffoldOptions{.body = make<TalvarisToolsHost>(options)});
+                          }}))));
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(300));

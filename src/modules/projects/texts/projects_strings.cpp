@@ -31,6 +31,13 @@ constexpr TextTableEntry kShareTexts[] = {
 };
 static_assert(isSortedByKey(kShareTexts), "project_share_texts.inc stays sorted by key");
 
+constexpr TextTableEntry kSpecialtyTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/projects/texts/project_specialty_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kSpecialtyTexts), "project_specialty_texts.inc stays sorted by key");
+
 const TextTableEntry& entryOf(std::span<const TextTableEntry> table, std::string_view key) {
   const TextTableEntry* entry = findTextEntry(table, key);
   if (entry == nullptr) throwMissingTextKey("projects localization", key);
@@ -61,6 +68,14 @@ ProjectCategoryStrings ProjectCategoryStrings::of(kit::ui::BuildContext& context
 
 std::string_view ProjectCategoryStrings::text(std::string_view key) const {
   return pick(entryOf(kCategoryTexts, key));
+}
+
+ProjectSpecialtyStrings ProjectSpecialtyStrings::of(kit::ui::BuildContext& context) {
+  return ProjectSpecialtyStrings(AppLocalizations::of(context));
+}
+
+std::string_view ProjectSpecialtyStrings::text(std::string_view key) const {
+  return pick(entryOf(kSpecialtyTexts, key));
 }
 
 ProjectShareStrings ProjectShareStrings::of(kit::ui::BuildContext& context) {

@@ -1,7 +1,8 @@
 // The projects module's three-language text tables: ProjectsStrings (lists, details, dialogs, picker,
-// date field), ProjectCategoryStrings (the category field and its dialog) and ProjectShareStrings (the
-// customer share section). Polish for "pl", German for "de", English for any other language. A key missing
-// from a table is a programming error: TextArgumentError "projects localization".
+// date field), ProjectCategoryStrings (the category field and its dialog), ProjectSpecialtyStrings (the
+// activities) and ProjectShareStrings (the customer share section). Polish for "pl", German for "de", English
+// for any other language. A key missing from a table is a programming error: TextArgumentError "projects
+// localization".
 //
 //   talvaris::projects::ProjectsStrings::of(context).text("filteredEmpty");   // "No projects match these
 //   filters." talvaris::projects::ProjectsStrings::of(context).status(ProjectStatus::onHold);   // "On hold"
@@ -32,6 +33,14 @@ class ProjectCategoryStrings : public AreaStrings {
  public:
   using AreaStrings::AreaStrings;
   static ProjectCategoryStrings of(kit::ui::BuildContext& context);
+  std::string_view text(std::string_view key) const;
+};
+
+// The activities' table (section, dialog, the documents' activity filter and links).
+class ProjectSpecialtyStrings : public AreaStrings {
+ public:
+  using AreaStrings::AreaStrings;
+  static ProjectSpecialtyStrings of(kit::ui::BuildContext& context);
   std::string_view text(std::string_view key) const;
 };
 

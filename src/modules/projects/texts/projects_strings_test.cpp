@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "src/l10n/text_table.h"
 
 namespace talvaris::projects {
@@ -36,6 +40,60 @@ TEST(ProjectsStrings, RefusesAKeyMissingFromTheTable) {
   } catch (const TextArgumentError& error) {
     EXPECT_EQ(error.invalidValue(), "noSuchKey");
     EXPECT_NE(std::string(error.what()).find("projects localization"), std::string::npos);
+  }
+}
+
+TEST(ProjectSpecialtyStrings, NameTheSuggestionsInEachLanguage) {
+  struct Row {
+    const char* language;
+    const char* title;
+    std::vector<const char*> suggestions;
+  };
+  const Row rows[] = {
+      {"pl",
+       "Czynności",
+       {"Cięcie", "Spawanie", "Planowanie", "Projektowanie", "Montaż", "Kontrola i odbiór"}},
+      {"en",
+       "Activities",
+       {"Cutting", "Welding", "Planning", "Design", "Installation", "Inspection and acceptance"}},
+      {"de",
+       "Tätigkeiten",
+       {"Zuschnitt", "Schweißen", "Planung", "Entwurf", "Montage", "Prüfung und Abnahme"}},
+  };
+  const char* keys[] = {"cutting", "welding", "planning", "design", "installation", "inspection"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    const ProjectSpecialtyStrings strings(*lookupAppLocalizations(row.language));
+    EXPECT_EQ(strings.text("title"), row.title);
+    for (std::size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(strings.text(keys[i]), row.suggestions[i]);
+  }
+}
+
+// The "{name}" placeholders of a text.
+std::multiset<std::string> specialtyPlaceholdersOf(std::string_view text) {
+  std::multiset<std::string> names;
+  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+    const std::size_t close = text.find('}', open);
+    if (close == std::string_view::npos) break;
+    names.insert(std::string(text.substr(open, close - open + 1)));
+  }
+  return names;
+}
+
+TEST(ProjectSpecialtyStrings, EveryRowHasTheSamePlaceholdersInEachLanguage) {
+  struct Entry {
+    const char *key, *pl, *en, *de;
+  };
+  const Entry entries[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/projects/texts/project_specialty_texts.inc"
+#undef TALVARIS_CASE
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.key);
+    EXPECT_FALSE(std::string_view(e.pl).empty());
+    EXPECT_EQ(specialtyPlaceholdersOf(e.pl), specialtyPlaceholdersOf(e.en));
+    EXPECT_EQ(specialtyPlaceholdersOf(e.de), specialtyPlaceholdersOf(e.en));
   }
 }
 

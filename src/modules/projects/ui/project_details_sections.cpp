@@ -11,6 +11,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/progress.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/modules/projects/ui/project_work_section.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::projects {
@@ -64,7 +65,13 @@ const kit::Provider<std::vector<ProjectDetailsSection>> projectDetailsSectionsPr
 
 const kit::Provider<ProjectDetailsPlaces> projectDetailsPlacesProvider =
     kit::Provider<ProjectDetailsPlaces>([](kit::Ref&) {
-      return ProjectDetailsPlaces{};
+      // The work plan is this module's own; finance and materials come with their module.
+      return ProjectDetailsPlaces{.workPlan = [](const ProjectScope& scope, const std::string& projectId,
+                                                 bool writable) -> kit::ui::WidgetPtr {
+        const std::string key = "project-work|" + std::to_string(scope.epoch) + "|" +
+                                std::to_string(scope.snapshot.epoch) + "|" + projectId;
+        return kit::ui::keyed<ProjectWorkSection>(kit::ui::Key(key), scope, projectId, writable);
+      }};
     }).named("projectDetailsPlacesProvider");
 
 kit::ui::WidgetPtr ProjectDetailsSections::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {

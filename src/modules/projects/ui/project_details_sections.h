@@ -4,7 +4,7 @@
 // (tests may override the provider with a list). ProjectDetailsSections renders them: ordered
 // by sort order (equal orders keep the list's order), each behind its module's access decision, a
 // duplicate key fails the page ("Duplicate project details section"). projectDetailsPlacesProvider holds
-// the finance, work-plan and materials sections of the project's own plan, which their module fills.
+// the finance, work-plan and materials sections of the project's own plan.
 //
 //   entry.slots.add(projects::projectDetailsSectionsSlot, std::make_shared<const ProjectDetailsSection>(
 //       ProjectDetailsSection{.key = "project_costs", .moduleKey = ModuleKey("costs"), .sortOrder = 200,
@@ -45,7 +45,7 @@ struct ProjectDetailsPlaces {
   ProjectPlanSectionBuilder workPlan{};
   ProjectPlanSectionBuilder materials{};
 };
-// Empty places until the plan module binds them.
+// The work plan (ProjectWorkSection) by default; finance and materials empty until their module binds them.
 extern const kit::Provider<ProjectDetailsPlaces> projectDetailsPlacesProvider;
 
 class ProjectDetailsSections final : public kit::ui::ConsumerWidget {

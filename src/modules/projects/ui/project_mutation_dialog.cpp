@@ -178,7 +178,8 @@ kit::Future<std::optional<std::any>> showProjectMutationDialog(kit::ui::BuildCon
                                                                ProjectMutationDialogOptions options) {
   const ProjectScope scope = options.scope;
   auto dialog = std::make_shared<ProjectMutationDialogOptions>(std::move(options));
-  material::Route::Builder builder = [scope, dialog](kit::ui::BuildContext&) -> WidgetPtr {
+  material::Route::Builder builder = [scope, dialog](kit::ui::BuildContext& c) -> WidgetPtr {
+    if (dialog->ownRoute) dialog->ownRoute(c);
     return make<ProjectDialogScopeBoundary>(scope, make<ProjectMutationDialog>(*dialog));
   };
   material::DialogOptions shown{.barrierDismissible = false};

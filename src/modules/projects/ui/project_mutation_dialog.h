@@ -41,7 +41,8 @@ struct ProjectMutationDialogOptions {
   std::function<ProjectMutationWrite(const std::string& requestId)> prepare;
   // The caller's own currency test (for example that its record still belongs to the scope).
   std::function<bool()> isCurrent{};
-  // Told the context of the discard confirmation, so that the caller can remove it itself.
+  // Told the context of the dialog's own route and of its discard confirmation, so that the caller can
+  // remove them itself.
   std::function<void(kit::ui::BuildContext&)> ownRoute{};
   std::string keyPrefix = "project-mutation";
 };

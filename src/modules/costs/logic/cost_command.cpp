@@ -1,0 +1,62 @@
+// The cost command's payload, preparation and saved-reply check.
+#include "src/modules/costs/logic/cost_command.h"
+
+#include "kit/core/errors.h"
+#include "kit/json/document.h"
+#include "kit/text/trim.h"
+#include "src/platform/request_ids.h"
+
+namespace talvaris::costs {
+namespace {
+
+std::string normalisedCurrency(const std::string& typed) {
+  std::string currency(kit::text::trim(typed));
+  for (char& c : currency) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return currency;
+}
+
+}  // namespace
+
+std::string costRequestId() {
+  return newOperationRequestId();
+}
+
+kit::Json costCommandPayload(const std::string& command, const CostForm& form,
+                             const std::optional<CostTargetRef>& target) {
+  if (command == "archive" || command == "restore") return kit::Json::object();
+  if (!form.basis || (command == "create" && *form.basis == AmountBasis::unspecified))
+    throw kit::FormatError("basisRequired");
+  const std::string currency = normalisedCurrency(form.currency);
+  kit::JsonObjectBuilder payload;
+  payload.set("category", std::string(wireValue(form.category)));
+  payload.set("description", std::string(kit::text::trim(form.description)));
+  payload.set("occurredOn", costDateValue(costDate(kit::Json(std::string(kit::text::trim(form.date))))));
+  payload.set("amountMinor", parseCostMinor(form.amount, currency));
+  payload.set("amountBasis", std::string(amountBasisWire(*form.basis)));
+  payload.set("currency", currency);
+  if (command == "create") payload.set("targetRef", target ? target->toJson() : kit::Json(nullptr));
+  return payload.build();
+}
+
+CostCommand prepareCostCommand(const CostsScope& scope, const std::optional<CostEntry>& cost,
+                               const std::optional<CostTargetRef>& target, const std::string& command,
+                               const CostForm& form, std::string requestId) {
+  const bool creating = command == "create";
+  return CostCommand{.organizationId = scope.organizationId(),
+                     .costId = creating || !cost ? std::nullopt : std::optional<std::string>(cost->costId),
+                     .expectedRevision = creating || !cost ? 0 : cost->revision,
+                     .command = command,
+                     .payload = costCommandPayload(command, form, target),
+                     .requestId = std::move(requestId)};
+}
+
+const CostEntry& requireSavedCost(const CostEntry& reply, const CostsScope& scope,
+                                  const std::optional<CostEntry>& cost) {
+  if (reply.organizationId != scope.organizationId() || (cost && reply.costId != cost->costId))
+    throw kit::FormatError("Invalid saved Costs scope");
+  return reply;
+}
+
+}  // namespace talvaris::costs

@@ -1,0 +1,195 @@
+// The costs loaders, their read guard and the write guard.
+#include "src/modules/costs/logic/costs_providers.h"
+
+#include <set>
+
+#include "kit/state/ref.h"
+#include "src/identity/session_state_providers.h"
+#include "src/modules/costs/model/costs_failure.h"
+#include "src/modules/costs/model/costs_module_definition.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris::costs {
+namespace {
+
+std::size_t targetHash(const std::optional<CostTargetRef>& target) {
+  return target ? kit::hashValues(target->namespaceName, target->subjectId) : 0;
+}
+
+// Current: the load is still wanted (its build not disposed or replaced) and the scope is current.
+void requireCurrent(const kit::Ref& ref, const CostsScope& scope) {
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
+}
+
+void watchContext(const kit::Ref& ref) {
+  (void)ref.watch(activeOrganizationContextSnapshotProvider);
+  (void)ref.watch(sessionAuthEpochProvider);
+}
+
+kit::Future<void> requireRead(kit::Ref ref, CostsScope scope) {
+  requireCurrent(ref, scope);
+  const std::string role = scope.role();
+  if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role))
+    throw CostsFailure("costs.access_denied");
+  kit::Future<ModuleAccessDecision> access =
+      ref.watch(currentModuleAccessProvider(costsModuleKey()).future());
+  kit::Future<std::set<std::string>> keys =
+      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
+  const ModuleAccessDecision decision = co_await access;
+  requireCurrent(ref, scope);
+  const std::set<std::string> granted = co_await keys;
+  requireCurrent(ref, scope);
+  if (!decision.isAllowed() || !personCanPerformOrganizationCapability("costs.view", granted, role))
+    throw CostsFailure("costs.access_denied");
+}
+
+// A denial is reported only while the load is wanted and its scope current.
+void reportDenial(const kit::Ref& ref, const CostsScope& scope, const std::exception_ptr& error) {
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) return;
+  if (!isCostsFailure(error, "costs.access_denied")) return;
+  ref.read(costsDenialReporterProvider)(scope);
+}
+
+kit::Future<CostsSummary> loadSummary(kit::Ref ref, CostsSummaryKey key) {
+  watchContext(ref);
+  std::exception_ptr failure;
+  try {
+    kit::Future<void> guard = requireRead(ref, key.scope);
+    co_await guard;
+    const std::string organizationId = key.scope.organizationId();
+    std::shared_ptr<CostsSummaryStore> store = ref.watch(costsSummaryStoreProvider);
+    CostsSummary summary = co_await store->summary(organizationId, key.target);
+    requireCurrent(ref, key.scope);
+    if (summary.organizationId != organizationId || summary.targetRef != key.target)
+      throw kit::FormatError("Costs summary scope mismatch");
+    co_return summary;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportDenial(ref, key.scope, failure);
+  std::rethrow_exception(failure);
+}
+
+kit::Future<CostsPageResult> loadPage(kit::Ref ref, CostsPageKey key) {
+  watchContext(ref);
+  std::exception_ptr failure;
+  try {
+    kit::Future<void> guard = requireRead(ref, key.scope);
+    co_await guard;
+    const std::string organizationId = key.scope.organizationId();
+    std::shared_ptr<CostsStore> store = ref.watch(costsStoreProvider);
+    CostsPageResult page = co_await store->list(organizationId, key.target, key.includeArchived, key.afterId);
+    requireCurrent(ref, key.scope);
+    for (const CostEntry& entry : page.items) {
+      if (entry.organizationId != organizationId) throw kit::FormatError("Costs scope mismatch");
+    }
+    co_return page;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportDenial(ref, key.scope, failure);
+  std::rethrow_exception(failure);
+}
+
+kit::Future<CostsHistoryResult> loadHistory(kit::Ref ref, CostsHistoryKey key) {
+  watchContext(ref);
+  std::exception_ptr failure;
+  try {
+    kit::Future<void> guard = requireRead(ref, key.scope);
+    co_await guard;
+    const std::string organizationId = key.scope.organizationId();
+    std::shared_ptr<CostsStore> store = ref.watch(costsStoreProvider);
+    CostsHistoryResult history = co_await store->history(organizationId, key.costId, key.beforeRevision);
+    requireCurrent(ref, key.scope);
+    for (const CostRevision& revision : history.items) {
+      if (revision.snapshot.organizationId != organizationId || revision.snapshot.costId != key.costId)
+        throw kit::FormatError("Costs history scope mismatch");
+    }
+    co_return history;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportDenial(ref, key.scope, failure);
+  std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+std::size_t CostsSummaryKeyHash::operator()(const CostsSummaryKey& key) const {
+  return kit::hashValues(ScopeRecordHash{}(key.scope), targetHash(key.target));
+}
+
+std::size_t CostsPageKeyHash::operator()(const CostsPageKey& key) const {
+  return kit::hashValues(key.afterId.value_or(""), key.includeArchived, ScopeRecordHash{}(key.scope),
+                         targetHash(key.target));
+}
+
+std::size_t CostsHistoryKeyHash::operator()(const CostsHistoryKey& key) const {
+  return kit::hashValues(key.beforeRevision.value_or(-1), key.costId, ScopeRecordHash{}(key.scope));
+}
+
+std::size_t CostsWriteKeyHash::operator()(const CostsWriteKey& key) const {
+  return kit::hashValues(key.archive, ScopeRecordHash{}(key.scope));
+}
+
+const kit::Provider<std::shared_ptr<CostsStore>> costsStoreProvider =
+    kit::Provider<std::shared_ptr<CostsStore>>([](kit::Ref&) -> std::shared_ptr<CostsStore> {
+      throw kit::StateError("CostsStore must be bound by product composition");
+    }).named("costsStoreProvider");
+
+const kit::Provider<std::shared_ptr<CostsSummaryStore>> costsSummaryStoreProvider =
+    kit::Provider<std::shared_ptr<CostsSummaryStore>>([](kit::Ref&) -> std::shared_ptr<CostsSummaryStore> {
+      throw kit::StateError("CostsSummaryStore must be bound by product composition");
+    }).named("costsSummaryStoreProvider");
+
+const kit::FutureProvider<CostsSummary>::Family<CostsSummaryKey, CostsSummaryKeyHash> costsSummaryProvider =
+    kit::FutureProvider<CostsSummary>::family<CostsSummaryKey, CostsSummaryKeyHash>(
+        [](kit::Ref& ref, const CostsSummaryKey& key) { return loadSummary(ref, key); })
+        .named("costsSummaryProvider")
+        .autoDispose();
+
+const kit::FutureProvider<CostsPageResult>::Family<CostsPageKey, CostsPageKeyHash> costsPagesProvider =
+    kit::FutureProvider<CostsPageResult>::family<CostsPageKey, CostsPageKeyHash>(
+        [](kit::Ref& ref, const CostsPageKey& key) { return loadPage(ref, key); })
+        .named("costsPagesProvider")
+        .autoDispose();
+
+const kit::FutureProvider<CostsHistoryResult>::Family<CostsHistoryKey, CostsHistoryKeyHash>
+    costsHistoryProvider =
+        kit::FutureProvider<CostsHistoryResult>::family<CostsHistoryKey, CostsHistoryKeyHash>(
+            [](kit::Ref& ref, const CostsHistoryKey& key) { return loadHistory(ref, key); })
+            .named("costsHistoryProvider")
+            .autoDispose();
+
+const kit::Provider<bool>::Family<CostsWriteKey, CostsWriteKeyHash> costsCanWriteProvider =
+    kit::Provider<bool>::family<CostsWriteKey, CostsWriteKeyHash>(
+        [](kit::Ref& ref, const CostsWriteKey& key) {
+          const CostsScope live = watchScopeRecord(ref);
+          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+          const auto& decision = ref.watch(currentModuleAccessProvider(costsModuleKey()));
+          if (live != key.scope) return false;
+          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
+              !decision.requireValue().isAllowed())
+            return false;
+          return watchCurrentPersonCanPerform(ref, key.archive ? "costs.archive" : "costs.manage");
+        })
+        .named("costsCanWriteProvider")
+        .autoDispose();
+
+const kit::Provider<CostsScopeHook> costsDenialReporterProvider =
+    kit::Provider<CostsScopeHook>([](kit::Ref& ref) -> CostsScopeHook {
+      return [ref](const CostsScope& scope) {
+        reportOrganizationOperationAuthorizationDenied(
+            ref, OrganizationOperationDenialContext{.epoch = scope.epoch, .snapshot = scope.snapshot});
+      };
+    }).named("costsDenialReporterProvider");
+
+const kit::Provider<CostsScopeHook> costsChangedProvider =
+    kit::Provider<CostsScopeHook>([](kit::Ref&) -> CostsScopeHook {
+      return [](const CostsScope&) {};
+    }).named("costsChangedProvider");
+
+}  // namespace talvaris::costs

@@ -1,0 +1,41 @@
+// CostsSummary: the recorded active costs of an organization, or of one target, summed by the backend per
+// (currency, amount basis, category). Totals are exact integers of any size (sums of many costs outgrow
+// 64 bits) and arrive as decimal texts; amounts of different groups are never added.
+//
+//   talvaris::costs::CostsSummary summary = talvaris::costs::CostsSummary::fromJson(reply);
+//   summary.totals[0].amountMinor.toString();   // "18446744073709551616"
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/json/json.h"
+#include "kit/money/big_integer.h"
+#include "src/modules/costs/model/cost_entry.h"
+
+namespace talvaris::costs {
+
+struct CostSummaryTotal {
+  std::string currency;
+  AmountBasis amountBasis = AmountBasis::unspecified;
+  CostCategory category = CostCategory::material;
+  kit::BigInteger amountMinor;
+  kit::BigInteger entryCount;
+
+  // "Invalid Costs summary group", "Unknown amount basis", "Invalid cost category" or "Invalid Costs summary
+  // integer" (a number value, a sign, a leading zero).
+  static CostSummaryTotal fromJson(const kit::Json& value);
+};
+
+struct CostsSummary {
+  std::string organizationId;
+  std::optional<CostTargetRef> targetRef;  // none: the whole organization
+  std::vector<CostSummaryTotal> totals;    // in the reply's order
+
+  // "Invalid Costs summary" (envelope), "Invalid Costs summary object", "Duplicate Costs summary group", or
+  // a total's or the target's own message.
+  static CostsSummary fromJson(const kit::Json& value);
+};
+
+}  // namespace talvaris::costs

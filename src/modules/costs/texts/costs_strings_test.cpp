@@ -1,0 +1,96 @@
+// The costs texts: the column by language, a missing key, the placeholders of every row, and the money
+// display per language and currency, exact beyond 64 bits.
+#include "src/modules/costs/texts/costs_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "kit/core/errors.h"
+
+namespace talvaris::costs {
+namespace {
+
+std::multiset<std::string> placeholdersOf(std::string_view text) {
+  std::multiset<std::string> found;
+  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+    const std::size_t close = text.find('}', open);
+    if (close == std::string_view::npos) break;
+    found.insert(std::string(text.substr(open, close - open + 1)));
+  }
+  return found;
+}
+
+TEST(CostsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
+  struct Row {
+    const char* language;
+    const char* title;
+    const char* entries;
+  };
+  const Row rows[] = {{"pl", "Koszty", "Liczba wpisów: {count}"},
+                      {"de", "Kosten", "Einträge: {count}"},
+                      {"en", "Costs", "Entries: {count}"},
+                      {"fr", "Costs", "Entries: {count}"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    EXPECT_EQ(CostsStrings(row.language).text("title"), row.title);
+    EXPECT_EQ(CostsStrings(row.language).text("entryCount"), row.entries);
+  }
+}
+
+TEST(CostsStrings, EveryRowKeepsTheEnglishPlaceholdersAndHasEveryLanguage) {
+  for (const TextTableEntry& entry : costsTextTable()) {
+    SCOPED_TRACE(std::string(entry.key));
+    EXPECT_FALSE(entry.pl.empty());
+    EXPECT_FALSE(entry.de.empty());
+    EXPECT_EQ(placeholdersOf(entry.pl), placeholdersOf(entry.en));
+    EXPECT_EQ(placeholdersOf(entry.de), placeholdersOf(entry.en));
+  }
+  // The wire values the screens look texts up by.
+  for (const char* key : {"material", "labour", "basis_net", "basis_gross", "basis_not_applicable",
+                          "basis_unspecified", "create", "update", "archive", "restore"}) {
+    SCOPED_TRACE(key);
+    EXPECT_NO_THROW((void)CostsStrings("pl").text(key));
+  }
+}
+
+TEST(CostsStrings, RefusesAKeyMissingFromTheTable) {
+  try {
+    (void)CostsStrings("en").text("noSuchKey");
+    FAIL() << "no error";
+  } catch (const TextArgumentError& error) {
+    EXPECT_EQ(error.invalidValue(), "noSuchKey");
+    EXPECT_NE(std::string(error.what()).find("Costs localization"), std::string::npos);
+  }
+}
+
+TEST(CostsBigMoney, ShowsMinorUnitsWithTheLanguagesSeparatorAndTheCode) {
+  struct Row {
+    const char* name;
+    const char* language;
+    const char* amount;
+    const char* currency;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"Polish", "pl", "123456", "PLN", "1234,56 PLN"},
+      {"German", "de", "123456", "PLN", "1234,56 PLN"},
+      {"English", "en", "123456", "PLN", "1234.56 PLN"},
+      {"French gets English", "fr", "123456", "PLN", "1234.56 PLN"},
+      {"a few grosze", "pl", "5", "PLN", "0,05 PLN"},
+      {"whole yen", "pl", "1000", "JPY", "1000 JPY"},
+      {"dinar thousandths", "en", "12345", "KWD", "12.345 KWD"},
+      {"negative", "en", "-150", "EUR", "-1.50 EUR"},
+      {"zero", "en", "0", "EUR", "0.00 EUR"},
+      {"past 2^63", "pl", "92233720368547758080", "PLN", "922337203685477580,80 PLN"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(CostsStrings(row.language).bigMoney(kit::BigInteger::parse(row.amount), row.currency),
+              row.shown);
+  }
+  EXPECT_THROW((void)CostsStrings("en").bigMoney(5, "eur"), kit::FormatError);
+}
+
+}  // namespace
+}  // namespace talvaris::costs

@@ -1,0 +1,73 @@
+// The contributions under each cost.
+#include "src/modules/costs/ui/cost_details_sections.h"
+
+#include <set>
+
+#include "kit/core/errors.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/progress.h"
+#include "src/modules/costs/texts/costs_strings.h"
+#include "src/modules/projects/ui/project_ui_support.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris::costs {
+namespace {
+
+namespace material = kit::ui::material;
+using kit::ui::make;
+
+class CostDetailsSectionSlot final : public kit::ui::ConsumerWidget {
+ public:
+  CostDetailsSectionSlot(CostDetailsSection section, CostEntry cost, CostsScope scope)
+      : section(std::move(section)), cost(std::move(cost)), scope(std::move(scope)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
+    const auto& access = ref.watch(currentModuleAccessProvider(section.moduleKey));
+    if (access.isLoading() && !access.hasValue()) return make<material::LinearProgressIndicator>();
+    if (access.hasError()) {
+      kit::ProviderContainer* container = &ref.container();
+      const ModuleKey module = section.moduleKey;
+      return kit::ui::keyed<material::TextButton>(
+          kit::ui::Key("cost-section-retry-" + section.key),
+          std::string(CostsStrings::of(context).text("retry")),
+          material::ButtonOptions{.onPressed = [container, module] {
+            container->invalidate(currentModuleAccessProvider(module));
+          }});
+    }
+    if (!access.hasValue() || !access.requireValue().isAllowed() || !section.builder)
+      return kit::ui::SizedBox::shrink();
+    return section.builder(context, cost, scope);
+  }
+  const CostDetailsSection section;
+  const CostEntry cost;
+  const CostsScope scope;
+};
+
+}  // namespace
+
+const kit::Provider<std::vector<CostDetailsSection>> costDetailsSectionsProvider =
+    kit::Provider<std::vector<CostDetailsSection>>([](kit::Ref&) {
+      return std::vector<CostDetailsSection>{};
+    }).named("costDetailsSectionsProvider");
+
+kit::ui::WidgetPtr CostDetailsSections::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
+  if (!projects::scopeIsLive(ref, scope) || cost.organizationId != scope.organizationId())
+    return kit::ui::SizedBox::shrink();
+  const std::vector<CostDetailsSection> sections = ref.watch(costDetailsSectionsProvider);
+  std::set<std::string> keys;
+  for (const CostDetailsSection& section : sections) {
+    if (!keys.insert(section.key).second) throw kit::StateError("Duplicate cost contribution");
+  }
+  if (sections.empty()) return kit::ui::SizedBox::shrink();
+  kit::ui::WidgetList children;
+  for (const CostDetailsSection& section : sections) {
+    const std::string key = "cost-section|" + cost.costId + "|" + section.key;
+    children.push_back(kit::ui::keyed<CostDetailsSectionSlot>(kit::ui::Key(key), section, cost, scope));
+  }
+  return make<kit::ui::Column>(
+      std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                                .mainAxisSize = kit::ui::MainAxisSize::min});
+}
+
+}  // namespace talvaris::costs

@@ -1,0 +1,47 @@
+// The personal commerce readers.
+#include "src/modules/personal_commerce/data/personal_commerce_readers.h"
+
+#include "src/tools_sdk/tool_capability_delivery.h"
+
+namespace talvaris::personal_commerce {
+
+kit::Json purchaseMap(const kit::Json& value) {
+  return value.isObject() ? value : kit::Json::object();
+}
+
+std::vector<kit::Json> purchaseRows(const kit::Json& value) {
+  std::vector<kit::Json> rows;
+  if (!value.isArray()) return rows;
+  for (const kit::Json& element : value.elements()) {
+    if (element.isObject()) rows.push_back(element);
+  }
+  return rows;
+}
+
+std::vector<kit::Json> personalPurchaseOffers(const kit::Json& skus, const PersonalOfferFilter& filter) {
+  std::vector<kit::Json> offers;
+  for (kit::Json& row : purchaseRows(skus)) {
+    const kit::Json definition = purchaseMap(row["definition"]);
+    if (filter.creditPacks) {
+      if (definition["kind"] == kit::Json("credit_pack")) offers.push_back(std::move(row));
+      continue;
+    }
+    if (definition["kind"] != kit::Json("capability_units")) continue;
+    if (filter.toolKey && row["toolKey"] != kit::Json(*filter.toolKey)) continue;
+    if (filter.moneyOnly && definition["billingModel"] == kit::Json("credits")) continue;
+    offers.push_back(std::move(row));
+  }
+  return offers;
+}
+
+bool personalOrderCanResume(const kit::Json& status) {
+  if (!status.isString()) return false;
+  const std::string_view s = status.asString();
+  return s == "created" || s == "pending" || s == "failed" || s == "expired";
+}
+
+std::string personalCommerceRequestId() {
+  return newToolRequestId();
+}
+
+}  // namespace talvaris::personal_commerce

@@ -1,0 +1,101 @@
+// The tolerant readers, the offer filter, which orders resume and the request id form.
+#include "src/modules/personal_commerce/data/personal_commerce_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "kit/json/document.h"
+
+namespace talvaris::personal_commerce {
+namespace {
+
+using kit::Json;
+
+Json sku(const char* id, const char* kind, const char* billing, const char* tool) {
+  return Json{{"skuVersionId", id},
+              {"toolKey", tool},
+              {"definition", Json{{"kind", kind}, {"billingModel", billing}}}};
+}
+
+std::vector<std::string> idsOf(const std::vector<Json>& rows) {
+  std::vector<std::string> ids;
+  for (const Json& row : rows) ids.emplace_back(row["skuVersionId"].asString());
+  return ids;
+}
+
+TEST(PersonalPurchaseOffers, FilterBySectionToolAndPayment) {
+  const Json skus = Json::array({sku("units-a", "capability_units", "one_time", "tool_a"),
+                                 sku("credits-a", "capability_units", "credits", "tool_a"),
+                                 sku("units-b", "capability_units", "recurring", "tool_b"),
+                                 sku("pack-b", "credit_pack", "one_time", "tool_b"), Json("loose"), Json(7),
+                                 Json{{"skuVersionId", "no-definition"}}});
+  struct Case {
+    const char* name;
+    PersonalOfferFilter filter;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {"every unit offer", {}, {"units-a", "credits-a", "units-b"}},
+      {"paid with money", {.moneyOnly = true}, {"units-a", "units-b"}},
+      {"one tool", {.toolKey = "tool_a"}, {"units-a", "credits-a"}},
+      {"one tool with money", {.toolKey = "tool_a", .moneyOnly = true}, {"units-a"}},
+      {"credit packs of every tool",
+       {.toolKey = "tool_a", .creditPacks = true, .moneyOnly = true},
+       {"pack-b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(idsOf(personalPurchaseOffers(skus, c.filter)), c.ids);
+  }
+}
+
+TEST(PersonalPurchaseOffers, SkusMissingOrNotAListYieldNothing) {
+  for (const Json& skus : {Json(), Json::object(), Json("skus"), Json::array({Json("x"), Json(nullptr)})}) {
+    SCOPED_TRACE(kit::json::compact(skus));
+    EXPECT_TRUE(personalPurchaseOffers(skus).empty());
+    EXPECT_TRUE(personalPurchaseOffers(skus, {.creditPacks = true}).empty());
+  }
+  EXPECT_EQ(purchaseMap(Json::array()), Json::object());
+  EXPECT_EQ(purchaseMap(Json{{"a", 1}}), (Json{{"a", 1}}));
+}
+
+TEST(PersonalOrderCanResume, OnlyOrdersThatCanStillBePaid) {
+  const std::pair<Json, bool> cases[] = {
+      {Json("created"), true},
+      {Json("pending"), true},
+      {Json("failed"), true},
+      {Json("expired"), true},
+      {Json("paid"), false},
+      {Json("processing"), false},
+      {Json("checkout_open"), false},
+      {Json("review_required"), false},
+      {Json("CREATED"), false},
+      {Json(), false},
+      {Json(1), false},
+  };
+  for (const auto& [status, resumes] : cases) {
+    SCOPED_TRACE(kit::json::compact(status));
+    EXPECT_EQ(personalOrderCanResume(status), resumes);
+  }
+}
+
+TEST(PersonalCommerceRequestId, NewVersionFourIdsInLowerCase) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) {
+    const std::string id = personalCommerceRequestId();
+    ASSERT_EQ(id.size(), 36u);
+    EXPECT_EQ(id[8], '-');
+    EXPECT_EQ(id[13], '-');
+    EXPECT_EQ(id[18], '-');
+    EXPECT_EQ(id[23], '-');
+    EXPECT_EQ(id[14], '4');
+    EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;
+    for (char c : id) EXPECT_TRUE(c == '-' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << id;
+    seen.insert(id);
+  }
+  EXPECT_EQ(seen.size(), 200u);
+}
+
+}  // namespace
+}  // namespace talvaris::personal_commerce

@@ -1,0 +1,81 @@
+// The rules of the personal commerce panel that need no screen: its sections and the six slots a load
+// fills, the check of each section's reply, the money format of minor units, the discount code rule, the
+// check of an order preview, the currency an offer card selects and the history quota's figures.
+//
+//   personalMoney(Json(250), "PLN", Json(), "en");   // "PLN 2.50"
+//   isPersonalDiscountCode("SPRING");               // true
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/json/json.h"
+
+namespace talvaris::personal_commerce {
+
+enum class PersonalToolCommerceSection { offers, credits, orders, wallet, history, subscriptions, ledger };
+inline constexpr PersonalToolCommerceSection kPersonalCommerceSections[] = {
+    PersonalToolCommerceSection::offers,  PersonalToolCommerceSection::credits,
+    PersonalToolCommerceSection::orders,  PersonalToolCommerceSection::wallet,
+    PersonalToolCommerceSection::history, PersonalToolCommerceSection::subscriptions,
+    PersonalToolCommerceSection::ledger};
+// "offers", "credits", ... (element keys and names).
+std::string_view sectionName(PersonalToolCommerceSection section);
+// The texts key of the section's chip.
+std::string_view sectionChipKey(PersonalToolCommerceSection section);
+
+// What one load yields; a load fills only its section's slots.
+struct PersonalCommerceSlots {
+  kit::Json catalog = kit::Json{{"skus", kit::Json::array()}};
+  kit::Json wallet = kit::Json::object();
+  std::vector<kit::Json> history{};
+  std::vector<kit::Json> orders{};
+  std::vector<kit::Json> subscriptions{};
+  kit::Json quota = kit::Json::object();  // {"unavailable": true} when the quota could not be read
+};
+
+// kit::FormatError naming the key when a key the section's lists read as text or number has another kind.
+void checkSectionReply(PersonalToolCommerceSection section, const PersonalCommerceSlots& slots,
+                       const std::optional<std::string>& toolKey);
+
+// An amount in minor units over 10 to the power of `digits` (absent: 0 for JPY, 2 otherwise) in the
+// language's currency format. A number that is not exact shows as "—".
+std::string personalMoney(const kit::Json& amountMinor, std::string_view currency, const kit::Json& digits,
+                          std::string_view language);
+
+// ^[A-Za-z0-9][A-Za-z0-9_-]{2,47}$
+bool isPersonalDiscountCode(std::string_view code);
+
+// What a preview must match: the request it answers.
+struct PersonalPreviewRequest {
+  std::string skuVersionId;
+  std::string currency;
+  std::string providerMode;
+  bool withCode = false;
+};
+bool personalPreviewMatches(const kit::Json& preview, const PersonalPreviewRequest& request);
+
+// The currency an offer card shows: `wanted` when it is one of the prices', else the region's, else the
+// group's default, else the first; none without prices.
+std::optional<std::string> selectedOfferCurrency(const std::vector<std::string>& currencies,
+                                                 const std::optional<std::string>& wanted,
+                                                 const std::optional<std::string>& regionCurrency,
+                                                 const std::optional<std::string>& defaultCurrency);
+
+// Bytes in MiB with two decimals and a point, whatever the language: 1048576 -> "1.00".
+std::string historyMegabytes(const kit::Json& bytes);
+// records >= maxRecords or bytes >= maxBytes.
+bool historyQuotaFull(const kit::Json& quota);
+
+// A number as written in JSON ("12", "12.5"); other values as their JSON text.
+std::string plainNumber(const kit::Json& value);
+
+// The orders list's hint under a status: "orderPaidFulfilled", "orderPendingNote", "orderSafeRetry" or none.
+std::optional<std::string_view> orderHintKey(const kit::Json& status);
+
+// A name from a names object: the language's, else "en", else empty.
+std::string localizedName(const kit::Json& names, std::string_view language);
+
+}  // namespace talvaris::personal_commerce

@@ -1,0 +1,131 @@
+// A scripted personal commerce store for the panel's tests: each operation answers from a settable
+// function (by default a fixed demo reply) and every call is recorded by name.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/json/json.h"
+#include "src/modules/personal_commerce/data/personal_commerce_store.h"
+#include "src/tools_sdk/testing/tools_sdk_fakes.h"
+
+namespace talvaris::personal_commerce::testing {
+
+class ScriptedCommerceStore final : public PersonalCommerceStore {
+ public:
+  using Reply = std::function<kit::Future<kit::Json>()>;
+  using ListReply = std::function<kit::Future<std::vector<kit::Json>>()>;
+
+  static Reply value(kit::Json json) {
+    return [json] { return kit::Future<kit::Json>::ready(json); };
+  }
+  static ListReply rows(std::vector<kit::Json> list) {
+    return [list] { return kit::Future<std::vector<kit::Json>>::ready(list); };
+  }
+  template <class T>
+  static std::function<kit::Future<T>()> failing(std::exception_ptr error) {
+    return [error] { return kit::Future<T>::failed(error); };
+  }
+
+  kit::Future<kit::Json> catalog() override { return note("catalog"), catalogReply(); }
+  kit::Future<kit::Json> wallet() override { return note("wallet"), walletReply(); }
+  kit::Future<std::vector<kit::Json>> orders() override { return note("orders"), ordersReply(); }
+  kit::Future<std::vector<kit::Json>> subscriptions() override {
+    return note("subscriptions"), subscriptionsReply();
+  }
+  kit::Future<std::vector<kit::Json>> history(std::optional<std::string> beforeId) override {
+    historyCalls.push_back(beforeId.value_or(""));
+    note("history");
+    return historyReply(beforeId);
+  }
+  kit::Future<kit::Json> historyQuota() override { return note("historyQuota"), quotaReply(); }
+  kit::Future<kit::Json> orderReceipt(std::string orderId) override {
+    note("orderReceipt " + orderId);
+    return receiptReply(orderId);
+  }
+  kit::Future<kit::Json> previewOrder(PersonalOrderRequest request) override {
+    previews.push_back(request);
+    note("previewOrder");
+    return previewReply(request);
+  }
+  kit::Future<kit::Json> createOrder(PersonalOrderRequest request) override {
+    creates.push_back(request);
+    note("createOrder");
+    return createReply(request);
+  }
+  kit::Future<std::string> checkout(std::string orderId) override {
+    note("checkout " + orderId);
+    return checkoutReply(orderId);
+  }
+  kit::Future<void> cancelRenewal(std::string contractId, std::int64_t expectedRevision,
+                                  std::string requestId) override {
+    cancels.push_back({contractId, std::to_string(expectedRevision), requestId});
+    note("cancelRenewal");
+    return cancelReply();
+  }
+  kit::Future<kit::Json> invoiceContext(std::string orderId) override {
+    note("invoiceContext " + orderId);
+    return kit::Future<kit::Json>::ready(kit::Json::object());
+  }
+  kit::Future<kit::Json> requestInvoice(std::string orderId, kit::Json) override {
+    note("requestInvoice " + orderId);
+    return kit::Future<kit::Json>::ready(kit::Json::object());
+  }
+  kit::Future<std::optional<kit::Json>> supportContext(std::string orderId) override {
+    note("supportContext " + orderId);
+    return kit::Future<std::optional<kit::Json>>::ready(std::nullopt);
+  }
+  kit::Future<kit::Json> requestSupport(std::string orderId, kit::Json) override {
+    note("requestSupport " + orderId);
+    return kit::Future<kit::Json>::ready(kit::Json::object());
+  }
+  kit::Future<ToolExportFile> download(std::string resultId, std::string artifactId) override {
+    note("download " + resultId + " " + artifactId);
+    return kit::Future<ToolExportFile>::ready(
+        ToolExportFile(std::vector<std::uint8_t>{'{', '}'}, "application/json", artifactId + ".json"));
+  }
+  std::optional<std::string> toolTitle(std::string_view toolKey, std::string_view) const override {
+    if (toolKey == "demo_text_report") return "Text report";
+    return std::nullopt;
+  }
+  std::shared_ptr<ToolSessionPort> sessionPort() const override { return session; }
+
+  int count(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& call : calls) n += call.rfind(prefix, 0) == 0;
+    return n;
+  }
+
+  std::shared_ptr<talvaris::testing::ManualToolSessionPort> session =
+      std::make_shared<talvaris::testing::ManualToolSessionPort>();
+  Reply catalogReply = value(kit::Json{{"providerMode", "test"}, {"skus", kit::Json::array()}});
+  Reply walletReply = value(kit::Json{{"assets", kit::Json::array()}});
+  ListReply ordersReply = rows({});
+  ListReply subscriptionsReply = rows({});
+  std::function<kit::Future<std::vector<kit::Json>>(std::optional<std::string>)> historyReply =
+      [](std::optional<std::string>) { return kit::Future<std::vector<kit::Json>>::ready({}); };
+  Reply quotaReply =
+      value(kit::Json{{"records", 0}, {"maxRecords", 50}, {"bytes", 0}, {"maxBytes", 1048576}});
+  std::function<kit::Future<kit::Json>(std::string)> receiptReply = [](std::string) {
+    return kit::Future<kit::Json>::ready(kit::Json::object());
+  };
+  std::function<kit::Future<kit::Json>(const PersonalOrderRequest&)> previewReply;
+  std::function<kit::Future<kit::Json>(const PersonalOrderRequest&)> createReply;
+  std::function<kit::Future<std::string>(std::string)> checkoutReply = [](std::string id) {
+    return kit::Future<std::string>::ready("https://checkout.stripe.com/c/pay/" + id);
+  };
+  std::function<kit::Future<void>()> cancelReply = [] { return kit::Future<void>::ready(); };
+
+  std::vector<std::string> calls;
+  std::vector<std::string> historyCalls;
+  std::vector<PersonalOrderRequest> previews;
+  std::vector<PersonalOrderRequest> creates;
+  std::vector<std::vector<std::string>> cancels;
+
+ private:
+  void note(std::string call) { calls.push_back(std::move(call)); }
+};
+
+}  // namespace talvaris::personal_commerce::testing

@@ -1,0 +1,217 @@
+// Offscreen screenshots of a personal account's tools commerce in the light theme, written into the build
+// folder for a look by eye (build/<preset>/src/screenshots/): the compact balance and shortcuts above the
+// catalogue (Polish and English), the commerce dialog at the offers and at the orders, the purchase
+// confirmation after a tap on an offer, and the invoice request dialog.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kit/async/helpers.h"
+#include "kit/qt/qt_host_application.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/pointer_event.h"
+#include "kit/ui/render_box.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/ui_root.h"
+#include "src/modules/personal_commerce/testing/personal_commerce_fakes.h"
+#include "src/modules/personal_commerce/ui/order_request_dialogs.h"
+#include "src/modules/personal_commerce/ui/personal_tools_panel.h"
+#include "src/testing/screenshot_support.h"
+
+namespace talvaris::personal_commerce {
+namespace {
+
+using kit::Json;
+using kit::ui::BuildContext;
+using kit::ui::Key;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+using testing::ScriptedCommerceStore;
+namespace material = kit::ui::material;
+namespace find = kit::ui::find;
+namespace qtest = kit::qt::testing;
+
+Json price(const char* currency, int minor, int exponent = 2) {
+  return Json{{"currency", currency}, {"amountMinor", minor}, {"exponent", exponent}};
+}
+
+Json sku(const char* id, const char* kind, const char* billing, Json names, Json prices,
+         std::vector<std::pair<std::string, Json>> extra) {
+  kit::JsonObjectBuilder definition(Json{{"kind", kind},
+                                         {"billingModel", billing},
+                                         {"names", std::move(names)},
+                                         {"prices", std::move(prices)},
+                                         {"creditCost", 5}});
+  for (auto& [key, value] : extra) definition.set(key, std::move(value));
+  return Json{{"skuVersionId", id},
+              {"toolKey", "demo_text_report"},
+              {"definition", definition.build()},
+              {"group", Json{{"defaultCurrency", "PLN"}, {"regionCurrencies", Json{{"DE", "EUR"}}}}}};
+}
+
+std::shared_ptr<ScriptedCommerceStore> demoStore() {
+  auto store = std::make_shared<ScriptedCommerceStore>();
+  store->session->signIn("0b8c9a52-3f1e-4c2a-9d7b-5e6f7a8b9c0d", 1);
+  store->catalogReply = ScriptedCommerceStore::value(Json{
+      {"providerMode", "test"},
+      {"skus",
+       Json::array(
+           {sku("sku-units", "capability_units", "one_time",
+                Json{{"pl", "Raport tekstowy: 10 uruchomień"}, {"en", "Text report: 10 runs"}},
+                Json::array({price("PLN", 1900), price("EUR", 450)}), {{"unitsPerPack", Json(10)}}),
+            sku("sku-plan", "capability_units", "recurring",
+                Json{{"pl", "Raport tekstowy: abonament miesięczny"}, {"en", "Text report: monthly plan"}},
+                Json::array({price("PLN", 4900)}),
+                {{"unitsPerPack", Json(100)}, {"period", Json{{"count", 1}, {"unit", "month"}}}})})}});
+  store->walletReply = ScriptedCommerceStore::value(
+      Json{{"assets",
+            Json::array({Json{{"assetKey", "credits"}, {"available", 240}, {"reserved", 5}, {"held", 0}}})}});
+  const auto order = [](const char* id, const char* status, int minor, const char* currency) {
+    return Json{{"orderId", id},
+                {"status", status},
+                {"amountMinor", minor},
+                {"currency", currency},
+                {"createdAt", "2026-11-20T10:15:00Z"},
+                {"terms", Json{{"sku", Json{{"names", Json{{"pl", "Raport tekstowy: 10 uruchomień"},
+                                                           {"en", "Text report: 10 runs"}}}}}}}};
+  };
+  store->ordersReply = ScriptedCommerceStore::rows(
+      {order("order-1", "paid", 1900, "PLN"), order("order-2", "expired", 450, "EUR"),
+       order("order-3", "checkout_open", 500, "JPY"), order("order-4", "review_required", 1900, "PLN")});
+  store->previewReply = [](const PersonalOrderRequest& r) {
+    return kit::Future<Json>::ready(Json{{"schemaVersion", 1},
+                                         {"skuVersionId", r.skuVersionId},
+                                         {"quantity", 1},
+                                         {"currency", r.currency},
+                                         {"providerMode", r.providerMode},
+                                         {"grossAmountMinor", 1900},
+                                         {"discountAmountMinor", 0},
+                                         {"amountMinor", 1900},
+                                         {"calculationHash", std::string(64, 'c')}});
+  };
+  return store;
+}
+
+// A press and release at the centre of what `finder` finds first on the shown surface.
+bool tapOn(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
+  kit::ui::Element* root = app.root().rootElement();
+  if (root == nullptr) return false;
+  for (kit::ui::Element* found : finder.evaluate(*root)) {
+    kit::ui::RenderBox* box = found->findRenderBox();
+    if (box == nullptr || !box->hasSize()) continue;
+    const kit::ui::Offset centre = box->globalRect().center();
+    app.root().dispatchPointer(
+        kit::ui::PointerEvent{.kind = kit::ui::PointerEventKind::down, .position = centre});
+    app.root().dispatchPointer(
+        kit::ui::PointerEvent{.kind = kit::ui::PointerEventKind::up, .position = centre, .buttons = 0});
+    return true;
+  }
+  return false;
+}
+
+kit::Future<void> openInvoice(BuildContext& context, OrderRequestDialogOptions options) {
+  (void)co_await showInvoiceRequestDialog(context, std::move(options));
+}
+
+class PersonalCommerceScreenshots : public talvaris::testing::ScreenshotTest {
+ protected:
+  PersonalToolsPanelOptions options(bool compact) {
+    return PersonalToolsPanelOptions{.store = store,
+                                     .sessionPort = store->session,
+                                     .exportPort = std::make_shared<talvaris::testing::RecordingExportPort>(),
+                                     .onOpenCheckout = [](std::string) { return kit::Future<void>::ready(); },
+                                     .compact = compact};
+  }
+  // The compact panel over a catalogue-wide page in `language`; `home` is its context.
+  void showCompact(talvaris::testing::ScreenshotHost& app, const std::string& language, BuildContext** home) {
+    PersonalToolsPanelOptions o = options(true);
+    app.setRootWidget(talvaris::testing::themedApp(
+        false,
+        [o] {
+          return make<material::Scaffold>(
+              material::ScaffoldOptions{.body = make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
+                                            kit::ui::EdgeInsets::all(24), make<PersonalToolsPanel>(o)))});
+        },
+        home, language));
+    app.show();
+    EXPECT_TRUE(qtest::runUntil([&app] { return app.hasPaintedFrame(); }));
+  }
+
+  std::shared_ptr<ScriptedCommerceStore> store = demoStore();
+};
+
+TEST_F(PersonalCommerceScreenshots, TheCompactBalanceAndShortcutsInPolishAndEnglish) {
+  for (const std::string language : {"pl", "en"}) {
+    SCOPED_TRACE(language);
+    talvaris::testing::ScreenshotHost app("personal-commerce", {1280, 520});
+    BuildContext* home = nullptr;
+    showCompact(app, language, &home);
+    qtest::runFor(std::chrono::milliseconds(400));
+    EXPECT_TRUE(qtest::savedShowing(
+        qtest::grabPicture(app, {find::byKey(Key("personal-wallet-card")), find::text("240"),
+                                 find::byKey(Key("personal-shortcut-orders"))}),
+        path("personal-commerce-compact-" + language + ".png")));
+  }
+}
+
+TEST_F(PersonalCommerceScreenshots, TheDialogAtTheOffersWithAConfirmationAndAtTheOrders) {
+  talvaris::testing::ScreenshotHost app("personal-commerce", {1280, 860});
+  BuildContext* home = nullptr;
+  showCompact(app, "pl", &home);
+  ASSERT_NE(home, nullptr);
+  const PersonalToolsPanelOptions o = options(false);
+  kit::spawn(showPersonalToolCommerce(*home, o, PersonalToolCommerceSection::offers));
+  qtest::runFor(std::chrono::milliseconds(700));
+  EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-commerce-dialog")),
+                                                           find::byKey(Key("personal-offer-sku-units"))}),
+                                  path("personal-commerce-offers-pl.png")));
+
+  ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-offer-buy-sku-units"))));
+  qtest::runFor(std::chrono::milliseconds(700));
+  EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-preview-confirm"))}),
+                                  path("personal-commerce-confirmation-pl.png")));
+  ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-preview-cancel"))));
+  qtest::runFor(std::chrono::milliseconds(500));
+
+  ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-section-orders"))));
+  qtest::runFor(std::chrono::milliseconds(600));
+  EXPECT_TRUE(
+      qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-order-review-order-2")),
+                                                   find::byKey(Key("personal-section-content-orders"))}),
+                          path("personal-commerce-orders-pl.png")));
+}
+
+TEST_F(PersonalCommerceScreenshots, TheInvoiceRequestInEnglish) {
+  talvaris::testing::ScreenshotHost app("personal-commerce", {1280, 860});
+  BuildContext* home = nullptr;
+  showCompact(app, "en", &home);
+  ASSERT_NE(home, nullptr);
+  OrderRequestDialogOptions dialog{
+      .load = []() -> kit::Future<std::optional<Json>> {
+        return kit::Future<std::optional<Json>>::ready(Json{
+            {"buyer",
+             Json{{"kind", "organization"},
+                  {"partyId", nullptr},
+                  {"fields",
+                   Json{{"displayName", "Serwis Termo sp. z o.o."},
+                        {"identifiers", Json::array({Json{{"namespace", "tax"}, {"value", "5260001246"}}})},
+                        {"countryCode", "PL"},
+                        {"registeredAddress",
+                         Json{{"line1", "Portowa 4"}, {"postalCode", "80-001"}, {"city", "Gdańsk"}}}}}}},
+            {"contactEmail", "anna@serwis-termo.pl"}});
+      },
+      .submit = [](Json) { return kit::Future<void>::ready(); },
+      .isCurrent = [] { return true; }};
+  kit::spawn(openInvoice(*home, dialog));
+  qtest::runFor(std::chrono::milliseconds(700));
+  EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::text("Serwis Termo sp. z o.o.")}),
+                                  path("personal-commerce-invoice-en.png")));
+}
+
+}  // namespace
+}  // namespace talvaris::personal_commerce
