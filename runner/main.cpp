@@ -30,6 +30,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/qt_image_codec.h"
+#include "kit/qt/qt_pdf_writer.h"
 #include "kit/qt/qt_platform_state.h"
 #include "kit/qt/qt_preferences.h"
 #include "kit/qt/qt_process_launcher.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   options.ports.clipboard = std::make_shared<kit::qt::QtClipboard>();
   options.ports.filePicker = std::make_shared<kit::qt::QtFilePicker>();
   options.ports.lifecycle = std::make_shared<kit::qt::QtPlatformState>();
+  options.ports.pdfWriter = std::make_shared<kit::qt::QtPdfWriter>();
 
   talvaris::TalvarisLaunch launch;
   try {

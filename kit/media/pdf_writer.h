@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kit::ui {
 class Canvas;
@@ -24,9 +25,17 @@ struct PageSize {
   static PageSize letter() { return {612, 792}; }
 };
 
+// A TrueType font given as its file's bytes, for texts whose style names `family` (embedded by the writer).
+struct PdfFont {
+  std::string family{};
+  std::string bytes{};
+};
+
 struct PdfOptions {
   std::string title{};
   std::string creator{};
+  // Fonts the document's texts may name; a font the writer cannot read is a kit::FormatError at create.
+  std::vector<PdfFont> fonts{};
 };
 
 class PdfDocument {

@@ -3,23 +3,43 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFontDatabase>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <map>
 #include <optional>
 
 #include "kit/core/errors.h"
+#include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_painter_canvas.h"
 
 namespace kit::qt {
 
 namespace {
 
+// Adds a font given as bytes to the application's fonts once per distinct file, and lets styles naming the
+// font's requested family reach the family the file declares.
+void addPdfFont(const media::PdfFont& font) {
+  static std::map<std::string, QString> added;  // file bytes -> its family
+  auto found = added.find(font.bytes);
+  if (found == added.end()) {
+    const int id = QFontDatabase::addApplicationFontFromData(
+        QByteArray(font.bytes.data(), static_cast<qsizetype>(font.bytes.size())));
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) throw FormatError("a font of the PDF cannot be read: " + font.family);
+    found = added.emplace(font.bytes, families.front()).first;
+  }
+  if (found->second.toStdString() != font.family)
+    addFontFamilyAlias(font.family, found->second.toStdString());
+}
+
 class QtPdfDocument final : public media::PdfDocument {
  public:
   explicit QtPdfDocument(const media::PdfOptions& options) : buffer_(&bytes_) {
+    for (const media::PdfFont& font : options.fonts) addPdfFont(font);
     buffer_.open(QIODevice::WriteOnly);
     writer_.emplace(&buffer_);
     // One unit is one point, as kit's page sizes are.

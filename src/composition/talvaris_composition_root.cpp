@@ -17,6 +17,7 @@
 #include "src/composition/talvaris_navigation_groups.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/talvaris_session_home.h"
+#include "src/composition/talvaris_tools_extension.h"
 #include "src/core/app_lifecycle_provider.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
@@ -34,7 +35,9 @@
 namespace talvaris {
 
 std::shared_ptr<const TalvarisCompositionRoot> TalvarisCompositionRoot::create(TalvarisPlatformPorts ports) {
-  auto platform = PlatformComposition::fromExtensions(talvarisProductExtensions());
+  std::vector<std::shared_ptr<const TalvarisExtension>> extensions = talvarisProductExtensions();
+  extensions.push_back(talvarisToolsExtension(ports));
+  auto platform = PlatformComposition::fromExtensions(extensions);
   return std::shared_ptr<const TalvarisCompositionRoot>(
       new TalvarisCompositionRoot(std::move(ports), std::move(platform)));
 }

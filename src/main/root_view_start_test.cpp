@@ -106,7 +106,9 @@ TEST(CmmsApp, AToolsAddressShowsTheToolsHost) {
   kit::ui::WidgetTester& t = world.start("de-DE");
   t.pumpAndSettle();
   EXPECT_TRUE(t.exists(find::text("Talvaris-Werkzeuge")));
-  EXPECT_TRUE(t.exists(find::text("Keine Werkzeuge verfügbar.")));
+  // The catalogue lists the compiled tools: the bend planner.
+  EXPECT_TRUE(t.exists(find::text("Blech biegen und abwickeln")));
+  EXPECT_FALSE(t.exists(find::text("Keine Werkzeuge verfügbar.")));
   EXPECT_FALSE(t.exists(find::byKey("login-page")));
   world.entryPath = "/tools/sheet_metal";
   kit::ui::WidgetTester& unknown = world.start();

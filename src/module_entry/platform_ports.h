@@ -20,6 +20,9 @@ class Client;
 namespace kit::http {
 class Client;
 }
+namespace kit::media {
+class PdfWriter;
+}
 
 namespace talvaris {
 
@@ -33,6 +36,7 @@ struct TalvarisPlatformPorts {
   std::shared_ptr<kit::FilePicker> filePicker{};   // the open and save dialogs
   std::shared_ptr<kit::AppLifecycle> lifecycle{};  // the host's foreground and background
   std::shared_ptr<kit::backend::Client> backend{};
+  std::shared_ptr<kit::media::PdfWriter> pdfWriter{};  // the tools' PDF files
   AppSettings settings{};
 };
 

@@ -1,6 +1,8 @@
 // The application's tool services.
 #include "src/app/tools/talvaris_tools_bindings.h"
 
+#include <algorithm>
+
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
 #include "kit/backend/client.h"
@@ -214,7 +216,20 @@ const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryReg
     }).named("talvarisToolsHistoryRegistryProvider");
 
 std::vector<CompiledReleaseBinding> compiledToolReleaseBindings() {
-  return {};
+  std::vector<CompiledReleaseBinding> bindings;
+  // The bend planner; the digest is the SHA-256 of the manifest's canonical JSON.
+  bindings.push_back({.key = "sheet_bend",
+                      .package = "tool_sheet_bend",
+                      .entry = "sheet_bend_tool",
+                      .sourceCommit = "c8c85a9846fcbcf5926df9b6c59f63327e82e364",
+                      .digest = "846f10dc04ac749246dffb35bc011ce4cbdc9db65197075fc1e507f858144715",
+                      .manifest = kit::Json::parse(
+                          R"({"key":"sheet_bend","productVersion":"0.1.0","contractVersion":1,)"
+                          R"("inputSchemaId":"sheet_bend.input","inputSchemaVersion":1,)"
+                          R"("outputSchemaId":"sheet_bend.output","outputSchemaVersion":1,)"
+                          R"("maxInputBytes":16384,"maxOutputBytes":3145728,"accessModes":["anonymous"],)"
+                          R"("requiredServiceKeys":[],"optionalIntegrationKeys":[]})")});
+  return bindings;
 }
 
 void verifyCompiledToolReleases(const ToolRegistry& registry,
@@ -223,6 +238,10 @@ void verifyCompiledToolReleases(const ToolRegistry& registry,
   for (const auto& tool : registry.tools()) {
     const ToolManifest manifest = tool->manifest();
     const std::string& key = manifest.key().value();
+    const bool recorded =
+        std::any_of(bindings.begin(), bindings.end(),
+                    [&](const CompiledReleaseBinding& binding) { return binding.key == key; });
+    if (!recorded) throw kit::StateError("Tool is not included in the compiled release");
     releases.verify(manifest.toDistributionJson(), key, key + "_tool", "tool_" + key);
   }
 }

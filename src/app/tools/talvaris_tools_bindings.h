@@ -81,7 +81,7 @@ extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHis
 using ToolsCatalogHeaderBuilder = std::function<kit::ui::WidgetPtr()>;
 extern const kit::Provider<ToolsCatalogHeaderBuilder> talvarisToolsCatalogHeaderProvider;
 
-// The release record of the tools built into this app (none yet).
+// The release record of the tools built into this app.
 std::vector<CompiledReleaseBinding> compiledToolReleaseBindings();
 // Checks every tool of the registry against the record: kit::StateError "Compiled release mismatch" (or
 // "Invalid compiled release binding") stops the composition of the tools.
