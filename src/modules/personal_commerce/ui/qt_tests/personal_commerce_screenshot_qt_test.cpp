@@ -120,6 +120,24 @@ std::shared_ptr<ScriptedCommerceStore> demoStore() {
   return store;
 }
 
+// Whether what `finder` finds is laid out on the shown surface.
+bool shown(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
+  kit::ui::Element* root = app.root().rootElement();
+  if (root == nullptr) return false;
+  for (kit::ui::Element* found : finder.evaluate(*root)) {
+    kit::ui::RenderBox* box = found->findRenderBox();
+    if (box != nullptr && box->hasSize()) return true;
+  }
+  return false;
+}
+
+// Runs until `finder` shows (however loaded the machine), then lets the animations end.
+bool settleOn(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
+  const bool ok = qtest::runUntil([&] { return shown(app, finder); });
+  qtest::runFor(std::chrono::milliseconds(400));
+  return ok;
+}
+
 // A press and release at the centre of what `finder` finds first on the shown surface.
 bool tapOn(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
   kit::ui::Element* root = app.root().rootElement();
@@ -174,7 +192,7 @@ TEST_F(PersonalCommerceScreenshots, TheCompactBalanceAndShortcutsInPolishEnglish
     talvaris::testing::ScreenshotHost app("personal-commerce", {1280, 520});
     BuildContext* home = nullptr;
     showCompact(app, language, &home);
-    qtest::runFor(std::chrono::milliseconds(400));
+    EXPECT_TRUE(settleOn(app, find::text("240")));
     EXPECT_TRUE(qtest::savedShowing(
         qtest::grabPicture(app, {find::byKey(Key("personal-wallet-card")), find::text("240"),
                                  find::byKey(Key("personal-shortcut-orders"))}),
@@ -183,7 +201,7 @@ TEST_F(PersonalCommerceScreenshots, TheCompactBalanceAndShortcutsInPolishEnglish
   talvaris::testing::ScreenshotHost narrow("personal-commerce", {420, 760});  // two columns
   BuildContext* home = nullptr;
   showCompact(narrow, "pl", &home);
-  qtest::runFor(std::chrono::milliseconds(400));
+  EXPECT_TRUE(settleOn(narrow, find::text("240")));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(narrow, {find::byKey(Key("personal-wallet-card"))}),
                                   path("personal-commerce-compact-narrow-pl.png")));
 }
@@ -195,31 +213,32 @@ TEST_F(PersonalCommerceScreenshots, TheDialogAtTheOffersWithAConfirmationTheOrde
   ASSERT_NE(home, nullptr);
   const PersonalToolsPanelOptions o = options(false);
   kit::spawn(showPersonalToolCommerce(*home, o, PersonalToolCommerceSection::offers));
-  qtest::runFor(std::chrono::milliseconds(700));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-offer-sku-units"))));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-commerce-dialog")),
                                                            find::byKey(Key("personal-offer-sku-units"))}),
                                   path("personal-commerce-offers-pl.png")));
 
   ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-offer-buy-sku-units"))));
-  qtest::runFor(std::chrono::milliseconds(700));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-preview-confirm"))));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-preview-confirm"))}),
                                   path("personal-commerce-confirmation-pl.png")));
   ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-preview-cancel"))));
-  qtest::runFor(std::chrono::milliseconds(500));
+  EXPECT_TRUE(qtest::runUntil([&] { return !shown(app, find::byKey(Key("personal-preview-confirm"))); }));
+  qtest::runFor(std::chrono::milliseconds(400));
 
   ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-section-orders"))));
-  qtest::runFor(std::chrono::milliseconds(600));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-order-review-order-2"))));
   EXPECT_TRUE(
       qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-order-review-order-2")),
                                                    find::byKey(Key("personal-section-content-orders"))}),
                           path("personal-commerce-orders-pl.png")));
 
   ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-section-subscriptions"))));
-  qtest::runFor(std::chrono::milliseconds(600));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-renewal-c-1"))));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-renewal-c-1"))}),
                                   path("personal-commerce-subscriptions-pl.png")));
   ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-section-history"))));
-  qtest::runFor(std::chrono::milliseconds(600));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-history-r-1"))));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-history-r-1"))}),
                                   path("personal-commerce-history-pl.png")));
 }
@@ -246,7 +265,7 @@ TEST_F(PersonalCommerceScreenshots, TheInvoiceRequestInEnglish) {
       .submit = [](Json) { return kit::Future<void>::ready(); },
       .isCurrent = [] { return true; }};
   kit::spawn(openInvoice(*home, dialog));
-  qtest::runFor(std::chrono::milliseconds(700));
+  EXPECT_TRUE(settleOn(app, find::text("Serwis Termo sp. z o.o.")));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::text("Serwis Termo sp. z o.o.")}),
                                   path("personal-commerce-invoice-en.png")));
 }
