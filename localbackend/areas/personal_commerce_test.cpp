@@ -9,6 +9,8 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
+#include "src/modules/personal_commerce/data/personal_commerce_readers.h"
+#include "src/modules/personal_commerce/logic/personal_commerce_rules.h"
 #include "src/testing/test_world.h"
 #include "src/tool_backend_adapter/personal_tools_adapter.h"
 #include "src/tools_sdk/testing/tools_sdk_fakes.h"
@@ -206,6 +208,26 @@ TEST(PersonalCommerceArea, RenewalCancellationAndRequestsKeepTheirRevisions) {
                .build();
   world.settled(world.adapter->requestInvoice(kPaidOrder, params));
   EXPECT_EQ(world.settled(world.adapter->invoiceContext(kPaidOrder))["request"]["revision"], Json(3));
+}
+
+TEST(PersonalCommerceArea, EverySectionOfTheDemoPersonPassesThePanelsReplyCheck) {
+  PersonalCommerceWorld world;
+  personal_commerce::PersonalCommerceSlots slots;
+  slots.catalog = world.settled(world.adapter->catalog());
+  slots.wallet = world.settled(world.adapter->wallet());
+  slots.orders = world.settled(world.adapter->orders());
+  slots.subscriptions = world.settled(world.adapter->subscriptions());
+  slots.history = world.settled(world.adapter->history());
+  slots.quota = world.settled(world.adapter->historyQuota());
+  for (personal_commerce::PersonalToolCommerceSection section :
+       personal_commerce::kPersonalCommerceSections) {
+    SCOPED_TRACE(personal_commerce::sectionName(section));
+    EXPECT_NO_THROW(personal_commerce::checkSectionReply(section, slots, std::nullopt));
+  }
+  // The offers section has offers paid with money, the credits section a credit pack.
+  EXPECT_FALSE(personal_commerce::personalPurchaseOffers(slots.catalog["skus"], {.moneyOnly = true}).empty());
+  EXPECT_FALSE(
+      personal_commerce::personalPurchaseOffers(slots.catalog["skus"], {.creditPacks = true}).empty());
 }
 
 }  // namespace

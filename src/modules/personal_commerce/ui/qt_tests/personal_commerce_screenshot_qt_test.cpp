@@ -1,7 +1,8 @@
 // Offscreen screenshots of a personal account's tools commerce in the light theme, written into the build
 // folder for a look by eye (build/<preset>/src/screenshots/): the compact balance and shortcuts above the
-// catalogue (Polish, English and German), the commerce dialog at the offers and at the orders, the purchase
-// confirmation after a tap on an offer, and the invoice request dialog.
+// catalogue (Polish, English and German), the commerce dialog at the offers, the orders, the recurring
+// purchases and the history, the purchase confirmation after a tap on an offer, and the invoice request
+// dialog.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -83,6 +84,28 @@ std::shared_ptr<ScriptedCommerceStore> demoStore() {
   store->ordersReply = ScriptedCommerceStore::rows(
       {order("order-1", "paid", 1900, "PLN"), order("order-2", "expired", 450, "EUR"),
        order("order-3", "checkout_open", 500, "JPY"), order("order-4", "review_required", 1900, "PLN")});
+  store->subscriptionsReply = ScriptedCommerceStore::rows(
+      {Json{{"contractId", "c-1"},
+            {"revision", 2},
+            {"names",
+             Json{{"pl", "Raport tekstowy: abonament miesięczny"}, {"en", "Text report: monthly plan"}}},
+            {"providerState", Json{{"status", "active"}, {"providerStatus", "active"}}},
+            {"paidThrough", "2026-12-31T23:59:59Z"}},
+       Json{{"contractId", "c-2"},
+            {"revision", 5},
+            {"names", Json{{"pl", "Raport tekstowy: abonament roczny"}, {"en", "Text report: yearly plan"}}},
+            {"cancelRequested", true},
+            {"cancelConfirmed", false}}});
+  store->historyReply = [](std::optional<std::string>) {
+    return kit::Future<std::vector<Json>>::ready({Json{
+        {"resultId", "r-1"},
+        {"toolKey", "demo_text_report"},
+        {"createdAt", "2026-11-20T10:15:00Z"},
+        {"manifest", Json{{"artifacts", Json::array({Json{{"artifactId", "report"},
+                                                          {"safeFileName", "raport-tekstu.json"}}})}}}}});
+  };
+  store->quotaReply = ScriptedCommerceStore::value(
+      Json{{"records", 1}, {"maxRecords", 50}, {"bytes", 52428}, {"maxBytes", 104857600}});
   store->previewReply = [](const PersonalOrderRequest& r) {
     return kit::Future<Json>::ready(Json{{"schemaVersion", 1},
                                          {"skuVersionId", r.skuVersionId},
@@ -95,6 +118,24 @@ std::shared_ptr<ScriptedCommerceStore> demoStore() {
                                          {"calculationHash", std::string(64, 'c')}});
   };
   return store;
+}
+
+// Whether what `finder` finds is laid out on the shown surface.
+bool shown(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
+  kit::ui::Element* root = app.root().rootElement();
+  if (root == nullptr) return false;
+  for (kit::ui::Element* found : finder.evaluate(*root)) {
+    kit::ui::RenderBox* box = found->findRenderBox();
+    if (box != nullptr && box->hasSize()) return true;
+  }
+  return false;
+}
+
+// Runs until `finder` shows (however loaded the machine), then lets the animations end.
+bool settleOn(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
+  const bool ok = qtest::runUntil([&] { return shown(app, finder); });
+  qtest::runFor(std::chrono::milliseconds(400));
+  return ok;
 }
 
 // A press and release at the centre of what `finder` finds first on the shown surface.
@@ -151,7 +192,7 @@ TEST_F(PersonalCommerceScreenshots, TheCompactBalanceAndShortcutsInPolishEnglish
     talvaris::testing::ScreenshotHost app("personal-commerce", {1280, 520});
     BuildContext* home = nullptr;
     showCompact(app, language, &home);
-    qtest::runFor(std::chrono::milliseconds(400));
+    EXPECT_TRUE(settleOn(app, find::text("240")));
     EXPECT_TRUE(qtest::savedShowing(
         qtest::grabPicture(app, {find::byKey(Key("personal-wallet-card")), find::text("240"),
                                  find::byKey(Key("personal-shortcut-orders"))}),
@@ -160,36 +201,46 @@ TEST_F(PersonalCommerceScreenshots, TheCompactBalanceAndShortcutsInPolishEnglish
   talvaris::testing::ScreenshotHost narrow("personal-commerce", {420, 760});  // two columns
   BuildContext* home = nullptr;
   showCompact(narrow, "pl", &home);
-  qtest::runFor(std::chrono::milliseconds(400));
+  EXPECT_TRUE(settleOn(narrow, find::text("240")));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(narrow, {find::byKey(Key("personal-wallet-card"))}),
                                   path("personal-commerce-compact-narrow-pl.png")));
 }
 
-TEST_F(PersonalCommerceScreenshots, TheDialogAtTheOffersWithAConfirmationAndAtTheOrders) {
+TEST_F(PersonalCommerceScreenshots, TheDialogAtTheOffersWithAConfirmationTheOrdersRenewalsAndHistory) {
   talvaris::testing::ScreenshotHost app("personal-commerce", {1280, 860});
   BuildContext* home = nullptr;
   showCompact(app, "pl", &home);
   ASSERT_NE(home, nullptr);
   const PersonalToolsPanelOptions o = options(false);
   kit::spawn(showPersonalToolCommerce(*home, o, PersonalToolCommerceSection::offers));
-  qtest::runFor(std::chrono::milliseconds(700));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-offer-sku-units"))));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-commerce-dialog")),
                                                            find::byKey(Key("personal-offer-sku-units"))}),
                                   path("personal-commerce-offers-pl.png")));
 
   ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-offer-buy-sku-units"))));
-  qtest::runFor(std::chrono::milliseconds(700));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-preview-confirm"))));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-preview-confirm"))}),
                                   path("personal-commerce-confirmation-pl.png")));
   ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-preview-cancel"))));
-  qtest::runFor(std::chrono::milliseconds(500));
+  EXPECT_TRUE(qtest::runUntil([&] { return !shown(app, find::byKey(Key("personal-preview-confirm"))); }));
+  qtest::runFor(std::chrono::milliseconds(400));
 
   ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-section-orders"))));
-  qtest::runFor(std::chrono::milliseconds(600));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-order-review-order-2"))));
   EXPECT_TRUE(
       qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-order-review-order-2")),
                                                    find::byKey(Key("personal-section-content-orders"))}),
                           path("personal-commerce-orders-pl.png")));
+
+  ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-section-subscriptions"))));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-renewal-c-1"))));
+  EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-renewal-c-1"))}),
+                                  path("personal-commerce-subscriptions-pl.png")));
+  ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-section-history"))));
+  EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-history-r-1"))));
+  EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-history-r-1"))}),
+                                  path("personal-commerce-history-pl.png")));
 }
 
 TEST_F(PersonalCommerceScreenshots, TheInvoiceRequestInEnglish) {
@@ -214,7 +265,7 @@ TEST_F(PersonalCommerceScreenshots, TheInvoiceRequestInEnglish) {
       .submit = [](Json) { return kit::Future<void>::ready(); },
       .isCurrent = [] { return true; }};
   kit::spawn(openInvoice(*home, dialog));
-  qtest::runFor(std::chrono::milliseconds(700));
+  EXPECT_TRUE(settleOn(app, find::text("Serwis Termo sp. z o.o.")));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::text("Serwis Termo sp. z o.o.")}),
                                   path("personal-commerce-invoice-en.png")));
 }
