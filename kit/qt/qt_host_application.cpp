@@ -136,6 +136,8 @@ void QtHostApplication::mountRoot() {
   ui::MediaQueryData data{.size = size, .devicePixelRatio = surface_->devicePixelRatioF()};
   root_->setRootWidget(ui::make<ui::MediaQuery>(data, rootWidget_));
   if (!treeDrawn_) {
+    // The first frame of the tree is waited for: it is not paced after the empty window's frame.
+    root_->scheduler().drawNextFrameSoon();
     root_->scheduler().addPostFrameCallback([this](Duration) {
       treeDrawn_ = true;
       if (!painted_) armPaintWatcher();

@@ -30,11 +30,22 @@ void FrameScheduler::requestFrame(const std::string& reason, bool settling) {
   if (mode_ == Mode::automatic) postFrameTask();
 }
 
+void FrameScheduler::drawNextFrameSoon() {
+  soon_ = true;
+  if (!taskPosted_ || mode_ != Mode::automatic) return;
+  // A frame already waiting for its interval is posted again, without the wait.
+  if (timer_ != 0) loop_.cancelTimer(timer_);
+  timer_ = 0;
+  taskPosted_ = false;
+  postFrameTask();
+}
+
 void FrameScheduler::postFrameTask() {
   if (taskPosted_) return;
   taskPosted_ = true;
   Duration now = loop_.monotonicNow();
-  Duration due = lastFrameStart_ + interval_;
+  Duration due = soon_ ? now : lastFrameStart_ + interval_;
+  soon_ = false;
   Duration delay = due > now ? due - now : Duration{0};
   WeakRef<FrameScheduler> alive = alive_.get();
   timer_ = loop_.startTimer(delay, std::nullopt, [this, alive] {

@@ -57,6 +57,9 @@ class FrameScheduler {
   Duration currentFrameTime() const { return frameTime_; }
   std::uint64_t frameCount() const { return frames_; }
   void setFrameInterval(Duration d) { interval_ = d; }
+  // The next frame is drawn as soon as the loop gets to it rather than a frame interval after the last
+  // one: for a frame someone waits for (a new screen's first), where pacing would only add a delay.
+  void drawNextFrameSoon();
 
  private:
   struct Transient {
@@ -72,6 +75,7 @@ class FrameScheduler {
   bool scheduled_ = false;
   bool settling_ = false;
   bool taskPosted_ = false;
+  bool soon_ = false;
   std::vector<std::string> reasons_;
   std::map<std::uint64_t, Transient> transient_;
   std::uint64_t nextCallbackId_ = 1;

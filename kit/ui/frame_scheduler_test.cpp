@@ -68,6 +68,42 @@ TEST(FrameScheduler, AnAutomaticFrameRunsCallbacksMicrotasksBuildAndPostFrameInT
   EXPECT_FALSE(root.scheduler().hasScheduledFrame());
 }
 
+// A frame asked to come soon skips the pacing wait, once; the frames after it are paced again.
+TEST(FrameScheduler, AFrameAskedToComeSoonDoesNotWaitForTheInterval) {
+  ManualEventLoop loop;
+  FixedTextMeasurer measurer;
+  UiRoot root(loop, {.surfaceSize = {100, 100}, .textMeasurer = &measurer});
+  std::function<void()> touch;
+  int builds = 0;
+  root.setRootWidget(
+      make<StatefulBuilder>([&](BuildContext&, const StatefulBuilder::SetState& set) -> WidgetPtr {
+        ++builds;
+        touch = [set] { set([] {}); };
+        return make<Text>("x");
+      }));
+  loop.runUntilIdle();
+  ASSERT_EQ(builds, 1);
+
+  touch();
+  loop.runUntilIdle();
+  EXPECT_EQ(builds, 1) << "paced";
+  root.scheduler().drawNextFrameSoon();
+  loop.runUntilIdle();
+  EXPECT_EQ(builds, 2) << "drawn without the wait";
+
+  // Asked before anything is scheduled, it holds for the next request.
+  root.scheduler().drawNextFrameSoon();
+  touch();
+  loop.runUntilIdle();
+  EXPECT_EQ(builds, 3);
+
+  touch();
+  loop.runUntilIdle();
+  EXPECT_EQ(builds, 3) << "paced again";
+  loop.advance(std::chrono::milliseconds(17));
+  EXPECT_EQ(builds, 4);
+}
+
 class Spinner final : public StatefulWidget {
  public:
   std::unique_ptr<StateBase> createState() const override;
