@@ -116,6 +116,71 @@ TEST(WorkforcePages, ReportABackendDenialWhileTheScopeIsCurrentAndRefuseAForeign
   }
 }
 
+TEST(WorkforceWorker, ReadsExactlyTheAskedWorkerOfTheScopesOrganization) {
+  struct Row {
+    const char* name;
+    const char* role;
+    std::set<std::string> keys;
+    std::string organization;
+    std::optional<OrganizationWorker> reply;  // none: the backend refuses the read
+    const char* outcome;
+    std::size_t calls;
+    std::size_t reports;
+  };
+  const Row rows[] = {
+      {"the owner reads the worker", "owner", {}, kOrg, workerOf(1), "", 1, 0},
+      {"a viewer reads the worker", "member", {"technicians.view"}, kOrg, workerOf(1), "", 1, 0},
+      {"another organization is refused without a call",
+       "owner",
+       {},
+       kOtherOrg,
+       workerOf(1),
+       "workforce.access_denied",
+       0,
+       0},
+      {"self-service alone is refused without a call",
+       "member",
+       {"technicians.self_service"},
+       kOrg,
+       workerOf(1),
+       "workforce.access_denied",
+       0,
+       0},
+      {"a reply of another worker is refused",
+       "owner",
+       {},
+       kOrg,
+       workerOf(2),
+       "Workforce scope mismatch",
+       1,
+       0},
+      {"a reply of another organization is refused",
+       "owner",
+       {},
+       kOrg,
+       workerOf(1, kOtherOrg),
+       "Workforce scope mismatch",
+       1,
+       0},
+      {"a backend denial is reported", "owner", {}, kOrg, std::nullopt, "workforce.access_denied", 1, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WorkforceWorld world(row.role, row.keys);
+    if (row.reply)
+      world.repository->getResults.push(*row.reply);
+    else
+      world.repository->getResults.fail(WorkforceFailure("workforce.access_denied"));
+    EXPECT_EQ(
+        world.outcomeOf(workforceWorkerProvider({row.organization, testing::workerUuidOf(1), world.scope()})),
+        row.outcome);
+    ASSERT_EQ(world.repository->getCalls.size(), row.calls);
+    if (row.calls)
+      EXPECT_EQ(world.repository->getCalls[0], std::string(kOrg) + "/" + testing::workerUuidOf(1));
+    EXPECT_EQ(world.denials->size(), row.reports);
+  }
+}
+
 TEST(WorkforceCanWrite, NeedsTheModuleDecisionTheCurrentScopeAndTheRightCapability) {
   struct Row {
     const char* name;
