@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "kit/json/document.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/modules/inventory/data/inventory_rows.h"
 #include "src/modules/rentals/model/rental_record.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
-#include "src/repositories/row_reader.h"
 
 namespace {
 

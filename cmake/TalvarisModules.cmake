@@ -1,6 +1,6 @@
 # A module of the product: one folder src/modules/<name>/ whose CMakeLists.txt is one call
 #
-#   talvaris_module(devices DEPENDS customers module_slots
+#   talvaris_module(devices DEPENDS customers
 #     USES src_core src_organizations src_platform kit_async kit_state
 #     UI_USES src_shared_controls kit_ui kit_ui_material
 #     TEST_USES src_testing kit_backend_testing kit_ui_testing)

@@ -28,6 +28,7 @@ import walk  # noqa: E402
 # account) and the controls pressed after entering it.
 DEMO_ORGANIZATION = "Serwis Maszyn Nowak"
 D = "key:sidebar-destination-"
+T = "key:personal-menu-tools"  # the person's tools page: the credit balance and commerce shortcuts
 PAGES = {
     "personal": (None, []),
     "home": (DEMO_ORGANIZATION, []),
@@ -45,6 +46,8 @@ PAGES = {
     "project-edit": (DEMO_ORGANIZATION, [D + "projects_primary", "prefix:project-b2d4f6a8-",
                                          "key:project-details-edit"]),
     "costs": (DEMO_ORGANIZATION, [D + "costs_primary"]),
+    "workforce": (DEMO_ORGANIZATION, [D + "workers_primary"]),
+    "worker-edit": (DEMO_ORGANIZATION, [D + "workers_primary", "prefix:worker-expand-", "prefix:worker-edit-"]),
     "service-requests": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers"]),
     "service-request-details": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers",
                                                     "prefix:service-request-row-"]),
@@ -55,6 +58,12 @@ PAGES = {
     "extensions": (DEMO_ORGANIZATION, [D + "calendar_primary", "key:calendar-extensions-action"]),
     "settings": (DEMO_ORGANIZATION, ["key:sidebar-settings"]),
     "tools": (DEMO_ORGANIZATION, ["key:sidebar-tools"]),
+    "tools-commerce": (None, [T]),
+    "tools-commerce-offers": (None, [T, "key:personal-shortcut-offers"]),
+    "tools-commerce-confirmation": (None, [T, "key:personal-shortcut-offers", "prefix:personal-offer-buy-"]),
+    "tools-commerce-orders": (None, [T, "key:personal-shortcut-orders"]),
+    "tools-commerce-invoice": (None, [T, "key:personal-shortcut-orders", "prefix:personal-order-review-",
+                                      "key:personal-order-invoice"]),
 }
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")

@@ -310,9 +310,7 @@ def pending_entry(key):
 
 # Dead ends that the sidebar offers today, by entry: reported, not failed, until mended; an entry that works
 # again fails the walk until it is taken off this list.
-KNOWN_DEAD_ENDS = {
-    "personal-menu-tools": "the personal account's tools say the area is not available",
-}
+KNOWN_DEAD_ENDS: dict = {}
 
 
 class Pending(Exception):

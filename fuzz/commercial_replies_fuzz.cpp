@@ -5,8 +5,8 @@
 #include "fuzz/fuzz_support.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
-#include "src/repositories/commercial_configuration_rows.h"
-#include "src/repositories/subscription_order_repository.h"
+#include "src/commerce/commercial_configuration_rows.h"
+#include "src/commerce/subscription_order_repository.h"
 
 namespace {
 

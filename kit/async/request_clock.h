@@ -29,6 +29,9 @@ class RequestClock {
 
   // Starts a request for `fingerprint`: the generation moves on, so every earlier ticket is stale.
   Ticket begin(Fingerprint fingerprint = {}) { return Ticket{++generation_, std::move(fingerprint)}; }
+  // A ticket of the latest request without starting one: it stays current until the next begin or
+  // invalidation (work queued now checks that nothing newer started before it runs).
+  Ticket current(Fingerprint fingerprint = {}) const { return Ticket{generation_, std::move(fingerprint)}; }
   // Makes every ticket in flight stale without starting a request (a context switch, a sign-out, a dispose).
   void invalidate() { ++generation_; }
 

@@ -54,6 +54,30 @@ TEST(RequestClock, WithoutAFingerprintItIsAGenerationCounter) {
   EXPECT_TRUE(clock.isCurrent(clock.begin()));
 }
 
+TEST(RequestClock, ACurrentTicketStartsNothingAndLastsUntilTheNextChange) {
+  struct Case {
+    const char* name;
+    bool beginAfter;
+    bool invalidateAfter;
+    bool latest;
+  };
+  const std::vector<Case> cases{
+      {"nothing happened since", false, false, true},
+      {"a request started since", true, false, false},
+      {"an invalidation came since", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::RequestClock<> clock;
+    const auto started = clock.begin();
+    const auto queued = clock.current();
+    EXPECT_TRUE(clock.isLatest(started));  // current() starts no request
+    if (c.beginAfter) (void)clock.begin();
+    if (c.invalidateAfter) clock.invalidate();
+    EXPECT_EQ(clock.isLatest(queued), c.latest);
+  }
+}
+
 kit::Future<std::optional<std::string>> readFor(kit::RequestClock<std::string>& clock, std::string who,
                                                 kit::Future<std::string> answer, const std::string& world) {
   const auto ticket = clock.begin(who);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +130,32 @@ TEST(Money, KeepsAmountsExactAndRefusesInexactOnes) {
   EXPECT_EQ(Money::rounded(Decimal::parse("12.555"), kPln, RoundingMode::halfUp).minorInt64(), 1256);
   EXPECT_EQ(Money::rounded(Decimal::parse("12.555"), kPln, RoundingMode::towardZero).minorInt64(), 1255);
   EXPECT_EQ(Money::ofMinor(1250, kPln).amount(), Decimal::parse("12.5"));
+}
+
+TEST(Money, RoundsToEachCurrencysMinorUnit) {
+  struct Case {
+    const char* name;
+    const char* amount;
+    const char* currency;
+    RoundingMode mode;
+    std::int64_t minor;
+  };
+  const std::vector<Case> cases{
+      {"PLN half up", "0.005", "PLN", RoundingMode::halfUp, 1},
+      {"PLN below half", "0.0049", "PLN", RoundingMode::halfUp, 0},
+      {"negative PLN half up away from zero", "-12.555", "PLN", RoundingMode::halfUp, -1256},
+      {"negative PLN toward zero", "-12.559", "PLN", RoundingMode::towardZero, -1255},
+      {"JPY has no fraction", "1234.5", "JPY", RoundingMode::halfUp, 1235},
+      {"JPY toward zero", "1234.9", "JPY", RoundingMode::towardZero, 1234},
+      {"KWD keeps three digits", "1.2345", "KWD", RoundingMode::halfUp, 1235},
+      {"an exact amount stays", "7.25", "EUR", RoundingMode::towardZero, 725},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Money money = Money::rounded(Decimal::parse(c.amount), Currency::of(c.currency), c.mode);
+    EXPECT_EQ(money.minorInt64(), c.minor);
+    EXPECT_EQ(money.currency().digits(), kit::currencyDigits(c.currency));
+  }
 }
 
 TEST(Money, AddsWithinOneCurrencyOnly) {

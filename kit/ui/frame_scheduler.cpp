@@ -6,11 +6,10 @@
 
 namespace kit::ui {
 
-FrameScheduler::FrameScheduler(EventLoop& loop, Mode mode)
-    : loop_(loop), mode_(mode), alive_(std::make_shared<bool>(true)) {}
+FrameScheduler::FrameScheduler(EventLoop& loop, Mode mode) : loop_(loop), mode_(mode) {}
 
 FrameScheduler::~FrameScheduler() {
-  *alive_ = false;
+  alive_.invalidate();
   if (timer_ && !loop_.isShuttingDown()) loop_.cancelTimer(timer_);
 }
 
@@ -37,14 +36,14 @@ void FrameScheduler::postFrameTask() {
   Duration now = loop_.monotonicNow();
   Duration due = lastFrameStart_ + interval_;
   Duration delay = due > now ? due - now : Duration{0};
-  std::weak_ptr<bool> alive = alive_;
+  WeakRef<FrameScheduler> alive = alive_.get();
   timer_ = loop_.startTimer(delay, std::nullopt, [this, alive] {
-    if (alive.expired()) return;
+    if (!alive) return;
     timer_ = 0;
     taskPosted_ = false;
     beginFrame();
     loop_.post([this, alive] {
-      if (!alive.expired()) drawFrame();
+      if (alive) drawFrame();
     });
   });
 }

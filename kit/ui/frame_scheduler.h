@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/async/event_loop.h"
+#include "kit/core/weak_ref.h"
 
 namespace kit::ui {
 
@@ -81,7 +82,7 @@ class FrameScheduler {
   Duration interval_{16'667};
   std::uint64_t frames_ = 0;
   EventLoop::TimerId timer_ = 0;
-  std::shared_ptr<bool> alive_;
+  WeakFactory<FrameScheduler> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace kit::ui

@@ -13,6 +13,7 @@
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
+#include "src/core/request_ids.h"
 #include "src/main/supabase_configuration.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/data/public_offer_catalog.h"
@@ -161,12 +162,12 @@ TEST(CommerceArea, ThePreparedOfferBecomesOneOrderPerRequestAndOpensOnTheCheckou
   OfferCommand command{.offerId = std::string(prepared["offerId"].asString()),
                        .revision = prepared["offerRevision"].asInt(),
                        .calculation = prepared["calculation"],
-                       .requestId = commerce::newCheckoutRequestId()};
+                       .requestId = newOperationRequestId()};
   const Json order = world.settle(world.repository->createOrder(command));
   EXPECT_EQ(order["status"], Json("pending_payment"));
   EXPECT_EQ(world.settle(world.repository->createOrder(command)), order) << "replayed, not a second order";
   OfferCommand another = command;
-  another.requestId = commerce::newCheckoutRequestId();
+  another.requestId = newOperationRequestId();
   EXPECT_EQ(world.refusalText(world.repository->createOrder(another)), "pricePendingOrder");
 
   const std::string orderId(order["id"].asString());
@@ -180,7 +181,7 @@ TEST(CommerceArea, ThePreparedOfferBecomesOneOrderPerRequestAndOpensOnTheCheckou
   world.settle(world.repository->sendReceipt(orderId));
 
   OfferCommand changed = command;
-  changed.requestId = commerce::newCheckoutRequestId();
+  changed.requestId = newOperationRequestId();
   changed.calculation = Json{{"amountMinor", 1}};
   EXPECT_EQ(world.refusalText(world.repository->createOrder(changed)), "quoteExpired");
   changed.revision = 9;
@@ -211,40 +212,40 @@ TEST(CommerceArea, TheZeroChargeOfferIsAcceptedOncePerRequest) {
 TEST(CommerceArea, DiscountsAddOnsAndRenewalsAnswerWithTheApplicationsTexts) {
   CommerceAreaWorld world;
   const Json discounted = world.settle(world.repository->prepareCatalogOfferWithDiscount(
-      world.request(kStartMonthly, "PLN", commerce::newCheckoutRequestId()), "DEMO10"));
+      world.request(kStartMonthly, "PLN", newOperationRequestId()), "DEMO10"));
   EXPECT_EQ(discounted["calculation"]["amountMinor"], Json(22410));
   EXPECT_EQ(discounted["calculation"]["discountAmount"], Json(24.9));
   EXPECT_EQ(world.refusalText(world.repository->prepareCatalogOfferWithDiscount(
-                world.request(kCalendarBundle, "PLN", commerce::newCheckoutRequestId()), "DEMO10")),
+                world.request(kCalendarBundle, "PLN", newOperationRequestId()), "DEMO10")),
             "priceFreeNoDiscount");
   EXPECT_EQ(world.refusalText(world.repository->prepareCatalogOffer(
-                world.request(kStartMonthly, "USD", commerce::newCheckoutRequestId()))),
+                world.request(kStartMonthly, "USD", newOperationRequestId()))),
             "currencyQuoteUnavailable");
-  CatalogOfferRequest stale = world.request(kStartMonthly, "PLN", commerce::newCheckoutRequestId());
+  CatalogOfferRequest stale = world.request(kStartMonthly, "PLN", newOperationRequestId());
   stale.snapshotId = std::nullopt;
   EXPECT_EQ(world.refusalText(world.repository->prepareCatalogOffer(stale)), "quoteExpired");
 
   const Json addon = world.settle(world.repository->prepareIndependentAddonOffer(
-      world.request(kServiceRequestsAddon, "EUR", commerce::newCheckoutRequestId()), "", "year"));
+      world.request(kServiceRequestsAddon, "EUR", newOperationRequestId()), "", "year"));
   EXPECT_EQ(addon["calculation"]["billingPeriod"], Json("priceCycleYearly"));
   EXPECT_EQ(world.refusalText(world.repository->prepareIndependentAddonOffer(
-                world.request(kServiceRequestsAddon, "EUR", commerce::newCheckoutRequestId()), "", "week")),
+                world.request(kServiceRequestsAddon, "EUR", newOperationRequestId()), "", "week")),
             "addonPeriodUnavailable");
 
-  const std::string renewalRequest = commerce::newCheckoutRequestId();
+  const std::string renewalRequest = newOperationRequestId();
   const Json renewed = world.settle(
       world.repository->updateRenewal({"maintenance"}, demo::kOrganizationId, renewalRequest, 1));
   EXPECT_EQ(renewed["renewalRevision"], Json(2));
   EXPECT_EQ(world.settle(
                 world.repository->updateRenewal({"maintenance"}, demo::kOrganizationId, renewalRequest, 1)),
             renewed);
-  EXPECT_EQ(world.refusalText(world.repository->updateRenewal({}, demo::kOrganizationId,
-                                                              commerce::newCheckoutRequestId(), 1)),
+  EXPECT_EQ(world.refusalText(
+                world.repository->updateRenewal({}, demo::kOrganizationId, newOperationRequestId(), 1)),
             "quoteExpired");
   EXPECT_EQ(world.settle(world.repository->load(demo::kOrganizationId))["catalog"]["excludedModuleKeys"],
             Json::array({"maintenance"}));
 
-  world.settle(world.repository->cancelRenewal(kContract, commerce::newCheckoutRequestId(), 1));
+  world.settle(world.repository->cancelRenewal(kContract, newOperationRequestId(), 1));
   const Json contracts = world.settle(world.repository->load(demo::kOrganizationId))["recurringContracts"];
   EXPECT_EQ(contracts[0]["cancelAtPeriodEnd"], Json(true));
 }

@@ -13,10 +13,10 @@
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/commerce/commerce_command_gateway.h"
+#include "src/commerce/commercial_configuration_repository.h"
+#include "src/commerce/subscription_order_repository.h"
 #include "src/organizations/presets/durable_preset_catalog_repository.h"
 #include "src/organizations/presets/module_presets.h"
-#include "src/repositories/commercial_configuration_repository.h"
-#include "src/repositories/subscription_order_repository.h"
 #include "src/testing/test_world.h"
 
 namespace talvaris::localbackend {

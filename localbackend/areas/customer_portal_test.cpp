@@ -11,8 +11,8 @@
 #include "localbackend/areas/area_test_world.h"
 #include "localbackend/demo_ids.h"
 #include "src/modules/customer_portal/customer_portal_host.h"
+#include "src/modules/customer_portal/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/portal_service_request_ports.h"
-#include "src/repositories/customer_portal_read_repository.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

@@ -9,13 +9,13 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/maintenance/maintenance_due.h"
+#include "src/modules/maintenance/maintenance_plan_repository.h"
 #include "src/modules/maintenance/maintenance_plans.h"
+#include "src/modules/service_history/service_history_repository.h"
 #include "src/modules/service_history/service_history_store.h"
-#include "src/repositories/maintenance_plan_repository.h"
-#include "src/repositories/service_history_repository.h"
+#include "src/shared/values/calendar_days.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

@@ -76,7 +76,7 @@ TEST(DevicesArea, TheControllerLoadsTheDemoOrganizationAndItsCustomersLocations)
   world.setContext(world.context(demo::kOrganizationId, "owner"));
   auto sub = world.container.listen(deviceControllerProvider, [] {});
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.container.read(deviceLoadStateProvider).phase, DeviceLoadPhase::ready);
+  EXPECT_EQ(world.container.read(deviceLoadStateProvider).phase, kit::LoadPhase::ready);
   EXPECT_GE(world.container.read(deviceControllerProvider).size(), 20u);
 
   auto customers = world.container.read(devicesCustomerStoreProvider)->getForOrganization(world.org);

@@ -39,14 +39,13 @@ TEST(InventoryArea, TheDemoOrganizationsInventoryLoadsThroughTheControllers) {
   auto catalogue = world.container.listen(activeGlobalInventoryPartsProvider, [] {});
   world.loop.runUntilIdle();
 
-  const InventoryListState<Part> partState = world.container.read(inventoryControllerProvider);
-  EXPECT_EQ(partState.status, InventoryLoadStatus::ready);
+  const kit::ListLoad<Part> partState = world.container.read(inventoryControllerProvider);
+  EXPECT_EQ(partState.phase, kit::LoadPhase::ready);
   EXPECT_EQ(partState.items().size(), 40u);
   EXPECT_EQ(world.container.read(inventoryCategoryControllerProvider).items().size(), 8u);
   EXPECT_EQ(world.container.read(supplierControllerProvider).items().size(), 5u);
-  const InventoryListState<StockMovement> movementState =
-      world.container.read(stockMovementControllerProvider);
-  EXPECT_EQ(movementState.status, InventoryLoadStatus::ready);
+  const kit::ListLoad<StockMovement> movementState = world.container.read(stockMovementControllerProvider);
+  EXPECT_EQ(movementState.phase, kit::LoadPhase::ready);
   EXPECT_EQ(movementState.items().size(), 60u);
   const auto& offered = world.container.read(activeGlobalInventoryPartsProvider);
   ASSERT_TRUE(offered.hasValue());

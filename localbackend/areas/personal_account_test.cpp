@@ -11,9 +11,9 @@
 #include "src/account/data_lifecycle_store.h"
 #include "src/account/industrial_network_directory.h"
 #include "src/account/privacy_notice.h"
+#include "src/commerce/commercial_configuration_repository.h"
 #include "src/legal/legal_markdown.h"
 #include "src/legal/platform_settings_store.h"
-#include "src/repositories/commercial_configuration_repository.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

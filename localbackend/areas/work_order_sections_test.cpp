@@ -77,8 +77,8 @@ TEST(WorkOrderSectionsArea, PartUsagesAndReportsOfTheDemoOrdersLoad) {
   (void)world.container.read(workOrderReportControllerProvider);
   world.loop.runUntilIdle();
   const WorkOrderPartUsageHistoryState usages = world.container.read(workOrderPartUsageControllerProvider);
-  ASSERT_EQ(usages.phase, WorkOrderPartUsageHistoryState::Phase::data);
-  EXPECT_EQ(usages.usages.size(), 3u);
+  ASSERT_EQ(usages.phase, kit::LoadPhase::ready);
+  EXPECT_EQ(usages.items().size(), 3u);
   const auto report = world.container.read(workOrderReportControllerProvider.notifier())
                           ->reportFor(demo::kWorkOrderCompletedId);
   ASSERT_TRUE(report.has_value());

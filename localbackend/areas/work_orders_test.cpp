@@ -85,7 +85,7 @@ struct WorkOrdersAreaWorld : testing::OrganizationContextTestWorld {
 TEST(WorkOrdersArea, TheDemoOrdersLoadWithTheirCustomersDevicesAndRequests) {
   WorkOrdersAreaWorld world;
   const WorkOrderListState state = world.container.read(workOrderControllerProvider);
-  ASSERT_EQ(state.status, WorkOrderLoadStatus::ready);
+  ASSERT_EQ(state.phase, kit::LoadPhase::ready);
   ASSERT_EQ(state.items().size(), 7u);
   std::set<WorkOrderStatus> statuses;
   for (const WorkOrder& order : state.items()) {

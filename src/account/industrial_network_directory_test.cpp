@@ -6,7 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/reply_checks.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -14,7 +14,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/json/json.h"
 #include "src/backend_adapters/document_upload.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris::transfer_testing {
 

@@ -5,7 +5,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
-#include "src/platform/request_ids.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris {
 namespace {
@@ -54,7 +54,7 @@ bool isFinancialActionCommand(const std::string& command) {
 SupabaseCommerceCommandGateway::SupabaseCommerceCommandGateway(std::shared_ptr<kit::backend::Client> client,
                                                                RequestIds requestIds)
     : client_(std::move(client)), requestIds_(std::move(requestIds)) {
-  if (!requestIds_) requestIds_ = [] { return randomRequestId(); };
+  if (!requestIds_) requestIds_ = [] { return newOperationRequestId(); };
 }
 
 kit::Future<kit::Json> SupabaseCommerceCommandGateway::execute(std::string command, kit::Json parameters,

@@ -10,6 +10,7 @@
 #include "kit/core/errors.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
@@ -17,12 +18,11 @@
 #include "src/modules/customer_portal/customer_portal_access.h"
 #include "src/modules/customers/testing/customer_card_screen_world.h"
 #include "src/modules/customers/testing/fake_customer_card_store.h"
+#include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/modules/customers/ui/customers_contributions.h"
-#include "src/modules/module_slots/customer_module_contracts.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/talvaris_module.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -2,8 +2,8 @@
 #include "src/composition/device_section_bindings.h"
 
 #include "src/composition/talvaris_composition_root.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/maintenance/maintenance_section.h"
-#include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"

@@ -9,7 +9,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "src/composition/testing/product_root.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/talvaris_module.h"

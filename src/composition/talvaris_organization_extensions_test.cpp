@@ -13,10 +13,10 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/app/app_theme.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/composition/talvaris_calendar_time_zone_card.h"
 #include "src/modules/work_orders/logic/work_order_service_schedule.h"
 #include "src/platform/module_access_decision.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

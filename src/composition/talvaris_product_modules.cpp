@@ -43,9 +43,9 @@
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/devices_module.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
-#include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
@@ -53,6 +53,7 @@
 #include "src/modules/service_history/service_history_section.h"
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
+#include "src/modules/workforce/workforce_module.h"
 #include "src/organizations/presets/module_presets.h"
 #include "src/parties/party_link_steps.h"
 #include "src/parties/party_registry_lookup_panel.h"
@@ -201,6 +202,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(customer_cases::moduleEntry());
   modules.push_back(projects::moduleEntry());
   modules.push_back(costs::moduleEntry());
+  modules.push_back(workforce::moduleEntry());
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
@@ -268,8 +270,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(
       {.name = "planned_areas",
        .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
-                  legacyRoute("/resources"), legacyRoute("/resources/:resourceId"), legacyRoute("/employees"),
-                  legacyRoute("/finance")}});
+                  legacyRoute("/resources"), legacyRoute("/resources/:resourceId"), legacyRoute("/finance")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});

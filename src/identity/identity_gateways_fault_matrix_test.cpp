@@ -10,12 +10,12 @@
 #include "kit/core/errors.h"
 #include "kit/http/client.h"
 #include "kit/json/document.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/identity/human_auth_error.h"
 #include "src/identity/identity_mfa_gateway.h"
 #include "src/identity/session_auth_gateway.h"
 #include "src/identity/session_controller.h"
 #include "src/identity/supabase_identity_session_gateway.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

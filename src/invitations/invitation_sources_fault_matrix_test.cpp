@@ -6,11 +6,11 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/invitations/invitation_activation_repository.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/invitations/organization_invite_configuration.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -9,7 +9,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "kit/json/testing/reply_checks.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -15,9 +15,9 @@
 #include "kit/os/testing/fake_temporary_storage.h"
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/state/provider_container.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/main/startup_error_app.h"
 #include "src/main/talvaris_main.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/shared/update/app_update_providers.h"
 
 namespace talvaris {

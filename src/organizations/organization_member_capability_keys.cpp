@@ -119,6 +119,11 @@ bool watchCurrentPersonCanPerform(const kit::Ref& ref, const std::string& key, b
   return personCanPerformOrganizationCapability(key, keys, role);
 }
 
+const kit::Provider<bool>::Family<std::string> currentPersonCanPerformProvider =
+    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
+      return watchCurrentPersonCanPerform(ref, key);
+    }).named("currentPersonCanPerformProvider");
+
 kit::Future<bool> awaitCurrentPersonCanPerformOrganizationCapability(kit::Ref ref, std::string key,
                                                                      std::optional<std::string> role, bool) {
   std::set<std::string> keys;

@@ -11,6 +11,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/state/async_provider.h"
+#include "kit/state/provider.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/organization_member_capability_session.h"
 
@@ -48,6 +49,9 @@ std::set<std::string> watchResolvedOrganizationMemberCapabilityKeys(const kit::R
 bool currentPersonCanPerformOrganizationCapability(const kit::Ref& ref, const std::string& key,
                                                    bool forRead = false);
 bool watchCurrentPersonCanPerform(const kit::Ref& ref, const std::string& key, bool forRead = false);
+// watchCurrentPersonCanPerform as a provider, for screens that show or hide their controls by a right:
+// `ref.watch(currentPersonCanPerformProvider(devices::kManageCapability))`.
+extern const kit::Provider<bool>::Family<std::string> currentPersonCanPerformProvider;
 kit::Future<bool> awaitCurrentPersonCanPerformOrganizationCapability(kit::Ref ref, std::string key,
                                                                      std::optional<std::string> role,
                                                                      bool forRead = false);

@@ -6,13 +6,13 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/organizations/active_organization_directory_source.h"
 #include "src/organizations/organization_enabled_module_keys_source.h"
 #include "src/organizations/organization_member_capabilities_source.h"
 #include "src/organizations/organization_membership_source.h"
 #include "src/organizations/organization_module_configuration_source.h"
 #include "src/platform/platform_system_role_source.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -16,10 +16,10 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/state.h"
 #include "kit/ui/text.h"
+#include "src/core/request_ids.h"
 #include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/parties/party_registry_lookup_panel.h"
-#include "src/platform/request_ids.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 

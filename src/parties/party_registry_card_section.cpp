@@ -15,6 +15,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/core/request_ids.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
@@ -289,7 +290,7 @@ class RegistryCardState final : public ui::ConsumerState<RegistryCard> {
     }
     bool resolved = false;
     if (!failure) {
-      if (!requestId_) requestId_ = partyRegistryRequestId();
+      if (!requestId_) requestId_ = newOperationRequestId();
       pendingSelection_ = selection;
       try {
         std::shared_ptr<PartyDirectory> directory = ref().read(partyDirectoryProvider);

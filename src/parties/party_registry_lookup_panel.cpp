@@ -10,10 +10,10 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/core/request_ids.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/organizations/active_organization_context_snapshot.h"
-#include "src/platform/request_ids.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"
 
@@ -125,10 +125,6 @@ std::string registryFailureKey(const std::exception_ptr& error) {
   } catch (...) {
   }
   return "partyRegistryUnconfirmed";
-}
-
-std::string partyRegistryRequestId() {
-  return newOperationRequestId();
 }
 
 const kit::Provider<PartyRegistryStepUp> partyRegistryVerificationProvider =

@@ -23,8 +23,6 @@ namespace talvaris {
 std::string registryDate(std::string_view languageCode, const kit::DateTime& time);
 // "partyRegistry" + the code for a PartyRegistryFailure, "partyRegistryUnconfirmed" for anything else.
 std::string registryFailureKey(const std::exception_ptr& error);
-// A new request id: a random version-4 UUID in lower case.
-std::string partyRegistryRequestId();
 
 // The multi-factor step-up asked for before a registry resolution; true only when it succeeded. Until the
 // identity dialog is bound it answers false, so nothing is resolved without a second factor.

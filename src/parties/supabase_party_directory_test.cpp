@@ -10,8 +10,8 @@
 #include "kit/json/document.h"
 #include "kit/json/testing/reply_checks.h"
 #include "kit/state/provider_container.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/parties/testing/party_fixtures.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "kit/async/future.h"
 #include "kit/core/errors.h"
-#include "src/platform/request_ids.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris {
 

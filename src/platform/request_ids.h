@@ -1,22 +1,13 @@
-// Request ids: a random version-4 UUID per user intent, which the backend uses to recognise a repeated
-// command. Keep one id per intent and reuse it while the outcome is unconfirmed.
-//
-//   std::string id = talvaris::newOperationRequestId();   // "3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5a"
+// The request-id generator lives in src/core/request_ids.h; this header keeps the include and the older
+// name that screens not yet moved into modules still use. New code includes the core header.
 #pragma once
 
-#include <string>
-
-namespace kit {
-class RandomSource;
-}  // namespace kit
+#include "src/core/request_ids.h"
 
 namespace talvaris {
 
-// For commerce, customer-card and other commands.
-std::string randomRequestId();
-std::string randomRequestId(kit::RandomSource& random);
-// For the module stores' command writes.
-std::string newOperationRequestId();
-std::string newOperationRequestId(kit::RandomSource& random);
+inline std::string randomRequestId() {
+  return newOperationRequestId();
+}
 
 }  // namespace talvaris

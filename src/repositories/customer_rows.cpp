@@ -1,8 +1,8 @@
 // Customer and location rows read strictly.
 #include "src/repositories/customer_rows.h"
 
-#include "src/repositories/postal_address_rows.h"
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/postal_address_rows.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris {

@@ -7,10 +7,10 @@
 #include "kit/core/errors.h"
 #include "kit/json/testing/json_edit.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/modules/maintenance/maintenance_plan_repository.h"
+#include "src/modules/service_history/service_history_repository.h"
 #include "src/repositories/device_repository.h"
-#include "src/repositories/maintenance_plan_repository.h"
-#include "src/repositories/service_history_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "kit/backend/client.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/repositories/device_rows.h"
-#include "src/repositories/row_reader.h"
 
 namespace talvaris {
 namespace {

@@ -2,7 +2,7 @@
 #include "src/repositories/device_rows.h"
 
 #include "kit/core/errors.h"
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
 namespace {

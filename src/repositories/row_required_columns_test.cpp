@@ -9,11 +9,9 @@
 #include "kit/json/json.h"
 #include "kit/json/testing/reply_checks.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
-#include "src/repositories/commercial_configuration_rows.h"
+#include "src/backend_adapters/testing/row_columns.h"
 #include "src/repositories/customer_rows.h"
 #include "src/repositories/device_rows.h"
-#include "src/repositories/service_company_rows.h"
-#include "src/repositories/testing/row_columns.h"
 
 // A namespace of its own keeps these rows apart from the other files of a unity batch.
 namespace talvaris::row_required_columns_test {
@@ -131,96 +129,6 @@ TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
   EXPECT_EQ(failureOf(read)(kit::testing::jsonWithout(historyRow(), {"work_order_id"})), "");
   EXPECT_EQ(failureOf(read)(kit::testing::jsonWith(historyRow(), {"work_order_id"}, 7)),
             "row: work_order_id must be text");
-}
-
-TEST(RowRequiredColumns, ServiceCompany) {
-  expectColumnsRequired(Json{{"id", "o-1"},
-                             {"name", "Serwis Chłodniczy"},
-                             {"tax_number", nullptr},
-                             {"email", nullptr},
-                             {"phone", nullptr},
-                             {"status", "active"},
-                             {"is_demo", false},
-                             {"demo_seeded_at", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"},
-                             {"updated_at", "2026-01-02T00:00:00Z"}},
-                        {"id", "name", "created_at", "updated_at"},
-                        [](const Json& row) { serviceCompanyFromRow(row, kRowContext); });
-}
-
-TEST(RowRequiredColumns, RecruitmentApplication) {
-  expectColumnsRequired(Json{{"id", "a-1"},
-                             {"company_name", "Serwis Chłodniczy"},
-                             {"contact_name", "Ala Nowak"},
-                             {"contact_email", "ala@example.com"},
-                             {"contact_phone", nullptr},
-                             {"business_description", nullptr},
-                             {"industry", nullptr},
-                             {"approximate_employee_count", nullptr},
-                             {"status", "waitlisted"},
-                             {"owner_note", nullptr},
-                             {"service_company_id", nullptr},
-                             {"assigned_program_id", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"}},
-                        {"id", "company_name", "contact_name", "contact_email", "created_at"},
-                        [](const Json& row) { recruitmentApplicationFromRow(row, kRowContext); });
-}
-
-TEST(RowRequiredColumns, CommercialBasePlan) {
-  expectColumnsRequired(Json{{"id", "plan-1"},
-                             {"revision", 1},
-                             {"code", "basic"},
-                             {"name", "Podstawowy"},
-                             {"publication_status", nullptr},
-                             {"ever_published", nullptr},
-                             {"display_order", nullptr},
-                             {"effective_from", nullptr}},
-                        {"id", "revision", "code", "name"},
-                        [](const Json& row) { commercialBasePlanFromRow(row, kRowContext); });
-}
-
-TEST(RowRequiredColumns, CommercialAccessProgram) {
-  expectColumnsRequired(Json{{"id", "pr-1"},
-                             {"commerce_revision", nullptr},
-                             {"program_key", "beta"},
-                             {"name", "Beta"},
-                             {"status", "active"},
-                             {"max_approved_organizations", 20},
-                             {"duration_months", nullptr},
-                             {"beta_full_access", nullptr}},
-                        {"id", "program_key", "name", "status", "max_approved_organizations"},
-                        [](const Json& row) { commercialAccessProgramFromRow(row, kRowContext); });
-}
-
-TEST(RowRequiredColumns, CommercialModuleDefinition) {
-  expectColumnsRequired(Json{{"id", "cat-1"},
-                             {"module_key", "devices"},
-                             {"name", "Urządzenia"},
-                             {"description", nullptr},
-                             {"visibility", nullptr},
-                             {"archived_at", nullptr}},
-                        {"id", "module_key", "name"},
-                        [](const Json& row) { commercialModuleDefinitionFromRow(row, kRowContext); });
-}
-
-TEST(RowRequiredColumns, PlatformModuleDistributionTarget) {
-  expectColumnsRequired(Json{{"module_id", "cat-1"},
-                             {"service_company_id", "o-1"},
-                             {"created_by_profile_id", nullptr},
-                             {"created_at", "2026-01-01T00:00:00Z"}},
-                        {"module_id", "service_company_id"},
-                        [](const Json& row) { platformModuleDistributionTargetFromJson(row, kRowContext); });
-}
-
-TEST(RowRequiredColumns, PlatformTechnicalCatalogRegistryEntry) {
-  expectColumnsRequired(
-      Json{{"technical_key", "devices"},
-           {"item_kind", "module"},
-           {"technical_module_type", "core"},
-           {"contract_version", "1"},
-           {"retired_at", nullptr}},
-      {"technical_key", "item_kind", "technical_module_type", "contract_version"},
-      [](const Json& row) { platformTechnicalCatalogRegistryEntryFromJson(row, kRowContext); });
 }
 
 }  // namespace

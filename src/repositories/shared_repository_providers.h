@@ -12,15 +12,8 @@
 namespace talvaris {
 
 class DeviceRepository;
-class MaintenancePlanRepository;
-class ServiceHistoryRepository;
-class ServiceCompanyRepository;
 
 // Each reads backendClientProvider, so without its binding it fails as that port does.
 extern const kit::Provider<std::shared_ptr<const DeviceRepository>> deviceRepositoryProvider;
-extern const kit::Provider<std::shared_ptr<const MaintenancePlanRepository>>
-    maintenancePlanRepositoryProvider;
-extern const kit::Provider<std::shared_ptr<const ServiceHistoryRepository>> serviceHistoryRepositoryProvider;
-extern const kit::Provider<std::shared_ptr<const ServiceCompanyRepository>> serviceCompanyRepositoryProvider;
 
 }  // namespace talvaris

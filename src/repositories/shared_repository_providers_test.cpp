@@ -7,9 +7,9 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/state/provider_container.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
 #include "src/repositories/device_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

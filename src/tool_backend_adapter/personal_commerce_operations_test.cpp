@@ -6,7 +6,7 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/tool_backend_adapter/personal_tools_adapter.h"
 #include "src/tools_sdk/testing/tools_sdk_fakes.h"
 

@@ -12,6 +12,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/http/client.h"
 #include "kit/json/readers.h"
+#include "src/core/request_ids.h"
 #include "src/tool_backend_adapter/ui_language.h"
 #include "src/tools_sdk/immutable_json.h"
 #include "src/tools_sdk/tool_capability_delivery.h"
@@ -243,7 +244,7 @@ TalvarisPersonalToolsAdapter::TalvarisPersonalToolsAdapter(std::shared_ptr<kit::
     : client_(std::move(client)),
       sessionPort_(std::move(sessionPort)),
       tools_(std::move(tools)),
-      guestId_(newToolRequestId()),
+      guestId_(newOperationRequestId()),
       languageChain_(kit::Future<void>::ready()) {}
 
 std::optional<std::string> TalvarisPersonalToolsAdapter::clientUserId() const {

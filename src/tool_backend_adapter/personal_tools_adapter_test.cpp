@@ -10,7 +10,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/tools_sdk/testing/tools_sdk_fakes.h"
 #include "src/tools_sdk/tool_input_hash.h"
 #include "src/tools_sdk/tool_run_result.h"

@@ -52,13 +52,6 @@ void throwToolFailure(const std::string& code) {
   throw ToolExecutionFailure({ToolValidationIssue{code, std::nullopt}});
 }
 
-std::string newToolRequestId() {
-  return kit::uuidV4(kit::secureRandomSource());
-}
-std::string newToolRequestId(kit::RandomSource& random) {
-  return kit::uuidV4(random);
-}
-
 kit::Future<ToolCapabilityDelivery> executeToolCapability(ToolCapabilityRequest request,
                                                           ToolRunContext context) {
   return executeToolCapability(std::move(request), std::move(context), kDefaultCapabilityByteBudget);

@@ -1,8 +1,8 @@
 // Running one server capability for a run: start it, poll it every 500 ms for at most 120 s, fetch the
-// result, check it against the receipt and download and verify every file; and the random request ids.
+// result, check it against the receipt and download and verify every file. Request ids come from
+// src/core/request_ids.h.
 //
 //   ToolCapabilityDelivery d = co_await talvaris::executeToolCapability(request, context);
-//   std::string id = talvaris::newToolRequestId();   // "3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5a"
 #pragma once
 
 #include <cstdint>
@@ -20,10 +20,6 @@ class Future;
 namespace talvaris {
 
 inline constexpr std::int64_t kDefaultCapabilityByteBudget = 33554432;
-
-// A lower-case version 4 UUID from 16 secure random bytes.
-std::string newToolRequestId();
-std::string newToolRequestId(kit::RandomSource& random);
 
 // Fails with ToolExecutionFailure ("tool.capability.unavailable", "tool.capability.pending",
 // "tool.capability.invalid_receipt", "tool.capability.not_delivered", "tool.output.too_large",

@@ -11,6 +11,7 @@
 #include "kit/async/manual_event_loop.h"
 #include "kit/crypto/random.h"
 #include "kit/crypto/testing/fake_random.h"
+#include "src/core/request_ids.h"
 #include "src/tools_sdk/testing/tools_sdk_fakes.h"
 #include "src/tools_sdk/tool_argument_error.h"
 #include "src/tools_sdk/tool_cancellation_token.h"
@@ -285,13 +286,13 @@ TEST(ReceiptTest, DeliveredNeedsAResultAndArtifactsAndIdsAreDistinct) {
 
 TEST(RequestIdTest, TenThousandIdsAreLowerCaseVersion4) {
   for (int i = 0; i < 10000; ++i) {
-    const std::string id = newToolRequestId();
+    const std::string id = newOperationRequestId();
     ASSERT_TRUE(isToolUuid(id)) << id;
     ASSERT_EQ(id[14], '4') << id;
     ASSERT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;
   }
   auto allOnes = kit::testing::FakeRandomSource::repeating(std::string(1, '\xff'));
-  EXPECT_EQ(newToolRequestId(allOnes), "ffffffff-ffff-4fff-bfff-ffffffffffff");
+  EXPECT_EQ(newOperationRequestId(allOnes), "ffffffff-ffff-4fff-bfff-ffffffffffff");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "kit/async/future.h"
 #include "kit/core/errors.h"
+#include "src/core/request_ids.h"
 #include "src/tools_sdk/immutable_json.h"
 #include "src/tools_sdk/tool_cancellation_token.h"
 #include "src/tools_sdk/tool_capability_delivery.h"
@@ -313,9 +314,9 @@ kit::Future<void> ToolRunController::archiveResult() {
   const std::optional<std::string> fingerprint = currentFingerprint();
   if (archiveFingerprint_ != fingerprint) {
     archiveFingerprint_ = fingerprint;
-    archiveRequestId_ = newToolRequestId();
+    archiveRequestId_ = newOperationRequestId();
   }
-  if (!archiveRequestId_) archiveRequestId_ = newToolRequestId();
+  if (!archiveRequestId_) archiveRequestId_ = newOperationRequestId();
   const std::string requestId = *archiveRequestId_;
 
   archiving_ = true;

@@ -14,9 +14,9 @@
 #include "kit/json/json.h"
 #include "kit/state/provider_container.h"
 #include "src/app/tools/talvaris_tools_bindings.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_providers.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

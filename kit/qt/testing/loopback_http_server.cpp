@@ -124,9 +124,7 @@ ScriptedReply ScriptedReply::closingAfter(std::size_t chunkCount) const {
 }
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler)
-    : handler_(std::move(handler)),
-      server_(std::make_unique<QTcpServer>()),
-      alive_(std::make_shared<bool>(true)) {
+    : handler_(std::move(handler)), server_(std::make_unique<QTcpServer>()) {
   if (!server_->listen(QHostAddress::LocalHost, 0)) {
     throw StateError("the loopback server cannot listen: " + server_->errorString().toStdString());
   }
@@ -135,7 +133,7 @@ LoopbackHttpServer::LoopbackHttpServer(Handler handler)
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-  *alive_ = false;
+  alive_.invalidate();
   for (auto& [socket, connection] : connections_) QObject::disconnect(socket, nullptr, nullptr, nullptr);
   connections_.clear();
   server_.reset();  // closes and deletes the sockets, its children, and their pending timers
@@ -256,11 +254,10 @@ void LoopbackHttpServer::answer(Connection& connection, const http::Request& req
   } catch (const std::exception& e) {
     return sendResponse(connection, {.status = 500, .headers = {}, .body = e.what()});
   }
-  std::weak_ptr<bool> alive = alive_;
+  WeakRef<LoopbackHttpServer> alive = alive_.get();
   QTcpSocket* socket = connection.socket;
   reply.onComplete([this, alive, socket, held](const Future<http::Response>& done) {
-    auto live = alive.lock();
-    if (!live || !*live) return;
+    if (!alive) return;
     auto it = connections_.find(socket);
     if (it == connections_.end()) return;  // the client went away
     if (done.hasError()) {

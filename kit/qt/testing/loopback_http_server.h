@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/core/weak_ref.h"
 #include "kit/http/client.h"
 
 class QTcpServer;
@@ -102,7 +103,7 @@ class LoopbackHttpServer {
   std::vector<http::Request> requests_;
   int connectionCount_ = 0;
   bool recordRequests_ = true;
-  std::shared_ptr<bool> alive_;
+  WeakFactory<LoopbackHttpServer> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace kit::qt::testing

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kit/core/errors.h"
+#include "kit/core/weak_ref.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/decorated_box.h"
@@ -175,7 +176,7 @@ constexpr double kIndicatorHeight = 3;
 
 class TabBarState final : public SlidingToTheTab<TabBar> {
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     SlidingToTheTab<TabBar>::dispose();
   }
   static WidgetPtr indicator(const ColorScheme& s, TabExtent at) {
@@ -186,8 +187,8 @@ class TabBarState final : public SlidingToTheTab<TabBar> {
   // Scrollable tabs are as wide as their labels: their places are read after each layout, and a change
   // moves the indicator in the next frame.
   void measureAfterFrame() {
-    frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_](Duration) {
-      if (!*alive) return;
+    frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_.get()](Duration) {
+      if (!alive) return;
       RenderBox* row = rowContext_ ? rowContext_->findRenderBox() : nullptr;
       if (!row || tabContexts_.size() != widget().tabs.size()) return;
       std::vector<TabExtent> measured;
@@ -265,10 +266,10 @@ class TabBarState final : public SlidingToTheTab<TabBar> {
                                     make<DecoratedBox>(line, nullptr)),
                    make<SizedBox>(-1, 48, row)});
   }
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<BuildContext*> tabContexts_;
   BuildContext* rowContext_ = nullptr;
   std::vector<TabExtent> extents_;
+  kit::WeakFactory<TabBarState> alive_{this};  // last member, so it dies first
 };
 
 class TabBarViewState final : public SlidingToTheTab<TabBarView> {

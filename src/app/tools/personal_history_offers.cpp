@@ -14,6 +14,7 @@
 #include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
 #include "src/app/tools/personal_tools_strings.h"
+#include "src/core/request_ids.h"
 #include "src/tool_backend_adapter/personal_tools_adapter.h"
 #include "src/tools_sdk/talvaris_tool.h"
 #include "src/tools_sdk/tool_capability_delivery.h"
@@ -156,7 +157,7 @@ class HistoryTool final : public TalvarisTool {
 class HistoryOfferState final : public kit::ui::State<HistoryOffer> {
  public:
   void initState() override {
-    requestId_ = newToolRequestId();
+    requestId_ = newOperationRequestId();
     kit::ui::frameSchedulerOf(context()).addPostFrameCallback([weak = weak_.get()](kit::Duration) {
       if (auto* self = weak.get()) self->check();
     });

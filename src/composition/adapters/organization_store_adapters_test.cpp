@@ -4,12 +4,12 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/composition/adapters/customer_party_candidate_reply.h"
 #include "src/composition/adapters/supabase_customer_party_candidate_source.h"
 #include "src/composition/adapters/supabase_entity_numbering_store.h"
 #include "src/composition/adapters/supabase_organization_file_budget_store.h"
 #include "src/parties/testing/party_fixtures.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -13,8 +13,8 @@
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 #include "kit/ui/material/app.h"
+#include "src/account/account_settings_repository.h"
 #include "src/core/app_user.h"
-#include "src/repositories/account_settings_repository.h"
 
 namespace talvaris {
 

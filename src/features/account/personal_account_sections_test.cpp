@@ -12,10 +12,10 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text_editing.h"
+#include "src/account/account_settings_repository.h"
 #include "src/core/backend_client_provider.h"
 #include "src/features/account/testing/personal_account_test_world.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
-#include "src/repositories/account_settings_repository.h"
 #include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {

@@ -15,9 +15,9 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/text_editing.h"
 #include "src/features/auth/login_page.h"
+#include "src/identity/password_reset_repository.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
-#include "src/repositories/password_reset_repository.h"
 
 namespace talvaris {
 

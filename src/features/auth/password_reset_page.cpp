@@ -25,9 +25,9 @@
 #include "src/features/auth/entry_address.h"
 #include "src/features/auth/login_page.h"
 #include "src/identity/human_auth_error.h"
+#include "src/identity/password_reset_repository.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
-#include "src/repositories/password_reset_repository.h"
 #include "src/shared/controls/app_logo.h"
 #include "src/shared/controls/app_surfaces.h"
 

@@ -34,7 +34,7 @@
 #include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/modules/customer_portal/customer_portal_access.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
-#include "src/modules/module_slots/customer_module_contracts.h"
+#include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/module_access_decision.h"

@@ -9,7 +9,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/features/customer_portal/testing/customer_portal_screen_sources.h"
-#include "src/modules/module_slots/customer_module_contracts.h"
+#include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

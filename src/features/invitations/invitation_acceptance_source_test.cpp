@@ -5,8 +5,8 @@
 
 #include "kit/backend/client.h"
 #include "kit/json/json.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/features/invitations/invitation_acceptance_coordinator.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -1,4 +1,16 @@
-// The portal's maintenance schedule item lives with the domain values.
+// CustomerMaintenanceScheduleItem: one upcoming maintenance of a customer's device in the portal.
 #pragma once
 
-#include "src/models/domain/customer_maintenance_schedule_item.h"
+#include <string>
+
+#include "kit/time/date_time.h"
+
+namespace talvaris {
+
+struct CustomerMaintenanceScheduleItem {
+  std::string deviceId;
+  std::string title;
+  kit::DateTime nextDueDate;  // local midnight of the stored day
+};
+
+}  // namespace talvaris

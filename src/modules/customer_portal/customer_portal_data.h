@@ -7,8 +7,8 @@
 
 #include "src/models/domain/customer.h"
 #include "src/models/domain/customer_location.h"
-#include "src/models/domain/customer_maintenance_schedule_item.h"
 #include "src/models/domain/device.h"
+#include "src/modules/customer_portal/customer_maintenance_schedule_item.h"
 
 namespace talvaris {
 

@@ -5,8 +5,8 @@
 #include "kit/async/helpers.h"
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
+#include "src/modules/customer_portal/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
-#include "src/repositories/customer_portal_read_repository.h"
 
 namespace talvaris {
 
@@ -66,15 +66,16 @@ CustomerPortalDeviceDetailsState CustomerPortalDeviceDetailsController::scopedSt
   return state;
 }
 
-bool CustomerPortalDeviceDetailsController::shouldContinue(std::int64_t token, const Snapshot& s) const {
-  return !disposed() && token == generation_ && tracker_->isCurrent(s);
+bool CustomerPortalDeviceDetailsController::shouldContinue(kit::RequestClock<>::Ticket token,
+                                                           const Snapshot& s) const {
+  return !disposed() && clock_.isLatest(token) && tracker_->isCurrent(s);
 }
 
 kit::Future<void> CustomerPortalDeviceDetailsController::loadFor(Snapshot s) {
   if (disposed()) co_return;
   auto self = sharedSelf<CustomerPortalDeviceDetailsController>();
   const kit::Ref ref = this->ref();
-  const std::int64_t token = ++generation_;
+  const kit::RequestClock<>::Ticket token = clock_.begin();
   setState(scopedState(s, Status::loading));
   auto decisionOf = [&ref](const ModuleKey& key) {
     return ref.read(currentModuleAccessProvider(key).future());
@@ -155,7 +156,7 @@ kit::Future<void> CustomerPortalDeviceDetailsController::refresh() {
   if (disposed()) return kit::Future<void>::ready();
   const Snapshot s = tracker_->capture();
   if (canRead(s)) return loadFor(s);
-  ++generation_;
+  clock_.invalidate();
   setState(baseState(s));
   return kit::Future<void>::ready();
 }
@@ -163,15 +164,15 @@ kit::Future<void> CustomerPortalDeviceDetailsController::refresh() {
 void CustomerPortalDeviceDetailsController::startLoadAfterNotice(const Snapshot& s) {
   std::weak_ptr<CustomerPortalDeviceDetailsController> weak =
       sharedSelf<CustomerPortalDeviceDetailsController>();
-  kit::EventLoop::current().postMicrotask([weak, s, generation = generation_] {
+  kit::EventLoop::current().postMicrotask([weak, s, generation = clock_.current()] {
     auto self = weak.lock();
-    if (self && !self->disposed() && self->generation_ == generation) kit::spawn(self->loadFor(s));
+    if (self && !self->disposed() && self->clock_.isLatest(generation)) kit::spawn(self->loadFor(s));
   });
 }
 
 void CustomerPortalDeviceDetailsController::onContextChanged(const Snapshot* previous, const Snapshot& next) {
   if (disposed() || (previous && previous->epoch == next.epoch)) return;
-  ++generation_;
+  clock_.invalidate();
   setState(baseState(next));
   if (canRead(next)) startLoadAfterNotice(next);
 }
@@ -193,7 +194,7 @@ void CustomerPortalDeviceDetailsController::onAccess(const ModuleKey& key,
 
 void CustomerPortalDeviceDetailsController::invalidateForAccess(const Snapshot& s) {
   if (disposed()) return;
-  ++generation_;
+  clock_.invalidate();
   if (!canRead(s)) {
     setState(baseState(s));
     return;
@@ -201,9 +202,9 @@ void CustomerPortalDeviceDetailsController::invalidateForAccess(const Snapshot& 
   // The core decisions are read after the notice that brought this reaction.
   std::weak_ptr<CustomerPortalDeviceDetailsController> weak =
       sharedSelf<CustomerPortalDeviceDetailsController>();
-  kit::EventLoop::current().postMicrotask([weak, s, generation = generation_] {
+  kit::EventLoop::current().postMicrotask([weak, s, generation = clock_.current()] {
     auto self = weak.lock();
-    if (!self || self->disposed() || self->generation_ != generation) return;
+    if (!self || self->disposed() || !self->clock_.isLatest(generation)) return;
     bool pending = false;
     bool allowed = true;
     for (std::size_t i = 0; i < 2; ++i) {
@@ -229,7 +230,7 @@ void CustomerPortalDeviceDetailsController::invalidateForAccess(const Snapshot& 
 
 void CustomerPortalDeviceDetailsController::reactUnresolvedAccess(const ModuleKey& key, const Snapshot& s) {
   if (disposed()) return;
-  ++generation_;
+  clock_.invalidate();
   if (!canRead(s)) {
     setState(baseState(s));
     return;

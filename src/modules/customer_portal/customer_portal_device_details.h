@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
 #include "src/models/domain/customer_location.h"
-#include "src/models/domain/customer_maintenance_schedule_item.h"
 #include "src/models/domain/device.h"
 #include "src/models/domain/service_history_entry.h"
+#include "src/modules/customer_portal/customer_maintenance_schedule_item.h"
 #include "src/modules/customer_portal/portal_access_notices.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
@@ -64,7 +65,7 @@ class CustomerPortalDeviceDetailsController final : public kit::Notifier<Custome
   bool canRead(const Snapshot& s) const;
   CustomerPortalDeviceDetailsState baseState(const Snapshot& s) const;
   CustomerPortalDeviceDetailsState scopedState(const Snapshot& s, Status status) const;
-  bool shouldContinue(std::int64_t token, const Snapshot& s) const;
+  bool shouldContinue(kit::RequestClock<>::Ticket token, const Snapshot& s) const;
   kit::Future<void> loadFor(Snapshot s);
   void startLoadAfterNotice(const Snapshot& s);
   void onContextChanged(const Snapshot* previous, const Snapshot& next);
@@ -76,7 +77,7 @@ class CustomerPortalDeviceDetailsController final : public kit::Notifier<Custome
   std::string deviceId_{};
   std::shared_ptr<const CustomerPortalReadRepository> store_{};
   std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker_{};
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
   bool disposed_ = false;
   PortalAccessNoticeFilter notices_{};
 };

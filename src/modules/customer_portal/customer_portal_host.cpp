@@ -5,8 +5,8 @@
 #include "kit/async/helpers.h"
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
+#include "src/modules/customer_portal/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
-#include "src/repositories/customer_portal_read_repository.h"
 
 namespace talvaris {
 
@@ -105,15 +105,16 @@ CustomerPortalHostState CustomerPortalHostController::scopedState(const Snapshot
   return state;
 }
 
-bool CustomerPortalHostController::shouldContinue(std::int64_t token, const Snapshot& s) const {
-  return !disposed() && token == generation_ && tracker_->isCurrent(s);
+bool CustomerPortalHostController::shouldContinue(kit::RequestClock<>::Ticket token,
+                                                  const Snapshot& s) const {
+  return !disposed() && clock_.isLatest(token) && tracker_->isCurrent(s);
 }
 
 kit::Future<void> CustomerPortalHostController::loadFor(Snapshot s, bool rethrow) {
   if (disposed()) co_return;
   auto self = sharedSelf<CustomerPortalHostController>();
   const kit::Ref ref = this->ref();
-  const std::int64_t token = ++generation_;
+  const kit::RequestClock<>::Ticket token = clock_.begin();
   setState(scopedState(s, Status::loading));
   std::exception_ptr failure;
   try {
@@ -158,7 +159,7 @@ kit::Future<void> CustomerPortalHostController::refresh() {
   auto self = sharedSelf<CustomerPortalHostController>();
   const Snapshot s = current();
   if (!canRead(s)) {
-    ++generation_;
+    clock_.invalidate();
     refreshing_ = false;
     setState(baseState(s));
     co_return;
@@ -177,7 +178,7 @@ kit::Future<void> CustomerPortalHostController::refresh() {
 
 void CustomerPortalHostController::onContextChanged(const Snapshot* previous, const Snapshot& next) {
   if (disposed() || (previous && previous->epoch == next.epoch)) return;
-  ++generation_;
+  clock_.invalidate();
   refreshing_ = false;
   setState(baseState(next));
   if (canRead(next)) startLoadAfterNotice(next);
@@ -186,9 +187,9 @@ void CustomerPortalHostController::onContextChanged(const Snapshot* previous, co
 // Access is read after the notice that triggered the load: reading it inside the notice is a cycle.
 void CustomerPortalHostController::startLoadAfterNotice(const Snapshot& s) {
   std::weak_ptr<CustomerPortalHostController> weak = sharedSelf<CustomerPortalHostController>();
-  kit::EventLoop::current().postMicrotask([weak, s, generation = generation_] {
+  kit::EventLoop::current().postMicrotask([weak, s, generation = clock_.current()] {
     auto self = weak.lock();
-    if (self && !self->disposed() && self->generation_ == generation) kit::spawn(self->loadFor(s, false));
+    if (self && !self->disposed() && self->clock_.isLatest(generation)) kit::spawn(self->loadFor(s, false));
   });
 }
 
@@ -216,7 +217,7 @@ void CustomerPortalHostController::reactResolvedAccess(const ModuleKey& key, con
 
 void CustomerPortalHostController::invalidateForAccess(const Snapshot& s) {
   if (disposed()) return;
-  ++generation_;
+  clock_.invalidate();
   refreshing_ = false;
   if (!canRead(s)) {
     setState(baseState(s));
@@ -224,9 +225,9 @@ void CustomerPortalHostController::invalidateForAccess(const Snapshot& s) {
   }
   // The portal's decision is read after the notice that brought this reaction.
   std::weak_ptr<CustomerPortalHostController> weak = sharedSelf<CustomerPortalHostController>();
-  kit::EventLoop::current().postMicrotask([weak, s, generation = generation_] {
+  kit::EventLoop::current().postMicrotask([weak, s, generation = clock_.current()] {
     auto self = weak.lock();
-    if (!self || self->disposed() || self->generation_ != generation) return;
+    if (!self || self->disposed() || !self->clock_.isLatest(generation)) return;
     const kit::AsyncValue<ModuleAccessDecision> portal =
         self->ref().read(currentModuleAccessProvider(customerPortalModuleKey()));
     if (self->disposed()) return;
@@ -243,7 +244,7 @@ void CustomerPortalHostController::invalidateForAccess(const Snapshot& s) {
 
 void CustomerPortalHostController::reactUnresolvedAccess(const ModuleKey& key, const Snapshot& s) {
   if (disposed()) return;
-  ++generation_;
+  clock_.invalidate();
   refreshing_ = false;
   if (!canRead(s)) {
     setState(baseState(s));

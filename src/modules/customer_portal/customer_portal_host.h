@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
 #include "src/modules/customer_portal/customer_portal_data.h"
 #include "src/modules/customer_portal/portal_access_notices.h"
@@ -91,7 +92,7 @@ class CustomerPortalHostController final : public kit::Notifier<CustomerPortalHo
   bool canRead(const Snapshot& s) const;
   CustomerPortalHostState baseState(const Snapshot& s) const;
   CustomerPortalHostState scopedState(const Snapshot& s, CustomerPortalHostStatus status) const;
-  bool shouldContinue(std::int64_t token, const Snapshot& s) const;
+  bool shouldContinue(kit::RequestClock<>::Ticket token, const Snapshot& s) const;
   kit::Future<void> loadFor(Snapshot s, bool rethrow);
   void onContextChanged(const Snapshot* previous, const Snapshot& next);
   void onAccess(const ModuleKey& key, const kit::AsyncValue<ModuleAccessDecision>* previous,
@@ -105,7 +106,7 @@ class CustomerPortalHostController final : public kit::Notifier<CustomerPortalHo
 
   std::shared_ptr<const CustomerPortalDataLoader> loader_{};
   std::shared_ptr<ActiveOrganizationContextSnapshotTracker> tracker_{};
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
   bool refreshing_ = false;
   bool disposed_ = false;
   PortalAccessNoticeFilter notices_{};

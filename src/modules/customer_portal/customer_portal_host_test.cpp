@@ -10,9 +10,9 @@
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
 #include "kit/json/testing/json_edit.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/modules/customer_portal/customer_portal_read_repository.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
-#include "src/repositories/customer_portal_read_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

@@ -39,7 +39,7 @@ State PortalCustomerReadController<State>::build() {
       });
   this->ref().onDispose([this] {
     disposed_ = true;
-    ++generation_;
+    clock_.invalidate();
   });
   afterNotice(this->template sharedSelf<PortalCustomerReadController>(),
               [](PortalCustomerReadController& self) {
@@ -50,7 +50,7 @@ State PortalCustomerReadController<State>::build() {
 
 template <class State>
 void PortalCustomerReadController<State>::react(const std::optional<PlatformContext>& context) {
-  ++generation_;
+  clock_.invalidate();
   std::optional<Fingerprint> fingerprint = portalCustomerFingerprint(context);
   if (!fingerprint) {
     this->setState({context ? Phase::denied : Phase::idle});
@@ -60,9 +60,9 @@ void PortalCustomerReadController<State>::react(const std::optional<PlatformCont
 }
 
 template <class State>
-bool PortalCustomerReadController<State>::isCurrent(std::int64_t generation,
+bool PortalCustomerReadController<State>::isCurrent(kit::RequestClock<>::Ticket generation,
                                                     const Fingerprint& fingerprint) const {
-  return !disposed_ && this->mounted() && generation == generation_ &&
+  return !disposed_ && this->mounted() && clock_.isLatest(generation) &&
          currentPortalFingerprint(this->ref()) == fingerprint;
 }
 
@@ -74,7 +74,7 @@ kit::Future<void> PortalCustomerReadController<State>::load(Fingerprint fingerpr
     co_return;
   }
   auto self = this->template sharedSelf<PortalCustomerReadController>();
-  const std::int64_t generation = ++generation_;
+  const kit::RequestClock<>::Ticket generation = clock_.begin();
   this->setState({Phase::loading});
   std::optional<State> answered;
   try {
@@ -95,7 +95,7 @@ template <class State>
 kit::Future<void> PortalCustomerReadController<State>::retry() {
   const std::optional<PlatformContext> context = this->ref().read(activeOrganizationPlatformContextProvider);
   if (std::optional<Fingerprint> fingerprint = portalCustomerFingerprint(context)) return load(*fingerprint);
-  ++generation_;
+  clock_.invalidate();
   this->setState({context ? Phase::denied : Phase::idle});
   return kit::Future<void>::ready();
 }
@@ -111,7 +111,7 @@ kit::Future<ServiceRequestListState> PortalServiceRequestListController::read(Fi
   kit::Future<std::vector<ServiceRequestReadModel>> sent =
       store->listForCustomer(fingerprint.organizationId.value(), customerId);
   std::vector<ServiceRequestReadModel> requests = co_await std::move(sent);
-  if (requests.empty()) co_return ServiceRequestListState{ServiceRequestListPhase::empty};
+  if (requests.empty()) co_return ServiceRequestListState{kit::LoadPhase::empty};
   co_return ServiceRequestListState::ready(std::move(requests));
 }
 
@@ -127,7 +127,7 @@ PortalDeviceOptionsState PortalServiceRequestDeviceOptionsController::build() {
       });
   ref().onDispose([this] {
     disposed_ = true;
-    ++generation_;
+    clock_.invalidate();
   });
   afterNotice(sharedSelf<PortalServiceRequestDeviceOptionsController>(),
               [](PortalServiceRequestDeviceOptionsController& self) {
@@ -137,7 +137,7 @@ PortalDeviceOptionsState PortalServiceRequestDeviceOptionsController::build() {
 }
 
 void PortalServiceRequestDeviceOptionsController::react(const std::optional<PlatformContext>& context) {
-  const std::int64_t generation = ++generation_;
+  const kit::RequestClock<>::Ticket generation = clock_.begin();
   std::optional<ActiveOrganizationContextFingerprint> fingerprint = portalCustomerFingerprint(context);
   if (!fingerprint) {
     setState(CustomerServiceRequestDeviceReferenceData::notGranted());
@@ -148,7 +148,7 @@ void PortalServiceRequestDeviceOptionsController::react(const std::optional<Plat
 }
 
 kit::Future<void> PortalServiceRequestDeviceOptionsController::load(
-    ActiveOrganizationContextFingerprint fingerprint, std::int64_t generation) {
+    ActiveOrganizationContextFingerprint fingerprint, kit::RequestClock<>::Ticket generation) {
   auto self = sharedSelf<PortalServiceRequestDeviceOptionsController>();
   CustomerServiceRequestDeviceReferenceData data = CustomerServiceRequestDeviceReferenceData::failure();
   if (std::optional<std::string> customer = portalCustomerIdOf(fingerprint)) {
@@ -160,7 +160,8 @@ kit::Future<void> PortalServiceRequestDeviceOptionsController::load(
       data = CustomerServiceRequestDeviceReferenceData::failure();
     }
   }
-  if (disposed_ || !mounted() || generation != generation_ || currentPortalFingerprint(ref()) != fingerprint)
+  if (disposed_ || !mounted() || !clock_.isLatest(generation) ||
+      currentPortalFingerprint(ref()) != fingerprint)
     co_return;
   setState(std::move(data));
 }
@@ -190,12 +191,12 @@ std::string portalServiceRequestCreateLockKey(const ActiveOrganizationContextFin
 void PortalServiceRequestCreateCoordinator::onContextChanged(
     const std::optional<ActiveOrganizationContextFingerprint>& previous,
     const std::optional<ActiveOrganizationContextFingerprint>& next) {
-  if (previous != next) ++generation_;
+  if (previous != next) clock_.invalidate();
 }
 
 void PortalServiceRequestCreateCoordinator::dispose() {
   disposed_ = true;
-  ++generation_;
+  clock_.invalidate();
 }
 
 kit::Future<ServiceRequestWriteResult> PortalServiceRequestCreateCoordinator::create(
@@ -214,9 +215,9 @@ kit::Future<ServiceRequestWriteResult> PortalServiceRequestCreateCoordinator::cr
   }
   const std::int64_t token = ++tokens_;
   locks_[key] = token;
-  const std::int64_t generation = generation_;
+  const kit::RequestClock<>::Ticket generation = clock_.current();
   auto isCurrent = [this, &ref, &fingerprint, generation] {
-    return !disposed_ && generation == generation_ && currentPortalFingerprint(ref) == fingerprint;
+    return !disposed_ && clock_.isLatest(generation) && currentPortalFingerprint(ref) == fingerprint;
   };
   std::optional<ServiceRequestWriteResult> result;
   bool superseded = false;

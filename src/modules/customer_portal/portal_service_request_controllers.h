@@ -15,6 +15,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
 #include "src/modules/customer_portal/portal_service_request_ports.h"
 #include "src/modules/service_requests/logic/service_request_list_controller.h"
@@ -42,9 +43,9 @@ class PortalCustomerReadController : public kit::Notifier<State> {
   using Phase = decltype(State::phase);
   void react(const std::optional<PlatformContext>& context);
   kit::Future<void> load(Fingerprint fingerprint);
-  bool isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const;
+  bool isCurrent(kit::RequestClock<>::Ticket generation, const Fingerprint& fingerprint) const;
 
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
   bool disposed_ = false;
 };
 
@@ -73,10 +74,11 @@ class PortalServiceRequestDeviceOptionsController final : public kit::Notifier<P
 
  private:
   void react(const std::optional<PlatformContext>& context);
-  kit::Future<void> load(ActiveOrganizationContextFingerprint fingerprint, std::int64_t generation);
+  kit::Future<void> load(ActiveOrganizationContextFingerprint fingerprint,
+                         kit::RequestClock<>::Ticket generation);
 
   std::shared_ptr<const CustomerServiceRequestDeviceReferenceSource> source_{};
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
   bool disposed_ = false;
 };
 
@@ -140,7 +142,7 @@ class PortalServiceRequestCreateCoordinator {
  private:
   kit::Ref ref_{};
   std::shared_ptr<const CustomerServiceRequestWriter> writer_{};
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
   std::int64_t tokens_ = 0;
   std::map<std::string, std::int64_t> locks_{};
   bool disposed_ = false;

@@ -16,7 +16,7 @@
 namespace talvaris {
 namespace {
 
-using Phase = ServiceRequestListPhase;
+using Phase = kit::LoadPhase;
 
 ServiceRequestReadModel portalRequest(const std::string& id, const std::string& organization,
                                       const std::string& customer) {
@@ -286,10 +286,6 @@ struct CustomerReadUser {
   std::function<kit::Future<void>(kit::ProviderContainer&)> retry;
 };
 
-std::string listPhaseName(ServiceRequestListPhase phase) {
-  static constexpr const char* names[] = {"idle", "loading", "ready", "empty", "failure", "denied"};
-  return names[static_cast<int>(phase)];
-}
 std::string detailsPhaseName(PortalServiceRequestDetailsPhase phase) {
   static constexpr const char* names[] = {"idle", "loading", "ready", "failure", "denied"};
   return names[static_cast<int>(phase)];
@@ -303,7 +299,7 @@ TEST(PortalCustomerRead, ListAndDetailsFollowTheCustomerAndDropLateAnswers) {
          return std::make_shared<Watch>(c.listen(portalServiceRequestListProvider, [] {}));
        },
        [](kit::ProviderContainer& c) {
-         return listPhaseName(c.read(portalServiceRequestListProvider).phase);
+         return kit::loadPhaseName(c.read(portalServiceRequestListProvider).phase);
        },
        [](kit::ProviderContainer& c) {
          return c.read(portalServiceRequestListProvider.notifier())->retry();

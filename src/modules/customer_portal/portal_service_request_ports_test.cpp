@@ -9,9 +9,9 @@
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/state/provider_container.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/platform/platform_context.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

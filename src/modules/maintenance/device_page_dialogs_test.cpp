@@ -12,11 +12,10 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/devices/ui/device_details_page.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/maintenance/maintenance_section.h"
-#include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/service_history/service_history_controllers.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -24,6 +23,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 namespace {

@@ -12,8 +12,8 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/maintenance_strings.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/maintenance/maintenance_section.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 namespace {

@@ -7,17 +7,18 @@
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
 #include "kit/time/clock.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/data/organization_device_store.h"
+#include "src/modules/maintenance/maintenance_capabilities.h"
 #include "src/modules/maintenance/maintenance_plans.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 
 std::string MaintenanceDueProjectionState::toString() const {
-  return std::string("MaintenanceDueProjectionState(") + deviceItemsPhaseName(phase) +
+  return std::string("MaintenanceDueProjectionState(") + kit::loadPhaseName(phase) +
          ", items: " + std::to_string(items.size()) + ")";
 }
 
@@ -69,17 +70,17 @@ MaintenanceDueProjectionState MaintenanceDueProjectionController::build() {
 }
 
 void MaintenanceDueProjectionController::onContextChanged(const std::optional<PlatformContext>& context) {
-  ++generation_;
+  clock_.invalidate();
   Fingerprint fingerprint = ownerFingerprint(context);
   if (!fingerprint) {
-    setState({.phase = context ? DeviceItemsPhase::denied : DeviceItemsPhase::idle, .items = {}});
+    setState({.phase = context ? kit::LoadPhase::denied : kit::LoadPhase::idle, .items = {}});
     return;
   }
   // After the change has reached every provider, unless something newer started meanwhile.
   std::weak_ptr<MaintenanceDueProjectionController> weak = sharedSelf<MaintenanceDueProjectionController>();
-  const std::int64_t number = generation_;
+  const kit::RequestClock<>::Ticket number = clock_.current();
   kit::EventLoop::current().postMicrotask([weak, number, fingerprint = *fingerprint] {
-    if (auto self = weak.lock(); self && self->mounted() && self->generation_ == number)
+    if (auto self = weak.lock(); self && self->mounted() && self->clock_.isLatest(number))
       kit::spawn(self->load(fingerprint));
   });
 }
@@ -87,24 +88,24 @@ void MaintenanceDueProjectionController::onContextChanged(const std::optional<Pl
 kit::Future<void> MaintenanceDueProjectionController::retry() {
   Fingerprint fingerprint = activeFingerprint();
   if (fingerprint) return load(*fingerprint);
-  ++generation_;
+  clock_.invalidate();
   if (mounted()) {
     const bool hasContext = ref().read(activeOrganizationPlatformContextProvider).has_value();
-    setState({.phase = hasContext ? DeviceItemsPhase::denied : DeviceItemsPhase::idle, .items = {}});
+    setState({.phase = hasContext ? kit::LoadPhase::denied : kit::LoadPhase::idle, .items = {}});
   }
   return kit::Future<void>::ready();
 }
 
 bool MaintenanceDueProjectionController::isCurrent(
-    std::int64_t number, const ActiveOrganizationContextFingerprint& fingerprint) const {
-  return mounted() && number == generation_ && activeFingerprint() == fingerprint;
+    kit::RequestClock<>::Ticket number, const ActiveOrganizationContextFingerprint& fingerprint) const {
+  return mounted() && clock_.isLatest(number) && activeFingerprint() == fingerprint;
 }
 
 kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationContextFingerprint fingerprint) {
   auto self = sharedSelf<MaintenanceDueProjectionController>();
   const kit::Ref ref = this->ref();
-  const std::int64_t number = ++generation_;
-  setState({.phase = DeviceItemsPhase::loading, .items = {}});
+  const kit::RequestClock<>::Ticket number = clock_.begin();
+  setState({.phase = kit::LoadPhase::loading, .items = {}});
   bool failed = false;
   try {
     std::set<std::string> keys;
@@ -116,8 +117,9 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
       }
       if (!isCurrent(number, fingerprint)) co_return;
     }
-    if (!personCanPerformOrganizationCapability("maintenance.view", keys, fingerprint.membershipRole)) {
-      setState({.phase = DeviceItemsPhase::denied, .items = {}});
+    if (!personCanPerformOrganizationCapability(maintenance::kViewCapability, keys,
+                                                fingerprint.membershipRole)) {
+      setState({.phase = kit::LoadPhase::denied, .items = {}});
       co_return;
     }
     std::vector<Device> devices = co_await devices_->getForOrganization(fingerprint.organizationId, false);
@@ -127,12 +129,12 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
     if (!isCurrent(number, fingerprint)) co_return;
     const kit::DateTime now = now_ ? now_() : kit::SystemClock().now().toLocal();
     std::vector<MaintenanceDueProjectionItem> items = projectDueMaintenance(devices, plans, now);
-    const DeviceItemsPhase phase = items.empty() ? DeviceItemsPhase::empty : DeviceItemsPhase::ready;
+    const kit::LoadPhase phase = items.empty() ? kit::LoadPhase::empty : kit::LoadPhase::ready;
     setState({.phase = phase, .items = std::move(items)});
   } catch (...) {
     failed = true;
   }
-  if (failed && isCurrent(number, fingerprint)) setState({.phase = DeviceItemsPhase::failure, .items = {}});
+  if (failed && isCurrent(number, fingerprint)) setState({.phase = kit::LoadPhase::failure, .items = {}});
 }
 
 const kit::Provider<std::function<kit::DateTime()>> maintenanceDueNowProvider =

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/time/date_time.h"
 #include "src/models/domain/device.h"
@@ -30,7 +31,7 @@ struct MaintenanceDueProjectionItem {
 };
 
 struct MaintenanceDueProjectionState {
-  DeviceItemsPhase phase = DeviceItemsPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   std::vector<MaintenanceDueProjectionItem> items;
   friend bool operator==(const MaintenanceDueProjectionState&,
                          const MaintenanceDueProjectionState&) = default;
@@ -57,12 +58,13 @@ class MaintenanceDueProjectionController final : public kit::Notifier<Maintenanc
   Fingerprint activeFingerprint() const;
   void onContextChanged(const std::optional<PlatformContext>& context);
   kit::Future<void> load(ActiveOrganizationContextFingerprint fingerprint);
-  bool isCurrent(std::int64_t number, const ActiveOrganizationContextFingerprint& fingerprint) const;
+  bool isCurrent(kit::RequestClock<>::Ticket number,
+                 const ActiveOrganizationContextFingerprint& fingerprint) const;
 
   std::shared_ptr<const OrganizationDeviceStore> devices_;
   std::shared_ptr<const OrganizationMaintenancePlanStore> plans_;
   std::function<kit::DateTime()> now_;
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
 };
 
 // The clock of the projection: the system's local now by default.

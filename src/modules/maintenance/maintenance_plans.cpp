@@ -10,12 +10,13 @@
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
-#include "src/repositories/maintenance_plan_repository.h"
+#include "src/modules/maintenance/maintenance_capabilities.h"
+#include "src/modules/maintenance/maintenance_plan_repository.h"
 #include "src/repositories/shared_repository_providers.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 
@@ -126,8 +127,9 @@ kit::Future<DeviceScopedWriteOutcome<MaintenancePlanWriteState>> settlePlanWrite
 DeviceScopedWrite<MaintenancePlanWriteState> planWrite(
     MaintenancePlanWriteOperation operation,
     std::function<kit::Future<MaintenancePlanWriteResult>()> action) {
-  return {.capability = operation == MaintenancePlanWriteOperation::deactivate ? "maintenance.deactivate"
-                                                                               : "maintenance.manage",
+  return {.capability = operation == MaintenancePlanWriteOperation::deactivate
+                            ? maintenance::kDeactivateCapability
+                            : maintenance::kManageCapability,
           .operation = std::string("maintenance.") + operationName(operation),
           .saving = {.phase = MaintenancePlanWritePhase::saving, .operation = operation},
           .unavailable = {.phase = MaintenancePlanWritePhase::failure,
@@ -285,7 +287,7 @@ const kit::NotifierProvider<MaintenancePlanReadController>::Family<
               std::shared_ptr<const OrganizationMaintenancePlanStore> store =
                   ref.watch(organizationMaintenancePlanStoreProvider);
               return std::make_shared<MaintenancePlanReadController>(
-                  scope.deviceId(), scope.fingerprint(), "maintenance.view",
+                  scope.deviceId(), scope.fingerprint(), maintenance::kViewCapability,
                   [store](DeviceId deviceId, OrganizationId organizationId) {
                     return store->getForDeviceInOrganization(std::move(deviceId), organizationId.value());
                   });

@@ -23,6 +23,7 @@
 #include "src/core/ids.h"
 #include "src/models/domain/maintenance_plan.h"
 #include "src/modules/devices/logic/device_scoped_write.h"
+#include "src/modules/maintenance/maintenance_capabilities.h"
 
 namespace kit::backend {
 class Client;
@@ -175,7 +176,7 @@ class MaintenancePlanWriteController final : public DeviceScopedWriteController<
   MaintenancePlanWriteController(const MaintenancePlanWriteScope& scope,
                                  std::shared_ptr<const OrganizationMaintenancePlanWriter> writer)
       : DeviceScopedWriteController(scope.deviceId(), scope.fingerprint(),
-                                    {"maintenance.manage", "maintenance.deactivate"}),
+                                    {maintenance::kManageCapability, maintenance::kDeactivateCapability}),
         writer_(std::move(writer)) {}
 
   kit::Future<void> create(MaintenancePlanEditableFields fields);

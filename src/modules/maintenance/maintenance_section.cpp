@@ -24,11 +24,11 @@
 #include "kit/ui/wrap.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/maintenance_strings.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/ui/device_details_page.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/devices_page.h"
-#include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/maintenance/maintenance_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
@@ -39,6 +39,8 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/async_section_body.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 
@@ -128,7 +130,7 @@ class MaintenancePlanSubmission {
     const std::set<std::string>* set = value.valueOrNull();
     const std::set<std::string> keys = set ? *set : std::set<std::string>{};
     return now && *now == opened_ &&
-           personCanPerformOrganizationCapability("maintenance.view", keys, now->membershipRole) &&
+           personCanPerformOrganizationCapability(maintenance::kViewCapability, keys, now->membershipRole) &&
            personCanPerformOrganizationCapability(capability, keys, opened_.membershipRole);
   }
 
@@ -143,7 +145,7 @@ class MaintenancePlanSubmission {
       co_await writer->create(std::move(fields));
     }
     const MaintenancePlanWriteState state = writer->current();
-    if (!self.grants("maintenance.view")) co_return MaintenancePlanFormSubmitResult::denied;
+    if (!self.grants(maintenance::kViewCapability)) co_return MaintenancePlanFormSubmitResult::denied;
     co_return mapMaintenancePlanFormResult(state);
   }
 
@@ -153,7 +155,7 @@ class MaintenancePlanSubmission {
     writer->reset();
     co_await writer->deactivate(std::move(planId));
     const MaintenancePlanWriteState state = writer->current();
-    if (!self.grants("maintenance.view")) co_return MaintenancePlanDeactivateSubmitResult::denied;
+    if (!self.grants(maintenance::kViewCapability)) co_return MaintenancePlanDeactivateSubmitResult::denied;
     co_return mapMaintenancePlanDeactivateResult(state);
   }
 
@@ -169,7 +171,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
   MaintenancePlanWriteScope writeScope() const { return {widget().deviceId, widget().openedFingerprint}; }
 
   bool grants(const std::string& capability) { return mounted() && submission().grants(capability); }
-  bool isFingerprintCurrent() { return grants("maintenance.view"); }
+  bool isFingerprintCurrent() { return grants(maintenance::kViewCapability); }
 
   void reloadPlans() { ref().read(maintenancePlanReadProvider(readScope()).notifier())->retry(); }
 
@@ -188,7 +190,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
 
   kit::Future<void> openForm(std::optional<MaintenancePlan> plan) {
     auto self = retain();
-    if (dialogOpen_ || !grants("maintenance.manage")) co_return;
+    if (dialogOpen_ || !grants(maintenance::kManageCapability)) co_return;
     dialogOpen_ = true;
     std::optional<std::string> planId = plan ? std::optional<std::string>(plan->id) : std::nullopt;
     auto onSubmit = [submission = submission(), planId](MaintenancePlanEditableFields fields) {
@@ -223,7 +225,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
 
   kit::Future<void> openDeactivate(MaintenancePlan plan) {
     auto self = retain();
-    if (dialogOpen_ || !plan.isActive || !grants("maintenance.deactivate")) co_return;
+    if (dialogOpen_ || !plan.isActive || !grants(maintenance::kDeactivateCapability)) co_return;
     dialogOpen_ = true;
     auto onConfirm = [submission = submission(), planId = plan.id] { return submission.deactivate(planId); };
     WidgetPtr dialog = retained(make<DeviceDialogContextGuard>(
@@ -286,8 +288,9 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const MaintenancePlanViewState& state = ref().watch(maintenancePlanReadProvider(readScope()));
-    const bool canManage = ref().watch(devicesCanPerformProvider("maintenance.manage"));
-    const bool canDeactivate = ref().watch(devicesCanPerformProvider("maintenance.deactivate"));
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(maintenance::kManageCapability));
+    const bool canDeactivate =
+        ref().watch(currentPersonCanPerformProvider(maintenance::kDeactivateCapability));
     MaintenanceStrings s = MaintenanceStrings::of(context);
     std::vector<WidgetPtr> actions;
     auto addAction = [&] {
@@ -297,38 +300,38 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
                                              .tooltip = std::string(s.addAction()),
                                              .semanticsIdentifier = "maintenance_plan_add"}));
     };
-    WidgetPtr body;
+    WidgetPtr content;
     switch (state.phase) {
-      case DeviceItemsPhase::idle:
-      case DeviceItemsPhase::denied:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::denied:
         return kit::ui::SizedBox::shrink();
-      case DeviceItemsPhase::loading:
-        body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
+      case kit::LoadPhase::loading:
+      case kit::LoadPhase::failure:
         break;
-      case DeviceItemsPhase::empty:
+      case kit::LoadPhase::empty:
         addAction();
-        body = make<kit::ui::Text>(std::string(s.empty()));
+        content = make<kit::ui::Text>(std::string(s.empty()));
         break;
-      case DeviceItemsPhase::failure:
-        body = column({make<kit::ui::Text>(std::string(s.loadError())), kit::ui::SizedBox::ofHeight(12),
-                       make<kit::ui::Align>(
-                           make<material::FilledButton>(
-                               std::string(s.retry()),
-                               material::ButtonOptions{.onPressed = [this] { reloadPlans(); },
-                                                       .semanticsIdentifier = "maintenance_plans_retry"}),
-                           kit::ui::Alignment::centerLeft())});
-        break;
-      case DeviceItemsPhase::ready: {
+      case kit::LoadPhase::ready: {
         addAction();
         WidgetList tiles;
         for (const auto& plan : state.items) {
           if (!tiles.empty()) tiles.push_back(make<material::Divider>());
           tiles.push_back(planTile(context, *plan, canManage, canDeactivate));
         }
-        body = column(std::move(tiles));
+        content = column(std::move(tiles));
         break;
       }
     }
+    WidgetPtr body = make<controls::AsyncSectionBody>(
+        controls::AsyncSectionBodyOptions{.phase = state.phase,
+                                          .failure = std::string(s.loadError()),
+                                          .content = std::move(content),
+                                          .retry = {.label = std::string(s.retry()),
+                                                    .onPressed = [this] { reloadPlans(); },
+                                                    .semanticsIdentifier = "maintenance_plans_retry",
+                                                    .filled = true},
+                                          .gap = 12});
     return make<controls::SectionCard>(std::string(s.title()), "event_repeat", std::move(body),
                                        std::move(actions));
   }
@@ -666,7 +669,7 @@ WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::Widget
   const MaintenanceDueProjectionState& state = ref.watch(maintenanceDueProjectionProvider);
   MaintenanceStrings s = MaintenanceStrings::of(context);
   const material::ThemeData& theme = material::Theme::of(context);
-  if (state.phase == DeviceItemsPhase::denied)
+  if (state.phase == kit::LoadPhase::denied)
     return make<kit::ui::Center>(make<kit::ui::Text>(std::string(s.dueAccessDenied())));
   const bool narrow = kit::ui::MediaQuery::of(context).size.width < 600;
   auto card = [](WidgetList children) {
@@ -678,16 +681,16 @@ WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::Widget
   };
   WidgetPtr content;
   switch (state.phase) {
-    case DeviceItemsPhase::idle:
-    case DeviceItemsPhase::loading:
-    case DeviceItemsPhase::denied:
+    case kit::LoadPhase::idle:
+    case kit::LoadPhase::loading:
+    case kit::LoadPhase::denied:
       content = card({make<material::CircularProgressIndicator>(), kit::ui::SizedBox::ofHeight(16),
                       make<kit::ui::Text>(std::string(s.dueLoading()))});
       break;
-    case DeviceItemsPhase::empty:
+    case kit::LoadPhase::empty:
       content = card({make<kit::ui::Text>(std::string(s.dueEmpty()))});
       break;
-    case DeviceItemsPhase::failure:
+    case kit::LoadPhase::failure:
       content = card(
           {make<kit::ui::Text>(std::string(s.dueLoadError())), kit::ui::SizedBox::ofHeight(16),
            make<material::FilledButton>(
@@ -697,7 +700,7 @@ WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::Widget
                        [&ref] { kit::spawn(ref.read(maintenanceDueProjectionProvider.notifier())->retry()); },
                    .semanticsIdentifier = "maintenance_due_retry"})});
       break;
-    case DeviceItemsPhase::ready:
+    case kit::LoadPhase::ready:
       content = make<DueMaintenanceTable>(state.items, ref.read(maintenanceDueNowProvider));
       break;
   }

@@ -11,11 +11,11 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/maintenance/maintenance_due.h"
+#include "src/modules/maintenance/maintenance_plan_repository.h"
 #include "src/modules/maintenance/maintenance_plans.h"
-#include "src/repositories/maintenance_plan_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {
@@ -441,29 +441,29 @@ struct DueWorld : DueFakes, testing::OrganizationContextTestWorld {
              organizationMaintenancePlanStoreProvider.overrideWithValue(plans),
              maintenanceDueNowProvider.overrideWithValue(
                  std::function<kit::DateTime()>([] { return kit::DateTime::local(2026, 3, 29, 9, 0); }))}) {}
-  DeviceItemsPhase phase() { return container.read(maintenanceDueProjectionProvider).phase; }
+  kit::LoadPhase phase() { return container.read(maintenanceDueProjectionProvider).phase; }
 };
 
 TEST(MaintenanceDueProjectionTest, FollowsTheContextAndTheRight) {
   DueWorld world;
   auto sub = world.container.listen(maintenanceDueProjectionProvider, [] {});
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.phase(), DeviceItemsPhase::idle);
+  EXPECT_EQ(world.phase(), kit::LoadPhase::idle);
   world.setContext(world.context("org-1", "owner"));
-  EXPECT_EQ(world.phase(), DeviceItemsPhase::empty);
+  EXPECT_EQ(world.phase(), kit::LoadPhase::empty);
   world.devices->active["org-1"] = {testing::makeDevice("d-1", "Viessmann")};
   world.plans->plans = {plan("p-1", "d-1", kit::DateTime::local(2026, 3, 1))};
   kit::spawn(world.container.read(maintenanceDueProjectionProvider.notifier())->retry());
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.phase(), DeviceItemsPhase::ready);
+  EXPECT_EQ(world.phase(), kit::LoadPhase::ready);
   world.setContext(world.context("org-1", "customer"));
-  EXPECT_EQ(world.phase(), DeviceItemsPhase::denied);
+  EXPECT_EQ(world.phase(), kit::LoadPhase::denied);
   world.capabilityKeys["org-1"] = {"devices.view"};
   world.setContext(world.context("org-1", "member"));
-  EXPECT_EQ(world.phase(), DeviceItemsPhase::denied);
+  EXPECT_EQ(world.phase(), kit::LoadPhase::denied);
   world.devices->failList = std::make_exception_ptr(kit::StateError("down"));
   world.setContext(world.context("org-1", "owner"));
-  EXPECT_EQ(world.phase(), DeviceItemsPhase::failure);
+  EXPECT_EQ(world.phase(), kit::LoadPhase::failure);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The service history's read provider and the entry create controller.
 #include "src/modules/service_history/service_history_controllers.h"
 
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
 
 namespace talvaris {
@@ -48,7 +49,7 @@ const kit::NotifierProvider<DeviceServiceHistoryReadController>::Family<
               std::shared_ptr<const OrganizationServiceHistoryStore> store =
                   ref.watch(organizationServiceHistoryStoreProvider);
               return std::make_shared<DeviceServiceHistoryReadController>(
-                  scope.deviceId(), scope.fingerprint(), "devices.view",
+                  scope.deviceId(), scope.fingerprint(), devices::kViewCapability,
                   [store](DeviceId deviceId, OrganizationId organizationId) {
                     return store->getForDeviceInOrganization(std::move(deviceId), organizationId.value());
                   });

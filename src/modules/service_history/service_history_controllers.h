@@ -15,6 +15,7 @@
 #include "kit/async/future.h"
 #include "kit/state/notifier_provider.h"
 #include "src/models/domain/service_history_entry.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_scoped_write.h"
 #include "src/modules/service_history/service_history_store.h"
 
@@ -58,7 +59,7 @@ struct ServiceHistoryEntryInput {
   std::optional<DeviceStatus> deviceStatusAfter{};
 };
 
-inline constexpr const char* kServiceHistoryCreateCapability = "devices.service_history_create";
+inline constexpr CapabilityKey kServiceHistoryCreateCapability = devices::kServiceHistoryCreateCapability;
 
 // Opens and creates with kServiceHistoryCreateCapability; an answer that comes after the capability went
 // is not published (denied is).

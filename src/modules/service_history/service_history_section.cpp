@@ -18,12 +18,12 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/l10n/service_history_strings.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/ui/device_details_page.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/devices_page.h"
-#include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/service_history/service_history_controllers.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -34,6 +34,8 @@
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/async_section_body.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 
@@ -122,14 +124,14 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
     WidgetPtr dialog = make<AddServiceHistoryDialog>(w.deviceId, w.openedFingerprint, w.currentStatus);
     std::optional<bool> saved = co_await material::showDialog<bool>(context(), dialog, std::move(options));
     if (!mounted() || saved != true) co_return;
-    if (!contextGrants(ref(), widget().openedFingerprint, "devices.view")) co_return;
+    if (!contextGrants(ref(), widget().openedFingerprint, devices::kViewCapability)) co_return;
     ref().read(deviceServiceHistoryReadProvider(scope()).notifier())->retry();
     std::function<kit::Future<void>()> reload = widget().reloadDevice;
     if (reload) co_await reload();
   }
 
   void openDetails(const ServiceHistoryEntry& entry) {
-    if (!contextGrants(ref(), widget().openedFingerprint, "devices.view")) return;
+    if (!contextGrants(ref(), widget().openedFingerprint, devices::kViewCapability)) return;
     ActiveOrganizationContextFingerprint fingerprint = widget().openedFingerprint;
     kit::spawn(
         material::showDialog<bool>(context(), [entry, fingerprint](kit::ui::BuildContext&) -> WidgetPtr {
@@ -159,7 +161,7 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const DeviceServiceHistoryViewState& state = ref().watch(deviceServiceHistoryReadProvider(scope()));
-    const bool canAdd = ref().watch(devicesCanPerformProvider(kServiceHistoryCreateCapability));
+    const bool canAdd = ref().watch(currentPersonCanPerformProvider(kServiceHistoryCreateCapability));
     ServiceHistoryStrings s = ServiceHistoryStrings::of(context);
     std::vector<WidgetPtr> actions;
     auto addAction = [&] {
@@ -169,37 +171,33 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
                                              .tooltip = std::string(s.addEntry()),
                                              .semanticsIdentifier = "service_history_add_entry"}));
     };
-    WidgetPtr body;
+    WidgetPtr content;
     switch (state.phase) {
-      case DeviceItemsPhase::idle:
-      case DeviceItemsPhase::denied:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::denied:
         return kit::ui::SizedBox::shrink();
-      case DeviceItemsPhase::loading:
-        body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
+      case kit::LoadPhase::loading:
+      case kit::LoadPhase::failure:
         break;
-      case DeviceItemsPhase::ready:
+      case kit::LoadPhase::ready:
         addAction();
-        body = table(context, state);
+        content = table(context, state);
         break;
-      case DeviceItemsPhase::empty:
+      case kit::LoadPhase::empty:
         addAction();
-        body = make<kit::ui::Text>(std::string(s.empty()));
-        break;
-      case DeviceItemsPhase::failure:
-        body = column(
-            {make<kit::ui::Text>(std::string(s.loadError())), kit::ui::SizedBox::ofHeight(12),
-             make<kit::ui::Align>(
-                 make<material::FilledButton>(
-                     std::string(s.retry()),
-                     material::ButtonOptions{
-                         .onPressed =
-                             [this] {
-                               ref().read(deviceServiceHistoryReadProvider(scope()).notifier())->retry();
-                             },
-                         .semanticsIdentifier = "service_history_retry"}),
-                 kit::ui::Alignment::centerLeft())});
+        content = make<kit::ui::Text>(std::string(s.empty()));
         break;
     }
+    WidgetPtr body = make<shared::controls::AsyncSectionBody>(shared::controls::AsyncSectionBodyOptions{
+        .phase = state.phase,
+        .failure = std::string(s.loadError()),
+        .content = std::move(content),
+        .retry = {.label = std::string(s.retry()),
+                  .onPressed =
+                      [this] { ref().read(deviceServiceHistoryReadProvider(scope()).notifier())->retry(); },
+                  .semanticsIdentifier = "service_history_retry",
+                  .filled = true},
+        .gap = 12});
     return make<shared::controls::SectionCard>(std::string(s.title()), "history", std::move(body),
                                                std::move(actions));
   }

@@ -7,10 +7,9 @@
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/data/organization_device_store.h"
-#include "src/repositories/service_history_repository.h"
-#include "src/repositories/shared_repository_providers.h"
+#include "src/modules/service_history/service_history_repository.h"
+#include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
 

@@ -17,13 +17,13 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/service_history_strings.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/service_history/service_history_controllers.h"
+#include "src/modules/service_history/service_history_repository.h"
 #include "src/modules/service_history/service_history_section.h"
-#include "src/repositories/service_history_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {
@@ -354,28 +354,28 @@ TEST(ServiceHistoryReadTest, PhasesFollowTheContextAndTheCapability) {
   auto sub = world.container.listen(deviceServiceHistoryReadProvider(scope), [] {});
   world.loop.runUntilIdle();
   auto phase = [&] { return world.container.read(deviceServiceHistoryReadProvider(scope)).phase; };
-  EXPECT_EQ(phase(), DeviceItemsPhase::ready);
+  EXPECT_EQ(phase(), kit::LoadPhase::ready);
   EXPECT_EQ(world.container.read(deviceServiceHistoryReadProvider(scope)).items.at(0)->id, "e-1");
   world.store->fail = true;
   world.container.read(deviceServiceHistoryReadProvider(scope).notifier())->retry();
   world.loop.runUntilIdle();
-  EXPECT_EQ(phase(), DeviceItemsPhase::failure);
+  EXPECT_EQ(phase(), kit::LoadPhase::failure);
   world.setContext(world.context("org-2", "owner"));
-  EXPECT_EQ(phase(), DeviceItemsPhase::denied);
+  EXPECT_EQ(phase(), kit::LoadPhase::denied);
   const int reads = world.store->reads;
   world.container.read(deviceServiceHistoryReadProvider(scope).notifier())->retry();
   world.loop.runUntilIdle();
-  EXPECT_EQ(phase(), DeviceItemsPhase::denied);
+  EXPECT_EQ(phase(), kit::LoadPhase::denied);
   EXPECT_EQ(world.store->reads, reads);
   world.setContext(std::nullopt);
-  EXPECT_EQ(phase(), DeviceItemsPhase::idle);
+  EXPECT_EQ(phase(), kit::LoadPhase::idle);
   world.store->fail = false;
   world.store->entries.clear();
   world.setContext(world.context("org-1", "owner"));
-  EXPECT_EQ(phase(), DeviceItemsPhase::empty);
+  EXPECT_EQ(phase(), kit::LoadPhase::empty);
   // A customer's own access in the same organization reads nothing.
   world.setContext(world.context("org-1", "customer"));
-  EXPECT_EQ(phase(), DeviceItemsPhase::denied);
+  EXPECT_EQ(phase(), kit::LoadPhase::denied);
 }
 
 // The add dialog over the world's container, opened from a button so that its answer is kept.

@@ -6,6 +6,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
+#include "src/modules/calendar/model/calendar_capabilities.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
 #include "src/modules/inventory/logic/stock_movement_controller.h"
 #include "src/modules/work_orders/data/work_order_schedule_repository.h"
@@ -40,7 +41,7 @@ class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
     }
     // A member waits for the member's capability keys.
     const bool canView = co_await awaitCurrentPersonCanPerformOrganizationCapability(
-        ref, "calendar.view", std::optional<std::string>(snapshot.fingerprint->membershipRole));
+        ref, calendar::kViewCapability, std::optional<std::string>(snapshot.fingerprint->membershipRole));
     if (!canView) throw kit::StateError(unavailable);
     co_return co_await repository->getForRange(std::move(organizationId), rangeStart, rangeEnd);
   }

@@ -8,9 +8,9 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/reply_checks.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/organizations/configuration/organization_configuration_test_support.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

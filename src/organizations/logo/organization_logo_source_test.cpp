@@ -9,7 +9,7 @@
 #include "kit/crypto/base64.h"
 #include "kit/json/document.h"
 #include "kit/json/testing/json_edit.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/testing/answer_rewriter.h"
 
 namespace talvaris {

@@ -7,9 +7,9 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/reply_checks.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/commerce/commerce_command_gateway.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

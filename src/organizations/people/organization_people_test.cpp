@@ -7,8 +7,8 @@
 #include "kit/async/completer.h"
 #include "kit/backend/client.h"
 #include "kit/json/document.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/organizations/organization_member_capability_keys.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

@@ -7,10 +7,10 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/testing/reply_checks.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/organizations/presets/durable_preset_catalog_repository.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_extension.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

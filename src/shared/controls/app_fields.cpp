@@ -1,6 +1,7 @@
 // AppTextField, AppSearchField and the drop-down's decoration.
 #include "src/shared/controls/app_fields.h"
 
+#include "kit/core/weak_ref.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/focus.h"
 #include "kit/ui/material/theme.h"
@@ -16,16 +17,14 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
 class AppTextFieldState final : public kit::ui::State<AppTextField> {
-  void initState() override { alive_ = std::make_shared<bool>(true); }
-
   void didChangeDependencies() override {
     std::optional<std::string> language = scopeLanguageCode(context());
     if (seenLanguage_ && language != *seenLanguage_ && link_->field && link_->field->hasError()) {
       // The error text comes from the validator in the scope's language: rebuild it after the frame, if
       // the field still shows one and the language stayed.
       kit::ui::frameSchedulerOf(context()).addPostFrameCallback(
-          [this, alive = alive_, language](kit::Duration) {
-            if (!*alive) return;
+          [this, alive = alive_.get(), language](kit::Duration) {
+            if (!alive) return;
             if (scopeLanguageCode(context()) != language) return;
             if (link_->field && link_->field->hasError()) link_->field->validate();
           });
@@ -33,7 +32,7 @@ class AppTextFieldState final : public kit::ui::State<AppTextField> {
     seenLanguage_ = language;
   }
 
-  void dispose() override { *alive_ = false; }
+  void dispose() override { alive_.invalidate(); }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const AppTextFieldOptions& o = widget().options;
@@ -80,7 +79,7 @@ class AppTextFieldState final : public kit::ui::State<AppTextField> {
 
   std::shared_ptr<material::FormFieldLink> link_ = std::make_shared<material::FormFieldLink>();
   std::optional<std::optional<std::string>> seenLanguage_;
-  std::shared_ptr<bool> alive_;
+  kit::WeakFactory<AppTextFieldState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/form.h"
 #include "kit/ui/material/navigator.h"
+#include "kit/ui/material/progress.h"
 #include "kit/ui/material/scrolling.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/media_query.h"
@@ -43,6 +44,7 @@
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/app_update_action.h"
 #include "src/shared/controls/app_update_notice.h"
+#include "src/shared/controls/async_section_body.h"
 #include "src/shared/controls/organization_logo.h"
 #include "src/shared/controls/organization_module_configuration_list.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -190,6 +192,43 @@ TEST(Surfaces, InfoRowSectionsAndNoticeShowWhatTheyAreGiven) {
   EXPECT_TRUE(app.tester.exists(find::icon("visibility")));
   EXPECT_LT(app.tester.rectOf(find::text("Podstawowe")).top,
             app.tester.rectOf(find::text("Treść sekcji")).top);
+}
+
+TEST(AsyncSectionBody, ShowsTheSpinnerTheFailureWithRetryOrTheContentByPhase) {
+  enum class Shown { spinner, failure, content };
+  const std::vector<std::pair<kit::LoadPhase, Shown>> cases{
+      {kit::LoadPhase::idle, Shown::spinner},    {kit::LoadPhase::loading, Shown::spinner},
+      {kit::LoadPhase::failure, Shown::failure}, {kit::LoadPhase::denied, Shown::failure},
+      {kit::LoadPhase::ready, Shown::content},   {kit::LoadPhase::empty, Shown::content},
+  };
+  for (const auto& [casePhase, shown] : cases) {
+    const kit::LoadPhase phase = casePhase;
+    SCOPED_TRACE(kit::loadPhaseName(phase));
+    int retries = 0;
+    WidgetTester tester;
+    tester.pumpWidget(make<material::MaterialApp>(material::MaterialAppOptions{
+        .theme = AppTheme::lightTheme(), .home = [&retries, phase](BuildContext&) -> WidgetPtr {
+          return topLeft(make<kit::ui::SizedBox>(
+              400, 200,
+              make<AsyncSectionBody>(AsyncSectionBodyOptions{.phase = phase,
+                                                             .failure = "Nie udało się pobrać danych.",
+                                                             .content = make<kit::ui::Text>("Treść"),
+                                                             .retry = {.label = "Ponów",
+                                                                       .onPressed = [&retries] { ++retries; },
+                                                                       .semanticsIdentifier = "retry"}})));
+        }}));
+    tester.pump();
+    EXPECT_EQ(tester.exists(find::byType<material::CircularProgressIndicator>()), shown == Shown::spinner);
+    EXPECT_EQ(tester.exists(find::text("Nie udało się pobrać danych.")), shown == Shown::failure);
+    EXPECT_EQ(tester.exists(find::text("Treść")), shown == Shown::content);
+    if (shown == Shown::failure) {
+      EXPECT_TRUE(tester.tap(find::semanticsId("retry")));
+      EXPECT_EQ(retries, 1);
+      // The button sits below the sentence, at its start.
+      EXPECT_GT(tester.rectOf(find::text("Ponów")).top,
+                tester.rectOf(find::text("Nie udało się pobrać danych.")).top);
+    }
+  }
 }
 
 TEST(AppDialog, ShowsActionsOnlyWhenGivenAndStaysWithinTheWindow) {

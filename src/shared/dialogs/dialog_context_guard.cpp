@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "kit/core/weak_ref.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/ui_root.h"
@@ -14,8 +15,7 @@ namespace {
 namespace material = kit::ui::material;
 
 class DialogContextGuardState final : public kit::ui::ConsumerState<DialogContextGuard> {
-  void initState() override { alive_ = std::make_shared<bool>(true); }
-  void dispose() override { *alive_ = false; }
+  void dispose() override { alive_.invalidate(); }
 
   kit::ui::WidgetPtr build(kit::ui::BuildContext& context) override {
     if (route_.expired() && !routeSeen_) {
@@ -24,8 +24,8 @@ class DialogContextGuardState final : public kit::ui::ConsumerState<DialogContex
     }
     const DialogContextGuardOptions& o = widget().options;
     if (o.listenForMismatch) {
-      o.listenForMismatch(ref(), [this, alive = alive_] {
-        if (*alive) scheduleClose();
+      o.listenForMismatch(ref(), [this, alive = alive_.get()] {
+        if (alive) scheduleClose();
       });
     }
     bool matches = o.contextMatches ? o.contextMatches(ref()) : false;
@@ -38,11 +38,11 @@ class DialogContextGuardState final : public kit::ui::ConsumerState<DialogContex
     hidden_ = true;
     if (closed_ || closeScheduled_) return;
     closeScheduled_ = true;
-    kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_](kit::Duration) {
-      if (!*alive || closed_) return;
+    kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
+      if (!alive || closed_) return;
       setState();  // the hidden content leaves in this frame
       kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive](kit::Duration) {
-        if (!*alive || closed_) return;
+        if (!alive || closed_) return;
         closed_ = true;
         closeOwnRoute();
       });
@@ -62,12 +62,12 @@ class DialogContextGuardState final : public kit::ui::ConsumerState<DialogContex
     }
   }
 
-  std::shared_ptr<bool> alive_;
   std::weak_ptr<material::Route> route_;
   bool routeSeen_ = false;
   bool hidden_ = false;
   bool closed_ = false;
   bool closeScheduled_ = false;
+  kit::WeakFactory<DialogContextGuardState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

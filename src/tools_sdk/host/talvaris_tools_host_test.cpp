@@ -7,6 +7,7 @@
 #include "kit/json/document.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
 #include "src/tools_sdk/testing/tools_sdk_fakes.h"
 #include "src/tools_sdk/tool_localization.h"
 #include "src/tools_sdk/tool_registry.h"
@@ -118,6 +119,19 @@ TEST_F(ToolsHostTest, CatalogListsToolsAndOpensOne) {
 TEST_F(ToolsHostTest, EmptyRegistryShowsTheEmptyText) {
   show(optionsFor(std::nullopt, {}));
   EXPECT_TRUE(tester.exists(find::text("No tools are available.")));
+}
+
+TEST_F(ToolsHostTest, TheCatalogueHeaderShowsAboveTheToolsAndNotOnARunPage) {
+  makeTool("alpha");
+  TalvarisToolsHostOptions options = optionsFor(std::nullopt, {});
+  options.catalogHeader = kit::ui::keyed<kit::ui::Text>(kit::ui::Key("catalog-header"), "header");
+  show(options);
+  ASSERT_TRUE(tester.exists(find::byKey(kit::ui::Key("catalog-header"))));
+  EXPECT_LT(tester.rectOf(find::byKey(kit::ui::Key("catalog-header"))).bottom,
+            tester.rectOf(find::byKey(kit::ui::Key("tool-card-alpha"))).top);
+  options.selectedKey = ToolKey("alpha");
+  show(options);
+  EXPECT_FALSE(tester.exists(find::byKey(kit::ui::Key("catalog-header"))));
 }
 
 TEST_F(ToolsHostTest, AValidKeyOutsideTheRegistryShowsNotFound) {

@@ -13,9 +13,9 @@
 
 #include "kit/async/future.h"
 #include "kit/state/notifier_provider.h"
-#include "src/models/domain/service_company_billing_profile.h"
 #include "src/organizations/active_organization_context_snapshot.h"
-#include "src/repositories/service_company_billing_profile_repository.h"
+#include "src/organizations/service_company_billing_profile.h"
+#include "src/organizations/service_company_billing_profile_repository.h"
 
 namespace talvaris {
 

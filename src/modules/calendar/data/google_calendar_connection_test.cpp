@@ -8,7 +8,7 @@
 #include "kit/json/document.h"
 #include "kit/json/testing/reply_checks.h"
 #include "kit/state/provider_container.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris::calendar {
 namespace {

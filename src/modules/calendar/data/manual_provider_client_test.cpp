@@ -7,7 +7,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris::calendar {
 namespace {

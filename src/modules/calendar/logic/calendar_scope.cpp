@@ -2,6 +2,7 @@
 #include "src/modules/calendar/logic/calendar_scope.h"
 
 #include "src/identity/session_state_providers.h"
+#include "src/modules/calendar/model/calendar_capabilities.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
 
@@ -27,7 +28,7 @@ const kit::Provider<bool> googleCalendarAccessProvider =
       if (access.isLoading() || access.hasError()) return false;
       const ModuleAccessDecision* decision = access.valueOrNull();
       if (decision == nullptr || !decision->isAllowed() || decision->readOnly()) return false;
-      return watchCurrentPersonCanPerform(ref, "calendar.view");
+      return watchCurrentPersonCanPerform(ref, calendar::kViewCapability);
     }).named("googleCalendarAccessProvider");
 
 const kit::Provider<std::shared_ptr<GoogleCalendarReturnBuffer>> googleCalendarWorkspaceReturn =

@@ -1,6 +1,8 @@
 // The calendar module's definition.
 #include "src/modules/calendar/model/calendar_module_definition.h"
 
+#include "src/modules/calendar/model/calendar_capabilities.h"
+
 namespace talvaris::calendar {
 
 const ModuleKey& calendarModuleKey() {
@@ -33,7 +35,7 @@ const ModuleNavigationItem& calendarPrimaryNavigationItem() {
   static const ModuleNavigationItem item({.key = calendarPrimaryNavigationKey(),
                                           .moduleKey = calendarModuleKey(),
                                           .displayNameKey = "moduleCalendarName",
-                                          .targetKey = "calendar.view",
+                                          .targetKey = calendar::kViewCapability,
                                           .iconKey = "calendar",
                                           .sectionKey = "resources",
                                           .sortOrder = 700});

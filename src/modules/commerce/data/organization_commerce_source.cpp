@@ -5,7 +5,7 @@
 #include "kit/core/errors.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
-#include "src/platform/request_ids.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -78,10 +78,6 @@ WebAddress checkedCheckoutAddress(const kit::Json& reply, const std::string& che
     throw kit::StateError(kInvalidProviderUrl);
   }
   return *address;
-}
-
-std::string newCheckoutRequestId() {
-  return randomRequestId();
 }
 
 SupabaseOrganizationCommerceRepository::SupabaseOrganizationCommerceRepository(

@@ -6,7 +6,7 @@
 //   auto source = ref.read(talvaris::commerce::organizationCommerceSourceProvider);
 //   kit::Json snapshot = co_await source->load(organizationId);
 //   OfferCommand order{.offerId = id, .revision = 3, .calculation = prepared["calculation"],
-//                      .requestId = talvaris::commerce::newCheckoutRequestId()};
+//                      .requestId = talvaris::newOperationRequestId()};
 //
 // The trap: keep one request id per user intent and reuse it on a retry; a new id is a new order.
 #pragma once
@@ -103,9 +103,6 @@ class SupabaseOrganizationCommerceRepository final : public OrganizationCommerce
 // The checkout address of a reply's `url`: https on exactly `checkoutHost` (no sub-domain, no user
 // information, the https port), else kit::StateError "Invalid provider URL".
 WebAddress checkedCheckoutAddress(const kit::Json& reply, const std::string& checkoutHost);
-
-// A new request id for one checkout intent (a lower-case UUID version 4).
-std::string newCheckoutRequestId();
 
 // A SupabaseOrganizationCommerceRepository over backendClientProvider and checkoutHostProvider.
 extern const kit::Provider<std::shared_ptr<OrganizationCommerceSource>> organizationCommerceSourceProvider;

@@ -11,7 +11,8 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris::commerce {
 namespace {
@@ -251,10 +252,10 @@ TEST_F(CommerceRepositoryFixture, OpensOnlyHttpsAddressesOnTheCheckoutHost) {
 }
 
 TEST(CheckoutRequestIds, AreNewLowerCaseUuidsEachTime) {
-  const std::string first = newCheckoutRequestId();
+  const std::string first = newOperationRequestId();
   EXPECT_EQ(first.size(), 36u);
   EXPECT_EQ(first[14], '4');
-  EXPECT_NE(first, newCheckoutRequestId());
+  EXPECT_NE(first, newOperationRequestId());
   for (char c : first) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-');
 }
 

@@ -13,7 +13,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/testing/json_edit.h"
 #include "kit/json/testing/reply_checks.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris::commerce {
 namespace {

@@ -11,7 +11,7 @@
 #include "src/backend_adapters/backend_adapter_conventions.h"
 #include "src/modules/costs/model/costs_failure.h"
 #include "src/modules/costs/testing/cost_json.h"
-#include "src/repositories/testing/store_fault_matrix.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris::costs {
 namespace {

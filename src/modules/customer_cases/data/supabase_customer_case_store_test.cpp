@@ -9,8 +9,8 @@
 #include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customer_cases/data/supabase_customer_case_store.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -6,6 +6,7 @@
 #include "kit/state/ref.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customer_cases/logic/customer_cases_definitions.h"
+#include "src/modules/customer_cases/model/customer_case_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
@@ -128,7 +129,8 @@ kit::Future<void> caseRequire(kit::Ref ref, CaseScope scope, std::function<bool(
   if (!keys) co_return;
   const std::set<std::string> granted = co_await *keys;
   if (!alive() || !isCaseScopeCurrent(ref, scope)) failWith("stale");
-  if (!personCanPerformOrganizationCapability("customer_cases.view", granted, role)) failWith("denied");
+  if (!personCanPerformOrganizationCapability(customer_cases::kViewCapability, granted, role))
+    failWith("denied");
 }
 
 const kit::FutureProvider<CasePage<CustomerCase>>::Family<CaseListKey, CaseListKeyHash>
@@ -163,7 +165,7 @@ const kit::Provider<bool>::Family<CaseScope, CaseScopeHash> customerCaseCanWrite
       if (role == "customer") return true;
       if (keys.isLoading() || keys.hasError()) return false;
       const std::set<std::string> granted = keys.hasValue() ? keys.requireValue() : std::set<std::string>{};
-      return personCanPerformOrganizationCapability("customer_cases.manage", granted, role);
+      return personCanPerformOrganizationCapability(customer_cases::kManageCapability, granted, role);
     })
         .named("customerCaseCanWriteProvider")
         .autoDispose();

@@ -4,11 +4,12 @@
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
 #include "src/modules/customer_cases/logic/customer_cases_definitions.h"
+#include "src/modules/customer_cases/model/customer_case_capabilities.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 #include "src/modules/customer_cases/ui/customer_cases_screens.h"
 #include "src/modules/customer_portal/customer_portal_data.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
-#include "src/modules/module_slots/customer_module_contracts.h"
+#include "src/modules/customers/ui/customer_module_contracts.h"
 
 namespace talvaris {
 namespace {
@@ -46,7 +47,7 @@ std::shared_ptr<const CustomerModuleAction> customerCasesCustomerAction() {
                              std::to_string(arguments.authEpoch) + "-" + arguments.customer.id),
                 scope, arguments.customer.id);
           },
-          .requiredReadCapability = std::string("customer_cases.view")});
+          .requiredReadCapability = std::string(customer_cases::kViewCapability)});
   return action;
 }
 

@@ -26,10 +26,10 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
+#include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customer_cases/texts/customer_cases_strings.h"
 #include "src/modules/customer_cases/ui/customer_case_documents.h"
-#include "src/platform/request_ids.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris {

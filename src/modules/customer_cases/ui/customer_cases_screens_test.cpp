@@ -17,7 +17,7 @@
 #include "src/modules/customer_cases/ui/customer_case_documents.h"
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
-#include "src/modules/module_slots/customer_module_contracts.h"
+#include "src/modules/customers/ui/customer_module_contracts.h"
 
 namespace talvaris {
 namespace {

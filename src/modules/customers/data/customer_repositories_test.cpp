@@ -7,10 +7,10 @@
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/json/testing/json_edit.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/customers/data/customer_location_repository.h"
 #include "src/modules/customers/data/customer_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

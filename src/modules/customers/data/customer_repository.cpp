@@ -2,8 +2,8 @@
 #include "src/modules/customers/data/customer_repository.h"
 
 #include "kit/backend/client.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/repositories/customer_rows.h"
-#include "src/repositories/row_reader.h"
 
 namespace talvaris {
 namespace {

@@ -1,8 +1,8 @@
 // The customers' shared repository instances, each over the bound backend client.
 #include "src/modules/customers/data/customer_repository_providers.h"
 
+#include "src/backend_adapters/shared_repository.h"
 #include "src/modules/customers/data/customer_location_repository.h"
-#include "src/repositories/shared_repository.h"
 
 namespace talvaris {
 

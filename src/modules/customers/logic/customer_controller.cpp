@@ -16,22 +16,6 @@ namespace talvaris {
 
 namespace {
 
-const char* customerPhaseName(CustomerLoadPhase phase) {
-  switch (phase) {
-    case CustomerLoadPhase::idle:
-      return "idle";
-    case CustomerLoadPhase::loading:
-      return "loading";
-    case CustomerLoadPhase::ready:
-      return "ready";
-    case CustomerLoadPhase::empty:
-      return "empty";
-    case CustomerLoadPhase::failure:
-      return "failure";
-  }
-  return "idle";
-}
-
 bool holdsKey(const kit::AsyncValue<std::set<std::string>>* value, const std::string& key) {
   if (value == nullptr) return false;
   const std::set<std::string>* keys = value->valueOrNull();
@@ -45,7 +29,7 @@ bool containsLower(const std::optional<std::string>& text, const std::string& qu
 }  // namespace
 
 std::string CustomerLoadState::toString() const {
-  return std::string("CustomerLoadState(CustomerLoadPhase.") + customerPhaseName(phase) + ")";
+  return std::string("CustomerLoadState(CustomerLoadPhase.") + kit::loadPhaseName(phase) + ")";
 }
 
 // Started after the change's notification, so that the load reads the context once it has settled.
@@ -71,7 +55,7 @@ std::vector<Customer> CustomerController::build() {
           becomeIdle();
           return;
         }
-        loadState_ = {CustomerLoadPhase::loading};
+        loadState_ = {kit::LoadPhase::loading};
         setState({});
         startLoadSoon(*after);
       });
@@ -167,25 +151,25 @@ std::optional<Customer> CustomerController::getById(const std::string& customerI
 }
 
 void CustomerController::setLoading() {
-  if (loadState_.phase == CustomerLoadPhase::loading) return;
-  loadState_ = {CustomerLoadPhase::loading};
+  if (loadState_.phase == kit::LoadPhase::loading) return;
+  loadState_ = {kit::LoadPhase::loading};
   setState(std::vector<Customer>(state()));
 }
 
 void CustomerController::applySuccessfulFetch(std::vector<Customer> list) {
   all_ = std::move(list);
-  loadState_ = {all_.empty() ? CustomerLoadPhase::empty : CustomerLoadPhase::ready};
+  loadState_ = {all_.empty() ? kit::LoadPhase::empty : kit::LoadPhase::ready};
   applyFilters();
 }
 
 void CustomerController::applyFailedFetch() {
   all_.clear();
-  loadState_ = {CustomerLoadPhase::failure};
+  loadState_ = {kit::LoadPhase::failure};
   setState({});
 }
 
 void CustomerController::becomeIdle() {
-  loadState_ = {CustomerLoadPhase::idle};
+  loadState_ = {kit::LoadPhase::idle};
   setState({});
 }
 

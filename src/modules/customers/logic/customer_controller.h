@@ -14,19 +14,19 @@
 
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {
 
 class CustomerStore;
 
-enum class CustomerLoadPhase { idle, loading, ready, empty, failure };
-
 struct CustomerLoadState {
-  CustomerLoadPhase phase = CustomerLoadPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   friend bool operator==(const CustomerLoadState&, const CustomerLoadState&) = default;
   // "CustomerLoadState(CustomerLoadPhase.ready)".
   std::string toString() const;
@@ -34,7 +34,7 @@ struct CustomerLoadState {
 
 class CustomerController : public kit::Notifier<std::vector<Customer>> {
  public:
-  static constexpr const char* kViewCapability = "customers.view";
+  static constexpr CapabilityKey kViewCapability = customers::kViewCapability;
 
   explicit CustomerController(std::shared_ptr<const CustomerStore> store) : store_(std::move(store)) {}
   std::vector<Customer> build() override;

@@ -24,29 +24,14 @@ constexpr const char* kContextChanged = "Aktywna organizacja zmieniła się. Spr
 constexpr const char* kForeignCustomer = "Klient nie należy do aktywnej organizacji.";
 constexpr const char* kLocationMissing = "Nie znaleziono lokalizacji klienta.";
 
-const char* locationPhaseName(CustomerLocationLoadPhase phase) {
-  switch (phase) {
-    case CustomerLocationLoadPhase::idle:
-      return "idle";
-    case CustomerLocationLoadPhase::loading:
-      return "loading";
-    case CustomerLocationLoadPhase::ready:
-      return "ready";
-    case CustomerLocationLoadPhase::empty:
-      return "empty";
-    case CustomerLocationLoadPhase::failure:
-      return "failure";
-  }
-  return "idle";
-}
-
 }  // namespace
 
 CustomerLocationsReloadFailed::CustomerLocationsReloadFailed(std::exception_ptr cause)
     : StoredWriteReloadFailed("Nie udało się odświeżyć lokalizacji.", std::move(cause)) {}
 
 std::string CustomerLocationLoadState::toString() const {
-  return std::string("CustomerLocationLoadState(CustomerLocationLoadPhase.") + locationPhaseName(phase) + ")";
+  return std::string("CustomerLocationLoadState(CustomerLocationLoadPhase.") + kit::loadPhaseName(phase) +
+         ")";
 }
 
 // Started after the change's notification, so that the load reads the context once it has settled.
@@ -67,10 +52,10 @@ std::vector<CustomerLocation> CustomerLocationController::build() {
         clock_.invalidate();
         all_.clear();
         if (!after) {
-          publish(CustomerLocationLoadPhase::idle);
+          publish(kit::LoadPhase::idle);
           return;
         }
-        publish(CustomerLocationLoadPhase::loading);
+        publish(kit::LoadPhase::loading);
         startLoadSoon(*after);
       });
   std::weak_ptr<CustomerLocationController> weak = sharedSelf<CustomerLocationController>();
@@ -80,14 +65,14 @@ std::vector<CustomerLocation> CustomerLocationController::build() {
   return {};
 }
 
-void CustomerLocationController::publish(CustomerLocationLoadPhase phase) {
+void CustomerLocationController::publish(kit::LoadPhase phase) {
   loadState_ = {phase};
   setState(all_);
 }
 
 void CustomerLocationController::setLoading() {
-  if (loadState_.phase == CustomerLocationLoadPhase::loading) return;
-  loadState_ = {CustomerLocationLoadPhase::loading};
+  if (loadState_.phase == kit::LoadPhase::loading) return;
+  loadState_ = {kit::LoadPhase::loading};
   setState(std::vector<CustomerLocation>(state()));
 }
 
@@ -96,7 +81,7 @@ kit::Future<void> CustomerLocationController::loadLocations() {
   Fingerprint fingerprint = activeWorkspaceFingerprint(ref());
   if (!fingerprint) {
     all_.clear();
-    publish(CustomerLocationLoadPhase::idle);
+    publish(kit::LoadPhase::idle);
     co_return;
   }
   co_await self->loadForFingerprint(*fingerprint);
@@ -132,7 +117,7 @@ kit::Future<void> CustomerLocationController::loadForFingerprint(
     if (!allowed) {
       if (current()) {
         all_.clear();
-        publish(CustomerLocationLoadPhase::idle);
+        publish(kit::LoadPhase::idle);
       }
       co_return;
     }
@@ -140,13 +125,13 @@ kit::Future<void> CustomerLocationController::loadForFingerprint(
     std::vector<CustomerLocation> list = co_await readLocations(fingerprint);
     if (!current()) co_return;
     all_ = std::move(list);
-    publish(all_.empty() ? CustomerLocationLoadPhase::empty : CustomerLocationLoadPhase::ready);
+    publish(all_.empty() ? kit::LoadPhase::empty : kit::LoadPhase::ready);
   } catch (...) {
     failed = true;
   }
   if (failed && current()) {
     all_.clear();
-    publish(CustomerLocationLoadPhase::failure);
+    publish(kit::LoadPhase::failure);
   }
 }
 
@@ -248,14 +233,14 @@ kit::Future<void> CustomerLocationController::reloadAfterMutation(
     std::vector<CustomerLocation> list = co_await readLocations(fingerprint);
     if (current()) {
       all_ = std::move(list);
-      publish(all_.empty() ? CustomerLocationLoadPhase::empty : CustomerLocationLoadPhase::ready);
+      publish(all_.empty() ? kit::LoadPhase::empty : kit::LoadPhase::ready);
     }
   } catch (...) {
     failure = std::current_exception();
   }
   if (failure && current()) {
     all_.clear();
-    publish(CustomerLocationLoadPhase::failure);
+    publish(kit::LoadPhase::failure);
     throw CustomerLocationsReloadFailed(failure);
   }
 }

@@ -15,9 +15,11 @@
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/models/domain/customer_location.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/stored_write_reload_failed.h"
 
@@ -33,17 +35,15 @@ class CustomerLocationsReloadFailed : public StoredWriteReloadFailed {
   explicit CustomerLocationsReloadFailed(std::exception_ptr cause);
 };
 
-enum class CustomerLocationLoadPhase { idle, loading, ready, empty, failure };
-
 struct CustomerLocationLoadState {
-  CustomerLocationLoadPhase phase = CustomerLocationLoadPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   friend bool operator==(const CustomerLocationLoadState&, const CustomerLocationLoadState&) = default;
   std::string toString() const;
 };
 
 class CustomerLocationController : public kit::Notifier<std::vector<CustomerLocation>> {
  public:
-  static constexpr const char* kManageCapability = "locations.manage";
+  static constexpr CapabilityKey kManageCapability = customers::kLocationsManageCapability;
 
   CustomerLocationController(std::shared_ptr<const CustomerLocationStore> locations,
                              std::shared_ptr<const CustomerStore> customers,
@@ -79,7 +79,7 @@ class CustomerLocationController : public kit::Notifier<std::vector<CustomerLoca
       std::string locationId, ActiveOrganizationContextFingerprint fingerprint);
   kit::Future<void> reloadAfterMutation(ActiveOrganizationContextFingerprint fingerprint);
   void setLoading();
-  void publish(CustomerLocationLoadPhase phase);
+  void publish(kit::LoadPhase phase);
 
   std::shared_ptr<const CustomerLocationStore> locations_;
   std::shared_ptr<const CustomerStore> customers_;

@@ -95,7 +95,7 @@ TEST(CustomerController, LoadsSearchesAndSwitchesToTheArchive) {
   world.setContext(world.context("org-1", "owner"));
   auto sub = world.container.listen(customerControllerProvider, [] {});
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.container.read(customerLoadStateProvider).phase, CustomerLoadPhase::ready);
+  EXPECT_EQ(world.container.read(customerLoadStateProvider).phase, kit::LoadPhase::ready);
   EXPECT_EQ(world.customerNames(), (std::vector<std::string>{"Ciepłownia Gdańsk", "Mleczarnia Łowicz"}));
 
   struct Search {
@@ -140,7 +140,7 @@ TEST(CustomerController, ACustomerRoleGetsAnIdleListWithoutARead) {
   world.setContext(world.context("org-1", "customer"));
   auto sub = world.container.listen(customerControllerProvider, [] {});
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.container.read(customerLoadStateProvider).phase, CustomerLoadPhase::idle);
+  EXPECT_EQ(world.container.read(customerLoadStateProvider).phase, kit::LoadPhase::idle);
   EXPECT_TRUE(world.backend->callsTo("GET", "/rest/v1/customers").empty());
   EXPECT_EQ(world.container.read(customerLoadStateProvider).toString(),
             "CustomerLoadState(CustomerLoadPhase.idle)");
@@ -163,7 +163,7 @@ TEST(CustomerLocationController, WithoutActiveCustomersNoSiteIsRead) {
   world.setContext(world.context("org-1", "owner"));
   auto sub = world.container.listen(customerLocationControllerProvider, [] {});
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.container.read(customerLocationLoadStateProvider).phase, CustomerLocationLoadPhase::empty);
+  EXPECT_EQ(world.container.read(customerLocationLoadStateProvider).phase, kit::LoadPhase::empty);
   EXPECT_TRUE(world.backend->callsTo("GET", "/rest/v1/customer_locations").empty());
 }
 

@@ -3,6 +3,7 @@
 
 #include "kit/core/errors.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -50,7 +51,8 @@ kit::Future<CustomerCardRead> readCard(kit::Ref ref, CustomerCardScope scope) {
       ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
   const std::set<std::string> keys = co_await std::move(keysRead);
   if (disposal->disposed || !customerCardScopeIsCurrent(ref, scope)) stale();
-  if (!personCanPerformOrganizationCapability("customers.view", keys, fingerprint.membershipRole)) stale();
+  if (!personCanPerformOrganizationCapability(customers::kViewCapability, keys, fingerprint.membershipRole))
+    stale();
   DashboardModuleDataRevisionKey revisionKey{customersModuleKey, organizationId};
   (void)ref.watch(dashboardModuleDataRevisionProvider(revisionKey));
   std::shared_ptr<CustomerCardStore> store = ref.watch(customerCardStoreProvider);
@@ -110,7 +112,7 @@ bool canWrite(kit::Ref& ref, const CustomerCardWriteKey& key) {
   if (card.isLoading() || card.hasError() || read == nullptr) return false;
   if (!(key.archive ? read->canArchive : read->canManage)) return false;
   return currentPersonCanPerformOrganizationCapability(
-      ref, key.archive ? "customers.archive" : "customers.manage");
+      ref, key.archive ? customers::kArchiveCapability : customers::kManageCapability);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "src/modules/customers/ui/customer_card_record_dialog.h"
 
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
 #include "kit/intl/date_format.h"
 #include "kit/text/trim.h"
 #include "kit/time/clock.h"
@@ -19,8 +20,10 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/visibility.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_card_record_payload.h"
 #include "src/modules/customers/ui/customer_card_write_attempt.h"
@@ -28,7 +31,6 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/platform/module_access_decision.h"
-#include "src/platform/request_ids.h"
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -74,7 +76,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
   }
 
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     ConsumerState::dispose();
   }
 
@@ -143,7 +145,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
                                            .expectedRevision = o().read.revision,
                                            .organizationId = o().read.customer.serviceCompanyId,
                                            .payload = std::move(*body),
-                                           .requestId = randomRequestId()});
+                                           .requestId = newOperationRequestId()});
     }
     setState([this] { saving_ = true; });
     std::exception_ptr failure;
@@ -327,7 +329,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
     kit::ui::WidgetRef& r = ref();
     (void)r.watch(activeOrganizationContextSnapshotProvider);
     (void)r.watch(sessionAuthEpochProvider);
-    const bool canView = r.watch(customerPersonCanProvider("read:customers.view"));
+    const bool canView = r.watch(currentPersonCanPerformProvider(customers::kViewCapability));
     const bool isCurrent = current();
     const bool canWrite =
         r.watch(customerCardCanWriteProvider({.archive = o().relationship, .scope = o().scope}));
@@ -375,7 +377,6 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
                                 .onClose = [this] { kit::spawn(close()); }});
   }
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
   std::map<std::string, std::shared_ptr<kit::ui::TextEditingController>> controllers_;
   CustomerCardRecordDraft draft_;
@@ -387,6 +388,7 @@ class RecordDialogState final : public kit::ui::ConsumerState<CustomerCardRecord
   bool allowPop_ = false;
   bool locked_ = false;
   std::optional<std::string> message_;
+  kit::WeakFactory<RecordDialogState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

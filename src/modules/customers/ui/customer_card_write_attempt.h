@@ -4,7 +4,7 @@
 // the next Save sends the same request with the same request id.
 //
 //   CustomerCardWriteAttempt attempt;
-//   attempt.prepare(CustomerCardCommand{..., .requestId = randomRequestId()});
+//   attempt.prepare(CustomerCardCommand{..., .requestId = newOperationRequestId()});
 //   CustomerCardWriteOutcome outcome = attempt.settle(error);   // or attempt.confirm()
 #pragma once
 

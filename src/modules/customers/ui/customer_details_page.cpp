@@ -26,12 +26,14 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_controller.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
 #include "src/modules/customers/ui/customer_card_record_dialog.h"
 #include "src/modules/customers/ui/customer_dialog_support.h"
 #include "src/modules/customers/ui/customer_form_dialog.h"
 #include "src/modules/customers/ui/customer_module_slot.h"
+#include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/parties/party_card.h"
@@ -524,7 +526,7 @@ WidgetPtr CustomerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
   const int epoch = ref.watch(sessionAuthEpochProvider);
   const kit::AsyncValue<ModuleAccessDecision>& access =
       ref.watch(currentModuleAccessProvider(customersModuleKey));
-  const bool mayView = ref.watch(customerPersonCanProvider("read:customers.view"));
+  const bool mayView = ref.watch(currentPersonCanPerformProvider(customers::kViewCapability));
   const std::string organization = options.organizationId
                                        ? *options.organizationId
                                        : (options.customer ? options.customer->serviceCompanyId : "");

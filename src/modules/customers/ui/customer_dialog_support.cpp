@@ -12,6 +12,7 @@
 #include "kit/ui/ui_root.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
@@ -107,26 +108,21 @@ kit::Future<bool> customerDialogResult(kit::Future<std::optional<bool>> shown) {
   co_return result.value_or(false);
 }
 
-void popOwnRouteAfterFrame(kit::ui::BuildContext& context, bool result, std::shared_ptr<bool> alive) {
+void popOwnRouteAfterFrame(kit::ui::BuildContext& context, bool result, std::function<bool()> alive) {
   std::weak_ptr<material::Route> weak = material::routeOf(context);
-  kit::ui::frameSchedulerOf(context).addPostFrameCallback([weak, alive, result](kit::Duration) {
-    if (!*alive) return;
-    material::RoutePtr route = weak.lock();
-    if (!route || !route->isActive() || !route->isCurrent()) return;
-    material::NavigatorState* navigator = route->navigator();
-    if (navigator != nullptr && navigator->canPop()) navigator->pop(result);
-  });
+  kit::ui::frameSchedulerOf(context).addPostFrameCallback(
+      [weak, alive = std::move(alive), result](kit::Duration) {
+        if (!alive()) return;
+        material::RoutePtr route = weak.lock();
+        if (!route || !route->isActive() || !route->isCurrent()) return;
+        material::NavigatorState* navigator = route->navigator();
+        if (navigator != nullptr && navigator->canPop()) navigator->pop(result);
+      });
 }
 
 std::string customerCardTime(const kit::DateTime& time, const std::string& language) {
   return kit::intl::formatDateTime(time.toLocal(), "yMMMdHm", language);
 }
-
-const kit::Provider<bool>::Family<std::string> customerPersonCanProvider =
-    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      const bool forRead = key.rfind("read:", 0) == 0;
-      return watchCurrentPersonCanPerform(ref, forRead ? key.substr(5) : key, forRead);
-    }).named("customerPersonCanProvider");
 
 bool customerViewRightLost(const kit::AsyncValue<std::set<std::string>>& keys) {
   if (keys.isLoading()) return false;
@@ -139,7 +135,7 @@ bool customerViewRightLost(const kit::AsyncValue<std::set<std::string>>& keys) {
     }
   }
   const std::set<std::string>* value = keys.valueOrNull();
-  return value != nullptr && !value->count("customers.view");
+  return value != nullptr && !value->count(customers::kViewCapability);
 }
 
 }  // namespace talvaris

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/core/weak_ref.h"
 #include "kit/state/async_value.h"
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
@@ -68,14 +69,15 @@ kit::ui::WidgetPtr customerDialogFrame(CustomerDialogFrame frame);
 kit::Future<bool> customerDialogResult(kit::Future<std::optional<bool>> shown);
 
 // After the current frame, pops the route of `context` with `result` when it is still the top route
-// (and `alive` still holds).
-void popOwnRouteAfterFrame(kit::ui::BuildContext& context, bool result, std::shared_ptr<bool> alive);
+// (and the dialog's state behind `alive` still lives).
+template <class S>
+void popOwnRouteAfterFrame(kit::ui::BuildContext& context, bool result, const kit::WeakFactory<S>& alive) {
+  popOwnRouteAfterFrame(context, result, [ref = alive.get()] { return static_cast<bool>(ref); });
+}
+void popOwnRouteAfterFrame(kit::ui::BuildContext& context, bool result, std::function<bool()> alive);
 
 // Local time, the locale's abbreviated date then 24-hour hour and minute.
 std::string customerCardTime(const kit::DateTime& time, const std::string& language);
-
-// Whether the person may perform the capability now (watched); "read:<key>" asks for reading.
-extern const kit::Provider<bool>::Family<std::string> customerPersonCanProvider;
 
 // For a member's dialog: the keys are settled and denied, or lack "customers.view".
 bool customerViewRightLost(const kit::AsyncValue<std::set<std::string>>& keys);

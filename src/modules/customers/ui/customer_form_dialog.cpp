@@ -4,6 +4,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
+#include "kit/core/weak_ref.h"
 #include "kit/router/location.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -19,9 +20,11 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/visibility.h"
+#include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_controller.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
 #include "src/modules/customers/ui/customer_card_write_attempt.h"
@@ -33,7 +36,6 @@
 #include "src/parties/party_picker.h"
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/platform/module_access_decision.h"
-#include "src/platform/request_ids.h"
 #include "src/shared/controls/app_dialog.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/dialogs/app_dialog.h"
@@ -85,7 +87,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   }
 
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     ConsumerState::dispose();
   }
 
@@ -153,7 +155,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
       const std::optional<std::string> alias = trimmed(alias_->text());
       const std::optional<std::string> email = trimmed(email_->text());
       const std::optional<std::string> phone = trimmed(phone_->text());
-      const std::string requestId = randomRequestId();
+      const std::string requestId = newOperationRequestId();
       if (editing()) {
         if (!card_) co_return;
         std::optional<CustomerPartyCorrection> correction;
@@ -466,7 +468,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     const ModuleAccessDecision* decision = access.valueOrNull();
     const bool accessReady = !access.isLoading() && !access.hasError() && decision != nullptr;
     const bool canView = matches && accessReady && decision->isAllowed() &&
-                         r.watch(customerPersonCanProvider("read:customers.view"));
+                         r.watch(currentPersonCanPerformProvider(customers::kViewCapability));
     const kit::AsyncValue<CustomerCardRead>* cardRead = nullptr;
     if (editing() && canView) {
       cardRead = &r.watch(customerCardReadProvider(scope()));
@@ -477,8 +479,8 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
     const bool failed = access.hasError() || (cardRead && cardRead->hasError());
     const bool ready = canView && !loading && !failed && (!editing() || card_.has_value());
     const CustomerCardRead* now = cardRead ? cardRead->valueOrNull() : nullptr;
-    const bool canWrite = ready && r.watch(customerPersonCanProvider("customers.manage")) && decision &&
-                          decision->isAllowed() && (!editing() || (now && now->canManage));
+    const bool canWrite = ready && r.watch(currentPersonCanPerformProvider(customers::kManageCapability)) &&
+                          decision && decision->isAllowed() && (!editing() || (now && now->canManage));
     const bool stale = editing() && card_ && now && now->revision != card_->revision;
     const bool showRelation = editing() || chosenParty_.has_value() || manual_;
     const bool blocked = saving_ || attempt_.held() || !canWrite || stale || conflict_;
@@ -538,7 +540,6 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
                                 .onClose = [this] { kit::spawn(close()); }});
   }
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   ActiveOrganizationContextSnapshot opened_;
   int epoch_ = 0;
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
@@ -558,6 +559,7 @@ class CustomerFormDialogState final : public kit::ui::ConsumerState<CustomerForm
   bool conflict_ = false;
   bool populating_ = false;
   std::optional<std::string> message_;
+  kit::WeakFactory<CustomerFormDialogState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace
@@ -606,7 +608,7 @@ kit::Future<bool> showCustomerFormDialog(kit::ui::BuildContext& context, std::op
 
 kit::Future<void> reloadCustomerListAfterSave(std::shared_ptr<CustomerController> list) {
   co_await list->loadCustomers();
-  if (list->loadState().phase == CustomerLoadPhase::failure)
+  if (list->loadState().phase == kit::LoadPhase::failure)
     throw kit::StateError("the customer list could not be reloaded after a save");
 }
 

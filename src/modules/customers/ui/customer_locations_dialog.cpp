@@ -21,6 +21,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_location_controller.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/location_form.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -69,10 +70,10 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
       return customerLocationsNotice(context, std::string(strings.text("ui077f6fad2909")));
     const bool manage = watchLocationsContext(ref(), opening().openedFingerprint);
     (void)ref().watch(customerLocationControllerProvider);
-    const CustomerLocationLoadPhase phase = ref().watch(customerLocationLoadStateProvider).phase;
+    const kit::LoadPhase phase = ref().watch(customerLocationLoadStateProvider).phase;
     const std::vector<CustomerLocation> locations = locationsForCustomer();
     WidgetList actions;
-    if (manage && (phase == CustomerLocationLoadPhase::ready || phase == CustomerLocationLoadPhase::empty)) {
+    if (manage && (phase == kit::LoadPhase::ready || phase == kit::LoadPhase::empty)) {
       actions.push_back(keyed<material::FilledButton>(
           Key("customer-locations-add"), std::string(strings.text("uif0a9081548a5")),
           material::ButtonOptions{.onPressed = [this] { kit::spawn(showForm(std::nullopt)); },
@@ -131,18 +132,18 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
                                                   .mainAxisSize = kit::ui::MainAxisSize::min}));
   }
 
-  WidgetPtr buildBody(kit::ui::BuildContext& context, const B5Strings& strings,
-                      CustomerLocationLoadPhase phase, const std::vector<CustomerLocation>& locations,
-                      bool manage) {
+  WidgetPtr buildBody(kit::ui::BuildContext& context, const B5Strings& strings, kit::LoadPhase phase,
+                      const std::vector<CustomerLocation>& locations, bool manage) {
     switch (phase) {
-      case CustomerLocationLoadPhase::idle:
-      case CustomerLocationLoadPhase::loading:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::loading:
         return keyed<kit::ui::Column>(
             Key("customer-locations-loading"),
             WidgetList{make<material::CircularProgressIndicator>(), kit::ui::SizedBox::ofHeight(12),
                        make<kit::ui::Text>(std::string(strings.text("Ładowanie lokalizacji...")))},
             kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
-      case CustomerLocationLoadPhase::failure:
+      case kit::LoadPhase::failure:
+      case kit::LoadPhase::denied:
         return keyed<kit::ui::Column>(
             Key("customer-locations-failure"),
             WidgetList{make<kit::ui::Text>(std::string(strings.text("Nie udało się pobrać lokalizacji."))),
@@ -153,8 +154,8 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
                                .onPressed = [this] { kit::spawn(controller()->loadLocations()); },
                                .icon = make<kit::ui::Icon>("refresh", kit::ui::IconOptions{.size = 18})})},
             kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min});
-      case CustomerLocationLoadPhase::empty:
-      case CustomerLocationLoadPhase::ready:
+      case kit::LoadPhase::empty:
+      case kit::LoadPhase::ready:
         break;
     }
     if (locations.empty()) {
@@ -291,7 +292,7 @@ class CustomerLocationsDialogState final : public kit::ui::ConsumerState<Custome
     if (!mapContextMatches()) co_return;
     std::function<bool()> canOpen = ref().read(locationMapCanOpenProvider);
     if (!canOpen()) co_return;
-    if (controller()->loadState().phase != CustomerLocationLoadPhase::ready) co_return;
+    if (controller()->loadState().phase != kit::LoadPhase::ready) co_return;
     std::optional<CustomerLocation> now;
     for (const CustomerLocation& l : controller()->allLocations())
       if (l.id == location.id && l.customerId == opening().customer.id) now = l;
@@ -350,7 +351,7 @@ const kit::Provider<std::function<bool()>> locationMapCanOpenProvider =
       return std::function<bool()>([captured] {
         if (!captured.mounted()) return false;
         if (!accessAllows(captured.read(currentModuleAccessProvider(locationsModuleKey)))) return false;
-        return currentPersonCanPerformOrganizationCapability(captured, "locations.manage");
+        return currentPersonCanPerformOrganizationCapability(captured, customers::kLocationsManageCapability);
       });
     }).named("locationMapCanOpenProvider");
 

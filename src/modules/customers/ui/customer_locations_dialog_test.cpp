@@ -10,6 +10,7 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/customers/data/customer_store.h"
@@ -20,7 +21,6 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/module_access_decision.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

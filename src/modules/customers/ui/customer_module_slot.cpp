@@ -2,6 +2,7 @@
 #include "src/modules/customers/ui/customer_module_slot.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -16,6 +17,7 @@
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/module_display_names.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_dialog_support.h"
 #include "src/navigation/talvaris_navigation.h"
@@ -73,7 +75,7 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
                       old.openedFingerprint == widget().openedFingerprint &&
                       old.openedSnapshot == widget().openedSnapshot && old.authEpoch == widget().authEpoch &&
                       old.readOnly == widget().readOnly;
-    if (!same) ++generation_;
+    if (!same) clock_.invalidate();
   }
 
   bool current() {
@@ -133,7 +135,7 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
   kit::Future<void> openAction(std::shared_ptr<const CustomerModuleAction> action) {
     auto self = retain();
     const Customer customer = widget().customer;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     const auto& o = action->options();
     if (!o.open || !current() || (o.requiresWrite && widget().readOnly) || !personCanAct(*action, false))
       co_return;
@@ -148,7 +150,7 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
       co_return;
     }
     if (!decision.isAllowed() || (o.requiresWrite && widget().readOnly)) co_return;
-    if (!mounted() || !current() || generation_ != generation || !personCanAct(*action, false)) co_return;
+    if (!mounted() || !current() || !clock_.isLatest(generation) || !personCanAct(*action, false)) co_return;
     CustomerModuleOpenArguments arguments{.context = &context(),
                                           .customer = customer,
                                           .openedFingerprint = widget().openedFingerprint,
@@ -214,7 +216,7 @@ class ActionSlotState final : public kit::ui::ConsumerState<CustomerModuleAction
 
   ActiveOrganizationContextSnapshot opened_;
   std::int64_t epoch_ = 0;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
 };
 
 [[noreturn]] void recordsStale() {
@@ -252,7 +254,7 @@ kit::Future<CustomerModuleRecordPage> loadRecordsPage(kit::Ref ref, CustomerModu
   const std::set<std::string> keys = co_await std::move(keysRead);
   if (!isCurrent()) recordsStale();
   if (customers.isAllowed() && source.isAllowed() &&
-      personCanPerformOrganizationCapability("customers.view", keys, role) &&
+      personCanPerformOrganizationCapability(customers::kViewCapability, keys, role) &&
       personCanPerformOrganizationCapability(spec->options().requiredReadCapability, keys, role)) {
     try {
       kit::Future<kit::Json> fetched = spec->options().fetch(scope.customer, key.afterId);

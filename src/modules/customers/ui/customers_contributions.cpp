@@ -5,6 +5,7 @@
 #include "kit/router/location.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/device_strings.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_locations_dialog.h"
 #include "src/modules/customers/ui/customer_module_slot.h"
@@ -35,7 +36,7 @@ std::shared_ptr<const DashboardContribution> customersDashboardContribution() {
       std::make_shared<const DashboardContribution>(DashboardContribution::Fields{
           .metricId = "customers.active_count",
           .moduleKey = ModuleKey("customers"),
-          .capabilityKey = "customers.view",
+          .capabilityKey = customers::kViewCapability,
           .titleKey = "dashboardCustomers",
           .sortOrder = 100,
           .icon = DashboardMetricIcon::people,

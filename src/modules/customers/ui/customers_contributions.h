@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "src/modules/module_slots/customer_module_contracts.h"
+#include "src/modules/customers/ui/customer_module_contracts.h"
 
 namespace kit::backend {
 class Client;

@@ -7,8 +7,8 @@
 
 #include "kit/backend/client.h"
 #include "kit/json/json.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/platform/dashboard_contribution.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

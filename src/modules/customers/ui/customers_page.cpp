@@ -19,6 +19,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_controller.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_card_providers.h"
 #include "src/modules/customers/ui/customer_card_record_dialog.h"
@@ -43,11 +44,6 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
 using Fingerprint = std::optional<ActiveOrganizationContextFingerprint>;
-
-const kit::Provider<bool>::Family<std::string> customersCanPerformProvider =
-    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      return watchCurrentPersonCanPerform(ref, key);
-    }).named("customersCanPerformProvider");
 
 Fingerprint customersFingerprintOf(const std::optional<PlatformContext>& context) {
   return ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
@@ -77,9 +73,9 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const B5Strings strings = B5Strings::of(context);
     const std::vector<Customer>& customers = ref().watch(customerControllerProvider);
-    const CustomerLoadPhase phase = ref().watch(customerLoadStateProvider).phase;
-    const bool canManage = ref().watch(customersCanPerformProvider("customers.manage"));
-    const bool canArchive = ref().watch(customersCanPerformProvider("customers.archive"));
+    const kit::LoadPhase phase = ref().watch(customerLoadStateProvider).phase;
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(customers::kManageCapability));
+    const bool canArchive = ref().watch(currentPersonCanPerformProvider(customers::kArchiveCapability));
     auto c = controller();
     const bool archived = c->showingArchived();
     const bool compact = kit::ui::MediaQuery::of(context).size.width < 600;
@@ -151,14 +147,15 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
                                                   .mainAxisSize = kit::ui::MainAxisSize::min}));
   }
 
-  WidgetPtr content(const B5Strings& strings, CustomerLoadPhase phase, const std::vector<Customer>& customers,
+  WidgetPtr content(const B5Strings& strings, kit::LoadPhase phase, const std::vector<Customer>& customers,
                     bool archived, bool searching, bool canManage, bool canArchive) {
     switch (phase) {
-      case CustomerLoadPhase::idle:
-      case CustomerLoadPhase::loading:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::loading:
         return centred({make<material::CircularProgressIndicator>(), kit::ui::SizedBox::ofHeight(12),
                         make<kit::ui::Text>(std::string(strings.text("customerListLoading")))});
-      case CustomerLoadPhase::failure:
+      case kit::LoadPhase::failure:
+      case kit::LoadPhase::denied:
         return centred({make<kit::ui::Text>(std::string(strings.text("customerListFailed"))),
                         kit::ui::SizedBox::ofHeight(12),
                         keyed<material::FilledButton>(Key("customers-retry"),
@@ -166,10 +163,10 @@ class CustomersOrganizationViewState final : public kit::ui::ConsumerState<Custo
                                                       material::ButtonOptions{.onPressed = [this] {
                                                         kit::spawn(controller()->loadCustomers());
                                                       }})});
-      case CustomerLoadPhase::empty:
+      case kit::LoadPhase::empty:
         return centred({make<kit::ui::Text>(
             std::string(strings.text(archived ? "customerListArchivedEmpty" : "customerListEmpty")))});
-      case CustomerLoadPhase::ready:
+      case kit::LoadPhase::ready:
         break;
     }
     if (customers.empty() && searching)

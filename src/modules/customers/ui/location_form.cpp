@@ -18,6 +18,7 @@
 #include "kit/ui/text_editing.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customers/logic/customer_location_controller.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/address/postal_address_draft.h"
@@ -41,7 +42,7 @@ constexpr const char* kSaveFailed = "Nie udało się zapisać lokalizacji. Spró
 
 const kit::Provider<bool> locationsManageProvider =
     kit::Provider<bool>([](kit::Ref& ref) {
-      return watchCurrentPersonCanPerform(ref, "locations.manage");
+      return watchCurrentPersonCanPerform(ref, customers::kLocationsManageCapability);
     }).named("locationsManageProvider");
 
 std::optional<ActiveOrganizationContextFingerprint> locationFormFingerprint(kit::ui::WidgetRef& ref,

@@ -7,10 +7,10 @@
 #include "kit/json/testing/reply_checks.h"
 #include "kit/time/date_time.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

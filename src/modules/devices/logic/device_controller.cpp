@@ -13,6 +13,7 @@
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/customers/logic/workspace_fingerprint.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -24,28 +25,12 @@ namespace talvaris {
 
 namespace {
 
-constexpr const char* kDevicesView = "devices.view";
-constexpr const char* kDevicesManage = "devices.manage";
-constexpr const char* kDevicesArchive = "devices.archive";
+constexpr CapabilityKey kDevicesView = devices::kViewCapability;
+constexpr CapabilityKey kDevicesManage = devices::kManageCapability;
+constexpr CapabilityKey kDevicesArchive = devices::kArchiveCapability;
 constexpr const char* kNoOrganizationInSession = "Brak aktywnej organizacji w sesji.";
 constexpr const char* kNoDeviceId = "Brak identyfikatora urządzenia.";
 constexpr const char* kDeviceContextChanged = "Aktywna organizacja zmieniła się. Spróbuj ponownie.";
-
-const char* devicePhaseName(DeviceLoadPhase phase) {
-  switch (phase) {
-    case DeviceLoadPhase::idle:
-      return "idle";
-    case DeviceLoadPhase::loading:
-      return "loading";
-    case DeviceLoadPhase::ready:
-      return "ready";
-    case DeviceLoadPhase::empty:
-      return "empty";
-    case DeviceLoadPhase::failure:
-      return "failure";
-  }
-  return "idle";
-}
 
 bool keysHold(const kit::AsyncValue<std::set<std::string>>* value, const std::string& key) {
   if (value == nullptr) return false;
@@ -62,7 +47,7 @@ std::string trimmedDeviceId(const std::string& id) {
 }  // namespace
 
 std::string DeviceLoadState::toString() const {
-  return std::string("DeviceLoadState(DeviceLoadPhase.") + devicePhaseName(phase) + ")";
+  return std::string("DeviceLoadState(DeviceLoadPhase.") + kit::loadPhaseName(phase) + ")";
 }
 
 std::optional<std::int64_t> DeviceMutationLocks::tryAcquire(const std::string& key) {
@@ -84,15 +69,15 @@ std::vector<Device> DeviceController::build() {
         Fingerprint after = workspaceFingerprintOf(next);
         if (before == after) return;
         loads_.invalidate();
-        ++mutationGeneration_;
+        mutations_.invalidate();
         query_.clear();
         companyLabel_.clear();
         showingArchived_ = false;
         if (!after) {
-          clearToPhase(DeviceLoadPhase::idle);
+          clearToPhase(kit::LoadPhase::idle);
           return;
         }
-        clearToPhase(DeviceLoadPhase::loading);
+        clearToPhase(kit::LoadPhase::loading);
         startLoadSoon(*after);
       });
   ref().listen(currentOrganizationMemberCapabilityKeysProvider,
@@ -110,7 +95,7 @@ std::vector<Device> DeviceController::build() {
                    startLoadSoon(*fingerprint);
                  } else {
                    loads_.invalidate();
-                   clearToPhase(DeviceLoadPhase::idle);
+                   clearToPhase(kit::LoadPhase::idle);
                  }
                });
   std::weak_ptr<DeviceController> weak = sharedSelf<DeviceController>();
@@ -146,7 +131,7 @@ ActiveOrganizationContextFingerprint DeviceController::requireCapability(
   return *fingerprint;
 }
 
-void DeviceController::clearToPhase(DeviceLoadPhase phase) {
+void DeviceController::clearToPhase(kit::LoadPhase phase) {
   all_.clear();
   labels_ = DeviceReferenceLabels();
   loadState_ = {phase};
@@ -174,7 +159,7 @@ kit::Future<void> DeviceController::loadDevices() {
   auto self = sharedSelf<DeviceController>();
   Fingerprint fingerprint = activeFingerprint();
   if (!fingerprint) {
-    clearToPhase(DeviceLoadPhase::idle);
+    clearToPhase(kit::LoadPhase::idle);
     co_return;
   }
   co_await loadForFingerprint(*fingerprint, true);
@@ -196,8 +181,8 @@ kit::Future<void> DeviceController::loadForFingerprint(ActiveOrganizationContext
   auto self = sharedSelf<DeviceController>();
   const kit::Ref ref = this->ref();
   auto ticket = loads_.begin(fingerprint);
-  if (loadState_.phase != DeviceLoadPhase::loading) {
-    loadState_ = {DeviceLoadPhase::loading};
+  if (loadState_.phase != kit::LoadPhase::loading) {
+    loadState_ = {kit::LoadPhase::loading};
     setState(std::vector<Device>(state()));
   }
   auto current = [&] { return mounted() && loads_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
@@ -212,7 +197,7 @@ kit::Future<void> DeviceController::loadForFingerprint(ActiveOrganizationContext
         allowed = canPerform(fingerprint, kDevicesView);
       }
       if (!allowed) {
-        if (current()) clearToPhase(DeviceLoadPhase::idle);
+        if (current()) clearToPhase(kit::LoadPhase::idle);
         co_return;
       }
     }
@@ -229,12 +214,12 @@ kit::Future<void> DeviceController::loadForFingerprint(ActiveOrganizationContext
     if (!current()) co_return;
     all_ = std::move(devices);
     labels_ = std::move(labels);
-    loadState_ = {all_.empty() ? DeviceLoadPhase::empty : DeviceLoadPhase::ready};
+    loadState_ = {all_.empty() ? kit::LoadPhase::empty : kit::LoadPhase::ready};
     applyFilter();
   } catch (...) {
     failed = true;
   }
-  if (failed && current()) clearToPhase(DeviceLoadPhase::failure);
+  if (failed && current()) clearToPhase(kit::LoadPhase::failure);
 }
 
 template <class T>
@@ -266,7 +251,7 @@ kit::Future<std::vector<std::string>> DeviceController::getManufacturers() {
 }
 
 bool DeviceController::isCurrent(const Mutation& mutation) const {
-  return mutationGeneration_ == mutation.generation && activeFingerprint() == mutation.fingerprint;
+  return mutations_.isLatest(mutation.generation) && activeFingerprint() == mutation.fingerprint;
 }
 
 void DeviceController::requireCurrent(const Mutation& mutation) const {
@@ -285,8 +270,8 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
   markDashboardModuleChanged(ref(), devicesModuleKey, mutation.fingerprint.organizationId.value());
   const kit::Ref ref = this->ref();
   auto ticket = loads_.begin(mutation.fingerprint);
-  if (loadState_.phase != DeviceLoadPhase::loading) {
-    loadState_ = {DeviceLoadPhase::loading};
+  if (loadState_.phase != kit::LoadPhase::loading) {
+    loadState_ = {kit::LoadPhase::loading};
     setState(std::vector<Device>(state()));
   }
   auto current = [&] { return mounted() && loads_.isCurrent(ticket, activeWorkspaceFingerprint(ref)); };
@@ -309,7 +294,7 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
       } else {
         all_ = std::move(devices);
         labels_ = std::move(labels);
-        loadState_ = {all_.empty() ? DeviceLoadPhase::empty : DeviceLoadPhase::ready};
+        loadState_ = {all_.empty() ? kit::LoadPhase::empty : kit::LoadPhase::ready};
         applyFilter();
       }
     }
@@ -318,7 +303,7 @@ kit::Future<void> DeviceController::reloadAfterMutation(Mutation mutation) {
   }
   if (failure) {
     if (current()) {
-      clearToPhase(DeviceLoadPhase::failure);
+      clearToPhase(kit::LoadPhase::failure);
       // The write stands: callers must not offer it again as failed.
       throw StoredWriteReloadFailed("Nie udało się odświeżyć urządzeń.", failure);
     }
@@ -355,7 +340,7 @@ kit::Future<void> DeviceController::addDevice(NewDevice input) {
                           (fingerprint.accessScope ? fingerprint.accessScope->cacheKey() : std::string());
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
-  Mutation mutation{fingerprint, mutationGeneration_};
+  Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   try {
     // No device local in the coroutine: g++ 12 destroys it twice. The write is named before the await.
@@ -378,7 +363,7 @@ kit::Future<void> DeviceController::updateDevice(Device device) {
   const std::string key = fingerprint.organizationId.value() + ":" + device.id;
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
-  Mutation mutation{fingerprint, mutationGeneration_};
+  Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   try {
     kit::Future<void> write = store_->updateForOrganization(fingerprint.organizationId, std::move(device));
@@ -399,7 +384,7 @@ kit::Future<DeviceArchiveOutcome> DeviceController::archiveDevice(std::string de
   const std::string key = fingerprint.organizationId.value() + ":" + id;
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
-  Mutation mutation{fingerprint, mutationGeneration_};
+  Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   DeviceArchiveOutcome outcome;
   try {
@@ -423,7 +408,7 @@ kit::Future<void> DeviceController::restoreDevice(std::string deviceId) {
   const std::string key = fingerprint.organizationId.value() + ":" + id;
   std::optional<std::int64_t> token = locks_.tryAcquire(key);
   if (!token) throw DeviceMutationBusyException();
-  Mutation mutation{fingerprint, mutationGeneration_};
+  Mutation mutation{fingerprint, mutations_.current()};
   std::exception_ptr failure;
   try {
     kit::Future<void> write =

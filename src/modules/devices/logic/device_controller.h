@@ -18,6 +18,7 @@
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/models/domain/device.h"
@@ -28,10 +29,8 @@
 
 namespace talvaris {
 
-enum class DeviceLoadPhase { idle, loading, ready, empty, failure };
-
 struct DeviceLoadState {
-  DeviceLoadPhase phase = DeviceLoadPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   friend bool operator==(const DeviceLoadState&, const DeviceLoadState&) = default;
   // "DeviceLoadState(DeviceLoadPhase.ready)".
   std::string toString() const;
@@ -116,14 +115,14 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
   kit::Future<T> awaitForFingerprint(kit::Future<T> future, ActiveOrganizationContextFingerprint fingerprint);
   struct Mutation {
     ActiveOrganizationContextFingerprint fingerprint;
-    std::int64_t generation;
+    kit::RequestClock<>::Ticket generation;
   };
   bool isCurrent(const Mutation& mutation) const;
   void requireCurrent(const Mutation& mutation) const;
   template <class T>
   kit::Future<T> awaitForMutation(kit::Future<T> future, Mutation mutation);
   kit::Future<void> reloadAfterMutation(Mutation mutation);
-  void clearToPhase(DeviceLoadPhase phase);
+  void clearToPhase(kit::LoadPhase phase);
   void applyFilter();
 
   std::shared_ptr<const OrganizationDeviceStore> store_;
@@ -134,7 +133,7 @@ class DeviceController : public kit::Notifier<std::vector<Device>> {
   std::string companyLabel_;
   bool showingArchived_ = false;
   kit::RequestClock<Fingerprint> loads_;
-  std::int64_t mutationGeneration_ = 0;
+  kit::RequestClock<> mutations_;
   DeviceMutationLocks locks_;
   DeviceLoadState loadState_;
 };

@@ -6,6 +6,7 @@
 
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/customers/data/customer_store.h"
 #include "src/modules/customers/model/customers_definitions.h"
@@ -13,7 +14,6 @@
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/platform/dashboard_module_data_revision.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {
@@ -64,7 +64,7 @@ struct DevicesWorld : DeviceStoreHolder, testing::OrganizationContextTestWorld {
     for (const Device& d : container.read(deviceControllerProvider)) ids.push_back(d.id);
     return ids;
   }
-  DeviceLoadPhase phase() { return container.read(deviceLoadStateProvider).phase; }
+  kit::LoadPhase phase() { return container.read(deviceLoadStateProvider).phase; }
   int dashboardRevision(const std::string& org) {
     return container.read(dashboardModuleDataRevisionProvider({devicesModuleKey, org}));
   }
@@ -93,7 +93,7 @@ struct DevicesWorld : DeviceStoreHolder, testing::OrganizationContextTestWorld {
 
 TEST(DeviceController, LoadsAndSearchesTheOrganizationsDevices) {
   DevicesWorld world;
-  EXPECT_EQ(world.phase(), DeviceLoadPhase::ready);
+  EXPECT_EQ(world.phase(), kit::LoadPhase::ready);
   EXPECT_EQ(world.visible(), (std::vector<std::string>{"d-1", "d-2", "d-3"}));
   struct Search {
     const char* query;
@@ -130,15 +130,15 @@ TEST(DeviceController, FailingLabelsStillGiveAReadyListAndAFailingReadTheFailure
   world.labels->fail = true;
   auto reload = world.controller()->loadDevices();
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.phase(), DeviceLoadPhase::ready);
+  EXPECT_EQ(world.phase(), kit::LoadPhase::ready);
   EXPECT_EQ(world.controller()->customerNameFor(std::string("c-1")), std::nullopt);
   world.store->failList = std::make_exception_ptr(kit::StateError("down"));
   auto failed = world.controller()->loadDevices();
   EXPECT_EQ(world.outcome(failed), "");
-  EXPECT_EQ(world.phase(), DeviceLoadPhase::failure);
+  EXPECT_EQ(world.phase(), kit::LoadPhase::failure);
   EXPECT_TRUE(world.visible().empty());
   world.setContext(world.context("org-1", "customer"));
-  EXPECT_EQ(world.phase(), DeviceLoadPhase::idle);
+  EXPECT_EQ(world.phase(), kit::LoadPhase::idle);
   EXPECT_EQ(world.container.read(deviceLoadStateProvider).toString(),
             "DeviceLoadState(DeviceLoadPhase.idle)");
 }
@@ -257,7 +257,7 @@ TEST(DeviceController, AWriteWhoseReloadFailsIsReportedAsStored) {
     ASSERT_TRUE(written.hasError());
     EXPECT_THROW(std::rethrow_exception(written.error()), StoredWriteReloadFailed);
     EXPECT_EQ(std::count(world.store->calls.begin(), world.store->calls.end(), c.stored), 1);
-    EXPECT_EQ(world.phase(), DeviceLoadPhase::failure);
+    EXPECT_EQ(world.phase(), kit::LoadPhase::failure);
   }
 }
 

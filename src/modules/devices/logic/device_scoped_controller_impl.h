@@ -76,7 +76,7 @@ bool DeviceScopedWriteController<State>::canOpen(const Fingerprint& fingerprint)
 
 template <class State>
 void DeviceScopedWriteController<State>::onActiveFingerprintChanged(const Fingerprint& fingerprint) {
-  ++generation_;
+  clock_.invalidate();
   if (canOpen(fingerprint)) {
     this->setState(State{});
   } else {
@@ -96,9 +96,9 @@ void DeviceScopedWriteController<State>::reset() {
 }
 
 template <class State>
-bool DeviceScopedWriteController<State>::isCurrentSubmit(std::int64_t number,
+bool DeviceScopedWriteController<State>::isCurrentSubmit(kit::RequestClock<>::Ticket number,
                                                          const DeviceScopedWrite<State>& write) const {
-  if (!this->mounted() || number != generation_) return false;
+  if (!this->mounted() || !clock_.isLatest(number)) return false;
   Fingerprint active = this->activeFingerprint();
   const bool current =
       write.outcomeNeedsCapability ? canPerform(active, write.capability) : this->isScopeCurrentFor(active);
@@ -119,7 +119,7 @@ kit::Future<void> DeviceScopedWriteController<State>::run(DeviceScopedWrite<Stat
       ref.read(inFlightOperationCoordinatorProvider),
       InFlightOperationKey{this->scopeFingerprint(), this->deviceId(), write.operation});
   if (!hold) co_return;
-  const std::int64_t number = ++generation_;
+  const kit::RequestClock<>::Ticket number = clock_.begin();
   this->setState(write.saving);
   const OrganizationCallGuard guard(ref);
   submitting_ = true;
@@ -133,7 +133,7 @@ kit::Future<void> DeviceScopedWriteController<State>::run(DeviceScopedWrite<Stat
   submitting_ = false;
   if (!isCurrentSubmit(number, write)) {
     // Nothing has replaced the saving state (the capability went during the call): do not leave it.
-    if (this->mounted() && number == generation_) this->applyDeniedOrIdle(this->activeFingerprint());
+    if (this->mounted() && clock_.isLatest(number)) this->applyDeniedOrIdle(this->activeFingerprint());
     co_return;
   }
   if (thrown) {

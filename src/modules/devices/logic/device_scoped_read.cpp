@@ -27,24 +27,6 @@ std::string requireScopeDeviceId(const std::string& deviceId) {
   return trimmed;
 }
 
-const char* deviceItemsPhaseName(DeviceItemsPhase phase) {
-  switch (phase) {
-    case DeviceItemsPhase::idle:
-      return "idle";
-    case DeviceItemsPhase::loading:
-      return "loading";
-    case DeviceItemsPhase::ready:
-      return "ready";
-    case DeviceItemsPhase::empty:
-      return "empty";
-    case DeviceItemsPhase::failure:
-      return "failure";
-    case DeviceItemsPhase::denied:
-      return "denied";
-  }
-  return "idle";
-}
-
 std::set<std::string> currentCapabilityKeysOrEmpty(const kit::Ref& ref) {
   const kit::AsyncValue<std::set<std::string>>& keys =
       ref.read(currentOrganizationMemberCapabilityKeysProvider);
@@ -54,7 +36,7 @@ std::set<std::string> currentCapabilityKeysOrEmpty(const kit::Ref& ref) {
 
 template <class Item>
 DeviceItemsState<Item> DeviceItemsState<Item>::ready(std::vector<Item> items) {
-  DeviceItemsState state{.phase = DeviceItemsPhase::ready, .items = {}};
+  DeviceItemsState state{.phase = kit::LoadPhase::ready, .items = {}};
   for (Item& item : items) state.items.push_back(std::make_shared<const Item>(std::move(item)));
   return state;
 }
@@ -76,7 +58,7 @@ void DeviceItemsReadController<Item>::onActiveFingerprintChanged(const Fingerpri
     });
     return;
   }
-  ++generation_;
+  clock_.invalidate();
   this->applyDeniedOrIdle(fingerprint);
 }
 
@@ -92,8 +74,8 @@ void DeviceItemsReadController<Item>::retry() {
 }
 
 template <class Item>
-bool DeviceItemsReadController<Item>::isCurrentLoad(std::int64_t number) const {
-  if (!this->mounted() || number != generation_) return false;
+bool DeviceItemsReadController<Item>::isCurrentLoad(kit::RequestClock<>::Ticket number) const {
+  if (!this->mounted() || !clock_.isLatest(number)) return false;
   Fingerprint active = this->activeFingerprint();
   return canRead(active) && *active == this->scopeFingerprint();
 }
@@ -114,8 +96,8 @@ kit::Future<void> DeviceItemsReadController<Item>::load() {
     this->applyDeniedOrIdle(active);
     co_return;
   }
-  const std::int64_t number = ++generation_;
-  this->setState(DeviceItemsState<Item>{.phase = DeviceItemsPhase::loading, .items = {}});
+  const kit::RequestClock<>::Ticket number = clock_.begin();
+  this->setState(DeviceItemsState<Item>{.phase = kit::LoadPhase::loading, .items = {}});
   std::optional<std::vector<Item>> items;
   try {
     DeviceId deviceId = DeviceId::require(this->deviceId(), "deviceId");
@@ -125,9 +107,9 @@ kit::Future<void> DeviceItemsReadController<Item>::load() {
   }
   if (!isCurrentLoad(number)) co_return;
   if (!items) {
-    this->setState(DeviceItemsState<Item>{.phase = DeviceItemsPhase::failure, .items = {}});
+    this->setState(DeviceItemsState<Item>{.phase = kit::LoadPhase::failure, .items = {}});
   } else if (items->empty()) {
-    this->setState(DeviceItemsState<Item>{.phase = DeviceItemsPhase::empty, .items = {}});
+    this->setState(DeviceItemsState<Item>{.phase = kit::LoadPhase::empty, .items = {}});
   } else {
     this->setState(DeviceItemsState<Item>::ready(std::move(*items)));
   }

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "src/core/ids.h"
 #include "src/platform/active_organization_context_fingerprint.h"
@@ -64,13 +66,10 @@ std::string DeviceScope<Tag>::toString() const {
          ", organizationId: " + fingerprint_.organizationId.value() + ")";
 }
 
-enum class DeviceItemsPhase { idle, loading, ready, empty, failure, denied };
-const char* deviceItemsPhaseName(DeviceItemsPhase phase);
-
 // Items are shared: two states are equal when they hold the same objects in the same order.
 template <class Item>
 struct DeviceItemsState {
-  DeviceItemsPhase phase = DeviceItemsPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   std::vector<std::shared_ptr<const Item>> items;
 
   static DeviceItemsState ready(std::vector<Item> items);
@@ -127,11 +126,11 @@ class DeviceItemsReadController : public DeviceScopedNotifier<DeviceItemsState<I
   bool canRead(const Fingerprint& fingerprint) const;
   void onActiveFingerprintChanged(const Fingerprint& fingerprint) override;
   kit::Future<void> load();
-  bool isCurrentLoad(std::int64_t number) const;
+  bool isCurrentLoad(kit::RequestClock<>::Ticket number) const;
 
   std::string capability_;
   Loader loader_;
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
 };
 
 // Holds an acquired in-flight key and releases it, with its token, when destroyed.

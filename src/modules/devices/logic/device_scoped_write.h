@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "src/modules/devices/logic/device_scoped_read.h"
 
 namespace talvaris {
@@ -63,10 +64,10 @@ class DeviceScopedWriteController : public DeviceScopedNotifier<State> {
   bool canPerform(const Fingerprint& fingerprint, const std::string& capability) const;
   bool canOpen(const Fingerprint& fingerprint) const;
   void onActiveFingerprintChanged(const Fingerprint& fingerprint) override;
-  bool isCurrentSubmit(std::int64_t number, const DeviceScopedWrite<State>& write) const;
+  bool isCurrentSubmit(kit::RequestClock<>::Ticket number, const DeviceScopedWrite<State>& write) const;
 
   std::vector<std::string> openingCapabilities_;
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
   bool submitting_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The devices' dashboard tile.
 #include "src/modules/devices/logic/devices_dashboard_tile.h"
 
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/platform/dashboard_contribution.h"
 
 namespace talvaris {
@@ -10,7 +11,7 @@ std::shared_ptr<const DashboardContribution> devicesDashboardContribution() {
       std::make_shared<const DashboardContribution>(DashboardContribution::Fields{
           .metricId = "devices.active_count",
           .moduleKey = ModuleKey("devices"),
-          .capabilityKey = "devices.view",
+          .capabilityKey = devices::kViewCapability,
           .titleKey = "dashboardDevices",
           .sortOrder = 200,
           .icon = DashboardMetricIcon::equipment,

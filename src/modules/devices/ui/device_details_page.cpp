@@ -3,7 +3,9 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/intl/date_format.h"
+#include "kit/state/list_load.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/buttons.h"
@@ -18,11 +20,12 @@
 #include "src/l10n/device_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_controller.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/device_form_dialog.h"
 #include "src/modules/devices/ui/device_table.h"
 #include "src/modules/devices/ui/devices_page.h"
-#include "src/modules/module_slots/device_details_sections.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -50,8 +53,6 @@ std::string languageOf(kit::ui::BuildContext& context) {
   return scopeLanguageCode(context).value_or("pl");
 }
 
-enum class DeviceDetailsLoadPhase { loading, ready, failure, accessDenied };
-
 class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetailsPage> {
  public:
   void initState() override { kit::spawn(loadDevice()); }
@@ -78,13 +79,13 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
 
   kit::Future<void> loadDevice() {
     auto self = retain();
-    const std::int64_t number = ++generation_;
+    const kit::RequestClock<>::Ticket load = loads_.begin();
     if (!isFingerprintCurrent()) {
-      if (mounted() && number == generation_) setState([this] { toDenied(); });
+      if (mounted() && loads_.isCurrent(load)) setState([this] { toDenied(); });
       co_return;
     }
     setState([this] {
-      phase_ = DeviceDetailsLoadPhase::loading;
+      phase_ = kit::LoadPhase::loading;
       device_.reset();
     });
     std::optional<Device> device;
@@ -95,12 +96,12 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
     } catch (...) {
       failed = true;
     }
-    if (!mounted() || number != generation_) co_return;
+    if (!mounted() || !loads_.isCurrent(load)) co_return;
     if (failed) {
       const bool current = isFingerprintCurrent();
       setState([this, current] {
         if (current) {
-          phase_ = DeviceDetailsLoadPhase::failure;
+          phase_ = kit::LoadPhase::failure;
           device_.reset();
         } else {
           toDenied();
@@ -113,7 +114,7 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
         fingerprintOf(ref().read(activeOrganizationPlatformContextProvider)) == widget().fingerprint;
     setState([this, current, &device] {
       if (current && device) {
-        phase_ = DeviceDetailsLoadPhase::ready;
+        phase_ = kit::LoadPhase::ready;
         device_ = std::move(device);
       } else {
         toDenied();
@@ -122,14 +123,14 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
   }
 
   void toDenied() {
-    phase_ = DeviceDetailsLoadPhase::accessDenied;
+    phase_ = kit::LoadPhase::denied;
     device_.reset();
   }
 
   kit::Future<void> onEdit(Device device) {
     auto self = retain();
     if (!isFingerprintCurrent() ||
-        !personCanPerformOrganizationCapability("devices.manage", currentCapabilityKeys(),
+        !personCanPerformOrganizationCapability(devices::kManageCapability, currentCapabilityKeys(),
                                                 widget().fingerprint.membershipRole)) {
       co_return;
     }
@@ -212,7 +213,7 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                                  .mainAxisSize = kit::ui::MainAxisSize::min})));
     std::vector<WidgetPtr> actions;
-    if (ref().watch(devicesCanPerformProvider("devices.manage"))) {
+    if (ref().watch(currentPersonCanPerformProvider(devices::kManageCapability))) {
       actions.push_back(make<material::IconButton>(
           "edit", material::IconButtonOptions{.onPressed = [this, device] { kit::spawn(onEdit(device)); },
                                               .tooltip = std::string(s.detailsEditTooltip()),
@@ -228,21 +229,22 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
                    if (!mounted()) return;
                    // The context is still being handed out: judge by the new value and read again later.
                    if (fingerprintOf(next) == widget().fingerprint) {
-                     if (phase_ == DeviceDetailsLoadPhase::accessDenied)
+                     if (phase_ == kit::LoadPhase::denied)
                        kit::EventLoop::current().postMicrotask([this, self = retain()] {
                          if (mounted()) kit::spawn(loadDevice());
                        });
                      return;
                    }
-                   ++generation_;
+                   loads_.invalidate();
                    setState([this] { toDenied(); });
                  });
     DeviceStrings s = DeviceStrings::of(context);
     if (!isFingerprintCurrent()) return scaffold(centredText(s.detailsAccessDenied()));
     switch (phase_) {
-      case DeviceDetailsLoadPhase::loading:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::loading:
         return scaffold(make<kit::ui::Center>(make<material::CircularProgressIndicator>()));
-      case DeviceDetailsLoadPhase::failure:
+      case kit::LoadPhase::failure:
         return scaffold(make<kit::ui::Center>(make<kit::ui::Column>(
             WidgetList{make<kit::ui::Text>(std::string(s.detailsLoadError())),
                        kit::ui::SizedBox::ofHeight(12),
@@ -252,17 +254,18 @@ class DeviceDetailsPageState final : public kit::ui::ConsumerState<DeviceDetails
                                                    .semanticsIdentifier = "device_details_retry"})},
             kit::ui::FlexOptions{.mainAxisAlignment = kit::ui::MainAxisAlignment::center,
                                  .mainAxisSize = kit::ui::MainAxisSize::min})));
-      case DeviceDetailsLoadPhase::accessDenied:
+      case kit::LoadPhase::denied:
         return scaffold(centredText(s.detailsAccessDenied()));
-      case DeviceDetailsLoadPhase::ready:
+      case kit::LoadPhase::ready:
+      case kit::LoadPhase::empty:
         break;
     }
     if (!device_) return scaffold(centredText(s.detailsAccessDenied()));
     return buildReady(context, *device_);
   }
 
-  std::int64_t generation_ = 0;
-  DeviceDetailsLoadPhase phase_ = DeviceDetailsLoadPhase::loading;
+  kit::RequestClock<> loads_;
+  kit::LoadPhase phase_ = kit::LoadPhase::loading;
   std::optional<Device> device_;
 };
 

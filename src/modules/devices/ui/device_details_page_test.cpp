@@ -10,7 +10,7 @@
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/devices/ui/device_details_page.h"
-#include "src/modules/module_slots/device_details_sections.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/module_access_decision.h"

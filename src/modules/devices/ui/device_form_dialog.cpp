@@ -1,6 +1,7 @@
 // The device form's state machine: loading, ready, failure, accessDenied (final) and missingCustomer;
 // the generation settles overlapping loads, conflict reloads and saves.
 #include "src/modules/devices/ui/device_form_dialog.h"
+#include "kit/async/request_clock.h"
 
 #include "kit/async/helpers.h"
 #include "kit/text/case_mapping.h"
@@ -19,6 +20,7 @@
 #include "kit/ui/text_editing.h"
 #include "src/l10n/device_strings.h"
 #include "src/modules/devices/data/device_reference_data.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -98,7 +100,8 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     const kit::AsyncValue<std::set<std::string>>& keys =
         ref().read(currentOrganizationMemberCapabilityKeysProvider);
     const std::set<std::string>* value = keys.valueOrNull();
-    return personCanPerformOrganizationCapability("devices.manage", value ? *value : std::set<std::string>{},
+    return personCanPerformOrganizationCapability(devices::kManageCapability,
+                                                  value ? *value : std::set<std::string>{},
                                                   widget().fingerprint.membershipRole);
   }
   bool isFingerprintCurrent() {
@@ -108,8 +111,8 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
         ActiveOrganizationContextFingerprint::tryFrom(context ? &*context : nullptr);
     return now && *now == widget().fingerprint && mayManage();
   }
-  bool stillValid(std::int64_t generation) {
-    return mounted() && generation_ == generation && isFingerprintCurrent();
+  bool stillValid(kit::RequestClock<>::Ticket generation) {
+    return mounted() && clock_.isLatest(generation) && isFingerprintCurrent();
   }
 
   void clearReferenceUi() {
@@ -129,7 +132,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     conflictReloadFailed_ = false;
   }
   void invalidateContext() {
-    ++generation_;
+    clock_.invalidate();
     invalidated_ = true;
     saving_ = false;
     phase_ = DeviceFormPhase::accessDenied;
@@ -168,10 +171,10 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
 
   kit::Future<void> loadFormData() {
     auto self = retain();
-    const std::int64_t generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     const ActiveOrganizationContextFingerprint fingerprint = widget().fingerprint;
     if (!isFingerprintCurrent()) {
-      if (mounted() && generation_ == generation) {
+      if (mounted() && clock_.isLatest(generation)) {
         setState([this] {
           invalidated_ = true;
           saving_ = false;
@@ -189,13 +192,13 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     try {
       auto source = ref().read(organizationDeviceFormReferenceDataSourceProvider);
       DeviceFormReferenceData data = co_await source->getForOrganization(fingerprint.organizationId);
-      if (!mounted() || generation_ != generation) co_return;
+      if (!mounted() || !clock_.isLatest(generation)) co_return;
       if (!stillValid(generation)) {
         deny();
         co_return;
       }
       std::vector<std::string> manufacturers = co_await controller()->getManufacturers();
-      if (!mounted() || generation_ != generation) co_return;
+      if (!mounted() || !clock_.isLatest(generation)) co_return;
       if (!stillValid(generation)) {
         deny();
         co_return;
@@ -225,7 +228,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       failed = true;
     }
     if (!failed) co_return;
-    if (!mounted() || generation_ != generation) co_return;
+    if (!mounted() || !clock_.isLatest(generation)) co_return;
     if (!isFingerprintCurrent()) {
       deny();
       co_return;
@@ -321,7 +324,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
          (referenceData_.customersState() == RefState::loaded && !referenceData_.hasCustomer(*customer)))) {
       co_return;
     }
-    const std::int64_t generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] { saving_ = true; });
     const std::string manufacturer = trimmedText(manufacturer_->text());
     const std::string model = trimmedText(model_->text());
@@ -345,7 +348,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     } catch (...) {
       outcome = Outcome::failed;
     }
-    if (!mounted() || generation_ != generation) co_return;
+    if (!mounted() || !clock_.isLatest(generation)) co_return;
     setState([this] { saving_ = false; });
     if (!isFingerprintCurrent()) co_return;
     switch (outcome) {
@@ -372,7 +375,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     if (saving_ || reloadingConflict_ || !updateConflict_ || !isFingerprintCurrent() || !widget().device)
       co_return;
     reloadingConflict_ = true;
-    const std::int64_t generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     const ActiveOrganizationContextFingerprint fingerprint = widget().fingerprint;
     setState([this] {
       phase_ = DeviceFormPhase::loading;
@@ -381,7 +384,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     bool failed = false;
     try {
       std::optional<Device> device = co_await controller()->getById(widget().device->id);
-      if (!mounted() || generation_ != generation) co_return;
+      if (!mounted() || !clock_.isLatest(generation)) co_return;
       if (!stillValid(generation)) {
         deny();
         co_return;
@@ -392,13 +395,13 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
       }
       auto source = ref().read(organizationDeviceFormReferenceDataSourceProvider);
       DeviceFormReferenceData data = co_await source->getForOrganization(fingerprint.organizationId);
-      if (!mounted() || generation_ != generation) co_return;
+      if (!mounted() || !clock_.isLatest(generation)) co_return;
       if (!stillValid(generation)) {
         deny();
         co_return;
       }
       std::vector<std::string> manufacturers = co_await controller()->getManufacturers();
-      if (!mounted() || generation_ != generation) co_return;
+      if (!mounted() || !clock_.isLatest(generation)) co_return;
       if (!stillValid(generation)) {
         deny();
         co_return;
@@ -422,7 +425,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
     } catch (...) {
       failed = true;
     }
-    if (!failed || !mounted() || generation_ != generation) co_return;
+    if (!failed || !mounted() || !clock_.isLatest(generation)) co_return;
     if (!isFingerprintCurrent()) {
       deny();
       co_return;
@@ -660,7 +663,7 @@ class DeviceFormDialogState final : public kit::ui::ConsumerState<DeviceFormDial
         material::PopScope::Options{.canPop = !saving_});
   }
 
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
   DeviceFormPhase phase_ = DeviceFormPhase::loading;
   bool invalidated_ = false;
   bool saving_ = false;

@@ -17,6 +17,7 @@
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/device_strings.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_controller.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/device_form_dialog.h"
@@ -85,7 +86,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
   std::shared_ptr<DeviceController> controller() { return ref().read(deviceControllerProvider.notifier()); }
 
   void openForm(std::optional<Device> device) {
-    if (!canPerformNow("devices.manage")) return;
+    if (!canPerformNow(devices::kManageCapability)) return;
     const ActiveOrganizationContextFingerprint fingerprint = widget().fingerprint;
     kit::spawn(material::showDialog<bool>(
         context(),
@@ -109,7 +110,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
   // Asks once per flow: a second press while the flow runs does nothing.
   void archiveOrRestore(Device device) {
     if (archiveInProgress_) return;
-    if (!canPerformNow("devices.archive")) return;
+    if (!canPerformNow(devices::kArchiveCapability)) return;
     archiveInProgress_ = true;
     const bool restore = controller()->showingArchived();
     const ActiveOrganizationContextFingerprint fingerprint = widget().fingerprint;
@@ -188,18 +189,19 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
     return make<kit::ui::Text>(std::string(strings.title()), kit::ui::TextOptions{.style = big});
   }
 
-  WidgetPtr content(kit::ui::BuildContext& context, DeviceLoadPhase phase, const std::vector<Device>& shown,
+  WidgetPtr content(kit::ui::BuildContext& context, kit::LoadPhase phase, const std::vector<Device>& shown,
                     bool filterActive, bool showingArchived, bool canManage, bool canArchive) {
     DeviceStrings strings = DeviceStrings::of(context);
     switch (phase) {
-      case DeviceLoadPhase::idle:
-      case DeviceLoadPhase::loading:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::loading:
         return centred({make<material::CircularProgressIndicator>(), kit::ui::SizedBox::ofHeight(12),
                         make<kit::ui::Text>(std::string(strings.loading()))});
-      case DeviceLoadPhase::empty:
+      case kit::LoadPhase::empty:
         return centred(
             {make<kit::ui::Text>(std::string(showingArchived ? strings.emptyArchived() : strings.empty()))});
-      case DeviceLoadPhase::failure:
+      case kit::LoadPhase::failure:
+      case kit::LoadPhase::denied:
         return centred({make<kit::ui::Text>(std::string(strings.loadError())),
                         kit::ui::SizedBox::ofHeight(12),
                         make<material::FilledButton>(std::string(strings.retry()),
@@ -207,7 +209,7 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
                                                        if (isFingerprintCurrent())
                                                          kit::spawn(controller()->loadDevices());
                                                      }})});
-      case DeviceLoadPhase::ready:
+      case kit::LoadPhase::ready:
         break;
     }
     if (shown.empty() && filterActive)
@@ -233,8 +235,8 @@ class DevicesOrganizationViewState final : public kit::ui::ConsumerState<Devices
   WidgetPtr build(kit::ui::BuildContext&) override {
     const std::vector<Device>& visible = ref().watch(deviceControllerProvider);
     const DeviceLoadState state = ref().watch(deviceLoadStateProvider);
-    const bool canManage = ref().watch(devicesCanPerformProvider("devices.manage"));
-    const bool canArchive = ref().watch(devicesCanPerformProvider("devices.archive"));
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(devices::kManageCapability));
+    const bool canArchive = ref().watch(currentPersonCanPerformProvider(devices::kArchiveCapability));
     auto c = controller();
     const std::string& ownership = widget().ownership;
     std::vector<Device> shown;
@@ -307,11 +309,6 @@ WidgetPtr DevicesPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
                           "|" + ownership;
   return kit::ui::keyed<DevicesOrganizationView>(kit::ui::Key(key), *fingerprint, ownership);
 }
-
-const kit::Provider<bool>::Family<std::string> devicesCanPerformProvider =
-    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      return watchCurrentPersonCanPerform(ref, key);
-    }).named("devicesCanPerformProvider");
 
 const kit::Provider<std::function<kit::Future<void>(const std::string&)>> devicesPushLocationProvider =
     kit::Provider<std::function<kit::Future<void>(const std::string&)>>([](kit::Ref& ref) {

@@ -21,9 +21,6 @@ class DevicesPage final : public kit::ui::ConsumerWidget {
   const std::string ownership;
 };
 
-// Whether the current person may perform a capability, watched: the buttons follow capability changes.
-extern const kit::Provider<bool>::Family<std::string> devicesCanPerformProvider;
-
 // Opens a location above the page and completes when that page closes: appPushLocationUntilClosedProvider
 // unless a test binds its own.
 extern const kit::Provider<std::function<kit::Future<void>(const std::string&)>> devicesPushLocationProvider;

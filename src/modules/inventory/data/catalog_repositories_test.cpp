@@ -6,10 +6,10 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/json/testing/json_edit.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/inventory/data/global_inventory_part_repository.h"
 #include "src/modules/inventory/data/supplier_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -1,8 +1,8 @@
 // Global catalogue rows read strictly; the written records.
 #include "src/modules/inventory/data/catalog_rows.h"
 
-#include "src/repositories/postal_address_rows.h"
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/postal_address_rows.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/shared/values/postal_address.h"
 
 namespace talvaris {

@@ -7,12 +7,12 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/json/testing/json_edit.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/inventory/data/inventory_category_repository.h"
 #include "src/modules/inventory/data/part_repository.h"
 #include "src/modules/inventory/data/stock_movement_repository.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/json/json.h"
+#include "src/backend_adapters/testing/row_columns.h"
 #include "src/modules/inventory/data/catalog_rows.h"
 #include "src/modules/inventory/data/inventory_rows.h"
-#include "src/repositories/testing/row_columns.h"
 
 namespace talvaris::inventory_row_columns_test {
 namespace {

@@ -5,9 +5,9 @@
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/state/provider_container.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/inventory/data/inventory_stores.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

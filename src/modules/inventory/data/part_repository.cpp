@@ -4,9 +4,9 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/modules/inventory/data/inventory_rows.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/repositories/row_reader.h"
 
 namespace talvaris {
 namespace {

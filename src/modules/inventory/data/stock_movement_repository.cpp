@@ -5,8 +5,8 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/query.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/modules/inventory/data/inventory_rows.h"
-#include "src/repositories/row_reader.h"
 
 namespace talvaris {
 

@@ -3,8 +3,8 @@
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/modules/inventory/data/catalog_rows.h"
-#include "src/repositories/row_reader.h"
 
 namespace talvaris {
 namespace {

@@ -17,7 +17,7 @@ namespace {
 
 kit::Future<std::vector<GlobalInventoryPart>> loadOfferedGlobalParts(kit::Ref ref) {
   const ActiveOrganizationContextSnapshot snapshot = ref.watch(activeOrganizationContextSnapshotProvider);
-  const auto fingerprint = inventoryWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint) co_return std::vector<GlobalInventoryPart>{};
   std::shared_ptr<GlobalInventoryPartCatalogStore> store = ref.watch(globalInventoryPartCatalogStoreProvider);
   std::set<std::string> keys;

@@ -26,7 +26,7 @@ bool InventoryCategoryController::matches(const InventoryCategory& category, con
 ActiveOrganizationContextSnapshot InventoryCategoryController::requireOwnerSnapshot() const {
   if (!live()) throw kit::StateError("Brak aktywnej organizacji w sesji.");
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
-  const auto fingerprint = inventoryWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !canPerform(*fingerprint, kInventoryManageCapability)) {
     throw kit::StateError("Brak aktywnej organizacji w sesji.");
   }
@@ -89,7 +89,7 @@ kit::Future<bool> InventoryCategoryController::isCategoryInUse(std::string categ
   auto self = sharedSelf<InventoryCategoryController>();
   if (!live()) co_return false;
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
-  if (!inventoryWorkspaceFingerprint(snapshot)) co_return false;
+  if (!organizationWorkspaceFingerprint(snapshot)) co_return false;
   if (!co_await existsInOrganization(categoryId, snapshot)) co_return false;
   std::vector<Part> parts;
   {

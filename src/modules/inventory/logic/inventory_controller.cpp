@@ -39,7 +39,7 @@ bool InventoryController::matches(const Part& part, const std::string& query) co
 kit::Future<void> InventoryController::refreshForSnapshot(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<InventoryController>();
   tracker().requireCurrent(snapshot);
-  if (!inventoryWorkspaceFingerprint(snapshot)) throw kit::StateError(kNoActiveOrganization);
+  if (!organizationWorkspaceFingerprint(snapshot)) throw kit::StateError(kNoActiveOrganization);
   // Named first: a defaulted argument inside co_await breaks under g++ 12.
   kit::Future<void> loading = loadForSnapshot(snapshot, true);
   co_await loading;
@@ -49,7 +49,7 @@ kit::Future<void> InventoryController::refreshForSnapshot(ActiveOrganizationCont
 ActiveOrganizationContextSnapshot InventoryController::requireOwnerSnapshot() const {
   if (!live()) throw kit::StateError(kNoActiveOrganization);
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
-  const auto fingerprint = inventoryWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !canPerform(*fingerprint, kInventoryManageCapability)) {
     throw kit::StateError(kNoActiveOrganization);
   }
@@ -121,7 +121,7 @@ kit::Future<bool> InventoryController::hasMovementHistory(std::string partId) {
   auto self = sharedSelf<InventoryController>();
   if (!live()) co_return false;
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
-  const auto fingerprint = inventoryWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint) co_return false;
   std::shared_ptr<StockMovementStore> movements = ref().read(stockMovementStoreProvider);
   bool history = false;

@@ -133,7 +133,7 @@ struct InventoryWorld : testing::OrganizationContextTestWorld {
   std::shared_ptr<InventoryCategoryController> categories() {
     return container.read(inventoryCategoryControllerProvider.notifier());
   }
-  InventoryListState<Part> parts() { return container.read(inventoryControllerProvider); }
+  kit::ListLoad<Part> parts() { return container.read(inventoryControllerProvider); }
   std::vector<std::string> partNames() {
     std::vector<std::string> names;
     for (const Part& part : parts().items()) names.push_back(part.name);
@@ -171,7 +171,7 @@ TEST(InventoryControllerLoad, OwnerSeesUnarchivedPartsAndSearchesNameSkuAndManuf
   world.actAs("owner");
   (void)world.parts();
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.parts().status, InventoryLoadStatus::ready);
+  EXPECT_EQ(world.parts().phase, kit::LoadPhase::ready);
   EXPECT_EQ(world.partNames(), (std::vector<std::string>{"Zawór kulowy DN25", "Filtr oleju"}));
   struct Case {
     const char* query;
@@ -195,11 +195,11 @@ TEST(InventoryControllerLoad, AFailedLoadIsAFailureUntilARetrySucceeds) {
   world.actAs("owner");
   (void)world.parts();
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.parts().status, InventoryLoadStatus::failed);
+  EXPECT_EQ(world.parts().phase, kit::LoadPhase::failure);
   EXPECT_TRUE(world.parts().items().empty());
   kit::spawn(world.inventory()->loadParts());
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.parts().status, InventoryLoadStatus::ready);
+  EXPECT_EQ(world.parts().phase, kit::LoadPhase::ready);
   EXPECT_EQ(world.parts().items().size(), 2u);
 }
 
@@ -208,7 +208,7 @@ TEST(InventoryControllerLoad, AMemberWithoutViewIsRefusedAndRefreshSaysSo) {
   world.actAs("member", {});
   (void)world.parts();
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.parts().status, InventoryLoadStatus::refused);
+  EXPECT_EQ(world.parts().phase, kit::LoadPhase::denied);
   EXPECT_EQ(world.writes("GET", "parts"), 0u);
   const ActiveOrganizationContextSnapshot snapshot =
       world.container.read(activeOrganizationContextSnapshotProvider);
@@ -227,7 +227,7 @@ TEST(InventoryControllerLoad, ALoadThatEndsAfterTheOrganizationChangedPublishesN
   world.setContext(std::nullopt);
   world.backend->releasePending();
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.parts().status, InventoryLoadStatus::idle);
+  EXPECT_EQ(world.parts().phase, kit::LoadPhase::idle);
   EXPECT_TRUE(world.parts().items().empty());
 }
 
@@ -375,8 +375,8 @@ TEST(InventoryCapabilityListeners, MembersGainAndLoseSuppliersAndMovementsWithTh
   auto supplierSub = world.container.listen(supplierControllerProvider, [] {});
   auto movementSub = world.container.listen(stockMovementControllerProvider, [] {});
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.container.read(supplierControllerProvider).status, InventoryLoadStatus::refused);
-  EXPECT_EQ(world.container.read(stockMovementControllerProvider).status, InventoryLoadStatus::refused);
+  EXPECT_EQ(world.container.read(supplierControllerProvider).phase, kit::LoadPhase::denied);
+  EXPECT_EQ(world.container.read(stockMovementControllerProvider).phase, kit::LoadPhase::denied);
 
   world.grant({"inventory.view"});
   EXPECT_EQ(world.container.read(supplierControllerProvider).items().size(), 2u);
@@ -384,7 +384,7 @@ TEST(InventoryCapabilityListeners, MembersGainAndLoseSuppliersAndMovementsWithTh
 
   world.grant({});
   EXPECT_TRUE(world.container.read(supplierControllerProvider).items().empty());
-  EXPECT_EQ(world.container.read(supplierControllerProvider).status, InventoryLoadStatus::refused);
+  EXPECT_EQ(world.container.read(supplierControllerProvider).phase, kit::LoadPhase::denied);
   EXPECT_TRUE(world.container.read(stockMovementControllerProvider).items().empty());
 }
 
@@ -412,7 +412,7 @@ TEST(StockMovementControllerTest, AnUnknownTypeFailsTheWholeLoadAndRefreshRaises
   world.actAs("owner");
   auto sub = world.container.listen(stockMovementControllerProvider, [] {});
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.container.read(stockMovementControllerProvider).status, InventoryLoadStatus::failed);
+  EXPECT_EQ(world.container.read(stockMovementControllerProvider).phase, kit::LoadPhase::failure);
   const ActiveOrganizationContextSnapshot snapshot =
       world.container.read(activeOrganizationContextSnapshotProvider);
   auto movements = world.container.read(stockMovementControllerProvider.notifier());

@@ -20,7 +20,7 @@ kit::Future<void> StockMovementController::refreshForSnapshot(ActiveOrganization
   const char* const refused = "Brak uprawnień do obsługi ruchów magazynowych.";
   if (!live()) throw kit::StateError(refused);
   tracker().requireCurrent(snapshot);
-  const auto fingerprint = inventoryWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint) throw kit::StateError(refused);
   if (!co_await awaitCanPerform(*fingerprint, kInventoryViewCapability)) throw kit::StateError(refused);
   tracker().requireCurrent(snapshot);

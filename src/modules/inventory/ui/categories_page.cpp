@@ -117,12 +117,12 @@ class CategoriesTableState final : public kit::ui::ConsumerState<CategoriesTable
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const B5Strings strings = B5Strings::of(context);
     auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
-    const InventoryListState<InventoryCategory> state = ref().watch(inventoryCategoryControllerProvider);
+    const kit::ListLoad<InventoryCategory> state = ref().watch(inventoryCategoryControllerProvider);
     const bool canManage = ref().watch(inventoryCanManageProvider);
     auto categories = ref().read(inventoryCategoryControllerProvider.notifier());
     if (state.loadFailed()) {
       return inventoryLoadFailure(
-          context, state.status, InventoryStrings::of(context).categoriesLoadFailure(),
+          context, state.phase, InventoryStrings::of(context).categoriesLoadFailure(),
           [categories] { kit::spawn(categories->loadCategories()); }, "categories-load-failure");
     }
     if (state.items().empty()) return make<InventoryListNotice>(text("ui27fa535b7e5a"));

@@ -297,20 +297,20 @@ TEST(PartFormReferences, TheStoredReferenceStaysUnlessChangedOrGoneFromALoadedLi
     const char* name;
     PartReferenceChoice choice;
     std::vector<std::string> listed;
-    InventoryLoadStatus status;
+    kit::LoadPhase status;
     std::optional<std::string> saved;
   };
   const std::vector<Case> cases = {
-      {"kept while listed", {"k-1", "k-1", false}, {"k-1"}, InventoryLoadStatus::ready, "k-1"},
-      {"kept when the list failed", {"k-1", "k-1", false}, {}, InventoryLoadStatus::failed, "k-1"},
-      {"kept while the list loads", {"k-1", "k-1", false}, {}, InventoryLoadStatus::loading, "k-1"},
+      {"kept while listed", {"k-1", "k-1", false}, {"k-1"}, kit::LoadPhase::ready, "k-1"},
+      {"kept when the list failed", {"k-1", "k-1", false}, {}, kit::LoadPhase::failure, "k-1"},
+      {"kept while the list loads", {"k-1", "k-1", false}, {}, kit::LoadPhase::loading, "k-1"},
       {"dropped when a loaded list lacks it",
        {"k-1", "k-1", false},
        {"k-2"},
-       InventoryLoadStatus::ready,
+       kit::LoadPhase::ready,
        std::nullopt},
-      {"the user's choice", {"k-1", "k-2", true}, {"k-1", "k-2"}, InventoryLoadStatus::ready, "k-2"},
-      {"the user cleared it", {"k-1", std::nullopt, true}, {"k-1"}, InventoryLoadStatus::ready, std::nullopt},
+      {"the user's choice", {"k-1", "k-2", true}, {"k-1", "k-2"}, kit::LoadPhase::ready, "k-2"},
+      {"the user cleared it", {"k-1", std::nullopt, true}, {"k-1"}, kit::LoadPhase::ready, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -402,14 +402,13 @@ TEST(InventoryCells, StockTonesQuantityChangesAndCategoryTexts) {
 // A refused load names the missing right whatever list it is; a failed one keeps the list's own text.
 TEST(InventoryLoadFailureCard, ARefusalSaysSoAndAFailureKeepsTheListsText) {
   struct Case {
-    InventoryLoadStatus status;
+    kit::LoadPhase status;
     const char* shown;
     const char* hidden;
   };
   for (const Case& c : std::vector<Case>{
-           {InventoryLoadStatus::refused, "You are not allowed to view the inventory.", "Suppliers failed."},
-           {InventoryLoadStatus::failed, "Suppliers failed.",
-            "You are not allowed to view the inventory."}}) {
+           {kit::LoadPhase::denied, "You are not allowed to view the inventory.", "Suppliers failed."},
+           {kit::LoadPhase::failure, "Suppliers failed.", "You are not allowed to view the inventory."}}) {
     SCOPED_TRACE(c.shown);
     int retries = 0;
     kit::ui::WidgetTester tester({.surfaceSize = {800, 400}, .locale = "en"});

@@ -180,11 +180,11 @@ WidgetPtr inventoryListPage(kit::ui::BuildContext& context, const std::string& t
           kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
 }
 
-WidgetPtr inventoryLoadFailure(kit::ui::BuildContext& context, InventoryLoadStatus status,
+WidgetPtr inventoryLoadFailure(kit::ui::BuildContext& context, kit::LoadPhase status,
                                std::string_view failure, std::function<void()> onRetry,
                                std::string semanticsIdentifier) {
   const std::string_view text =
-      status == InventoryLoadStatus::refused ? InventoryStrings::of(context).loadRefused() : failure;
+      status == kit::LoadPhase::denied ? InventoryStrings::of(context).loadRefused() : failure;
   return make<InventoryLoadFailure>(std::string(text), std::move(onRetry), std::move(semanticsIdentifier));
 }
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "kit/money/decimal.h"
+#include "kit/state/list_load.h"
 #include "kit/ui/widget.h"
-#include "src/modules/inventory/logic/inventory_list_state.h"
 
 namespace talvaris {
 class B5Strings;
@@ -92,7 +92,7 @@ kit::ui::WidgetPtr inventoryListPage(kit::ui::BuildContext& context, const std::
                                      kit::ui::WidgetPtr table);
 
 // The load failure of a list: "loadRefused" when it was refused, else `failure`, with the retry.
-kit::ui::WidgetPtr inventoryLoadFailure(kit::ui::BuildContext& context, InventoryLoadStatus status,
+kit::ui::WidgetPtr inventoryLoadFailure(kit::ui::BuildContext& context, kit::LoadPhase status,
                                         std::string_view failure, std::function<void()> onRetry,
                                         std::string semanticsIdentifier);
 

@@ -67,7 +67,7 @@ std::string partPriceText(const kit::Decimal& price) {
 
 std::optional<std::string> savedPartReference(const PartReferenceChoice& choice,
                                               const std::vector<std::string>& listedIds,
-                                              InventoryLoadStatus listStatus) {
+                                              kit::LoadPhase listStatus) {
   const auto listed = [&listedIds](const std::optional<std::string>& id) {
     if (!id) return false;
     for (const std::string& listedId : listedIds) {
@@ -77,7 +77,7 @@ std::optional<std::string> savedPartReference(const PartReferenceChoice& choice,
   };
   if (choice.changedByUser) return listed(choice.selected) ? choice.selected : std::nullopt;
   if (!choice.stored) return std::nullopt;
-  if (listStatus == InventoryLoadStatus::ready && !listed(choice.stored)) return std::nullopt;
+  if (listStatus == kit::LoadPhase::ready && !listed(choice.stored)) return std::nullopt;
   return choice.stored;
 }
 
@@ -431,8 +431,8 @@ class PartFormDialogState final : public kit::ui::ConsumerState<PartFormDialog> 
         barcode_->text(),      qrCode_->text(),        description_->text()};
     Part part = buildPartFromForm(
         widget().part, widget().globalPart, entries,
-        savedPartReference(category_, categoryIds, ref().read(inventoryCategoryControllerProvider).status),
-        savedPartReference(supplier_, supplierIds, ref().read(supplierControllerProvider).status),
+        savedPartReference(category_, categoryIds, ref().read(inventoryCategoryControllerProvider).phase),
+        savedPartReference(supplier_, supplierIds, ref().read(supplierControllerProvider).phase),
         kit::SystemClock().now());
     kit::spawn(run(std::move(part)));
   }

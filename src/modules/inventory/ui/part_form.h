@@ -14,9 +14,9 @@
 
 #include "kit/async/future.h"
 #include "kit/money/decimal.h"
+#include "kit/state/list_load.h"
 #include "kit/time/date_time.h"
 #include "kit/ui/consumer.h"
-#include "src/modules/inventory/logic/inventory_list_state.h"
 #include "src/modules/inventory/model/global_inventory_part.h"
 #include "src/modules/inventory/model/inventory_category.h"
 #include "src/modules/inventory/model/part.h"
@@ -49,7 +49,7 @@ struct PartReferenceChoice {
 // loaded list no longer holds it (a list that failed or is still loading keeps it).
 std::optional<std::string> savedPartReference(const PartReferenceChoice& choice,
                                               const std::vector<std::string>& listedIds,
-                                              InventoryLoadStatus listStatus);
+                                              kit::LoadPhase listStatus);
 
 // The texts of the form's fields.
 struct PartFormEntries {

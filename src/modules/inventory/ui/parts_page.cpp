@@ -84,14 +84,14 @@ WidgetPtr PartsTableState::build(kit::ui::BuildContext& context) {
   kit::ui::WidgetRef& ref = this->ref();
   const B5Strings strings = B5Strings::of(context);
   auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
-  const InventoryListState<Part> state = ref.watch(inventoryControllerProvider);
+  const kit::ListLoad<Part> state = ref.watch(inventoryControllerProvider);
   (void)ref.watch(inventoryCategoryControllerProvider);
   (void)ref.watch(supplierControllerProvider);
   const bool canManage = ref.watch(inventoryCanManageProvider);
   auto inventory = ref.read(inventoryControllerProvider.notifier());
   if (state.loadFailed()) {
     return inventoryLoadFailure(
-        context, state.status, InventoryStrings::of(context).partsLoadFailure(),
+        context, state.phase, InventoryStrings::of(context).partsLoadFailure(),
         [inventory] { kit::spawn(inventory->loadParts()); }, "parts-load-failure");
   }
   if (state.items().empty()) return make<InventoryListNotice>(text("partsTableEmpty"));

@@ -27,13 +27,13 @@ namespace material = kit::ui::material;
 WidgetPtr StockMovementsTable::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const B5Strings strings = B5Strings::of(context);
   auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
-  const InventoryListState<StockMovement> state = ref.watch(stockMovementControllerProvider);
+  const kit::ListLoad<StockMovement> state = ref.watch(stockMovementControllerProvider);
   (void)ref.watch(inventoryControllerProvider);
   (void)ref.watch(supplierControllerProvider);
   auto movements = ref.read(stockMovementControllerProvider.notifier());
   if (state.loadFailed()) {
     return inventoryLoadFailure(
-        context, state.status, InventoryStrings::of(context).movementsLoadFailure(),
+        context, state.phase, InventoryStrings::of(context).movementsLoadFailure(),
         [movements] { kit::spawn(movements->loadMovements()); }, "stock-movements-load-failure");
   }
   if (state.items().empty()) return make<InventoryListNotice>(text("stockHistoryEmpty"));

@@ -44,11 +44,11 @@ WidgetPtr SuppliersTable::build(kit::ui::BuildContext& context, kit::ui::WidgetR
   const B5Strings strings = B5Strings::of(context);
   const B4Strings b4 = B4Strings::of(context);
   auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
-  const InventoryListState<Supplier> state = ref.watch(supplierControllerProvider);
+  const kit::ListLoad<Supplier> state = ref.watch(supplierControllerProvider);
   auto suppliers = ref.read(supplierControllerProvider.notifier());
   if (state.loadFailed()) {
     return inventoryLoadFailure(
-        context, state.status, InventoryStrings::of(context).suppliersLoadFailure(),
+        context, state.phase, InventoryStrings::of(context).suppliersLoadFailure(),
         [suppliers] { kit::spawn(suppliers->loadSuppliers()); }, "suppliers-load-failure");
   }
   if (state.items().empty()) return make<InventoryListNotice>(text("uic4e4d5eefaf7"));

@@ -13,12 +13,11 @@
 #include "kit/ui/material/dialogs.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
-#include "src/models/domain/calendar_days.h"
 #include "src/modules/devices/testing/device_test_support.h"
 #include "src/modules/devices/ui/device_details_page.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/maintenance/maintenance_section.h"
-#include "src/modules/module_slots/device_details_sections.h"
 #include "src/modules/service_history/service_history_controllers.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -26,6 +25,7 @@
 #include "src/platform/module_access_decision.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/talvaris_module.h"
+#include "src/shared/values/calendar_days.h"
 #include "src/testing/screenshot_support.h"
 
 namespace talvaris {

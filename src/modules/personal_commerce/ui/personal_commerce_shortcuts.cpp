@@ -71,7 +71,18 @@ WidgetPtr tile(kit::ui::BuildContext& context, const Tile& t, const PersonalTool
 }
 
 WidgetPtr walletCard(kit::ui::BuildContext& context, const PersonalToolsStrings& texts,
-                     const std::function<void(PersonalToolCommerceSection)>& open, WidgetPtr balance) {
+                     const std::function<void(PersonalToolCommerceSection)>& open, WidgetPtr balance,
+                     double contentWidth) {
+  // One line of title: the row's height is measured with unwrapped texts, so a wrapped title would not fit.
+  WidgetList title;
+  if (contentWidth >= 160) {
+    title.push_back(make<kit::ui::Icon>("account_balance_wallet",
+                                        kit::ui::IconOptions{.size = 24, .color = kit::ui::Color::white()}));
+    title.push_back(kit::ui::SizedBox::ofWidth(8));
+  }
+  title.push_back(make<kit::ui::Flexible>(make<kit::ui::Text>(
+      std::string(texts.text("wallet")),
+      kit::ui::TextOptions{.style = whiteText(context, true), .maxLines = 1, .ellipsis = true})));
   material::ButtonStyle topUp;
   topUp.foregroundColor = kit::ui::Color::white();
   topUp.side = kit::ui::BorderSide{.color = kit::ui::Color::white(), .width = 1};
@@ -81,15 +92,8 @@ WidgetPtr walletCard(kit::ui::BuildContext& context, const PersonalToolsStrings&
       make<kit::ui::Semantics>(
           kit::ui::SemanticsProperties{.identifier = "personal-shortcut-wallet", .button = true},
           make<kit::ui::Column>(
-              WidgetList{
-                  make<kit::ui::Row>(WidgetList{
-                      make<kit::ui::Icon>("account_balance_wallet",
-                                          kit::ui::IconOptions{.size = 24, .color = kit::ui::Color::white()}),
-                      kit::ui::SizedBox::ofWidth(8),
-                      make<kit::ui::Flexible>(
-                          make<kit::ui::Text>(std::string(texts.text("wallet")),
-                                              kit::ui::TextOptions{.style = whiteText(context, true)}))}),
-                  kit::ui::SizedBox::ofHeight(8), balance ? balance : kit::ui::SizedBox::shrink()},
+              WidgetList{make<kit::ui::Row>(std::move(title)), kit::ui::SizedBox::ofHeight(8),
+                         balance ? balance : kit::ui::SizedBox::shrink()},
               kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
                                    .mainAxisSize = kit::ui::MainAxisSize::min})),
       kit::ui::HitTestBehavior::opaque);
@@ -130,7 +134,8 @@ WidgetPtr PersonalCommerceShortcuts::build(kit::ui::BuildContext&) const {
         const PersonalToolsStrings texts = PersonalToolsStrings::of(context);
         const double width = constraints.hasBoundedWidth() ? constraints.maxWidth : 840;
         const int columns = shortcutColumns(width);
-        const double contentWidth = std::max(0.0, (width - kGap * (columns - 1)) / columns - 32);
+        const double cellWidth = std::max(0.0, (width - kGap * (columns - 1)) / columns);
+        const double contentWidth = std::max(0.0, cellWidth - 32);
         const int rows = (4 + columns - 1) / columns;
         WidgetList lines;
         for (int r = 0; r < rows; ++r) {
@@ -138,10 +143,11 @@ WidgetPtr PersonalCommerceShortcuts::build(kit::ui::BuildContext&) const {
           for (int c = 0; c < columns; ++c) {
             const int index = r * columns + c;
             WidgetPtr cell = index < 3    ? tile(context, kTiles[index], texts, open, contentWidth)
-                             : index == 3 ? walletCard(context, texts, open, wallet)
+                             : index == 3 ? walletCard(context, texts, open, wallet, contentWidth)
                                           : kit::ui::SizedBox::shrink();
             if (c > 0) cells.push_back(kit::ui::SizedBox::ofWidth(kGap));
-            cells.push_back(make<kit::ui::Expanded>(cell));
+            // A set width (not a flex share) so that the row's height counts wrapped labels.
+            cells.push_back(kit::ui::SizedBox::ofWidth(cellWidth, cell));
           }
           if (r > 0) lines.push_back(kit::ui::SizedBox::ofHeight(kGap));
           lines.push_back(make<kit::ui::IntrinsicHeight>(make<kit::ui::Row>(

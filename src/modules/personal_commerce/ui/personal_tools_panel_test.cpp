@@ -426,6 +426,39 @@ TEST_F(PanelTest, AStaleActionFailsWithoutASnackBar) {
   EXPECT_TRUE(enabled(std::string("personal-offer-buy-") + kSku));  // busy cleared by the change
 }
 
+TEST_F(PanelTest, OneActionRunsAtATime) {
+  kit::Completer<Json> pending;
+  store->previewReply = [&pending](const PersonalOrderRequest&) { return pending.future(); };
+  show(false, PersonalToolCommerceSection::offers);
+  tapKey(std::string("personal-offer-buy-") + kSku);
+  EXPECT_FALSE(enabled(std::string("personal-offer-buy-") + kSku));
+  EXPECT_FALSE(enabled("personal-section-orders"));  // no section change meanwhile
+  EXPECT_FALSE(enabled("personal-commerce-refresh"));
+  EXPECT_EQ(store->previews.size(), 1u);
+  pending.complete(previewFor(store->previews[0]));
+  tester.pump();
+  tapKey("personal-preview-cancel");
+  EXPECT_TRUE(enabled(std::string("personal-offer-buy-") + kSku));
+}
+
+TEST_F(PanelTest, ASessionChangeForgetsTheRenewalCancellationId) {
+  store->subscriptionsReply = ScriptedCommerceStore::rows(
+      {Json{{"contractId", "c-1"}, {"revision", 4}, {"names", Json{{"en", "Plan"}}}}});
+  store->cancelReply = [] {
+    return kit::Future<void>::failed(std::make_exception_ptr(kit::StateError("lost")));
+  };
+  show(false, PersonalToolCommerceSection::subscriptions);
+  tapKey("personal-renewal-c-1");
+  tapKey("personal-renewal-cancel");
+  store->session->signIn("person-1", 2);
+  tester.pump();
+  tester.pump();
+  tapKey("personal-renewal-c-1");
+  tapKey("personal-renewal-cancel");
+  ASSERT_EQ(store->cancels.size(), 2u);
+  EXPECT_NE(store->cancels[1][2], store->cancels[0][2]);
+}
+
 TEST_F(PanelTest, OffersWithoutPricesOrPaidWithCredits) {
   store->catalogReply = ScriptedCommerceStore::value(
       Json{{"providerMode", "live"}, {"skus", Json::array({unitsRow(Json::array())})}});

@@ -9,9 +9,9 @@
 #include "kit/json/document.h"
 #include "kit/json/testing/reply_checks.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/testing/project_json.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris::projects {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "kit/state/ref.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/projects/model/project_capabilities.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/model/projects_module_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -39,7 +40,8 @@ kit::Future<void> requireRead(kit::Ref ref, ProjectScope scope) {
   requireCurrent(ref, scope);
   const std::set<std::string> granted = co_await keys;
   requireCurrent(ref, scope);
-  if (!decision.isAllowed() || !personCanPerformOrganizationCapability("projects.view", granted, role))
+  if (!decision.isAllowed() ||
+      !personCanPerformOrganizationCapability(projects::kViewCapability, granted, role))
     throw ProjectFailure("projects.access_denied");
 }
 
@@ -170,7 +172,8 @@ const kit::Provider<bool>::Family<ProjectWriteKey, ProjectWriteKeyHash> projectC
           if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
               !decision.requireValue().isAllowed())
             return false;
-          return watchCurrentPersonCanPerform(ref, key.archive ? "projects.archive" : "projects.manage");
+          return watchCurrentPersonCanPerform(
+              ref, key.archive ? projects::kArchiveCapability : projects::kManageCapability);
         })
         .named("projectCanWriteProvider")
         .autoDispose();

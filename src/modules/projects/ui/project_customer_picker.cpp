@@ -2,6 +2,7 @@
 #include "src/modules/projects/ui/project_customer_picker.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 #include "kit/ui/basic_layout.h"
@@ -39,7 +40,7 @@ class ProjectCustomerPickerState final : public kit::ui::ConsumerState<ProjectCu
       setState([this] { error_ = "clientSearchFirst"; });
       co_return;
     }
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] {
       searching_ = true;
       error_.reset();
@@ -53,7 +54,7 @@ class ProjectCustomerPickerState final : public kit::ui::ConsumerState<ProjectCu
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     if (failure && isProjectFailure(failure, "projects.access_denied"))
       ref().read(projectDenialReporterProvider)(widget().scope);
     setState([this, &failure, &answer] {
@@ -139,7 +140,7 @@ class ProjectCustomerPickerState final : public kit::ui::ConsumerState<ProjectCu
   std::optional<std::string> error_;
   bool searching_ = false;
   bool closed_ = false;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
 };
 
 }  // namespace

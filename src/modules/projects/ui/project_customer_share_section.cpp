@@ -2,6 +2,7 @@
 #include "src/modules/projects/ui/project_customer_share_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/material/buttons.h"
@@ -60,11 +61,11 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
   }
 
   void initState() override {
-    kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_](kit::Duration) {
-      if (*alive) kit::spawn(load());
+    kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
+      if (alive) kit::spawn(load());
     });
   }
-  void dispose() override { *alive_ = false; }
+  void dispose() override { alive_.invalidate(); }
 
   kit::Future<void> load() {
     auto self = retain();
@@ -188,7 +189,6 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
   }
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<kit::ui::TextEditingController> title_ = std::make_shared<kit::ui::TextEditingController>();
   bool enabled_ = false;
   std::int64_t revision_ = 0;
@@ -196,6 +196,7 @@ class ProjectCustomerShareSectionState final : public kit::ui::ConsumerState<Pro
   bool loaded_ = false;
   bool message_ = false;
   PendingWrite<void> write_;
+  kit::WeakFactory<ProjectCustomerShareSectionState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "src/modules/projects/logic/project_providers.h"
 #include "src/modules/projects/logic/project_work_providers.h"
 #include "src/modules/projects/texts/projects_strings.h"
+#include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
 

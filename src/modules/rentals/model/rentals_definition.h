@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "src/platform/capability_key.h"
 #include "src/platform/module_keys.h"
 #include "src/platform/module_navigation_item.h"
 #include "src/platform/talvaris_extension.h"
@@ -13,8 +14,8 @@
 
 namespace talvaris::rentals {
 
-inline constexpr const char* kRentalsViewCapability = "rentals.view";
-inline constexpr const char* kRentalsManageCapability = "rentals.manage";
+inline constexpr CapabilityKey kRentalsViewCapability{"rentals.view"};
+inline constexpr CapabilityKey kRentalsManageCapability{"rentals.manage"};
 
 const ModuleKey& rentalsModuleKey();
 const ExtensionKey& rentalsExtensionKey();

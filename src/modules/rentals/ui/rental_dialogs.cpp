@@ -7,6 +7,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/intl/date_format.h"
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
@@ -446,7 +447,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
 
   kit::Future<void> load() {
     auto self = retain();
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] {
       loading_ = true;
       failure_.reset();
@@ -464,7 +465,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
         failure = RentalFailureKind::unavailable;
       }
     }
-    if (!mounted() || generation != generation_) co_return;
+    if (!mounted() || !clock_.isLatest(generation)) co_return;
     setState([this, options, failure] {
       loading_ = false;
       options_ = options;
@@ -531,7 +532,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
   std::vector<RentalOption> options_;
   std::optional<RentalFailureKind> failure_;
   bool loading_ = true;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
 };
 
 std::unique_ptr<kit::ui::StateBase> RentalOptionPicker::createState() const {

@@ -3,6 +3,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/intl/date_format.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/builder.h"
@@ -21,6 +22,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
 #include "src/modules/rentals/logic/rental_terms.h"
@@ -32,7 +34,6 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
-#include "src/platform/request_ids.h"
 
 namespace talvaris::rentals {
 namespace {
@@ -141,7 +142,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
 
   kit::Future<void> list(std::optional<std::string> afterId) {
     auto self = retain();
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] {
       loading_ = true;
       failure_.reset();
@@ -156,7 +157,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
     } catch (...) {
       failure = RentalFailureKind::unavailable;
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     setState([this, page, failure] {
       loading_ = false;
       failure_ = failure;
@@ -371,7 +372,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
   std::optional<RentalPage> page_;
   std::vector<RentalRecord> earlier_;
   bool busy_ = false;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   std::int64_t settledSeen_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "src/models/domain/device.h"
 #include "src/modules/customers/data/customer_store.h"
 #include "src/modules/devices/data/organization_device_store.h"
+#include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
@@ -161,7 +162,7 @@ kit::Future<ServiceRequestFormReferenceData> loadReferenceData(kit::Ref ref,
   }
   if (kit::text::trim(key.membershipRole).empty() || !isOrganizationWorkspaceActor(key.membershipRole) ||
       active != key ||
-      !personCanPerformOrganizationCapability("service_requests.view", keys, key.membershipRole)) {
+      !personCanPerformOrganizationCapability(service_requests::kViewCapability, keys, key.membershipRole)) {
     co_return ServiceRequestFormReferenceData::notGranted();
   }
   std::shared_ptr<const OrganizationServiceRequestFormReferenceDataSource> source =

@@ -7,9 +7,9 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
 #include "src/modules/service_requests/data/service_request_writer.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -7,6 +7,7 @@
 #include "kit/async/helpers.h"
 #include "src/modules/customers/logic/workspace_fingerprint.h"
 #include "src/modules/service_requests/data/service_request_read_store.h"
+#include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
@@ -14,8 +15,6 @@
 namespace talvaris {
 
 namespace {
-
-constexpr const char* kPhaseNames[] = {"idle", "loading", "ready", "empty", "failure", "denied"};
 
 std::optional<ActiveOrganizationContextFingerprint> plainFingerprintOf(
     const std::optional<PlatformContext>& context) {
@@ -25,8 +24,8 @@ std::optional<ActiveOrganizationContextFingerprint> plainFingerprintOf(
 }  // namespace
 
 std::string ServiceRequestListState::toString() const {
-  return std::string("ServiceRequestListState(ServiceRequestListPhase.") +
-         kPhaseNames[static_cast<int>(phase)] + ", items: " + std::to_string(items.size()) + ")";
+  return std::string("ServiceRequestListState(ServiceRequestListPhase.") + kit::loadPhaseName(phase) +
+         ", items: " + std::to_string(items.size()) + ")";
 }
 
 ServiceRequestListState ServiceRequestListController::build() {
@@ -40,49 +39,50 @@ ServiceRequestListState ServiceRequestListController::build() {
       });
   const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
   std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
-  ++generation_;
+  clock_.invalidate();
   if (!fingerprint) {
-    return {context ? ServiceRequestListPhase::denied : ServiceRequestListPhase::idle};
+    return {context ? kit::LoadPhase::denied : kit::LoadPhase::idle};
   }
   // The load starts right after the notifier is adopted; it publishes loading itself.
   std::weak_ptr<ServiceRequestListController> weak = sharedSelf<ServiceRequestListController>();
   kit::EventLoop::current().postMicrotask([weak, fp = *fingerprint] {
     if (auto self = weak.lock(); self && self->mounted()) kit::spawn(self->load(fp));
   });
-  return {ServiceRequestListPhase::loading};
+  return {kit::LoadPhase::loading};
 }
 
 void ServiceRequestListController::publishWithoutWorkspace(const std::optional<PlatformContext>& context) {
-  setState({context ? ServiceRequestListPhase::denied : ServiceRequestListPhase::idle});
+  setState({context ? kit::LoadPhase::denied : kit::LoadPhase::idle});
 }
 
 void ServiceRequestListController::onContextChanged(const std::optional<PlatformContext>& context) {
-  ++generation_;
+  clock_.invalidate();
   std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
   if (!fingerprint) {
     publishWithoutWorkspace(context);
     return;
   }
   // Loads after the notification: the capability wait may not read providers while the context changes.
-  setState({ServiceRequestListPhase::loading});
+  setState({kit::LoadPhase::loading});
   std::weak_ptr<ServiceRequestListController> weak = sharedSelf<ServiceRequestListController>();
-  const std::int64_t generation = generation_;
+  const kit::RequestClock<>::Ticket generation = clock_.current();
   kit::EventLoop::current().postMicrotask([weak, generation, fp = *fingerprint] {
     auto self = weak.lock();
-    if (self && self->mounted() && self->generation_ == generation) kit::spawn(self->load(fp));
+    if (self && self->mounted() && self->clock_.isLatest(generation)) kit::spawn(self->load(fp));
   });
 }
 
-bool ServiceRequestListController::isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const {
-  if (!mounted() || generation != generation_) return false;
+bool ServiceRequestListController::isCurrent(kit::RequestClock<>::Ticket generation,
+                                             const Fingerprint& fingerprint) const {
+  if (!mounted() || !clock_.isLatest(generation)) return false;
   return activeWorkspaceFingerprint(ref()) == fingerprint;
 }
 
 kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
   auto self = sharedSelf<ServiceRequestListController>();
   const kit::Ref ref = this->ref();
-  const std::int64_t generation = ++generation_;
-  setState({ServiceRequestListPhase::loading});
+  const kit::RequestClock<>::Ticket generation = clock_.begin();
+  setState({kit::LoadPhase::loading});
   bool failed = false;
   try {
     std::set<std::string> keys;
@@ -94,8 +94,9 @@ kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
       }
       if (!isCurrent(generation, fingerprint)) co_return;
     }
-    if (!personCanPerformOrganizationCapability("service_requests.view", keys, fingerprint.membershipRole)) {
-      setState({ServiceRequestListPhase::denied});
+    if (!personCanPerformOrganizationCapability(service_requests::kViewCapability, keys,
+                                                fingerprint.membershipRole)) {
+      setState({kit::LoadPhase::denied});
       co_return;
     }
     kit::Future<std::vector<ServiceRequestReadModel>> read =
@@ -103,21 +104,21 @@ kit::Future<void> ServiceRequestListController::load(Fingerprint fingerprint) {
     std::vector<ServiceRequestReadModel> requests = co_await std::move(read);
     if (!isCurrent(generation, fingerprint)) co_return;
     if (requests.empty()) {
-      setState({ServiceRequestListPhase::empty});
+      setState({kit::LoadPhase::empty});
     } else {
       setState(ServiceRequestListState::ready(std::move(requests)));
     }
   } catch (...) {
     failed = true;
   }
-  if (failed && isCurrent(generation, fingerprint)) setState({ServiceRequestListPhase::failure});
+  if (failed && isCurrent(generation, fingerprint)) setState({kit::LoadPhase::failure});
 }
 
 kit::Future<void> ServiceRequestListController::retry() {
   const std::optional<PlatformContext>& context = ref().read(activeOrganizationPlatformContextProvider);
   std::optional<Fingerprint> fingerprint = workspaceFingerprintOf(context);
   if (fingerprint) return load(*fingerprint);
-  ++generation_;
+  clock_.invalidate();
   publishWithoutWorkspace(context);
   return kit::Future<void>::ready();
 }

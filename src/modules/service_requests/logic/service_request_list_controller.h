@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "src/modules/service_requests/model/service_request.h"
 #include "src/platform/active_organization_context_fingerprint.h"
@@ -23,14 +25,15 @@ namespace talvaris {
 
 class OrganizationServiceRequestReadStore;
 
-enum class ServiceRequestListPhase { idle, loading, ready, empty, failure, denied };
+// The name the customer portal screens still use.
+using ServiceRequestListPhase = kit::LoadPhase;
 
 struct ServiceRequestListState {
-  ServiceRequestListPhase phase = ServiceRequestListPhase::idle;
+  kit::LoadPhase phase = kit::LoadPhase::idle;
   std::vector<ServiceRequestReadModel> items{};  // only when ready, never empty then
 
   static ServiceRequestListState ready(std::vector<ServiceRequestReadModel> requests) {
-    return {ServiceRequestListPhase::ready, std::move(requests)};
+    return {kit::LoadPhase::ready, std::move(requests)};
   }
   // "ServiceRequestListState(ServiceRequestListPhase.ready, items: 3)".
   std::string toString() const;
@@ -45,17 +48,17 @@ class ServiceRequestListController final : public kit::Notifier<ServiceRequestLi
 
   // Loads again for the current context; without a workspace context publishes idle or denied at once.
   kit::Future<void> retry();
-  std::int64_t generation() const { return generation_; }
+  std::int64_t generation() const { return clock_.generation(); }
 
  private:
   using Fingerprint = ActiveOrganizationContextFingerprint;
   void onContextChanged(const std::optional<PlatformContext>& context);
   kit::Future<void> load(Fingerprint fingerprint);
-  bool isCurrent(std::int64_t generation, const Fingerprint& fingerprint) const;
+  bool isCurrent(kit::RequestClock<>::Ticket generation, const Fingerprint& fingerprint) const;
   void publishWithoutWorkspace(const std::optional<PlatformContext>& context);
 
   std::shared_ptr<const OrganizationServiceRequestReadStore> store_;
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
 };
 
 // Disposed with its last listener; a new store binding or an invalidation gives a new controller.

@@ -10,7 +10,7 @@
 namespace talvaris {
 namespace {
 
-using Phase = ServiceRequestListPhase;
+using Phase = kit::LoadPhase;
 
 struct ListWorld : testing::ServiceRequestsWorld {
   ListWorld() { signIn("p1"); }
@@ -19,8 +19,7 @@ struct ListWorld : testing::ServiceRequestsWorld {
   kit::ProviderSubscription<kit::NotifierProvider<ServiceRequestListController>> sub = container.listen(
       serviceRequestListProvider, [this](const ServiceRequestListState& s) { seen.push_back(describe(s)); });
   static std::string describe(const ServiceRequestListState& s) {
-    static const char* names[] = {"idle", "loading", "ready", "empty", "failure", "denied"};
-    std::string text = names[static_cast<int>(s.phase)];
+    std::string text = kit::loadPhaseName(s.phase);
     for (const ServiceRequestReadModel& r : s.items) text += ":" + r.id;
     return text;
   }

@@ -8,6 +8,7 @@
 #include "src/identity/session_state_providers.h"
 #include "src/modules/service_requests/logic/service_request_list_controller.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/organizations/organization_call_guard.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -60,8 +61,8 @@ std::optional<ActiveOrganizationContextFingerprint> ServiceRequestMutationCoordi
 }
 
 bool ServiceRequestMutationCoordinator::isCurrentMutation(
-    std::int64_t generation, const ActiveOrganizationContextFingerprint& fingerprint) const {
-  return generation == generation_ && activeFingerprint() == fingerprint;
+    kit::RequestClock<>::Ticket generation, const ActiveOrganizationContextFingerprint& fingerprint) const {
+  return clock_.isLatest(generation) && activeFingerprint() == fingerprint;
 }
 
 void ServiceRequestMutationCoordinator::releaseKeyedLock(const std::string& key, std::int64_t token) {
@@ -71,7 +72,8 @@ void ServiceRequestMutationCoordinator::releaseKeyedLock(const std::string& key,
 
 kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::create(
     ServiceRequestEditableFields fields) {
-  std::optional<ActiveOrganizationContextFingerprint> fingerprint = fingerprintFor("service_requests.manage");
+  std::optional<ActiveOrganizationContextFingerprint> fingerprint =
+      fingerprintFor(service_requests::kManageCapability);
   if (!fingerprint) return deniedAtOnce();
   CreateServiceRequestCommand command{.organizationId = fingerprint->organizationId.value(),
                                       .customerId = std::move(fields.customerId),
@@ -87,7 +89,8 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::create
 
 kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::update(
     ServiceRequestReadModel request, ServiceRequestEditableFields fields) {
-  std::optional<ActiveOrganizationContextFingerprint> fingerprint = fingerprintFor("service_requests.manage");
+  std::optional<ActiveOrganizationContextFingerprint> fingerprint =
+      fingerprintFor(service_requests::kManageCapability);
   if (!fingerprint || request.organizationId != fingerprint->organizationId.value()) return deniedAtOnce();
   UpdateServiceRequestCommand command{.organizationId = fingerprint->organizationId.value(),
                                       .requestId = request.id,
@@ -105,7 +108,8 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::update
 
 kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::cancel(
     ServiceRequestReadModel request) {
-  std::optional<ActiveOrganizationContextFingerprint> fingerprint = fingerprintFor("service_requests.cancel");
+  std::optional<ActiveOrganizationContextFingerprint> fingerprint =
+      fingerprintFor(service_requests::kCancelCapability);
   if (!fingerprint || request.organizationId != fingerprint->organizationId.value()) return deniedAtOnce();
   CancelServiceRequestCommand command{.organizationId = fingerprint->organizationId.value(),
                                       .requestId = request.id,
@@ -122,7 +126,7 @@ kit::Future<ServiceRequestWriteResult> ServiceRequestMutationCoordinator::run(
   auto self = shared_from_this();
   const std::int64_t token = ++lockSequence_;
   keyedLocks_[key] = token;
-  const std::int64_t generation = generation_;
+  const kit::RequestClock<>::Ticket generation = clock_.current();
   // A denial answered as a result is reported against the context captured before the call; a thrown
   // one is reported by the shared call guard, after the currency check (a superseded write reports none).
   const OrganizationOperationDenialContext denial = captureOrganizationOperationDenialContext(ref_);

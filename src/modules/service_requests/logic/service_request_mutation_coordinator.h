@@ -16,6 +16,7 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
 #include "kit/state/provider.h"
 #include "kit/state/ref.h"
@@ -64,17 +65,17 @@ class ServiceRequestMutationCoordinator
   kit::Future<ServiceRequestWriteResult> cancel(ServiceRequestReadModel request);
 
   // Raise the generation, so that writes in flight end superseded.
-  void onSessionChanged() { ++generation_; }
+  void onSessionChanged() { clock_.invalidate(); }
   void onContextChanged(const std::optional<ActiveOrganizationContextFingerprint>& before,
                         const std::optional<ActiveOrganizationContextFingerprint>& after) {
-    if (before != after) ++generation_;
+    if (before != after) clock_.invalidate();
   }
   void dispose() {
     disposed_ = true;
-    ++generation_;
+    clock_.invalidate();
   }
 
-  std::int64_t generation() const { return generation_; }
+  std::int64_t generation() const { return clock_.generation(); }
   bool isLockHeld(const std::string& key) const { return keyedLocks_.contains(key); }
   // "create:" + identity + ":" + organization + ":" + role + ":" + scope cache key (empty without one).
   static std::string createLockKey(const ActiveOrganizationContextFingerprint& fingerprint);
@@ -84,7 +85,7 @@ class ServiceRequestMutationCoordinator
  private:
   std::optional<ActiveOrganizationContextFingerprint> fingerprintFor(const std::string& capability) const;
   std::optional<ActiveOrganizationContextFingerprint> activeFingerprint() const;
-  bool isCurrentMutation(std::int64_t generation,
+  bool isCurrentMutation(kit::RequestClock<>::Ticket generation,
                          const ActiveOrganizationContextFingerprint& fingerprint) const;
   kit::Future<ServiceRequestWriteResult> run(std::string key,
                                              ActiveOrganizationContextFingerprint fingerprint,
@@ -93,7 +94,7 @@ class ServiceRequestMutationCoordinator
 
   kit::Ref ref_;
   std::shared_ptr<const OrganizationServiceRequestWriter> writer_;
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
   std::int64_t lockSequence_ = 0;
   std::map<std::string, std::int64_t> keyedLocks_;
   bool disposed_ = false;

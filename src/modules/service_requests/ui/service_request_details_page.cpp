@@ -2,6 +2,8 @@
 #include "src/modules/service_requests/ui/service_request_details_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -19,6 +21,7 @@
 #include "src/modules/service_requests/data/service_request_reference_data.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
@@ -40,8 +43,6 @@ namespace material = kit::ui::material;
 using Fingerprint = ActiveOrganizationContextFingerprint;
 using RefState = ServiceRequestReferenceDataState;
 
-enum class DetailsLoadState { loading, failure, notFoundOrDenied, ready };
-
 class ServiceRequestDetailsContent final : public kit::ui::ConsumerStatefulWidget {
  public:
   ServiceRequestDetailsContent(std::string serviceRequestId, Fingerprint fingerprint)
@@ -54,8 +55,8 @@ class ServiceRequestDetailsContent final : public kit::ui::ConsumerStatefulWidge
 class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<ServiceRequestDetailsContent> {
   void initState() override { kit::spawn(load(false)); }
   void dispose() override {
-    ++loadGeneration_;
-    ++referenceGeneration_;
+    loads_.invalidate();
+    referenceLoads_.invalidate();
   }
 
   bool contextMatches() {
@@ -69,28 +70,28 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     const std::set<std::string>* value = keys.valueOrNull();
     return value ? *value : std::set<std::string>{};
   }
-  bool canApply(std::int64_t generation) {
-    return mounted() && !invalidated_ && loadGeneration_ == generation && contextMatches();
+  bool canApply(kit::RequestClock<>::Ticket generation) {
+    return mounted() && !invalidated_ && loads_.isLatest(generation) && contextMatches();
   }
   bool canEdit(const ServiceRequestReadModel& request) {
     return mounted() && !invalidated_ &&
            request.organizationId == widget().fingerprint.organizationId.value() &&
-           personCanPerformOrganizationCapability("service_requests.manage", keysNow(),
+           personCanPerformOrganizationCapability(service_requests::kManageCapability, keysNow(),
                                                   widget().fingerprint.membershipRole) &&
            contextMatches();
   }
   void invalidateForContextChange() {
     if (invalidated_) return;
     invalidated_ = true;
-    ++loadGeneration_;
-    ++referenceGeneration_;
+    loads_.invalidate();
+    referenceLoads_.invalidate();
     loadingReferenceData_ = false;
     editing_ = false;
   }
 
   kit::Future<void> load(bool showLoading) {
     auto self = retain();
-    const std::int64_t generation = ++loadGeneration_;
+    const kit::RequestClock<>::Ticket generation = loads_.begin();
     const Fingerprint fingerprint = widget().fingerprint;
     std::set<std::string> keys;
     if (fingerprint.membershipRole == "member") {
@@ -101,12 +102,13 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
       } catch (...) {
         keys.clear();
       }
-      if (!mounted() || loadGeneration_ != generation) co_return;
+      if (!mounted() || !loads_.isLatest(generation)) co_return;
     }
     if (!isOrganizationWorkspaceActor(fingerprint.membershipRole) ||
-        !personCanPerformOrganizationCapability("service_requests.view", keys, fingerprint.membershipRole)) {
+        !personCanPerformOrganizationCapability(service_requests::kViewCapability, keys,
+                                                fingerprint.membershipRole)) {
       setState([this] {
-        state_ = DetailsLoadState::notFoundOrDenied;
+        state_ = kit::LoadPhase::denied;
         request_.reset();
       });
       co_return;
@@ -117,7 +119,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     }
     if (showLoading) {
       setState([this] {
-        state_ = DetailsLoadState::loading;
+        state_ = kit::LoadPhase::loading;
         request_.reset();
       });
     }
@@ -137,13 +139,13 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     if (!canApply(generation)) co_return;
     setState([this, failed, request = std::move(request), org = fingerprint.organizationId.value()] {
       if (failed) {
-        state_ = DetailsLoadState::failure;
+        state_ = kit::LoadPhase::failure;
         request_.reset();
       } else if (request && request->organizationId == org) {
-        state_ = DetailsLoadState::ready;
+        state_ = kit::LoadPhase::ready;
         request_ = request;
       } else {
-        state_ = DetailsLoadState::notFoundOrDenied;
+        state_ = kit::LoadPhase::denied;
         request_.reset();
       }
     });
@@ -158,7 +160,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
       if (now.hasError()) co_return ServiceRequestFormReferenceData::failed();
       if (const auto* value = now.valueOrNull()) co_return *value;
     }
-    const std::int64_t generation = ++referenceGeneration_;
+    const kit::RequestClock<>::Ticket generation = referenceLoads_.begin();
     setState([this] { loadingReferenceData_ = true; });
     std::optional<ServiceRequestFormReferenceData> data;
     try {
@@ -167,7 +169,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     } catch (...) {
       data = ServiceRequestFormReferenceData::failed();
     }
-    if (!mounted() || invalidated_ || referenceGeneration_ != generation || !contextMatches())
+    if (!mounted() || invalidated_ || !referenceLoads_.isLatest(generation) || !contextMatches())
       co_return std::nullopt;
     setState([this] { loadingReferenceData_ = false; });
     co_return data;
@@ -267,10 +269,11 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
                  const kit::AsyncValue<ServiceRequestFormReferenceData>& data) {
     B5Strings s = B5Strings::of(context);
     switch (state_) {
-      case DetailsLoadState::loading:
+      case kit::LoadPhase::idle:
+      case kit::LoadPhase::loading:
         return kit::ui::keyed<kit::ui::Center>("service-request-details-loading",
                                                make<material::CircularProgressIndicator>());
-      case DetailsLoadState::failure:
+      case kit::LoadPhase::failure:
         return kit::ui::keyed<kit::ui::Center>(
             "service-request-details-failure",
             make<kit::ui::Column>(
@@ -280,10 +283,11 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
                                std::string(s.text("dashboardRetry")),
                                material::ButtonOptions{.onPressed = [this] { kit::spawn(load(true)); }})},
                 kit::ui::FlexOptions{.mainAxisSize = kit::ui::MainAxisSize::min}));
-      case DetailsLoadState::notFoundOrDenied:
+      case kit::LoadPhase::denied:
         return kit::ui::keyed<kit::ui::Center>("service-request-details-not-found-or-denied",
                                                make<kit::ui::Text>(std::string(s.text("ui694e9f9819ea"))));
-      case DetailsLoadState::ready:
+      case kit::LoadPhase::ready:
+      case kit::LoadPhase::empty:
         break;
     }
     const ServiceRequestReadModel& r = *request_;
@@ -322,7 +326,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
     const kit::AsyncValue<ServiceRequestFormReferenceData>& data =
         ref().watch(serviceRequestFormReferenceDataProvider(widget().fingerprint));
     ref().watch(serviceRequestMutationCoordinatorProvider);
-    const bool canManage = ref().watch(serviceRequestsCanPerformProvider("service_requests.manage"));
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(service_requests::kManageCapability));
     B5Strings s = B5Strings::of(context);
     const material::ThemeData& theme = material::Theme::of(context);
     kit::ui::TextStyle big = theme.textTheme.headlineSmall;
@@ -333,7 +337,7 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
                       make<kit::ui::Expanded>(make<kit::ui::Text>(
                           request_ ? request_->title : std::string(s.text("ui34e6629cbb46")),
                           kit::ui::TextOptions{.style = big, .maxLines = 1, .ellipsis = true}))};
-    if (state_ == DetailsLoadState::ready && canManage) {
+    if (state_ == kit::LoadPhase::ready && canManage) {
       if (loadingReferenceData_) {
         header.push_back(kit::ui::keyed<kit::ui::SizedBox>("service-request-details-reference-loading", 24.0,
                                                            24.0,
@@ -355,10 +359,10 @@ class ServiceRequestDetailsContentState final : public kit::ui::ConsumerState<Se
             kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch}));
   }
 
-  DetailsLoadState state_ = DetailsLoadState::loading;
+  kit::LoadPhase state_ = kit::LoadPhase::loading;
   std::optional<ServiceRequestReadModel> request_;
-  std::int64_t loadGeneration_ = 0;
-  std::int64_t referenceGeneration_ = 0;
+  kit::RequestClock<> loads_;
+  kit::RequestClock<> referenceLoads_;
   bool invalidated_ = false;
   bool loadingReferenceData_ = false;
   bool editing_ = false;

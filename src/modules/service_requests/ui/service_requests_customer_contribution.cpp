@@ -13,9 +13,11 @@
 #include "kit/ui/visibility.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
+#include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
@@ -32,12 +34,6 @@ using kit::ui::WidgetPtr;
 namespace material = kit::ui::material;
 
 // "read:<key>" asks for a read capability, "<key>" for an action.
-const kit::Provider<bool>::Family<std::string> customerRequestCanPerformProvider =
-    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      const bool forRead = key.rfind("read:", 0) == 0;
-      return watchCurrentPersonCanPerform(ref, forRead ? key.substr(5) : key, forRead);
-    }).named("customerRequestCanPerformProvider");
-
 bool settledAllowing(const kit::AsyncValue<ModuleAccessDecision>& access) {
   const ModuleAccessDecision* decision = access.valueOrNull();
   return !access.isLoading() && !access.hasError() && decision != nullptr && decision->isAllowed();
@@ -114,8 +110,8 @@ class CustomerGeneralRequestState final
     const std::optional<std::string> role = w.openedSnapshot.fingerprint->membershipRole;
     return settledAllowing(r.read(currentModuleAccessProvider(customersModuleKey))) &&
            settledAllowing(r.read(currentModuleAccessProvider(serviceRequestsModuleKey()))) &&
-           personCanPerformOrganizationCapability("customers.view", granted, role) &&
-           personCanPerformOrganizationCapability("service_requests.manage", granted, role);
+           personCanPerformOrganizationCapability(customers::kViewCapability, granted, role) &&
+           personCanPerformOrganizationCapability(service_requests::kManageCapability, granted, role);
   }
 
   WidgetPtr smallDialog(const B5Strings& s, WidgetPtr content, bool withRetry) {
@@ -146,8 +142,8 @@ class CustomerGeneralRequestState final
     if (!coordinator_) coordinator_ = std::move(coordinator);
     const auto& customersAccess = r.watch(currentModuleAccessProvider(customersModuleKey));
     const auto& requestsAccess = r.watch(currentModuleAccessProvider(serviceRequestsModuleKey()));
-    const bool mayView = r.watch(customerRequestCanPerformProvider("read:customers.view"));
-    const bool mayManage = r.watch(customerRequestCanPerformProvider("service_requests.manage"));
+    const bool mayView = r.watch(currentPersonCanPerformProvider(customers::kViewCapability));
+    const bool mayManage = r.watch(currentPersonCanPerformProvider(service_requests::kManageCapability));
     const auto& keys = r.watch(currentOrganizationMemberCapabilityKeysProvider);
     const auto& opened = widget().openedSnapshot.fingerprint;
     const bool member = opened && opened->membershipRole == "member";
@@ -201,13 +197,13 @@ ServiceRequestsCustomerContribution makeContribution() {
                                              .displayNameKey = "customerCreateGeneralRequest",
                                              .iconKey = "service_requests",
                                              .sortOrder = 400,
-                                             .requiredReadCapability = "service_requests.view",
-                                             .requiredActionCapability = "service_requests.manage",
+                                             .requiredReadCapability = service_requests::kViewCapability,
+                                             .requiredActionCapability = service_requests::kManageCapability,
                                              .requiresWrite = true,
                                              .allowedRoles = {"owner", "member"}};
   action.records = ServiceRequestsCustomerRecordsSpec{
       .sourceModule = serviceRequestsModuleKey(),
-      .requiredReadCapability = "service_requests.view",
+      .requiredReadCapability = service_requests::kViewCapability,
       .titleKey = "moduleServiceRequestsName",
       .hintKey = std::nullopt,
       .allowedStatuses = {"new", "assigned", "accepted", "in_progress", "waiting_for_parts", "completed",

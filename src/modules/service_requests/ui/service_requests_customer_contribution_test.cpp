@@ -13,13 +13,13 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/testing/material_tester.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/testing/service_requests_screen_sources.h"
 #include "src/platform/module_access_decision.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -2,6 +2,7 @@
 #include "src/modules/service_requests/ui/service_requests_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -22,6 +23,7 @@
 #include "src/modules/service_requests/logic/service_request_list_controller.h"
 #include "src/modules/service_requests/logic/service_request_mutation_coordinator.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/modules/service_requests/ui/service_request_dialog_context_guard.h"
 #include "src/modules/service_requests/ui/service_request_form_dialog.h"
 #include "src/modules/service_requests/ui/service_request_form_rules.h"
@@ -85,7 +87,7 @@ class ServiceRequestsOrganizationViewState final
     const std::string& scope = widget().scope;
     audience_ = scope == "customers" || scope == "owned" || scope == "internal" ? scope : "all";
   }
-  void dispose() override { ++referenceLoadGeneration_; }
+  void dispose() override { referenceLoads_.invalidate(); }
 
   bool isFingerprintCurrent() {
     if (!mounted()) return false;
@@ -102,10 +104,10 @@ class ServiceRequestsOrganizationViewState final
     return request.organizationId == widget().fingerprint.organizationId.value();
   }
   bool canMutate(const ServiceRequestReadModel& r) {
-    return canPerformNow("service_requests.manage") && ownRequest(r);
+    return canPerformNow(service_requests::kManageCapability) && ownRequest(r);
   }
   bool canCancelRequest(const ServiceRequestReadModel& r) {
-    return canPerformNow("service_requests.cancel") && ownRequest(r);
+    return canPerformNow(service_requests::kCancelCapability) && ownRequest(r);
   }
   bool canOpenDetails(const ServiceRequestReadModel& r) { return isFingerprintCurrent() && ownRequest(r); }
 
@@ -123,7 +125,7 @@ class ServiceRequestsOrganizationViewState final
       if (now.hasError()) co_return ServiceRequestFormReferenceData::failed();
       if (const auto* value = now.valueOrNull()) co_return *value;
     }
-    const std::int64_t generation = ++referenceLoadGeneration_;
+    const kit::RequestClock<>::Ticket generation = referenceLoads_.begin();
     setState([this] { isLoadingReferenceData_ = true; });
     std::optional<ServiceRequestFormReferenceData> data;
     try {
@@ -132,7 +134,7 @@ class ServiceRequestsOrganizationViewState final
     } catch (...) {
       data = ServiceRequestFormReferenceData::failed();
     }
-    if (!mounted() || referenceLoadGeneration_ != generation || !isFingerprintCurrent())
+    if (!mounted() || !referenceLoads_.isLatest(generation) || !isFingerprintCurrent())
       co_return std::nullopt;
     setState([this] { isLoadingReferenceData_ = false; });
     co_return data;
@@ -157,7 +159,7 @@ class ServiceRequestsOrganizationViewState final
   // loaded again before the form offers another attempt, so a stored request shows up first.
   kit::Future<ServiceRequestFormSubmitResult> createSubmission(ServiceRequestEditableFields fields) {
     auto self = retain();
-    if (!canPerformNow("service_requests.manage")) co_return ServiceRequestFormSubmitResult::denied;
+    if (!canPerformNow(service_requests::kManageCapability)) co_return ServiceRequestFormSubmitResult::denied;
     kit::Future<ServiceRequestFormSubmitResult> writing =
         submitWrite(coordinator()->create(std::move(fields)));
     const ServiceRequestFormSubmitResult result = co_await std::move(writing);
@@ -214,7 +216,7 @@ class ServiceRequestsOrganizationViewState final
 
   kit::Future<void> openCreate() {
     auto self = retain();
-    if (!canPerformNow("service_requests.manage")) co_return;
+    if (!canPerformNow(service_requests::kManageCapability)) co_return;
     kit::Future<std::optional<ServiceRequestFormReferenceData>> loading = referenceDataForForm();
     std::optional<ServiceRequestFormReferenceData> data = co_await std::move(loading);
     if (!data || !mounted() || !isFingerprintCurrent()) co_return;
@@ -319,11 +321,11 @@ class ServiceRequestsOrganizationViewState final
     B5Strings s = B5Strings::of(context);
     auto text = [&](std::string_view key) { return make<kit::ui::Text>(std::string(s.text(key))); };
     switch (list.phase) {
-      case ServiceRequestListPhase::idle:
+      case kit::LoadPhase::idle:
         return centredItems({text("uia0d3992fac3c")}, "service-requests-idle");
-      case ServiceRequestListPhase::loading:
+      case kit::LoadPhase::loading:
         return centredItems({make<material::CircularProgressIndicator>()}, "service-requests-loading");
-      case ServiceRequestListPhase::failure:
+      case kit::LoadPhase::failure:
         return centredItems(
             {text("ui12a2102fcaae"), kit::ui::SizedBox::ofHeight(12),
              make<material::FilledButton>(
@@ -335,11 +337,11 @@ class ServiceRequestsOrganizationViewState final
                            kit::spawn(ref().read(serviceRequestListProvider.notifier())->retry());
                          }})},
             "service-requests-failure");
-      case ServiceRequestListPhase::denied:
+      case kit::LoadPhase::denied:
         return centredItems({text("uie089d971e0b8")}, "service-requests-denied");
-      case ServiceRequestListPhase::empty:
+      case kit::LoadPhase::empty:
         return centredItems({text("ui91840d5d6b25")}, "service-requests-empty");
-      case ServiceRequestListPhase::ready:
+      case kit::LoadPhase::ready:
         break;
     }
     if (shown.empty() && filterActive)
@@ -371,11 +373,11 @@ class ServiceRequestsOrganizationViewState final
         activeOrganizationPlatformContextProvider,
         [this](const std::optional<PlatformContext>* previous, const std::optional<PlatformContext>& next) {
           if ((previous ? pageFingerprintOf(*previous) : std::nullopt) == pageFingerprintOf(next)) return;
-          ++referenceLoadGeneration_;
+          referenceLoads_.invalidate();
           isLoadingReferenceData_ = false;
         });
-    const bool canManage = ref().watch(serviceRequestsCanPerformProvider("service_requests.manage"));
-    const bool canCancel = ref().watch(serviceRequestsCanPerformProvider("service_requests.cancel"));
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(service_requests::kManageCapability));
+    const bool canCancel = ref().watch(currentPersonCanPerformProvider(service_requests::kCancelCapability));
     const ServiceRequestListState& list = ref().watch(serviceRequestListProvider);
     ref().watch(serviceRequestMutationCoordinatorProvider);
     const kit::AsyncValue<ServiceRequestFormReferenceData>& reference =
@@ -428,7 +430,7 @@ class ServiceRequestsOrganizationViewState final
   std::string audience_ = "all";
   bool isCancelDialogOpen_ = false;
   bool isLoadingReferenceData_ = false;
-  std::int64_t referenceLoadGeneration_ = 0;
+  kit::RequestClock<> referenceLoads_;
 };
 
 std::unique_ptr<kit::ui::StateBase> ServiceRequestsOrganizationView::createState() const {
@@ -549,10 +551,5 @@ WidgetPtr ServiceRequestsPage::build(kit::ui::BuildContext& context, kit::ui::Wi
                           "|" + scope;
   return kit::ui::keyed<ServiceRequestsOrganizationView>(kit::ui::Key(key), *fingerprint, scope);
 }
-
-const kit::Provider<bool>::Family<std::string> serviceRequestsCanPerformProvider =
-    kit::Provider<bool>::family<std::string>([](kit::Ref& ref, const std::string& key) {
-      return watchCurrentPersonCanPerform(ref, key);
-    }).named("serviceRequestsCanPerformProvider");
 
 }  // namespace talvaris

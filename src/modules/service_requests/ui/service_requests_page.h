@@ -45,7 +45,4 @@ class ServiceRequestTable final : public kit::ui::StatelessWidget {
 // The segment a request belongs to besides "all": "customers", "owned" or "internal".
 std::string serviceRequestAudienceOf(const ServiceRequestReadModel& request);
 
-// Whether the current person may perform a capability, watched.
-extern const kit::Provider<bool>::Family<std::string> serviceRequestsCanPerformProvider;
-
 }  // namespace talvaris

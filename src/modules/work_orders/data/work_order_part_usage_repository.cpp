@@ -6,8 +6,8 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
-#include "src/repositories/row_reader.h"
 
 namespace talvaris {
 namespace {

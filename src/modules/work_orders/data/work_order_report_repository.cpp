@@ -2,8 +2,8 @@
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 
 #include "kit/backend/client.h"
+#include "src/backend_adapters/row_reader.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
-#include "src/repositories/row_reader.h"
 
 namespace talvaris {
 namespace {

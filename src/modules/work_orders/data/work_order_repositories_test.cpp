@@ -9,12 +9,12 @@
 #include "kit/core/errors.h"
 #include "kit/json/testing/json_edit.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/work_orders/data/work_order_part_usage_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

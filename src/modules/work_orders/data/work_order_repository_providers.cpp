@@ -1,9 +1,9 @@
 // The work orders' shared repository instances, each over the bound backend client.
 #include "src/modules/work_orders/data/work_order_repository_providers.h"
 
+#include "src/backend_adapters/shared_repository.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
-#include "src/repositories/shared_repository.h"
 
 namespace talvaris {
 

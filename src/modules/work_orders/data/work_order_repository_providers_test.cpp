@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "kit/state/provider_container.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/work_orders/data/work_order_report_repository.h"
 #include "src/modules/work_orders/data/work_order_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/json/json.h"
+#include "src/backend_adapters/testing/row_columns.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
-#include "src/repositories/testing/row_columns.h"
 
 namespace talvaris::work_order_row_columns_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/core/errors.h"
-#include "src/repositories/row_reader.h"
+#include "src/backend_adapters/row_reader.h"
 
 namespace talvaris {
 namespace {

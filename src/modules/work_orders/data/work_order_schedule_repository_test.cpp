@@ -10,8 +10,8 @@
 #include "kit/json/testing/json_edit.h"
 #include "kit/json/testing/reply_checks.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris {
 namespace {

@@ -25,13 +25,6 @@
 
 namespace talvaris {
 
-std::optional<ActiveOrganizationContextFingerprint> workOrderWorkspaceFingerprint(
-    const ActiveOrganizationContextSnapshot& snapshot) {
-  if (!snapshot.fingerprint) return std::nullopt;
-  if (!isOrganizationWorkspaceActor(snapshot.fingerprint->membershipRole)) return std::nullopt;
-  return snapshot.fingerprint;
-}
-
 namespace {
 
 bool isMemberRole(const ActiveOrganizationContextFingerprint& fingerprint) {
@@ -92,25 +85,25 @@ WorkOrderListState WorkOrderController::build() {
     self->loadWorkOrders().onComplete([first](const kit::Future<void>&) mutable { first.complete(); });
   });
   const bool workspace =
-      workOrderWorkspaceFingerprint(ref().read(activeOrganizationContextSnapshotProvider)).has_value();
-  return WorkOrderListState{all_, workspace ? WorkOrderLoadStatus::loading : WorkOrderLoadStatus::idle};
+      organizationWorkspaceFingerprint(ref().read(activeOrganizationContextSnapshotProvider)).has_value();
+  return workspace ? WorkOrderListState::loading() : WorkOrderListState::idle();
 }
 
 ActiveOrganizationContextSnapshotTracker& WorkOrderController::tracker() const {
   return *ref().read(activeOrganizationContextSnapshotProvider.notifier());
 }
 
-bool WorkOrderController::isCurrentLoad(std::int64_t load,
-                                        const ActiveOrganizationContextSnapshot& snapshot) const {
-  return live() && load == loadGeneration_ && tracker().isCurrent(snapshot);
+bool WorkOrderController::isCurrentLoad(
+    const kit::ListLoader<WorkOrder, ActiveOrganizationContextSnapshot>::Ticket& ticket) const {
+  return live() && loader_.isCurrent(ticket, tracker().capture());
 }
 
 kit::Future<void> WorkOrderController::loadWorkOrders() {
   auto self = sharedSelf<WorkOrderController>();
   if (!live()) co_return;
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
-  if (!workOrderWorkspaceFingerprint(snapshot)) {
-    clear(WorkOrderLoadStatus::idle);
+  if (!organizationWorkspaceFingerprint(snapshot)) {
+    reset(WorkOrderListState::idle());
     co_return;
   }
   try {
@@ -173,14 +166,14 @@ kit::Future<void> WorkOrderController::loadForSnapshot(ActiveOrganizationContext
                                                        bool propagateErrors) {
   auto self = sharedSelf<WorkOrderController>();
   const std::optional<ActiveOrganizationContextFingerprint> fingerprint =
-      workOrderWorkspaceFingerprint(snapshot);
+      organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !live()) co_return;
-  const std::int64_t load = ++loadGeneration_;
-  publishFiltered(WorkOrderLoadStatus::loading);
+  const auto ticket = loader_.begin(snapshot);
+  publishFiltered();
   const bool allowed = co_await awaitCanView(*fingerprint);
-  if (!isCurrentLoad(load, snapshot)) co_return;
+  if (!isCurrentLoad(ticket)) co_return;
   if (!allowed) {
-    clear(WorkOrderLoadStatus::refused);
+    reset(WorkOrderListState::denied());
     if (propagateErrors) throw kit::StateError(kWorkOrdersNotAllowed);
     co_return;
   }
@@ -192,23 +185,23 @@ kit::Future<void> WorkOrderController::loadForSnapshot(ActiveOrganizationContext
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!isCurrentLoad(load, snapshot)) co_return;
+  if (!isCurrentLoad(ticket)) co_return;
   if (failure) {
     reportThrownOrganizationOperationAuthorizationDenied(ref(), failure, denial);
-    clear(WorkOrderLoadStatus::failed);
+    reset(WorkOrderListState::failure(failure));
     if (propagateErrors) std::rethrow_exception(failure);
     co_return;
   }
   customerNames_ = std::move(loaded.customerNames);
   deviceDescriptions_ = std::move(loaded.deviceDescriptions);
-  all_ = std::make_shared<const std::vector<WorkOrder>>(std::move(loaded.orders));
-  publishFiltered(WorkOrderLoadStatus::ready);
+  loader_.settle(ticket, tracker().capture(), WorkOrderListState::ready(std::move(loaded.orders)));
+  publishFiltered();
 }
 
 kit::Future<void> WorkOrderController::refreshForSnapshot(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<WorkOrderController>();
   tracker().requireCurrent(snapshot);
-  if (!workOrderWorkspaceFingerprint(snapshot)) throw kit::StateError(kWorkOrdersNotAllowed);
+  if (!organizationWorkspaceFingerprint(snapshot)) throw kit::StateError(kWorkOrdersNotAllowed);
   kit::Future<void> loading = startLoad(snapshot, true);
   co_await loading;
   tracker().requireCurrent(snapshot);
@@ -216,40 +209,41 @@ kit::Future<void> WorkOrderController::refreshForSnapshot(ActiveOrganizationCont
 
 void WorkOrderController::search(const std::string& text) {
   query_ = kit::text::toLower(kit::text::trim(text));
-  if (live()) publishFiltered(state().status);
+  publishFiltered();
 }
 
-void WorkOrderController::clear(WorkOrderLoadStatus status) {
-  all_ = std::make_shared<const std::vector<WorkOrder>>();
+void WorkOrderController::reset(WorkOrderListState next) {
+  loader_.reset(std::move(next));
   customerNames_.clear();
   deviceDescriptions_.clear();
-  if (live()) setState(WorkOrderListState{all_, status});
+  publishFiltered();
 }
 
-void WorkOrderController::publishFiltered(WorkOrderLoadStatus status) {
+void WorkOrderController::publishFiltered() {
   if (!live()) return;
   if (query_.empty()) {
-    setState(WorkOrderListState{all_, status});
+    setState(loader_.state());
     return;
   }
-  auto filtered = std::make_shared<std::vector<WorkOrder>>();
-  for (const WorkOrder& order : *all_) {
+  std::vector<WorkOrder> filtered;
+  for (const WorkOrder& order : loader_.state().items()) {
     const auto customer = customerNames_.find(order.customerId);
     const auto device = deviceDescriptions_.find(order.deviceId);
     if (containsLowered(order.title, query_) || containsLowered(order.description, query_) ||
         (customer != customerNames_.end() && containsLowered(customer->second, query_)) ||
         (device != deviceDescriptions_.end() && containsLowered(device->second, query_))) {
-      filtered->push_back(order);
+      filtered.push_back(order);
     }
   }
-  setState(WorkOrderListState{std::move(filtered), status});
+  WorkOrderListState shown = loader_.state();
+  shown.rows = std::make_shared<const std::vector<WorkOrder>>(std::move(filtered));
+  setState(std::move(shown));
 }
 
 void WorkOrderController::onSnapshot(const ActiveOrganizationContextSnapshot& snapshot) {
   if (!live()) return;
-  ++loadGeneration_;
-  const bool workspace = workOrderWorkspaceFingerprint(snapshot).has_value();
-  clear(workspace ? WorkOrderLoadStatus::loading : WorkOrderLoadStatus::idle);
+  const bool workspace = organizationWorkspaceFingerprint(snapshot).has_value();
+  reset(workspace ? WorkOrderListState::loading() : WorkOrderListState::idle());
   if (!workspace) {
     latestLoad_ = kit::Future<void>::ready();
     return;
@@ -259,7 +253,7 @@ void WorkOrderController::onSnapshot(const ActiveOrganizationContextSnapshot& sn
 }
 
 std::optional<WorkOrder> WorkOrderController::workOrderById(const std::string& id) const {
-  for (const WorkOrder& order : *all_) {
+  for (const WorkOrder& order : loader_.state().items()) {
     if (order.id == id) return order;
   }
   return std::nullopt;
@@ -280,7 +274,7 @@ std::optional<std::string> WorkOrderController::deviceDescription(const std::str
 ActiveOrganizationContextSnapshot WorkOrderController::requireWriteSnapshot() const {
   if (!live()) throw kit::StateError(kWorkOrdersNotAllowed);
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
-  const auto fingerprint = workOrderWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !personCanPerformOrganizationCapability(
                           kWorkOrdersManageCapability, readResolvedOrganizationMemberCapabilityKeys(ref()),
                           fingerprint->membershipRole)) {

@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "src/modules/work_orders/model/work_order.h"
-#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/organization_list_controller.h"
+#include "src/platform/capability_key.h"
 
 namespace talvaris {
 
@@ -34,8 +36,8 @@ class DeviceRepository;
 class OrganizationServiceRequestReadStore;
 class WorkOrderRepository;
 
-inline constexpr const char* kWorkOrdersViewCapability = "machine_service_work_orders.view";
-inline constexpr const char* kWorkOrdersManageCapability = "machine_service_work_orders.manage";
+inline constexpr CapabilityKey kWorkOrdersViewCapability{"machine_service_work_orders.view"};
+inline constexpr CapabilityKey kWorkOrdersManageCapability{"machine_service_work_orders.manage"};
 
 // The failure sentences of the writes.
 inline constexpr const char* kWorkOrdersNotAllowed = "Brak uprawnień do obsługi zleceń pracy.";
@@ -60,28 +62,8 @@ inline constexpr const char* kWorkOrderDeviceNotOfCustomer =
 inline constexpr const char* kWorkOrderRequestNotInOrganization =
     "Zgłoszenie zlecenia nie należy do aktywnej firmy lub wskazanego klienta.";
 
-enum class WorkOrderLoadStatus {
-  idle,     // no organization workspace is active
-  loading,  // a load runs (orders of an earlier load of the same organization may show)
-  ready,
-  refused,  // the acting person may not read work orders
-  failed,   // a read failed
-};
-
 // What the controller publishes: the orders that pass the search and how the last load ended.
-struct WorkOrderListState {
-  std::shared_ptr<const std::vector<WorkOrder>> rows = std::make_shared<const std::vector<WorkOrder>>();
-  WorkOrderLoadStatus status = WorkOrderLoadStatus::idle;
-
-  const std::vector<WorkOrder>& items() const { return *rows; }
-  bool loadFailed() const {
-    return status == WorkOrderLoadStatus::failed || status == WorkOrderLoadStatus::refused;
-  }
-};
-
-// The snapshot's fingerprint when its role is "owner" or "member".
-std::optional<ActiveOrganizationContextFingerprint> workOrderWorkspaceFingerprint(
-    const ActiveOrganizationContextSnapshot& snapshot);
+using WorkOrderListState = kit::ListLoad<WorkOrder>;
 
 class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
  public:
@@ -114,7 +96,7 @@ class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
   std::optional<std::string> customerName(const std::string& customerId) const;
   // "manufacturer model (serial)".
   std::optional<std::string> deviceDescription(const std::string& deviceId) const;
-  const std::vector<WorkOrder>& allWorkOrders() const { return *all_; }
+  const std::vector<WorkOrder>& allWorkOrders() const { return loader_.state().items(); }
   kit::Future<void> initialLoad() const { return initialLoad_; }
   // The newest started load; completes when it ends.
   kit::Future<void> latestLoad() const { return latestLoad_; }
@@ -124,12 +106,13 @@ class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
   kit::Future<void> loadForSnapshot(ActiveOrganizationContextSnapshot snapshot, bool propagateErrors);
   kit::Future<void> startLoad(ActiveOrganizationContextSnapshot snapshot, bool propagateErrors);
   kit::Future<Loaded> readAll(OrganizationId organizationId);
-  bool isCurrentLoad(std::int64_t load, const ActiveOrganizationContextSnapshot& snapshot) const;
+  bool isCurrentLoad(
+      const kit::ListLoader<WorkOrder, ActiveOrganizationContextSnapshot>::Ticket& ticket) const;
   ActiveOrganizationContextSnapshotTracker& tracker() const;
   kit::Future<bool> awaitCanView(ActiveOrganizationContextFingerprint fingerprint);
   void onSnapshot(const ActiveOrganizationContextSnapshot& snapshot);
-  void clear(WorkOrderLoadStatus status);
-  void publishFiltered(WorkOrderLoadStatus status);
+  void reset(WorkOrderListState next);
+  void publishFiltered();
   bool live() const { return mounted(); }
 
   ActiveOrganizationContextSnapshot requireWriteSnapshot() const;
@@ -142,10 +125,9 @@ class WorkOrderController final : public kit::Notifier<WorkOrderListState> {
   std::shared_ptr<const DeviceRepository> devices_;
   std::shared_ptr<const OrganizationServiceRequestReadStore> requests_;
 
-  std::shared_ptr<const std::vector<WorkOrder>> all_ = std::make_shared<const std::vector<WorkOrder>>();
+  kit::ListLoader<WorkOrder, ActiveOrganizationContextSnapshot> loader_;
   std::map<std::string, std::string> customerNames_;
   std::map<std::string, std::string> deviceDescriptions_;
-  std::int64_t loadGeneration_ = 0;
   std::string query_;
   kit::Future<void> initialLoad_;
   kit::Future<void> latestLoad_;

@@ -21,7 +21,7 @@ using testing::WorkOrdersWorld;
 TEST(WorkOrderControllerLoad, ListsOrdersOfActiveCustomersNewestFirstAndSearchesFourFields) {
   WorkOrdersWorld world;
   world.actAs("owner");
-  EXPECT_EQ(world.orders().status, WorkOrderLoadStatus::ready);
+  EXPECT_EQ(world.orders().phase, kit::LoadPhase::ready);
   // w-3 belongs to the archived customer c-2.
   EXPECT_EQ(world.ids(), (std::vector<std::string>{"w-1", "w-2", "w-4", "w-5"}));
   EXPECT_EQ(world.controller()->customerName("c-2"), "Piekarnia Stara");  // archived names are known
@@ -51,7 +51,7 @@ TEST(WorkOrderControllerLoad, WithoutActiveCustomersNoWorkOrderQueryIsSent) {
   world.backend->setTable(
       "customers", Json::array({testing::workOrderCustomerRow("c-2", "Stara", "2026-01-05T00:00:00Z")}));
   world.actAs("owner");
-  EXPECT_EQ(world.orders().status, WorkOrderLoadStatus::ready);
+  EXPECT_EQ(world.orders().phase, kit::LoadPhase::ready);
   EXPECT_TRUE(world.ids().empty());
   EXPECT_TRUE(world.backend->callsTo("GET", "/rest/v1/work_orders").empty());
 }
@@ -62,20 +62,20 @@ TEST(WorkOrderControllerLoad, FailedAndRefusedLoadsPublishAFailureNotAnEmptyList
     const char* role;
     std::vector<std::string> keys;
     const char* failingPath;
-    WorkOrderLoadStatus status;
+    kit::LoadPhase status;
   };
   const std::vector<Case> cases = {
-      {"orders fail", "owner", {}, "/rest/v1/work_orders", WorkOrderLoadStatus::failed},
-      {"customers fail", "owner", {}, "/rest/v1/customers", WorkOrderLoadStatus::failed},
-      {"devices fail", "owner", {}, "/rest/v1/devices", WorkOrderLoadStatus::failed},
-      {"member without view", "member", {"service_requests.view"}, nullptr, WorkOrderLoadStatus::refused},
+      {"orders fail", "owner", {}, "/rest/v1/work_orders", kit::LoadPhase::failure},
+      {"customers fail", "owner", {}, "/rest/v1/customers", kit::LoadPhase::failure},
+      {"devices fail", "owner", {}, "/rest/v1/devices", kit::LoadPhase::failure},
+      {"member without view", "member", {"service_requests.view"}, nullptr, kit::LoadPhase::denied},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WorkOrdersWorld world;
     if (c.failingPath) world.backend->inject("GET", c.failingPath, InjectedFailure::httpStatus(503));
     world.actAs(c.role, c.keys);
-    EXPECT_EQ(world.orders().status, c.status);
+    EXPECT_EQ(world.orders().phase, c.status);
     EXPECT_TRUE(world.orders().loadFailed());
     EXPECT_TRUE(world.ids().empty());
     // A retry after the fault is gone lists the orders.
@@ -86,7 +86,7 @@ TEST(WorkOrderControllerLoad, FailedAndRefusedLoadsPublishAFailureNotAnEmptyList
     world.loop.runUntilIdle();
     kit::spawn(world.controller()->loadWorkOrders());
     world.loop.runUntilIdle();
-    EXPECT_EQ(world.orders().status, WorkOrderLoadStatus::ready);
+    EXPECT_EQ(world.orders().phase, kit::LoadPhase::ready);
     EXPECT_EQ(world.ids().size(), 4u);
   }
 }
@@ -101,7 +101,7 @@ TEST(WorkOrderControllerLoad, ALoadOverTakenByAnOrganizationChangePublishesNothi
   world.loop.runUntilIdle();
   world.backend->releasePending();
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.orders().status, WorkOrderLoadStatus::idle);
+  EXPECT_EQ(world.orders().phase, kit::LoadPhase::idle);
   EXPECT_TRUE(world.ids().empty());
   const ActiveOrganizationContextSnapshot none =
       world.container.read(activeOrganizationContextSnapshotProvider);

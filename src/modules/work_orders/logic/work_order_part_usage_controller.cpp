@@ -46,8 +46,8 @@ kit::Future<void> WorkOrderPartUsageController::loadUsages() {
   if (!mounted()) co_return;
   const ActiveOrganizationContextSnapshot snapshot =
       ref().read(activeOrganizationContextSnapshotProvider.notifier())->capture();
-  if (!workOrderWorkspaceFingerprint(snapshot)) {
-    publish(WorkOrderPartUsageHistoryState::data({}));
+  if (!organizationWorkspaceFingerprint(snapshot)) {
+    publish(WorkOrderPartUsageHistoryState::ready(std::vector<WorkOrderPartUsage>{}));
     co_return;
   }
   publish(WorkOrderPartUsageHistoryState::loading());
@@ -63,9 +63,9 @@ kit::Future<void> WorkOrderPartUsageController::refresh() {
 
 kit::Future<void> WorkOrderPartUsageController::loadForSnapshot(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<WorkOrderPartUsageController>();
-  const auto fingerprint = workOrderWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !mounted()) co_return;
-  const std::int64_t load = ++loadGeneration_;
+  const kit::RequestClock<>::Ticket load = loads_.begin();
   const int epoch = ref().read(sessionAuthEpochProvider);
   bool allowed = false;
   if (kit::text::trim(fingerprint->membershipRole) == "member") {
@@ -81,7 +81,8 @@ kit::Future<void> WorkOrderPartUsageController::loadForSnapshot(ActiveOrganizati
                                                      fingerprint->membershipRole);
   }
   if (!allowed) {
-    if (isCurrentLoad(load, snapshot, epoch)) publish(WorkOrderPartUsageHistoryState::data({}));
+    if (isCurrentLoad(load, snapshot, epoch))
+      publish(WorkOrderPartUsageHistoryState::ready(std::vector<WorkOrderPartUsage>{}));
     co_return;
   }
   if (!isCurrentLoad(load, snapshot, epoch)) co_return;
@@ -93,14 +94,14 @@ kit::Future<void> WorkOrderPartUsageController::loadForSnapshot(ActiveOrganizati
     failed = true;
   }
   if (!isCurrentLoad(load, snapshot, epoch)) co_return;
-  publish(failed ? WorkOrderPartUsageHistoryState::error()
-                 : WorkOrderPartUsageHistoryState::data(std::move(usages)));
+  publish(failed ? WorkOrderPartUsageHistoryState::failure()
+                 : WorkOrderPartUsageHistoryState::ready(std::move(usages)));
 }
 
-bool WorkOrderPartUsageController::isCurrentLoad(std::int64_t load,
+bool WorkOrderPartUsageController::isCurrentLoad(const kit::RequestClock<>::Ticket& load,
                                                  const ActiveOrganizationContextSnapshot& snapshot,
                                                  int epoch) const {
-  return mounted() && load == loadGeneration_ &&
+  return mounted() && loads_.isCurrent(load) &&
          ref().read(activeOrganizationContextSnapshotProvider.notifier())->isCurrent(snapshot) &&
          ref().read(sessionAuthEpochProvider) == epoch;
 }
@@ -111,9 +112,9 @@ void WorkOrderPartUsageController::publish(WorkOrderPartUsageHistoryState state)
 
 void WorkOrderPartUsageController::onSnapshot(const ActiveOrganizationContextSnapshot& snapshot) {
   if (!mounted()) return;
-  ++loadGeneration_;
-  if (!workOrderWorkspaceFingerprint(snapshot)) {
-    publish(WorkOrderPartUsageHistoryState::data({}));
+  loads_.invalidate();
+  if (!organizationWorkspaceFingerprint(snapshot)) {
+    publish(WorkOrderPartUsageHistoryState::ready(std::vector<WorkOrderPartUsage>{}));
     currentLoad_ = kit::Future<void>::ready();
     return;
   }
@@ -123,8 +124,8 @@ void WorkOrderPartUsageController::onSnapshot(const ActiveOrganizationContextSna
 
 void WorkOrderPartUsageController::onEpoch() {
   if (!mounted()) return;
-  ++loadGeneration_;
-  publish(WorkOrderPartUsageHistoryState::data({}));
+  loads_.invalidate();
+  publish(WorkOrderPartUsageHistoryState::ready(std::vector<WorkOrderPartUsage>{}));
   currentLoad_ = kit::Future<void>::ready();
 }
 

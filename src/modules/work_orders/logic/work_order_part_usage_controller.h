@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "src/core/ids.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
@@ -41,17 +43,8 @@ class RepositoryWorkOrderPartUsageStore final : public WorkOrderPartUsageStore {
   std::shared_ptr<const WorkOrderPartUsageRepository> repository_;
 };
 
-struct WorkOrderPartUsageHistoryState {
-  enum class Phase { loading, data, error };
-  Phase phase = Phase::loading;
-  std::vector<WorkOrderPartUsage> usages;  // in reply order; data only
-
-  static WorkOrderPartUsageHistoryState loading() { return {}; }
-  static WorkOrderPartUsageHistoryState data(std::vector<WorkOrderPartUsage> usages) {
-    return {Phase::data, std::move(usages)};
-  }
-  static WorkOrderPartUsageHistoryState error() { return {Phase::error, {}}; }
-};
+// The organization's part usages in reply order (ready, or loading or failure).
+using WorkOrderPartUsageHistoryState = kit::ListLoad<WorkOrderPartUsage>;
 
 class WorkOrderPartUsageController final : public kit::Notifier<WorkOrderPartUsageHistoryState> {
  public:
@@ -69,13 +62,14 @@ class WorkOrderPartUsageController final : public kit::Notifier<WorkOrderPartUsa
 
  private:
   kit::Future<void> loadForSnapshot(ActiveOrganizationContextSnapshot snapshot);
-  bool isCurrentLoad(std::int64_t load, const ActiveOrganizationContextSnapshot& snapshot, int epoch) const;
+  bool isCurrentLoad(const kit::RequestClock<>::Ticket& load,
+                     const ActiveOrganizationContextSnapshot& snapshot, int epoch) const;
   void publish(WorkOrderPartUsageHistoryState state);
   void onSnapshot(const ActiveOrganizationContextSnapshot& snapshot);
   void onEpoch();
 
   std::shared_ptr<WorkOrderPartUsageStore> store_;
-  std::int64_t loadGeneration_ = 0;
+  kit::RequestClock<> loads_;
   kit::Future<void> initialLoad_;
   kit::Future<void> currentLoad_;
 };

@@ -61,7 +61,7 @@ kit::Future<void> WorkOrderReportController::loadReports() {
   auto self = sharedSelf<WorkOrderReportController>();
   if (!mounted()) co_return;
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
-  if (!workOrderWorkspaceFingerprint(snapshot)) {
+  if (!organizationWorkspaceFingerprint(snapshot)) {
     publish({}, false);
     co_return;
   }
@@ -77,9 +77,9 @@ std::optional<WorkOrderReport> WorkOrderReportController::reportFor(const std::s
 
 kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationContextSnapshot snapshot) {
   auto self = sharedSelf<WorkOrderReportController>();
-  const auto fingerprint = workOrderWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!fingerprint || !mounted()) co_return;
-  const std::int64_t load = ++loadGeneration_;
+  const kit::RequestClock<>::Ticket load = loads_.begin();
   bool allowed = false;
   if (kit::text::trim(fingerprint->membershipRole) == "member") {
     try {
@@ -120,7 +120,7 @@ kit::Future<void> WorkOrderReportController::loadForSnapshot(ActiveOrganizationC
 kit::Future<void> WorkOrderReportController::completeWorkOrder(WorkOrderReport report) {
   auto self = sharedSelf<WorkOrderReportController>();
   const ActiveOrganizationContextSnapshot snapshot = tracker().capture();
-  const auto fingerprint = workOrderWorkspaceFingerprint(snapshot);
+  const auto fingerprint = organizationWorkspaceFingerprint(snapshot);
   if (!mounted() || !fingerprint || !canPerform(*fingerprint, kWorkOrdersManageCapability)) {
     throw kit::StateError(failures::kNotAllowed);
   }
@@ -172,9 +172,9 @@ kit::Future<WorkOrder> WorkOrderReportController::accessibleWorkOrder(
   co_return *order;
 }
 
-bool WorkOrderReportController::isCurrentLoad(std::int64_t load,
+bool WorkOrderReportController::isCurrentLoad(kit::RequestClock<>::Ticket load,
                                               const ActiveOrganizationContextSnapshot& snapshot) const {
-  return mounted() && load == loadGeneration_ && tracker().isCurrent(snapshot);
+  return mounted() && loads_.isLatest(load) && tracker().isCurrent(snapshot);
 }
 
 ActiveOrganizationContextSnapshotTracker& WorkOrderReportController::tracker() const {
@@ -189,9 +189,9 @@ bool WorkOrderReportController::canPerform(const ActiveOrganizationContextFinger
 
 void WorkOrderReportController::onSnapshot(const ActiveOrganizationContextSnapshot& snapshot) {
   if (!mounted()) return;
-  ++loadGeneration_;
+  loads_.invalidate();
   publish({}, false);
-  if (workOrderWorkspaceFingerprint(snapshot)) kit::spawn(loadForSnapshot(snapshot));
+  if (organizationWorkspaceFingerprint(snapshot)) kit::spawn(loadForSnapshot(snapshot));
 }
 
 // Every publish notifies (the reports have no ==), so a changed failure flag with the same empty list

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
 #include "src/modules/work_orders/logic/work_order_controller.h"
 #include "src/modules/work_orders/model/work_order.h"
@@ -60,7 +61,8 @@ class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrd
   kit::Future<WorkOrder> accessibleWorkOrder(std::string workOrderId,
                                              ActiveOrganizationContextFingerprint fingerprint,
                                              ActiveOrganizationContextSnapshot snapshot);
-  bool isCurrentLoad(std::int64_t load, const ActiveOrganizationContextSnapshot& snapshot) const;
+  bool isCurrentLoad(kit::RequestClock<>::Ticket load,
+                     const ActiveOrganizationContextSnapshot& snapshot) const;
   ActiveOrganizationContextSnapshotTracker& tracker() const;
   bool canPerform(const ActiveOrganizationContextFingerprint& fingerprint, const std::string& key) const;
   void onSnapshot(const ActiveOrganizationContextSnapshot& snapshot);
@@ -70,7 +72,7 @@ class WorkOrderReportController final : public kit::Notifier<std::vector<WorkOrd
   std::shared_ptr<const DeviceRepository> devices_;
   std::shared_ptr<const WorkOrderReportRepository> reports_;
   std::shared_ptr<const WorkOrderRepository> workOrders_;
-  std::int64_t loadGeneration_ = 0;
+  kit::RequestClock<> loads_;
   bool loadFailed_ = false;
   kit::Future<void> initialLoad_;
 };

@@ -5,6 +5,7 @@
 
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/customers/data/customer_repository.h"
 #include "src/modules/inventory/data/part_repository.h"
@@ -15,7 +16,6 @@
 #include "src/modules/work_orders/logic/work_order_report_controller.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/repositories/device_repository.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {
@@ -331,30 +331,31 @@ TEST(WorkOrderReports, EveryAwaitOfACompletionIsFollowedByAContextCheck) {
 }
 
 TEST(WorkOrderPartUsages, LoadsFollowTheContextTheCapabilityAndTheEpoch) {
-  using Phase = WorkOrderPartUsageHistoryState::Phase;
+  using Phase = kit::LoadPhase;
   SectionsWorld world;
   world.actAs("o1", "owner");
   auto usages = world.usageController();
   world.loop.runUntilIdle();
   auto state = [&] { return world.container.read(workOrderPartUsageControllerProvider); };
-  ASSERT_EQ(state().phase, Phase::data);
-  EXPECT_EQ(state().usages.size(), 3u);
-  EXPECT_EQ(workOrderPartUsageTotalCost({state().usages[0], state().usages[1]}), kit::Decimal::parse("58.5"));
+  ASSERT_EQ(state().phase, Phase::ready);
+  EXPECT_EQ(state().items().size(), 3u);
+  EXPECT_EQ(workOrderPartUsageTotalCost({state().items()[0], state().items()[1]}),
+            kit::Decimal::parse("58.5"));
 
   // A failed read is an error with a retry, not an empty list.
   world.backend->inject("POST", std::string("/rest/v1/rpc/") + kUsagesRpc, InjectedFailure::httpStatus(503));
   usages->refresh();
   world.loop.runUntilIdle();
-  EXPECT_EQ(state().phase, Phase::error);
+  EXPECT_EQ(state().phase, Phase::failure);
   usages->refresh();
   world.loop.runUntilIdle();
-  EXPECT_EQ(state().phase, Phase::data);
+  EXPECT_EQ(state().phase, Phase::ready);
 
   // A member without the view capability: the empty list.
   world.actAs("o1", "member", {"customers.view"});
   world.loop.runUntilIdle();
-  EXPECT_EQ(state().phase, Phase::data);
-  EXPECT_TRUE(state().usages.empty());
+  EXPECT_EQ(state().phase, Phase::ready);
+  EXPECT_TRUE(state().items().empty());
 
   // A read that ends after the context moved on publishes nothing.
   world.actAs("o1", "owner");
@@ -365,16 +366,16 @@ TEST(WorkOrderPartUsages, LoadsFollowTheContextTheCapabilityAndTheEpoch) {
   world.actAs("o2", "member", {"customers.view"});
   world.backend->releasePending();
   world.loop.runUntilIdle();
-  EXPECT_TRUE(state().usages.empty());
+  EXPECT_TRUE(state().items().empty());
 
   // A new auth epoch empties the list without a read.
   world.actAs("o1", "owner");
-  EXPECT_EQ(state().usages.size(), 1u);
+  EXPECT_EQ(state().items().size(), 1u);
   const std::size_t reads = world.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kUsagesRpc).size();
   world.container.read(sessionAuthEpochProvider.notifier())->update([](int e) { return e + 1; });
   world.loop.runUntilIdle();
-  EXPECT_EQ(state().phase, Phase::data);
-  EXPECT_TRUE(state().usages.empty());
+  EXPECT_EQ(state().phase, Phase::ready);
+  EXPECT_TRUE(state().items().empty());
   EXPECT_EQ(world.backend->callsTo("POST", std::string("/rest/v1/rpc/") + kUsagesRpc).size(), reads);
 }
 

@@ -6,16 +6,16 @@
 //   std::optional<ServiceRequest> linked = compatibilityServiceRequestFromReadModel(requests.items()[0]);
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "src/modules/service_requests/model/service_request.h"
-#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/organization_list_controller.h"
 
 namespace talvaris {
 
@@ -33,38 +33,19 @@ struct ServiceRequest {
 // None when the request's customer or device is missing or blank.
 std::optional<ServiceRequest> compatibilityServiceRequestFromReadModel(const ServiceRequestReadModel& model);
 
-enum class WorkOrderRequestsStatus { idle, loading, ready, refused, failed };
+using WorkOrderServiceRequestsState = kit::ListLoad<ServiceRequestReadModel>;
 
-struct WorkOrderServiceRequestsState {
-  std::shared_ptr<const std::vector<ServiceRequestReadModel>> rows =
-      std::make_shared<const std::vector<ServiceRequestReadModel>>();
-  WorkOrderRequestsStatus status = WorkOrderRequestsStatus::idle;
-
-  const std::vector<ServiceRequestReadModel>& items() const { return *rows; }
-  bool loadFailed() const {
-    return status == WorkOrderRequestsStatus::failed || status == WorkOrderRequestsStatus::refused;
-  }
-};
-
-class WorkOrderServiceRequestReadController final : public kit::Notifier<WorkOrderServiceRequestsState> {
+// The organization list load with the work orders' view capability.
+class WorkOrderServiceRequestReadController final
+    : public OrganizationListController<ServiceRequestReadModel> {
  public:
   explicit WorkOrderServiceRequestReadController(
-      std::shared_ptr<const OrganizationServiceRequestReadStore> store)
-      : store_(std::move(store)) {}
-  WorkOrderServiceRequestsState build() override;
-  // Loads the current snapshot's requests; never fails, the state tells.
-  kit::Future<void> reload();
-  kit::Future<void> initialLoad() const { return initialLoad_; }
+      std::shared_ptr<const OrganizationServiceRequestReadStore> store);
 
  private:
-  kit::Future<void> loadForSnapshot(ActiveOrganizationContextSnapshot snapshot);
-  bool isCurrentLoad(std::int64_t load, const ActiveOrganizationContextSnapshot& snapshot) const;
-  void publish(std::shared_ptr<const std::vector<ServiceRequestReadModel>> rows,
-               WorkOrderRequestsStatus status);
+  kit::Future<std::vector<ServiceRequestReadModel>> read(OrganizationId organizationId) override;
 
   std::shared_ptr<const OrganizationServiceRequestReadStore> store_;
-  std::int64_t loadGeneration_ = 0;
-  kit::Future<void> initialLoad_;
 };
 
 extern const kit::NotifierProvider<WorkOrderServiceRequestReadController> workOrderServiceRequestReadProvider;

@@ -42,14 +42,14 @@ TEST(WorkOrderServiceRequest, LoadsPerRightAndPublishesFailures) {
     const char* role;
     std::vector<std::string> keys;
     bool storeFails;
-    WorkOrderRequestsStatus status;
+    kit::LoadPhase status;
     std::size_t count;
   };
   const std::vector<Case> cases = {
-      {"owner", "owner", {}, false, WorkOrderRequestsStatus::ready, 3},
-      {"member with view", "member", {kWorkOrdersViewCapability}, false, WorkOrderRequestsStatus::ready, 3},
-      {"member without view", "member", {}, false, WorkOrderRequestsStatus::refused, 0},
-      {"failed read", "owner", {}, true, WorkOrderRequestsStatus::failed, 0},
+      {"owner", "owner", {}, false, kit::LoadPhase::ready, 3},
+      {"member with view", "member", {kWorkOrdersViewCapability}, false, kit::LoadPhase::ready, 3},
+      {"member without view", "member", {}, false, kit::LoadPhase::denied, 0},
+      {"failed read", "owner", {}, true, kit::LoadPhase::failure, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,7 +59,7 @@ TEST(WorkOrderServiceRequest, LoadsPerRightAndPublishesFailures) {
     (void)world.container.read(workOrderServiceRequestReadProvider);
     world.loop.runUntilIdle();
     const WorkOrderServiceRequestsState state = world.container.read(workOrderServiceRequestReadProvider);
-    EXPECT_EQ(state.status, c.status);
+    EXPECT_EQ(state.phase, c.status);
     EXPECT_EQ(state.items().size(), c.count);
   }
 }
@@ -73,10 +73,10 @@ TEST(WorkOrderServiceRequest, AnOrganizationChangeEmptiesTheListAtOnce) {
   world.setContext(world.context("o2", "owner"));
   const WorkOrderServiceRequestsState switching = world.container.read(workOrderServiceRequestReadProvider);
   EXPECT_TRUE(switching.items().empty());
-  EXPECT_EQ(switching.status, WorkOrderRequestsStatus::loading);
+  EXPECT_EQ(switching.phase, kit::LoadPhase::loading);
   world.store->releaseAll();
   world.loop.runUntilIdle();
-  EXPECT_EQ(world.container.read(workOrderServiceRequestReadProvider).status, WorkOrderRequestsStatus::ready);
+  EXPECT_EQ(world.container.read(workOrderServiceRequestReadProvider).phase, kit::LoadPhase::ready);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/identity/session_state_providers.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

@@ -2,6 +2,7 @@
 #include "src/modules/work_orders/ui/work_order_billing_summary_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/intl/date_format.h"
 #include "kit/intl/number_format.h"
 #include "kit/ui/basic_layout.h"
@@ -25,6 +26,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/repositories/shared_repository_providers.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/async_section_body.h"
 
 namespace talvaris {
 
@@ -80,8 +82,6 @@ WidgetPtr costRow(kit::ui::BuildContext& context, std::string label, std::option
 class WorkOrderBillingSummarySectionState final
     : public kit::ui::ConsumerState<WorkOrderBillingSummarySection> {
  public:
-  enum class Phase { loading, failed, ready };
-
   void initState() override { startLoad(); }
 
   void didUpdateWidget(const WorkOrderBillingSummarySection& old) override {
@@ -92,15 +92,16 @@ class WorkOrderBillingSummarySectionState final
     }
   }
 
-  void dispose() override { ++loadNumber_; }
+  void dispose() override { loads_.invalidate(); }
 
-  void requireCurrent(const ActiveOrganizationContextSnapshot& snapshot, std::int64_t number) {
+  void requireCurrent(const ActiveOrganizationContextSnapshot& snapshot,
+                      const kit::RequestClock<>::Ticket& load) {
     if (!mounted()) throw kit::StateError(kBillingContextChanged);
     const kit::AsyncValue<std::set<std::string>>& keys =
         ref().read(currentOrganizationMemberCapabilityKeysProvider);
     requireWorkOrderBillingCurrent(WorkOrderBillingCurrency{
         .mounted = true,
-        .newestLoad = number == loadNumber_,
+        .newestLoad = loads_.isLatest(load),
         .snapshot = snapshot,
         .current = ref().read(activeOrganizationContextSnapshotProvider),
         .bound = widget().contextFingerprint,
@@ -108,8 +109,8 @@ class WorkOrderBillingSummarySectionState final
   }
 
   void startLoad() {
-    const std::int64_t number = ++loadNumber_;
-    phase_ = Phase::loading;
+    const kit::RequestClock<>::Ticket load = loads_.begin();
+    phase_ = kit::LoadPhase::loading;
     const ActiveOrganizationContextSnapshot snapshot = ref().read(activeOrganizationContextSnapshotProvider);
     auto client = ref().read(backendClientProvider);
     WorkOrderBillingReads reads{ref().read(workOrderCustomerRepositoryProvider),
@@ -117,17 +118,17 @@ class WorkOrderBillingSummarySectionState final
                                 ref().read(workOrderReportRepositoryProvider),
                                 std::make_shared<const WorkOrderPartUsageRepository>(client),
                                 std::make_shared<const PartRepository>(client)};
-    kit::spawn(run(std::move(reads), snapshot, number));
+    kit::spawn(run(std::move(reads), snapshot, load));
   }
 
   kit::Future<void> run(WorkOrderBillingReads reads, ActiveOrganizationContextSnapshot snapshot,
-                        std::int64_t number) {
+                        kit::RequestClock<>::Ticket load) {
     auto self = retain();
     std::weak_ptr<kit::ui::StateBase> weak = self;
-    auto check = [weak, snapshot, number] {
+    auto check = [weak, snapshot, load] {
       auto state = std::static_pointer_cast<WorkOrderBillingSummarySectionState>(weak.lock());
       if (!state) throw kit::StateError(kBillingContextChanged);
-      state->requireCurrent(snapshot, number);
+      state->requireCurrent(snapshot, load);
     };
     std::optional<WorkOrderBillingSummaryData> data;
     try {
@@ -138,10 +139,10 @@ class WorkOrderBillingSummarySectionState final
     } catch (...) {
       data.reset();
     }
-    if (!mounted() || number != loadNumber_) co_return;
+    if (!mounted() || !loads_.isCurrent(load)) co_return;
     setState([this, &data] {
       data_ = std::move(data);
-      phase_ = data_ ? Phase::ready : Phase::failed;
+      phase_ = data_ ? kit::LoadPhase::ready : kit::LoadPhase::failure;
     });
   }
 
@@ -204,39 +205,26 @@ class WorkOrderBillingSummarySectionState final
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const B5Strings s = B5Strings::of(context);
-    WidgetPtr body;
-    switch (phase_) {
-      case Phase::loading:
-        body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
-        break;
-      case Phase::failed:
-        body = billingColumn(
-            {make<kit::ui::Text>(std::string(s.text("woBillingLoadFailed"))), kit::ui::SizedBox::ofHeight(8),
-             make<kit::ui::Align>(
-                 make<material::TextButton>(
-                     std::string(s.text("woBillingRetry")),
-                     material::ButtonOptions{
-                         .onPressed =
-                             [this] {
-                               startLoad();
-                               setState();
-                             },
-                         .icon = make<kit::ui::Icon>("refresh", kit::ui::IconOptions{.size = 18}),
-                         .semanticsIdentifier = "work-order-billing-retry"}),
-                 kit::ui::Alignment::centerLeft())});
-        break;
-      case Phase::ready:
-        body = summary(context, *data_);
-        break;
-    }
+    WidgetPtr body = make<shared::controls::AsyncSectionBody>(shared::controls::AsyncSectionBodyOptions{
+        .phase = phase_,
+        .failure = std::string(s.text("woBillingLoadFailed")),
+        .content = phase_ == kit::LoadPhase::ready ? summary(context, *data_) : nullptr,
+        .retry = {.label = std::string(s.text("woBillingRetry")),
+                  .onPressed =
+                      [this] {
+                        startLoad();
+                        setState();
+                      },
+                  .semanticsIdentifier = "work-order-billing-retry",
+                  .icon = "refresh"}});
     return make<shared::controls::AppSection>(
         shared::controls::AppSectionOptions{.title = std::string(s.text("woBillingTitle")),
                                             .icon = "receipt_long"},
         std::move(body));
   }
 
-  std::int64_t loadNumber_ = 0;
-  Phase phase_ = Phase::loading;
+  kit::RequestClock<> loads_;
+  kit::LoadPhase phase_ = kit::LoadPhase::loading;
   std::optional<WorkOrderBillingSummaryData> data_;
 };
 

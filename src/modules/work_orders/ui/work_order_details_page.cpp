@@ -161,7 +161,7 @@ WidgetPtr WorkOrderDetailsPage::build(kit::ui::BuildContext& context, kit::ui::W
                                                              fingerprint->membershipRole, keys);
   const std::optional<WorkOrder> found = allowed ? controller->workOrderById(workOrderId) : std::nullopt;
   if (!found) {
-    const bool loading = allowed && list.status == WorkOrderLoadStatus::loading;
+    const bool loading = allowed && list.phase == kit::LoadPhase::loading;
     return pageFrame(context, {},
                      loading
                          ? centred(make<material::CircularProgressIndicator>(), "work-order-details-loading")

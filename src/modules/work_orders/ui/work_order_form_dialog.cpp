@@ -5,6 +5,7 @@
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
 #include "kit/intl/date_format.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
@@ -240,8 +241,8 @@ class WorkOrderFormDialogState final : public kit::ui::State<WorkOrderFormDialog
     B4Strings b4 = B4Strings::of(context);
     // After a failed Save, a language change shows the field errors again in the new language.
     if (lastLanguage_ && *lastLanguage_ != s.languageCode() && submitted_) {
-      kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_](kit::Duration) {
-        if (*alive && mounted()) form_->validate();
+      kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
+        if (alive && mounted()) form_->validate();
       });
     }
     lastLanguage_ = s.languageCode();
@@ -267,20 +268,20 @@ class WorkOrderFormDialogState final : public kit::ui::State<WorkOrderFormDialog
         material::PopScope::Options{.canPop = !saving_});
   }
 
-  void dispose() override { *alive_ = false; }
+  void dispose() override { alive_.invalidate(); }
 
   std::shared_ptr<kit::ui::TextEditingController> title_ = std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> description_ =
       std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> notes_ = std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   WorkOrderPriority priority_ = WorkOrderPriority::normal;
   std::optional<kit::DateTime> plannedStart_;
   std::optional<kit::DateTime> plannedEnd_;
   std::optional<std::string> lastLanguage_;
   bool saving_ = false;
   bool submitted_ = false;
+  kit::WeakFactory<WorkOrderFormDialogState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "src/modules/work_orders/logic/work_order_part_usage_controller.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/app_surfaces.h"
+#include "src/shared/controls/async_section_body.h"
 
 namespace talvaris {
 
@@ -82,37 +83,26 @@ WidgetPtr partsHistory(kit::ui::BuildContext& context, const std::vector<WorkOrd
 WidgetPtr WorkOrderPartsSection::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
   const WorkOrderPartUsageHistoryState& state = ref.watch(workOrderPartUsageControllerProvider);
   const B5Strings s = B5Strings::of(context);
-  WidgetPtr body;
-  switch (state.phase) {
-    case WorkOrderPartUsageHistoryState::Phase::loading:
-      body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
-      break;
-    case WorkOrderPartUsageHistoryState::Phase::error: {
-      std::shared_ptr<WorkOrderPartUsageController> controller =
-          ref.read(workOrderPartUsageControllerProvider.notifier());
-      std::weak_ptr<WorkOrderPartUsageController> weak = controller;
-      body = partsColumn(
-          {make<kit::ui::Text>(std::string(s.text("uic7e72522918f"))), kit::ui::SizedBox::ofHeight(8),
-           make<kit::ui::Align>(make<material::TextButton>(
-                                    std::string(s.text("dashboardRetry")),
-                                    material::ButtonOptions{.onPressed =
-                                                                [weak] {
-                                                                  if (auto c = weak.lock())
-                                                                    (void)c->refresh();
-                                                                },
-                                                            .semanticsIdentifier = "work-order-parts-retry"}),
-                                kit::ui::Alignment::centerLeft())});
-      break;
+  WidgetPtr content;
+  if (state.phase == kit::LoadPhase::ready) {
+    std::vector<WorkOrderPartUsage> mine;
+    for (const WorkOrderPartUsage& usage : state.items()) {
+      if (usage.workOrderId == workOrderId) mine.push_back(usage);
     }
-    case WorkOrderPartUsageHistoryState::Phase::data: {
-      std::vector<WorkOrderPartUsage> mine;
-      for (const WorkOrderPartUsage& usage : state.usages) {
-        if (usage.workOrderId == workOrderId) mine.push_back(usage);
-      }
-      body = partsHistory(context, mine);
-      break;
-    }
+    content = partsHistory(context, mine);
   }
+  std::weak_ptr<WorkOrderPartUsageController> weak =
+      ref.read(workOrderPartUsageControllerProvider.notifier());
+  WidgetPtr body = make<shared::controls::AsyncSectionBody>(
+      shared::controls::AsyncSectionBodyOptions{.phase = state.phase,
+                                                .failure = std::string(s.text("uic7e72522918f")),
+                                                .content = std::move(content),
+                                                .retry = {.label = std::string(s.text("dashboardRetry")),
+                                                          .onPressed =
+                                                              [weak] {
+                                                                if (auto c = weak.lock()) (void)c->refresh();
+                                                              },
+                                                          .semanticsIdentifier = "work-order-parts-retry"}});
   return make<shared::controls::AppSection>(
       shared::controls::AppSectionOptions{.title = std::string(s.text("uie97ea51a3f84")), .icon = "build"},
       std::move(body));

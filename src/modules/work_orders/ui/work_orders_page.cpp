@@ -109,7 +109,7 @@ class WorkOrderTableState final : public kit::ui::ConsumerState<WorkOrderTable> 
       return centredColumn(
           {kit::ui::keyed<kit::ui::Text>(
                "work-orders-load-failed",
-               t(list.status == WorkOrderLoadStatus::refused ? "woListRefused" : "woListLoadFailed")),
+               t(list.phase == kit::LoadPhase::denied ? "woListRefused" : "woListLoadFailed")),
            kit::ui::SizedBox::ofHeight(12),
            kit::ui::keyed<material::FilledButton>(
                "work-orders-retry", t("woListRetry"),
@@ -118,7 +118,7 @@ class WorkOrderTableState final : public kit::ui::ConsumerState<WorkOrderTable> 
           "work-orders-failure");
     }
     if (list.items().empty() &&
-        (list.status == WorkOrderLoadStatus::loading || list.status == WorkOrderLoadStatus::idle)) {
+        (list.phase == kit::LoadPhase::loading || list.phase == kit::LoadPhase::idle)) {
       return centredColumn({make<material::CircularProgressIndicator>()}, "work-orders-loading");
     }
     if (list.items().empty())

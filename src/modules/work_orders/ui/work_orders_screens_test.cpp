@@ -16,6 +16,7 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/work_orders/testing/work_order_test_support.h"
 #include "src/modules/work_orders/ui/work_order_details_page.h"
 #include "src/modules/work_orders/ui/work_order_form_dialog.h"
@@ -23,7 +24,6 @@
 #include "src/modules/work_orders/ui/work_orders_customer_contribution.h"
 #include "src/modules/work_orders/ui/work_orders_page.h"
 #include "src/platform/module_access_decision.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 #include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris {

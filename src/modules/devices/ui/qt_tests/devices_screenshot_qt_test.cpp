@@ -109,7 +109,7 @@ class DevicesScreenshots : public testing::ScreenshotTest {
     app.show();
     const auto shown = [&app] {
       return app.hasPaintedFrame() &&
-             app.container().read(deviceLoadStateProvider).phase == DeviceLoadPhase::ready;
+             app.container().read(deviceLoadStateProvider).phase == kit::LoadPhase::ready;
     };
     EXPECT_TRUE(kit::qt::testing::runUntil(shown));
     return testing::grabSettled(app, shows, {}, home, openDialog);

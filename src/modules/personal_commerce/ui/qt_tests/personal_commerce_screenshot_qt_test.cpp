@@ -1,6 +1,6 @@
 // Offscreen screenshots of a personal account's tools commerce in the light theme, written into the build
 // folder for a look by eye (build/<preset>/src/screenshots/): the compact balance and shortcuts above the
-// catalogue (Polish and English), the commerce dialog at the offers and at the orders, the purchase
+// catalogue (Polish, English and German), the commerce dialog at the offers and at the orders, the purchase
 // confirmation after a tap on an offer, and the invoice request dialog.
 #include <gtest/gtest.h>
 
@@ -145,8 +145,8 @@ class PersonalCommerceScreenshots : public talvaris::testing::ScreenshotTest {
   std::shared_ptr<ScriptedCommerceStore> store = demoStore();
 };
 
-TEST_F(PersonalCommerceScreenshots, TheCompactBalanceAndShortcutsInPolishAndEnglish) {
-  for (const std::string language : {"pl", "en"}) {
+TEST_F(PersonalCommerceScreenshots, TheCompactBalanceAndShortcutsInPolishEnglishAndGerman) {
+  for (const std::string language : {"pl", "en", "de"}) {
     SCOPED_TRACE(language);
     talvaris::testing::ScreenshotHost app("personal-commerce", {1280, 520});
     BuildContext* home = nullptr;
@@ -157,6 +157,12 @@ TEST_F(PersonalCommerceScreenshots, TheCompactBalanceAndShortcutsInPolishAndEngl
                                  find::byKey(Key("personal-shortcut-orders"))}),
         path("personal-commerce-compact-" + language + ".png")));
   }
+  talvaris::testing::ScreenshotHost narrow("personal-commerce", {420, 760});  // two columns
+  BuildContext* home = nullptr;
+  showCompact(narrow, "pl", &home);
+  qtest::runFor(std::chrono::milliseconds(400));
+  EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(narrow, {find::byKey(Key("personal-wallet-card"))}),
+                                  path("personal-commerce-compact-narrow-pl.png")));
 }
 
 TEST_F(PersonalCommerceScreenshots, TheDialogAtTheOffersWithAConfirmationAndAtTheOrders) {

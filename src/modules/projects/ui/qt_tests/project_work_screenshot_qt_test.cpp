@@ -1,6 +1,6 @@
-// Offscreen screenshots of a project's work plan and activities, the task dialog and the activity dialog
-// in the light theme, in Polish and in English, written into the build folder for a look by eye
-// (build/<preset>/src/screenshots/).
+// Offscreen screenshots of a project's work plan and activities, the task dialog, the stage picker and the
+// activity dialog in the light theme, in Polish and in English, written into the build folder for a look by
+// eye (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,7 @@
 #include "kit/ui/scroll_view.h"
 #include "src/modules/projects/testing/project_work_fakes.h"
 #include "src/modules/projects/ui/project_specialties_section.h"
+#include "src/modules/projects/ui/project_stage_picker.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/projects/ui/project_work_edit_dialog.h"
 #include "src/modules/projects/ui/project_work_section.h"
@@ -150,7 +151,7 @@ class ProjectWorkScreenshots : public talvaris::testing::ScreenshotTest {
   }
 };
 
-TEST_F(ProjectWorkScreenshots, TheWorkPlanTheTaskDialogAndTheActivityDialogInPolishAndEnglish) {
+TEST_F(ProjectWorkScreenshots, TheWorkPlanItsDialogsAndTheActivitiesInPolishAndEnglish) {
   for (const std::string language : {"pl", "en"}) {
     SCOPED_TRACE(language);
     EXPECT_TRUE(kit::qt::testing::savedShowing(
@@ -169,6 +170,13 @@ TEST_F(ProjectWorkScreenshots, TheWorkPlanTheTaskDialogAndTheActivityDialogInPol
                  kit::spawn(showProjectWorkEditDialog(home, std::move(options)));
                }),
         path("project-work-task-dialog-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(language, workPlan, {find::semanticsId("stage-picker-dialog"), find::text(kStages[2].title)},
+               [](BuildContext& home, ProjectScope scope) {
+                 ProjectStagePickerOptions options{.scope = std::move(scope), .projectId = projectUuidOf(1)};
+                 kit::spawn(showProjectStagePicker(home, std::move(options)));
+               }),
+        path("project-stage-picker-" + language + ".png")));
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         render(language, activities, {find::semanticsId("specialty-dialog")},
                [](BuildContext& home, ProjectScope) {

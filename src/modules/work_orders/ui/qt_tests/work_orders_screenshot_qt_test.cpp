@@ -53,7 +53,7 @@ class WorkOrdersScreenshots : public testing::ScreenshotTest {
     const auto loaded = [&app, &world] {
       world.loop.runUntilIdle();
       return app.hasPaintedFrame() &&
-             world.container.read(workOrderControllerProvider).status == WorkOrderLoadStatus::ready;
+             world.container.read(workOrderControllerProvider).phase == kit::LoadPhase::ready;
     };
     EXPECT_TRUE(kit::qt::testing::runUntil(loaded));
     return testing::grabSettled(app, shows, {.before = std::chrono::milliseconds(300)}, home, openDialog,

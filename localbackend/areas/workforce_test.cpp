@@ -1,0 +1,247 @@
+// The workforce area answers the workforce repository through the real client: the demo workers over the
+// demo persons, pages, commands replayed under their request id with the expected revision, the binding of
+// an invitation, and who may do what (tenant, role, capability).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/json/document.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+#include "src/modules/workforce/data/supabase_workforce_repository.h"
+#include "src/modules/workforce/model/workforce_failure.h"
+
+namespace talvaris::localbackend {
+
+namespace {
+
+using workforce::OrganizationWorker;
+using workforce::WorkforcePageResult;
+
+constexpr const char* kEmployee = "9a4b6c8d-1e2f-4a3b-8c5d-000000000001";
+constexpr const char* kCollaborator = "9a4b6c8d-1e2f-4a3b-8c5d-000000000002";
+constexpr const char* kExternal = "9a4b6c8d-1e2f-4a3b-8c5d-000000000003";
+constexpr const char* kCollaboratorInvitation = "1a7e9c3b-5d2f-4e8a-9b6c-0d1e2f3a4b11";
+
+struct WorkforceAreaWorld : SignedInAreaWorld {
+  explicit WorkforceAreaWorld(const char* email = "owner@demo.talvaris.test",
+                              const char* password = "demo-owner-1")
+      : SignedInAreaWorld({"accounts", "parties", "invitations", "workforce"}, email, password) {}
+  std::string failureName(std::exception_ptr error) const override {
+    try {
+      std::rethrow_exception(error);
+    } catch (const workforce::WorkforceFailure& e) {
+      return e.code();
+    } catch (...) {
+      return whatOf(std::current_exception());
+    }
+  }
+  const std::string org = demo::kOrganizationId;
+  workforce::SupabaseWorkforceRepository repository{client};
+};
+
+std::string workerRequestIdOf(int n) {
+  char text[40];
+  std::snprintf(text, sizeof text, "0e2c4a6b-8d1f-4a3c-9e5b-%012d", n);
+  return text;
+}
+
+kit::Json workerPayload(const std::string& name) {
+  return kit::Json{
+      {"personFields", kit::Json{{"displayName", name}}},
+      {"collaborationType", "employee"},
+      {"jobFunctions", kit::Json::array({kit::Json{{"key", "technician"}, {"displayName", "Technik"}}})},
+      {"roleDetails", nullptr},
+      {"localNotes", ""}};
+}
+
+TEST(WorkforceArea, TheDemoWorkersStandOverTheDemoPersons) {
+  WorkforceAreaWorld world;
+  const WorkforcePageResult active = world.await(world.repository.list(std::nullopt, false, world.org));
+  ASSERT_EQ(active.workers.size(), 2u);
+  const WorkforcePageResult all = world.await(world.repository.list(std::nullopt, true, world.org));
+  ASSERT_EQ(all.workers.size(), 3u);
+  EXPECT_FALSE(all.nextCursor);
+  const OrganizationWorker employee = world.await(world.repository.get(world.org, kEmployee));
+  EXPECT_TRUE(employee.accountLinked());
+  EXPECT_EQ(employee.profileId, std::optional<std::string>(demo::kMemberId));
+  EXPECT_EQ(employee.roleDetails.employmentForm, std::optional<std::string>("uop_open"));
+  const OrganizationWorker collaborator = world.await(world.repository.get(world.org, kCollaborator));
+  EXPECT_EQ(collaborator.collaborationType, OrganizationCollaborationType::collaborator);
+  EXPECT_EQ(collaborator.invitationId, std::optional<std::string>(kCollaboratorInvitation));
+  EXPECT_EQ(collaborator.invitationState, std::optional<std::string>("pending"));
+  EXPECT_FALSE(collaborator.accountLinked());
+  const OrganizationWorker external = world.await(world.repository.get(world.org, kExternal));
+  EXPECT_FALSE(external.active);
+  EXPECT_EQ(external.collaborationType, OrganizationCollaborationType::external);
+}
+
+TEST(WorkforceArea, CommandsAreAppliedOnceUnderTheirRequestIdAndFollowTheRevision) {
+  WorkforceAreaWorld world;
+  const auto created = world.await(world.repository.command(
+      "create", 0, world.org, workerPayload("Adam Nowy"), workerRequestIdOf(1), std::nullopt));
+  EXPECT_EQ(created.worker.displayName, "Adam Nowy");
+  const auto again = world.await(world.repository.command("create", 0, world.org, workerPayload("Adam Nowy"),
+                                                          workerRequestIdOf(1), std::nullopt));
+  EXPECT_EQ(again.worker.workerId, created.worker.workerId) << "the same request id is the same create";
+  EXPECT_EQ(world.await(world.repository.list(std::nullopt, false, world.org)).workers.size(), 3u);
+  // The same person twice is refused; another revision is a conflict.
+  kit::Json samePerson = kit::JsonObjectBuilder(workerPayload(""))
+                             .remove("personFields")
+                             .set("partyId", created.worker.party.ref.partyId())
+                             .set("partyRevision", created.worker.party.ref.revision())
+                             .build();
+  EXPECT_EQ(world.failure(world.repository.command("create", 0, world.org, samePerson, workerRequestIdOf(2),
+                                                   std::nullopt)),
+            "workforce.already_exists");
+  kit::Json renamed = kit::JsonObjectBuilder(workerPayload(""))
+                          .remove("personFields")
+                          .set("partyFields", kit::Json{{"displayName", "Adam Nowak"}})
+                          .set("expectedPartyRevision", created.worker.party.ref.revision())
+                          .build();
+  EXPECT_EQ(world.failure(world.repository.command("update", created.worker.revision + 1, world.org, renamed,
+                                                   workerRequestIdOf(3), created.worker.workerId)),
+            "workforce.revision_conflict");
+  const auto updated = world.await(world.repository.command(
+      "update", created.worker.revision, world.org, renamed, workerRequestIdOf(4), created.worker.workerId));
+  EXPECT_EQ(updated.worker.displayName, "Adam Nowak");
+  EXPECT_EQ(updated.worker.revision, created.worker.revision + 1);
+  const auto archived =
+      world.await(world.repository.command("archive", updated.worker.revision, world.org, kit::Json::object(),
+                                           workerRequestIdOf(5), created.worker.workerId));
+  EXPECT_FALSE(archived.worker.active);
+  // The bind links the invitation and raises the revision.
+  const OrganizationWorker employee = world.await(world.repository.get(world.org, kEmployee));
+  const auto bound = world.await(world.repository.bindInvitation(employee.revision, kCollaboratorInvitation,
+                                                                 world.org, workerRequestIdOf(6), kEmployee));
+  EXPECT_EQ(bound.worker.invitationId, std::optional<std::string>(kCollaboratorInvitation));
+  EXPECT_EQ(bound.worker.revision, employee.revision + 1);
+}
+
+TEST(WorkforceArea, PagesFollowTheCursorToTheEnd) {
+  WorkforceAreaWorld world;
+  for (int i = 0; i < 60; ++i)
+    world.await(world.repository.command("create", 0, world.org, workerPayload("Osoba " + std::to_string(i)),
+                                         workerRequestIdOf(100 + i), std::nullopt));
+  std::set<std::string> seen;
+  std::optional<std::string> cursor;
+  int pages = 0;
+  do {
+    const WorkforcePageResult page = world.await(world.repository.list(cursor, false, world.org));
+    for (const OrganizationWorker& worker : page.workers) seen.insert(worker.workerId);
+    cursor = page.nextCursor;
+    ++pages;
+  } while (cursor && pages < 5);
+  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(seen.size(), 62u);
+}
+
+kit::Json orgParams() {
+  return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                   {"include_archived_input", false},
+                   {"after_id_input", nullptr},
+                   {"limit_input", 50}};
+}
+kit::Json createParams(int request) {
+  return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                   {"worker_id_input", nullptr},
+                   {"expected_revision_input", 0},
+                   {"command_input", "create"},
+                   {"payload_input", workerPayload("Ewa Nowa")},
+                   {"request_id_input", workerRequestIdOf(request)}};
+}
+kit::Json archiveParams(int request) {
+  return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                   {"worker_id_input", kCollaborator},
+                   {"expected_revision_input", 1},
+                   {"command_input", "archive"},
+                   {"payload_input", kit::Json::object()},
+                   {"request_id_input", workerRequestIdOf(request)}};
+}
+kit::Json bindParams(int request) {
+  return kit::Json{{"organization_id_input", demo::kOrganizationId},
+                   {"worker_id_input", kEmployee},
+                   {"expected_revision_input", 1},
+                   {"invitation_id_input", kCollaboratorInvitation},
+                   {"request_id_input", workerRequestIdOf(request)}};
+}
+
+void grantWorkforceMember(kit::backend::testing::FakeBackend& backend,
+                          std::initializer_list<const char*> keys) {
+  backend.setTable("organization_member_capabilities", kit::Json::array({}));
+  int n = 950;
+  for (const char* key : keys) {
+    char id[40];
+    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
+    appendRow(backend, "organization_member_capabilities",
+              kit::Json{{"id", id},
+                        {"service_company_id", demo::kOrganizationId},
+                        {"profile_id", demo::kMemberId},
+                        {"capability_key", key}});
+  }
+}
+
+TEST(WorkforceArea, OnlyStaffWithTheRightReachTheWorkers) {
+  expectCalls({
+      {"the list: anonymous", "anonymous", "list_my_organization_workers", orgParams(), "PGRST301"},
+      {"the list: a stranger", "stranger", "list_my_organization_workers", orgParams(), "42501"},
+      {"the list: the portal customer", "portal", "list_my_organization_workers", orgParams(), "42501"},
+      {"the list: the owner", "owner", "list_my_organization_workers", orgParams(), "none"},
+      {"a worker: unknown", "owner", "get_my_organization_worker",
+       kit::Json{{"organization_id_input", demo::kOrganizationId},
+                 {"worker_id_input", "9a4b6c8d-1e2f-4a3b-8c5d-000000000099"}},
+       "42501"},
+      {"creating: the portal customer", "portal", "apply_my_organization_worker_command", createParams(1),
+       "42501"},
+      {"creating: the owner", "owner", "apply_my_organization_worker_command", createParams(2), "none"},
+      {"creating: an unknown collaboration type", "owner", "apply_my_organization_worker_command",
+       kit::JsonObjectBuilder(createParams(3))
+           .set("payload_input",
+                kit::JsonObjectBuilder(workerPayload("X")).set("collaborationType", "intern").build())
+           .build(),
+       "22023"},
+      {"archiving: the owner", "owner", "apply_my_organization_worker_command", archiveParams(4), "none"},
+      {"binding: the owner", "owner", "bind_my_worker_invitation", bindParams(5), "none"},
+      {"binding: an invitation of another organization", "owner", "bind_my_worker_invitation",
+       kit::JsonObjectBuilder(bindParams(6))
+           .set("invitation_id_input", demo::kInvitationExistingMemberId)
+           .build(),
+       "22023"},
+      {"binding: a stale revision", "owner", "bind_my_worker_invitation",
+       kit::JsonObjectBuilder(bindParams(7)).set("expected_revision_input", 7).build(), "40001"},
+  });
+  // A member needs technicians.view to read, technicians.manage to edit, technicians.archive to archive,
+  // and never binds an invitation.
+  expectCalls(
+      {{"the list: self-service only", "member", "list_my_organization_workers", orgParams(), "42501"}},
+      [](auto& backend) { grantWorkforceMember(backend, {"technicians.self_service"}); });
+  expectCalls(
+      {{"the list: with technicians.view", "member", "list_my_organization_workers", orgParams(), "none"},
+       {"creating: without technicians.manage", "member", "apply_my_organization_worker_command",
+        createParams(10), "42501"}},
+      [](auto& backend) { grantWorkforceMember(backend, {"technicians.view"}); });
+  expectCalls(
+      {{"creating: with technicians.manage", "member", "apply_my_organization_worker_command",
+        createParams(11), "none"},
+       {"archiving: without technicians.archive", "member", "apply_my_organization_worker_command",
+        archiveParams(12), "42501"},
+       {"binding: a member with every right", "member", "bind_my_worker_invitation", bindParams(13),
+        "42501"}},
+      [](auto& backend) {
+        grantWorkforceMember(backend, {"technicians.view", "technicians.manage", "technicians.self_service"});
+      });
+  expectCalls({{"archiving: with technicians.archive", "member", "apply_my_organization_worker_command",
+                archiveParams(14), "none"}},
+              [](auto& backend) {
+                grantWorkforceMember(backend, {"technicians.view", "technicians.archive"});
+              });
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

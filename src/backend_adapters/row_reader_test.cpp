@@ -1,0 +1,203 @@
+// The strict row readers: one table of malformed rows per reader with the message each gives, and the
+// values they read.
+#include "src/backend_adapters/row_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/async/manual_event_loop.h"
+#include "kit/core/errors.h"
+#include "kit/time/testing/scoped_local_time_zone.h"
+#include "src/core/kernel_argument_error.h"
+
+namespace talvaris {
+namespace {
+
+using kit::Json;
+
+struct MalformedRow {
+  const char* name;
+  Json row;
+  std::string message;
+};
+
+template <class Read>
+void expectRefusals(const std::vector<MalformedRow>& cases, Read read) {
+  for (const MalformedRow& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      read(c.row);
+      ADD_FAILURE() << "read a malformed row";
+    } catch (const kit::FormatError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+}
+
+TEST(RowReader, RequiredAndOptionalTextsRefuseOtherKinds) {
+  expectRefusals(
+      {
+          {"missing", Json::object(), "parts: name is required"},
+          {"null", {{"name", nullptr}}, "parts: name is required"},
+          {"number", {{"name", 5}}, "parts: name must be text"},
+          {"row not an object", Json::array(), "parts must be an object"},
+      },
+      [](const Json& row) { rowText(row, "name", "parts"); });
+  expectRefusals({{"number", {{"notes", 5}}, "parts: notes must be text"},
+                  {"list", {{"notes", Json::array()}}, "parts: notes must be text"}},
+                 [](const Json& row) { rowOptionalText(row, "notes", "parts"); });
+  EXPECT_EQ(rowOptionalText(Json::object(), "notes", "parts"), std::nullopt);
+  EXPECT_EQ(rowOptionalText(Json{{"notes", nullptr}}, "notes", "parts"), std::nullopt);
+  EXPECT_EQ(rowOptionalText(Json{{"notes", ""}}, "notes", "parts"), "");
+}
+
+TEST(RowReader, IntegersRefuseRealsAndDefaultOnlyWhenAbsentOrNull) {
+  expectRefusals({{"missing", Json::object(), "plans: interval_days is required"},
+                  {"real", {{"interval_days", 30.0}}, "plans: interval_days must be an integer"},
+                  {"text", {{"interval_days", "30"}}, "plans: interval_days must be an integer"}},
+                 [](const Json& row) { rowInt(row, "interval_days", "plans"); });
+  EXPECT_EQ(rowIntOr(Json::object(), "current_stock", "parts", 0), 0);
+  EXPECT_EQ(rowIntOr(Json{{"current_stock", nullptr}}, "current_stock", "parts", 0), 0);
+  EXPECT_EQ(rowIntOr(Json{{"current_stock", -4}}, "current_stock", "parts", 0), -4);
+  expectRefusals({{"fraction", {{"current_stock", 2.5}}, "parts: current_stock must be an integer"}},
+                 [](const Json& row) { rowIntOr(row, "current_stock", "parts", 0); });
+}
+
+TEST(RowReader, WholeNumbersAreReadWithoutCuttingAFraction) {
+  EXPECT_EQ(rowWholeNumber(Json{{"quantity", 3}}, "quantity", "usage"), 3);
+  EXPECT_EQ(rowWholeNumber(Json{{"quantity", -3.0}}, "quantity", "usage"), -3);
+  expectRefusals(
+      {{"fraction", {{"quantity", 2.9}}, "usage: quantity must be a whole number, got 2.9"},
+       {"negative fraction", {{"quantity", -2.5}}, "usage: quantity must be a whole number, got -2.5"},
+       {"beyond exact reals", {{"quantity", 1e300}}, "usage: quantity must be a whole number, got 1e+300"},
+       {"text", {{"quantity", "2"}}, "usage: quantity must be a number"},
+       {"null", {{"quantity", nullptr}}, "usage: quantity is required"}},
+      [](const Json& row) { rowWholeNumber(row, "quantity", "usage"); });
+}
+
+TEST(RowReader, TruncatedIntegersCutTowardZeroAndRefuseWhatNoInt64Holds) {
+  EXPECT_EQ(rowTruncatedInt(Json{{"revision", 2.9}}, "revision", "offers"), 2);
+  EXPECT_EQ(rowTruncatedInt(Json{{"revision", -2.5}}, "revision", "offers"), -2);
+  EXPECT_EQ(rowTruncatedInt(Json{{"revision", 9007199254740993}}, "revision", "offers"), 9007199254740993);
+  EXPECT_EQ(rowOptionalTruncatedInt(Json{{"revision", nullptr}}, "revision", "offers"), std::nullopt);
+  expectRefusals({{"beyond the integers", {{"revision", 1e52}}, "offers: revision is out of range"},
+                  {"below the integers", {{"revision", -9.3e18}}, "offers: revision is out of range"},
+                  {"text", {{"revision", "2"}}, "offers: revision must be a number"}},
+                 [](const Json& row) { rowOptionalTruncatedInt(row, "revision", "offers"); });
+}
+
+TEST(RowReader, NumbersReadIntegersAsRealsAndDefault) {
+  EXPECT_EQ(rowNumberOr(Json{{"labor_cost", 120}}, "labor_cost", "reports", 0), 120.0);
+  EXPECT_EQ(rowNumberOr(Json::object(), "labor_cost", "reports", 0), 0.0);
+  EXPECT_EQ(rowOptionalNumber(Json{{"unit_cost", nullptr}}, "unit_cost", "movements"), std::nullopt);
+  expectRefusals({{"text", {{"unit_cost", "12.5"}}, "movements: unit_cost must be a number"},
+                  {"bool", {{"unit_cost", true}}, "movements: unit_cost must be a number"}},
+                 [](const Json& row) { rowOptionalNumber(row, "unit_cost", "movements"); });
+  expectRefusals({{"text", {{"is_active", "yes"}}, "plans: is_active must be true or false"}},
+                 [](const Json& row) { rowBoolOr(row, "is_active", "plans", true); });
+  EXPECT_TRUE(rowBoolOr(Json::object(), "is_active", "plans", true));
+  EXPECT_FALSE(rowBoolOr(Json{{"is_active", false}}, "is_active", "plans", true));
+}
+
+TEST(RowReader, DateTimesAreIso8601AndKeepTheirInstantExactly) {
+  const kit::DateTime t =
+      rowDateTime(Json{{"updated_at", "2026-01-05T08:30:00.654321+00:00"}}, "updated_at", "x");
+  EXPECT_EQ(versionStamp(t), "2026-01-05T08:30:00.654321+00:00");
+  EXPECT_EQ(
+      versionStamp(rowDateTime(Json{{"updated_at", "2026-01-05T10:30:00.654321+02:00"}}, "updated_at", "x")),
+      "2026-01-05T08:30:00.654321+00:00");
+  EXPECT_FALSE(rowDateTime(Json{{"at", "2026-01-05T08:30:00"}}, "at", "x").isUtc());
+  EXPECT_EQ(timestampForWrite(t), "2026-01-05T08:30:00.654321Z");
+  expectRefusals({{"missing", Json::object(), "customers: created_at is required"},
+                  {"not a date",
+                   {{"created_at", "yesterday"}},
+                   "customers: created_at must be an ISO 8601 date-time, got \"yesterday\""},
+                  {"day 30 of February",
+                   {{"created_at", "2026-02-30T00:00:00Z"}},
+                   "customers: created_at must be an ISO 8601 date-time, got \"2026-02-30T00:00:00Z\""},
+                  {"a number", {{"created_at", 1700000000}}, "customers: created_at must be text"}},
+                 [](const Json& row) { validateDateTime(row, "created_at", "customers"); });
+  expectRefusals({{"not a text", {{"last_completed_at", 5}}, "plans: last_completed_at must be text"}},
+                 [](const Json& row) { validateOptionalDateTime(row, "last_completed_at", "plans"); });
+  EXPECT_NO_THROW(validateOptionalDateTime(Json::object(), "last_completed_at", "plans"));
+}
+
+TEST(RowReader, DayColumnsReadAsLocalMidnight) {
+  kit::ManualEventLoop loop;
+  kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
+  const kit::DateTime day = rowDay(Json{{"next_due_date", "2024-03-01"}}, "next_due_date", "plans");
+  EXPECT_FALSE(day.isUtc());
+  EXPECT_EQ(day.fields(), (kit::CivilTime{2024, 3, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(day.toUtc().toIso8601(), "2024-02-29T23:00:00.000000Z");
+  EXPECT_EQ(rowOptionalDay(Json{{"warranty_until", nullptr}}, "warranty_until", "devices"), std::nullopt);
+  EXPECT_TRUE(
+      rowOptionalDay(Json{{"warranty_until", "2024-03-01T12:00:00Z"}}, "warranty_until", "devices")->isUtc());
+  expectRefusals({{"no such day",
+                   {{"next_due_date", "2023-02-29"}},
+                   "plans: next_due_date must be a calendar day, got \"2023-02-29\""},
+                  {"missing", Json::object(), "plans: next_due_date is required"}},
+                 [](const Json& row) { rowDay(row, "next_due_date", "plans"); });
+}
+
+TEST(RowReader, ValidatedOnlyColumnsMustBePresent) {
+  expectRefusals({{"absent", Json::object(), "history: work_order_id is required"},
+                  {"number", {{"work_order_id", 1}}, "history: work_order_id must be text"}},
+                 [](const Json& row) { validateNullableText(row, "work_order_id", "history"); });
+  EXPECT_NO_THROW(validateNullableText(Json{{"work_order_id", nullptr}}, "work_order_id", "history"));
+}
+
+TEST(RowReader, EnumerationsWithADefault) {
+  enum class Colour { red, green };
+  constexpr kit::json::WireName<Colour> kColours[] = {{"red", Colour::red}, {"green", Colour::green}};
+  EXPECT_EQ(enumByWireOr(Json{{"c", "green"}}, "c", "x", kColours, Colour::red), Colour::green);
+  EXPECT_EQ(enumByWireOr(Json{{"c", "GREEN"}}, "c", "x", kColours, Colour::red), Colour::red);
+  EXPECT_EQ(enumByWireOr(Json{{"c", ""}}, "c", "x", kColours, Colour::red), Colour::red);
+  expectRefusals({{"null", {{"c", nullptr}}, "x: c is required"}},
+                 [&](const Json& row) { enumByWireOr(row, "c", "x", kColours, Colour::red); });
+  EXPECT_EQ(wireOf(kColours, Colour::green), "green");
+}
+
+TEST(RowReader, RepliesMustBeListsOfObjects) {
+  auto read = [](const Json& reply) {
+    return rowsOf(reply, "parts",
+                  [](const Json& row, const std::string& context) { return rowText(row, "id", context); });
+  };
+  EXPECT_EQ(read(Json::array({{{"id", "a"}}, {{"id", "b"}}})), (std::vector<std::string>{"a", "b"}));
+  expectRefusals({{"object reply", Json::object(), "parts must be an array"},
+                  {"null reply", nullptr, "parts must be an array"},
+                  {"element not an object", Json::array({{{"id", "a"}}, 7}), "parts[1] must be an object"},
+                  {"bad element", Json::array({{{"id", "a"}}, {{"id", 1}}}), "parts[1]: id must be text"}},
+                 read);
+}
+
+TEST(RowReader, OrganizationChecks) {
+  EXPECT_EQ(requireOrganizationId("\u00A0 org-1 \t"), "org-1");
+  for (const std::string blank : {"", "   ", "\t\n", "\u3000"}) {
+    SCOPED_TRACE(blank);
+    try {
+      requireOrganizationId(blank);
+      ADD_FAILURE() << "accepted a blank id";
+    } catch (const KernelArgumentError& e) {
+      EXPECT_EQ(e.argumentName(), "organizationId");
+      EXPECT_EQ(e.invalidValue(), blank);
+      EXPECT_EQ(e.message(), "nie może być pusty");
+    }
+  }
+  EXPECT_NO_THROW(requireRowOrganization("org-1", "org-1", "parts[0]"));
+  expectRefusals({{"other organization", Json::object(),
+                   "parts[0]: service_company_id belongs to another organization"}},
+                 [](const Json&) { requireRowOrganization("org-2", "org-1", "parts[0]"); });
+}
+
+TEST(RowReader, WritesTrimOptionalTextsToNullAndArchiveInUtc) {
+  EXPECT_EQ(optionalTextForWrite(std::string("  Regał 4 ")), Json("Regał 4"));
+  EXPECT_EQ(optionalTextForWrite(std::string(" \t")), Json(nullptr));
+  EXPECT_EQ(optionalTextForWrite(std::nullopt), Json(nullptr));
+  EXPECT_EQ(distinctIds({"b", "a", "b", " a"}), (std::vector<std::string>{"b", "a", " a"}));
+  kit::ManualEventLoop loop;
+  const std::string now = archiveTimestampNow();
+  EXPECT_EQ(now.back(), 'Z');
+  EXPECT_TRUE(kit::parseIso8601(now).isUtc());
+}
+
+}  // namespace
+}  // namespace talvaris

@@ -1,0 +1,244 @@
+// The catalogue write draft and its policy.
+#include "src/commerce/platform_module_catalog_write_policy.h"
+
+#include <algorithm>
+
+#include "kit/json/readers.h"
+#include "kit/text/case_mapping.h"
+#include "kit/text/trim.h"
+#include "src/core/kernel_argument_error.h"
+#include "src/platform/module_preset_registry.h"
+#include "src/platform/module_registry.h"
+
+namespace talvaris {
+namespace {
+
+constexpr const char* kContext = "platform_module_catalog values";
+
+std::optional<std::string> textOrAbsent(const kit::Json& values, std::string_view key) {
+  const kit::Json& value = values[key];
+  if (value.isNull()) return std::nullopt;
+  if (!value.isString())
+    throw kit::FormatError(std::string(kContext) + ": " + std::string(key) + " is not a text");
+  return std::string(value.asString());
+}
+
+std::optional<kit::Decimal> numberOrAbsent(const kit::Json& values, std::string_view key) {
+  const kit::Json& value = values[key];
+  if (value.isNull()) return std::nullopt;
+  if (!value.isNumber())
+    throw kit::FormatError(std::string(kContext) + ": " + std::string(key) + " is not a number");
+  return kit::json::decimalValue(value, std::string(kContext) + ": " + std::string(key));
+}
+
+std::optional<std::string> optionalTrimmed(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  std::string trimmed(kit::text::trim(*text));
+  if (trimmed.empty()) return std::nullopt;
+  return trimmed;
+}
+
+std::string trimmed(const std::string& text) {
+  return std::string(kit::text::trim(text));
+}
+
+bool oneOf(const std::string& value, std::initializer_list<const char*> allowed) {
+  return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return value == a; });
+}
+
+PlatformModuleCatalogWriteDecision refused(PlatformModuleCatalogWriteIssue issue, const char* message) {
+  return {false, std::nullopt, issue, message};
+}
+
+}  // namespace
+
+PlatformModuleCatalogWriteDraft PlatformModuleCatalogWriteDraft::fromCatalogValues(
+    const kit::Json& values, std::vector<std::string> targets, std::optional<std::string> catalogId) {
+  PlatformModuleCatalogWriteDraft d;
+  d.id = catalogId ? catalogId : textOrAbsent(values, "id");
+  d.moduleKey = textOrAbsent(values, "module_key").value_or("");
+  d.name = textOrAbsent(values, "name").value_or("");
+  d.moduleType = textOrAbsent(values, "module_type").value_or("");
+  d.lifecycleStatus = textOrAbsent(values, "lifecycle_status").value_or("");
+  d.visibility = textOrAbsent(values, "visibility").value_or("");
+  d.commercialModel = textOrAbsent(values, "commercial_model").value_or("");
+  d.reusePolicy = textOrAbsent(values, "reuse_policy").value_or("");
+  d.description = textOrAbsent(values, "description");
+  d.category = textOrAbsent(values, "category");
+  d.originServiceCompanyId = textOrAbsent(values, "origin_service_company_id");
+  d.currency = textOrAbsent(values, "currency");
+  d.billingPeriod = textOrAbsent(values, "billing_period");
+  d.scopeDescription = textOrAbsent(values, "scope_description");
+  d.version = textOrAbsent(values, "version");
+  d.generalPrice = numberOrAbsent(values, "general_price");
+  d.implementationCost = numberOrAbsent(values, "implementation_cost");
+  const kit::Json& isFree = values["is_free"];
+  if (!isFree.isNull() && !isFree.isBool())
+    throw kit::FormatError(std::string(kContext) + ": is_free is not a bool");
+  d.isFree = isFree.isBool() && isFree.asBool();
+  const kit::Json& order = values["display_order"];
+  if (!order.isNull() && !order.isInteger()) {
+    throw kit::FormatError(std::string(kContext) + ": display_order is not an integer");
+  }
+  d.displayOrder = order.isInteger() ? order.asInt() : 0;
+  const kit::Json& archived = values["archived_at"];
+  if (archived.isString()) {
+    d.archivedAt = kit::tryParseIso8601(archived.asString());
+  } else if (!archived.isNull()) {
+    throw kit::FormatError(std::string(kContext) + ": archived_at is not a date-time");
+  }
+  d.targetOrganizationIds = std::move(targets);
+  return d;
+}
+
+PlatformModuleCatalogWriteDraft PlatformModuleCatalogWriteDraft::fromDefinition(
+    const CommercialModuleDefinition& m, std::vector<std::string> targets) {
+  PlatformModuleCatalogWriteDraft d;
+  d.id = m.id;
+  d.moduleKey = m.moduleKey;
+  d.name = m.name;
+  d.description = m.description;
+  d.category = m.category;
+  d.moduleType = m.moduleType;
+  d.lifecycleStatus = m.lifecycleStatus;
+  d.visibility = m.visibility;
+  d.commercialModel = m.commercialModel;
+  d.reusePolicy = m.reusePolicy;
+  d.originServiceCompanyId = m.originServiceCompanyId;
+  d.generalPrice = m.generalPrice;
+  d.implementationCost = m.implementationCost;
+  d.currency = m.currency;
+  d.billingPeriod = m.billingPeriod;
+  d.isFree = m.isFree;
+  d.scopeDescription = m.scopeDescription;
+  d.version = m.version;
+  d.displayOrder = m.displayOrder;
+  d.archivedAt = m.archivedAt;
+  d.targetOrganizationIds = std::move(targets);
+  return d;
+}
+
+PlatformModuleCatalogWriteDraft PlatformModuleCatalogWriteDraft::copyWith(
+    std::optional<kit::DateTime> archived, std::optional<std::string> newVisibility) const {
+  PlatformModuleCatalogWriteDraft copy = *this;
+  copy.archivedAt = archived;
+  if (newVisibility) copy.visibility = *newVisibility;
+  return copy;
+}
+
+PlatformModuleCatalogWriteDecision PlatformModuleCatalogWritePolicy::validate(
+    const PlatformModuleCatalogWriteDraft& d) const {
+  using I = PlatformModuleCatalogWriteIssue;
+  const std::string key = trimmed(d.moduleKey);
+  const std::string name = trimmed(d.name);
+  const std::string type = trimmed(d.moduleType);
+  const std::string lifecycle = trimmed(d.lifecycleStatus);
+  const std::string visibility = trimmed(d.visibility);
+  const std::string model = trimmed(d.commercialModel);
+  const std::string reuse = trimmed(d.reusePolicy);
+  const std::optional<std::string> origin = optionalTrimmed(d.originServiceCompanyId);
+  const bool archiving = d.archivedAt.has_value() || lifecycle == "archived";
+  const bool draftLifecycle = lifecycle == "planned" || lifecycle == "internal";
+  const bool offerLifecycle = lifecycle == "beta" || lifecycle == "active";
+  if (name.empty()) return refused(I::emptyName, "Nazwa wpisu katalogu jest wymagana.");
+  std::optional<ModuleKey> moduleKey;
+  try {
+    moduleKey.emplace(key);
+  } catch (const kit::ArgumentError&) {
+    return refused(I::invalidModuleKey, "Klucz katalogu musi być poprawnym ModuleKey.");
+  }
+  if (!oneOf(type, {"standard", "integration", "custom"})) {
+    return refused(I::unknownModuleType, "Nieznany typ handlowy katalogu.");
+  }
+  if (!oneOf(lifecycle, {"planned", "internal", "beta", "active", "archived"})) {
+    return refused(I::unknownLifecycle, "Nieznany cykl życia katalogu.");
+  }
+  if (!oneOf(visibility, {"origin_only", "selected_organizations", "public"})) {
+    return refused(I::unknownVisibility, "Nieznany tryb dystrybucji katalogu.");
+  }
+  if (!oneOf(model,
+             {"included", "subscription", "one_time", "subscription_plus_implementation", "custom_quote"})) {
+    return refused(I::unknownCommercialModel, "Nieznany model handlowy katalogu.");
+  }
+  if (!oneOf(reuse, {"single_organization", "scaling_candidate", "multi_organization"})) {
+    return refused(I::unknownReusePolicy, "Nieznana polityka ponownego wykorzystania.");
+  }
+  std::vector<std::string> targets;
+  for (const std::string& target : d.targetOrganizationIds) {
+    std::string t = trimmed(target);
+    if (t.empty())
+      return refused(I::invalidTargets, "Lista targetów nie może zawierać pustych identyfikatorów.");
+    if (std::find(targets.begin(), targets.end(), t) != targets.end()) {
+      return refused(I::invalidTargets, "Lista targetów nie może zawierać duplikatów.");
+    }
+    targets.push_back(std::move(t));
+  }
+  const bool isModule = modules_ && modules_->contains(*moduleKey);
+  const bool isPreset = presets_ && presets_->find(ModulePresetKey(key)) != nullptr;
+  if (isModule && isPreset) {
+    return refused(I::keyMatchesModuleAndPreset,
+                   "Klucz nie może jednocześnie oznaczać modułu i presetu technicznego.");
+  }
+  if (isPreset && !(d.id && archiving)) {
+    return refused(I::presetIsNotCommercialModule,
+                   "Preset jest recepturą modułów i nie może być pozycją katalogu modułów.");
+  }
+  if (type == "custom" && visibility == "public") {
+    return refused(I::customCannotBePublic, "Moduł custom nie może być publikowany bezpośrednio.");
+  }
+  if (draftLifecycle && visibility == "public") {
+    return refused(I::draftCannotBePublic,
+                   "Szkic planned/internal nie może być publiczną ofertą organizacji.");
+  }
+  if (offerLifecycle && !archiving && !isModule) {
+    return refused(I::unpublishedWithoutImplementation,
+                   "Cykl beta/active wymaga wdrożonego modułu albo presetu w kompozycji Talvaris.");
+  }
+  if (isModule && type != "standard") {
+    return refused(I::moduleTypeMismatch,
+                   "Typ handlowy musi zgadzać się z ModuleKind zarejestrowanego modułu.");
+  }
+  if (isPreset && type != "standard") {
+    return refused(I::presetRequiresStandardType, "Preset handlowy może używać wyłącznie typu standard.");
+  }
+  if (visibility == "public" && origin) {
+    return refused(I::publicCannotHaveOrigin, "Tryb public nie może mieć semantyki origin-only.");
+  }
+  if (visibility == "public" && !targets.empty()) {
+    return refused(I::publicCannotHaveTargets, "Tryb public nie może mieć listy targetów.");
+  }
+  if (visibility == "origin_only" && !origin) {
+    return refused(I::originOnlyRequiresOrigin, "Tryb origin_only wymaga organizacji źródłowej.");
+  }
+  if (visibility == "origin_only" && !targets.empty()) {
+    return refused(I::originOnlyCannotHaveTargets, "Tryb origin_only nie może mieć listy targetów.");
+  }
+  PlatformModuleCatalogWriteDraft n = d;
+  n.id = optionalTrimmed(d.id);
+  n.description = optionalTrimmed(d.description);
+  n.category = optionalTrimmed(d.category);
+  n.billingPeriod = optionalTrimmed(d.billingPeriod);
+  n.scopeDescription = optionalTrimmed(d.scopeDescription);
+  n.version = optionalTrimmed(d.version);
+  n.moduleKey = key;
+  n.name = name;
+  n.moduleType = type;
+  n.lifecycleStatus = lifecycle;
+  n.visibility = visibility;
+  n.commercialModel = model;
+  n.reusePolicy = reuse;
+  const std::optional<std::string> currency = optionalTrimmed(d.currency);
+  n.currency = currency ? std::optional<std::string>(kit::text::toUpper(*currency)) : std::nullopt;
+  n.originServiceCompanyId = origin;
+  n.targetOrganizationIds = std::move(targets);
+  return {true, std::move(n), std::nullopt, ""};
+}
+
+PlatformModuleCatalogWriteDraft PlatformModuleCatalogWritePolicy::validateOrThrow(
+    const PlatformModuleCatalogWriteDraft& draft) const {
+  PlatformModuleCatalogWriteDecision decision = validate(draft);
+  if (!decision.accepted) throw PlatformModuleCatalogWriteValidationException(decision.message);
+  return *decision.draft;
+}
+
+}  // namespace talvaris

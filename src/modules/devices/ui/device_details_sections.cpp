@@ -1,0 +1,56 @@
+// The device page's section contract and its registry.
+#include "src/modules/devices/ui/device_details_sections.h"
+
+#include <algorithm>
+#include <set>
+
+#include "src/core/kernel_argument_error.h"
+#include "src/platform/module_registry.h"
+
+namespace talvaris {
+
+DeviceDetailsSection::DeviceDetailsSection(DeviceDetailsSectionKey key, ModuleKey requiredModuleKey,
+                                           std::int64_t sortOrder, DeviceDetailsSectionBuilder builder)
+    : key_(std::move(key)),
+      requiredModuleKey_(std::move(requiredModuleKey)),
+      sortOrder_(sortOrder),
+      builder_(std::move(builder)) {
+  if (sortOrder_ < 0)
+    throw KernelArgumentError("sortOrder", std::to_string(sortOrder_), "sortOrder nie może być ujemny");
+}
+
+DeviceDetailsSectionRegistry::DeviceDetailsSectionRegistry(
+    std::vector<std::shared_ptr<const DeviceDetailsSection>> sections, const ModuleRegistry& modules)
+    : sections_(validateAndFreeze(std::move(sections), modules)) {}
+
+std::vector<std::shared_ptr<const DeviceDetailsSection>> DeviceDetailsSectionRegistry::validateAndFreeze(
+    std::vector<std::shared_ptr<const DeviceDetailsSection>> sections, const ModuleRegistry& modules) {
+  std::set<std::string> keys;
+  for (const auto& section : sections) {
+    const std::string& key = section->key().value();
+    if (!keys.insert(key).second)
+      throw KernelArgumentError("sections", key, "powtórzony DeviceDetailsSectionKey w rejestrze");
+    if (!modules.contains(section->requiredModuleKey())) {
+      throw KernelArgumentError("requiredModuleKey", section->requiredModuleKey().value(),
+                                "sekcja " + key + " wskazuje moduł nieobecny w ModuleRegistry");
+    }
+  }
+  std::stable_sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) {
+    if (a->sortOrder() != b->sortOrder()) return a->sortOrder() < b->sortOrder();
+    return a->key().value() < b->key().value();
+  });
+  return sections;
+}
+
+const kit::Provider<std::shared_ptr<const DeviceDetailsSectionRegistry>>
+    deviceDetailsSectionRegistryProvider =
+        kit::Provider<std::shared_ptr<const DeviceDetailsSectionRegistry>>([](kit::Ref&) {
+          return std::make_shared<const DeviceDetailsSectionRegistry>();
+        }).named("deviceDetailsSectionRegistryProvider");
+
+const kit::Provider<DeviceModuleActionRegistry> deviceModuleActionRegistryProvider =
+    kit::Provider<DeviceModuleActionRegistry>([](kit::Ref&) {
+      return DeviceModuleActionRegistry{};
+    }).named("deviceModuleActionRegistryProvider");
+
+}  // namespace talvaris

@@ -1,0 +1,12 @@
+// The member capabilities the projects module owns.
+#pragma once
+
+#include "src/platform/capability_key.h"
+
+namespace talvaris::projects {
+
+inline constexpr CapabilityKey kViewCapability{"projects.view"};
+inline constexpr CapabilityKey kManageCapability{"projects.manage"};
+inline constexpr CapabilityKey kArchiveCapability{"projects.archive"};
+
+}  // namespace talvaris::projects

@@ -1,0 +1,145 @@
+// Test-only: an in-memory workforce repository that records every call and answers from scripted results
+// (a value, a failure, or held until the test completes it), and the overrides that put a test in one
+// organization with a role, capability keys and module access (which may be held to test the loading
+// state), its repository and its denial reports.
+//
+//   talvaris::workforce::testing::WorkforceTestSources sources;
+//   sources.repository->listResults.push(talvaris::workforce::testing::pageOf({workerOf(1)}));
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/async/completer.h"
+#include "kit/json/json.h"
+#include "src/modules/projects/testing/project_fakes.h"
+#include "src/modules/workforce/logic/workforce_providers.h"
+#include "src/modules/workforce/testing/workforce_json.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris::workforce::testing {
+
+using projects::testing::Scripted;
+
+struct WorkerCommandCall {
+  std::string command;
+  std::int64_t expectedRevision;
+  std::string organizationId;
+  kit::Json payload;
+  std::string requestId;
+  std::optional<std::string> workerId;
+};
+
+struct BindCall {
+  std::int64_t expectedRevision;
+  std::string invitationId;
+  std::string organizationId;
+  std::string requestId;
+  std::string workerId;
+};
+
+struct ListCall {
+  std::optional<std::string> afterId;
+  bool includeArchived;
+  std::string organizationId;
+};
+
+class FakeWorkforceRepository final : public WorkforceRepository {
+ public:
+  kit::Future<WorkforcePageResult> list(std::optional<std::string> afterId, bool includeArchived,
+                                        std::string organizationId) override {
+    listCalls.push_back({afterId, includeArchived, organizationId});
+    return listResults.next();
+  }
+  kit::Future<OrganizationWorker> get(std::string organizationId, std::string workerId) override {
+    getCalls.push_back(organizationId + "/" + workerId);
+    return getResults.next();
+  }
+  kit::Future<WorkerWriteResult> command(std::string command, std::int64_t expectedRevision,
+                                         std::string organizationId, kit::Json payload, std::string requestId,
+                                         std::optional<std::string> workerId) override {
+    commandCalls.push_back({command, expectedRevision, organizationId, payload, requestId, workerId});
+    return commandResults.next();
+  }
+  kit::Future<WorkerWriteResult> bindInvitation(std::int64_t expectedRevision, std::string invitationId,
+                                                std::string organizationId, std::string requestId,
+                                                std::string workerId) override {
+    bindCalls.push_back({expectedRevision, invitationId, organizationId, requestId, workerId});
+    return bindResults.next();
+  }
+
+  std::vector<ListCall> listCalls;
+  std::vector<std::string> getCalls;
+  std::vector<WorkerCommandCall> commandCalls;
+  std::vector<BindCall> bindCalls;
+  Scripted<WorkforcePageResult> listResults;
+  Scripted<OrganizationWorker> getResults;
+  Scripted<WorkerWriteResult> commandResults;
+  Scripted<WorkerWriteResult> bindResults;
+};
+
+inline WorkforcePageResult pageOf(std::vector<OrganizationWorker> workers,
+                                  std::optional<std::string> cursor = std::nullopt) {
+  return WorkforcePageResult{.workers = std::move(workers), .nextCursor = std::move(cursor)};
+}
+
+// Fifty workers first+0 .. first+49 with the last id as the cursor when `more`.
+inline WorkforcePageResult fullPage(int first, bool more) {
+  std::vector<OrganizationWorker> workers;
+  for (int i = first; i < first + 50; ++i) workers.push_back(workerOf(i));
+  std::optional<std::string> cursor;
+  if (more) cursor = workers.back().workerId;
+  return pageOf(std::move(workers), cursor);
+}
+
+inline PlatformContext workforceContext(const std::string& role, const std::string& org = kOrg) {
+  return projects::testing::projectContext(role, org);
+}
+
+// The acting context, capability keys, module access, repository and denial reports a workforce test
+// controls.
+struct WorkforceTestSources {
+  kit::StateProvider<std::optional<PlatformContext>> context{
+      [](kit::Ref&) { return std::optional<PlatformContext>(workforceContext("owner")); }};
+  kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
+  kit::StateProvider<bool> moduleAllowed{[](kit::Ref&) { return true; }};
+  // Modules refused even while moduleAllowed holds.
+  std::set<std::string> deniedModules;
+  // While set, the module decision stays loading until the test completes it.
+  std::shared_ptr<std::optional<kit::Completer<ModuleAccessDecision>>> heldAccess =
+      std::make_shared<std::optional<kit::Completer<ModuleAccessDecision>>>();
+  // While set, the capability keys stay loading (or fail with `keysFailure`).
+  bool keysHeld = false;
+  std::exception_ptr keysFailure;
+  std::shared_ptr<FakeWorkforceRepository> repository = std::make_shared<FakeWorkforceRepository>();
+  std::shared_ptr<std::vector<WorkforceScope>> denials = std::make_shared<std::vector<WorkforceScope>>();
+
+  std::vector<kit::Override> overrides() {
+    return {activeOrganizationPlatformContextProvider.overrideWith(
+                [this](kit::Ref& ref) { return ref.watch(context); }),
+            currentOrganizationMemberCapabilityKeysProvider.overrideWith([this](kit::Ref& ref) {
+              std::set<std::string> granted = ref.watch(keys);
+              if (keysFailure) return kit::Future<std::set<std::string>>::failed(keysFailure);
+              if (keysHeld) return kit::Completer<std::set<std::string>>().future();
+              return kit::Future<std::set<std::string>>::ready(std::move(granted));
+            }),
+            currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey& module) {
+              const bool allowed = ref.watch(moduleAllowed) && deniedModules.count(module.value()) == 0;
+              if (*heldAccess) return (*heldAccess)->future();
+              return kit::Future<ModuleAccessDecision>::ready(
+                  allowed ? ModuleAccessDecision::allowed()
+                          : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
+            }),
+            workforceRepositoryProvider.overrideWithValue(
+                std::static_pointer_cast<WorkforceRepository>(repository)),
+            workforceDenialReporterProvider.overrideWithValue(WorkforceDenialReporter(
+                [denials = denials](const WorkforceScope& scope) { denials->push_back(scope); }))};
+  }
+};
+
+}  // namespace talvaris::workforce::testing

@@ -1,0 +1,72 @@
+// The workforce text tables.
+#include "src/modules/workforce/texts/workforce_strings.h"
+
+#include "src/l10n/app_localizations.h"
+#include "src/l10n/b5_strings.h"
+#include "src/l10n/localization_scope.h"
+#include "src/l10n/organization_people_strings.h"
+#include "src/l10n/text_table.h"
+
+namespace talvaris::workforce {
+namespace {
+
+constexpr TextTableEntry kJourneyTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/workforce/texts/worker_journey_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kJourneyTexts), "worker_journey_texts.inc stays sorted by key");
+
+constexpr TextTableEntry kOperationsTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/workforce/texts/workforce_operations_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kOperationsTexts), "workforce_operations_texts.inc stays sorted by key");
+
+int columnOf(kit::ui::BuildContext& context) {
+  return workforceTextColumn(scopeLanguageCode(context).value_or(""));
+}
+
+const char* languageOfColumn(int column) {
+  return column == 0 ? "pl" : column == 2 ? "de" : "en";
+}
+
+}  // namespace
+
+int workforceTextColumn(std::string_view languageTag) {
+  const std::string language = canonicalLanguageCode(languageTag);
+  if (language == "pl") return 0;
+  if (language == "de") return 2;
+  return 1;
+}
+
+WorkerJourneyStrings WorkerJourneyStrings::of(kit::ui::BuildContext& context) {
+  return WorkerJourneyStrings(columnOf(context));
+}
+
+std::string_view WorkerJourneyStrings::text(std::string_view key) const {
+  const TextTableEntry* entry = findTextEntry(kJourneyTexts, key);
+  if (entry == nullptr) throwMissingTextKey("workforce localization", key);
+  return entry->inColumn(column_);
+}
+
+std::string WorkerJourneyStrings::invitationStatus(std::string_view state) const {
+  const std::string_view known =
+      state == "accepted" || state == "revoked" || state == "expired" ? state : "pending";
+  const OrganizationPeopleStrings people(*lookupAppLocalizations(languageOfColumn(column_)));
+  return fillPlaceholder(text("invitationStatus"), "status", people.invitationStatusLabel(known));
+}
+
+WorkforceOperationsStrings WorkforceOperationsStrings::of(kit::ui::BuildContext& context) {
+  return WorkforceOperationsStrings(columnOf(context));
+}
+
+std::string_view WorkforceOperationsStrings::text(std::string_view key) const {
+  const TextTableEntry* entry = findTextEntry(kOperationsTexts, key);
+  if (entry == nullptr) return findTextEntry(kOperationsTexts, "unavailable")->en;
+  const std::string_view chosen = entry->inColumn(column_);
+  return chosen.empty() ? entry->en : chosen;
+}
+
+}  // namespace talvaris::workforce

@@ -1,0 +1,53 @@
+// WorkforcePage: the workforce module's page ("/employees"). By the acting person's capabilities it shows
+// the organization's worker list (WorkerList) or only the signed-in worker's own page (WorkforceSelfPage).
+// The list shows one page of workers at a time with paging over a stack of cursors, a filter for archived
+// workers, and per worker its state, collaboration type, job functions, notes and the actions the person
+// may take: open, edit, archive or restore, and (for the owner) the invitation. A change of session or
+// organization starts a new list (filter and paging reset).
+//
+//   make<WorkforcePage>()
+#pragma once
+
+#include <string>
+
+#include "kit/ui/consumer.h"
+#include "src/modules/workforce/logic/workforce_providers.h"
+
+namespace talvaris::workforce {
+
+class WorkforcePage final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+};
+
+// The list of one scope (WorkforcePage keys it by the scope).
+class WorkerList final : public kit::ui::ConsumerStatefulWidget {
+ public:
+  explicit WorkerList(WorkforceScope scope) : scope(std::move(scope)) {}
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
+  const WorkforceScope scope;
+};
+
+// The worker's page that the list opens: for now the worker's record read again (name, state, working
+// relationship, job functions, employment details and notes); its sections come later.
+class WorkerDetailsPage final : public kit::ui::ConsumerWidget {
+ public:
+  WorkerDetailsPage(std::string organizationId, std::string workerId, bool documentsInitiallyExpanded = false)
+      : organizationId(std::move(organizationId)),
+        workerId(std::move(workerId)),
+        documentsInitiallyExpanded(documentsInitiallyExpanded) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const std::string organizationId;
+  const std::string workerId;
+  const bool documentsInitiallyExpanded;
+};
+
+// The signed-in worker's own page; for now its frame and a notice that it is not available yet.
+class WorkforceSelfPage final : public kit::ui::ConsumerWidget {
+ public:
+  explicit WorkforceSelfPage(WorkforceScope scope) : scope(std::move(scope)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  const WorkforceScope scope;
+};
+
+}  // namespace talvaris::workforce

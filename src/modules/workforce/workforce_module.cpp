@@ -1,0 +1,28 @@
+// The workforce module's entry.
+#include "src/modules/workforce/workforce_module.h"
+
+#include "src/core/backend_client_provider.h"
+#include "src/modules/workforce/data/supabase_workforce_repository.h"
+#include "src/modules/workforce/logic/workforce_providers.h"
+#include "src/modules/workforce/model/workforce_module_definition.h"
+#include "src/modules/workforce/ui/workforce_page.h"
+
+namespace talvaris::workforce {
+
+ModuleEntry moduleEntry() {
+  return ModuleEntry{
+      .name = "workforce",
+      .module = techniciansExtension(),
+      .routes = {{.route = {.path = "/employees", .gate = techniciansModuleKey()},
+                  .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<WorkforcePage>();
+                  }}},
+      .storeProviders = [](const ModuleContext&) {
+        return std::vector<kit::Override>{workforceRepositoryProvider.overrideWith(
+            [](kit::Ref& ref) -> std::shared_ptr<WorkforceRepository> {
+              return std::make_shared<SupabaseWorkforceRepository>(ref.watch(backendClientProvider));
+            })};
+      }};
+}
+
+}  // namespace talvaris::workforce
