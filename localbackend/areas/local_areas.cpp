@@ -36,20 +36,33 @@ LocalArea workforceArea();
 std::vector<LocalArea> localAreas() {
   return {
       accountsArea(),  // first: the people and organizations the other areas' rows point at
-      devicesArea(),         deviceServiceArea(),        inventoryArea(),   partiesArea(),
-      personalAccountArea(), organizationSettingsArea(), invitationsArea(), calendarSettingsArea(),
-      peopleArea(),          serviceRequestsArea(),      commercialArea(),  workOrdersArea(),
-      customerCasesArea(),   workOrderSectionsArea(),    projectsArea(),
+      devicesArea(),
+      deviceServiceArea(),
+      inventoryArea(),
+      partiesArea(),
+      personalAccountArea(),
+      organizationSettingsArea(),
+      invitationsArea(),
+      calendarSettingsArea(),
+      peopleArea(),
+      serviceRequestsArea(),
+      commercialArea(),
+      workOrdersArea(),
+      customerCasesArea(),
+      workOrderSectionsArea(),
+      projectsArea(),
       customerPortalArea(),  // after devices: it adds the organization_id column to their rows
       customersArea(),       // after devices: its customers
-      dashboardArea(),       deviceAnalyticsArea(),      calendarArea(),
+      dashboardArea(),
+      deviceAnalyticsArea(),
+      calendarArea(),
       commerceArea(),  // after commercial: its orders join the payment ledger
       rentalsArea(),   // after customers: its customer lookups
       toolsArea(),
       personalCommerceArea(),  // after tools and commerce: its history rows and the payment functions
       costsArea(),             // after projects: its demo costs are booked against them
       projectWorkArea(),       // after projects: its items belong to their projects
-      workforceArea(),  // after parties and invitations: its persons and the invitation it points at
+      workforceArea(),         // after parties and invitations: its persons and the invitation it points at
   };
 }
 

@@ -9,9 +9,9 @@
 #include "kit/json/document.h"
 #include "kit/json/testing/json_edit.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/costs/model/costs_failure.h"
 #include "src/modules/costs/testing/cost_json.h"
-#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris::costs {
 namespace {

@@ -1,6 +1,7 @@
 // The personal commerce readers.
 #include "src/modules/personal_commerce/data/personal_commerce_readers.h"
 
+#include "src/core/request_ids.h"
 #include "src/tools_sdk/tool_capability_delivery.h"
 
 namespace talvaris::personal_commerce {
@@ -41,7 +42,7 @@ bool personalOrderCanResume(const kit::Json& status) {
 }
 
 std::string personalCommerceRequestId() {
-  return newToolRequestId();
+  return newOperationRequestId();
 }
 
 }  // namespace talvaris::personal_commerce

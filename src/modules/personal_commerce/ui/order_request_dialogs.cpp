@@ -1,5 +1,6 @@
 // The invoice request and order support dialogs.
 #include "src/modules/personal_commerce/ui/order_request_dialogs.h"
+#include "src/core/request_ids.h"
 
 #include <map>
 #include <memory>
@@ -163,7 +164,7 @@ std::string requestIdFor(const kit::Json& params, std::optional<std::string>& fi
   const std::string text = kit::json::compact(params);
   if (fingerprint != text) {
     fingerprint = text;
-    requestId = newToolRequestId();
+    requestId = newOperationRequestId();
   }
   return requestId;
 }

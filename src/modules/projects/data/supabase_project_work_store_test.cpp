@@ -10,9 +10,9 @@
 #include "kit/json/testing/reply_checks.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/testing/project_work_json.h"
-#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris::projects {
 namespace {

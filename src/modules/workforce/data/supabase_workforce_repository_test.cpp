@@ -8,9 +8,9 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/json/document.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/testing/workforce_json.h"
-#include "src/repositories/testing/store_fault_matrix.h"
 
 namespace talvaris::workforce {
 namespace {
