@@ -1,13 +1,16 @@
-// The bend planner over Qt: the written DXF and PDF read back by independent readers (ezdxf, poppler's
-// pdfinfo, pdffonts, pdftotext and pdftoppm, qpdf), and offscreen screenshots of the editor with a U, its
-// previews and the run's result on the tools host's run page, light theme, in Polish, English and German.
+// The bend planner over Qt: the written DXF and PDF read back by independent readers (ezdxf and LibreCAD,
+// poppler's pdfinfo, pdffonts, pdftotext and pdftoppm, qpdf), and offscreen screenshots of the editor with a
+// U, its previews and the run's result on the tools host's run page, light theme, in Polish, English and
+// German.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -96,6 +99,35 @@ std::size_t pixelsOf(const std::string& ppm, std::uint32_t rgb) {
   return count;
 }
 
+struct InkBox {
+  double width;
+  double height;
+};
+
+// The box around the dark pixels of a binary PPM (P6) image.
+std::optional<InkBox> inkBoxOf(const std::string& ppm) {
+  std::istringstream in(ppm);
+  std::string magic;
+  int width = 0, height = 0, depth = 0;
+  in >> magic >> width >> height >> depth;
+  in.get();
+  if (magic != "P6" || depth != 255 || width <= 0 || height <= 0) return std::nullopt;
+  const std::size_t start = static_cast<std::size_t>(in.tellg());
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = start + 3 * (static_cast<std::size_t>(y) * width + x);
+      if (at + 2 >= ppm.size()) return std::nullopt;
+      const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + at);
+      if (p[0] + p[1] + p[2] > 3 * 128) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < left || bottom < top) return std::nullopt;
+  return InkBox{static_cast<double>(right - left + 1), static_cast<double>(bottom - top + 1)};
+}
+
 class SheetBendQt : public testing::ScreenshotTest {};
 
 // The files' tests run their futures on a loop of their own.
@@ -131,6 +163,18 @@ TEST_F(SheetBendFilesQt, IndependentReadersAcceptTheDxf) {
   EXPECT_NE(out.find("vertices [(0.0, 0.0), (66.39822972, 0.0), (66.39822972, 120.0), (0.0, 120.0)]"),
             std::string::npos)
       << out;
+
+  // LibreCAD's own reader prints the outline: a rectangle of the blank's proportions, fitted to the page.
+  const auto [printed, printStatus] = runCommand(
+      "cd " + folder.string() + " && QT_QPA_PLATFORM=offscreen librecad dxf2pdf -a flat-pattern.dxf");
+  ASSERT_EQ(printStatus, 0) << printed;
+  const auto [outline, outlineStatus] =
+      runCommand("pdftoppm -r 40 " + (folder / "flat-pattern.pdf").string());
+  ASSERT_EQ(outlineStatus, 0) << outline;
+  const std::optional<InkBox> ink = inkBoxOf(outline);
+  ASSERT_TRUE(ink);
+  EXPECT_NEAR(ink->width / ink->height, 66.39822972 / 120, 0.03);
+  EXPECT_GT(ink->height, 200);  // fitted to the page, not a speck
   std::filesystem::remove_all(folder);
 }
 
