@@ -59,6 +59,7 @@ PAGES = {
     "settings": (DEMO_ORGANIZATION, ["key:sidebar-settings"]),
     "tools": (DEMO_ORGANIZATION, ["key:sidebar-tools"]),
     "tools-commerce": (None, [T]),
+    "sheet-bend": (None, [T, "key:tool-card-sheet_bend"]),
     "tools-commerce-offers": (None, [T, "key:personal-shortcut-offers"]),
     "tools-commerce-confirmation": (None, [T, "key:personal-shortcut-offers", "prefix:personal-offer-buy-"]),
     "tools-commerce-orders": (None, [T, "key:personal-shortcut-orders"]),
