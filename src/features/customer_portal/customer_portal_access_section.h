@@ -10,7 +10,7 @@
 
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
-#include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer.h"
 
 namespace talvaris {
 

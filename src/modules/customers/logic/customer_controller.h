@@ -16,7 +16,7 @@
 #include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
-#include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {

@@ -1,5 +1,5 @@
 // Customer and location rows read strictly.
-#include "src/repositories/customer_rows.h"
+#include "src/modules/customers/data/customer_rows.h"
 
 #include "src/backend_adapters/postal_address_rows.h"
 #include "src/backend_adapters/row_reader.h"

@@ -1,5 +1,5 @@
 // CustomerLocation::displayAddress: the formatted components win over the older one-line address.
-#include "src/models/domain/customer_location.h"
+#include "src/modules/customers/model/customer_location.h"
 
 #include <gtest/gtest.h>
 

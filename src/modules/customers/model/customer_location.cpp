@@ -1,5 +1,5 @@
 // The one-line address of a customer location.
-#include "src/models/domain/customer_location.h"
+#include "src/modules/customers/model/customer_location.h"
 
 namespace talvaris {
 

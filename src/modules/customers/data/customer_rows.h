@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "kit/json/json.h"
-#include "src/models/domain/customer.h"
-#include "src/models/domain/customer_location.h"
+#include "src/modules/customers/model/customer.h"
+#include "src/modules/customers/model/customer_location.h"
 
 namespace talvaris {
 
