@@ -1,6 +1,6 @@
 // The dashboard's access and value providers: each checks the context snapshot and the auth epoch after
 // every wait, so an answer of an earlier organization or session is never shown.
-#include "src/features/dashboard/dashboard_providers.h"
+#include "src/dashboard/dashboard_providers.h"
 
 #include <chrono>
 #include <set>

@@ -1,5 +1,5 @@
 // The dashboard page, its metric grid and tiles, and the member's guide.
-#include "src/features/dashboard/dashboard_page.h"
+#include "src/dashboard/dashboard_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/app/acting_context_coordinator.h"
-#include "src/features/dashboard/dashboard_providers.h"
+#include "src/dashboard/dashboard_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/dashboard_strings.h"
 #include "src/l10n/localization_scope.h"
