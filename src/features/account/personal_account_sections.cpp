@@ -18,7 +18,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
-#include "src/features/auth/password_reset_dialog.h"
+#include "src/app/auth/password_reset_dialog.h"
 #include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"

@@ -3,7 +3,7 @@
 
 #include "kit/text/trim.h"
 #include "kit/ui/key.h"
-#include "src/features/auth/login_page.h"
+#include "src/app/auth/login_page.h"
 #include "src/features/invitations/invitation_acceptance_page.h"
 #include "src/features/invitations/invitation_activation_page.h"
 #include "src/identity/session_providers.h"

@@ -15,7 +15,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
-#include "src/features/auth/auth_screen_scaffold.h"
+#include "src/app/auth/auth_screen_scaffold.h"
 #include "src/features/invitations/invitation_acceptance_coordinator.h"
 #include "src/features/invitations/invitation_activation_page.h"
 #include "src/features/invitations/invitation_page_frame.h"

@@ -1,5 +1,5 @@
 // The e-mail change confirmation page.
-#include "src/features/auth/email_change_confirmed_page.h"
+#include "src/app/auth/email_change_confirmed_page.h"
 
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
@@ -12,7 +12,7 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/features/auth/login_page.h"
+#include "src/app/auth/login_page.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
 #include "src/shared/controls/app_logo.h"

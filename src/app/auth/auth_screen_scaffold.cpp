@@ -1,5 +1,5 @@
 // The signed-out frame and its back link.
-#include "src/features/auth/auth_screen_scaffold.h"
+#include "src/app/auth/auth_screen_scaffold.h"
 
 #include "kit/async/helpers.h"
 #include "kit/os/url_launcher.h"

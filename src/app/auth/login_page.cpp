@@ -1,5 +1,5 @@
 // The sign-in page.
-#include "src/features/auth/login_page.h"
+#include "src/app/auth/login_page.h"
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
@@ -23,11 +23,11 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
-#include "src/features/auth/auth_screen_scaffold.h"
-#include "src/features/auth/google_sign_in_button.h"
-#include "src/features/auth/login_presentation.h"
-#include "src/features/auth/password_reset_dialog.h"
-#include "src/features/auth/registration_page.h"
+#include "src/app/auth/auth_screen_scaffold.h"
+#include "src/app/auth/google_sign_in_button.h"
+#include "src/app/auth/login_presentation.h"
+#include "src/app/auth/password_reset_dialog.h"
+#include "src/app/auth/registration_page.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"

@@ -1,5 +1,5 @@
 // The signed-out frame: the back link carries the interface language, the selector switches it.
-#include "src/features/auth/auth_screen_scaffold.h"
+#include "src/app/auth/auth_screen_scaffold.h"
 
 #include <gtest/gtest.h>
 

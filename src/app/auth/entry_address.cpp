@@ -1,5 +1,5 @@
 // The entry address.
-#include "src/features/auth/entry_address.h"
+#include "src/app/auth/entry_address.h"
 
 namespace talvaris {
 

@@ -1,5 +1,5 @@
 // The password reset page.
-#include "src/features/auth/password_reset_page.h"
+#include "src/app/auth/password_reset_page.h"
 
 #include "kit/async/helpers.h"
 #include "kit/backend/auth_client.h"
@@ -20,10 +20,10 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/app/auth/auth_screen_scaffold.h"
+#include "src/app/auth/entry_address.h"
+#include "src/app/auth/login_page.h"
 #include "src/core/backend_client_provider.h"
-#include "src/features/auth/auth_screen_scaffold.h"
-#include "src/features/auth/entry_address.h"
-#include "src/features/auth/login_page.h"
 #include "src/identity/human_auth_error.h"
 #include "src/identity/password_reset_repository.h"
 #include "src/identity/session_providers.h"

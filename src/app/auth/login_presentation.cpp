@@ -1,5 +1,5 @@
 // The sign-in presentation and the legal links.
-#include "src/features/auth/login_presentation.h"
+#include "src/app/auth/login_presentation.h"
 
 #include "kit/async/helpers.h"
 #include "kit/core/errors.h"
@@ -15,10 +15,10 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/app/auth/google_auth_strings.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/core/web_address.h"
-#include "src/features/auth/google_auth_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/shared/controls/app_logo.h"
 

@@ -1,6 +1,6 @@
 // The public legal document page: one request at a time, replaced when the store, key or language
 // changes or the reader refreshes; a replaced request's answer is dropped.
-#include "src/features/legal/public_legal_document_page.h"
+#include "src/app/legal/public_legal_document_page.h"
 
 #include <variant>
 
@@ -16,7 +16,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/semantics.h"
 #include "kit/ui/text.h"
-#include "src/features/legal/legal_markdown_preview.h"
+#include "src/app/legal/legal_markdown_preview.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/public_locale_controller.h"

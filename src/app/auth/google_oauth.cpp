@@ -1,5 +1,5 @@
 // Google sign-in over the backend's OAuth flow.
-#include "src/features/auth/google_oauth.h"
+#include "src/app/auth/google_oauth.h"
 
 #include "kit/backend/auth_client.h"
 #include "kit/backend/client.h"
@@ -8,12 +8,12 @@
 #include "kit/json/json.h"
 #include "kit/os/url_launcher.h"
 #include "kit/state/provider_container.h"
+#include "src/app/auth/entry_address.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
 #include "src/core/public_offer_selection.h"
 #include "src/core/web_address.h"
-#include "src/features/auth/entry_address.h"
 
 namespace talvaris {
 

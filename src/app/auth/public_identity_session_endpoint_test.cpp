@@ -1,6 +1,6 @@
 // The public identity-session endpoint: the bridge attaches after the first frame with the allowed
 // origins, the badge shows only for a confirmed session of the current epoch, and detaches on disposal.
-#include "src/features/auth/public_identity_session_endpoint.h"
+#include "src/app/auth/public_identity_session_endpoint.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/app/auth/entry_address.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/auth/entry_address.h"
 #include "src/identity/session_providers.h"
 
 namespace talvaris {

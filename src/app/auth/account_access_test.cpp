@@ -11,11 +11,11 @@
 #include "kit/http/testing/fake_client.h"
 #include "kit/os/testing/fake_url_launcher.h"
 #include "kit/state/provider_container.h"
+#include "src/app/auth/account_registration.h"
+#include "src/app/auth/google_auth_strings.h"
+#include "src/app/auth/google_oauth.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
-#include "src/features/auth/account_registration.h"
-#include "src/features/auth/google_auth_strings.h"
-#include "src/features/auth/google_oauth.h"
 
 namespace talvaris {
 namespace {

@@ -1,7 +1,7 @@
 // The Google button on a web deployment of the application's own host: enabled once the backend offers
 // Google, starting the flow in the browser; the provider's refusal in the entry address; the desktop
 // build's reason.
-#include "src/features/auth/google_sign_in_button.h"
+#include "src/app/auth/google_sign_in_button.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "src/app/auth/entry_address.h"
+#include "src/app/auth/google_auth_strings.h"
+#include "src/app/auth/google_oauth.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/auth/entry_address.h"
-#include "src/features/auth/google_auth_strings.h"
-#include "src/features/auth/google_oauth.h"
 
 namespace talvaris {
 namespace {

@@ -1,5 +1,5 @@
 // Account registration.
-#include "src/features/auth/account_registration.h"
+#include "src/app/auth/account_registration.h"
 
 #include "kit/backend/auth_client.h"
 #include "kit/backend/client.h"

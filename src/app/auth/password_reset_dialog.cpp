@@ -1,5 +1,5 @@
 // The password reset dialog.
-#include "src/features/auth/password_reset_dialog.h"
+#include "src/app/auth/password_reset_dialog.h"
 
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
@@ -14,7 +14,7 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/media_query.h"
 #include "kit/ui/text_editing.h"
-#include "src/features/auth/login_page.h"
+#include "src/app/auth/login_page.h"
 #include "src/identity/password_reset_repository.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"

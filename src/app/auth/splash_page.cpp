@@ -1,5 +1,5 @@
 // The splash page.
-#include "src/features/auth/splash_page.h"
+#include "src/app/auth/splash_page.h"
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/key.h"

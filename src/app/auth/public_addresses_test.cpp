@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/backend/url_encoding.h"
+#include "src/app/auth/google_oauth.h"
 #include "src/core/public_offer_selection.h"
 #include "src/core/web_address.h"
-#include "src/features/auth/google_oauth.h"
 
 namespace talvaris {
 namespace {

@@ -1,5 +1,5 @@
 // The Google sign-in button.
-#include "src/features/auth/google_sign_in_button.h"
+#include "src/app/auth/google_sign_in_button.h"
 
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
@@ -10,10 +10,10 @@
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
+#include "src/app/auth/google_auth_strings.h"
+#include "src/app/auth/google_oauth.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/web_address.h"
-#include "src/features/auth/google_auth_strings.h"
-#include "src/features/auth/google_oauth.h"
 #include "src/identity/session_state_providers.h"
 
 namespace talvaris {

@@ -1,5 +1,5 @@
 // The public legal document page and the legal preview, headless.
-#include "src/features/legal/public_legal_document_page.h"
+#include "src/app/legal/public_legal_document_page.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
-#include "src/features/legal/legal_markdown_preview.h"
+#include "src/app/legal/legal_markdown_preview.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/legal/platform_settings_store.h"
 

@@ -1,5 +1,5 @@
 // The registration page.
-#include "src/features/auth/registration_page.h"
+#include "src/app/auth/registration_page.h"
 
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
@@ -20,12 +20,12 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
+#include "src/app/auth/account_registration.h"
+#include "src/app/auth/auth_screen_scaffold.h"
+#include "src/app/auth/google_sign_in_button.h"
+#include "src/app/auth/login_presentation.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/auth/account_registration.h"
-#include "src/features/auth/auth_screen_scaffold.h"
-#include "src/features/auth/google_sign_in_button.h"
-#include "src/features/auth/login_presentation.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/shared/controls/app_logo.h"

@@ -1,5 +1,5 @@
 // The Google sign-in texts.
-#include "src/features/auth/google_auth_strings.h"
+#include "src/app/auth/google_auth_strings.h"
 
 #include "kit/core/errors.h"
 #include "src/l10n/localization_scope.h"

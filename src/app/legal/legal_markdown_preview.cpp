@@ -1,5 +1,5 @@
 // The legal markdown preview: blocks top to bottom, inline spans as words that wrap together.
-#include "src/features/legal/legal_markdown_preview.h"
+#include "src/app/legal/legal_markdown_preview.h"
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/decorated_box.h"

@@ -1,5 +1,5 @@
 // The public identity-session endpoint.
-#include "src/features/auth/public_identity_session_endpoint.h"
+#include "src/app/auth/public_identity_session_endpoint.h"
 
 #include "kit/async/helpers.h"
 #include "kit/backend/auth_client.h"
@@ -17,11 +17,11 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
+#include "src/app/auth/entry_address.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
 #include "src/core/web_address.h"
-#include "src/features/auth/entry_address.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
 
