@@ -1,5 +1,5 @@
 // The portal section slot and frame.
-#include "src/features/customer_portal/customer_portal_section_slot.h"
+#include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"

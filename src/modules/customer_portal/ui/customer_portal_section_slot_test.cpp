@@ -1,7 +1,7 @@
 // The portal section slot for each state of its module's access: a progress indicator in the frame while
 // loading, the check failure with a keyed retry that re-evaluates access, the section's body when allowed
 // and only its own unavailable text when denied (the body is never built then).
-#include "src/features/customer_portal/customer_portal_section_slot.h"
+#include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
 
 #include <gtest/gtest.h>
 

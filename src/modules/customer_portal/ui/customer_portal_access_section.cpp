@@ -1,5 +1,5 @@
 // The portal access section of the customer card.
-#include "src/features/customer_portal/customer_portal_access_section.h"
+#include "src/modules/customer_portal/ui/customer_portal_access_section.h"
 
 #include <algorithm>
 #include <map>

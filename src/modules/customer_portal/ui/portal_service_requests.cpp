@@ -1,5 +1,5 @@
 // The portal's request section, details page and create dialog.
-#include "src/features/customer_portal/portal_service_requests.h"
+#include "src/modules/customer_portal/ui/portal_service_requests.h"
 
 #include <cstdio>
 
@@ -20,10 +20,10 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/features/customer_portal/customer_portal_page.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/customer_portal_strings.h"
 #include "src/modules/customer_portal/portal_service_request_controllers.h"
+#include "src/modules/customer_portal/ui/customer_portal_page.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_fields.h"

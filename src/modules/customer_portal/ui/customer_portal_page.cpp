@@ -1,5 +1,5 @@
 // The customer portal page, its tabs, the device details page and the access-denied page.
-#include "src/features/customer_portal/customer_portal_page.h"
+#include "src/modules/customer_portal/ui/customer_portal_page.h"
 
 #include <variant>
 
@@ -19,7 +19,6 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/app/acting_context_coordinator.h"
-#include "src/features/customer_portal/customer_portal_section_slot.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_formats.h"
 #include "src/l10n/b5_strings.h"
@@ -28,6 +27,7 @@
 #include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/modules/customer_portal/customer_portal_device_details.h"
 #include "src/modules/customer_portal/customer_portal_host.h"
+#include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
 #include "src/navigation/talvaris_navigation_providers.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"

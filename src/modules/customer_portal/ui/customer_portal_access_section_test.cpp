@@ -1,14 +1,14 @@
 // The card's portal access section: shown only to an owner of the customer's own organization while the
 // portal is allowed (then it reads the invitations; a failed read offers a retry), nothing otherwise; the
 // contribution's registration values; and which e-mail texts an invitation may go to.
-#include "src/features/customer_portal/customer_portal_access_section.h"
+#include "src/modules/customer_portal/ui/customer_portal_access_section.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
-#include "src/features/customer_portal/testing/customer_portal_screen_sources.h"
+#include "src/modules/customer_portal/ui/testing/customer_portal_screen_sources.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/testing/organization_context_test_world.h"
 
