@@ -1,14 +1,14 @@
 // The invitation entry gate.
-#include "src/features/invitations/invitation_acceptance_gate.h"
+#include "src/invitations/ui/invitation_acceptance_gate.h"
 
 #include "kit/text/trim.h"
 #include "kit/ui/key.h"
 #include "src/app/auth/login_page.h"
-#include "src/features/invitations/invitation_acceptance_page.h"
-#include "src/features/invitations/invitation_activation_page.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
 #include "src/invitations/invitation_activation_repository.h"
+#include "src/invitations/ui/invitation_acceptance_page.h"
+#include "src/invitations/ui/invitation_activation_page.h"
 
 namespace talvaris {
 

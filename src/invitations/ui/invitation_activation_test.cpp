@@ -4,9 +4,9 @@
 
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/testing/finders.h"
-#include "src/features/invitations/invitation_acceptance_gate.h"
-#include "src/features/invitations/invitation_activation_page.h"
-#include "src/features/invitations/testing/invitation_test_app.h"
+#include "src/invitations/ui/invitation_acceptance_gate.h"
+#include "src/invitations/ui/invitation_activation_page.h"
+#include "src/invitations/ui/testing/invitation_test_app.h"
 
 namespace talvaris {
 namespace {

@@ -1,5 +1,5 @@
 // The invitation activation page.
-#include "src/features/invitations/invitation_activation_page.h"
+#include "src/invitations/ui/invitation_activation_page.h"
 
 #include <chrono>
 
@@ -19,15 +19,15 @@
 #include "kit/ui/ui_root.h"
 #include "src/app/auth/login_page.h"
 #include "src/app/auth/password_reset_dialog.h"
-#include "src/features/invitations/invitation_acceptance_page.h"
-#include "src/features/invitations/invitation_page_frame.h"
-#include "src/features/invitations/invitation_proposal_widgets.h"
 #include "src/identity/session_controller.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
 #include "src/invitations/invitation_activation_repository.h"
 #include "src/invitations/invitation_material.h"
 #include "src/invitations/invitation_strings.h"
+#include "src/invitations/ui/invitation_acceptance_page.h"
+#include "src/invitations/ui/invitation_page_frame.h"
+#include "src/invitations/ui/invitation_proposal_widgets.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/organizations/organization_member_capability_catalog.h"

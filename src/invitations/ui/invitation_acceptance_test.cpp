@@ -8,8 +8,8 @@
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/text.h"
 #include "src/app/acting_context_options.h"
-#include "src/features/invitations/invitation_acceptance_page.h"
-#include "src/features/invitations/testing/invitation_test_app.h"
+#include "src/invitations/ui/invitation_acceptance_page.h"
+#include "src/invitations/ui/testing/invitation_test_app.h"
 #include "src/organizations/platform_context_providers.h"
 
 namespace talvaris {

@@ -1,6 +1,6 @@
 // Offscreen screenshots of the person invite dialog, an organization's invitation list, the acceptance
 // page and the activation page in link and code mode, in the light and the dark theme, written into the
-// build folder for a look by eye (build/<preset>/src/features/invitations/qt_tests/screenshots/).
+// build folder for a look by eye (build/<preset>/src/invitations/ui/qt_tests/screenshots/).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -20,16 +20,16 @@
 #include "kit/ui/media_query.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/invitations/invitation_acceptance_coordinator.h"
-#include "src/features/invitations/invitation_acceptance_page.h"
-#include "src/features/invitations/invitation_activation_page.h"
-#include "src/features/invitations/organization_invitation_list.h"
-#include "src/features/invitations/organization_person_invite_dialog.h"
 #include "src/identity/session_providers.h"
 #include "src/invitations/invitation_activation_repository.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/invitations/organization_invite_configuration.h"
+#include "src/invitations/ui/invitation_acceptance_coordinator.h"
+#include "src/invitations/ui/invitation_acceptance_page.h"
+#include "src/invitations/ui/invitation_activation_page.h"
+#include "src/invitations/ui/organization_invitation_list.h"
+#include "src/invitations/ui/organization_person_invite_dialog.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/active_organization_selector_options.h"

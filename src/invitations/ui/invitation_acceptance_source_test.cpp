@@ -6,7 +6,7 @@
 #include "kit/backend/client.h"
 #include "kit/json/json.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
-#include "src/features/invitations/invitation_acceptance_coordinator.h"
+#include "src/invitations/ui/invitation_acceptance_coordinator.h"
 
 namespace talvaris {
 namespace {

@@ -1,8 +1,8 @@
 // The invitation screens' bindings.
-#include "src/features/invitations/invitation_overrides.h"
+#include "src/invitations/ui/invitation_overrides.h"
 
 #include "src/app/cmms_app.h"
-#include "src/features/invitations/invitation_acceptance_gate.h"
+#include "src/invitations/ui/invitation_acceptance_gate.h"
 
 namespace talvaris {
 

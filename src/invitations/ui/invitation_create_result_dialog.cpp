@@ -1,5 +1,5 @@
 // The invitation-created dialog.
-#include "src/features/invitations/invitation_create_result_dialog.h"
+#include "src/invitations/ui/invitation_create_result_dialog.h"
 
 #include <cstdio>
 
@@ -19,8 +19,8 @@
 #include "kit/ui/text.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/invitations/invitation_proposal_widgets.h"
 #include "src/invitations/invitation_strings.h"
+#include "src/invitations/ui/invitation_proposal_widgets.h"
 #include "src/shared/controls/app_button.h"
 
 namespace talvaris {

@@ -1,5 +1,5 @@
 // The invitation pages' frame and message column.
-#include "src/features/invitations/invitation_page_frame.h"
+#include "src/invitations/ui/invitation_page_frame.h"
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"

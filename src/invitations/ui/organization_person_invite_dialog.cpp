@@ -1,5 +1,5 @@
 // The person invite dialog.
-#include "src/features/invitations/organization_person_invite_dialog.h"
+#include "src/invitations/ui/organization_person_invite_dialog.h"
 
 #include <set>
 
@@ -20,13 +20,13 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
-#include "src/features/invitations/invitation_create_result_dialog.h"
-#include "src/features/invitations/invitation_proposal_widgets.h"
 #include "src/identity/session_providers.h"
 #include "src/invitations/access_invitation_values.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_strings.h"
 #include "src/invitations/organization_invite_configuration.h"
+#include "src/invitations/ui/invitation_create_result_dialog.h"
+#include "src/invitations/ui/invitation_proposal_widgets.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/module_display_names.h"
 #include "src/l10n/talvaris_organization_context_strings.h"

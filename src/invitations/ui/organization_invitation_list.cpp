@@ -1,5 +1,5 @@
 // The organization's invitation list.
-#include "src/features/invitations/organization_invitation_list.h"
+#include "src/invitations/ui/organization_invitation_list.h"
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
@@ -15,12 +15,12 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/invitations/invitation_create_result_dialog.h"
-#include "src/features/invitations/invitation_proposal_widgets.h"
-#include "src/features/invitations/organization_person_invite_dialog.h"
 #include "src/identity/session_providers.h"
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/invitations/invitation_strings.h"
+#include "src/invitations/ui/invitation_create_result_dialog.h"
+#include "src/invitations/ui/invitation_proposal_widgets.h"
+#include "src/invitations/ui/organization_person_invite_dialog.h"
 #include "src/l10n/organization_people_strings.h"
 #include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/shared/controls/app_button.h"

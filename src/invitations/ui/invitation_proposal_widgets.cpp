@@ -1,5 +1,5 @@
 // The invitation preview, role choice and proposal summary.
-#include "src/features/invitations/invitation_proposal_widgets.h"
+#include "src/invitations/ui/invitation_proposal_widgets.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // The person invite dialog as scripted event sequences: what it sends for a member relationship, the
 // failed e-mail resent from the result dialog, a customer without the portal, and the dialog turning
 // read-only once the organization context it was opened in moves.
-#include "src/features/invitations/organization_person_invite_dialog.h"
+#include "src/invitations/ui/organization_person_invite_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include "kit/ui/builder.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/finders.h"
-#include "src/features/invitations/testing/invitation_test_app.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/organization_invite_configuration.h"
+#include "src/invitations/ui/testing/invitation_test_app.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_button.h"

@@ -1,5 +1,5 @@
 // Previewing and accepting access invitations.
-#include "src/features/invitations/invitation_acceptance_coordinator.h"
+#include "src/invitations/ui/invitation_acceptance_coordinator.h"
 
 #include <set>
 
