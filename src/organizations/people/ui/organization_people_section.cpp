@@ -1,5 +1,5 @@
 // The people section, its loads and the member edit dialog.
-#include "src/features/organization_people/organization_people_section.h"
+#include "src/organizations/people/ui/organization_people_section.h"
 
 #include <algorithm>
 #include <any>
@@ -21,7 +21,6 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
-#include "src/features/organization_people/organization_member_capability_editor.h"
 #include "src/identity/session_providers.h"
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/invitations/invitation_strings.h"
@@ -32,6 +31,7 @@
 #include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/people/organization_people.h"
+#include "src/organizations/people/ui/organization_member_capability_editor.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_surfaces.h"

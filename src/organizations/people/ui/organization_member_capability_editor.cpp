@@ -1,5 +1,5 @@
 // The capability editor's selection rules and its groups.
-#include "src/features/organization_people/organization_member_capability_editor.h"
+#include "src/organizations/people/ui/organization_member_capability_editor.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The owner-access section: who sees it, the selection rules (configured within licensed, select all),
 // the status as read, the reason gate, the second factor before a save, a save that lands as a fresh
 // editor, a refused save that keeps the selection, and a save whose context moved meanwhile.
-#include "src/features/organization_people/organization_owner_access_section.h"
+#include "src/organizations/people/ui/organization_owner_access_section.h"
 
 #include <gtest/gtest.h>
 

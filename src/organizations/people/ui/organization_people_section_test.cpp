@@ -9,8 +9,6 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/organization_people/organization_member_capability_editor.h"
-#include "src/features/organization_people/organization_people_section.h"
 #include "src/identity/session_providers.h"
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/invitations/organization_invite_configuration.h"
@@ -19,6 +17,8 @@
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/people/organization_people.h"
+#include "src/organizations/people/ui/organization_member_capability_editor.h"
+#include "src/organizations/people/ui/organization_people_section.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/testing/organization_context_test_world.h"
 

@@ -1,5 +1,5 @@
 // The owner-access section and its editor.
-#include "src/features/organization_people/organization_owner_access_section.h"
+#include "src/organizations/people/ui/organization_owner_access_section.h"
 
 #include <algorithm>
 #include <optional>
