@@ -8,10 +8,10 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/service_company/settings/billing_profile_section.h"
-#include "src/features/service_company/settings/organization_settings_page.h"
-#include "src/features/service_company/settings/testing/settings_fake_overrides.h"
 #include "src/organizations/logo/testing/png_header_codec.h"
+#include "src/organizations/settings/billing_profile_section.h"
+#include "src/organizations/settings/organization_settings_page.h"
+#include "src/organizations/settings/testing/settings_fake_overrides.h"
 #include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris {

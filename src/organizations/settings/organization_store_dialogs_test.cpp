@@ -9,11 +9,11 @@
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
-#include "src/features/service_company/settings/entity_numbering_dialog.h"
-#include "src/features/service_company/settings/organization_file_budget_editor.h"
-#include "src/features/service_company/settings/testing/settings_fake_overrides.h"
 #include "src/identity/session_state_providers.h"
 #include "src/organizations/file_budget/organization_file_budget_store.h"
+#include "src/organizations/settings/entity_numbering_dialog.h"
+#include "src/organizations/settings/organization_file_budget_editor.h"
+#include "src/organizations/settings/testing/settings_fake_overrides.h"
 
 namespace talvaris {
 namespace {

@@ -1,5 +1,5 @@
 // The owner's logo editor: draft, save, remove and the leave guard.
-#include "src/features/service_company/settings/organization_logo_editor.h"
+#include "src/organizations/settings/organization_logo_editor.h"
 
 #include <optional>
 

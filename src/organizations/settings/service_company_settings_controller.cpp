@@ -1,5 +1,5 @@
 // The settings controller: account preferences and the owner's module switch.
-#include "src/features/service_company/settings/service_company_settings_controller.h"
+#include "src/organizations/settings/service_company_settings_controller.h"
 
 #include "kit/async/completer.h"
 #include "kit/async/event_loop.h"

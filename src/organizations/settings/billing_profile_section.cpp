@@ -1,5 +1,5 @@
 // The billing details card and its form.
-#include "src/features/service_company/settings/billing_profile_section.h"
+#include "src/organizations/settings/billing_profile_section.h"
 
 #include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
@@ -14,9 +14,9 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
-#include "src/features/service_company/settings/billing_profile_controller.h"
 #include "src/l10n/b4_strings.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/settings/billing_profile_controller.h"
 #include "src/shared/address/postal_address_draft.h"
 #include "src/shared/address/postal_address_fields.h"
 #include "src/shared/controls/app_button.h"

@@ -1,5 +1,5 @@
 // The numbering dialog over EntityNumberingSave.
-#include "src/features/service_company/settings/entity_numbering_dialog.h"
+#include "src/organizations/settings/entity_numbering_dialog.h"
 
 #include <any>
 

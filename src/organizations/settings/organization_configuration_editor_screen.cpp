@@ -1,5 +1,5 @@
 // The configuration editor's screen.
-#include "src/features/service_company/settings/organization_configuration_editor_screen.h"
+#include "src/organizations/settings/organization_configuration_editor_screen.h"
 
 #include <algorithm>
 #include <type_traits>

@@ -1,10 +1,10 @@
 // The billing profile controller: only an owner reads, a context change replaces the state at once, and
 // a save passes through saving back to loaded (or to what was shown, on failure).
-#include "src/features/service_company/settings/billing_profile_controller.h"
+#include "src/organizations/settings/billing_profile_controller.h"
 
 #include <gtest/gtest.h>
 
-#include "src/features/service_company/settings/settings_test_world.h"
+#include "src/organizations/settings/settings_test_world.h"
 
 namespace talvaris {
 namespace {

@@ -1,7 +1,7 @@
 // The owner's logo editor headless: who sees it, the checks a chosen file passes before it becomes the
 // draft, save and remove against the announced version with their outcome texts, a draft dropped by a
 // context change, and the question before leaving with a draft.
-#include "src/features/service_company/settings/organization_logo_editor.h"
+#include "src/organizations/settings/organization_logo_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/service_company/settings/testing/settings_fake_overrides.h"
 #include "src/organizations/logo/organization_logo_file.h"
 #include "src/organizations/logo/testing/png_header_codec.h"
+#include "src/organizations/settings/testing/settings_fake_overrides.h"
 
 namespace talvaris {
 namespace {

@@ -1,12 +1,12 @@
 // The settings controller: the account's theme and language (a failed language read keeps the language
 // shown), the queue of language saves, and the owner's one-at-a-time module switch.
-#include "src/features/service_company/settings/service_company_settings_controller.h"
+#include "src/organizations/settings/service_company_settings_controller.h"
 
 #include <gtest/gtest.h>
 
-#include "src/features/service_company/settings/settings_test_world.h"
 #include "src/identity/session_state_providers.h"
 #include "src/organizations/current_organization_module_resolution.h"
+#include "src/organizations/settings/settings_test_world.h"
 
 namespace talvaris {
 namespace {

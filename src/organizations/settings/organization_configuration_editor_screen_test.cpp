@@ -1,7 +1,7 @@
 // The configuration editor's screen headless over a recording port: a preference switch previews and
 // applies against the read's version, a version conflict locks the switches until a reload, and an actor
 // who may change the configured set sees what a removal would leave without its dependencies.
-#include "src/features/service_company/settings/organization_configuration_editor_screen.h"
+#include "src/organizations/settings/organization_configuration_editor_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The file budget dialog over OrganizationFileBudgetEditing.
-#include "src/features/service_company/settings/organization_file_budget_editor.h"
+#include "src/organizations/settings/organization_file_budget_editor.h"
 
 #include <any>
 

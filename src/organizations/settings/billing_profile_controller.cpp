@@ -1,5 +1,5 @@
 // The billing profile controller.
-#include "src/features/service_company/settings/billing_profile_controller.h"
+#include "src/organizations/settings/billing_profile_controller.h"
 
 #include "kit/async/event_loop.h"
 #include "src/core/backend_client_provider.h"

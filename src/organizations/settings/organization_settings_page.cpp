@@ -1,5 +1,5 @@
 // The organization settings page.
-#include "src/features/service_company/settings/organization_settings_page.h"
+#include "src/organizations/settings/organization_settings_page.h"
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -15,13 +15,13 @@
 #include "kit/ui/scroll_controller.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
-#include "src/features/service_company/settings/billing_profile_section.h"
-#include "src/features/service_company/settings/organization_environment_modules_section.h"
-#include "src/features/service_company/settings/organization_logo_editor.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/talvaris_catalog_strings.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/settings/billing_profile_section.h"
+#include "src/organizations/settings/organization_environment_modules_section.h"
+#include "src/organizations/settings/organization_logo_editor.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/shared_navigation.h"
 

@@ -1,5 +1,5 @@
 // The modules section, its owner host and the turn-off confirmation.
-#include "src/features/service_company/settings/organization_environment_modules_section.h"
+#include "src/organizations/settings/organization_environment_modules_section.h"
 
 #include <algorithm>
 #include <any>
@@ -15,7 +15,6 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
-#include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/module_display_names.h"
 #include "src/l10n/organization_modules_strings.h"
@@ -23,6 +22,7 @@
 #include "src/organizations/configuration/organization_module_labels.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/organization_module_configuration_list.h"
