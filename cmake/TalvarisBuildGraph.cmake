@@ -54,11 +54,10 @@ function(_talvaris_graph_is_test_only node out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# A package of a module not yet moved into its folder: src_modules_*, src_features_* (but the shell's
-# sign-in and legal pages, features/auth and features/legal).
+# A package of a module not yet moved into its folder: src_modules_*, src_features_*.
 function(_talvaris_graph_is_unmoved node out)
   set(result OFF)
-  if(node MATCHES "^src_(modules|features)_" AND NOT node MATCHES "^src_features_(auth|legal)$")
+  if(node MATCHES "^src_(modules|features)_")
     set(result ON)
   endif()
   set(${out} ${result} PARENT_SCOPE)

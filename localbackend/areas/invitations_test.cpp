@@ -10,10 +10,10 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
-#include "src/features/invitations/invitation_acceptance_coordinator.h"
 #include "src/invitations/invitation_activation_repository.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
+#include "src/invitations/ui/invitation_acceptance_coordinator.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::localbackend {

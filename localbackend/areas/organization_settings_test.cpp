@@ -12,12 +12,12 @@
 #include "localbackend/local_area.h"
 #include "src/composition/adapters/supabase_entity_numbering_store.h"
 #include "src/composition/adapters/supabase_organization_file_budget_store.h"
-#include "src/features/service_company/settings/organization_logo_editor.h"
-#include "src/features/service_company/settings/service_company_settings_controller.h"
-#include "src/features/service_company/settings/settings_test_world.h"
 #include "src/organizations/configuration/organization_configuration_providers.h"
 #include "src/organizations/current_organization_module_resolution.h"
 #include "src/organizations/logo/organization_logo_source.h"
+#include "src/organizations/settings/organization_logo_editor.h"
+#include "src/organizations/settings/service_company_settings_controller.h"
+#include "src/organizations/settings/settings_test_world.h"
 
 namespace talvaris::localbackend {
 namespace {

@@ -1,6 +1,6 @@
 // The root view and its frames.
 #include "src/app/cmms_app.h"
-#include "src/features/legal/public_legal_document_page.h"
+#include "src/app/legal/public_legal_document_page.h"
 #include "src/legal/platform_settings_store.h"
 
 #include <filesystem>
@@ -21,6 +21,12 @@
 #include "kit/ui/ui_root.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/app/app_theme.h"
+#include "src/app/auth/email_change_confirmed_page.h"
+#include "src/app/auth/login_page.h"
+#include "src/app/auth/password_reset_page.h"
+#include "src/app/auth/public_identity_session_endpoint.h"
+#include "src/app/auth/registration_page.h"
+#include "src/app/auth/splash_page.h"
 #include "src/app/download_page.h"
 #include "src/app/root_dispatch.h"
 #include "src/app/root_entry_bookkeeping.h"
@@ -29,12 +35,6 @@
 #include "src/core/platform_port_providers.h"
 #include "src/core/public_offer_selection.h"
 #include "src/core/web_address.h"
-#include "src/features/auth/email_change_confirmed_page.h"
-#include "src/features/auth/login_page.h"
-#include "src/features/auth/password_reset_page.h"
-#include "src/features/auth/public_identity_session_endpoint.h"
-#include "src/features/auth/registration_page.h"
-#include "src/features/auth/splash_page.h"
 #include "src/identity/identity_session_controller.h"
 #include "src/identity/session_providers.h"
 #include "src/invitations/invitation_material.h"

@@ -16,11 +16,11 @@
 #include "kit/ui/text.h"
 #include "src/composition/testing/product_root.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/features/customer_portal/testing/customer_portal_screen_sources.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/customer_portal_strings.h"
 #include "src/modules/customer_portal/customer_portal_data.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/ui/testing/customer_portal_screen_sources.h"
 #include "src/platform/platform_composition.h"
 
 namespace talvaris {

@@ -6,10 +6,10 @@
 #include "src/account/account_settings_repository.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
-#include "src/features/service_company/settings/organization_file_budget_editor.h"
-#include "src/features/service_company/settings/service_company_settings_controller.h"
 #include "src/identity/identity_user_updater.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/organizations/settings/organization_file_budget_editor.h"
+#include "src/organizations/settings/service_company_settings_controller.h"
 
 namespace talvaris {
 namespace {

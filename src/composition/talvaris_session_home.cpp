@@ -1,7 +1,7 @@
 // The signed-in home bound to the person's settings.
 #include "src/composition/talvaris_session_home.h"
 
-#include "src/features/service_company/settings/service_company_settings_controller.h"
+#include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {

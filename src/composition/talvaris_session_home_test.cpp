@@ -10,8 +10,8 @@
 #include "kit/ui/media_query.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/authenticated_app_surface.h"
-#include "src/features/service_company/settings/service_company_settings_controller.h"
-#include "src/features/service_company/settings/settings_test_world.h"
+#include "src/organizations/settings/service_company_settings_controller.h"
+#include "src/organizations/settings/settings_test_world.h"
 
 namespace talvaris {
 namespace {

@@ -13,7 +13,7 @@
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
-#include "src/features/auth/password_reset_dialog.h"
+#include "src/app/auth/password_reset_dialog.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/main/talvaris_main.h"

@@ -5,8 +5,8 @@
 
 #include "kit/backend/client.h"
 #include "kit/backend/secret_store_session_storage.h"
+#include "src/app/auth/entry_address.h"
 #include "src/app/cmms_app.h"
-#include "src/features/auth/entry_address.h"
 #include "src/main/startup_error_app.h"
 #include "src/shared/update/app_update.h"
 #include "src/shared/update/app_update_providers.h"

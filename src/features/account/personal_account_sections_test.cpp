@@ -15,7 +15,7 @@
 #include "src/account/account_settings_repository.h"
 #include "src/core/backend_client_provider.h"
 #include "src/features/account/testing/personal_account_test_world.h"
-#include "src/features/service_company/settings/service_company_settings_controller.h"
+#include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/workspace/authenticated_session_home.h"
 
 namespace talvaris {

@@ -19,7 +19,7 @@
 #include "kit/state/provider.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
-#include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer.h"
 
 namespace talvaris {
 

@@ -15,11 +15,11 @@
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
-#include "src/models/domain/customer_location.h"
 #include "src/models/domain/device.h"
 #include "src/models/domain/service_history_entry.h"
 #include "src/modules/customer_portal/customer_maintenance_schedule_item.h"
 #include "src/modules/customer_portal/portal_access_notices.h"
+#include "src/modules/customers/model/customer_location.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 
 namespace talvaris {

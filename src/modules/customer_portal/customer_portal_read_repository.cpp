@@ -4,7 +4,7 @@
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/row_reader.h"
-#include "src/repositories/customer_rows.h"
+#include "src/modules/customers/data/customer_rows.h"
 #include "src/repositories/device_rows.h"
 
 namespace talvaris {

@@ -13,11 +13,11 @@
 
 #include "kit/async/future.h"
 #include "src/core/ids.h"
-#include "src/models/domain/customer.h"
-#include "src/models/domain/customer_location.h"
 #include "src/models/domain/device.h"
 #include "src/models/domain/service_history_entry.h"
 #include "src/modules/customer_portal/customer_maintenance_schedule_item.h"
+#include "src/modules/customers/model/customer.h"
+#include "src/modules/customers/model/customer_location.h"
 
 namespace kit::backend {
 class Client;

@@ -12,12 +12,12 @@
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/service_company/settings/organization_file_budget_editor.h"
 #include "src/modules/customer_cases/testing/customer_case_fakes.h"
 #include "src/modules/customer_cases/ui/customer_case_documents.h"
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
 #include "src/modules/customer_portal/customer_portal_sections.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
+#include "src/organizations/settings/organization_file_budget_editor.h"
 
 namespace talvaris {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "kit/async/future.h"
 #include "src/core/ids.h"
-#include "src/models/domain/customer_location.h"
+#include "src/modules/customers/model/customer_location.h"
 
 namespace kit::backend {
 class Client;

@@ -15,7 +15,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
-#include "src/models/domain/customer_location.h"
+#include "src/modules/customers/model/customer_location.h"
 
 namespace talvaris {
 

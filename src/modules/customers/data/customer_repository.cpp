@@ -3,7 +3,7 @@
 
 #include "kit/backend/client.h"
 #include "src/backend_adapters/row_reader.h"
-#include "src/repositories/customer_rows.h"
+#include "src/modules/customers/data/customer_rows.h"
 
 namespace talvaris {
 namespace {

@@ -11,7 +11,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
-#include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer.h"
 
 namespace talvaris {
 

@@ -17,7 +17,7 @@
 #include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
-#include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 

@@ -18,8 +18,8 @@
 #include "kit/state/list_load.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
-#include "src/models/domain/customer_location.h"
 #include "src/modules/customers/model/customer_capabilities.h"
+#include "src/modules/customers/model/customer_location.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/stored_write_reload_failed.h"
 

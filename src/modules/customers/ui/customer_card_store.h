@@ -23,7 +23,7 @@
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
-#include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer.h"
 #include "src/parties/party_model.h"
 
 namespace kit::backend {

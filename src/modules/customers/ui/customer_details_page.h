@@ -13,7 +13,7 @@
 #include <string>
 
 #include "kit/ui/consumer.h"
-#include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 

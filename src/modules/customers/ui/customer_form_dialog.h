@@ -18,7 +18,7 @@
 #include "kit/async/future.h"
 #include "kit/json/json.h"
 #include "kit/ui/consumer.h"
-#include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer.h"
 
 namespace talvaris {
 

@@ -14,7 +14,7 @@
 
 #include "kit/state/async_provider.h"
 #include "kit/ui/consumer.h"
-#include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"

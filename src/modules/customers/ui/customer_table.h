@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kit/ui/widget.h"
-#include "src/models/domain/customer.h"
+#include "src/modules/customers/model/customer.h"
 
 namespace talvaris {
 

@@ -14,7 +14,7 @@
 
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
-#include "src/models/domain/customer_location.h"
+#include "src/modules/customers/model/customer_location.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 
 namespace talvaris {

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "kit/text/trim.h"
-#include "src/models/domain/customer.h"
 #include "src/models/domain/device.h"
 #include "src/modules/customers/data/customer_store.h"
+#include "src/modules/customers/model/customer.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"

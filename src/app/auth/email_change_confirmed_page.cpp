@@ -1,0 +1,99 @@
+// The e-mail change confirmation page.
+#include "src/app/auth/email_change_confirmed_page.h"
+
+#include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/navigator.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/text.h"
+#include "src/app/auth/login_page.h"
+#include "src/identity/session_providers.h"
+#include "src/l10n/b4_strings.h"
+#include "src/shared/controls/app_logo.h"
+#include "src/shared/controls/app_surfaces.h"
+
+namespace talvaris {
+
+using namespace kit::ui;
+using namespace kit::ui::material;
+
+namespace {
+
+class EmailChangeConfirmedPageState final : public ConsumerState<EmailChangeConfirmedPage> {
+ public:
+  WidgetPtr build(BuildContext& context) override {
+    const B4Strings strings = B4Strings::of(context);
+    auto text = [&strings](std::string_view key) { return std::string(strings.text(key)); };
+    TextStyle heading = Theme::of(context).textTheme.headlineSmall;
+    heading.fontWeight = 700;
+    WidgetList children{
+        make<Center>(make<shared::controls::AppLogo>(shared::controls::AppLogoOptions{.size = 52})),
+        make<SizedBox>(-1, 16),
+        make<Text>(text("Obsługa zmiany adresu e-mail zakończona"),
+                   TextOptions{.style = heading, .align = TextAlign::center}),
+        make<SizedBox>(-1, 8),
+        make<Text>(
+            text("Jeśli zmiana została prawidłowo potwierdzona, możesz zalogować się przy użyciu nowego "
+                 "adresu e-mail."),
+            TextOptions{.align = TextAlign::center}),
+        make<SizedBox>(-1, 20),
+        make<SizedBox>(
+            -1, 48,
+            keyed<FilledButton>(
+                Key("email-change-go-to-login"), text(leaving_ ? "Przechodzenie..." : "Przejdź do logowania"),
+                ButtonOptions{.onPressed = leaving_ ? std::function<void()>() : [this] { leave(); },
+                              .icon = make<Icon>("login", IconOptions{.size = 18})})),
+    };
+    auto card = make<shared::controls::AppCard>(
+        make<Column>(std::move(children), FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                                      .mainAxisSize = MainAxisSize::min}),
+        EdgeInsets::all(18));
+    return keyed<Scaffold>(
+        Key("email-change-confirmed-page"),
+        ScaffoldOptions{
+            .body = make<Center>(make<Padding>(
+                EdgeInsets::all(24), make<ConstrainedBox>(BoxConstraints{.maxWidth = 460}, card)))});
+  }
+
+ private:
+  void leave() {
+    if (leaving_) return;
+    setState([this] { leaving_ = true; });
+    kit::spawn(run());
+  }
+
+  kit::Future<void> run() {
+    kit::WeakRef<EmailChangeConfirmedPageState> self = weak_.get();
+    std::shared_ptr<SessionController> session = ref().read(sessionControllerProvider.notifier());
+    try {
+      co_await session->logout();
+    } catch (...) {
+      // Leaving does not wait for the backend's agreement.
+    }
+    if (self.get() == nullptr || !mounted()) co_return;
+    NavigatorState& navigator = Navigator::of(context());
+    navigator.push(pageRoute([](BuildContext&) { return make<LoginPage>(); }));
+    const RoutePtr login = navigator.currentRoute();
+    const std::vector<RoutePtr> beneath = navigator.routes();
+    for (const RoutePtr& route : beneath) {
+      if (route != login) navigator.removeRoute(route);
+    }
+  }
+
+  bool leaving_ = false;
+  kit::WeakFactory<EmailChangeConfirmedPageState> weak_{this};
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> EmailChangeConfirmedPage::createState() const {
+  return std::make_unique<EmailChangeConfirmedPageState>();
+}
+
+}  // namespace talvaris

@@ -1,0 +1,172 @@
+// Previewing and accepting access invitations.
+#include "src/invitations/ui/invitation_acceptance_coordinator.h"
+
+#include <set>
+
+#include "kit/async/helpers.h"
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "kit/text/trim.h"
+#include "src/app/acting_context_coordinator.h"
+#include "src/app/acting_context_options.h"
+#include "src/core/backend_client_provider.h"
+#include "src/identity/session_providers.h"
+#include "src/identity/session_state_providers.h"
+#include "src/organizations/active_organization_selector_options.h"
+#include "src/organizations/platform_context_providers.h"
+
+namespace talvaris {
+
+namespace {
+
+kit::Json materialParams(const std::string& material) {
+  return kit::JsonObjectBuilder()
+      .set("invitation_token_input", kit::Json(std::string(kit::text::trim(material))))
+      .build();
+}
+
+// Refusals of the REST layer and unreadable replies (a body that is not JSON included) are the service's
+// failure.
+kit::Future<kit::Json> acceptanceCall(std::shared_ptr<kit::backend::Client> client, std::string name,
+                                      std::string material) {
+  try {
+    kit::Json params = materialParams(material);
+    co_return co_await client->rpc(std::move(name), std::move(params));
+  } catch (const kit::backend::BackendError&) {
+    throw AccessInvitationLookupFailure(AccessInvitationFailureReason::service);
+  } catch (const kit::FormatError&) {
+    throw AccessInvitationLookupFailure(AccessInvitationFailureReason::service);
+  }
+}
+
+template <class T>
+kit::Future<T> withinLimit(kit::Future<T> future) {
+  try {
+    co_return co_await kit::timeout(future, kInvitationAcceptanceTimeLimit);
+  } catch (const kit::TimeoutError&) {
+    throw AccessInvitationLookupFailure(AccessInvitationFailureReason::service);
+  }
+}
+
+}  // namespace
+
+kit::Future<AccessInvitationAcceptancePreview> SupabaseAccessInvitationAcceptanceSource::preview(
+    std::string material) {
+  kit::Json reply =
+      co_await acceptanceCall(client_, "preview_access_invitation_for_current_identity", material);
+  try {
+    co_return parseAccessInvitationAcceptancePreview(reply);
+  } catch (const kit::FormatError&) {
+    throw AccessInvitationLookupFailure(AccessInvitationFailureReason::service);
+  }
+}
+
+kit::Future<AccessInvitationAcceptanceResult> SupabaseAccessInvitationAcceptanceSource::accept(
+    std::string material) {
+  kit::Json reply =
+      co_await acceptanceCall(client_, "accept_access_invitation_for_current_identity", material);
+  try {
+    co_return parseAccessInvitationAcceptanceResult(reply);
+  } catch (const kit::FormatError&) {
+    throw AccessInvitationLookupFailure(AccessInvitationFailureReason::service);
+  }
+}
+
+bool AccessInvitationAcceptanceCoordinator::samePerson(const std::string& profileId, int epoch) const {
+  const std::optional<AppUser> user = ref_.read(currentUserProvider);
+  return user && user->id.value() == profileId && ref_.read(sessionAuthEpochProvider) == epoch;
+}
+
+void AccessInvitationAcceptanceCoordinator::refreshOrganizationCatalog() {
+  ref_.invalidate(currentOrganizationMembershipsProvider);
+  if (const std::function<void()>& invalidate = ref_.read(invalidateActiveOrganizationContextSourcesProvider))
+    invalidate();
+}
+
+kit::Future<AccessInvitationAcceptancePreview> AccessInvitationAcceptanceCoordinator::preview(
+    std::string material, std::string profileId) {
+  const int epoch = ref_.read(sessionAuthEpochProvider);
+  std::shared_ptr<AccessInvitationAcceptanceSource> source =
+      ref_.read(accessInvitationAcceptanceSourceProvider);
+  kit::Future<AccessInvitationAcceptancePreview> call = source->preview(material);
+  AccessInvitationAcceptancePreview preview = co_await withinLimit(call);
+  if (!samePerson(profileId, epoch)) {
+    AccessInvitationAcceptancePreview stale;
+    stale.outcome = AccessInvitationAcceptanceOutcome::invalid;
+    co_return stale;
+  }
+  if (preview.outcome == AccessInvitationAcceptanceOutcome::alreadyMember) refreshOrganizationCatalog();
+  co_return preview;
+}
+
+bool AccessInvitationAcceptanceCoordinator::isAccepting() const {
+  if (!inFlight_) return false;
+  return samePerson(inFlight_->profileId, inFlight_->epoch);
+}
+
+kit::Future<std::optional<AccessInvitationAcceptanceResult>> AccessInvitationAcceptanceCoordinator::accept(
+    std::string material, std::string profileId) {
+  const int epoch = ref_.read(sessionAuthEpochProvider);
+  if (!samePerson(profileId, epoch)) co_return std::nullopt;
+  if (isAccepting()) throw AccessInvitationAcceptanceBusy();
+  const std::int64_t attempt = ++attempts_;
+  inFlight_ = InFlight{.epoch = epoch, .profileId = profileId, .attempt = attempt};
+  std::shared_ptr<AccessInvitationAcceptanceSource> source =
+      ref_.read(accessInvitationAcceptanceSourceProvider);
+  std::optional<AccessInvitationAcceptanceResult> result;
+  std::exception_ptr failure;
+  try {
+    kit::Future<AccessInvitationAcceptanceResult> call = source->accept(material);
+    result = co_await withinLimit(call);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (inFlight_ && inFlight_->attempt == attempt) inFlight_.reset();
+  if (failure) std::rethrow_exception(failure);
+  if (!samePerson(profileId, epoch)) co_return std::nullopt;
+  if (result->outcome == AccessInvitationAcceptanceOutcome::accepted ||
+      result->outcome == AccessInvitationAcceptanceOutcome::alreadyMember) {
+    refreshOrganizationCatalog();
+  }
+  co_return result;
+}
+
+kit::Future<bool> AccessInvitationAcceptanceCoordinator::openOrganization(std::string organizationId,
+                                                                          std::string profileId) {
+  const int epoch = ref_.read(sessionAuthEpochProvider);
+  if (!samePerson(profileId, epoch)) co_return false;
+  kit::Future<std::vector<OrganizationMembership>> memberships =
+      ref_.read(currentOrganizationMembershipsProvider.future());
+  co_await withinLimit(memberships);
+  kit::Future<std::optional<PlatformContext>> context = ref_.read(resolvedPlatformContextProvider.future());
+  co_await withinLimit(context);
+  if (!samePerson(profileId, epoch)) co_return false;
+  ref_.invalidate(currentActiveOrganizationSelectorOptionsProvider);
+  kit::Future<std::vector<ActiveOrganizationSelectorOption>> options =
+      ref_.read(currentActiveOrganizationSelectorOptionsProvider.future());
+  co_await withinLimit(options);
+  if (!samePerson(profileId, epoch)) co_return false;
+  std::set<std::string> selectable;
+  for (const ActingContextOption& option : ref_.read(currentActingContextOptionsViewProvider).options) {
+    if (option.kind == ActingContextKind::organization) selectable.insert(option.id);
+  }
+  co_return ref_.read(actingContextCoordinatorProvider)
+      ->selectOrganization(organizationId, profileId, selectable);
+}
+
+const kit::Provider<std::shared_ptr<AccessInvitationAcceptanceSource>>
+    accessInvitationAcceptanceSourceProvider =
+        kit::Provider<std::shared_ptr<AccessInvitationAcceptanceSource>>(
+            [](kit::Ref& ref) -> std::shared_ptr<AccessInvitationAcceptanceSource> {
+              return std::make_shared<SupabaseAccessInvitationAcceptanceSource>(
+                  ref.read(backendClientProvider));
+            })
+            .named("accessInvitationAcceptanceSourceProvider");
+
+const kit::Provider<std::shared_ptr<AccessInvitationAcceptanceCoordinator>>
+    accessInvitationAcceptanceCoordinatorProvider =
+        kit::Provider<std::shared_ptr<AccessInvitationAcceptanceCoordinator>>([](kit::Ref& ref) {
+          return std::make_shared<AccessInvitationAcceptanceCoordinator>(ref);
+        }).named("accessInvitationAcceptanceCoordinatorProvider");
+
+}  // namespace talvaris

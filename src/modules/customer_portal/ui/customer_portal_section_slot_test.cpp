@@ -1,0 +1,119 @@
+// The portal section slot for each state of its module's access: a progress indicator in the frame while
+// loading, the check failure with a keyed retry that re-evaluates access, the section's body when allowed
+// and only its own unavailable text when denied (the body is never built then).
+#include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/async/future.h"
+#include "kit/core/errors.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
+#include "src/navigation/talvaris_navigation_providers.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris {
+namespace {
+
+namespace find = kit::ui::find;
+using kit::ui::make;
+
+enum class Access { loading, failed, allowed, denied };
+
+struct SlotApp {
+  // Without a message builder the section's own unavailable message is shown.
+  explicit SlotApp(Access access, bool messageBuilder = true)
+      : access(access),
+        tester(kit::ui::WidgetTester::Options{
+            .surfaceSize = {800, 600},
+            .locale = "en",
+            .overrides = {currentModuleAccessProvider.overrideWith(
+                              [this](kit::Ref&, const ModuleKey&) -> kit::Future<ModuleAccessDecision> {
+                                switch (this->access) {
+                                  case Access::loading:
+                                    return kit::Future<ModuleAccessDecision>(pending.future());
+                                  case Access::failed:
+                                    return kit::Future<ModuleAccessDecision>::failed(
+                                        std::make_exception_ptr(kit::StateError("read")));
+                                  case Access::allowed:
+                                    return kit::Future<ModuleAccessDecision>::ready(
+                                        ModuleAccessDecision::allowed());
+                                  case Access::denied:
+                                    break;
+                                }
+                                return kit::Future<ModuleAccessDecision>::ready(
+                                    ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
+                              }),
+                          invalidateTalvarisModuleAccessSourcesProvider.overrideWithValue(
+                              std::function<void()>([this] { ++invalidations; }))}}) {
+    auto section = std::make_shared<const CustomerPortalSection>(
+        CustomerPortalSectionKey("service_requests"), ModuleKey("service_requests"), 100,
+        "portalServiceRequestListTitle", "unavailable", "build",
+        messageBuilder ? CustomerPortalUnavailableMessageBuilder(
+                             [](kit::ui::BuildContext&) { return std::string("Requests are off here."); })
+                       : CustomerPortalUnavailableMessageBuilder(),
+        [this](kit::ui::BuildContext&, const CustomerPortalData& data,
+               const ActiveOrganizationContextFingerprint&) {
+          ++bodyBuilds;
+          return make<kit::ui::Text>("body of " + data.customer.value_or(Customer{}).name);
+        });
+    CustomerPortalData data;
+    Customer customer;
+    customer.name = "Mleczarnia";
+    data.customer = customer;
+    ActiveOrganizationContextFingerprint fingerprint{*ProfileId::from("p-1"), *OrganizationId::from("org-1"),
+                                                     "customer", OrganizationAccessScope("c-1")};
+    tester.pumpWidget(make<kit::ui::material::MaterialApp>(kit::ui::material::MaterialAppOptions{
+        .home = [section, data, fingerprint](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return make<CustomerPortalSectionSlot>(section, data, fingerprint);
+        }}));
+    tester.pump();
+  }
+
+  Access access;
+  kit::Completer<ModuleAccessDecision> pending;
+  int invalidations = 0;
+  int bodyBuilds = 0;
+  kit::ui::WidgetTester tester;
+};
+
+TEST(CustomerPortalSectionSlot, ShowsEachAccessStateInTheSectionFrame) {
+  const kit::ui::Key slotKey("customer_portal_section_service_requests");
+  {
+    SlotApp app(Access::loading);
+    EXPECT_TRUE(app.tester.exists(find::byType<kit::ui::material::CircularProgressIndicator>()));
+    EXPECT_TRUE(app.tester.exists(find::text("My requests")));
+    EXPECT_EQ(app.bodyBuilds, 0);
+    EXPECT_TRUE(app.tester.exists(find::byKey(slotKey)));
+  }
+  {
+    SlotApp app(Access::failed);
+    EXPECT_TRUE(app.tester.exists(find::text("Could not check this section.")));
+    const kit::ui::Key retry("customer_portal_section_service_requests_retry");
+    ASSERT_TRUE(app.tester.tap(find::byKey(retry)));
+    EXPECT_EQ(app.invalidations, 1);
+    EXPECT_EQ(app.bodyBuilds, 0);
+  }
+  {
+    SlotApp app(Access::allowed);
+    EXPECT_TRUE(app.tester.exists(find::text("body of Mleczarnia")));
+    EXPECT_TRUE(app.tester.exists(find::byKey(slotKey)));
+  }
+  {
+    SlotApp app(Access::denied);
+    EXPECT_TRUE(app.tester.exists(find::text("Requests are off here.")));
+    EXPECT_TRUE(app.tester.exists(find::text("My requests")));
+    EXPECT_EQ(app.bodyBuilds, 0);
+  }
+  {
+    SlotApp app(Access::denied, false);
+    EXPECT_TRUE(app.tester.exists(find::text("unavailable")));
+    EXPECT_EQ(app.bodyBuilds, 0);
+  }
+}
+
+}  // namespace
+}  // namespace talvaris
