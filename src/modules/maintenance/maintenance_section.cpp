@@ -313,7 +313,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
       case kit::LoadPhase::ready: {
         addAction();
         WidgetList tiles;
-        for (const auto& plan : state.items) {
+        for (const auto& plan : state.items()) {
           if (!tiles.empty()) tiles.push_back(make<material::Divider>());
           tiles.push_back(planTile(context, *plan, canManage, canDeactivate));
         }
