@@ -699,7 +699,7 @@ WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::Widget
                    .semanticsIdentifier = "maintenance_due_retry"})});
       break;
     case kit::LoadPhase::ready:
-      content = make<DueMaintenanceTable>(state.items, ref.read(maintenanceDueNowProvider));
+      content = make<DueMaintenanceTable>(state.items(), ref.read(maintenanceDueNowProvider));
       break;
   }
   kit::ui::TextStyle title = theme.textTheme.headlineMedium;
