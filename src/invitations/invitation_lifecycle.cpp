@@ -203,11 +203,11 @@ kit::Future<AccessInvitationListResult> AccessInvitationLifecycleCoordinator::li
       !actingMatches(snapshot, organizationId, options.actingOrganizationId)) {
     co_return listOutcome(AccessInvitationLifecycleOutcome::contextChanged);
   }
-  const std::int64_t generation = ++listGeneration_;
+  const kit::RequestClock<>::Ticket generation = listLoads_.begin();
   std::shared_ptr<AccessInvitationLifecycleSource> source =
       ref_.read(accessInvitationLifecycleSourceProvider);
   AccessInvitationListResult result = co_await source->list(organizationId);
-  if (generation != listGeneration_ || !tracker->isCurrent(snapshot) ||
+  if (!listLoads_.isLatest(generation) || !tracker->isCurrent(snapshot) ||
       !sameIdentityAndOrganization(organizationId, profileId) ||
       (result.organizationId && *result.organizationId != *lifecycleTrimmedId(organizationId))) {
     co_return listOutcome(AccessInvitationLifecycleOutcome::contextChanged);

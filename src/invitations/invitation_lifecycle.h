@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
@@ -129,7 +130,7 @@ class AccessInvitationLifecycleCoordinator {
                      const std::optional<std::string>& actingOrganizationId) const;
   kit::Ref ref_;
   bool busy_ = false;
-  std::int64_t listGeneration_ = 0;
+  kit::RequestClock<> listLoads_;
 };
 
 // For a withdrawal that was not applied: read the list again only when the invitation was revoked, the

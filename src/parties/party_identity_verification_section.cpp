@@ -1,5 +1,6 @@
 // The identity-verification section: its read, the re-read after verifiedUntil and the status lines.
 #include "src/parties/party_identity_verification_section.h"
+#include "kit/async/request_clock.h"
 
 #include <chrono>
 #include <memory>
@@ -54,7 +55,7 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
   void initState() override { kit::spawn(read()); }
 
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     expiry_.cancel();
   }
 
@@ -139,7 +140,7 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
 
   kit::Future<void> read() {
     kit::WeakRef<VerificationScopeState> self = weak_.get();
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     const VerificationBinding binding = widget().binding;
     if (state_ != VerificationRead::running) setState([this] { state_ = VerificationRead::running; });
     std::shared_ptr<VerifiedPartyLinkDirectory> directory;
@@ -159,7 +160,7 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
       }
     }
     // A stale scope shows nothing of the read.
-    if (self.get() == nullptr || !isCurrent() || generation != generation_) co_return;
+    if (self.get() == nullptr || !isCurrent() || !clock_.isLatest(generation)) co_return;
     expiry_.cancel();
     if (failed) {
       setState([this] { state_ = VerificationRead::failed; });
@@ -182,7 +183,7 @@ class VerificationScopeState final : public ui::ConsumerState<VerificationScope>
   VerificationRead state_ = VerificationRead::running;
   std::optional<PartyIdentityVerification> value_;
   kit::Timer expiry_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   kit::WeakFactory<VerificationScopeState> weak_{this};
 };
 

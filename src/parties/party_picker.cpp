@@ -1,6 +1,7 @@
 // The party picker: search pages, continuation, the partial and failed states, selection bound to the
 // search's context, and the share acceptance, registry lookup and manual creation around them.
 #include "src/parties/party_picker.h"
+#include "kit/async/request_clock.h"
 
 #include <set>
 #include <string>
@@ -68,7 +69,7 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
   }
 
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     query_.reset();
   }
 
@@ -116,7 +117,7 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
     if (searched_ && !failed_ && !partial_ && !searching_ && results_.empty()) {
       lines.push_back(ui::keyed<ui::Text>(ui::Key("party-picker-empty"), text("partySearchEmpty")));
     }
-    const int shownGeneration = generation_;
+    const kit::RequestClock<>::Ticket shownGeneration = clock_.current();
     for (const PartyProjection& party : results_) {
       const std::string line =
           party.accountLinked
@@ -168,7 +169,7 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
   }
 
   void clear() {
-    ++generation_;
+    clock_.invalidate();
     if (!mounted()) return;
     setState([this] {
       results_.clear();
@@ -187,8 +188,8 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
     return snapshot.fingerprint->organizationId;
   }
 
-  bool currentFor(const PickerSearchContext& recorded, int generation) {
-    if (!mounted() || generation != generation_) return false;
+  bool currentFor(const PickerSearchContext& recorded, kit::RequestClock<>::Ticket generation) {
+    if (!mounted() || !clock_.isLatest(generation)) return false;
     const ActiveOrganizationContextSnapshot& snapshot = ref().read(activeOrganizationContextSnapshotProvider);
     if (!(snapshot == recorded.snapshot) || ref().read(sessionAuthEpochProvider) != recorded.epoch)
       return false;
@@ -196,7 +197,7 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
     return !organization || snapshotOrganization(snapshot) == organization;
   }
 
-  void select(const PartyProjection& party, int shownGeneration) {
+  void select(const PartyProjection& party, kit::RequestClock<>::Ticket shownGeneration) {
     if (!recorded_ || !currentFor(*recorded_, shownGeneration)) return;
     if (widget().options.onSelected) widget().options.onSelected(party);
   }
@@ -208,7 +209,7 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
     kit::WeakRef<PartyPickerState> self = weak_.get();
     const PickerSearchContext recorded{ref().read(activeOrganizationContextSnapshotProvider),
                                        ref().read(sessionAuthEpochProvider)};
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     const PartyPickerOptions options = widget().options;
     if (options.organizationId && snapshotOrganization(recorded.snapshot) != options.organizationId)
       co_return;
@@ -273,7 +274,7 @@ class PartyPickerState final : public ui::ConsumerState<PartyPicker> {
   bool searched_ = false;
   bool hasMore_ = false;
   bool partial_ = false;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   std::optional<PickerSearchContext> recorded_;
   kit::WeakFactory<PartyPickerState> weak_{this};
 };

@@ -1,6 +1,7 @@
 // The registry card section: the registry state read, its freshness timer, and the resolution of
 // conflicts with its pending selection and request id.
 #include "src/parties/party_registry_card_section.h"
+#include "kit/async/request_clock.h"
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
@@ -101,7 +102,7 @@ class RegistryCardState final : public ui::ConsumerState<RegistryCard> {
   }
 
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     freshness_.cancel();
   }
 
@@ -215,11 +216,13 @@ class RegistryCardState final : public ui::ConsumerState<RegistryCard> {
                            8));
   }
 
-  bool stillOurs(int generation) { return mounted() && isCurrent() && generation == generation_; }
+  bool stillOurs(kit::RequestClock<>::Ticket generation) {
+    return mounted() && isCurrent() && clock_.isLatest(generation);
+  }
 
   kit::Future<void> load() {
     kit::WeakRef<RegistryCardState> self = weak_.get();
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     const RegistryCardBinding& b = widget().binding;
     std::optional<PartyRegistryState> state;
     try {
@@ -257,7 +260,7 @@ class RegistryCardState final : public ui::ConsumerState<RegistryCard> {
       co_return;
     }
     kit::WeakRef<RegistryCardState> self = weak_.get();
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] {
       resolving_ = true;
       messageKey_.reset();
@@ -324,7 +327,7 @@ class RegistryCardState final : public ui::ConsumerState<RegistryCard> {
   std::optional<std::string> messageKey_;
   std::optional<std::string> pendingSelection_;
   std::optional<std::string> requestId_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   kit::Timer freshness_;
   bool ownerRoleLost_ = false;
   kit::WeakFactory<RegistryCardState> weak_{this};

@@ -55,7 +55,6 @@ class RegistryLookupFormState final : public ui::State<RegistryLookupForm> {
       identifier_->setText(state->anchor.value);
     }
   }
-  void dispose() override { ++generation_; }
 
   ui::WidgetPtr build(ui::BuildContext& context) override {
     const B5Strings strings = B5Strings::of(context);
@@ -107,7 +106,6 @@ class RegistryLookupFormState final : public ui::State<RegistryLookupForm> {
   std::shared_ptr<ui::TextEditingController> identifier_ = std::make_shared<ui::TextEditingController>();
   PartyRegistryProvider provider_ = PartyRegistryProvider::gus;
   std::string identifierType_ = "nip";
-  int generation_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The sharing section of the personal account and the share acceptance.
 #include "src/parties/party_sharing.h"
+#include "kit/async/request_clock.h"
 
 #include <any>
 #include <memory>
@@ -63,7 +64,7 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
   void initState() override { kit::spawn(load()); }
 
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     expiry_.cancel();
     code_.reset();
   }
@@ -172,12 +173,14 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
                                                 partyLinkColumn(std::move(lines), 4));
   }
 
-  bool stillOurs(int generation) { return isCurrent() && generation == generation_; }
+  bool stillOurs(kit::RequestClock<>::Ticket generation) {
+    return isCurrent() && clock_.isLatest(generation);
+  }
 
   kit::Future<void> load() {
     kit::WeakRef<SharingScopeState> self = weak_.get();
     const std::optional<std::string> cursor = cursor_;
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     busy_ = true;
     failed_ = false;
     party_.reset();
@@ -209,7 +212,7 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
   kit::Future<bool> operation(std::function<kit::Future<void>()> call) {
     if (busy_ || !isCurrent()) co_return false;
     kit::WeakRef<SharingScopeState> self = weak_.get();
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     busy_ = true;
     failed_ = false;
     setState();
@@ -282,7 +285,7 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
   kit::Future<void> revoke(PartyShareGrant grant) {
     if (!party_ || busy_ || !isCurrent()) co_return;
     kit::WeakRef<SharingScopeState> self = weak_.get();
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     std::function<bool(ui::WidgetRef&)> matches = [scope = widget().binding.scope](ui::WidgetRef& ref) {
       return scope.watchedHolds(ref);
     };
@@ -312,7 +315,7 @@ class SharingScopeState final : public ui::ConsumerState<SharingScope> {
   bool busy_ = false;
   bool failed_ = false;
   bool expired_ = false;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   kit::WeakFactory<SharingScopeState> weak_{this};
 };
 
@@ -336,7 +339,7 @@ class ShareAcceptanceState final : public ui::ConsumerState<PartyShareAcceptance
   }
 
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     code_.reset();
   }
 
@@ -385,7 +388,7 @@ class ShareAcceptanceState final : public ui::ConsumerState<PartyShareAcceptance
 
  private:
   void clear() {
-    ++generation_;
+    clock_.invalidate();
     if (!mounted()) return;
     setState([this] {
       code_->setText("");
@@ -402,9 +405,9 @@ class ShareAcceptanceState final : public ui::ConsumerState<PartyShareAcceptance
     kit::WeakRef<ShareAcceptanceState> self = weak_.get();
     const ActiveOrganizationContextSnapshot snapshot = ref().read(activeOrganizationContextSnapshotProvider);
     const int epoch = ref().read(sessionAuthEpochProvider);
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     auto current = [this, self, snapshot, epoch, generation] {
-      if (self.get() == nullptr || !mounted() || generation != generation_) return false;
+      if (self.get() == nullptr || !mounted() || !clock_.isLatest(generation)) return false;
       if (!(ref().read(activeOrganizationContextSnapshotProvider) == snapshot) ||
           ref().read(sessionAuthEpochProvider) != epoch) {
         return false;
@@ -446,7 +449,7 @@ class ShareAcceptanceState final : public ui::ConsumerState<PartyShareAcceptance
   bool busy_ = false;
   bool accepted_ = false;
   std::optional<std::string> message_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   kit::WeakFactory<ShareAcceptanceState> weak_{this};
 };
 

@@ -17,11 +17,6 @@
 
 namespace talvaris {
 
-std::string MaintenanceDueProjectionState::toString() const {
-  return std::string("MaintenanceDueProjectionState(") + kit::loadPhaseName(phase) +
-         ", items: " + std::to_string(items.size()) + ")";
-}
-
 std::vector<MaintenanceDueProjectionItem> projectDueMaintenance(const std::vector<Device>& devices,
                                                                 const std::vector<MaintenancePlan>& plans,
                                                                 const kit::DateTime& now) {
@@ -73,7 +68,7 @@ void MaintenanceDueProjectionController::onContextChanged(const std::optional<Pl
   clock_.invalidate();
   Fingerprint fingerprint = ownerFingerprint(context);
   if (!fingerprint) {
-    setState({.phase = context ? kit::LoadPhase::denied : kit::LoadPhase::idle, .items = {}});
+    setState(context ? MaintenanceDueProjectionState::denied() : MaintenanceDueProjectionState::idle());
     return;
   }
   // After the change has reached every provider, unless something newer started meanwhile.
@@ -91,7 +86,7 @@ kit::Future<void> MaintenanceDueProjectionController::retry() {
   clock_.invalidate();
   if (mounted()) {
     const bool hasContext = ref().read(activeOrganizationPlatformContextProvider).has_value();
-    setState({.phase = hasContext ? kit::LoadPhase::denied : kit::LoadPhase::idle, .items = {}});
+    setState(hasContext ? MaintenanceDueProjectionState::denied() : MaintenanceDueProjectionState::idle());
   }
   return kit::Future<void>::ready();
 }
@@ -105,7 +100,7 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
   auto self = sharedSelf<MaintenanceDueProjectionController>();
   const kit::Ref ref = this->ref();
   const kit::RequestClock<>::Ticket number = clock_.begin();
-  setState({.phase = kit::LoadPhase::loading, .items = {}});
+  setState(MaintenanceDueProjectionState::loading());
   bool failed = false;
   try {
     std::set<std::string> keys;
@@ -119,7 +114,7 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
     }
     if (!personCanPerformOrganizationCapability(maintenance::kViewCapability, keys,
                                                 fingerprint.membershipRole)) {
-      setState({.phase = kit::LoadPhase::denied, .items = {}});
+      setState(MaintenanceDueProjectionState::denied());
       co_return;
     }
     std::vector<Device> devices = co_await devices_->getForOrganization(fingerprint.organizationId, false);
@@ -129,12 +124,11 @@ kit::Future<void> MaintenanceDueProjectionController::load(ActiveOrganizationCon
     if (!isCurrent(number, fingerprint)) co_return;
     const kit::DateTime now = now_ ? now_() : kit::SystemClock().now().toLocal();
     std::vector<MaintenanceDueProjectionItem> items = projectDueMaintenance(devices, plans, now);
-    const kit::LoadPhase phase = items.empty() ? kit::LoadPhase::empty : kit::LoadPhase::ready;
-    setState({.phase = phase, .items = std::move(items)});
+    setState(MaintenanceDueProjectionState::loaded(std::move(items)));
   } catch (...) {
     failed = true;
   }
-  if (failed && isCurrent(number, fingerprint)) setState({.phase = kit::LoadPhase::failure, .items = {}});
+  if (failed && isCurrent(number, fingerprint)) setState(MaintenanceDueProjectionState::failure());
 }
 
 const kit::Provider<std::function<kit::DateTime()>> maintenanceDueNowProvider =

@@ -30,13 +30,7 @@ struct MaintenanceDueProjectionItem {
   friend bool operator==(const MaintenanceDueProjectionItem&, const MaintenanceDueProjectionItem&) = default;
 };
 
-struct MaintenanceDueProjectionState {
-  kit::LoadPhase phase = kit::LoadPhase::idle;
-  std::vector<MaintenanceDueProjectionItem> items;
-  friend bool operator==(const MaintenanceDueProjectionState&,
-                         const MaintenanceDueProjectionState&) = default;
-  std::string toString() const;
-};
+using MaintenanceDueProjectionState = kit::ListLoad<MaintenanceDueProjectionItem>;
 
 // The due items among `plans` for `today`, earliest due date first.
 std::vector<MaintenanceDueProjectionItem> projectDueMaintenance(const std::vector<Device>& devices,

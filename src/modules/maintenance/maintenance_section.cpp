@@ -315,7 +315,7 @@ class MaintenancePlansSectionState final : public kit::ui::ConsumerState<Mainten
       case kit::LoadPhase::ready: {
         addAction();
         WidgetList tiles;
-        for (const auto& plan : state.items) {
+        for (const auto& plan : state.items()) {
           if (!tiles.empty()) tiles.push_back(make<material::Divider>());
           tiles.push_back(planTile(context, *plan, canManage, canDeactivate));
         }
@@ -701,7 +701,7 @@ WidgetPtr MaintenancePage::build(kit::ui::BuildContext& context, kit::ui::Widget
                    .semanticsIdentifier = "maintenance_due_retry"})});
       break;
     case kit::LoadPhase::ready:
-      content = make<DueMaintenanceTable>(state.items, ref.read(maintenanceDueNowProvider));
+      content = make<DueMaintenanceTable>(state.items(), ref.read(maintenanceDueNowProvider));
       break;
   }
   kit::ui::TextStyle title = theme.textTheme.headlineMedium;

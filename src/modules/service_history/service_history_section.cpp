@@ -142,7 +142,7 @@ class ServiceHistorySectionState final : public kit::ui::ConsumerState<ServiceHi
   WidgetPtr table(kit::ui::BuildContext& context, const DeviceServiceHistoryViewState& state) {
     ServiceHistoryStrings s = ServiceHistoryStrings::of(context);
     std::vector<material::DataRow> rows;
-    for (const auto& entry : state.items) {
+    for (const auto& entry : state.items()) {
       rows.push_back(material::DataRow{
           .cells = {make<kit::ui::Text>(deviceCompactDate(context, entry->eventAt)),
                     make<kit::ui::Text>(std::string(s.eventType(entry->eventType))),

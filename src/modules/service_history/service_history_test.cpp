@@ -355,7 +355,7 @@ TEST(ServiceHistoryReadTest, PhasesFollowTheContextAndTheCapability) {
   world.loop.runUntilIdle();
   auto phase = [&] { return world.container.read(deviceServiceHistoryReadProvider(scope)).phase; };
   EXPECT_EQ(phase(), kit::LoadPhase::ready);
-  EXPECT_EQ(world.container.read(deviceServiceHistoryReadProvider(scope)).items.at(0)->id, "e-1");
+  EXPECT_EQ(world.container.read(deviceServiceHistoryReadProvider(scope)).items().at(0)->id, "e-1");
   world.store->fail = true;
   world.container.read(deviceServiceHistoryReadProvider(scope).notifier())->retry();
   world.loop.runUntilIdle();

@@ -80,7 +80,7 @@ void OrganizationConfigurationEditor::adopt(Read read) {
 }
 
 void OrganizationConfigurationEditor::clear(std::optional<std::string> pendingOrganizationId) {
-  ++readGeneration_;
+  reads_.invalidate();
   pendingOrganizationId_ = std::move(pendingOrganizationId);
   read_.reset();
   preview_.reset();
@@ -101,12 +101,12 @@ kit::Future<void> OrganizationConfigurationEditor::selectOrganization(std::optio
   const std::string id = requested ? std::string(kit::text::trim(*requested)) : std::string();
   if (id.empty()) {
     clear();
-    ++selectionGeneration_;
+    selections_.invalidate();
     co_return;
   }
   if (id != organizationId() || status_ == Status::idle) {
     clear(id);
-    ++selectionGeneration_;
+    selections_.invalidate();
     co_await reload();
   }
 }
@@ -118,8 +118,8 @@ void OrganizationConfigurationEditor::selectOrganizationFromRead(const std::stri
     throw KernelArgumentError("read.organizationId", read ? read->organizationId() : std::string(),
                               "Command read must belong to the selected organization.");
   }
-  ++readGeneration_;
-  ++selectionGeneration_;
+  reads_.invalidate();
+  selections_.invalidate();
   failure_.reset();
   adopt(std::move(read));
 }
@@ -128,9 +128,9 @@ kit::Future<void> OrganizationConfigurationEditor::reload() {
   auto self = shared_from_this();
   const std::optional<std::string> id = organizationId();
   if (!id) co_return;
-  ++readGeneration_;
-  const int readGeneration = readGeneration_;
-  const int selectionGeneration = selectionGeneration_;
+  reads_.invalidate();
+  const kit::RequestClock<>::Ticket readGeneration = reads_.current();
+  const kit::RequestClock<>::Ticket selectionGeneration = selections_.current();
   status_ = Status::loading;
   failure_.reset();
   preview_.reset();
@@ -210,8 +210,8 @@ kit::Future<OrganizationConfigurationEditorApplyResult> OrganizationConfiguratio
   auto self = shared_from_this();
   const std::optional<std::string> id = organizationId();
   if (!id || !preview_ || !canApply()) co_return OrganizationConfigurationEditorApplyResult{false, false};
-  const int readGeneration = readGeneration_;
-  const int selectionGeneration = selectionGeneration_;
+  const kit::RequestClock<>::Ticket readGeneration = reads_.current();
+  const kit::RequestClock<>::Ticket selectionGeneration = selections_.current();
   status_ = Status::applying;
   failure_.reset();
   std::optional<OrganizationConfigurationApplyResult> result;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "src/organizations/configuration/organization_configuration_command.h"
 
 namespace talvaris {
@@ -78,8 +79,8 @@ class OrganizationConfigurationEditor : public std::enable_shared_from_this<Orga
   const std::optional<OrganizationConfigurationPreview>& preview() const { return preview_; }
   const std::optional<OrganizationConfigurationEditorFailure>& failure() const { return failure_; }
   OrganizationConfigurationEditorStatus status() const { return status_; }
-  int readGeneration() const { return readGeneration_; }
-  int selectionGeneration() const { return selectionGeneration_; }
+  std::int64_t readGeneration() const { return reads_.generation(); }
+  std::int64_t selectionGeneration() const { return selections_.generation(); }
   const std::optional<std::string>& pendingOrganizationId() const { return pendingOrganizationId_; }
 
   // Operations (keys are trimmed and lower-cased).
@@ -103,8 +104,9 @@ class OrganizationConfigurationEditor : public std::enable_shared_from_this<Orga
   void adopt(Read read);
   void clear(std::optional<std::string> pendingOrganizationId = std::nullopt);
   void draftChanged();
-  bool generationsAre(int readGeneration, int selectionGeneration) const {
-    return readGeneration_ == readGeneration && selectionGeneration_ == selectionGeneration;
+  bool generationsAre(kit::RequestClock<>::Ticket readGeneration,
+                      kit::RequestClock<>::Ticket selectionGeneration) const {
+    return reads_.isLatest(readGeneration) && selections_.isLatest(selectionGeneration);
   }
 
   std::shared_ptr<const OrganizationConfigurationCommand> command_{};
@@ -115,8 +117,8 @@ class OrganizationConfigurationEditor : public std::enable_shared_from_this<Orga
   std::optional<OrganizationConfigurationPreview> preview_{};
   std::optional<OrganizationConfigurationEditorFailure> failure_{};
   OrganizationConfigurationEditorStatus status_ = OrganizationConfigurationEditorStatus::idle;
-  int readGeneration_ = 0;
-  int selectionGeneration_ = 0;
+  kit::RequestClock<> reads_;
+  kit::RequestClock<> selections_;
   std::optional<std::string> pendingOrganizationId_{};
 };
 

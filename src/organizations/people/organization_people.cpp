@@ -185,10 +185,10 @@ kit::Future<OrganizationPeopleListResult> OrganizationPeopleCoordinator::list(st
   if (!sameOwnerContext(snapshot, organizationId, profileId)) {
     co_return OrganizationPeopleListResult{Outcome::contextChanged};
   }
-  const std::int64_t generation = ++listGeneration_;
+  const kit::RequestClock<>::Ticket generation = listLoads_.begin();
   auto source = ref_.read(organizationPeopleSourceProvider);
   OrganizationPeopleListResult result = co_await source->list(organizationId);
-  if (generation != listGeneration_ || !isCurrent(snapshot) ||
+  if (!listLoads_.isLatest(generation) || !isCurrent(snapshot) ||
       !sameOwnerContext(snapshot, organizationId, profileId)) {
     co_return OrganizationPeopleListResult{Outcome::contextChanged};
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kit/async/future.h"
+#include "kit/async/request_clock.h"
 #include "kit/json/json.h"
 #include "kit/state/provider.h"
 #include "src/organizations/active_organization_context_snapshot.h"
@@ -137,7 +138,7 @@ class OrganizationPeopleCoordinator {
 
   kit::Ref ref_;
   bool busy_ = false;
-  std::int64_t listGeneration_ = 0;
+  kit::RequestClock<> listLoads_;
 };
 
 extern const kit::Provider<std::shared_ptr<OrganizationPeopleSource>> organizationPeopleSourceProvider;

@@ -35,13 +35,6 @@ std::set<std::string> currentCapabilityKeysOrEmpty(const kit::Ref& ref) {
 }
 
 template <class Item>
-DeviceItemsState<Item> DeviceItemsState<Item>::ready(std::vector<Item> items) {
-  DeviceItemsState state{.phase = kit::LoadPhase::ready, .items = {}};
-  for (Item& item : items) state.items.push_back(std::make_shared<const Item>(std::move(item)));
-  return state;
-}
-
-template <class Item>
 bool DeviceItemsReadController<Item>::canRead(const Fingerprint& fingerprint) const {
   return this->isScopeCurrentFor(fingerprint) &&
          personCanPerformOrganizationCapability(capability_, currentCapabilityKeysOrEmpty(this->ref()),
@@ -97,7 +90,7 @@ kit::Future<void> DeviceItemsReadController<Item>::load() {
     co_return;
   }
   const kit::RequestClock<>::Ticket number = clock_.begin();
-  this->setState(DeviceItemsState<Item>{.phase = kit::LoadPhase::loading, .items = {}});
+  this->setState(DeviceItemsState<Item>::loading());
   std::optional<std::vector<Item>> items;
   try {
     DeviceId deviceId = DeviceId::require(this->deviceId(), "deviceId");
@@ -107,18 +100,16 @@ kit::Future<void> DeviceItemsReadController<Item>::load() {
   }
   if (!isCurrentLoad(number)) co_return;
   if (!items) {
-    this->setState(DeviceItemsState<Item>{.phase = kit::LoadPhase::failure, .items = {}});
+    this->setState(DeviceItemsState<Item>::failure());
   } else if (items->empty()) {
-    this->setState(DeviceItemsState<Item>{.phase = kit::LoadPhase::empty, .items = {}});
+    this->setState(DeviceItemsState<Item>::loaded({}));
   } else {
-    this->setState(DeviceItemsState<Item>::ready(std::move(*items)));
+    this->setState(deviceItemsReady(std::move(*items)));
   }
 }
 
-template struct DeviceItemsState<ServiceHistoryEntry>;
 template class DeviceScopedNotifier<DeviceItemsState<ServiceHistoryEntry>>;
 template class DeviceScopedNotifier<DeviceItemsState<MaintenancePlan>>;
-template struct DeviceItemsState<MaintenancePlan>;
 template class DeviceItemsReadController<ServiceHistoryEntry>;
 template class DeviceItemsReadController<MaintenancePlan>;
 

@@ -68,13 +68,16 @@ std::string DeviceScope<Tag>::toString() const {
 
 // Items are shared: two states are equal when they hold the same objects in the same order.
 template <class Item>
-struct DeviceItemsState {
-  kit::LoadPhase phase = kit::LoadPhase::idle;
-  std::vector<std::shared_ptr<const Item>> items;
+using DeviceItemsState = kit::ListLoad<std::shared_ptr<const Item>>;
 
-  static DeviceItemsState ready(std::vector<Item> items);
-  friend bool operator==(const DeviceItemsState&, const DeviceItemsState&) = default;
-};
+// Ready with the items, each shared.
+template <class Item>
+DeviceItemsState<Item> deviceItemsReady(std::vector<Item> items) {
+  std::vector<std::shared_ptr<const Item>> shared;
+  shared.reserve(items.size());
+  for (Item& item : items) shared.push_back(std::make_shared<const Item>(std::move(item)));
+  return DeviceItemsState<Item>::ready(std::move(shared));
+}
 
 // A notifier of one device's scope. It runs onActiveFingerprintChanged with the active fingerprint once
 // after build and again whenever the fingerprint changes. `State` has a `phase` with `idle` and `denied`.
