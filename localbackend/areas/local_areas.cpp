@@ -31,6 +31,7 @@ LocalArea rentalsArea();
 LocalArea toolsArea();
 LocalArea costsArea();
 LocalArea personalCommerceArea();
+LocalArea projectFinanceArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -48,6 +49,7 @@ std::vector<LocalArea> localAreas() {
       personalCommerceArea(),  // after tools and commerce: its history rows and the payment functions
       costsArea(),             // after projects: its demo costs are booked against them
       projectWorkArea(),       // after projects: its items belong to their projects
+      projectFinanceArea(),    // after projects and costs: its overview reads their rows
   };
 }
 

@@ -30,8 +30,8 @@ using kit::ui::WidgetPtr;
 
 constexpr const char* kDash = "—";
 
-std::string moneyOrDash(const std::optional<kit::BigInteger>& amount, const std::optional<std::string>& currency,
-                        const std::string& language) {
+std::string moneyOrDash(const std::optional<kit::BigInteger>& amount,
+                        const std::optional<std::string>& currency, const std::string& language) {
   if (!amount || !currency) return kDash;
   return projectMoney(*amount, *currency, language);
 }
@@ -65,18 +65,21 @@ class FinanceHistoryViewState final : public kit::ui::ConsumerState<FinanceHisto
     if (expanded_) {
       for (std::size_t i = 0; i < cursors_.size(); ++i) {
         const FinanceHistoryKey pageKey{.beforeRevision = cursors_[i], .key = widget().key};
-        const kit::AsyncValue<ProjectFinanceHistory>& page = ref().watch(projectFinanceHistoryProvider(pageKey));
+        const kit::AsyncValue<ProjectFinanceHistory>& page =
+            ref().watch(projectFinanceHistoryProvider(pageKey));
         if (page.isLoading()) {
           children.push_back(progress());
         } else if (page.hasError()) {
           kit::ProviderContainer* container = &ref().container();
-          children.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-finance-history-failed"), t("loadFailed")));
+          children.push_back(
+              kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-finance-history-failed"), t("loadFailed")));
           children.push_back(make<kit::ui::Align>(
-              make<material::TextButton>(t("retry"), material::ButtonOptions{.onPressed =
-                                                                                [container, pageKey] {
-                                                                                  container->invalidate(
-                                                                                      projectFinanceHistoryProvider(pageKey));
-                                                                                }}),
+              make<material::TextButton>(
+                  t("retry"), material::ButtonOptions{.onPressed =
+                                                          [container, pageKey] {
+                                                            container->invalidate(
+                                                                projectFinanceHistoryProvider(pageKey));
+                                                          }}),
               kit::ui::Alignment::centerLeft()));
         } else if (page.hasValue()) {
           const ProjectFinanceHistory& value = page.requireValue();
@@ -87,10 +90,13 @@ class FinanceHistoryViewState final : public kit::ui::ConsumerState<FinanceHisto
             children.push_back(kit::ui::keyed<material::ListTile>(
                 kit::ui::Key("project-finance-version-" + std::to_string(terms.revision)),
                 material::ListTileOptions{
-                    .title = t("version") + " " + std::to_string(terms.revision) + " · " + historyDate(terms.updatedAt),
-                    .subtitle = t("agreed") + ": " + moneyOrDash(terms.agreedAmountMinor, terms.currency, s.language()) +
-                                "\n" + t("budget") + ": " + moneyOrDash(terms.costBudgetMinor, terms.currency, s.language()) +
-                                " · " + std::string(s.basis(terms.amountBasis)),
+                    .title = t("version") + " " + std::to_string(terms.revision) + " · " +
+                             historyDate(terms.updatedAt),
+                    .subtitle = t("agreed") + ": " +
+                                moneyOrDash(terms.agreedAmountMinor, terms.currency, s.language()) + "\n" +
+                                t("budget") + ": " +
+                                moneyOrDash(terms.costBudgetMinor, terms.currency, s.language()) + " · " +
+                                std::string(s.basis(terms.amountBasis)),
                     .dense = true,
                     .isThreeLine = true}));
           }
@@ -99,7 +105,8 @@ class FinanceHistoryViewState final : public kit::ui::ConsumerState<FinanceHisto
             children.push_back(make<kit::ui::Align>(
                 kit::ui::keyed<material::TextButton>(
                     kit::ui::Key("project-finance-history-more"), t("more"),
-                    material::ButtonOptions{.onPressed = [this, next] { setState([this, next] { cursors_.push_back(next); }); }}),
+                    material::ButtonOptions{
+                        .onPressed = [this, next] { setState([this, next] { cursors_.push_back(next); }); }}),
                 kit::ui::Alignment::centerLeft()));
           }
         }
@@ -107,8 +114,9 @@ class FinanceHistoryViewState final : public kit::ui::ConsumerState<FinanceHisto
     }
     return kit::ui::keyed<material::ExpansionTile>(
         kit::ui::Key("project-finance-history"), t("history"), std::move(children),
-        material::ExpansionTileOptions{.onExpansionChanged = [this](bool open) { setState([this, open] { expanded_ = open; }); },
-                                       .semanticsIdentifier = "project-finance-history"});
+        material::ExpansionTileOptions{
+            .onExpansionChanged = [this](bool open) { setState([this, open] { expanded_ = open; }); },
+            .semanticsIdentifier = "project-finance-history"});
   }
 
  private:
@@ -129,8 +137,9 @@ WidgetPtr figure(const material::ThemeData& theme, const std::string& key, const
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start});
 }
 
-WidgetPtr dataView(kit::ui::BuildContext& context, const ProjectFinanceStrings& s, const ProjectFinanceOverview& o,
-                   const FinanceOverviewKey& key, bool canManage, const std::function<void()>& onEdit) {
+WidgetPtr dataView(kit::ui::BuildContext& context, const ProjectFinanceStrings& s,
+                   const ProjectFinanceOverview& o, const FinanceOverviewKey& key, bool canManage,
+                   const std::function<void()>& onEdit) {
   const auto t = [&s](std::string_view k) { return std::string(s.text(k)); };
   const material::ThemeData& theme = material::Theme::of(context);
   const ProjectFinanceTerms& terms = o.terms;
@@ -149,8 +158,10 @@ WidgetPtr dataView(kit::ui::BuildContext& context, const ProjectFinanceStrings& 
       figure(theme, "budget", t("budget"), moneyOrDash(terms.costBudgetMinor, terms.currency, language)),
       figure(theme, "known", t("known"), moneyOrDash(o.knownCostsMinor, terms.currency, language)),
       figure(theme, "profit", t("profit"), moneyOrDash(o.profitMinor, terms.currency, language)),
-      figure(theme, "remaining", t("remaining"), moneyOrDash(o.budgetRemainingMinor, terms.currency, language))};
-  rows.push_back(make<kit::ui::Wrap>(std::move(figures), kit::ui::WrapOptions{.spacing = 24, .runSpacing = 12}));
+      figure(theme, "remaining", t("remaining"),
+             moneyOrDash(o.budgetRemainingMinor, terms.currency, language))};
+  rows.push_back(
+      make<kit::ui::Wrap>(std::move(figures), kit::ui::WrapOptions{.spacing = 24, .runSpacing = 12}));
   if (!o.complete)
     rows.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-finance-partial"), t("partial"),
                                                  kit::ui::TextOptions{.style = theme.textTheme.bodyMedium}));
@@ -173,11 +184,12 @@ WidgetPtr dataView(kit::ui::BuildContext& context, const ProjectFinanceStrings& 
           .subtitle = t("entries") + ": " + total.entryCount.toString(),
           .trailing = make<kit::ui::Text>(projectMoney(total.amountMinor, total.currency, language)),
           .dense = true}));
-    rows.push_back(kit::ui::keyed<material::ExpansionTile>(kit::ui::Key("project-finance-details"), t("details"),
-                                                           std::move(totals)));
+    rows.push_back(kit::ui::keyed<material::ExpansionTile>(kit::ui::Key("project-finance-details"),
+                                                           t("details"), std::move(totals)));
   }
-  const std::string historyKey = "project-finance-history|" + key.projectId + "|" + std::to_string(terms.revision) +
-                                 "|" + std::to_string(key.scope.epoch) + "|" + std::to_string(key.scope.snapshot.epoch);
+  const std::string historyKey = "project-finance-history|" + key.projectId + "|" +
+                                 std::to_string(terms.revision) + "|" + std::to_string(key.scope.epoch) +
+                                 "|" + std::to_string(key.scope.snapshot.epoch);
   rows.push_back(kit::ui::keyed<FinanceHistoryView>(kit::ui::Key(historyKey), key));
   return projects::spacedColumn(std::move(rows), 8);
 }
@@ -199,12 +211,13 @@ WidgetPtr ProjectFinanceSection::build(kit::ui::BuildContext& context, kit::ui::
   };
   const auto errorView = [&](const std::exception_ptr& error) {
     const bool denied = projects::isProjectFailure(error, "projects.access_denied");
-    return projects::spacedColumn(
-        {kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-finance-error"), t(denied ? "denied" : "loadFailed")),
-         make<kit::ui::Align>(kit::ui::keyed<material::TextButton>(kit::ui::Key("project-finance-retry"), t("retry"),
-                                                                   material::ButtonOptions{.onPressed = retry}),
-                              kit::ui::Alignment::centerLeft())},
-        6);
+    return projects::spacedColumn({kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-finance-error"),
+                                                                 t(denied ? "denied" : "loadFailed")),
+                                   make<kit::ui::Align>(kit::ui::keyed<material::TextButton>(
+                                                            kit::ui::Key("project-finance-retry"), t("retry"),
+                                                            material::ButtonOptions{.onPressed = retry}),
+                                                        kit::ui::Alignment::centerLeft())},
+                                  6);
   };
   WidgetList rows{make<kit::ui::Text>(t("title"), kit::ui::TextOptions{.style = theme.textTheme.titleLarge}),
                   make<kit::ui::Text>(t("scope"), kit::ui::TextOptions{.style = theme.textTheme.bodySmall})};

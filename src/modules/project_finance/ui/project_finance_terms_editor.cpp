@@ -38,14 +38,15 @@ struct TermsForm {
   std::shared_ptr<material::FormController> form = std::make_shared<material::FormController>();
   std::shared_ptr<kit::ui::TextEditingController> price = std::make_shared<kit::ui::TextEditingController>();
   std::shared_ptr<kit::ui::TextEditingController> budget = std::make_shared<kit::ui::TextEditingController>();
-  std::shared_ptr<kit::ui::TextEditingController> currency = std::make_shared<kit::ui::TextEditingController>();
+  std::shared_ptr<kit::ui::TextEditingController> currency =
+      std::make_shared<kit::ui::TextEditingController>();
   std::optional<AmountBasis> basis;
 };
 
 kit::Future<std::any> sendTerms(std::shared_ptr<ProjectFinanceStore> store, ProjectFinanceTerms terms,
                                 kit::Json payload, std::string requestId) {
-  kit::Future<ProjectFinanceTerms> saving =
-      store->setTerms(terms.revision, terms.organizationId, std::move(payload), terms.projectId, std::move(requestId));
+  kit::Future<ProjectFinanceTerms> saving = store->setTerms(
+      terms.revision, terms.organizationId, std::move(payload), terms.projectId, std::move(requestId));
   ProjectFinanceTerms saved = co_await saving;
   co_return std::any(std::move(saved));
 }
@@ -72,7 +73,8 @@ class TermsFieldsState final : public kit::ui::ConsumerState<TermsFields> {
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const std::string invalid = t("invalid");
     const auto changed = p.changed;
-    const auto amountField = [&](const char* key, std::shared_ptr<kit::ui::TextEditingController> controller) {
+    const auto amountField = [&](const char* key,
+                                 std::shared_ptr<kit::ui::TextEditingController> controller) {
       return make<material::TextFormField>(material::TextFormFieldOptions{
           .field = {.controller = controller,
                     .decoration = {.labelText = t(key)},
@@ -102,24 +104,27 @@ class TermsFieldsState final : public kit::ui::ConsumerState<TermsFields> {
                       .onChanged = [changed](const std::string&) { changed(); },
                       .semanticsIdentifier = "finance-currency"},
             .validator = [form, invalid](const std::string& value) -> std::optional<std::string> {
-              if (hasAmounts(form->price->text(), form->budget->text()) && !kit::isCurrencyCodeText(upperTrimmed(value)))
+              if (hasAmounts(form->price->text(), form->budget->text()) &&
+                  !kit::isCurrencyCodeText(upperTrimmed(value)))
                 return invalid;
               return std::nullopt;
             }}),
-        amountField("agreed", form->price),
-        amountField("budget", form->budget),
+        amountField("agreed", form->price), amountField("budget", form->budget),
         make<material::DropdownButton<AmountBasis>>(material::DropdownOptions<AmountBasis>{
             .items = std::move(bases),
             .value = form->basis,
-            .onChanged = p.enabled ? std::function<void(const AmountBasis&)>([this](const AmountBasis& basis) {
-              setState([&] { widget().props.form->basis = basis; });
-              widget().props.changed();
-            })
-                                   : std::function<void(const AmountBasis&)>(),
+            .onChanged = p.enabled
+                             ? std::function<void(const AmountBasis&)>([this](const AmountBasis& basis) {
+                                 setState([&] { widget().props.form->basis = basis; });
+                                 widget().props.changed();
+                               })
+                             : std::function<void(const AmountBasis&)>(),
             .decoration = material::InputDecoration{.labelText = t("basis")},
             .semanticsIdentifier = "finance-basis"})};
-    const bool basisMissing = showBasisError_ && hasAmounts(form->price->text(), form->budget->text()) && !form->basis;
-    if (basisMissing) fields.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("finance-basis-invalid"), invalid));
+    const bool basisMissing =
+        showBasisError_ && hasAmounts(form->price->text(), form->budget->text()) && !form->basis;
+    if (basisMissing)
+      fields.push_back(kit::ui::keyed<kit::ui::Text>(kit::ui::Key("finance-basis-invalid"), invalid));
     return make<material::Form>(projects::spacedColumn(std::move(fields), 12),
                                 material::FormOptions{.controller = form->form});
   }
@@ -132,13 +137,14 @@ std::unique_ptr<kit::ui::StateBase> TermsFields::createState() const {
 
 }  // namespace
 
-kit::Json projectFinanceTermsPayload(const std::string& price, const std::string& budget, const std::string& currency,
-                                     std::optional<AmountBasis> basis) {
+kit::Json projectFinanceTermsPayload(const std::string& price, const std::string& budget,
+                                     const std::string& currency, std::optional<AmountBasis> basis) {
   const std::string code = upperTrimmed(currency);
   const bool amounts = hasAmounts(price, budget);
   const std::optional<std::int64_t> agreed = parseProjectAmount(price, code);
   const std::optional<std::int64_t> limit = parseProjectAmount(budget, code);
-  if (amounts && (!basis || *basis == AmountBasis::unspecified)) throw kit::FormatError("Invalid finance basis");
+  if (amounts && (!basis || *basis == AmountBasis::unspecified))
+    throw kit::FormatError("Invalid finance basis");
   kit::JsonObjectBuilder payload;
   payload.set("agreedAmountMinor", agreed ? kit::Json(*agreed) : kit::Json(nullptr));
   payload.set("costBudgetMinor", limit ? kit::Json(*limit) : kit::Json(nullptr));
@@ -168,7 +174,8 @@ kit::Future<std::optional<ProjectFinanceTerms>> showProjectFinanceTermsEditor(ki
                    ref.watch(projectFinanceCanManageProvider(scope));
           },
       .builder = [form](bool enabled, std::function<void()> changed) -> WidgetPtr {
-        return make<TermsFields>(TermsFieldsProps{.form = form, .enabled = enabled, .changed = std::move(changed)});
+        return make<TermsFields>(
+            TermsFieldsProps{.form = form, .enabled = enabled, .changed = std::move(changed)});
       },
       .validate =
           [form] {
@@ -182,7 +189,8 @@ kit::Future<std::optional<ProjectFinanceTerms>> showProjectFinanceTermsEditor(ki
         return [store, terms, payload, requestId]() { return sendTerms(store, terms, payload, requestId); };
       },
       .keyPrefix = "finance-terms"};
-  kit::Future<std::optional<std::any>> showing = projects::showProjectMutationDialog(context, std::move(dialog));
+  kit::Future<std::optional<std::any>> showing =
+      projects::showProjectMutationDialog(context, std::move(dialog));
   std::optional<std::any> result = co_await showing;
   if (!result) co_return std::nullopt;
   if (const ProjectFinanceTerms* saved = std::any_cast<ProjectFinanceTerms>(&*result)) co_return *saved;

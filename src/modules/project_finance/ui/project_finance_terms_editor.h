@@ -19,8 +19,8 @@ namespace talvaris::project_finance {
 // The payload of a save: parseProjectAmount of each amount (null when empty), the trimmed upper-cased
 // currency and the basis while an amount is given, else null and "unspecified". The amount and currency
 // errors of parseProjectAmount, and kit::FormatError "Invalid finance basis" for amounts without a basis.
-kit::Json projectFinanceTermsPayload(const std::string& price, const std::string& budget, const std::string& currency,
-                                     std::optional<AmountBasis> basis);
+kit::Json projectFinanceTermsPayload(const std::string& price, const std::string& budget,
+                                     const std::string& currency, std::optional<AmountBasis> basis);
 
 kit::Future<std::optional<ProjectFinanceTerms>> showProjectFinanceTermsEditor(kit::ui::BuildContext& context,
                                                                               ProjectScope scope,
