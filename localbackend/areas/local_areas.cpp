@@ -32,6 +32,7 @@ LocalArea toolsArea();
 LocalArea costsArea();
 LocalArea personalCommerceArea();
 LocalArea workforceArea();
+LocalArea projectFinanceArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -63,6 +64,7 @@ std::vector<LocalArea> localAreas() {
       costsArea(),             // after projects: its demo costs are booked against them
       projectWorkArea(),       // after projects: its items belong to their projects
       workforceArea(),         // after parties and invitations: its persons and the invitation it points at
+      projectFinanceArea(),    // after projects and costs: its overview reads their rows
   };
 }
 

@@ -43,6 +43,7 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
+#include "src/modules/project_finance/project_finance_module.h"
 #include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
 #include "src/modules/resources/resources_module.h"
@@ -203,6 +204,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(projects::moduleEntry());
   modules.push_back(costs::moduleEntry());
   modules.push_back(workforce::moduleEntry());
+  modules.push_back(project_finance::moduleEntry());
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());

@@ -1,0 +1,287 @@
+// The finance and materials area answers the finance and material adapters through the real client: the
+// overview the readers accept, terms saved by revision and replayed by request id, the history by
+// revision, the demo materials with their totals, the purchase list, deliveries, consumption beyond
+// availability, corrections, and who may do what.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
+#include "localbackend/demo_ids.h"
+#include "src/modules/project_finance/data/supabase_project_finance_stores.h"
+#include "src/modules/projects/model/project_failure.h"
+
+namespace talvaris::localbackend {
+namespace {
+
+using project_finance::ProjectFinanceOverview;
+using project_finance::ProjectFinanceTerms;
+using project_finance::ProjectMaterialPage;
+
+constexpr const char* kFinanceProject = "b2d4f6a8-0c1e-4000-8000-000000000001";
+constexpr const char* kPipe = "c8e0a2b4-6d8f-4000-8000-000000000001";
+constexpr const char* kValve = "c8e0a2b4-6d8f-4000-8000-000000000003";
+
+std::string financeRequestIdOf(int n) {
+  char text[40];
+  std::snprintf(text, sizeof text, "0e2c4a6b-8d1f-4a3c-9e5b-%012d", 800 + n);
+  return text;
+}
+
+struct FinanceAreaWorld : SignedInAreaWorld {
+  FinanceAreaWorld() : SignedInAreaWorld({"accounts", "devices", "projects", "costs", "project_finance"}) {}
+  std::string failureName(std::exception_ptr error) const override {
+    try {
+      std::rethrow_exception(error);
+    } catch (const projects::ProjectFailure& e) {
+      return e.code();
+    } catch (...) {
+      return whatOf(std::current_exception());
+    }
+  }
+  const std::string org = demo::kOrganizationId;
+  project_finance::SupabaseProjectFinanceStore finance{client};
+  project_finance::SupabaseProjectMaterialStore materials{client};
+};
+
+TEST(ProjectFinanceArea, TheOverviewOfTheDemoProjectPassesTheReader) {
+  FinanceAreaWorld world;
+  const ProjectFinanceOverview overview = world.await(world.finance.overview(world.org, kFinanceProject));
+  EXPECT_EQ(overview.terms.revision, 2);
+  EXPECT_EQ(overview.terms.agreedAmountMinor, kit::BigInteger(4500000));
+  EXPECT_EQ(overview.costsState, project_finance::FinanceSourceState::available);
+  EXPECT_FALSE(overview.approvedMinutes);  // time tracking is not connected here
+  const auto history = world.await(world.finance.history(std::nullopt, world.org, kFinanceProject));
+  ASSERT_EQ(history.items.size(), 2u);
+  EXPECT_EQ(history.items[0].revision, 2);
+}
+
+TEST(ProjectFinanceArea, TermsFollowTheRevisionAndReplayTheirRequest) {
+  FinanceAreaWorld world;
+  const kit::Json cleared{{"agreedAmountMinor", nullptr},
+                          {"costBudgetMinor", nullptr},
+                          {"currency", nullptr},
+                          {"amountBasis", "unspecified"}};
+  EXPECT_EQ(
+      world.failure(world.finance.setTerms(1, world.org, cleared, kFinanceProject, financeRequestIdOf(1))),
+      "projects.revision_conflict");
+  const ProjectFinanceTerms saved =
+      world.await(world.finance.setTerms(2, world.org, cleared, kFinanceProject, financeRequestIdOf(2)));
+  EXPECT_EQ(saved.revision, 3);
+  EXPECT_FALSE(saved.hasAmount());
+  // The same request again answers the same terms.
+  EXPECT_EQ(world.await(world.finance.setTerms(2, world.org, cleared, kFinanceProject, financeRequestIdOf(2)))
+                .revision,
+            3);
+  const ProjectFinanceOverview overview = world.await(world.finance.overview(world.org, kFinanceProject));
+  EXPECT_FALSE(overview.complete);
+  EXPECT_FALSE(overview.knownCostsMinor);
+  const kit::Json priced{
+      {"agreedAmountMinor", 1200000}, {"costBudgetMinor", 0}, {"currency", "PLN"}, {"amountBasis", "gross"}};
+  EXPECT_EQ(world.await(world.finance.setTerms(3, world.org, priced, kFinanceProject, financeRequestIdOf(3)))
+                .revision,
+            4);
+  EXPECT_EQ(world.await(world.finance.overview(world.org, kFinanceProject)).terms.costBudgetMinor,
+            kit::BigInteger(0));
+  const kit::Json noBasis{{"agreedAmountMinor", 5},
+                          {"costBudgetMinor", nullptr},
+                          {"currency", "PLN"},
+                          {"amountBasis", "unspecified"}};
+  EXPECT_EQ(
+      world.failure(world.finance.setTerms(4, world.org, noBasis, kFinanceProject, financeRequestIdOf(4))),
+      "projects.invalid_input");
+}
+
+TEST(ProjectFinanceArea, MaterialsWithTheirTotalsThePurchaseListAndEvents) {
+  FinanceAreaWorld world;
+  const ProjectMaterialPage all =
+      world.await(world.materials.list({.organizationId = world.org, .projectId = kFinanceProject}));
+  ASSERT_EQ(all.items.size(), 5u);
+  EXPECT_EQ(all.items[0].available.canonical(), "15.5");
+  EXPECT_EQ(all.items[0].shortage.canonical(), "40");
+  EXPECT_EQ(all.items[3].overrun.canonical(), "2.25");
+  const ProjectMaterialPage purchase = world.await(world.materials.list(
+      {.organizationId = world.org, .projectId = kFinanceProject, .purchaseOnly = true}));
+  EXPECT_EQ(purchase.items.size(), 3u);  // pipe, valve, paste
+
+  // Six valves delivered and six used: a seventh cannot be used.
+  const auto valve = world.await(world.materials.get(kValve, world.org, kFinanceProject));
+  project_finance::ProjectMaterialEventCommand use{
+      .command = "consumption",
+      .expectedRevision = valve.revision,
+      .materialId = kValve,
+      .organizationId = world.org,
+      .payload = kit::Json{{"quantity", "1"}, {"happenedOn", "2026-11-10"}},
+      .projectId = kFinanceProject,
+      .requestId = financeRequestIdOf(10)};
+  EXPECT_EQ(world.failure(world.materials.eventCommand(use)), "materials.insufficient_quantity");
+  project_finance::ProjectMaterialEventCommand deliver = use;
+  deliver.command = "delivery";
+  deliver.payload = kit::Json{{"quantity", "8"}, {"happenedOn", "2026-11-10"}, {"notes", "Hurtownia"}};
+  deliver.requestId = financeRequestIdOf(11);
+  const auto delivered = world.await(world.materials.eventCommand(deliver));
+  EXPECT_TRUE(delivered.material.shortage.isZero());
+  EXPECT_EQ(delivered.material.available.canonical(), "8");
+  // Correcting that delivery to zero leaves the six used valves covered.
+  const project_finance::ProjectMaterialEventCommand correct{
+      .command = "correct",
+      .eventId = delivered.event.eventId,
+      .expectedRevision = delivered.material.revision,
+      .materialId = kValve,
+      .organizationId = world.org,
+      .payload = kit::Json{{"quantity", "0"}, {"reason", "Dostawa zwrócona"}},
+      .projectId = kFinanceProject,
+      .requestId = financeRequestIdOf(12)};
+  const auto corrected = world.await(world.materials.eventCommand(correct));
+  EXPECT_EQ(corrected.event.revision, 2);
+  EXPECT_EQ(corrected.material.shortage.canonical(), "8");
+  const auto events = world.await(world.materials.events(std::nullopt, kValve, world.org, kFinanceProject));
+  EXPECT_EQ(events.items.size(), 3u);
+  const auto history = world.await(world.materials.history(std::nullopt, kValve, world.org, kFinanceProject));
+  EXPECT_EQ(history.entries.front().command, "correct");
+  // The unit of a material with events is locked.
+  project_finance::ProjectMaterialCommand retype{
+      .command = "update",
+      .expectedRevision = corrected.material.revision,
+      .materialId = std::string(kValve),
+      .organizationId = world.org,
+      .payload =
+          kit::Json{
+              {"name", "Zawór"}, {"requiredQuantity", "14"}, {"unitKey", "kg"}, {"sourceKind", "purchase"}},
+      .projectId = kFinanceProject,
+      .requestId = financeRequestIdOf(13)};
+  EXPECT_EQ(world.failure(world.materials.command(retype)), "materials.unit_locked");
+}
+
+kit::Json ofFinanceProject(kit::Json extra = kit::Json::object()) {
+  kit::JsonObjectBuilder params;
+  params.set("organization_id_input", demo::kOrganizationId);
+  params.set("project_id_input", kFinanceProject);
+  for (const auto& [key, value] : extra.members()) params.set(std::string(key), value);
+  return params.build();
+}
+kit::Json termsParams(int request) {
+  return ofFinanceProject(kit::Json{{"expected_revision_input", 2},
+                                    {"payload_input", kit::Json{{"agreedAmountMinor", nullptr},
+                                                                {"costBudgetMinor", nullptr},
+                                                                {"currency", nullptr},
+                                                                {"amountBasis", "unspecified"}}},
+                                    {"request_id_input", financeRequestIdOf(request)}});
+}
+kit::Json materialCommandParams(const char* command, int request) {
+  const bool create = std::string(command) == "create";
+  return ofFinanceProject(kit::Json{{"material_id_input", create ? kit::Json(nullptr) : kit::Json(kPipe)},
+                                    {"expected_revision_input", create ? 0 : 3},
+                                    {"command_input", command},
+                                    {"payload_input", create ? kit::Json{{"name", "Kolano"},
+                                                                         {"requiredQuantity", "4"},
+                                                                         {"unitKey", "piece"},
+                                                                         {"sourceKind", "purchase"}}
+                                                             : kit::Json::object()},
+                                    {"request_id_input", financeRequestIdOf(request)}});
+}
+kit::Json deliveryParams(int request) {
+  return ofFinanceProject(
+      kit::Json{{"material_id_input", kPipe},
+                {"expected_revision_input", 3},
+                {"event_id_input", nullptr},
+                {"command_input", "delivery"},
+                {"payload_input", kit::Json{{"quantity", "2"}, {"happenedOn", "2026-11-12"}}},
+                {"request_id_input", financeRequestIdOf(request)}});
+}
+
+void grantFinanceMember(kit::backend::testing::FakeBackend& backend,
+                        std::initializer_list<const char*> keys) {
+  leaveTheMemberViewGrantsOnly(backend);
+  backend.setTable(
+      "organization_member_capabilities",
+      kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& row) {
+        return textOf(row, "capability_key").rfind("projects.", 0) != 0;
+      })));
+  int n = 970;
+  for (const char* key : keys) {
+    char id[40];
+    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
+    appendRow(backend, "organization_member_capabilities",
+              kit::Json{{"id", id},
+                        {"service_company_id", demo::kOrganizationId},
+                        {"profile_id", demo::kMemberId},
+                        {"capability_key", key}});
+  }
+}
+
+TEST(ProjectFinanceArea, OnlyStaffWithTheRightReachFinanceAndMaterials) {
+  expectCalls({
+      {"the overview: anonymous", "anonymous", "get_my_project_finance_overview", ofFinanceProject(),
+       "PGRST301"},
+      {"the overview: a stranger", "stranger", "get_my_project_finance_overview", ofFinanceProject(),
+       "42501"},
+      {"the overview: the portal customer", "portal", "get_my_project_finance_overview", ofFinanceProject(),
+       "42501"},
+      {"the overview: the owner", "owner", "get_my_project_finance_overview", ofFinanceProject(), "none"},
+      {"the overview: another organization", "owner", "get_my_project_finance_overview",
+       kit::Json{{"organization_id_input", demo::kSecondOrganizationId},
+                 {"project_id_input", kFinanceProject}},
+       "42501"},
+      {"the terms: the portal customer", "portal", "apply_my_project_finance_terms", termsParams(20),
+       "42501"},
+      {"the terms: the owner", "owner", "apply_my_project_finance_terms", termsParams(21), "none"},
+      {"the materials: the portal customer", "portal", "list_my_project_materials", ofFinanceProject(),
+       "42501"},
+      {"the materials: the owner", "owner", "list_my_project_materials", ofFinanceProject(), "none"},
+      {"a delivery: the portal customer", "portal", "apply_my_project_material_event_command",
+       deliveryParams(22), "42501"},
+      {"a delivery: the owner", "owner", "apply_my_project_material_event_command", deliveryParams(23),
+       "none"},
+  });
+  // Materials with projects.view; finance needs its own view and manage rights.
+  expectCalls(
+      {
+          {"the materials: with projects.view", "member", "list_my_project_materials", ofFinanceProject(),
+           "none"},
+          {"the overview: without finance view", "member", "get_my_project_finance_overview",
+           ofFinanceProject(), "42501"},
+          {"the history: without finance view", "member", "get_my_project_finance_history",
+           ofFinanceProject(kit::Json{{"before_revision_input", nullptr}}), "42501"},
+          {"a delivery: without projects.manage", "member", "apply_my_project_material_event_command",
+           deliveryParams(24), "42501"},
+          {"a material: without projects.manage", "member", "apply_my_project_material_command",
+           materialCommandParams("create", 25), "42501"},
+      },
+      [](kit::backend::testing::FakeBackend& backend) { grantFinanceMember(backend, {"projects.view"}); });
+  expectCalls(
+      {
+          {"the overview: with finance view", "member", "get_my_project_finance_overview", ofFinanceProject(),
+           "none"},
+          {"the terms: without finance manage", "member", "apply_my_project_finance_terms", termsParams(26),
+           "42501"},
+      },
+      [](kit::backend::testing::FakeBackend& backend) {
+        grantFinanceMember(backend, {"projects.view", "projects.finance_view"});
+      });
+  expectCalls(
+      {
+          {"the terms: with finance manage", "member", "apply_my_project_finance_terms", termsParams(27),
+           "none"},
+          {"a material: with projects.manage", "member", "apply_my_project_material_command",
+           materialCommandParams("create", 28), "none"},
+          {"archiving: without projects.archive", "member", "apply_my_project_material_command",
+           materialCommandParams("archive", 29), "42501"},
+      },
+      [](kit::backend::testing::FakeBackend& backend) {
+        grantFinanceMember(backend, {"projects.view", "projects.manage", "projects.finance_view",
+                                     "projects.finance_manage"});
+      });
+  expectCalls({{"archiving: with projects.archive", "member", "apply_my_project_material_command",
+                materialCommandParams("archive", 30), "none"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                grantFinanceMember(backend, {"projects.view", "projects.archive"});
+              });
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend

@@ -1,0 +1,85 @@
+// The ports of a project's finance and materials. Failures: ProjectFailure codes ("projects.access_denied",
+// "projects.revision_conflict", "projects.invalid_input", "projects.unavailable", and for materials
+// "materials.insufficient_quantity" and "materials.unit_locked"); a reply that breaks a rule is a
+// kit::FormatError. The adapters are in supabase_project_finance_stores.h.
+//
+//   ProjectFinanceOverview overview = co_await finance->overview(org, projectId);
+//   ProjectMaterialPage page = co_await materials->list({.organizationId = org, .projectId = projectId});
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/json/json.h"
+#include "src/modules/project_finance/model/project_finance_records.h"
+#include "src/modules/project_finance/model/project_material.h"
+
+namespace talvaris::project_finance {
+
+class ProjectFinanceStore {
+ public:
+  virtual ~ProjectFinanceStore() = default;
+  virtual kit::Future<ProjectFinanceOverview> overview(std::string organizationId, std::string projectId) = 0;
+  // The terms as saved: revision expectedRevision + 1. Payload: agreedAmountMinor, costBudgetMinor (texts
+  // or null), currency (or null), amountBasis.
+  virtual kit::Future<ProjectFinanceTerms> setTerms(std::int64_t expectedRevision, std::string organizationId,
+                                                    kit::Json payload, std::string projectId,
+                                                    std::string requestId) = 0;
+  // One page of earlier terms before the given revision (none: the newest).
+  virtual kit::Future<ProjectFinanceHistory> history(std::optional<std::int64_t> beforeRevision,
+                                                     std::string organizationId, std::string projectId) = 0;
+};
+
+struct ProjectMaterialListQuery {
+  std::optional<std::string> afterId{};
+  std::string organizationId{};
+  std::string projectId{};
+  bool purchaseOnly = false;  // only purchase materials, not archived, still short
+  bool includeArchived = false;
+};
+
+// "create" (no material id, expected revision 0), "update", "archive", "restore" (empty payload).
+struct ProjectMaterialCommand {
+  std::string command{};
+  std::int64_t expectedRevision = 0;
+  std::optional<std::string> materialId{};
+  std::string organizationId{};
+  kit::Json payload = kit::Json::object();
+  std::string projectId{};
+  std::string requestId{};
+  friend bool operator==(const ProjectMaterialCommand&, const ProjectMaterialCommand&) = default;
+};
+
+// "delivery", "consumption" (no event id) and "correct" (the event's id); expectedRevision is the
+// material's.
+struct ProjectMaterialEventCommand {
+  std::string command{};
+  std::optional<std::string> eventId{};
+  std::int64_t expectedRevision = 0;
+  std::string materialId{};
+  std::string organizationId{};
+  kit::Json payload = kit::Json::object();
+  std::string projectId{};
+  std::string requestId{};
+  friend bool operator==(const ProjectMaterialEventCommand&, const ProjectMaterialEventCommand&) = default;
+};
+
+class ProjectMaterialStore {
+ public:
+  virtual ~ProjectMaterialStore() = default;
+  virtual kit::Future<ProjectMaterialPage> list(ProjectMaterialListQuery query) = 0;
+  virtual kit::Future<ProjectMaterial> get(std::string materialId, std::string organizationId,
+                                           std::string projectId) = 0;
+  virtual kit::Future<ProjectMaterial> command(ProjectMaterialCommand command) = 0;
+  virtual kit::Future<ProjectMaterialEventPage> events(std::optional<std::string> afterId,
+                                                       std::string materialId, std::string organizationId,
+                                                       std::string projectId) = 0;
+  virtual kit::Future<ProjectMaterialEventResult> eventCommand(ProjectMaterialEventCommand command) = 0;
+  virtual kit::Future<ProjectMaterialHistoryPage> history(std::optional<std::int64_t> beforeRevision,
+                                                          std::string materialId, std::string organizationId,
+                                                          std::string projectId) = 0;
+};
+
+}  // namespace talvaris::project_finance

@@ -1,0 +1,308 @@
+// The strict finance readers and the amount helpers. The order of the checks decides which message a bad
+// reply gets.
+#include "src/modules/project_finance/model/project_finance_records.h"
+
+#include <set>
+
+#include "kit/core/errors.h"
+#include "kit/money/money.h"
+#include "kit/text/trim.h"
+#include "src/modules/projects/model/project_values.h"
+
+namespace talvaris::project_finance {
+namespace {
+
+constexpr const char* kTerms = "Invalid finance terms";
+constexpr std::size_t kIntegerTextLimit = 128;
+constexpr std::size_t kReasonLimit = 80;
+
+bool financeAbsent(const kit::Json* value) {
+  return value == nullptr || value->isNull();
+}
+
+bool isFinanceSchemaOne(const kit::Json* value) {
+  return value != nullptr && value->kind() == kit::Json::Kind::integer && value->asInt() == 1;
+}
+
+bool isFinanceTrue(const kit::Json* value) {
+  return value != nullptr && value->isBool() && value->asBool();
+}
+
+bool isFinanceId(const kit::Json* value) {
+  return value != nullptr && value->isString() && projects::isProjectUuid(value->asString());
+}
+
+bool isFinanceCurrency(const kit::Json* value) {
+  return value != nullptr && value->isString() && kit::isCurrencyCodeText(value->asString());
+}
+
+bool isFinanceText(const kit::Json* value, std::string_view expected) {
+  return value != nullptr && value->isString() && value->asString() == expected;
+}
+
+// A text member; another kind is a type error, not a format error.
+std::string financeText(const kit::Json& object, std::string_view key) {
+  const kit::Json* value = object.find(key);
+  if (value == nullptr || !value->isString())
+    throw kit::FormatError("Expected a text for " + std::string(key));
+  return std::string(value->asString());
+}
+
+const kit::Json& financeMember(const kit::Json& object, std::string_view key) {
+  static const kit::Json null;
+  const kit::Json* value = object.find(key);
+  return value == nullptr ? null : *value;
+}
+
+const kit::BigInteger kFinanceLimit(kFinanceAmountLimit);
+const kit::BigInteger kFinanceZero(0);
+
+}  // namespace
+
+std::string_view wireValue(FinanceSourceState state) {
+  switch (state) {
+    case FinanceSourceState::available:
+      return "available";
+    case FinanceSourceState::notConfigured:
+      return "not_configured";
+    case FinanceSourceState::accessDenied:
+      return "access_denied";
+    case FinanceSourceState::unavailable:
+      return "unavailable";
+  }
+  return "unavailable";
+}
+
+std::string describe(FinanceSourceState state) {
+  switch (state) {
+    case FinanceSourceState::available:
+      return "FinanceSourceState.available";
+    case FinanceSourceState::notConfigured:
+      return "FinanceSourceState.notConfigured";
+    case FinanceSourceState::accessDenied:
+      return "FinanceSourceState.accessDenied";
+    case FinanceSourceState::unavailable:
+      return "FinanceSourceState.unavailable";
+  }
+  return "FinanceSourceState.unavailable";
+}
+
+FinanceSourceState parseFinanceSourceState(const kit::Json& value) {
+  if (value.isString()) {
+    for (FinanceSourceState state : {FinanceSourceState::available, FinanceSourceState::notConfigured,
+                                     FinanceSourceState::accessDenied, FinanceSourceState::unavailable})
+      if (value.asString() == wireValue(state)) return state;
+  }
+  throw kit::FormatError("Invalid finance source state");
+}
+
+kit::Json financeObject(const kit::Json& value) {
+  if (!value.isObject()) throw kit::FormatError("Invalid finance object");
+  return value;
+}
+
+kit::BigInteger financeInteger(const kit::Json& value, bool isSigned) {
+  if (!value.isString()) throw kit::FormatError("Invalid finance integer");
+  const std::string_view text = value.asString();
+  std::string_view digits = text;
+  if (isSigned && !digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+  bool shaped =
+      text.size() <= kIntegerTextLimit && !digits.empty() && (digits == "0" || digits.front() != '0');
+  for (char c : digits) shaped = shaped && c >= '0' && c <= '9';
+  if (!shaped) throw kit::FormatError("Invalid finance integer");
+  return kit::BigInteger::parse(text);
+}
+
+std::optional<kit::BigInteger> optionalFinanceInteger(const kit::Json* value, bool isSigned) {
+  if (financeAbsent(value)) return std::nullopt;
+  return financeInteger(*value, isSigned);
+}
+
+ProjectFinanceTerms ProjectFinanceTerms::fromJson(const kit::Json& value) {
+  const kit::Json object = financeObject(value);
+  ProjectFinanceTerms terms;
+  // 1. - 2.
+  terms.agreedAmountMinor = optionalFinanceInteger(object.find("agreedAmountMinor"));
+  terms.costBudgetMinor = optionalFinanceInteger(object.find("costBudgetMinor"));
+  terms.amountBasis = amountBasisFromJson(object, "amountBasis");
+  // 3.
+  const kit::Json* revision = object.find("revision");
+  const kit::Json* organizationId = object.find("organizationId");
+  const kit::Json* projectId = object.find("projectId");
+  if (!isFinanceSchemaOne(object.find("schemaVersion")) || !isFinanceId(organizationId) ||
+      !isFinanceId(projectId) || revision == nullptr || revision->kind() != kit::Json::Kind::integer ||
+      revision->asInt() < 0)
+    throw kit::FormatError(kTerms);
+  terms.organizationId = std::string(organizationId->asString());
+  terms.projectId = std::string(projectId->asString());
+  terms.revision = revision->asInt();
+  // 4.
+  for (const auto& amount : {terms.agreedAmountMinor, terms.costBudgetMinor})
+    if (amount && *amount > kFinanceLimit) throw kit::FormatError(kTerms);
+  // 5. - 6.
+  const kit::Json* currency = object.find("currency");
+  if (terms.hasAmount()) {
+    if (!isFinanceCurrency(currency) || terms.amountBasis == AmountBasis::unspecified)
+      throw kit::FormatError(kTerms);
+    terms.currency = std::string(currency->asString());
+  } else if (!financeAbsent(currency) || terms.amountBasis != AmountBasis::unspecified) {
+    throw kit::FormatError(kTerms);
+  }
+  // 7.
+  const kit::Json* updatedAt = object.find("updatedAt");
+  if (!financeAbsent(updatedAt)) {
+    if (!updatedAt->isString()) throw kit::FormatError(kTerms);
+    try {
+      terms.updatedAt = kit::parseIso8601(updatedAt->asString());
+    } catch (const kit::Error&) {
+      throw kit::FormatError(kTerms);
+    }
+  }
+  // 8.
+  if (terms.revision == 0 && (terms.hasAmount() || terms.updatedAt)) throw kit::FormatError(kTerms);
+  return terms;
+}
+
+ProjectCostTotal ProjectCostTotal::fromJson(const kit::Json& value) {
+  const kit::Json object = financeObject(value);
+  ProjectCostTotal total;
+  total.currency = financeText(object, "currency");
+  total.category = financeText(object, "category");
+  total.amountBasis = amountBasisFromJson(object, "amountBasis");
+  total.amountMinor = financeInteger(financeMember(object, "amountMinor"));
+  total.entryCount = financeInteger(financeMember(object, "entryCount"));
+  if (!kit::isCurrencyCodeText(total.currency) ||
+      (total.category != "material" && total.category != "labour") || total.amountMinor <= kFinanceZero ||
+      total.entryCount <= kFinanceZero)
+    throw kit::FormatError("Invalid cost total");
+  return total;
+}
+
+ProjectFinanceOverview ProjectFinanceOverview::fromJson(const kit::Json& value) {
+  const kit::Json object = financeObject(value);
+  ProjectFinanceOverview overview;
+  // 1. - 2.
+  overview.terms = ProjectFinanceTerms::fromJson(financeObject(financeMember(object, "terms")));
+  const ProjectFinanceTerms& terms = overview.terms;
+  if (!isFinanceSchemaOne(object.find("schemaVersion")) ||
+      !isFinanceText(object.find("organizationId"), terms.organizationId) ||
+      !isFinanceText(object.find("projectId"), terms.projectId))
+    throw kit::FormatError("Finance scope mismatch");
+  // 3.
+  const kit::Json costs = financeObject(financeMember(object, "costs"));
+  const kit::Json time = financeObject(financeMember(object, "timeCoverage"));
+  const kit::Json calculation = financeObject(financeMember(object, "calculation"));
+  // 4.
+  overview.costsState = parseFinanceSourceState(financeMember(costs, "state"));
+  overview.timeState = parseFinanceSourceState(financeMember(time, "state"));
+  // 5. - 7.
+  if (overview.costsState == FinanceSourceState::available) {
+    const kit::Json* totals = costs.find("totals");
+    if (totals == nullptr || !totals->isArray()) throw kit::FormatError("Expected a list of cost totals");
+    std::set<std::string> seen;
+    for (const kit::Json& element : totals->elements())
+      overview.totals.push_back(ProjectCostTotal::fromJson(financeObject(element)));
+    if (!isFinanceTrue(costs.find("recordedCostsOnly"))) throw kit::FormatError("Invalid cost projection");
+    for (const ProjectCostTotal& total : overview.totals) {
+      const std::string key =
+          total.currency + ":" + std::string(amountBasisWire(total.amountBasis)) + ":" + total.category;
+      if (!seen.insert(key).second) throw kit::FormatError("Duplicate cost total");
+    }
+  }
+  // 8.
+  if (overview.timeState == FinanceSourceState::available) {
+    const kit::BigInteger approved = financeInteger(financeMember(time, "approvedMinutes"));
+    const kit::BigInteger covered = financeInteger(financeMember(time, "coveredMinutes"));
+    const kit::BigInteger unpriced = financeInteger(financeMember(time, "unpricedMinutes"));
+    const kit::BigInteger approvedEntries = financeInteger(financeMember(time, "approvedEntryCount"));
+    const kit::BigInteger unpricedEntries = financeInteger(financeMember(time, "unpricedEntryCount"));
+    if (!isFinanceSchemaOne(time.find("schemaVersion")) || approvedEntries < unpricedEntries ||
+        !isFinanceTrue(time.find("recordedTimeOnly")) ||
+        !isFinanceText(time.find("organizationId"), terms.organizationId) ||
+        !isFinanceText(time.find("projectId"), terms.projectId) || covered + unpriced != approved)
+      throw kit::FormatError("Invalid time coverage");
+    overview.approvedMinutes = approved;
+    overview.coveredMinutes = covered;
+    overview.unpricedMinutes = unpriced;
+  }
+  // 9.
+  const kit::Json* complete = calculation.find("complete");
+  const kit::Json* reasons = calculation.find("reasons");
+  bool shaped = isFinanceTrue(calculation.find("recordedCostsOnly")) && complete != nullptr &&
+                complete->isBool() && reasons != nullptr && reasons->isArray();
+  if (shaped)
+    for (const kit::Json& reason : reasons->elements())
+      shaped = shaped && reason.isString() && reason.asString().size() <= kReasonLimit;
+  if (!shaped) throw kit::FormatError("Invalid finance calculation");
+  overview.complete = complete->asBool();
+  for (const kit::Json& reason : reasons->elements()) overview.reasons.emplace_back(reason.asString());
+  overview.knownCostsMinor = optionalFinanceInteger(calculation.find("knownCostsMinor"));
+  overview.profitMinor = optionalFinanceInteger(calculation.find("profitMinor"), true);
+  overview.budgetRemainingMinor = optionalFinanceInteger(calculation.find("budgetRemainingMinor"), true);
+
+  // 10.
+  const bool costsMissing = overview.costsState != FinanceSourceState::available;
+  const bool timeGap = overview.timeState == FinanceSourceState::accessDenied ||
+                       overview.timeState == FinanceSourceState::unavailable ||
+                       (overview.unpricedMinutes && *overview.unpricedMinutes > kFinanceZero);
+  bool otherReason = false;
+  for (const std::string& reason : overview.reasons)
+    otherReason = otherReason || (reason != "time_not_connected" && reason != "price_missing");
+  const bool incomplete = costsMissing || timeGap || otherReason;
+  const auto& known = overview.knownCostsMinor;
+  const auto& profit = overview.profitMinor;
+  const auto& remaining = overview.budgetRemainingMinor;
+  const bool consistent =
+      !(costsMissing && (known || profit || remaining)) && !(known && !terms.currency) &&
+      !(incomplete && (overview.complete || profit || remaining)) &&
+      !(overview.complete && (!profit || costsMissing)) &&
+      !(profit && (!overview.complete || !terms.agreedAmountMinor || !known ||
+                   *profit != *terms.agreedAmountMinor - *known)) &&
+      !(remaining && (!terms.costBudgetMinor || !known || *remaining != *terms.costBudgetMinor - *known));
+  if (!consistent) throw kit::FormatError("Inconsistent finance calculation");
+  return overview;
+}
+
+std::string projectAmountInput(const kit::BigInteger& amountMinor, std::string_view currency) {
+  const int digits = kit::currencyDigits(currency);
+  std::string text = amountMinor.abs().toString();
+  if (text.size() < static_cast<std::size_t>(digits) + 1) text.insert(0, digits + 1 - text.size(), '0');
+  if (digits > 0) text.insert(text.size() - digits, ".");
+  if (amountMinor.isNegative()) text.insert(0, "-");
+  return text;
+}
+
+std::string projectMoney(const kit::BigInteger& amountMinor, std::string_view currency,
+                         std::string_view language) {
+  const std::string plain = projectAmountInput(amountMinor.abs(), currency);
+  const std::size_t point = plain.find('.');
+  const std::string whole = plain.substr(0, point);
+  const std::string group = language == "de" ? "." : language == "pl" ? "\u00A0" : ",";
+  const std::string decimal = language == "pl" || language == "de" ? "," : ".";
+  std::string text = amountMinor.isNegative() ? "\u2212" : "";
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) text += group;
+    text += whole[i];
+  }
+  if (point != std::string::npos) text += decimal + plain.substr(point + 1);
+  return text + " " + std::string(currency);
+}
+
+std::optional<std::int64_t> parseProjectAmount(std::string_view text, std::string_view currency) {
+  const std::string_view trimmed = kit::text::trim(text);
+  if (trimmed.empty()) return std::nullopt;
+  if (!kit::isCurrencyCodeText(currency)) throw kit::FormatError("Invalid amount");
+  // Exact to 38 digits, so a long digit string is refused as too large, never wrapped into range.
+  kit::Int128 minor = 0;
+  try {
+    minor = kit::Money::parseTyped(trimmed, kit::Currency::of(currency)).minor();
+  } catch (const kit::AmountTextError& error) {
+    if (error.fault() == kit::AmountTextFault::malformed) throw kit::FormatError("Invalid amount");
+    if (error.fault() == kit::AmountTextFault::tooPrecise) throw kit::FormatError("Invalid precision");
+    throw kit::FormatError("Amount too large");
+  }
+  if (minor > kFinanceAmountLimit) throw kit::FormatError("Amount too large");
+  return static_cast<std::int64_t>(minor);
+}
+
+}  // namespace talvaris::project_finance

@@ -1,0 +1,81 @@
+// The project finance and materials module's entry.
+#include "src/modules/project_finance/project_finance_module.h"
+
+#include "kit/os/file_picker.h"
+#include "kit/state/ref.h"
+#include "src/modules/costs/logic/costs_providers.h"
+#include "src/modules/project_finance/data/supabase_project_finance_stores.h"
+#include "src/modules/project_finance/logic/project_finance_providers.h"
+#include "src/modules/project_finance/ui/project_finance_section.h"
+#include "src/modules/project_finance/ui/project_materials_section.h"
+#include "src/modules/projects/ui/project_details_sections.h"
+#include "src/modules/projects/ui/project_work_section.h"
+#include "src/organizations/scope_record.h"
+
+namespace talvaris::project_finance {
+namespace {
+
+std::string placeKey(const char* name, const ProjectScope& scope, const std::string& projectId) {
+  return std::string(name) + "|" + std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) +
+         "|" + projectId;
+}
+
+projects::ProjectDetailsPlaces places() {
+  return projects::ProjectDetailsPlaces{
+      .finance = [](const ProjectScope& scope, const std::string& projectId,
+                    bool writable) -> kit::ui::WidgetPtr {
+        return kit::ui::keyed<ProjectFinanceSection>(
+            kit::ui::Key(placeKey("project-finance", scope, projectId)), scope, projectId, writable);
+      },
+      // The projects module's own work plan, kept in its place.
+      .workPlan = [](const ProjectScope& scope, const std::string& projectId,
+                     bool writable) -> kit::ui::WidgetPtr {
+        return kit::ui::keyed<projects::ProjectWorkSection>(
+            kit::ui::Key(placeKey("project-work", scope, projectId)), scope, projectId, writable);
+      },
+      .materials = [](const ProjectScope& scope, const std::string& projectId,
+                      bool writable) -> kit::ui::WidgetPtr {
+        return kit::ui::keyed<ProjectMaterialsSection>(
+            kit::ui::Key(placeKey("project-materials", scope, projectId)), scope, projectId, writable);
+      }};
+}
+
+kit::Future<void> saveThroughNativeDialog(std::shared_ptr<kit::FilePicker> picker, std::string fileName,
+                                          std::string bytes) {
+  kit::SaveFileOptions options{.suggestedName = std::move(fileName),
+                               .filters = {kit::FileTypeFilter{"CSV", {"csv"}}}};
+  (void)co_await picker->saveFile(std::move(options), std::move(bytes));
+}
+
+}  // namespace
+
+ModuleEntry moduleEntry() {
+  return ModuleEntry{
+      .name = "project_finance",
+      .storeProviders =
+          [](const ModuleContext& context) {
+            return std::vector<kit::Override>{
+                projectFinanceStoreProvider.overrideWithValue(std::static_pointer_cast<ProjectFinanceStore>(
+                    std::make_shared<SupabaseProjectFinanceStore>(context.ports.backend))),
+                projectMaterialStoreProvider.overrideWithValue(std::static_pointer_cast<ProjectMaterialStore>(
+                    std::make_shared<SupabaseProjectMaterialStore>(context.ports.backend))),
+                purchaseListSaverProvider.overrideWithValue(PurchaseListSaver(
+                    [picker = context.ports.filePicker](std::string name, std::string bytes) {
+                      return saveThroughNativeDialog(picker, std::move(name), std::move(bytes));
+                    }))};
+          },
+      .rootOverrides =
+          [](const ModuleContext&) {
+            return std::vector<kit::Override>{
+                projects::projectDetailsPlacesProvider.overrideWith([](kit::Ref&) { return places(); }),
+                // Costs changed: the finance overviews reload while the scope is still the live one.
+                costs::costsChangedProvider.overrideWith([](kit::Ref& ref) -> costs::CostsScopeHook {
+                  return [ref](const costs::CostsScope& scope) {
+                    if (!projects::projectScopeIsCurrent(ref, scope)) return;
+                    ref.invalidate(projectFinanceOverviewProvider);
+                  };
+                })};
+          }};
+}
+
+}  // namespace talvaris::project_finance

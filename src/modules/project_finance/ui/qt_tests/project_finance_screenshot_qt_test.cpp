@@ -1,0 +1,123 @@
+// Offscreen screenshots of the profitability card and the price and budget editor in the light theme, in
+// Polish and in English, written into the build folder for a look by eye.
+#include <gtest/gtest.h>
+
+#include "kit/async/helpers.h"
+#include "kit/json/testing/json_edit.h"
+#include "kit/qt/qt_host_application.h"
+#include "kit/qt/testing/qt_test_support.h"
+#include "kit/qt/testing/screenshot.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/scroll_view.h"
+#include "src/modules/project_finance/testing/project_finance_fakes.h"
+#include "src/modules/project_finance/ui/project_finance_section.h"
+#include "src/modules/project_finance/ui/project_finance_terms_editor.h"
+#include "src/modules/project_finance/ui/project_materials_section.h"
+#include "src/modules/projects/ui/project_ui_support.h"
+#include "src/organizations/scope_record.h"
+#include "src/testing/screenshot_support.h"
+
+namespace talvaris::project_finance {
+namespace {
+
+using kit::ui::BuildContext;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace find = kit::ui::find;
+
+// The finance or the materials section for the live scope.
+class LiveSection final : public kit::ui::ConsumerWidget {
+ public:
+  explicit LiveSection(bool materials) : materials(materials) {}
+  WidgetPtr build(BuildContext&, kit::ui::WidgetRef& ref) const override {
+    const ProjectScope scope = projects::watchProjectScope(ref);
+    WidgetPtr section = materials
+                            ? WidgetPtr(make<ProjectMaterialsSection>(scope, testing::projectOne(), true))
+                            : WidgetPtr(make<ProjectFinanceSection>(scope, testing::projectOne(), true));
+    return make<kit::ui::material::Scaffold>(kit::ui::material::ScaffoldOptions{
+        .body = make<kit::ui::SingleChildScrollView>(
+            make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16), std::move(section)))});
+  }
+  const bool materials;
+};
+
+std::vector<ProjectMaterial> demoMaterials() {
+  std::vector<ProjectMaterial> items{testing::materialOf(1, "120", "80", "64.5", "m"),
+                                     testing::materialOf(2, "1", "1", "1", "piece", "customer"),
+                                     testing::materialOf(3, "14", "6", "6", "piece"),
+                                     testing::materialOf(4, "40", "45", "42.25", "m", "own_stock")};
+  items[0].name = "Rura miedziana 22 mm";
+  items[1].name = "Kocioł kondensacyjny 24 kW";
+  items[2].name = "Zawór kulowy 3/4\"";
+  items[3].name = "Otulina kauczukowa";
+  return items;
+}
+
+// A partial picture: a cost of another basis, and approved time not all priced.
+kit::Json partialOverview() {
+  using kit::testing::jsonWith;
+  kit::Json o = testing::financeOverviewJson();
+  o = jsonWith(o, {"costs", "totals"},
+               kit::Json::array({testing::costTotalJson("material", "250000"),
+                                 testing::costTotalJson("labour", "150000"),
+                                 testing::costTotalJson("material", "48000", "gross")}));
+  o = jsonWith(o, {"timeCoverage", "coveredMinutes"}, kit::Json("540"));
+  o = jsonWith(o, {"timeCoverage", "unpricedMinutes"}, kit::Json("60"));
+  o = jsonWith(o, {"timeCoverage", "unpricedEntryCount"}, kit::Json("1"));
+  return jsonWith(
+      o, {"calculation"},
+      kit::Json{
+          {"recordedCostsOnly", true},
+          {"complete", false},
+          {"reasons", kit::Json::array({kit::Json("amount_basis_mismatch"), kit::Json("time_unpriced")})},
+          {"knownCostsMinor", "400000"}});
+}
+
+class FinanceScreenshots : public talvaris::testing::ScreenshotTest {
+ protected:
+  static kit::qt::testing::Picture render(
+      const std::string& language, const std::vector<kit::ui::Finder>& shows,
+      const std::function<void(BuildContext&, ProjectScope)>& openDialog = {}, bool materials = false) {
+    testing::FinanceTestSources sources;
+    sources.finance->overviewResults.fallback = testing::overviewOf(partialOverview());
+    sources.finance->historyResults.fallback = ProjectFinanceHistory{
+        .items = {ProjectFinanceTerms::fromJson(testing::financeTermsJson(3)),
+                  ProjectFinanceTerms::fromJson(testing::financeTermsJson(2, "1400000", nullptr))}};
+    sources.materials->listResults.fallback = ProjectMaterialPage(demoMaterials(), std::nullopt);
+    talvaris::testing::ScreenshotHost app("project_finance", {1100, 1000}, sources.overrides());
+    BuildContext* home = nullptr;
+    app.setRootWidget(talvaris::testing::themedApp(
+        false, [materials] { return make<LiveSection>(materials); }, &home, language));
+    app.show();
+    EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
+    kit::qt::testing::runFor(std::chrono::milliseconds(400));
+    if (openDialog && home != nullptr) openDialog(*home, readScopeRecord(app.container()));
+    kit::qt::testing::runFor(std::chrono::milliseconds(600));
+    return kit::qt::testing::grabPicture(app, shows);
+  }
+};
+
+TEST_F(FinanceScreenshots, TheCardAndTheTermsEditorInPolishAndEnglish) {
+  for (const std::string language : {"pl", "en"}) {
+    SCOPED_TRACE(language);
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(language, {find::byKey(kit::ui::Key("project-finance")),
+                          find::byKey(kit::ui::Key("project-finance-profit"))}),
+        path("project-finance-card-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(language, {find::semanticsId("finance-currency")},
+               [](BuildContext& home, ProjectScope scope) {
+                 kit::spawn(showProjectFinanceTermsEditor(
+                     home, std::move(scope), ProjectFinanceTerms::fromJson(testing::financeTermsJson())));
+               }),
+        path("project-finance-terms-editor-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(language, {find::byKey(kit::ui::Key("project-materials"))}, {}, true),
+        path("project-materials-" + language + ".png")));
+  }
+}
+
+}  // namespace
+}  // namespace talvaris::project_finance
