@@ -30,6 +30,7 @@ LocalArea commerceArea();
 LocalArea rentalsArea();
 LocalArea toolsArea();
 LocalArea costsArea();
+LocalArea financeArea();
 LocalArea personalCommerceArea();
 LocalArea workforceArea();
 LocalArea projectFinanceArea();
@@ -63,6 +64,7 @@ std::vector<LocalArea> localAreas() {
       personalCommerceArea(),  // after tools and commerce: its history rows and the payment functions
       costsArea(),             // after projects: its demo costs are booked against them
       projectWorkArea(),       // after projects: its items belong to their projects
+      financeArea(),           // after projects and work orders: its demo documents are linked to them
       workforceArea(),         // after parties and invitations: its persons and the invitation it points at
       projectFinanceArea(),    // after projects and costs: its overview reads their rows
   };

@@ -1,0 +1,149 @@
+// The finance records as the backend sends them: FinanceDocument (one document held with an invoicing
+// provider) and FinanceConnection (one provider connection), each built only by its strict reader and
+// keeping the validated object whole; FinanceTarget (what documents are linked to), the providers a new
+// connection can be made to, the failure and one page of documents.
+//
+//   auto document = talvaris::finance::FinanceDocument::fromJson(reply);   // "Invalid finance document" ...
+//   if (connection.supports("pdf")) offerPdf(document.operationRef());
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/core/errors.h"
+#include "kit/json/json.h"
+
+namespace talvaris::finance {
+
+namespace finance_contract {
+// The object itself (an immutable shared value; change a copy through kit::JsonObjectBuilder); any other
+// value: kit::FormatError "Invalid finance record".
+kit::Json financeObject(const kit::Json& value);
+}  // namespace finance_contract
+
+// The text when it is a finance UUID (version 1-8, variant 8/9/a/b, letter case ignored), as given; else
+// kit::FormatError "Invalid finance identity".
+std::string financeId(const kit::Json& value);
+
+class FinanceDocument {
+ public:
+  // The first broken rule decides the message: "Invalid finance record", "Invalid finance identity",
+  // "Invalid finance document", "Unexpected finance field", "Invalid finance amount", "Invalid PartyRef"
+  // (all kit::FormatError). Nothing is repaired.
+  static FinanceDocument fromJson(const kit::Json& json);
+
+  std::string id() const;
+  std::string organizationId() const;
+  std::string connectionId() const;
+  std::int64_t revision() const;
+  // "draft", "issuing", "issued", "uncertain" or "archived".
+  std::string state() const;
+  // "sale" or "purchase".
+  std::string direction() const;
+  std::optional<std::string> number() const;
+  std::string currency() const;
+  // The amounts as received ("12.50"), none when not known.
+  std::optional<std::string> gross() const;
+  std::optional<std::string> net() const;
+  std::optional<std::string> paid() const;
+  // Whether the provider holds the document (its PDF can be asked for).
+  bool hasExternalId() const;
+  kit::Json fields() const;
+  // {"documentId", "expectedDocumentRevision"}.
+  kit::Json operationRef() const;
+  // The whole object as received.
+  const kit::Json& json() const { return json_; }
+
+ private:
+  explicit FinanceDocument(kit::Json json) : json_(std::move(json)) {}
+  kit::Json json_;
+};
+
+class FinanceConnection {
+ public:
+  // "Invalid finance record", "Invalid finance identity" or "Invalid finance connection"
+  // (kit::FormatError).
+  static FinanceConnection fromJson(const kit::Json& json);
+
+  std::string id() const;
+  std::string organizationId() const;
+  std::int64_t revision() const;
+  std::string provider() const;
+  // "test" or "production".
+  std::string environment() const;
+  std::string account() const;
+  std::string companyId() const;
+  std::string companyName() const;
+  bool active() const;
+  // Only the boolean true counts.
+  bool supports(std::string_view capability) const;
+  // {"connectionId", "expectedConnectionRevision"}.
+  kit::Json operationRef() const;
+  const kit::Json& json() const { return json_; }
+
+ private:
+  explicit FinanceConnection(kit::Json json) : json_(std::move(json)) {}
+  kit::Json json_;
+};
+
+// The target types in use: the module keys of the objects that carry a finance section.
+inline constexpr std::string_view kFinanceTargetProject = "projects";
+inline constexpr std::string_view kFinanceTargetWorkOrder = "machine_service_work_orders";
+inline constexpr std::string_view kFinanceTargetCost = "costs";
+
+struct FinanceTarget {
+  std::string targetType;
+  std::string targetId;
+
+  // {"targetType", "targetId"}.
+  kit::Json toJson() const;
+  friend bool operator==(const FinanceTarget&, const FinanceTarget&) = default;
+};
+
+enum class FinanceConnectionProvider { saldeo, fakturownia };
+
+// In the order offered: saldeo, fakturownia.
+std::span<const FinanceConnectionProvider> financeConnectionProviders();
+// "saldeo", "fakturownia": sent as `provider` when connecting.
+std::string_view providerKey(FinanceConnectionProvider provider);
+// "SaldeoSMART", "Fakturownia".
+std::string_view providerLabel(FinanceConnectionProvider provider);
+// "FinanceConnectionProvider.saldeo" ...
+std::string toString(FinanceConnectionProvider provider);
+
+// The module's failure: "denied", "conflict", "invalid", "rateLimited", "unconfirmed", "uncertain", or a
+// provider code of the FINANCE_ family passed through from the backend.
+class FinanceFailure : public kit::Error {
+ public:
+  explicit FinanceFailure(std::string code) : kit::Error(code), code_(std::move(code)) {}
+  const std::string& code() const { return code_; }
+
+ private:
+  std::string code_;
+};
+
+// Whether the error is a FinanceFailure with exactly this code.
+bool isFinanceFailure(const std::exception_ptr& error, std::string_view code);
+
+inline constexpr std::size_t kFinancePageLimit = 50;
+
+struct FinancePageResult {
+  std::vector<FinanceDocument> items;     // at most kFinancePageLimit
+  std::optional<std::string> nextCursor;  // a finance UUID; none: the last page
+};
+
+}  // namespace talvaris::finance
+
+template <>
+struct std::hash<talvaris::finance::FinanceTarget> {
+  std::size_t operator()(const talvaris::finance::FinanceTarget& target) const noexcept {
+    const std::size_t type = std::hash<std::string>{}(target.targetType);
+    return type ^
+           (std::hash<std::string>{}(target.targetId) + 0x9e3779b97f4a7c15ULL + (type << 6) + (type >> 2));
+  }
+};

@@ -1,0 +1,33 @@
+// The finance dialog guard over the shared dialog context guard.
+#include "src/modules/finance/ui/finance_dialog_guard.h"
+
+#include <any>
+
+#include "src/identity/session_state_providers.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
+
+namespace talvaris::finance {
+
+kit::ui::WidgetPtr FinanceDialogGuard::build(kit::ui::BuildContext&, kit::ui::WidgetRef&) const {
+  const FinanceScope guarded = scope;
+  return kit::ui::make<shared::dialogs::DialogContextGuard>(
+      child, shared::dialogs::DialogContextGuardOptions{
+                 .contextMatches =
+                     [guarded](kit::ui::WidgetRef& ref) {
+                       return ref.watch(activeOrganizationContextSnapshotProvider) == guarded.snapshot &&
+                              ref.watch(sessionAuthEpochProvider) == guarded.epoch;
+                     },
+                 .listenForMismatch =
+                     [guarded](kit::ui::WidgetRef& ref, std::function<void()> mismatch) {
+                       ref.listen(activeOrganizationContextSnapshotProvider,
+                                  [guarded, mismatch](const ActiveOrganizationContextSnapshot& now) {
+                                    if (!(now == guarded.snapshot)) mismatch();
+                                  });
+                       ref.listen(sessionAuthEpochProvider, [guarded, mismatch](const int& now) {
+                         if (now != guarded.epoch) mismatch();
+                       });
+                     },
+                 .closeResult = std::any()});
+}
+
+}  // namespace talvaris::finance
