@@ -4,6 +4,10 @@
 // revision, and the binding of an access invitation to a worker). Reads need "technicians.view", creating
 // and editing "technicians.manage", archiving and restoring "technicians.archive"; only the owner binds an
 // invitation (as only the owner invites). Owners hold every capability; a portal customer reaches none.
+// Its operations (assignments, working time with approval and history, role cards) are read with
+// "technicians.view", or with "technicians.self_service" for the reader's own worker only; assignments are
+// given with "technicians.manage" (archived with "technicians.archive"), time is approved, corrected and
+// rejected with "technicians.manage", and a self-service worker reports, edits and withdraws their own.
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -402,6 +406,470 @@ Json bindWorkerInvitation(FakeBackend& backend, const CallContext& context, cons
   return reply;
 }
 
+// --- Operations: assignments, working time, history, role cards ---------------------------------------
+
+constexpr const char* kAssignments = "workforce_assignments";
+constexpr const char* kTimeEntries = "workforce_time_entries";
+constexpr const char* kTimeHistory = "workforce_time_history";
+constexpr const char* kProjectRowsTable = "projects";
+
+// What the caller may do with workforce operations in the organization: staff only; the reader holds
+// "technicians.view" or "technicians.self_service"; a self-service reader without view sees only their
+// own worker.
+struct OperationsReader {
+  std::string caller;
+  std::string role;
+  std::set<std::string> keys;
+  std::string ownWorker;  // the caller's active worker record, when there is one
+  bool can(const char* key) const { return role == "owner" || keys.count(key) != 0; }
+  bool view() const { return can("technicians.view"); }
+  bool manage() const { return can("technicians.manage"); }
+  bool selfServiceOn(const std::string& workerId) const {
+    return can("technicians.self_service") && !ownWorker.empty() &&
+           kit::text::toLower(ownWorker) == kit::text::toLower(workerId);
+  }
+  bool sees(const std::string& workerId) const { return view() || selfServiceOn(workerId); }
+};
+
+OperationsReader opsOperationsReader(const FakeBackend& backend, const CallContext& context,
+                                     const std::string& organization) {
+  const MembershipOf membership = requireMember(backend, context, organization);
+  OperationsReader reader{.caller = requireCaller(context), .role = membership.role};
+  for (const std::string& key : memberCapabilityKeys(backend, reader.caller, organization))
+    reader.keys.insert(key);
+  if (!reader.view() && !reader.can("technicians.self_service")) refuse("42501", "no workforce right");
+  for (const Json& row : selectRows(backend, kWorkers, [&](const Json& r) {
+         return textOf(r, "organization_id") == organization && textOf(r, "profile_id") == reader.caller &&
+                r["archived_at"].isNull();
+       }))
+    reader.ownWorker = textOf(row, "id");
+  return reader;
+}
+
+Json opsWorkerNameOf(const FakeBackend& backend, const std::string& organization,
+                     const std::string& workerId) {
+  for (const Json& row : selectRows(backend, kWorkers, [&](const Json& r) {
+         return textOf(r, "id") == workerId && textOf(r, "organization_id") == organization;
+       })) {
+    const std::string name = displayNameOf(backend, row);
+    return name.empty() ? Json(nullptr) : Json(name);
+  }
+  return nullptr;
+}
+
+// The target as a reader sees it: a project's title, opened by those who may view projects.
+Json opsTargetOf(const FakeBackend& backend, const OperationsReader& reader, const std::string& organization,
+                 const Json& row) {
+  if (row["target_namespace"].isNull()) return nullptr;
+  const std::string ns = textOf(row, "target_namespace");
+  const std::string subject = textOf(row, "target_id");
+  Json label = nullptr;
+  bool accessible = false;
+  if (ns == "projects" && backend.hasTable(kProjectRowsTable)) {
+    for (const Json& project : selectRows(backend, kProjectRowsTable, [&](const Json& r) {
+           return textOf(r, "id") == subject && textOf(r, "organization_id") == organization;
+         })) {
+      label = project["title"];
+      accessible = reader.can("projects.view") || reader.can("projects.view_assigned");
+    }
+  }
+  kit::JsonObjectBuilder target;
+  target.set("namespace", ns);
+  target.set("subjectId", subject);
+  target.set("label", label);
+  target.set("accessible", accessible);
+  return target.build();
+}
+
+Json opsAssignmentJson(const FakeBackend& backend, const OperationsReader& reader, const Json& row) {
+  const std::string organization = textOf(row, "organization_id");
+  return Json{{"assignmentId", row["id"]},
+              {"organizationId", organization},
+              {"workerId", row["worker_id"]},
+              {"workerName", opsWorkerNameOf(backend, organization, textOf(row, "worker_id"))},
+              {"workDate", row["work_date"]},
+              {"brief", row["brief"]},
+              {"status", row["status"]},
+              {"revision", row["revision"]},
+              {"targetRef", opsTargetOf(backend, reader, organization, row)},
+              {"archivedAt", row["archived_at"]},
+              {"createdAt", row["created_at"]},
+              {"updatedAt", row["updated_at"]}};
+}
+
+Json opsTimeEntryJson(const FakeBackend& backend, const OperationsReader& reader, const Json& row) {
+  const std::string organization = textOf(row, "organization_id");
+  return Json{{"timeEntryId", row["id"]},
+              {"organizationId", organization},
+              {"workerId", row["worker_id"]},
+              {"workerName", opsWorkerNameOf(backend, organization, textOf(row, "worker_id"))},
+              {"assignmentId", row["assignment_id"]},
+              {"workDate", row["work_date"]},
+              {"reportedMinutes", row["reported_minutes"]},
+              {"reportedDescription", row["reported_description"]},
+              {"submittedBy", row["submitted_by"]},
+              {"submittedAt", row["submitted_at"]},
+              {"status", row["status"]},
+              {"targetRef", opsTargetOf(backend, reader, organization, row)},
+              {"approvedMinutes", row["approved_minutes"]},
+              {"approvedDescription", row["approved_description"]},
+              {"approvedBy", row["approved_by"]},
+              {"approvedAt", row["approved_at"]},
+              {"approvedRevision", row["approved_revision"]},
+              {"decisionReason", row["decision_reason"]},
+              {"revision", row["revision"]},
+              {"createdAt", row["created_at"]},
+              {"updatedAt", row["updated_at"]}};
+}
+
+Json opsRoleCardJson(const FakeBackend& backend, const OperationsReader& reader,
+                     const std::string& organization, const Json& worker) {
+  const bool own = reader.selfServiceOn(textOf(worker, "id"));
+  return Json{{"schemaVersion", 1},
+              {"organizationId", organization},
+              {"worker", workerJson(backend, worker)},
+              {"canManage", reader.manage()},
+              {"canArchive", reader.can("technicians.archive")},
+              {"selfService", own}};
+}
+
+Json getWorkforceSelf(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const OperationsReader reader = opsOperationsReader(backend, context, organization);
+  if (reader.ownWorker.empty())
+    return Json{{"schemaVersion", 1},  {"organizationId", organization},
+                {"worker", nullptr},   {"canManage", false},
+                {"canArchive", false}, {"selfService", false}};
+  return opsRoleCardJson(backend, reader, organization, workerRow(backend, organization, reader.ownWorker));
+}
+
+Json getWorkforceRoleCard(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const OperationsReader reader = opsOperationsReader(backend, context, organization);
+  const std::string workerId = requiredTextParam(params, "worker_id_input");
+  if (!reader.sees(workerId)) refuse("42501", "not this worker's card");
+  return opsRoleCardJson(backend, reader, organization, workerRow(backend, organization, workerId));
+}
+
+std::optional<std::string> opsDayParam(const Json& params, const char* name) {
+  std::optional<std::string> day = optionalTextParam(params, name);
+  if (day && !isDay(*day)) refuse("22007", "invalid day");
+  return day;
+}
+
+// One page of a table's rows of the organization by the list filter, newest day first.
+Json opsOperationsPage(const FakeBackend& backend, const CallContext& context, const Json& params,
+                       const char* table, const char* itemsKey, bool assignments) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const OperationsReader reader = opsOperationsReader(backend, context, organization);
+  std::optional<std::string> worker = optionalTextParam(params, "worker_id_input");
+  if (!reader.view()) {
+    if (worker && !reader.selfServiceOn(*worker)) refuse("42501", "not this worker's operations");
+    if (reader.ownWorker.empty()) refuse("42501", "no own worker record");
+    worker = reader.ownWorker;
+  }
+  const std::optional<std::string> ns = optionalTextParam(params, "target_namespace_input");
+  const std::optional<std::string> target = optionalTextParam(params, "target_id_input");
+  const std::optional<std::string> from = opsDayParam(params, "from_input");
+  const std::optional<std::string> until = opsDayParam(params, "until_input");
+  const std::optional<std::string> status =
+      assignments ? std::nullopt : optionalTextParam(params, "status_input");
+  const bool archived =
+      assignments && params["include_archived_input"].isBool() && params["include_archived_input"].asBool();
+  std::vector<Json> rows = selectRows(backend, table, [&](const Json& r) {
+    const std::string day = textOf(r, "work_date");
+    return textOf(r, "organization_id") == organization && (!worker || textOf(r, "worker_id") == *worker) &&
+           (!ns || textOf(r, "target_namespace") == *ns) && (!target || textOf(r, "target_id") == *target) &&
+           (!from || day >= *from) && (!until || day <= *until) &&
+           (!status || textOf(r, "status") == *status) &&
+           (!assignments || archived || r["archived_at"].isNull());
+  });
+  std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+    const std::string da = textOf(a, "work_date"), db = textOf(b, "work_date");
+    return da != db ? da > db : textOf(a, "id") < textOf(b, "id");
+  });
+  std::size_t start = 0;
+  if (const std::optional<std::string> after = optionalTextParam(params, "after_id_input")) {
+    auto it =
+        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
+    if (it == rows.end()) refuse("22023", "unknown cursor");
+    start = static_cast<std::size_t>(it - rows.begin()) + 1;
+  }
+  const std::size_t end = std::min(rows.size(), start + kWorkerPage);
+  kit::JsonArrayBuilder page;
+  for (std::size_t i = start; i < end; ++i)
+    page.push(assignments ? opsAssignmentJson(backend, reader, rows[i])
+                          : opsTimeEntryJson(backend, reader, rows[i]));
+  const bool more = end < rows.size() && end - start == kWorkerPage;
+  return Json{{"schemaVersion", 1},
+              {"organizationId", organization},
+              {itemsKey, std::move(page).build()},
+              {"nextCursor", more ? rows[end - 1]["id"] : Json(nullptr)}};
+}
+
+Json opsOperationRow(const FakeBackend& backend, const char* table, const std::string& organization,
+                     const std::string& id) {
+  for (const Json& row : selectRows(backend, table, [&](const Json& r) {
+         return kit::text::toLower(textOf(r, "id")) == kit::text::toLower(id) &&
+                textOf(r, "organization_id") == organization;
+       }))
+    return row;
+  refuse("42501", "record not reachable");
+}
+
+Json opsGetTimeHistory(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const OperationsReader reader = opsOperationsReader(backend, context, organization);
+  const std::string entryId = requiredTextParam(params, "time_entry_id_input");
+  const Json entry = opsOperationRow(backend, kTimeEntries, organization, entryId);
+  if (!reader.sees(textOf(entry, "worker_id"))) refuse("42501", "not this worker's time");
+  std::vector<Json> rows = selectRows(backend, kTimeHistory, [&](const Json& r) {
+    return textOf(r, "time_entry_id") == textOf(entry, "id");
+  });
+  std::stable_sort(rows.begin(), rows.end(), [](const Json& a, const Json& b) {
+    return a["revision"].asInt() < b["revision"].asInt();
+  });
+  kit::JsonArrayBuilder history;
+  for (const Json& row : rows)
+    history.push(Json{{"revision", row["revision"]},
+                      {"command", row["command"]},
+                      {"actorId", row["actor_id"]},
+                      {"createdAt", row["created_at"]},
+                      {"snapshot", opsTimeEntryJson(backend, reader, row["snapshot"])}});
+  return Json{{"schemaVersion", 1},
+              {"organizationId", organization},
+              {"timeEntryId", entry["id"]},
+              {"history", std::move(history).build()}};
+}
+
+std::string opsTrimmedText(const Json& payload, const char* key, std::size_t most, bool required) {
+  const Json& value = payload[key];
+  if (!value.isString()) refuse("22023", "invalid text");
+  std::string text(kit::text::trim(value.asString()));
+  if ((required && text.empty()) || kit::text::codePointLength(text) > most) refuse("22023", "invalid text");
+  return text;
+}
+
+std::int64_t opsMinutesParam(const Json& payload) {
+  const Json& minutes = payload["minutes"];
+  if (minutes.kind() != Json::Kind::integer || minutes.asInt() < 1 || minutes.asInt() > 1440)
+    refuse("23514", "minutes out of range");
+  return minutes.asInt();
+}
+
+std::string opsWorkDateParam(const Json& payload) {
+  const Json& day = payload["workDate"];
+  if (!day.isString() || !isDay(std::string(day.asString()))) refuse("22007", "invalid day");
+  return std::string(day.asString());
+}
+
+// The target of a payload: null, or a project of the organization.
+Json opsApplyTarget(const FakeBackend& backend, const std::string& organization, Json row,
+                    const Json& targetRef) {
+  if (targetRef.isNull()) {
+    row = withColumn(std::move(row), "target_namespace", nullptr);
+    return withColumn(std::move(row), "target_id", nullptr);
+  }
+  if (!targetRef.isObject() || !targetRef["namespace"].isString() || !targetRef["subjectId"].isString())
+    refuse("22023", "invalid target");
+  const std::string ns(targetRef["namespace"].asString());
+  const std::string subject(targetRef["subjectId"].asString());
+  if (ns == "projects" &&
+      (!backend.hasTable(kProjectRowsTable) || selectRows(backend, kProjectRowsTable, [&](const Json& r) {
+                                                 return textOf(r, "id") == subject &&
+                                                        textOf(r, "organization_id") == organization;
+                                               }).empty()))
+    refuse("22023", "target not in the organization");
+  row = withColumn(std::move(row), "target_namespace", ns);
+  return withColumn(std::move(row), "target_id", subject);
+}
+
+void opsRequireActiveWorker(const FakeBackend& backend, const std::string& organization,
+                            const std::string& workerId) {
+  if (!workerRow(backend, organization, workerId)["archived_at"].isNull())
+    refuse("22023", "an archived worker takes no operations");
+}
+
+Json applyAssignmentCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const std::string command = requiredTextParam(params, "command_input");
+  const bool archiving = command == "archive" || command == "restore";
+  if (!archiving && command != "create" && command != "update") refuse("22023", "unknown command");
+  const OperationsReader reader = opsOperationsReader(backend, context, organization);
+  if (!reader.can(archiving ? "technicians.archive" : "technicians.manage")) refuse("42501", "no right");
+  const std::string requestId = requiredTextParam(params, "request_id_input");
+  if (std::optional<Json> reply = workerReplayed(backend, organization, requestId, "assignment " + command))
+    return *reply;
+  const Json& expected = params["expected_revision_input"];
+  const Json& payload = params["payload_input"];
+  if (expected.kind() != Json::Kind::integer || !payload.isObject()) refuse("22023", "invalid command");
+  const std::optional<std::string> id = optionalTextParam(params, "assignment_id_input");
+  const std::string now = nowIso();
+  Json row;
+  if (command == "create") {
+    if (id || expected.asInt() != 0) refuse("22023", "a new assignment has no id or revision");
+    const std::string worker = opsTrimmedText(payload, "workerId", 36, true);
+    opsRequireActiveWorker(backend, organization, worker);
+    row = Json{{"id", kit::uuidV4()}, {"organization_id", organization},
+               {"worker_id", worker}, {"status", "assigned"},
+               {"revision", 1},       {"archived_at", nullptr},
+               {"created_at", now}};
+  } else {
+    if (!id) refuse("22023", "no assignment named");
+    row = opsOperationRow(backend, kAssignments, organization, *id);
+    if (row["revision"].asInt() != expected.asInt()) refuse("40001", "assignment changed");
+    const std::int64_t nextRevision = row["revision"].asInt() + 1;
+    row = withColumn(std::move(row), "revision", nextRevision);
+  }
+  if (command == "create" || command == "update") {
+    if (command == "update") {
+      if (!row["archived_at"].isNull()) refuse("22023", "an archived assignment is not edited");
+      const std::string status = opsTrimmedText(payload, "status", 20, true);
+      if (status != "assigned" && status != "completed" && status != "cancelled")
+        refuse("22023", "invalid status");
+      row = withColumn(std::move(row), "status", status);
+    }
+    row = withColumn(std::move(row), "work_date", opsWorkDateParam(payload));
+    row = withColumn(std::move(row), "brief", opsTrimmedText(payload, "brief", 4000, true));
+    row = opsApplyTarget(backend, organization, std::move(row), payload["targetRef"]);
+  } else if (command == "archive") {
+    if (!row["archived_at"].isNull()) refuse("22023", "already archived");
+    row = withColumn(std::move(row), "archived_at", now);
+  } else {
+    if (row["archived_at"].isNull()) refuse("22023", "not archived");
+    row = withColumn(std::move(row), "archived_at", nullptr);
+  }
+  row = withColumn(std::move(row), "updated_at", now);
+  if (command == "create") {
+    appendRow(backend, kAssignments, row);
+  } else {
+    const std::string rowId = textOf(row, "id");
+    updateRows(
+        backend, kAssignments, [&](const Json& r) { return textOf(r, "id") == rowId; },
+        [&](Json) { return row; });
+  }
+  const Json reply{{"schemaVersion", 1},
+                   {"organizationId", organization},
+                   {"assignment", opsAssignmentJson(backend, reader, row)}};
+  keepWorkerReply(backend, organization, requestId, "assignment " + command, reply);
+  return reply;
+}
+
+void opsKeepTimeRevision(FakeBackend& backend, const Json& row, const std::string& command,
+                         const std::string& actor) {
+  appendRow(backend, kTimeHistory,
+            Json{{"time_entry_id", row["id"]},
+                 {"revision", row["revision"]},
+                 {"command", command},
+                 {"actor_id", actor},
+                 {"created_at", row["updated_at"]},
+                 {"snapshot", row}});
+}
+
+Json opsWithoutApproval(Json row) {
+  for (const char* column :
+       {"approved_minutes", "approved_description", "approved_by", "approved_at", "approved_revision"})
+    row = withColumn(std::move(row), column, nullptr);
+  return row;
+}
+
+// Managers give every command; a self-service worker reports, edits and withdraws their own pending time.
+Json applyTimeCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const std::string command = requiredTextParam(params, "command_input");
+  static const std::set<std::string> kCommands{"create",  "update", "approve",
+                                               "correct", "reject", "withdraw"};
+  if (kCommands.count(command) == 0) refuse("22023", "unknown command");
+  const OperationsReader reader = opsOperationsReader(backend, context, organization);
+  const std::string requestId = requiredTextParam(params, "request_id_input");
+  if (std::optional<Json> reply = workerReplayed(backend, organization, requestId, "time " + command))
+    return *reply;
+  const Json& expected = params["expected_revision_input"];
+  const Json& payload = params["payload_input"];
+  if (expected.kind() != Json::Kind::integer || !payload.isObject()) refuse("22023", "invalid command");
+  const std::optional<std::string> id = optionalTextParam(params, "time_entry_id_input");
+  const bool selfCommand = command == "create" || command == "update" || command == "withdraw";
+  const std::string now = nowIso();
+  Json row;
+  if (command == "create") {
+    if (id || expected.asInt() != 0) refuse("22023", "a new entry has no id or revision");
+    const std::string worker = opsTrimmedText(payload, "workerId", 36, true);
+    if (!reader.manage() && !reader.selfServiceOn(worker)) refuse("42501", "no right");
+    opsRequireActiveWorker(backend, organization, worker);
+    Json assignment = nullptr;
+    if (payload["assignmentId"].isString()) {
+      const Json source = opsOperationRow(backend, kAssignments, organization,
+                                          std::string(payload["assignmentId"].asString()));
+      if (textOf(source, "worker_id") != worker || !source["archived_at"].isNull() ||
+          textOf(source, "status") == "cancelled")
+        refuse("22023", "assignment not open for this worker");
+      assignment = source["id"];
+    }
+    row = opsWithoutApproval(Json{{"id", kit::uuidV4()},
+                                  {"organization_id", organization},
+                                  {"worker_id", worker},
+                                  {"assignment_id", assignment},
+                                  {"status", "pending"},
+                                  {"submitted_by", reader.caller},
+                                  {"submitted_at", now},
+                                  {"decision_reason", nullptr},
+                                  {"revision", 1},
+                                  {"created_at", now}});
+    row = withColumn(std::move(row), "work_date", opsWorkDateParam(payload));
+    row = opsApplyTarget(backend, organization, std::move(row), payload["targetRef"]);
+  } else {
+    if (!id) refuse("22023", "no entry named");
+    row = opsOperationRow(backend, kTimeEntries, organization, *id);
+    const bool ownPending =
+        reader.selfServiceOn(textOf(row, "worker_id")) && textOf(row, "submitted_by") == reader.caller;
+    if (!reader.manage() && !(selfCommand && ownPending)) refuse("42501", "no right");
+    if (row["revision"].asInt() != expected.asInt()) refuse("40001", "entry changed");
+    const std::string status = textOf(row, "status");
+    if (command == "correct" ? status != "approved" : status != "pending")
+      refuse("22023", "not in this state");
+    const std::int64_t nextRevision = row["revision"].asInt() + 1;
+    row = withColumn(std::move(row), "revision", nextRevision);
+  }
+  if (command == "create" || command == "update") {
+    row = withColumn(std::move(row), "reported_minutes", opsMinutesParam(payload));
+    row = withColumn(std::move(row), "reported_description",
+                     opsTrimmedText(payload, "description", 4000, true));
+    if (command == "update") row = withColumn(std::move(row), "work_date", opsWorkDateParam(payload));
+  } else if (command == "approve" || command == "correct") {
+    row = withColumn(std::move(row), "status", "approved");
+    row = withColumn(std::move(row), "approved_minutes", opsMinutesParam(payload));
+    row = withColumn(std::move(row), "approved_description",
+                     opsTrimmedText(payload, "description", 4000, true));
+    row = withColumn(std::move(row), "approved_by", reader.caller);
+    row = withColumn(std::move(row), "approved_at", now);
+    const Json approvedRevision = row["revision"];
+    row = withColumn(std::move(row), "approved_revision", approvedRevision);
+    row = withColumn(
+        std::move(row), "decision_reason",
+        command == "correct" ? Json(opsTrimmedText(payload, "reason", 4000, true)) : Json(nullptr));
+  } else if (command == "reject") {
+    row = withColumn(opsWithoutApproval(std::move(row)), "status", "rejected");
+    row = withColumn(std::move(row), "decision_reason", opsTrimmedText(payload, "reason", 4000, true));
+  } else {
+    row = withColumn(std::move(row), "status", "withdrawn");
+  }
+  row = withColumn(std::move(row), "updated_at", now);
+  if (command == "create") {
+    appendRow(backend, kTimeEntries, row);
+  } else {
+    const std::string rowId = textOf(row, "id");
+    updateRows(
+        backend, kTimeEntries, [&](const Json& r) { return textOf(r, "id") == rowId; },
+        [&](Json) { return row; });
+  }
+  opsKeepTimeRevision(backend, row, command, reader.caller);
+  const Json reply{{"schemaVersion", 1},
+                   {"organizationId", organization},
+                   {"timeEntry", opsTimeEntryJson(backend, reader, row)}};
+  keepWorkerReply(backend, organization, requestId, "time " + command, reply);
+  return reply;
+}
+
 // --- Demo rows ----------------------------------------------------------------------------------------
 
 std::string memberAccountParty(const FakeBackend& backend) {
@@ -411,6 +879,8 @@ std::string memberAccountParty(const FakeBackend& backend) {
     return textOf(row, "id");
   return {};
 }
+
+void seedWorkforceOperations(FakeBackend& backend);
 
 void seedWorkforce(FakeBackend& backend) {
   const Json none = nullptr;
@@ -457,6 +927,7 @@ void seedWorkforce(FakeBackend& backend) {
       "2026-05-01T08:00:00.000000Z");
   backend.setTable(kWorkers, Json::array(std::move(rows)));
   backend.setTable(kWorkerCommands, Json::array({}));
+  seedWorkforceOperations(backend);
   // The collaborator's pending invitation, in the invitations area's table.
   if (backend.hasTable(kInvitationRows)) {
     const kit::DateTime now = kit::parseIso8601(nowIso());
@@ -482,6 +953,129 @@ void seedWorkforce(FakeBackend& backend) {
   }
 }
 
+std::string opsDemoOperationUuid(const char* prefix, int n) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
+  return text;
+}
+
+// Demo assignments and time entries of the employee and the collaborator on the first and seventh demo
+// projects: time pending, approved, corrected and rejected, each with the revisions that led there.
+void seedWorkforceOperations(FakeBackend& backend) {
+  const std::string org = demo::kOrganizationId;
+  const std::string boilerRoom = "b2d4f6a8-0c1e-4000-8000-000000000001";
+  const std::string warehouse = "b2d4f6a8-0c1e-4000-8000-000000000007";
+  const auto assignment = [&](int n, const char* worker, const char* day, const char* brief,
+                              const char* status, const std::string& project) {
+    return Json{{"id", opsDemoOperationUuid("2b5d7f9a-3c4e", n)},
+                {"organization_id", org},
+                {"worker_id", worker},
+                {"work_date", day},
+                {"brief", brief},
+                {"status", status},
+                {"target_namespace", "projects"},
+                {"target_id", project},
+                {"revision", 1},
+                {"archived_at", nullptr},
+                {"created_at", "2026-11-20T07:00:00.000000Z"},
+                {"updated_at", "2026-11-20T07:00:00.000000Z"}};
+  };
+  backend.setTable(
+      kAssignments,
+      Json::array({assignment(1, kDemoEmployeeWorker, "2026-12-17",
+                              "Wymiana palnika i próba szczelności kotła K2.", "assigned", boilerRoom),
+                   assignment(2, kDemoEmployeeWorker, "2026-12-16", "Montaż zaworów mieszających w kotłowni.",
+                              "completed", boilerRoom),
+                   assignment(3, kDemoCollaboratorWorker, "2026-12-17",
+                              "Przyjęcie regałów i oznakowanie półek.", "assigned", warehouse),
+                   assignment(4, kDemoCollaboratorWorker, "2026-12-15", "Inwentaryzacja części zamiennych.",
+                              "cancelled", warehouse)}));
+  std::vector<Json> entries;
+  std::vector<Json> history;
+  const auto entry = [&](int n, const char* worker, const char* day, std::int64_t minutes,
+                         const char* description, const std::string& project, int assignmentNo,
+                         const char* finalCommand, std::int64_t approvedMinutes,
+                         const char* approvedDescription, const char* reason) {
+    const std::string submitted = std::string(day) + "T16:00:00.000000Z";
+    Json row = opsWithoutApproval(
+        Json{{"id", opsDemoOperationUuid("6e8a0c2d-4f5b", n)},
+             {"organization_id", org},
+             {"worker_id", worker},
+             {"assignment_id",
+              assignmentNo ? Json(opsDemoOperationUuid("2b5d7f9a-3c4e", assignmentNo)) : Json(nullptr)},
+             {"work_date", day},
+             {"reported_minutes", minutes},
+             {"reported_description", description},
+             {"submitted_by", worker == std::string(kDemoEmployeeWorker) ? demo::kMemberId : demo::kOwnerId},
+             {"submitted_at", submitted},
+             {"status", "pending"},
+             {"target_namespace", "projects"},
+             {"target_id", project},
+             {"decision_reason", nullptr},
+             {"revision", 1},
+             {"created_at", submitted},
+             {"updated_at", submitted}});
+    const auto keep = [&](const char* command) {
+      history.push_back(
+          Json{{"time_entry_id", row["id"]},
+               {"revision", row["revision"]},
+               {"command", command},
+               {"actor_id", row["revision"].asInt() == 1 ? row["submitted_by"] : Json(demo::kOwnerId)},
+               {"created_at", row["updated_at"]},
+               {"snapshot", row}});
+    };
+    keep("create");
+    const auto next = [&](const char* stamp) {
+      const std::int64_t nextRevision = row["revision"].asInt() + 1;
+      row = withColumn(std::move(row), "revision", nextRevision);
+      row = withColumn(std::move(row), "updated_at", std::string(day) + stamp);
+    };
+    const std::string command = finalCommand ? finalCommand : "";
+    if (command == "approve" || command == "correct") {
+      next("T18:10:00.000000Z");
+      row = withColumn(std::move(row), "status", "approved");
+      row = withColumn(std::move(row), "approved_minutes", minutes);
+      row = withColumn(std::move(row), "approved_description", description);
+      row = withColumn(std::move(row), "approved_by", demo::kOwnerId);
+      const std::string approvedAt = textOf(row, "updated_at");
+      row = withColumn(std::move(row), "approved_at", approvedAt);
+      const Json approvedRevision = row["revision"];
+      row = withColumn(std::move(row), "approved_revision", approvedRevision);
+      keep("approve");
+    }
+    if (command == "correct") {
+      next("T19:25:30.250000Z");
+      row = withColumn(std::move(row), "approved_minutes", approvedMinutes);
+      row = withColumn(std::move(row), "approved_description", approvedDescription);
+      const std::string approvedAt = textOf(row, "updated_at");
+      row = withColumn(std::move(row), "approved_at", approvedAt);
+      const Json approvedRevision = row["revision"];
+      row = withColumn(std::move(row), "approved_revision", approvedRevision);
+      row = withColumn(std::move(row), "decision_reason", reason);
+      keep("correct");
+    }
+    if (command == "reject") {
+      next("T18:40:00.000000Z");
+      row = withColumn(std::move(row), "status", "rejected");
+      row = withColumn(std::move(row), "decision_reason", reason);
+      keep("reject");
+    }
+    entries.push_back(row);
+  };
+  entry(1, kDemoEmployeeWorker, "2026-12-17", 450, "Wymiana palnika, próba szczelności.", boilerRoom, 1,
+        nullptr, 0, nullptr, nullptr);
+  entry(2, kDemoEmployeeWorker, "2026-12-16", 480, "Montaż zaworów mieszających.", boilerRoom, 2, "approve",
+        0, nullptr, nullptr);
+  entry(3, kDemoEmployeeWorker, "2026-12-15", 600, "Demontaż starego kotła.", boilerRoom, 0, "correct", 540,
+        "Demontaż starego kotła (bez dojazdu).", "Dojazd rozliczany osobno.");
+  entry(4, kDemoCollaboratorWorker, "2026-12-15", 240, "Inwentaryzacja części.", warehouse, 4, "reject", 0,
+        nullptr, "Zadanie odwołane, czas nie przysługuje.");
+  entry(5, kDemoCollaboratorWorker, "2026-12-17", 1440, "Przyjęcie dostawy regałów (dwie zmiany).", warehouse,
+        3, nullptr, 0, nullptr, nullptr);
+  backend.setTable(kTimeEntries, Json::array(std::move(entries)));
+  backend.setTable(kTimeHistory, Json::array(std::move(history)));
+}
+
 void installWorkforce(FakeBackend& backend) {
   FakeBackend* b = &backend;
   backend.onRpc("list_my_organization_workers", [b](const Json& params, const CallContext& context) {
@@ -495,6 +1089,27 @@ void installWorkforce(FakeBackend& backend) {
   });
   backend.onRpc("bind_my_worker_invitation", [b](const Json& params, const CallContext& context) {
     return bindWorkerInvitation(*b, context, params);
+  });
+  backend.onRpc("get_my_workforce_self", [b](const Json& params, const CallContext& context) {
+    return getWorkforceSelf(*b, context, params);
+  });
+  backend.onRpc("get_my_workforce_role_card", [b](const Json& params, const CallContext& context) {
+    return getWorkforceRoleCard(*b, context, params);
+  });
+  backend.onRpc("list_my_workforce_assignments", [b](const Json& params, const CallContext& context) {
+    return opsOperationsPage(*b, context, params, kAssignments, "assignments", true);
+  });
+  backend.onRpc("list_my_workforce_time_entries", [b](const Json& params, const CallContext& context) {
+    return opsOperationsPage(*b, context, params, kTimeEntries, "timeEntries", false);
+  });
+  backend.onRpc("get_my_workforce_time_history", [b](const Json& params, const CallContext& context) {
+    return opsGetTimeHistory(*b, context, params);
+  });
+  backend.onRpc("apply_my_workforce_assignment_command", [b](const Json& params, const CallContext& context) {
+    return applyAssignmentCommand(*b, context, params);
+  });
+  backend.onRpc("apply_my_workforce_time_command", [b](const Json& params, const CallContext& context) {
+    return applyTimeCommand(*b, context, params);
   });
 }
 

@@ -2,7 +2,9 @@
 #include "src/modules/workforce/workforce_module.h"
 
 #include "src/core/backend_client_provider.h"
+#include "src/modules/workforce/data/supabase_workforce_operations_store.h"
 #include "src/modules/workforce/data/supabase_workforce_repository.h"
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/modules/workforce/ui/workforce_page.h"
@@ -18,10 +20,15 @@ ModuleEntry moduleEntry() {
                     return kit::ui::make<WorkforcePage>();
                   }}},
       .storeProviders = [](const ModuleContext&) {
-        return std::vector<kit::Override>{workforceRepositoryProvider.overrideWith(
-            [](kit::Ref& ref) -> std::shared_ptr<WorkforceRepository> {
-              return std::make_shared<SupabaseWorkforceRepository>(ref.watch(backendClientProvider));
-            })};
+        return std::vector<kit::Override>{
+            workforceRepositoryProvider.overrideWith(
+                [](kit::Ref& ref) -> std::shared_ptr<WorkforceRepository> {
+                  return std::make_shared<SupabaseWorkforceRepository>(ref.watch(backendClientProvider));
+                }),
+            workforceOperationsStoreProvider.overrideWith(
+                [](kit::Ref& ref) -> std::shared_ptr<WorkforceOperationsStore> {
+                  return std::make_shared<SupabaseWorkforceOperationsStore>(ref.watch(backendClientProvider));
+                })};
       }};
 }
 

@@ -11,6 +11,7 @@
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/testing/workforce_json.h"
+#include "src/modules/workforce/testing/workforce_store_testing.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -18,9 +19,12 @@ namespace {
 using kit::Json;
 using talvaris::testing::FaultOutcome;
 using talvaris::testing::StoreFault;
+using testing::failsWithWorkforceCode;
 using testing::invitationUuidOf;
 using testing::kOrg;
 using testing::kOtherOrg;
+using testing::lastParams;
+using testing::settledOutcome;
 using testing::with;
 using testing::workerJson;
 using testing::workerUuidOf;
@@ -32,36 +36,6 @@ Json workersPage(int count, Json cursor = nullptr, const std::string& org = kOrg
               {"organizationId", org},
               {"workers", std::move(workers).build()},
               {"nextCursor", std::move(cursor)}};
-}
-
-Json lastParams(const talvaris::testing::StoreTestWorld& world, const std::string& rpc) {
-  const auto calls = world.fake->callsTo("POST", "/rest/v1/rpc/" + rpc);
-  if (calls.empty()) return Json(nullptr);
-  return kit::json::parseStrict(calls.back().body, "params");
-}
-
-std::string failureOf(std::exception_ptr error) {
-  if (!error) return "";
-  try {
-    std::rethrow_exception(error);
-  } catch (const WorkforceFailure& failure) {
-    return "failure " + failure.code();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-}
-
-template <class T>
-std::string settledOutcome(talvaris::testing::StoreTestWorld& world, const kit::Future<T>& future) {
-  world.settle(future);
-  return future.hasError() ? failureOf(future.error()) : "";
-}
-
-FaultOutcome failsWithWorkforceCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    if (failureOf(error) == "failure " + code) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << failureOf(error) << ", expected " << code;
-  });
 }
 
 TEST(WorkforceRefusalCodes, MapEachCode) {

@@ -1,7 +1,9 @@
 // The workforce loaders and guards.
 #include "src/modules/workforce/logic/workforce_providers.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "kit/state/ref.h"
 #include "src/identity/session_state_providers.h"
@@ -16,36 +18,15 @@ namespace talvaris::workforce {
 namespace {
 
 void requireCurrent(const kit::Ref& ref, const WorkforceScope& scope) {
-  if (!ref.mounted() || !projects::projectScopeIsCurrent(ref, scope))
-    throw StaleActiveOrganizationContextException();
+  requireWorkforceScopeCurrent(ref, scope);
 }
 
-// The read guard of every loader: a workspace actor of the scope's organization, the module allowed and
-// "technicians.view" granted.
 kit::Future<void> requireRead(kit::Ref ref, WorkforceScope scope) {
-  (void)ref.watch(activeOrganizationContextSnapshotProvider);
-  (void)ref.watch(sessionAuthEpochProvider);
-  requireCurrent(ref, scope);
-  const std::string role = scope.role();
-  if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role))
-    throw WorkforceFailure("workforce.access_denied");
-  kit::Future<ModuleAccessDecision> access =
-      ref.watch(currentModuleAccessProvider(techniciansModuleKey()).future());
-  kit::Future<std::set<std::string>> keys =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
-  const ModuleAccessDecision decision = co_await access;
-  requireCurrent(ref, scope);
-  const std::set<std::string> granted = co_await keys;
-  requireCurrent(ref, scope);
-  if (!decision.isAllowed() || !personCanPerformOrganizationCapability("technicians.view", granted, role))
-    throw WorkforceFailure("workforce.access_denied");
+  return requireWorkforceRead(std::move(ref), std::move(scope), {"technicians.view"});
 }
 
-// A denied read is reported while the scope is current.
 void reportReadDenial(const kit::Ref& ref, const WorkforceScope& scope, const std::exception_ptr& failure) {
-  if (ref.mounted() && projects::projectScopeIsCurrent(ref, scope) &&
-      isWorkforceFailure(failure, "workforce.access_denied"))
-    ref.read(workforceDenialReporterProvider)(scope);
+  reportWorkforceReadDenial(ref, scope, failure);
 }
 
 kit::Future<WorkforcePageResult> loadPage(kit::Ref ref, WorkforcePageKey key) {
@@ -89,6 +70,40 @@ kit::Future<OrganizationWorker> loadWorker(kit::Ref ref, WorkforceWorkerKey key)
 }
 
 }  // namespace
+
+void requireWorkforceScopeCurrent(const kit::Ref& ref, const WorkforceScope& scope) {
+  if (!ref.mounted() || !projects::projectScopeIsCurrent(ref, scope))
+    throw StaleActiveOrganizationContextException();
+}
+
+kit::Future<void> requireWorkforceRead(kit::Ref ref, WorkforceScope scope,
+                                       std::vector<std::string> capabilities) {
+  (void)ref.watch(activeOrganizationContextSnapshotProvider);
+  (void)ref.watch(sessionAuthEpochProvider);
+  requireWorkforceScopeCurrent(ref, scope);
+  const std::string role = scope.role();
+  if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role))
+    throw WorkforceFailure("workforce.access_denied");
+  kit::Future<ModuleAccessDecision> access =
+      ref.watch(currentModuleAccessProvider(techniciansModuleKey()).future());
+  kit::Future<std::set<std::string>> keys =
+      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
+  const ModuleAccessDecision decision = co_await access;
+  requireWorkforceScopeCurrent(ref, scope);
+  const std::set<std::string> granted = co_await keys;
+  requireWorkforceScopeCurrent(ref, scope);
+  const bool anyGranted = std::any_of(capabilities.begin(), capabilities.end(), [&](const std::string& key) {
+    return personCanPerformOrganizationCapability(key, granted, role);
+  });
+  if (!decision.isAllowed() || !anyGranted) throw WorkforceFailure("workforce.access_denied");
+}
+
+void reportWorkforceReadDenial(const kit::Ref& ref, const WorkforceScope& scope,
+                               const std::exception_ptr& failure) {
+  if (ref.mounted() && projects::projectScopeIsCurrent(ref, scope) &&
+      isWorkforceFailure(failure, "workforce.access_denied"))
+    ref.read(workforceDenialReporterProvider)(scope);
+}
 
 std::size_t WorkforcePageKeyHash::operator()(const WorkforcePageKey& key) const {
   return kit::hashValues(key.afterId.value_or(""), key.archived, WorkforceScopeHash{}(key.scope));

@@ -14,9 +14,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/state/async_provider.h"
 #include "kit/state/provider.h"
+#include "kit/state/ref.h"
 #include "src/modules/projects/logic/project_scope.h"
 #include "src/modules/workforce/data/workforce_repository.h"
 #include "src/platform/request_ids.h"
@@ -77,6 +79,16 @@ extern const kit::Provider<bool>::Family<WorkforceWriteKey, WorkforceWriteKeyHas
 // are read again.
 using WorkforceDenialReporter = std::function<void(const WorkforceScope&)>;
 extern const kit::Provider<WorkforceDenialReporter> workforceDenialReporterProvider;
+
+// Throws StaleActiveOrganizationContextException unless the ref is live and the scope current.
+void requireWorkforceScopeCurrent(const kit::Ref& ref, const WorkforceScope& scope);
+// The read guard: a workspace actor of the scope's organization, the module allowed and one of
+// `capabilities` granted, else "workforce.access_denied"; the scope is tested again after each await.
+kit::Future<void> requireWorkforceRead(kit::Ref ref, WorkforceScope scope,
+                                       std::vector<std::string> capabilities);
+// Reports `failure` through the denial reporter when it is "workforce.access_denied" and the scope current.
+void reportWorkforceReadDenial(const kit::Ref& ref, const WorkforceScope& scope,
+                               const std::exception_ptr& failure);
 
 // A new request id for one intent of a worker write (newOperationRequestId).
 inline std::string workerRequestId() {

@@ -16,6 +16,7 @@
 #include "kit/async/completer.h"
 #include "kit/json/json.h"
 #include "src/modules/projects/testing/project_fakes.h"
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/testing/workforce_json.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -83,6 +84,73 @@ class FakeWorkforceRepository final : public WorkforceRepository {
   Scripted<WorkerWriteResult> bindResults;
 };
 
+struct OperationsCommandCall {
+  std::optional<std::string> entityId;
+  std::string command;
+  std::int64_t expectedRevision;
+  std::string organizationId;
+  kit::Json payload;
+  std::string requestId;
+};
+
+// The operations store: every call recorded, answers scripted.
+class FakeWorkforceOperationsStore final : public WorkforceOperationsStore {
+ public:
+  kit::Future<std::optional<WorkerRoleCard>> self(std::string organizationId) override {
+    selfCalls.push_back(organizationId);
+    return selfResults.next();
+  }
+  kit::Future<WorkerRoleCard> roleCard(std::string organizationId, std::string workerId) override {
+    roleCardCalls.push_back(organizationId + "/" + workerId);
+    return roleCardResults.next();
+  }
+  kit::Future<WorkforceOperationsPage<WorkforceAssignment>> assignments(
+      WorkforceOperationsQuery query) override {
+    assignmentQueries.push_back(query);
+    return assignmentResults.next();
+  }
+  kit::Future<WorkforceOperationsPage<WorkforceTimeEntry>> timeEntries(
+      WorkforceOperationsQuery query) override {
+    timeQueries.push_back(query);
+    return timeResults.next();
+  }
+  kit::Future<std::vector<WorkforceTimeHistoryItem>> timeHistory(std::string organizationId,
+                                                                 std::string timeEntryId) override {
+    historyCalls.push_back(organizationId + "/" + timeEntryId);
+    return historyResults.next();
+  }
+  kit::Future<WorkforceAssignment> assignmentCommand(std::optional<std::string> assignmentId,
+                                                     std::string command, std::int64_t expectedRevision,
+                                                     std::string organizationId, kit::Json payload,
+                                                     std::string requestId) override {
+    assignmentCommands.push_back(
+        {assignmentId, command, expectedRevision, organizationId, payload, requestId});
+    return assignmentCommandResults.next();
+  }
+  kit::Future<WorkforceTimeEntry> timeCommand(std::string command, std::int64_t expectedRevision,
+                                              std::string organizationId, kit::Json payload,
+                                              std::string requestId,
+                                              std::optional<std::string> timeEntryId) override {
+    timeCommands.push_back({timeEntryId, command, expectedRevision, organizationId, payload, requestId});
+    return timeCommandResults.next();
+  }
+
+  std::vector<std::string> selfCalls;
+  std::vector<std::string> roleCardCalls;
+  std::vector<WorkforceOperationsQuery> assignmentQueries;
+  std::vector<WorkforceOperationsQuery> timeQueries;
+  std::vector<std::string> historyCalls;
+  std::vector<OperationsCommandCall> assignmentCommands;
+  std::vector<OperationsCommandCall> timeCommands;
+  Scripted<std::optional<WorkerRoleCard>> selfResults;
+  Scripted<WorkerRoleCard> roleCardResults;
+  Scripted<WorkforceOperationsPage<WorkforceAssignment>> assignmentResults;
+  Scripted<WorkforceOperationsPage<WorkforceTimeEntry>> timeResults;
+  Scripted<std::vector<WorkforceTimeHistoryItem>> historyResults;
+  Scripted<WorkforceAssignment> assignmentCommandResults;
+  Scripted<WorkforceTimeEntry> timeCommandResults;
+};
+
 inline WorkforcePageResult pageOf(std::vector<OrganizationWorker> workers,
                                   std::optional<std::string> cursor = std::nullopt) {
   return WorkforcePageResult{.workers = std::move(workers), .nextCursor = std::move(cursor)};
@@ -117,6 +185,7 @@ struct WorkforceTestSources {
   bool keysHeld = false;
   std::exception_ptr keysFailure;
   std::shared_ptr<FakeWorkforceRepository> repository = std::make_shared<FakeWorkforceRepository>();
+  std::shared_ptr<FakeWorkforceOperationsStore> operations = std::make_shared<FakeWorkforceOperationsStore>();
   std::shared_ptr<std::vector<WorkforceScope>> denials = std::make_shared<std::vector<WorkforceScope>>();
 
   std::vector<kit::Override> overrides() {
@@ -137,6 +206,8 @@ struct WorkforceTestSources {
             }),
             workforceRepositoryProvider.overrideWithValue(
                 std::static_pointer_cast<WorkforceRepository>(repository)),
+            workforceOperationsStoreProvider.overrideWithValue(
+                std::static_pointer_cast<WorkforceOperationsStore>(operations)),
             workforceDenialReporterProvider.overrideWithValue(WorkforceDenialReporter(
                 [denials = denials](const WorkforceScope& scope) { denials->push_back(scope); }))};
   }

@@ -1,0 +1,59 @@
+// WorkforceOperationsStore: the port of workforce operations (the own card, role cards, assignment and
+// time-entry pages, a time entry's history and the assignment and time commands). The backend adapter is
+// SupabaseWorkforceOperationsStore; the module's entry binds it to workforceOperationsStoreProvider.
+//
+//   auto page = co_await store->timeEntries({.organizationId = org, .status = "pending"});
+//   WorkforceTimeEntry saved = co_await store->timeCommand("approve", entry.revision, org, payload,
+//                                                          requestId, entry.timeEntryId);
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/json/json.h"
+#include "src/modules/workforce/model/workforce_operations.h"
+
+namespace talvaris::workforce {
+
+// One list request: everything but the organization may be left open. Dates and the archive flag are left
+// to the backend; worker, target and status are checked on every item of the reply.
+struct WorkforceOperationsQuery {
+  std::string organizationId;
+  std::optional<std::string> afterId;
+  std::optional<std::string> from;
+  std::optional<std::string> until;
+  std::optional<std::string> workerId;
+  std::optional<WorkTargetRef> target;
+  std::optional<std::string> status;  // time entries only
+  bool includeArchived = false;       // assignments only
+};
+
+class WorkforceOperationsStore {
+ public:
+  virtual ~WorkforceOperationsStore() = default;
+  // The signed-in person's own card, none when the person is no worker of the organization.
+  virtual kit::Future<std::optional<WorkerRoleCard>> self(std::string organizationId) = 0;
+  virtual kit::Future<WorkerRoleCard> roleCard(std::string organizationId, std::string workerId) = 0;
+  virtual kit::Future<WorkforceOperationsPage<WorkforceAssignment>> assignments(
+      WorkforceOperationsQuery query) = 0;
+  virtual kit::Future<WorkforceOperationsPage<WorkforceTimeEntry>> timeEntries(
+      WorkforceOperationsQuery query) = 0;
+  virtual kit::Future<std::vector<WorkforceTimeHistoryItem>> timeHistory(std::string organizationId,
+                                                                         std::string timeEntryId) = 0;
+  // "create" (no id, revision 0), "update", "archive", "restore": the assignment after the command.
+  virtual kit::Future<WorkforceAssignment> assignmentCommand(std::optional<std::string> assignmentId,
+                                                             std::string command,
+                                                             std::int64_t expectedRevision,
+                                                             std::string organizationId, kit::Json payload,
+                                                             std::string requestId) = 0;
+  // "create", "update", "approve", "correct", "reject", "withdraw": the entry after the command.
+  virtual kit::Future<WorkforceTimeEntry> timeCommand(std::string command, std::int64_t expectedRevision,
+                                                      std::string organizationId, kit::Json payload,
+                                                      std::string requestId,
+                                                      std::optional<std::string> timeEntryId) = 0;
+};
+
+}  // namespace talvaris::workforce

@@ -1,0 +1,237 @@
+// The strict readers of workforce operations. The order of the checks decides which message a bad value
+// gets.
+#include "src/modules/workforce/model/workforce_operations.h"
+
+#include <set>
+
+#include "kit/core/errors.h"
+#include "kit/text/utf8.h"
+
+namespace talvaris::workforce {
+namespace {
+
+constexpr const char* kText = "Invalid Workforce text";
+constexpr const char* kRevision = "Invalid Workforce revision";
+constexpr const char* kWorkTime = "Invalid work time";
+
+bool absentOrNull(const kit::Json* value) {
+  return value == nullptr || value->isNull();
+}
+
+[[noreturn]] void fail(const char* message) {
+  throw kit::FormatError(message);
+}
+
+std::string text(const kit::Json* value, std::size_t limit) {
+  if (value == nullptr || !value->isString() || kit::text::utf16Length(value->asString()) > limit)
+    fail(kText);
+  return std::string(value->asString());
+}
+
+std::optional<std::string> optionalText(const kit::Json* value, std::size_t limit) {
+  if (absentOrNull(value)) return std::nullopt;
+  return text(value, limit);
+}
+
+std::optional<std::string> optionalId(const kit::Json* value) {
+  if (absentOrNull(value)) return std::nullopt;
+  return workforceId(value);
+}
+
+std::optional<kit::DateTime> optionalTimestamp(const kit::Json* value) {
+  if (absentOrNull(value)) return std::nullopt;
+  return workforceTimestamp(value);
+}
+
+std::int64_t integerAtLeast(const kit::Json* value, std::int64_t least, const char* message) {
+  if (value == nullptr || value->kind() != kit::Json::Kind::integer || value->asInt() < least) fail(message);
+  return value->asInt();
+}
+
+std::int64_t minutes(const kit::Json* value) {
+  const std::int64_t n = integerAtLeast(value, 1, kWorkTime);
+  if (n > kMaxWorkMinutes) fail(kWorkTime);
+  return n;
+}
+
+std::optional<WorkTargetRef> optionalTarget(const kit::Json* value, const std::string& organizationId) {
+  if (absentOrNull(value)) return std::nullopt;
+  return WorkTargetRef::fromJson(*value, organizationId);
+}
+
+bool isTargetNamespace(std::string_view ns) {
+  if (ns.empty() || ns.size() > 80 || ns[0] < 'a' || ns[0] > 'z') return false;
+  for (char c : ns) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const kit::Json& workforceObject(const kit::Json& value) {
+  if (!value.isObject()) fail("Invalid Workforce object");
+  return value;
+}
+
+std::string workforceId(const kit::Json* value) {
+  if (value == nullptr || !value->isString() || !isWorkforceId(value->asString()))
+    fail("Invalid Workforce reference");
+  return std::string(value->asString());
+}
+
+kit::DateTime workforceTimestamp(const kit::Json* value) {
+  if (value == nullptr || !value->isString() || kit::text::utf16Length(value->asString()) > 64) fail(kText);
+  return kit::parseIso8601(value->asString()).toUtc();
+}
+
+std::string workforceDay(const kit::Json* value) {
+  std::string day = text(value, 10);
+  if (!validWorkforceDay(day)) fail("Invalid Workforce day");
+  return day;
+}
+
+WorkTargetRef WorkTargetRef::fromJson(const kit::Json& value, const std::string& organizationId) {
+  workforceObject(value);
+  WorkTargetRef target;
+  target.ns = text(value.find("namespace"), 80);
+  const kit::Json* accessible = value.find("accessible");
+  if (!isTargetNamespace(target.ns) || accessible == nullptr || !accessible->isBool())
+    fail("Invalid work target");
+  target.accessible = accessible->asBool();
+  const kit::Json organization(organizationId);
+  target.organizationId = workforceId(&organization);
+  target.subjectId = workforceId(value.find("subjectId"));
+  target.label = optionalText(value.find("label"), 500);
+  return target;
+}
+
+kit::Json WorkTargetRef::toJson() const {
+  return kit::Json{{"namespace", ns}, {"subjectId", subjectId}};
+}
+
+WorkforceAssignment WorkforceAssignment::fromJson(const kit::Json& value) {
+  workforceObject(value);
+  WorkforceAssignment assignment;
+  assignment.organizationId = workforceId(value.find("organizationId"));
+  assignment.status = text(value.find("status"), 20);
+  if (assignment.status != "assigned" && assignment.status != "completed" && assignment.status != "cancelled")
+    fail("Invalid assignment state");
+  assignment.assignmentId = workforceId(value.find("assignmentId"));
+  assignment.workerId = workforceId(value.find("workerId"));
+  assignment.workerName = optionalText(value.find("workerName"), 300);
+  assignment.revision = integerAtLeast(value.find("revision"), 1, kRevision);
+  assignment.workDate = workforceDay(value.find("workDate"));
+  assignment.brief = text(value.find("brief"), 10000);
+  assignment.targetRef = optionalTarget(value.find("targetRef"), assignment.organizationId);
+  assignment.archivedAt = optionalTimestamp(value.find("archivedAt"));
+  (void)workforceTimestamp(value.find("createdAt"));
+  (void)workforceTimestamp(value.find("updatedAt"));
+  return assignment;
+}
+
+WorkforceTimeEntry WorkforceTimeEntry::fromJson(const kit::Json& value) {
+  workforceObject(value);
+  WorkforceTimeEntry entry;
+  entry.organizationId = workforceId(value.find("organizationId"));
+  entry.status = text(value.find("status"), 20);
+  if (entry.status != "pending" && entry.status != "approved" && entry.status != "rejected" &&
+      entry.status != "withdrawn")
+    fail("Invalid time state");
+  const kit::Json* approvedMinutes = value.find("approvedMinutes");
+  if (!absentOrNull(approvedMinutes)) entry.approvedMinutes = minutes(approvedMinutes);
+  const kit::Json* approvedDescription = value.find("approvedDescription");
+  const kit::Json* approvedBy = value.find("approvedBy");
+  const kit::Json* approvedAt = value.find("approvedAt");
+  const kit::Json* approvedRevision = value.find("approvedRevision");
+  const kit::Json* revision = value.find("revision");
+  if (entry.status == "approved") {
+    const bool complete = entry.approvedMinutes && !absentOrNull(approvedRevision) &&
+                          !absentOrNull(approvedBy) && !absentOrNull(approvedAt) &&
+                          approvedDescription != nullptr && approvedDescription->isString() &&
+                          revision != nullptr && *approvedRevision == *revision;
+    if (!complete) fail("Missing time approval");
+  } else if (!absentOrNull(approvedMinutes) || !absentOrNull(approvedDescription) ||
+             !absentOrNull(approvedBy) || !absentOrNull(approvedAt) || !absentOrNull(approvedRevision)) {
+    fail("Unexpected time approval");
+  }
+  entry.timeEntryId = workforceId(value.find("timeEntryId"));
+  entry.workerId = workforceId(value.find("workerId"));
+  entry.workerName = optionalText(value.find("workerName"), 300);
+  (void)optionalId(value.find("assignmentId"));
+  entry.revision = integerAtLeast(revision, 1, kRevision);
+  entry.workDate = workforceDay(value.find("workDate"));
+  entry.reportedMinutes = minutes(value.find("reportedMinutes"));
+  entry.reportedDescription = text(value.find("reportedDescription"), 10000);
+  entry.submittedBy = workforceId(value.find("submittedBy"));
+  (void)workforceTimestamp(value.find("submittedAt"));
+  entry.targetRef = optionalTarget(value.find("targetRef"), entry.organizationId);
+  entry.approvedDescription = optionalText(approvedDescription, 10000);
+  (void)optionalId(approvedBy);
+  (void)optionalTimestamp(approvedAt);
+  if (!absentOrNull(approvedRevision)) (void)integerAtLeast(approvedRevision, 1, kRevision);
+  entry.decisionReason = optionalText(value.find("decisionReason"), 10000);
+  (void)workforceTimestamp(value.find("createdAt"));
+  (void)workforceTimestamp(value.find("updatedAt"));
+  return entry;
+}
+
+WorkerRoleCard WorkerRoleCard::fromJson(const kit::Json& value, const std::string& organizationId,
+                                        const std::optional<std::string>& workerId) {
+  workforceObject(value);
+  const kit::Json* workerValue = value.find("worker");
+  if (workerValue == nullptr) fail("Invalid Workforce object");
+  WorkerRoleCard card{.worker = OrganizationWorker::fromJson(workforceObject(*workerValue))};
+  const kit::Json* schema = value.find("schemaVersion");
+  const kit::Json* organization = value.find("organizationId");
+  const kit::Json* flags[] = {value.find("canManage"), value.find("canArchive"), value.find("selfService")};
+  bool sound = schema != nullptr && schema->kind() == kit::Json::Kind::integer && schema->asInt() == 1 &&
+               organization != nullptr && organization->isString() &&
+               organization->asString() == organizationId && card.worker.organizationId == organizationId &&
+               (!workerId || card.worker.workerId == *workerId);
+  for (const kit::Json* flag : flags) sound = sound && flag != nullptr && flag->isBool();
+  if (!sound) fail("Invalid worker role scope");
+  card.canManage = flags[0]->asBool();
+  card.canArchive = flags[1]->asBool();
+  card.selfService = flags[2]->asBool();
+  return card;
+}
+
+std::vector<WorkforceTimeHistoryItem> readTimeHistory(const kit::Json& reply,
+                                                      const std::string& organizationId,
+                                                      const std::string& timeEntryId) {
+  const kit::Json* entryId = reply.find("timeEntryId");
+  const kit::Json* history = reply.find("history");
+  if (entryId == nullptr || !entryId->isString() || entryId->asString() != timeEntryId ||
+      history == nullptr || !history->isArray())
+    fail("Invalid time history");
+  std::vector<WorkforceTimeHistoryItem> items;
+  std::set<std::int64_t> revisions;
+  for (const kit::Json& element : history->elements()) {
+    workforceObject(element);
+    const kit::Json* snapshotValue = element.find("snapshot");
+    if (snapshotValue == nullptr) fail("Invalid Workforce object");
+    WorkforceTimeHistoryItem item{.snapshot = WorkforceTimeEntry::fromJson(*snapshotValue)};
+    const kit::Json* revision = element.find("revision");
+    if (item.snapshot.organizationId != organizationId || item.snapshot.timeEntryId != timeEntryId ||
+        revision == nullptr || revision->kind() != kit::Json::Kind::integer ||
+        revision->asInt() != item.snapshot.revision)
+      fail("Invalid time history scope");
+    item.revision = integerAtLeast(revision, 1, kRevision);
+    item.command = text(element.find("command"), 30);
+    (void)workforceId(element.find("actorId"));
+    const kit::Json* createdAt = element.find("createdAt");
+    if (createdAt == nullptr || !createdAt->isString() || kit::text::utf16Length(createdAt->asString()) > 64)
+      fail(kText);
+    try {
+      item.createdAt = kit::parseIso8601(createdAt->asString()).toUtc();
+    } catch (const kit::FormatError&) {
+      fail(kText);
+    }
+    if (!revisions.insert(item.revision).second) fail("Duplicate time revision");
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+}  // namespace talvaris::workforce
