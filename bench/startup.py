@@ -6,7 +6,10 @@ the local stand-in backend twice: from a fresh home, where no session is stored 
 the first screen, and from a home with a fixed stored session, where the restored workspace is. Each
 program also prints its own time from main to that frame (in-process).
 
-    bench/startup.py [--runs 21] [--build build/release] [--platforms offscreen,xvfb]
+    bench/startup.py [--runs 21] [--build build/release] [--platforms offscreen,xvfb] [--before FILE]
+
+--before names an executable of an earlier build, placed in the build's runner folder (it reads the same
+assets/.env): it is launched in the same interleaved runs, so that a change is judged within one run.
 
 Build first: cmake --build --preset release --target talvaris talvaris-localbackend startup-bare-window."""
 
@@ -174,6 +177,7 @@ def main():
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--build", default="build/release")
     parser.add_argument("--platforms", default="offscreen,xvfb")
+    parser.add_argument("--before", help="an earlier build's executable, in the build's runner folder")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     bare = [os.path.join(build, "bench", "startup-bare-window"), "--size", "1280x720"]
@@ -201,6 +205,11 @@ def main():
                     "talvaris, restored workspace": (application, {**workspace, **display_env, **FIRST_FRAME},
                                                      restore),
                 }
+                if args.before:
+                    before = [os.path.abspath(args.before)]
+                    programs["before, sign-in page"] = (before, {**sign_in, **display_env, **FIRST_FRAME}, None)
+                    programs["before, restored workspace"] = (
+                        before, {**workspace, **display_env, **FIRST_FRAME}, restore)
                 report(platform, measure(programs, args.runs))
         finally:
             for server in servers:

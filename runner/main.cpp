@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "kit/async/timer.h"
+#include "kit/paint/text_style.h"
 #include "kit/qt/qt_clipboard.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_file_picker.h"
@@ -65,6 +66,20 @@ std::optional<std::string> readEnvironmentFileBesideExecutable() {
 bool environmentFlag(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && std::string_view(value) == "1";
+}
+
+// The sign-in page and the workspace: Inter from regular to bold, and the icons.
+std::vector<kit::ui::TextStyle> firstScreenTextStyles() {
+  std::vector<kit::ui::TextStyle> styles;
+  for (const int weight : {400, 500, 600, 700}) {
+    kit::ui::TextStyle style;
+    style.fontWeight = weight;
+    styles.push_back(style);
+  }
+  kit::ui::TextStyle icons;
+  icons.fontFamily = kit::qt::kMaterialIconsFamily;
+  styles.push_back(icons);
+  return styles;
 }
 
 }  // namespace
@@ -113,6 +128,9 @@ int main(int argc, char** argv) {
                                   .logicalPosition = kit::ui::Offset{10, 10},
                                   .overrides = launch.overrides});
   talvaris::installGlobalErrorHandling(app.loop(), std::cerr);
+  // The faces the first screen shows, added before it is laid out: a face added while it is drawn would
+  // make Qt build every font again.
+  kit::qt::addFontFaces(firstScreenTextStyles());
   // The tools' screens name their own family; it is the application's sans.
   kit::qt::addFontFamilyAlias(talvaris::kToolsFontFamily, kit::qt::kInterFamily);
 #ifdef TALVARIS_E2E_PROBE

@@ -159,14 +159,28 @@ void addFontFamilyAlias(const std::string& alias, const std::string& family) {
   familyAliases()[alias] = family;
 }
 
+namespace {
+
+std::string familyOf(const ui::TextStyle& style) {
+  std::string family = style.fontFamily.empty() ? defaultFontFamily() : style.fontFamily;
+  if (auto alias = familyAliases().find(family); alias != familyAliases().end()) family = alias->second;
+  return family;
+}
+
+}  // namespace
+
+void addFontFaces(const std::vector<ui::TextStyle>& styles) {
+  for (const ui::TextStyle& style : styles)
+    addFacesFor(familyOf(style), std::clamp(style.fontWeight, 1, 1000), style.italic);
+}
+
 QFont toQFont(const ui::TextStyle& style, int dpi) {
   if (dpi <= 0) {
     QScreen* screen = QGuiApplication::primaryScreen();
     dpi = screen ? static_cast<int>(screen->logicalDotsPerInchY()) : 96;
     if (dpi <= 0) dpi = 96;
   }
-  std::string family = style.fontFamily.empty() ? defaultFontFamily() : style.fontFamily;
-  if (auto alias = familyAliases().find(family); alias != familyAliases().end()) family = alias->second;
+  const std::string family = familyOf(style);
   const int weight = std::clamp(style.fontWeight, 1, 1000);
   addFacesFor(family, weight, style.italic);
   QFont font(QString::fromStdString(family));

@@ -40,6 +40,11 @@ std::string defaultFontFamily();
 // Styles naming `alias` get the faces of `family` (an alias of an alias is not followed).
 void addFontFamilyAlias(const std::string& alias, const std::string& family);
 
+// Adds now the faces that `styles` need, as toQFont does on a style's first use. Called before the first
+// frame with the styles it shows, no face is added while that frame is laid out or painted: each face added
+// makes Qt drop every font it has built and build them anew.
+void addFontFaces(const std::vector<ui::TextStyle>& styles);
+
 // The font of `style` for a device of `dpi` logical dots per inch (0: the primary screen's). Sizes are in
 // logical pixels whatever the device.
 QFont toQFont(const ui::TextStyle& style, int dpi = 0);

@@ -88,6 +88,28 @@ TEST(ApplicationFonts, AddEachFaceWhenAStyleFirstNeedsIt) {
   EXPECT_EQ(addedApplicationFontFiles().size(), before);
 }
 
+// The faces a first frame needs are added before it; drawing those styles afterwards adds no face.
+TEST(ApplicationFonts, AddTheFacesOfStylesBeforeTheyAreDrawn) {
+  loadApplicationFonts();
+  addFontFamilyAlias("EarlySans", kInterFamily);
+  auto style = [](std::string family, int weight, bool italic) {
+    ui::TextStyle s;
+    s.fontFamily = std::move(family);
+    s.fontWeight = weight;
+    s.italic = italic;
+    return s;
+  };
+  const std::vector<ui::TextStyle> styles = {style("", 300, false), style("EarlySans", 200, true),
+                                             style(kMaterialIconsFamily, 400, false)};
+  addFontFaces(styles);
+  const std::vector<std::string> files = addedApplicationFontFiles();
+  const std::set<std::string> added(files.begin(), files.end());
+  for (const char* file : {"Inter-Light.otf", "Inter-ExtraLightItalic.otf", "MaterialIcons-Regular.ttf"})
+    EXPECT_EQ(added.count(file), 1u) << file;
+  for (const ui::TextStyle& s : styles) toQFont(s, 96);
+  EXPECT_EQ(addedApplicationFontFiles(), files);
+}
+
 TEST(TextStyleFonts, MapSizeWeightAndSlantInLogicalPixels) {
   ui::TextStyle style;
   style.fontSize = 18;

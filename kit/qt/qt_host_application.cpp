@@ -87,6 +87,9 @@ QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions o
   layout->setSpacing(0);
   layout->addWidget(surface_);
   placeWindow(options);
+  // The surface gets the window's size now: a tree set before the window shows is built at that size.
+  window_->ensurePolished();
+  layout->activate();
 
   host_ = std::make_unique<QtHost>(*surface_);
   container_ = std::make_unique<ProviderContainer>(std::move(options.overrides));
@@ -133,7 +136,12 @@ void QtHostApplication::mountRoot() {
   if (!rootWidget_) return;
   ui::Size size{static_cast<double>(surface_->width()), static_cast<double>(surface_->height())};
   if (size.width <= 0 || size.height <= 0) size = root_->surfaceSize();
-  ui::MediaQueryData data{.size = size, .devicePixelRatio = surface_->devicePixelRatioF()};
+  const double ratio = surface_->devicePixelRatioF();
+  if (rootWidget_ == mountedWidget_ && size == mountedSize_ && ratio == mountedRatio_) return;
+  mountedWidget_ = rootWidget_;
+  mountedSize_ = size;
+  mountedRatio_ = ratio;
+  ui::MediaQueryData data{.size = size, .devicePixelRatio = ratio};
   root_->setRootWidget(ui::make<ui::MediaQuery>(data, rootWidget_));
   if (!treeDrawn_) {
     // The first frame of the tree is waited for: it is not paced after the empty window's frame.

@@ -95,6 +95,10 @@ class QtHostApplication {
   std::unique_ptr<PaintWatcher> paintWatcher_;
   std::unique_ptr<SurfaceWatcher> surfaceWatcher_;
   ui::WidgetPtr rootWidget_;
+  // What the tree was last mounted with: mounting again at the same size and ratio changes nothing.
+  ui::WidgetPtr mountedWidget_;
+  ui::Size mountedSize_{};
+  double mountedRatio_ = 0;
   std::vector<std::function<void()>> firstPaintCallbacks_;
   std::vector<std::function<void()>> nextPaintCallbacks_;
   bool treeDrawn_ = false;  // a frame of the root widget has been committed to the host

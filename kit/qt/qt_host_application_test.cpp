@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
@@ -239,6 +242,33 @@ TEST_F(QtHostApplicationTest, TreeSeesTheSurfaceThroughAMediaQueryThatFollowsRes
     return last.size.width == 260;
   }));
   EXPECT_EQ(last.size.height, 150);
+}
+
+// The tree is built at the window's size alone; showing, or a resize to the size it has (as a window
+// system sends once the window is mapped), builds it no more. A new size does.
+TEST_F(QtHostApplicationTest, TreeIsBuiltOnceAtTheWindowsSizeUntilTheSizeChanges) {
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QtHostApplication app(argc, argv, {.title = "once", .logicalSize = {420, 200}});
+  std::vector<Size> seen;
+  app.setRootWidget(make<MediaQueryProbe>([&](const MediaQueryData& data) { seen.push_back(data.size); }));
+  int painted = 0;
+  app.onFirstPaintedFrame([&] { ++painted; });
+  app.show();
+  ASSERT_TRUE(testing::runUntil([&] { return painted > 0; }));
+  QResizeEvent sameSize(app.surface().size(), app.surface().size());
+  QCoreApplication::sendEvent(&app.surface(), &sameSize);
+  app.root().drawFrameNow();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen.front(), (Size{420, 200}));
+
+  app.window().resize(300, 200);
+  ASSERT_TRUE(testing::runUntil([&] {
+    app.root().drawFrameNow();
+    return seen.back().width == 300;
+  }));
+  EXPECT_EQ(seen.back().height, 200);
 }
 
 TEST_F(QtHostApplicationTest, RunEndsWithTheExitCodeOrWhenTheWindowCloses) {
