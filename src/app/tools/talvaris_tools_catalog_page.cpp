@@ -127,16 +127,6 @@ std::optional<std::string> guideAt(std::string_view publicSiteUrl, const ToolGui
   return base + std::string(pathFor(paths, language)) + "/" + std::string(slug);
 }
 
-void launch(const std::shared_ptr<kit::UrlLauncher>& launcher, const std::string& url,
-            kit::LaunchTarget target) {
-  if (!launcher || url.empty()) return;
-  try {
-    kit::spawn(launcher->launch(url, target));
-  } catch (...) {
-    // a failing launch is not reported
-  }
-}
-
 class TalvarisToolsCatalogPageState final : public kit::ui::ConsumerState<TalvarisToolsCatalogPage> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
@@ -153,22 +143,21 @@ class TalvarisToolsCatalogPageState final : public kit::ui::ConsumerState<Talvar
       const ToolKey key = tool->manifest().key();
       services->emplace(key, r.watch(talvarisToolServicesProvider(key)));
     }
-    std::shared_ptr<kit::UrlLauncher> launcher = r.watch(appUrlLauncherProvider);
     const std::string publicSite = r.watch(publicSiteUrlProvider);
     const std::string webAppHost = r.watch(webAppHostProvider);
 
-    ToolPublicLinks links{
-        .website =
-            [launcher, publicSite, language] {
-              if (!publicSite.empty())
-                launch(launcher, withUiLanguage(publicSite, language), kit::LaunchTarget::sameWindow);
-            },
-        .account =
-            [launcher, webAppHost, language] {
-              if (webAppHost.empty()) return;
-              launch(launcher, withUiLanguage(httpsAddress(webAppHost, "/account"), language),
-                     kit::LaunchTarget::sameWindow);
-            }};
+    ToolPublicLinks links{.website =
+                              [this, publicSite, language] {
+                                if (!publicSite.empty())
+                                  openAddress(withUiLanguage(publicSite, language),
+                                              kit::LaunchTarget::sameWindow);
+                              },
+                          .account =
+                              [this, webAppHost, language] {
+                                if (webAppHost.empty()) return;
+                                openAddress(withUiLanguage(httpsAddress(webAppHost, "/account"), language),
+                                            kit::LaunchTarget::sameWindow);
+                              }};
 
     std::function<void(const ToolKey&)> open = options.onOpenTool;
     if (!open) {
@@ -217,16 +206,14 @@ class TalvarisToolsCatalogPageState final : public kit::ui::ConsumerState<Talvar
     if (std::optional<std::string> guide = toolGuideUri(options.toolKey, options.notFound, publicSite,
                                                         r.watch(toolGuidePathsProvider), language)) {
       column.push_back(make<kit::ui::Align>(
-          make<material::TextButton>(language == "pl"   ? "Poradnik"
-                                     : language == "de" ? "Anleitung"
-                                                        : "Guide",
-                                     material::ButtonOptions{.onPressed =
-                                                                 [launcher, url = *guide] {
-                                                                   launch(launcher, url,
-                                                                          kit::LaunchTarget::newWindow);
-                                                                 },
-                                                             .icon = make<kit::ui::Icon>("help_outline"),
-                                                             .semanticsIdentifier = "tools-guide"}),
+          make<material::TextButton>(
+              language == "pl"   ? "Poradnik"
+              : language == "de" ? "Anleitung"
+                                 : "Guide",
+              material::ButtonOptions{
+                  .onPressed = [this, url = *guide] { openAddress(url, kit::LaunchTarget::newWindow); },
+                  .icon = make<kit::ui::Icon>("help_outline"),
+                  .semanticsIdentifier = "tools-guide"}),
           kit::ui::Alignment::centerRight()));
     }
     if (catalogue) {
@@ -245,6 +232,16 @@ class TalvarisToolsCatalogPageState final : public kit::ui::ConsumerState<Talvar
   }
 
  private:
+  // Through the platform's launcher when one is bound; a failing launch is not reported.
+  void openAddress(const std::string& url, kit::LaunchTarget target) {
+    if (!mounted() || url.empty()) return;
+    try {
+      std::shared_ptr<kit::UrlLauncher> launcher = ref().read(appUrlLauncherProvider);
+      if (launcher) kit::spawn(launcher->launch(url, target));
+    } catch (...) {
+    }
+  }
+
   WidgetPtr languageBar(kit::ui::BuildContext& context, const std::string& code,
                         const std::shared_ptr<TalvarisPersonalToolsAdapter>& adapter) {
     const PersonalToolsStrings strings = PersonalToolsStrings::of(context);
