@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit/core/errors.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/error_widget.h"
@@ -14,6 +16,7 @@
 #include "kit/ui/state.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
+#include "kit/ui/visibility.h"
 
 namespace kit::ui {
 namespace {
@@ -321,6 +324,26 @@ TEST_F(ElementTest, TheGlobalErrorBuilderChoosesTheReplacement) {
   setErrorWidgetBuilder(nullptr);
   EXPECT_EQ(tester.count(find::text("Błąd: row 3 has no customer")), 1u);
   EXPECT_EQ(tester.takeErrors().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kit::ui
+
+namespace kit::ui {
+namespace {
+
+TEST_F(ElementTest, IndexedStackKeepsHiddenChildrenAlive) {
+  auto show = [&](std::size_t index) {
+    tester.pumpWidget(make<IndexedStack>(index, WidgetList{make<Counter>("a"), make<Counter>("b")}));
+  };
+  show(0);
+  tester.tap(find::text("a:0"));
+  tester.pump();
+  ASSERT_TRUE(tester.exists(find::text("a:1")));
+  show(1);
+  show(0);
+  EXPECT_TRUE(tester.exists(find::text("a:1")));
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "dispose a"), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "kit/ui/visibility.h"
 
 #include "kit/paint/canvas.h"
+#include "kit/ui/stack.h"
 
 namespace kit::ui {
 
@@ -106,6 +107,17 @@ void RenderClip::paint(Canvas& canvas, Offset offset) const {
   }
   paintChildren(canvas, offset);
   canvas.restore();
+}
+
+}  // namespace kit::ui
+
+namespace kit::ui {
+
+WidgetPtr IndexedStack::build(BuildContext&) const {
+  WidgetList layers;
+  layers.reserve(children.size());
+  for (std::size_t i = 0; i < children.size(); ++i) layers.push_back(make<Offstage>(i != index, children[i]));
+  return make<Stack>(std::move(layers), Alignment::topLeft(), StackFit::expand);
 }
 
 }  // namespace kit::ui

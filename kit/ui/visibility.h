@@ -34,6 +34,15 @@ class Visibility final : public StatelessWidget {
   const WidgetPtr replacement;
 };
 
+// Keeps every child built and laid out (their state lives on) and shows only the one at `index`.
+class IndexedStack final : public StatelessWidget {
+ public:
+  IndexedStack(std::size_t index, WidgetList children) : index(index), children(std::move(children)) {}
+  WidgetPtr build(BuildContext&) const override;
+  const std::size_t index;
+  const WidgetList children;
+};
+
 class Opacity final : public SingleChildRenderWidget {
  public:
   Opacity(double opacity, WidgetPtr child) : SingleChildRenderWidget(std::move(child)), opacity(opacity) {}

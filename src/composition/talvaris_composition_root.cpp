@@ -13,6 +13,8 @@
 #include "kit/time/clock.h"
 #include "src/app/acting_context_session_binders.h"
 #include "src/app/cmms_app.h"
+#include "src/app/tools/talvaris_tools_bindings.h"
+#include "src/app/tools/talvaris_tools_catalog_page.h"
 #include "src/composition/talvaris_module_access.h"
 #include "src/composition/talvaris_navigation_groups.h"
 #include "src/composition/talvaris_product_modules.h"
@@ -106,6 +108,9 @@ std::vector<kit::Override> talvarisProductProviderOverrides(const TalvarisCompos
         platformSystemRoleSourceProvider.overrideWithValue(std::shared_ptr<PlatformSystemRoleSource>(
             std::make_shared<SupabasePlatformSystemRoleSource>(ports.backend))));
   }
+  overrides.push_back(talvarisToolsCatalogProvider.overrideWith([](kit::Ref& ref) {
+    return projectTalvarisToolsCatalog(ref.watch(talvarisToolRegistryProvider)->tools());
+  }));
   if (ports.http) overrides.push_back(appHttpClientProvider.overrideWithValue(ports.http));
   if (ports.preferences) overrides.push_back(localPreferencesProvider.overrideWithValue(ports.preferences));
   if (ports.secrets) overrides.push_back(appSecretStoreProvider.overrideWithValue(ports.secrets));

@@ -2,6 +2,8 @@
 // pages and navigation, the lifecycle port; the modules' registration point; and the session storage the
 // start-up hands the backend client.
 #include "src/composition/talvaris_composition_root.h"
+#include "src/app/tools/talvaris_tools_bindings.h"
+#include "src/app/tools/talvaris_tools_catalog_page.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +233,19 @@ TEST(PersonalAccountBindings, TheToolsEntryOpensTheToolsPageAtTheCatalogueOrTheT
     const auto* tools = dynamic_cast<const TalvarisToolsPage*>(page.get());
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(tools->path, path);
+  }
+}
+
+TEST(TalvarisCompositionRoot, ProjectsTheToolsCatalogueFromTheRegistry) {
+  kit::ManualEventLoop loop;
+  auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{});
+  kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+  const auto registry = container.read(talvarisToolRegistryProvider);
+  const TalvarisToolsCatalog catalog = container.read(talvarisToolsCatalogProvider);
+  ASSERT_FALSE(registry->tools().empty());
+  ASSERT_EQ(catalog.items->size(), registry->tools().size());
+  for (std::size_t i = 0; i < registry->tools().size(); ++i) {
+    EXPECT_EQ((*catalog.items)[i].key, registry->tools()[i]->manifest().key());
   }
 }
 

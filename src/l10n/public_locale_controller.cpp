@@ -26,6 +26,10 @@ void PublicLocaleController::select(SupportedAppLocale locale) {
   preference_->choose(locale.languageCode());
 }
 
+std::int64_t PublicLocaleController::choiceCounter() const {
+  return preference_->choiceCounter();
+}
+
 void PublicLocaleController::adoptAccountLanguage(std::optional<SupportedAppLocale> locale) {
   if (locale) {
     preference_->adoptAccountLanguage(locale->languageCode());

@@ -5,6 +5,7 @@
 //   container.read(talvaris::publicLocaleProvider.notifier())->select(talvaris::SupportedAppLocale::german);
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ class PublicLocaleController : public kit::Notifier<SupportedAppLocale> {
   // An explicit user choice: stored by the preference; the state follows when the preference notifies.
   // Passes on the preference's errors (kit::StateError "ui_language.closed").
   void select(SupportedAppLocale locale);
+  // The preference's count of explicit choices; a caller compares it around an account save.
+  std::int64_t choiceCounter() const;
   // The account's language becomes the interface language unless the user chose one; none after sign-out.
   void adoptAccountLanguage(std::optional<SupportedAppLocale> locale);
   // Unsubscribes and disposes the preference (which closes its store).
