@@ -139,15 +139,9 @@ template <class T>
 kit::Future<bool> OrganizationListController<T>::awaitCanPerform(
     ActiveOrganizationContextFingerprint fingerprint, std::string key) {
   auto self = this->template sharedSelf<OrganizationListController>();
-  if (kit::text::trim(fingerprint.membershipRole) != "member") co_return canPerform(fingerprint, key);
-  bool allowed = false;
-  try {
-    kit::Future<bool> asking = awaitCurrentPersonCanPerformOrganizationCapability(
-        this->ref(), key, std::optional<std::string>(fingerprint.membershipRole));
-    allowed = co_await std::move(asking);
-  } catch (...) {
-    allowed = false;
-  }
+  kit::Future<bool> asking =
+      awaitWorkspacePersonCanPerform(this->ref(), std::move(fingerprint), std::move(key));
+  const bool allowed = co_await std::move(asking);
   co_return allowed;
 }
 

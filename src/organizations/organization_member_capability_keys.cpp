@@ -1,6 +1,7 @@
 // The capability keys read and the decisions built on them.
 #include "src/organizations/organization_member_capability_keys.h"
 
+#include "kit/text/trim.h"
 #include "src/identity/session_state_providers.h"
 #include "src/organizations/organization_member_capabilities_source.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -117,6 +118,24 @@ bool watchCurrentPersonCanPerform(const kit::Ref& ref, const std::string& key, b
   const std::set<std::string> keys =
       role == "member" ? watchResolvedOrganizationMemberCapabilityKeys(ref) : std::set<std::string>{};
   return personCanPerformOrganizationCapability(key, keys, role);
+}
+
+kit::Future<bool> awaitWorkspacePersonCanPerform(kit::Ref ref,
+                                                 ActiveOrganizationContextFingerprint fingerprint,
+                                                 std::string key) {
+  if (kit::text::trim(fingerprint.membershipRole) != "member") {
+    co_return personCanPerformOrganizationCapability(key, readResolvedOrganizationMemberCapabilityKeys(ref),
+                                                     fingerprint.membershipRole);
+  }
+  bool allowed = false;
+  try {
+    kit::Future<bool> asking = awaitCurrentPersonCanPerformOrganizationCapability(
+        ref, key, std::optional<std::string>(fingerprint.membershipRole));
+    allowed = co_await std::move(asking);
+  } catch (...) {
+    allowed = false;
+  }
+  co_return allowed;
 }
 
 const kit::Provider<bool>::Family<std::string> currentPersonCanPerformProvider =

@@ -49,6 +49,12 @@ std::set<std::string> watchResolvedOrganizationMemberCapabilityKeys(const kit::R
 bool currentPersonCanPerformOrganizationCapability(const kit::Ref& ref, const std::string& key,
                                                    bool forRead = false);
 bool watchCurrentPersonCanPerform(const kit::Ref& ref, const std::string& key, bool forRead = false);
+// Whether the person acting with `fingerprint` may perform `key`, for a load about to start: anyone but a
+// member is answered at once from the resolved keys; a member awaits the current keys, and keys that
+// cannot be read give no right.
+kit::Future<bool> awaitWorkspacePersonCanPerform(kit::Ref ref,
+                                                 ActiveOrganizationContextFingerprint fingerprint,
+                                                 std::string key);
 // watchCurrentPersonCanPerform as a provider, for screens that show or hide their controls by a right:
 // `ref.watch(currentPersonCanPerformProvider(devices::kManageCapability))`.
 extern const kit::Provider<bool>::Family<std::string> currentPersonCanPerformProvider;

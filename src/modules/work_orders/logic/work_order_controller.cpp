@@ -27,10 +27,6 @@ namespace talvaris {
 
 namespace {
 
-bool isMemberRole(const ActiveOrganizationContextFingerprint& fingerprint) {
-  return kit::text::trim(fingerprint.membershipRole) == "member";
-}
-
 bool containsLowered(const std::string& text, const std::string& query) {
   return kit::text::toLower(text).find(query) != std::string::npos;
 }
@@ -126,20 +122,9 @@ kit::Future<void> WorkOrderController::startLoad(ActiveOrganizationContextSnapsh
 
 kit::Future<bool> WorkOrderController::awaitCanView(ActiveOrganizationContextFingerprint fingerprint) {
   auto self = sharedSelf<WorkOrderController>();
-  if (!isMemberRole(fingerprint)) {
-    co_return personCanPerformOrganizationCapability(kWorkOrdersViewCapability,
-                                                     readResolvedOrganizationMemberCapabilityKeys(ref()),
-                                                     fingerprint.membershipRole);
-  }
-  bool allowed = false;
-  try {
-    // Named first: a defaulted argument inside co_await breaks under g++ 12.
-    kit::Future<bool> asking = awaitCurrentPersonCanPerformOrganizationCapability(
-        ref(), kWorkOrdersViewCapability, std::optional<std::string>(fingerprint.membershipRole));
-    allowed = co_await std::move(asking);
-  } catch (...) {
-    allowed = false;  // keys that cannot be read give no right
-  }
+  kit::Future<bool> asking =
+      awaitWorkspacePersonCanPerform(ref(), std::move(fingerprint), kWorkOrdersViewCapability);
+  const bool allowed = co_await std::move(asking);
   co_return allowed;
 }
 
