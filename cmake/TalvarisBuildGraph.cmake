@@ -40,7 +40,7 @@ macro(_talvaris_graph_rules)
 
   # state%target (regex)%linked only by (regex)%why: only such targets and test-only ones link the first.
   set(TALVARIS_LINKED_ONLY_BY
-      "on%MODULE_UI%MODULE_UI,MODULE_ENTRY,^src_composition$,^src_main$,^app$,^talvaris$,^src_modules_,^src_features_%a module's screens are used only by the screens of the modules that depend on it and by the root"
+      "on%MODULE_UI%MODULE_UI,MODULE_ENTRY,^src_composition$,^src_main$,^app$,^talvaris$,^src_modules_%a module's screens are used only by the screens of the modules that depend on it and by the root"
       "on%MODULE_ENTRY%^src_composition$,^src_main$,^app$,^talvaris$%only the root and main link every module (through its entry)")
 endmacro()
 
@@ -54,10 +54,10 @@ function(_talvaris_graph_is_test_only node out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# A package of a module not yet moved into its folder: src_modules_*, src_features_*.
+# A package of a module not yet moved into its folder: src_modules_*.
 function(_talvaris_graph_is_unmoved node out)
   set(result OFF)
-  if(node MATCHES "^src_(modules|features)_")
+  if(node MATCHES "^src_modules_")
     set(result ON)
   endif()
   set(${out} ${result} PARENT_SCOPE)

@@ -16,7 +16,7 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/inventory_strings.h"
+#include "src/modules/inventory/texts/inventory_strings.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/app_fields.h"
 #include "src/shared/controls/app_scrollable_table.h"

@@ -10,10 +10,10 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/inventory_strings.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
 #include "src/modules/inventory/logic/stock_movement_controller.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
+#include "src/modules/inventory/texts/inventory_strings.h"
 #include "src/modules/inventory/ui/inventory_table.h"
 #include "src/modules/inventory/ui/part_form.h"
 

@@ -11,8 +11,8 @@
 #include "kit/ui/text.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/inventory_strings.h"
 #include "src/modules/inventory/logic/supplier_controller.h"
+#include "src/modules/inventory/texts/inventory_strings.h"
 #include "src/modules/inventory/ui/inventory_table.h"
 #include "src/shared/controls/app_fields.h"
 

@@ -1,7 +1,7 @@
 // The service-requests module's constants and labels.
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 
-#include "src/l10n/service_request_strings.h"
+#include "src/modules/service_requests/texts/service_request_strings.h"
 
 namespace talvaris {
 

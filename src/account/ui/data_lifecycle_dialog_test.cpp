@@ -1,5 +1,5 @@
 // The data requests dialog, headless, over a scripted store.
-#include "src/features/account/data_lifecycle_dialog.h"
+#include "src/account/ui/data_lifecycle_dialog.h"
 
 #include <gtest/gtest.h>
 

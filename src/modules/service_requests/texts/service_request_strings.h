@@ -21,7 +21,7 @@ class ServiceRequestStrings : public AreaStrings {
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/service_request_texts.inc"
+#include "src/modules/service_requests/texts/service_request_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };

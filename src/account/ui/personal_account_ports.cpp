@@ -1,5 +1,5 @@
 // The personal account's providers and their defaults.
-#include "src/features/account/personal_account_ports.h"
+#include "src/account/ui/personal_account_ports.h"
 
 #include "kit/async/helpers.h"
 #include "kit/os/url_launcher.h"

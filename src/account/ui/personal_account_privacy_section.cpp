@@ -1,6 +1,6 @@
 // The privacy section: the notice follows the session (epoch and user); a ticked acknowledgement belongs
 // to one epoch and one notice version.
-#include "src/features/account/personal_account_privacy_section.h"
+#include "src/account/ui/personal_account_privacy_section.h"
 
 #include "kit/async/helpers.h"
 #include "kit/ui/basic_layout.h"
@@ -14,11 +14,11 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "src/account/privacy_notice.h"
+#include "src/account/ui/data_lifecycle_dialog.h"
+#include "src/account/ui/personal_account_ports.h"
 #include "src/app/legal/legal_markdown_preview.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
-#include "src/features/account/data_lifecycle_dialog.h"
-#include "src/features/account/personal_account_ports.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b4_strings.h"

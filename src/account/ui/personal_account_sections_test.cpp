@@ -1,6 +1,6 @@
 // The account settings sections, headless: the field rules, the name section's rebinding (a late save of
 // another person is dropped), the password and e-mail changes, and the language chosen on this device only.
-#include "src/features/account/personal_account_sections.h"
+#include "src/account/ui/personal_account_sections.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text_editing.h"
 #include "src/account/account_settings_repository.h"
+#include "src/account/ui/testing/personal_account_test_world.h"
 #include "src/core/backend_client_provider.h"
-#include "src/features/account/testing/personal_account_test_world.h"
 #include "src/organizations/settings/service_company_settings_controller.h"
 #include "src/workspace/authenticated_session_home.h"
 

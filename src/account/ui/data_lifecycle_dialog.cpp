@@ -1,6 +1,6 @@
 // The data requests dialog. Every step runs through run(): one at a time, and only while the dialog's
 // context (auth epoch and, for an organization, the owner's snapshot) is the one it opened with.
-#include "src/features/account/data_lifecycle_dialog.h"
+#include "src/account/ui/data_lifecycle_dialog.h"
 
 #include <algorithm>
 
@@ -18,8 +18,8 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/account/data_lifecycle_store.h"
+#include "src/account/ui/mfa_verification_dialog.h"
 #include "src/core/platform_port_providers.h"
-#include "src/features/account/mfa_verification_dialog.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_formats.h"
 #include "src/l10n/b5_strings.h"

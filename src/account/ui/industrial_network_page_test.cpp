@@ -1,11 +1,11 @@
 // The industrial network page, headless: paging by the 51st row, who may list, the join dialog's
 // category rule, withdrawal with no category, the enrollment refusal and the customer portals.
-#include "src/features/account/industrial_network_page.h"
+#include "src/account/ui/industrial_network_page.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/ui/material/scaffold.h"
-#include "src/features/account/testing/personal_account_test_world.h"
+#include "src/account/ui/testing/personal_account_test_world.h"
 #include "src/platform/active_organization_selection.h"
 
 namespace talvaris {

@@ -1,15 +1,15 @@
 // The personal account shell, headless: the menu as a side panel or a drawer, its entries, and what the
 // entries open.
-#include "src/features/account/personal_account_shell.h"
+#include "src/account/ui/personal_account_shell.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/text.h"
+#include "src/account/ui/personal_account_home_page.h"
+#include "src/account/ui/personal_account_ports.h"
+#include "src/account/ui/testing/personal_account_test_world.h"
 #include "src/app/platform_surface_selection.h"
-#include "src/features/account/personal_account_home_page.h"
-#include "src/features/account/personal_account_ports.h"
-#include "src/features/account/testing/personal_account_test_world.h"
 
 namespace talvaris {
 namespace {

@@ -1,6 +1,6 @@
 // The second-factor dialog: load the factors, enrol when there is none, verify a six-digit code; every
 // answer is applied only while the dialog is shown under the epoch it opened with.
-#include "src/features/account/mfa_verification_dialog.h"
+#include "src/account/ui/mfa_verification_dialog.h"
 
 #include <regex>
 

@@ -1,5 +1,5 @@
 // The InventoryStrings texts.
-#include "src/l10n/inventory_strings.h"
+#include "src/modules/inventory/texts/inventory_strings.h"
 
 #include <cstddef>
 
@@ -10,7 +10,7 @@ namespace {
 constexpr TextTableEntry kInventoryTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/inventory_texts.inc"
+#include "src/modules/inventory/texts/inventory_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -19,7 +19,7 @@ static_assert(isSortedByKey(kInventoryTexts), "inventory_texts.inc stays sorted 
 enum class InventoryText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/inventory_texts.inc"
+#include "src/modules/inventory/texts/inventory_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -35,7 +35,7 @@ constexpr const TextTableEntry& inventoryRow(InventoryText row) {
     return pick(inventoryRow(InventoryText::name)); \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/inventory_texts.inc"
+#include "src/modules/inventory/texts/inventory_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

@@ -1,5 +1,5 @@
 // The onboarding page: the last recruitment application and the ways on.
-#include "src/features/account/account_onboarding_page.h"
+#include "src/account/ui/account_onboarding_page.h"
 
 #include "kit/async/helpers.h"
 #include "kit/ui/basic_layout.h"
@@ -15,9 +15,9 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/account/ui/personal_account_ports.h"
 #include "src/commerce/commercial_configuration_repository.h"
 #include "src/core/backend_client_provider.h"
-#include "src/features/account/personal_account_ports.h"
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
 #include "src/organizations/service_company.h"

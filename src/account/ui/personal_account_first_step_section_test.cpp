@@ -1,5 +1,5 @@
 // The first-step section and the onboarding page, headless.
-#include "src/features/account/personal_account_first_step_section.h"
+#include "src/account/ui/personal_account_first_step_section.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include "kit/ui/material/text_field.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text_editing.h"
-#include "src/features/account/account_onboarding_page.h"
-#include "src/features/account/personal_account_ports.h"
-#include "src/features/account/testing/personal_account_test_world.h"
+#include "src/account/ui/account_onboarding_page.h"
+#include "src/account/ui/personal_account_ports.h"
+#include "src/account/ui/testing/personal_account_test_world.h"
 
 namespace talvaris {
 namespace {

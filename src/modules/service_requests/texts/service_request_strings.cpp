@@ -1,5 +1,5 @@
 // The ServiceRequestStrings texts.
-#include "src/l10n/service_request_strings.h"
+#include "src/modules/service_requests/texts/service_request_strings.h"
 
 #include <cstddef>
 
@@ -10,7 +10,7 @@ namespace {
 constexpr TextTableEntry kServiceRequestTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/service_request_texts.inc"
+#include "src/modules/service_requests/texts/service_request_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -19,7 +19,7 @@ static_assert(isSortedByKey(kServiceRequestTexts), "service_request_texts.inc st
 enum class ServiceRequestText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/service_request_texts.inc"
+#include "src/modules/service_requests/texts/service_request_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -35,7 +35,7 @@ constexpr const TextTableEntry& serviceRequestRow(ServiceRequestText row) {
     return pick(serviceRequestRow(ServiceRequestText::name)); \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/service_request_texts.inc"
+#include "src/modules/service_requests/texts/service_request_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

@@ -1,5 +1,5 @@
 // The privacy section, headless, over the fake backend.
-#include "src/features/account/personal_account_privacy_section.h"
+#include "src/account/ui/personal_account_privacy_section.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The personal account's home page: the projection of the person's organizations and the page with its
 // enter, invite and create actions.
-#include "src/features/account/personal_account_home_page.h"
+#include "src/account/ui/personal_account_home_page.h"
 
 #include "kit/async/helpers.h"
 #include "kit/state/provider_container.h"
@@ -22,10 +22,10 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
+#include "src/account/ui/personal_account_ports.h"
+#include "src/account/ui/personal_account_shell.h"
 #include "src/app/acting_context_coordinator.h"
 #include "src/app/acting_context_options.h"
-#include "src/features/account/personal_account_ports.h"
-#include "src/features/account/personal_account_shell.h"
 #include "src/identity/current_platform_identity_provider.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"

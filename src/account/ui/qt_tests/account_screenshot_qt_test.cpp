@@ -7,9 +7,9 @@
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/media_query.h"
+#include "src/account/ui/data_lifecycle_dialog.h"
 #include "src/app/app_theme.h"
 #include "src/app/legal/public_legal_document_page.h"
-#include "src/features/account/data_lifecycle_dialog.h"
 #include "src/legal/platform_settings_store.h"
 #include "src/testing/screenshot_support.h"
 

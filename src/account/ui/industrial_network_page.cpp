@@ -1,5 +1,5 @@
 // The industrial network page: customer portals, the paged directory, the join and withdraw dialogs.
-#include "src/features/account/industrial_network_page.h"
+#include "src/account/ui/industrial_network_page.h"
 
 #include "kit/async/helpers.h"
 #include "kit/text/trim.h"
@@ -22,8 +22,8 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
+#include "src/account/ui/personal_account_shell.h"
 #include "src/app/acting_context_coordinator.h"
-#include "src/features/account/personal_account_shell.h"
 #include "src/identity/session_providers.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b4_strings.h"

@@ -1,14 +1,14 @@
 // The personal account's home page, headless: the projection of the directory, entering, the invite
 // buttons, and the create-organization dialog (one request id, a locked name after a failure).
-#include "src/features/account/personal_account_home_page.h"
+#include "src/account/ui/personal_account_home_page.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/ui/material/progress.h"
 #include "kit/ui/material/text_field.h"
+#include "src/account/ui/personal_account_ports.h"
+#include "src/account/ui/testing/personal_account_test_world.h"
 #include "src/app/acting_context_coordinator.h"
-#include "src/features/account/personal_account_ports.h"
-#include "src/features/account/testing/personal_account_test_world.h"
 #include "src/identity/session_state_providers.h"
 #include "src/organizations/people/organization_owner_access.h"
 #include "src/platform/active_organization_selection.h"

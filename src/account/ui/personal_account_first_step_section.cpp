@@ -1,5 +1,5 @@
 // The first-step section: an invitation from pasted material, the collaborations to come, the tools.
-#include "src/features/account/personal_account_first_step_section.h"
+#include "src/account/ui/personal_account_first_step_section.h"
 
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"

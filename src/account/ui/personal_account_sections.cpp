@@ -1,5 +1,5 @@
 // The name, security and appearance sections of the account settings page.
-#include "src/features/account/personal_account_sections.h"
+#include "src/account/ui/personal_account_sections.h"
 
 #include "kit/async/helpers.h"
 #include "kit/text/case_mapping.h"

@@ -1,5 +1,5 @@
 // The second-factor dialog, headless, over a scripted gateway.
-#include "src/features/account/mfa_verification_dialog.h"
+#include "src/account/ui/mfa_verification_dialog.h"
 
 #include <gtest/gtest.h>
 
