@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "kit/core/errors.h"
+#include "kit/paint/text_style.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_fonts.h"
 #include "kit/qt/qt_host.h"
@@ -75,13 +76,17 @@ QtHostApplication::QtHostApplication(int& argc, char** argv, HostWindowOptions o
   } else {
     ownedApplication_ = std::make_unique<QApplication>(argc, argv);
   }
-  reportMissingFonts(loadApplicationFonts());
+  const LoadedFonts fonts = loadApplicationFonts();
+  reportMissingFonts(fonts);
   loop_ = std::make_unique<QtEventLoop>();
   measurer_ = std::make_unique<QtTextMeasurer>();
 
   window_ = std::make_unique<QWidget>();
   window_->setWindowTitle(QString::fromStdString(options.title));
   surface_ = new QWidget(window_.get());
+  // Qt's text inputs on the surface lay out their text as they are made, before kit gives them their
+  // style's font: with the application's face here they build no font of the system's.
+  if (fonts.inter) surface_->setFont(toQFont(ui::TextStyle{}));
   auto* layout = new QVBoxLayout(window_.get());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

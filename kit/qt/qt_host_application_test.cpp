@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/qt/qt_fonts.h"
 #include "kit/qt/testing/qt_gui_test_support.h"
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
@@ -269,6 +272,16 @@ TEST_F(QtHostApplicationTest, TreeIsBuiltOnceAtTheWindowsSizeUntilTheSizeChanges
     return seen.back().width == 300;
   }));
   EXPECT_EQ(seen.back().height, 200);
+}
+
+// A Qt text input made on the surface has the application's face before kit sets its style's font.
+TEST_F(QtHostApplicationTest, WidgetsMadeOnTheSurfaceStartInTheApplicationsFace) {
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QtHostApplication app(argc, argv, {.title = "face", .logicalSize = {200, 100}});
+  auto* input = new QLineEdit(&app.surface());
+  EXPECT_EQ(QFontInfo(input->font()).family(), QString(kInterFamily));
 }
 
 TEST_F(QtHostApplicationTest, RunEndsWithTheExitCodeOrWhenTheWindowCloses) {
