@@ -104,8 +104,8 @@ const RefusalCodeTable& workforceOperationsRefusalCodes() {
 
 kit::Future<std::optional<WorkerRoleCard>> SupabaseWorkforceOperationsStore::self(
     std::string organizationId) {
-  const kit::Json reply =
-      co_await call(client_, "get_my_workforce_self", kit::Json{{"organization_id_input", organizationId}});
+  kit::Json params{{"organization_id_input", organizationId}};
+  const kit::Json reply = co_await call(client_, "get_my_workforce_self", std::move(params));
   requireScope(reply, organizationId);
   const kit::Json* worker = reply.find("worker");
   if (worker != nullptr && worker->isNull()) co_return std::nullopt;
@@ -114,9 +114,8 @@ kit::Future<std::optional<WorkerRoleCard>> SupabaseWorkforceOperationsStore::sel
 
 kit::Future<WorkerRoleCard> SupabaseWorkforceOperationsStore::roleCard(std::string organizationId,
                                                                        std::string workerId) {
-  const kit::Json reply =
-      co_await call(client_, "get_my_workforce_role_card",
-                    kit::Json{{"organization_id_input", organizationId}, {"worker_id_input", workerId}});
+  kit::Json params{{"organization_id_input", organizationId}, {"worker_id_input", workerId}};
+  const kit::Json reply = co_await call(client_, "get_my_workforce_role_card", std::move(params));
   co_return WorkerRoleCard::fromJson(reply, organizationId, workerId);
 }
 
@@ -144,9 +143,8 @@ kit::Future<WorkforceOperationsPage<WorkforceTimeEntry>> SupabaseWorkforceOperat
 
 kit::Future<std::vector<WorkforceTimeHistoryItem>> SupabaseWorkforceOperationsStore::timeHistory(
     std::string organizationId, std::string timeEntryId) {
-  const kit::Json reply = co_await call(
-      client_, "get_my_workforce_time_history",
-      kit::Json{{"organization_id_input", organizationId}, {"time_entry_id_input", timeEntryId}});
+  kit::Json params{{"organization_id_input", organizationId}, {"time_entry_id_input", timeEntryId}};
+  const kit::Json reply = co_await call(client_, "get_my_workforce_time_history", std::move(params));
   requireScope(reply, organizationId);
   co_return readTimeHistory(reply, organizationId, timeEntryId);
 }

@@ -2,7 +2,8 @@
 // time-entry pages, a time entry's history and the assignment and time commands). The backend adapter is
 // SupabaseWorkforceOperationsStore; the module's entry binds it to workforceOperationsStoreProvider.
 //
-//   auto page = co_await store->timeEntries({.organizationId = org, .status = "pending"});
+//   WorkforceOperationsQuery query{.organizationId = org, .status = "pending"};
+//   auto page = co_await store->timeEntries(std::move(query));
 //   WorkforceTimeEntry saved = co_await store->timeCommand("approve", entry.revision, org, payload,
 //                                                          requestId, entry.timeEntryId);
 #pragma once
