@@ -4,7 +4,8 @@
 // kit::FormatError. The adapters are in supabase_project_finance_stores.h.
 //
 //   ProjectFinanceOverview overview = co_await finance->overview(org, projectId);
-//   ProjectMaterialPage page = co_await materials->list({.organizationId = org, .projectId = projectId});
+//   ProjectMaterialListQuery query{.organizationId = org, .projectId = projectId};
+//   ProjectMaterialPage page = co_await materials->list(std::move(query));
 #pragma once
 
 #include <cstdint>

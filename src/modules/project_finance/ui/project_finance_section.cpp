@@ -196,7 +196,31 @@ WidgetPtr dataView(kit::ui::BuildContext& context, const ProjectFinanceStrings& 
 
 }  // namespace
 
-WidgetPtr ProjectFinanceSection::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
+class ProjectFinanceSectionState final : public kit::ui::ConsumerState<ProjectFinanceSection> {
+ public:
+  // The editor for the current terms; afterwards the overview and every history page reload while the
+  // section is shown and its scope current.
+  kit::Future<void> openEditor(ProjectFinanceTerms terms) {
+    auto self = retain();
+    if (!mounted()) co_return;
+    const ProjectScope scope = widget().scope;
+    const FinanceOverviewKey key{.projectId = widget().projectId, .scope = scope};
+    kit::Future<std::optional<ProjectFinanceTerms>> editing =
+        showProjectFinanceTermsEditor(context(), scope, terms);
+    (void)co_await editing;
+    if (!mounted() || !projects::scopeIsLive(ref(), scope)) co_return;
+    ref().invalidate(projectFinanceOverviewProvider(key));
+    ref().invalidate(projectFinanceHistoryProvider);
+  }
+
+  WidgetPtr build(kit::ui::BuildContext& context) override;
+};
+
+WidgetPtr ProjectFinanceSectionState::build(kit::ui::BuildContext& context) {
+  kit::ui::WidgetRef& ref = this->ref();
+  const ProjectScope& scope = widget().scope;
+  const std::string& projectId = widget().projectId;
+  const bool editable = widget().editable;
   const ProjectFinanceStrings s = ProjectFinanceStrings::of(context);
   const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
   const kit::AsyncValue<bool>& access = ref.watch(projectFinanceAccessProvider(scope));
@@ -233,17 +257,7 @@ WidgetPtr ProjectFinanceSection::build(kit::ui::BuildContext& context, kit::ui::
       rows.push_back(errorView(overview.error()));
     } else if (overview.hasValue()) {
       const ProjectFinanceTerms terms = overview.requireValue().terms;
-      kit::ui::BuildContext* ctx = &context;
-      const ProjectScope captured = scope;
-      const auto onEdit = [ctx, container, captured, terms, key] {
-        kit::spawn([](kit::ui::BuildContext* ctx, kit::ProviderContainer* container, ProjectScope scope,
-                      ProjectFinanceTerms terms, FinanceOverviewKey key) -> kit::Future<void> {
-          co_await showProjectFinanceTermsEditor(*ctx, scope, terms);
-          if (!ctx->mounted() || !scopeRecordIsCurrent(*container, scope)) co_return;
-          container->invalidate(projectFinanceOverviewProvider(key));
-          container->invalidate(projectFinanceHistoryProvider);
-        }(ctx, container, captured, terms, key));
-      };
+      const auto onEdit = [this, terms] { kit::spawn(openEditor(terms)); };
       rows.push_back(dataView(context, s, overview.requireValue(), key, canManage, onEdit));
     }
   }
@@ -251,6 +265,10 @@ WidgetPtr ProjectFinanceSection::build(kit::ui::BuildContext& context, kit::ui::
       kit::ui::Key("project-finance"),
       make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16), projects::spacedColumn(std::move(rows), 8)),
       material::CardOptions{.margin = kit::ui::EdgeInsets::all(0), .semanticsIdentifier = "project-finance"});
+}
+
+std::unique_ptr<kit::ui::StateBase> ProjectFinanceSection::createState() const {
+  return std::make_unique<ProjectFinanceSectionState>();
 }
 
 }  // namespace talvaris::project_finance

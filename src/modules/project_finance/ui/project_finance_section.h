@@ -14,11 +14,11 @@
 
 namespace talvaris::project_finance {
 
-class ProjectFinanceSection final : public kit::ui::ConsumerWidget {
+class ProjectFinanceSection final : public kit::ui::ConsumerStatefulWidget {
  public:
   ProjectFinanceSection(ProjectScope scope, std::string projectId, bool editable)
       : scope(std::move(scope)), projectId(std::move(projectId)), editable(editable) {}
-  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override;
+  std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ProjectScope scope;
   const std::string projectId;
   const bool editable;
