@@ -9,7 +9,6 @@
 #include "src/modules/project_finance/ui/project_finance_section.h"
 #include "src/modules/project_finance/ui/project_materials_section.h"
 #include "src/modules/projects/ui/project_details_sections.h"
-#include "src/modules/projects/ui/project_work_section.h"
 #include "src/organizations/scope_record.h"
 
 namespace talvaris::project_finance {
@@ -28,11 +27,7 @@ projects::ProjectDetailsPlaces places() {
             kit::ui::Key(placeKey("project-finance", scope, projectId)), scope, projectId, writable);
       },
       // The projects module's own work plan, kept in its place.
-      .workPlan = [](const ProjectScope& scope, const std::string& projectId,
-                     bool writable) -> kit::ui::WidgetPtr {
-        return kit::ui::keyed<projects::ProjectWorkSection>(
-            kit::ui::Key(placeKey("project-work", scope, projectId)), scope, projectId, writable);
-      },
+      .workPlan = projects::projectWorkPlanPlace(),
       .materials = [](const ProjectScope& scope, const std::string& projectId,
                       bool writable) -> kit::ui::WidgetPtr {
         return kit::ui::keyed<ProjectMaterialsSection>(

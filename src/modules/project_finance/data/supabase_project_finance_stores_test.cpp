@@ -10,9 +10,9 @@
 #include "kit/json/testing/json_edit.h"
 #include "kit/json/testing/reply_checks.h"
 #include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/project_finance/testing/project_finance_json.h"
 #include "src/modules/projects/model/project_failure.h"
-#include "src/backend_adapters/testing/store_fault_matrix.h"
 
 namespace talvaris::project_finance {
 namespace {

@@ -63,15 +63,18 @@ const kit::Provider<std::vector<ProjectDetailsSection>> projectDetailsSectionsPr
       return sections;
     }).named("projectDetailsSectionsProvider");
 
+ProjectPlanSectionBuilder projectWorkPlanPlace() {
+  return [](const ProjectScope& scope, const std::string& projectId, bool writable) -> kit::ui::WidgetPtr {
+    const std::string key = "project-work|" + std::to_string(scope.epoch) + "|" +
+                            std::to_string(scope.snapshot.epoch) + "|" + projectId;
+    return kit::ui::keyed<ProjectWorkSection>(kit::ui::Key(key), scope, projectId, writable);
+  };
+}
+
 const kit::Provider<ProjectDetailsPlaces> projectDetailsPlacesProvider =
     kit::Provider<ProjectDetailsPlaces>([](kit::Ref&) {
       // The work plan is this module's own; finance and materials come with their module.
-      return ProjectDetailsPlaces{.workPlan = [](const ProjectScope& scope, const std::string& projectId,
-                                                 bool writable) -> kit::ui::WidgetPtr {
-        const std::string key = "project-work|" + std::to_string(scope.epoch) + "|" +
-                                std::to_string(scope.snapshot.epoch) + "|" + projectId;
-        return kit::ui::keyed<ProjectWorkSection>(kit::ui::Key(key), scope, projectId, writable);
-      }};
+      return ProjectDetailsPlaces{.workPlan = projectWorkPlanPlace()};
     }).named("projectDetailsPlacesProvider");
 
 kit::ui::WidgetPtr ProjectDetailsSections::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {

@@ -45,8 +45,10 @@ struct ProjectDetailsPlaces {
   ProjectPlanSectionBuilder workPlan{};
   ProjectPlanSectionBuilder materials{};
 };
-// The work plan (ProjectWorkSection) by default; finance and materials empty until their module binds them.
+// The work plan (projectWorkPlanPlace) by default; finance and materials empty until their module binds
+// them. A module that fills the other places keeps this builder in the work plan's.
 extern const kit::Provider<ProjectDetailsPlaces> projectDetailsPlacesProvider;
+ProjectPlanSectionBuilder projectWorkPlanPlace();
 
 class ProjectDetailsSections final : public kit::ui::ConsumerWidget {
  public:
