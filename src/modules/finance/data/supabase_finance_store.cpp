@@ -55,8 +55,8 @@ const RefusalCodeTable& financeRefusalCodes() {
 }
 
 kit::Future<std::vector<FinanceConnection>> SupabaseFinanceStore::connections(std::string organizationId) {
-  const kit::Json reply = co_await callFinanceRpc(client_, "list_my_finance_connections",
-                                                  kit::Json{{"organization_id_input", organizationId}});
+  kit::Json params = kit::JsonObjectBuilder().set("organization_id_input", organizationId).build();
+  const kit::Json reply = co_await callFinanceRpc(client_, "list_my_finance_connections", std::move(params));
   if (!reply.isArray()) throw kit::FormatError("Invalid connections");
   std::vector<FinanceConnection> connections;
   connections.reserve(reply.size());
@@ -152,8 +152,10 @@ kit::Future<kit::Json> SupabaseFinanceStore::providerOperation(std::string organ
   body.set("requestId", requestId);
   std::string code;
   try {
-    const kit::backend::FunctionResponse response = co_await client_->invoke(
-        kProviderFunction, kit::backend::FunctionInvokeOptions{.body = body.build()});
+    kit::backend::FunctionInvokeOptions options;
+    options.body = body.build();
+    const kit::backend::FunctionResponse response =
+        co_await client_->invoke(kProviderFunction, std::move(options));
     co_return providerResult(response);
   } catch (const FinanceFailure& failure) {
     code = failure.code();
