@@ -95,6 +95,19 @@ const std::vector<BuiltInProfile>& builtInProfiles() {
   return rows;
 }
 
+std::vector<std::string> splitAtBlanks(std::string_view text);
+
+// The built-in keywords of a tool, split once.
+const std::vector<std::string>* builtInKeywordWords(std::string_view key) {
+  static const std::unordered_map<std::string_view, std::vector<std::string>> words = [] {
+    std::unordered_map<std::string_view, std::vector<std::string>> out;
+    for (const auto& row : builtInProfiles()) out.emplace(row.key, splitAtBlanks(row.keywords));
+    return out;
+  }();
+  auto it = words.find(key);
+  return it == words.end() ? nullptr : &it->second;
+}
+
 const BuiltInProfile* builtInProfile(std::string_view key) {
   for (const auto& row : builtInProfiles()) {
     if (row.key == key) return &row;
@@ -259,7 +272,13 @@ std::vector<std::string> tokens(std::string_view normalized) {
 int distance(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
   const std::size_t m = b.size();
-  std::vector<int> table((n + 1) * (m + 1));
+  std::array<int, 33 * 33> small{};
+  std::vector<int> large;
+  int* table = small.data();
+  if ((n + 1) * (m + 1) > small.size()) {
+    large.resize((n + 1) * (m + 1));
+    table = large.data();
+  }
   auto cell = [&](std::size_t i, std::size_t j) -> int& { return table[i * (m + 1) + j]; };
   for (std::size_t i = 0; i <= n; ++i) cell(i, 0) = static_cast<int>(i);
   for (std::size_t j = 0; j <= m; ++j) cell(0, j) = static_cast<int>(j);
@@ -368,8 +387,8 @@ std::vector<std::shared_ptr<const TalvarisTool>> findTools(
     std::vector<std::string> keywordWords;
     if (auto it = profiles.find(manifest.key().value()); it != profiles.end()) {
       keywordWords = splitAtBlanks(it->second.keywords);
-    } else if (const auto* row = builtInProfile(manifest.key().value())) {
-      keywordWords = splitAtBlanks(row->keywords);
+    } else if (const auto* builtIn = builtInKeywordWords(manifest.key().value())) {
+      keywordWords = *builtIn;
     }
     int matched = 0;
     int sum = 0;

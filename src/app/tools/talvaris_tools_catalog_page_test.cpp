@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
 #include "kit/os/testing/fake_url_launcher.h"
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/app.h"
+#include "kit/ui/material/dropdown.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
 #include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/l10n/public_locale_controller.h"
+#include "src/tool_backend_adapter/personal_tools_adapter.h"
 #include "src/tools_sdk/testing/tools_sdk_fakes.h"
 #include "src/tools_sdk/tool_registry.h"
 
@@ -101,24 +105,26 @@ TEST(ToolsCatalogProjection, ItemsInOrderWithPolishNamesAndAnonymousAccess) {
 
 class ToolsCatalogPageTest : public ::testing::Test {
  protected:
-  void show(TalvarisToolsCatalogPageOptions options, const std::string& locale = "pl") {
+  void show(TalvarisToolsCatalogPageOptions options, const std::string& locale = "pl",
+            std::vector<kit::Override> extra = {}) {
     std::vector<std::shared_ptr<const TalvarisTool>> tools;
     for (const char* key : {"sheet_bend", "dxf_step_preflight"}) {
       tools.push_back(
           std::make_shared<testing::ControlledTool>(testing::testManifest(key, {ToolAccessMode::anonymous})));
     }
     auto registry = std::make_shared<const ToolRegistry>(tools);
-    tester.emplace(WidgetTester::Options{
-        .surfaceSize = {1000, 900},
-        .locale = locale,
-        .overrides = {talvarisToolsHistoryRegistryProvider.overrideWithValue(registry),
-                      talvarisToolsCatalogHeaderProvider.overrideWithValue(ToolsCatalogHeaderBuilder(
-                          []() -> kit::ui::WidgetPtr { return make<kit::ui::Text>("commerce panel"); })),
-                      appUrlLauncherProvider.overrideWithValue(launcher),
-                      publicSiteUrlProvider.overrideWithValue(std::string("https://talvaris.test")),
-                      webAppHostProvider.overrideWithValue(std::string("app.talvaris.test")),
-                      localPreferencesProvider.overrideWithValue(prefs),
-                      platformLanguageTagProvider.overrideWithValue(std::string("pl-PL"))}});
+    std::vector<kit::Override> overrides{
+        talvarisToolsHistoryRegistryProvider.overrideWithValue(registry),
+        talvarisToolsCatalogHeaderProvider.overrideWithValue(ToolsCatalogHeaderBuilder(
+            []() -> kit::ui::WidgetPtr { return make<kit::ui::Text>("commerce panel"); })),
+        appUrlLauncherProvider.overrideWithValue(launcher),
+        publicSiteUrlProvider.overrideWithValue(std::string("https://talvaris.test")),
+        webAppHostProvider.overrideWithValue(std::string("app.talvaris.test")),
+        localPreferencesProvider.overrideWithValue(prefs),
+        platformLanguageTagProvider.overrideWithValue(std::string("pl-PL"))};
+    for (auto& o : extra) overrides.push_back(std::move(o));
+    tester.emplace(
+        WidgetTester::Options{.surfaceSize = {1000, 900}, .locale = locale, .overrides = overrides});
     tester->pumpWidget(make<material::MaterialApp>(
         material::MaterialAppOptions{.home = [options](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
           return make<TalvarisToolsCatalogPage>(options);
@@ -165,6 +171,65 @@ TEST_F(ToolsCatalogPageTest, GuideButtonOpensTheGuideInANewWindowInTheLanguage) 
   EXPECT_EQ(launcher->launched()[0],
             (kit::testing::FakeUrlLauncher::Launch{"https://talvaris.test/de/anleitungen/dxf-step-preflight",
                                                    kit::LaunchTarget::newWindow}));
+}
+
+void choose(WidgetTester& tester, const std::string& label) {
+  tester.tap(find::semanticsId("tools-ui-language"));
+  tester.pumpAndSettle();
+  tester.tap(find::text(label));
+  tester.pump();
+}
+
+constexpr const char* kLanguageUser = "0b8c9a52-3f1e-4c2a-9d7b-5e6f7a8b9c0d";
+constexpr const char* kDeviceOnly =
+    "Język wybrano na tym urządzeniu. Nie udało się zapisać preferencji konta; ponów wybór, aby ją zapisać.";
+
+// A signed-in person whose account language the adapter saves to the fake backend.
+class SignedInLanguageTest : public ToolsCatalogPageTest {
+ protected:
+  void start() {
+    fake->addUserWithId(kLanguageUser, "ola@example.com", "correct-horse-9");
+    fake->setTable("user_preferences", kit::Json::array(), {"profile_id"});
+    show({}, "pl", {talvarisPersonalToolsAdapterProvider.overrideWithValue(adapter)});
+    auto signedIn = client->auth().signInWithPassword("ola@example.com", "correct-horse-9");
+    tester->pumpAndSettle();
+    ASSERT_TRUE(signedIn.isReady() && !signedIn.hasError());
+    session->signIn(kLanguageUser, 1);
+  }
+  std::size_t writes() { return fake->callsTo("POST", "/rest/v1/user_preferences").size(); }
+
+  std::shared_ptr<kit::backend::testing::FakeBackend> fake =
+      std::make_shared<kit::backend::testing::FakeBackend>();
+  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(fake->config(), fake);
+  std::shared_ptr<testing::ManualToolSessionPort> session =
+      std::make_shared<testing::ManualToolSessionPort>();
+  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter =
+      TalvarisPersonalToolsAdapter::create(client, session, {});
+};
+
+TEST_F(SignedInLanguageTest, AFailedSaveOfTheLatestChoiceShowsTheSnackBar) {
+  start();
+  fake->inject("POST", "/rest/v1/user_preferences", kit::backend::testing::InjectedFailure::network());
+  choose(*tester, "Deutsch");
+  tester->pumpAndSettle();
+  EXPECT_EQ(tester->container().read(publicLocaleProvider).languageCode(), "de");
+  EXPECT_TRUE(tester->exists(find::text(kDeviceOnly)));
+}
+
+TEST_F(SignedInLanguageTest, ASaveThatFailsAfterANewerChoiceShowsNothing) {
+  start();
+  fake->inject("POST", "/rest/v1/user_preferences", kit::backend::testing::InjectedFailure::network());
+  // Two choices in one go: the first save fails only after the second choice was made.
+  const auto* bar = tester->widget<material::DropdownButton<std::string>>(
+      find::byType<material::DropdownButton<std::string>>());
+  ASSERT_NE(bar, nullptr);
+  const auto onChanged = bar->options.onChanged;
+  onChanged("de");
+  onChanged("en");
+  tester->pumpAndSettle();
+  EXPECT_EQ(tester->container().read(publicLocaleProvider).languageCode(), "en");
+  EXPECT_EQ(writes(), 2u);
+  EXPECT_FALSE(tester->exists(find::text(kDeviceOnly)));
 }
 
 TEST_F(ToolsCatalogPageTest, ChoosingALanguageSignedOutSwitchesOnTheDeviceOnly) {
