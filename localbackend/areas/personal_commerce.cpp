@@ -43,7 +43,6 @@ constexpr const char* kReplays = "personal_commerce_replays";
 constexpr const char* kResults = "tool_results";  // the tools area's history
 constexpr const char* kResultBucket = "personal-tool-results";
 constexpr const char* kCheckoutAddress = "https://checkout.stripe.com/c/pay/cs_test_";
-constexpr const char* kSeededAt = "2026-12-01T08:00:00.000000Z";
 constexpr const char* kProviderMode = "test";
 constexpr std::int64_t kHistoryPage = 50;
 constexpr std::int64_t kMaxRecords = 50;

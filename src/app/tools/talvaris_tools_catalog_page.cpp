@@ -5,6 +5,7 @@
 #include <set>
 
 #include "kit/async/future.h"
+#include "kit/async/helpers.h"
 #include "kit/core/weak_ref.h"
 #include "kit/intl/language.h"
 #include "kit/os/url_launcher.h"
