@@ -10,6 +10,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/organizations/scoped_module_read.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::costs {
@@ -21,7 +22,7 @@ std::size_t targetHash(const std::optional<CostTargetRef>& target) {
 
 // Current: the load is still wanted (its build not disposed or replaced) and the scope is current.
 void requireCurrent(const kit::Ref& ref, const CostsScope& scope) {
-  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
+  requireScopeRecordCurrent(ref, scope);
 }
 
 void watchContext(const kit::Ref& ref) {
@@ -30,19 +31,8 @@ void watchContext(const kit::Ref& ref) {
 }
 
 kit::Future<void> requireRead(kit::Ref ref, CostsScope scope) {
-  requireCurrent(ref, scope);
-  const std::string role = scope.role();
-  if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role))
-    throw CostsFailure("costs.access_denied");
-  kit::Future<ModuleAccessDecision> access =
-      ref.watch(currentModuleAccessProvider(costsModuleKey()).future());
-  kit::Future<std::set<std::string>> keys =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
-  const ModuleAccessDecision decision = co_await access;
-  requireCurrent(ref, scope);
-  const std::set<std::string> granted = co_await keys;
-  requireCurrent(ref, scope);
-  if (!decision.isAllowed() || !personCanPerformOrganizationCapability("costs.view", granted, role))
+  std::vector<std::string> rights{"costs.view"};
+  if (!co_await awaitScopedModuleRead(ref, scope, costsModuleKey(), std::move(rights)))
     throw CostsFailure("costs.access_denied");
 }
 

@@ -12,6 +12,7 @@
 #include "src/modules/projects/model/projects_module_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/scoped_module_read.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::project_finance {
@@ -54,19 +55,8 @@ kit::Future<std::string> awaitProject(kit::Ref ref, ProjectScope scope, std::str
 
 kit::Future<bool> loadFinanceAccess(kit::Ref ref, ProjectScope scope) {
   watchFinanceContext(ref);
-  requireFinanceCurrent(ref, scope);
-  const std::string role = scope.role();
-  if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role)) co_return false;
-  kit::Future<ModuleAccessDecision> access =
-      ref.watch(currentModuleAccessProvider(projects::projectsModuleKey()).future());
-  const ModuleAccessDecision decision = co_await access;
-  requireFinanceCurrent(ref, scope);
-  kit::Future<std::set<std::string>> keys =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
-  const std::set<std::string> granted = co_await keys;
-  requireFinanceCurrent(ref, scope);
-  co_return decision.isAllowed() &&
-      personCanPerformOrganizationCapability("projects.finance_view", granted, role);
+  std::vector<std::string> rights{"projects.finance_view"};
+  co_return co_await awaitScopedModuleRead(ref, scope, projects::projectsModuleKey(), std::move(rights));
 }
 
 kit::Future<ProjectFinanceOverview> loadOverview(kit::Ref ref, FinanceOverviewKey key) {

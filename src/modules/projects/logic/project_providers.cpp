@@ -11,6 +11,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/organizations/scoped_module_read.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::projects {
@@ -28,20 +29,8 @@ void watchContext(const kit::Ref& ref) {
 
 // The read guard of every loader.
 kit::Future<void> requireRead(kit::Ref ref, ProjectScope scope) {
-  requireCurrent(ref, scope);
-  const std::string role = scope.role();
-  if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role))
-    throw ProjectFailure("projects.access_denied");
-  kit::Future<ModuleAccessDecision> access =
-      ref.watch(currentModuleAccessProvider(projectsModuleKey()).future());
-  kit::Future<std::set<std::string>> keys =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
-  const ModuleAccessDecision decision = co_await access;
-  requireCurrent(ref, scope);
-  const std::set<std::string> granted = co_await keys;
-  requireCurrent(ref, scope);
-  if (!decision.isAllowed() ||
-      !personCanPerformOrganizationCapability(projects::kViewCapability, granted, role))
+  std::vector<std::string> rights{projects::kViewCapability};
+  if (!co_await awaitScopedModuleRead(ref, scope, projectsModuleKey(), std::move(rights)))
     throw ProjectFailure("projects.access_denied");
 }
 

@@ -12,6 +12,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/organizations/scoped_module_read.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::workforce {
@@ -80,22 +81,8 @@ kit::Future<void> requireWorkforceRead(kit::Ref ref, WorkforceScope scope,
                                        std::vector<std::string> capabilities) {
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
-  requireWorkforceScopeCurrent(ref, scope);
-  const std::string role = scope.role();
-  if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role))
+  if (!co_await awaitScopedModuleRead(ref, scope, techniciansModuleKey(), std::move(capabilities)))
     throw WorkforceFailure("workforce.access_denied");
-  kit::Future<ModuleAccessDecision> access =
-      ref.watch(currentModuleAccessProvider(techniciansModuleKey()).future());
-  kit::Future<std::set<std::string>> keys =
-      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
-  const ModuleAccessDecision decision = co_await access;
-  requireWorkforceScopeCurrent(ref, scope);
-  const std::set<std::string> granted = co_await keys;
-  requireWorkforceScopeCurrent(ref, scope);
-  const bool anyGranted = std::any_of(capabilities.begin(), capabilities.end(), [&](const std::string& key) {
-    return personCanPerformOrganizationCapability(key, granted, role);
-  });
-  if (!decision.isAllowed() || !anyGranted) throw WorkforceFailure("workforce.access_denied");
 }
 
 void reportWorkforceReadDenial(const kit::Ref& ref, const WorkforceScope& scope,

@@ -1,0 +1,35 @@
+// The shared read guard of the modules' loaders.
+#include "src/organizations/scoped_module_read.h"
+
+#include <algorithm>
+#include <set>
+
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris {
+
+void requireScopeRecordCurrent(const kit::Ref& ref, const ScopeRecord& scope) {
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
+}
+
+kit::Future<bool> awaitScopedModuleRead(kit::Ref ref, ScopeRecord scope, ModuleKey module,
+                                        std::vector<std::string> capabilities) {
+  requireScopeRecordCurrent(ref, scope);
+  const std::string role = scope.role();
+  if (!scope.snapshot.fingerprint || !isOrganizationWorkspaceActor(role)) co_return false;
+  kit::Future<ModuleAccessDecision> access = ref.watch(currentModuleAccessProvider(module).future());
+  kit::Future<std::set<std::string>> keys =
+      ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
+  const ModuleAccessDecision decision = co_await access;
+  requireScopeRecordCurrent(ref, scope);
+  const std::set<std::string> granted = co_await keys;
+  requireScopeRecordCurrent(ref, scope);
+  co_return decision.isAllowed() &&
+      std::any_of(capabilities.begin(), capabilities.end(), [&](const std::string& capability) {
+        return personCanPerformOrganizationCapability(capability, granted, role);
+      });
+}
+
+}  // namespace talvaris
