@@ -76,4 +76,18 @@ std::unique_ptr<kit::ui::StateBase> DialogContextGuard::createState() const {
   return std::make_unique<DialogContextGuardState>();
 }
 
+void removeRouteAfterFrame(kit::ui::BuildContext& context, std::shared_ptr<kit::ui::material::Route> route) {
+  if (!route) return;
+  kit::ui::frameSchedulerOf(context).addPostFrameCallback([route](kit::Duration) {
+    if (!route->isActive()) return;
+    kit::ui::material::NavigatorState* navigator = route->navigator();
+    if (navigator == nullptr) return;
+    if (route->isCurrent()) {
+      navigator->pop();
+    } else {
+      navigator->removeRoute(route);
+    }
+  });
+}
+
 }  // namespace talvaris::shared::dialogs

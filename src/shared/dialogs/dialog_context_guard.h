@@ -10,9 +10,14 @@
 
 #include <any>
 #include <functional>
+#include <memory>
 
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
+
+namespace kit::ui::material {
+class Route;
+}
 
 namespace talvaris::shared::dialogs {
 
@@ -35,5 +40,10 @@ class DialogContextGuard final : public kit::ui::ConsumerStatefulWidget {
   const kit::ui::WidgetPtr child;
   const DialogContextGuardOptions options;
 };
+
+// After the current frame, takes `route` off its navigator when it is still there (popped without a result
+// when on top, else removed): for the sub-dialogs (date picker, confirmation) a dialog opened and that must
+// not outlive it.
+void removeRouteAfterFrame(kit::ui::BuildContext& context, std::shared_ptr<kit::ui::material::Route> route);
 
 }  // namespace talvaris::shared::dialogs

@@ -20,6 +20,7 @@
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
 #include "src/shared/values/amount_basis.h"
 
 namespace talvaris::costs {
@@ -206,8 +207,8 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
     if (closing_ || !mounted()) return;
     closing_ = true;
     write_.drop();
-    projects::removeRouteAfterFrame(context(), discardRoute_);
-    projects::removeRouteAfterFrame(context(), ownRoute_.lock());
+    shared::dialogs::removeRouteAfterFrame(context(), discardRoute_);
+    shared::dialogs::removeRouteAfterFrame(context(), ownRoute_.lock());
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {

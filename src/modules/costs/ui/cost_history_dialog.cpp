@@ -13,6 +13,7 @@
 #include "src/modules/costs/texts/costs_strings.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris::costs {
 namespace {
@@ -32,7 +33,7 @@ class CostHistoryDialogState final : public kit::ui::ConsumerState<CostHistoryDi
   void closeOnce() {
     if (closing_ || !mounted()) return;
     closing_ = true;
-    projects::removeRouteAfterFrame(context(), ownRoute_.lock());
+    shared::dialogs::removeRouteAfterFrame(context(), ownRoute_.lock());
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {

@@ -22,18 +22,4 @@ kit::ui::WidgetPtr ProjectDialogScopeBoundary::build(kit::ui::BuildContext&, kit
                  .closeResult = std::any()});
 }
 
-void removeRouteAfterFrame(kit::ui::BuildContext& context, std::shared_ptr<kit::ui::material::Route> route) {
-  if (!route) return;
-  kit::ui::frameSchedulerOf(context).addPostFrameCallback([route](kit::Duration) {
-    if (!route->isActive()) return;
-    kit::ui::material::NavigatorState* navigator = route->navigator();
-    if (navigator == nullptr) return;
-    if (route->isCurrent()) {
-      navigator->pop();
-    } else {
-      navigator->removeRoute(route);
-    }
-  });
-}
-
 }  // namespace talvaris::projects

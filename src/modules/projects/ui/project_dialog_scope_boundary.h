@@ -8,6 +8,8 @@
 //     ...);
 #pragma once
 
+#include "src/shared/dialogs/dialog_context_guard.h"
+
 #include "kit/ui/consumer.h"
 #include "kit/ui/widget.h"
 #include "src/modules/projects/logic/project_scope.h"
@@ -27,9 +29,6 @@ class ProjectDialogScopeBoundary final : public kit::ui::ConsumerWidget {
   const kit::ui::WidgetPtr child;
 };
 
-// After the current frame, takes `route` off its navigator when it is still there (popped without a result
-// when on top, else removed). For the sub-dialogs (date picker, confirmation) a dialog opened and must not
-// outlive it.
-void removeRouteAfterFrame(kit::ui::BuildContext& context, std::shared_ptr<kit::ui::material::Route> route);
+using shared::dialogs::removeRouteAfterFrame;
 
 }  // namespace talvaris::projects

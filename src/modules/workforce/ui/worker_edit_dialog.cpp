@@ -30,6 +30,7 @@
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/parties/party_directory.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris::workforce {
 
@@ -330,8 +331,8 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
          {name_, notes_, search_, customJob_, email_, phone_, employment_, starts_, ends_})
       c->setText("");
     jobs_.clear();
-    projects::removeRouteAfterFrame(context(), discardRoute_);
-    projects::removeRouteAfterFrame(context(), ownRoute_.lock());
+    shared::dialogs::removeRouteAfterFrame(context(), discardRoute_);
+    shared::dialogs::removeRouteAfterFrame(context(), ownRoute_.lock());
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {

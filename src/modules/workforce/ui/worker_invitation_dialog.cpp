@@ -38,6 +38,7 @@
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/platform/module_access_decision.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris::workforce {
 
@@ -460,7 +461,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
     bindCall_ = nullptr;
     result_.reset();
     email_->setText("");
-    projects::removeRouteAfterFrame(context(), ownRoute_.lock());
+    shared::dialogs::removeRouteAfterFrame(context(), ownRoute_.lock());
   }
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
