@@ -25,6 +25,8 @@ class ResourceFailure : public kit::Error {
         field_(std::move(field)) {}
   ResourceFailureKind kind() const { return kind_; }
   const std::optional<std::string>& field() const { return field_; }
+  // The kind's name.
+  std::string code() const { return resourceFailureKindName(kind_); }
 
  private:
   ResourceFailureKind kind_;
