@@ -276,7 +276,8 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
     const std::string id(resultId.asString());
     check();
     if (!holdsFreeRun(id)) {
-      const kit::Json held = co_await rpc("get_my_tool_result", paramsOf({{"result_id_input", id}}));
+      kit::Json params = paramsOf({{"result_id_input", id}});
+      const kit::Json held = co_await rpc("get_my_tool_result", std::move(params));
       check();
       if (held["toolKey"] == kit::Json(toolKey.value()) && held["operationId"].isString() &&
           held["operationId"] == runResult.payload()["operationId"]) {
@@ -301,7 +302,8 @@ kit::Future<kit::Json> TalvarisPersonalToolsAdapter::invokeHistoryBound(
     // Nothing to save into, or nothing named to save: no call.
     if (!isGet && (exportPort == nullptr || !artifactId.isString()))
       throwToolFailure("tool.capability.unavailable");
-    const kit::Json reply = co_await rpc("get_my_tool_result", paramsOf({{"result_id_input", id}}));
+    kit::Json params = paramsOf({{"result_id_input", id}});
+    const kit::Json reply = co_await rpc("get_my_tool_result", std::move(params));
     check();
     if (reply["toolKey"] != kit::Json(toolKey.value())) throwToolFailure("tool.capability.unavailable");
     const kit::Json& artifacts = reply["artifacts"];
