@@ -10,6 +10,7 @@
 #include "src/modules/workforce/ui/workforce_assignments_section.h"
 #include "src/modules/workforce/ui/workforce_page.h"
 #include "src/modules/workforce/ui/workforce_time_section.h"
+#include "src/organizations/organization_member_capability_keys.h"
 
 namespace talvaris::workforce {
 
@@ -21,6 +22,10 @@ using kit::ui::make;
 kit::ui::WidgetPtr WorkforceWorkTargetSection::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
   if (projects::watchProjectScope(ref) != scope || !scope.snapshot.fingerprint)
     return kit::ui::SizedBox::shrink();
+  // A reader with no workforce right sees no block rather than two refusals.
+  const bool view = ref.watch(currentPersonCanPerformProvider("technicians.view"));
+  const bool selfService = ref.watch(currentPersonCanPerformProvider("technicians.self_service"));
+  if (!view && !selfService) return kit::ui::SizedBox::shrink();
   const std::string base = "workforce-target|" + std::to_string(scope.epoch) + "|" +
                            std::to_string(scope.snapshot.epoch) + "|" + target.ns + "|" + target.subjectId +
                            "|" + (writable ? "writable" : "read-only");

@@ -1,5 +1,6 @@
 // WorkforceWorkTargetSection: the workforce block another module's record page shows for one work target
-// (a project, a work order): the target's assignments above its working time, separated by a divider.
+// (a project, a work order): the target's assignments above its working time, separated by a divider; a
+// reader holding neither "technicians.view" nor "technicians.self_service" sees nothing of it.
 // projectWorkforceSection() is that block as the project page's "project_workforce" section (module
 // "technicians", order 150; self-service for time only; writable while the project is not archived).
 // openWorkforceWorker is the worker card opener the module binds: it pushes the worker's page for a worker

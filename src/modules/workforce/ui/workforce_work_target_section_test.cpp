@@ -71,6 +71,27 @@ TEST(ProjectWorkforceSection, ListsTheProjectsOperationsAndWritesOnlyWhileThePro
   }
 }
 
+TEST(ProjectWorkforceSection, IsLeftOutForAReaderWithoutAWorkforceRight) {
+  struct Row {
+    const char* name;
+    std::set<std::string> keys;
+    bool shown;
+  };
+  const Row rows[] = {{"no workforce right", {"projects.view"}, false},
+                      {"view", {"projects.view", "technicians.view"}, true},
+                      {"self-service", {"projects.view", "technicians.self_service"}, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WorkforceScreens app;
+    withRows(app);
+    app.startKeys = row.keys;
+    app.start(projectSection(projects::testing::projectOf(3)), "member");
+    EXPECT_EQ(app.has("workforce-work-target"), row.shown);
+    EXPECT_EQ(app.operations->assignmentQueries.empty(), !row.shown);
+    EXPECT_FALSE(app.has("workforce-assignments-failure"));
+  }
+}
+
 TEST(WorkforceWorkerCardOpener, OpensTheWorkersPageOnlyForTheScopesOrganization) {
   struct Row {
     const char* name;
