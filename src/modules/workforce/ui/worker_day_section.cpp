@@ -38,6 +38,11 @@ std::string scopeKey(const WorkforceScope& scope) {
          scope.organizationId();
 }
 
+// A group's content, lined up with its title.
+WidgetPtr indented(WidgetPtr child) {
+  return make<kit::ui::Padding>(kit::ui::EdgeInsets::only(16, 0, 16, 8), std::move(child));
+}
+
 class WorkerDaySectionState final : public kit::ui::ConsumerState<WorkerDaySection> {
  public:
   void initState() override { day_ = projects::todayOf(ref()); }
@@ -102,11 +107,11 @@ class WorkerDaySectionState final : public kit::ui::ConsumerState<WorkerDaySecti
         keyed<material::ExpansionTile>(
             Key("worker-card-assignments"), std::string(s.text("assignments")),
             kit::ui::WidgetList{
-                keyed<WorkforceAssignmentsSection>(Key(keyBase + "|day-assignments"), inputs)},
+                indented(keyed<WorkforceAssignmentsSection>(Key(keyBase + "|day-assignments"), inputs))},
             material::ExpansionTileOptions{.initiallyExpanded = true, .maintainState = true}),
         keyed<material::ExpansionTile>(
             Key("worker-card-time"), std::string(s.text("time")),
-            kit::ui::WidgetList{keyed<WorkforceTimeSection>(Key(keyBase + "|day-time"), inputs)},
+            kit::ui::WidgetList{indented(keyed<WorkforceTimeSection>(Key(keyBase + "|day-time"), inputs))},
             material::ExpansionTileOptions{.initiallyExpanded = true, .maintainState = true})};
     return make<kit::ui::Column>(
         kit::ui::withVerticalGaps(std::move(column), 8),

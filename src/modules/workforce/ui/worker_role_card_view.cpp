@@ -46,6 +46,9 @@ std::string employmentText(const WorkerJourneyStrings& journey, const std::optio
 }
 
 WidgetPtr group(const std::string& key, std::string title, WidgetList children, bool open = false) {
+  // The content lines up with the tile's title.
+  for (WidgetPtr& child : children)
+    child = make<kit::ui::Padding>(kit::ui::EdgeInsets::only(16, 0, 16, 8), std::move(child));
   return keyed<material::ExpansionTile>(
       Key(key), std::move(title), std::move(children),
       material::ExpansionTileOptions{
