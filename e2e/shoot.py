@@ -48,6 +48,7 @@ PAGES = {
     "costs": (DEMO_ORGANIZATION, [D + "costs_primary"]),
     "workforce": (DEMO_ORGANIZATION, [D + "workers_primary"]),
     "worker-edit": (DEMO_ORGANIZATION, [D + "workers_primary", "prefix:worker-expand-", "prefix:worker-edit-"]),
+    "worker": (DEMO_ORGANIZATION, [D + "workers_primary", "prefix:worker-open-"]),
     "service-requests": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers"]),
     "service-request-details": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers",
                                                     "prefix:service-request-row-"]),
