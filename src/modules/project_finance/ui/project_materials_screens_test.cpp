@@ -487,6 +487,30 @@ TEST(ProjectMaterialsSection, ADeliveryReloadsTheListTheActivityAndThePurchaseLi
   EXPECT_TRUE(app.materials->listCalls.back().purchaseOnly);
 }
 
+// While the list is read again after a delivery, the opened material stays open with its actions, and
+// then shows its new totals.
+TEST(ProjectMaterialsSection, AReloadKeepsTheOpenedMaterialOpen) {
+  MaterialsScreens app;
+  app.materials->pages = nullptr;
+  app.materials->listResults.fallback = ProjectMaterialPage({materialOf(1)}, std::nullopt);
+  app.start();
+  app.open(1);
+  const std::string id = materialUuidOf(1);
+  EXPECT_EQ(app.textAt("material-delivered-" + id), materialsText("delivered") + ": 4 kg");
+  app.tap("delivery-" + id);
+  app.type("quantity", "1");
+  app.materials->eventCommandResults.push(
+      {revisionOf(materialOf(1, "10", "5"), 4), eventOf(9, "1", "delivery")});
+  kit::Completer<ProjectMaterialPage> reading = app.materials->listResults.hold();
+  app.tap("material-save");
+  EXPECT_FALSE(app.editorOpen());
+  EXPECT_TRUE(app.has("delivery-" + id));  // still open while the page is read
+  reading.complete(ProjectMaterialPage({revisionOf(materialOf(1, "10", "5"), 4)}, std::nullopt));
+  app.tester->pumpAndSettle();
+  EXPECT_TRUE(app.has("delivery-" + id));
+  EXPECT_EQ(app.textAt("material-delivered-" + id), materialsText("delivered") + ": 5 kg");
+}
+
 TEST(ProjectMaterialsSection, ACorrectionOpensWithTheEventAndTheFreshMaterial) {
   MaterialsScreens app;
   app.materials->eventsResults.fallback =
