@@ -11,6 +11,7 @@
 #include "kit/state/notifier_provider.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
@@ -55,6 +56,7 @@ struct MaterialsScreens : testing::FinanceTestSources {
   std::unique_ptr<kit::ui::WidgetTester> tester;
   ProjectScope scope;
   std::vector<std::string> saved;  // bytes the saver got
+  std::string language = "en";
   MaterialsScreens() {
     materials->pages = [](const ProjectMaterialListQuery& query) {
       std::vector<ProjectMaterial> items{materialOf(1)};
@@ -79,12 +81,13 @@ struct MaterialsScreens : testing::FinanceTestSources {
     tester->pump();
     scope = readScopeRecord(tester->container());
     const ProjectScope captured = scope;
-    tester->pumpWidget(make<material::MaterialApp>(
-        material::MaterialAppOptions{.home = [captured, editable](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<material::Scaffold>(material::ScaffoldOptions{
-              .body = make<kit::ui::SingleChildScrollView>(
-                  make<ProjectMaterialsSection>(captured, testing::projectOne(), editable))});
-        }}));
+    tester->pumpWidget(make<kit::ui::LocaleScope>(
+        language, make<material::MaterialApp>(material::MaterialAppOptions{
+                      .home = [captured, editable](kit::ui::BuildContext&) -> WidgetPtr {
+                        return make<material::Scaffold>(material::ScaffoldOptions{
+                            .body = make<kit::ui::SingleChildScrollView>(
+                                make<ProjectMaterialsSection>(captured, testing::projectOne(), editable))});
+                      }})));
     tester->pumpAndSettle();
   }
   bool shows(const std::string& text) { return tester->exists(find::text(text)); }
@@ -402,6 +405,28 @@ TEST(ProjectMaterialsSection, ManageAndArchiveRightsAreSeparate) {
     EXPECT_FALSE(app.has("delivery-" + materialUuidOf(2)));
     EXPECT_FALSE(app.has("material-edit-" + materialUuidOf(2)));
     EXPECT_EQ(app.enabled("material-restore-" + materialUuidOf(2)), row.archive);
+  }
+}
+
+TEST(ProjectMaterialsSection, QuantitiesReadWithTheLanguagesDecimalSeparator) {
+  struct Row {
+    const char* language;
+    const char* title;
+    const char* delivered;
+  };
+  const Row rows[] = {{"pl", "Kabel YDY 1 · 10,25 kg", "Dostarczono: 4,5 kg"},
+                      {"de", "Kabel YDY 1 · 10,25 kg", "Geliefert: 4,5 kg"},
+                      {"en", "Kabel YDY 1 · 10.25 kg", "Delivered: 4.5 kg"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    MaterialsScreens app;
+    app.language = row.language;
+    app.materials->pages = nullptr;
+    app.materials->listResults.fallback =
+        ProjectMaterialPage({materialOf(1, "10.25", "4.5", "1")}, std::nullopt);
+    app.start();
+    app.open(1, row.title);
+    EXPECT_EQ(app.textAt("material-delivered-" + materialUuidOf(1)), row.delivered);
   }
 }
 
