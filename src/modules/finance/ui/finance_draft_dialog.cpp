@@ -286,6 +286,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
                   });
                 })
                                   : std::function<void(const std::string&)>(),
+                .decoration = material::InputDecoration{},
                 .semanticsIdentifier = "finance-draft-party-kind"})));
     if (edit) {
       const std::optional<OrganizationId> organization =

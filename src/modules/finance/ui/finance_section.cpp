@@ -467,6 +467,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
                                                                              clearImportProgress();
                                                                            });
                                                                          }),
+                                                .decoration = material::InputDecoration{},
                                                 .semanticsIdentifier = "finance-import-direction"}))};
     for (const FinanceConnection& connection : active) {
       controls.push_back(kit::ui::keyed<material::FilledButton>(
