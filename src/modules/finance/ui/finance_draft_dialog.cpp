@@ -307,7 +307,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
     const bool exhausted = counterpartiesLoaded_ && !counterpartyCursor_;
     fields.push_back(make<kit::ui::Align>(
         kit::ui::keyed<material::OutlinedButton>(
-            Key("finance-draft-load-buyers"), t(counterpartiesLoaded_ ? "more" : "loadBuyers"),
+            Key("finance-draft-load-buyers"), t(counterparties_.empty() ? "loadBuyers" : "more"),
             material::ButtonOptions{
                 .onPressed = projects::enabledIf(edit && !exhausted, [this] { kit::spawn(loadBuyers()); })}),
         kit::ui::Alignment::centerLeft()));

@@ -628,12 +628,13 @@ struct ConnectionScreens : FinanceScreens {
               std::move(granted));
   }
   bool dialogOpen() { return tester->exists(find::semanticsId("finance-connection-dialog")); }
-  // The Fakturownia dialog with an account and a token typed and the companies previewed.
-  void previewFakturownia() {
+  // The provider's dialog with an account (Fakturownia) or username (SaldeoSMART) and a token typed and
+  // the companies previewed.
+  void previewAccount(bool saldeo = false) {
     startCards();
-    tap("finance-connect-fakturownia");
+    tap(saldeo ? "finance-connect-saldeo" : "finance-connect-fakturownia");
     ASSERT_TRUE(dialogOpen());
-    type("finance-account", " firma ");
+    type(saldeo ? "finance-username" : "finance-account", " firma ");
     type("finance-api-token", " sekret ");
     store->operationResults.push_back(kit::Future<kit::Json>::ready(kit::Json::object(
         {{"companies",
@@ -726,7 +727,7 @@ TEST(FinanceConnectionDialogScreen, SendsTheInputsOfEachProvider) {
   EXPECT_TRUE(saldeo.shows(en("saldeoOpenFailed")));
 
   ConnectionScreens fakturownia;
-  fakturownia.previewFakturownia();
+  fakturownia.previewAccount();
   const kit::Json preview = fakturownia.writesOf("preview_connection")[0].input;
   EXPECT_EQ(preview["environment"].asString(), "production");
   EXPECT_EQ(preview["account"].asString(), "firma");
@@ -737,16 +738,20 @@ TEST(FinanceConnectionDialogScreen, SendsTheInputsOfEachProvider) {
 TEST(FinanceConnectionDialogScreen, AnEditAfterThePreviewHidesTheCompanies) {
   struct Row {
     const char* name;
+    bool saldeo;
     std::function<void(ConnectionScreens&)> edit;
   };
   const Row rows[] = {
-      {"the token", [](ConnectionScreens& app) { app.type("finance-api-token", "inny"); }},
-      {"the account", [](ConnectionScreens& app) { app.type("finance-account", "druga"); }},
+      {"the token", false, [](ConnectionScreens& app) { app.type("finance-api-token", "inny"); }},
+      {"the account", false, [](ConnectionScreens& app) { app.type("finance-account", "druga"); }},
+      {"the Saldeo username", true, [](ConnectionScreens& app) { app.type("finance-username", "jan"); }},
+      {"the Saldeo environment", true,
+       [](ConnectionScreens& app) { app.choose("finance-environment", en("test")); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ConnectionScreens app;
-    app.previewFakturownia();
+    app.previewAccount(row.saldeo);
     EXPECT_TRUE(app.enabled("finance-connect-confirm"));
     row.edit(app);
     EXPECT_FALSE(app.has("finance-company-choice"));
@@ -756,7 +761,7 @@ TEST(FinanceConnectionDialogScreen, AnEditAfterThePreviewHidesTheCompanies) {
 
 TEST(FinanceConnectionDialogScreen, AnUnconfirmedConnectIsResentAsItWasAndASuccessClears) {
   ConnectionScreens app;
-  app.previewFakturownia();
+  app.previewAccount();
   app.store->operationResults.push_back(
       kit::Future<kit::Json>::failed(std::make_exception_ptr(FinanceFailure("unconfirmed"))));
   app.tap("finance-connect-confirm");
