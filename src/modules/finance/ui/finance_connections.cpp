@@ -86,7 +86,9 @@ class FinanceConnectionDialogState final : public kit::ui::ConsumerState<Finance
   kit::Future<void> run(bool connect) {
     auto self = retain();
     if (!current() || busy_ || !allowed()) co_return;
-    if (!connect_.pending() && (!financeConnectionFormReady(form()) || (connect && !company_))) co_return;
+    // A kept connect is resent as it was; otherwise the typed inputs must be complete.
+    const bool ready = financeConnectionFormReady(form());
+    if (connect ? !connect_.pending() && (!ready || !company_) : connect_.pending() || !ready) co_return;
     setState([this] {
       busy_ = true;
       message_.reset();
