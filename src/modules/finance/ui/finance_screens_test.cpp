@@ -393,6 +393,46 @@ TEST(FinanceSectionScreen, ThePickerListsEveryDocumentButOffersOnlyDraftsAndIssu
   EXPECT_EQ(app.writesOf("link")[0].input["targetType"].asString(), "machine_service_work_orders");
 }
 
+TEST(FinanceSectionScreen, AnotherYearForgetsTheRetrievalAndPagesGoForwardAndBack) {
+  FinanceScreens app;
+  app.store->documentsResults.push_back(
+      kit::Future<FinancePageResult>::ready(pageOf({documentWith(1, "draft")}, documentUuidOf(1))));
+  app.start();
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 0}, {"nextCursor", "part-2"}})));
+  app.tap("finance-sync-" + std::string(kConnection));
+  ASSERT_TRUE(app.has("finance-sync-more-" + std::string(kConnection)));
+  app.tap("finance-import-year");
+  ASSERT_TRUE(app.tester->exists(find::semanticsId("finance-year-dialog")));
+  app.tap("finance-year-2025");
+  EXPECT_TRUE(app.shows(en("year") + " 2025"));
+  EXPECT_FALSE(app.has("finance-sync-more-" + std::string(kConnection)));
+  EXPECT_FALSE(app.has("finance-import-status"));
+  app.store->operationResults.push_back(kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 0}})));
+  app.tap("finance-sync-" + std::string(kConnection));
+  EXPECT_EQ(app.writesOf("sync").back().input["year"].asInt(), 2025);
+
+  // "more" shows the next page, "refresh" below it the first again.
+  app.store->documentsResults.push_back(
+      kit::Future<FinancePageResult>::ready(pageOf({documentWith(2, "issued")})));
+  app.tap("finance-documents-more");
+  EXPECT_EQ(app.store->documentsCalls.back().afterId, documentUuidOf(1));
+  EXPECT_TRUE(app.tester->exists(find::semanticsId("finance-document-" + documentUuidOf(2))));
+  EXPECT_FALSE(app.tester->exists(find::semanticsId("finance-document-" + documentUuidOf(1))));
+  app.tap("finance-documents-first");
+  EXPECT_FALSE(app.has("finance-documents-first"));
+}
+
+TEST(FinanceSectionScreen, ADraftWhoseLinesCannotBeReadSaysSo) {
+  FinanceScreens app;
+  const FinanceDocument broken =
+      documentWith(6, "draft", {{"fields", kit::Json::object({{"lines", kit::Json::array({"Przegląd"})}})}});
+  app.store->documentsFallback = pageOf({broken});
+  app.start();
+  app.expand(broken);
+  EXPECT_TRUE(app.has("finance-lines-unreadable-" + broken.id()));
+}
+
 // --- The draft dialog, opened from the section as a user does.
 
 FinanceDocument storedDraft(std::initializer_list<std::pair<const char*, kit::Json>> fields) {
@@ -572,6 +612,24 @@ TEST(FinanceDraftDialogScreen, AnUnconfirmedSaveFreezesTheFormAndIsResentAsItWas
   ASSERT_EQ(app.writesOf("saveDraft").size(), 4u);
   EXPECT_NE(app.writesOf("saveDraft")[3].requestId, saves[0].requestId);
   EXPECT_EQ(app.writesOf("saveDraft")[3].input["currency"].asString(), "EUR");
+}
+
+TEST(FinanceDraftDialogScreen, AStoredBuyerThatCannotBeReadLeavesSavingOff) {
+  DraftScreens app;
+  app.parties->onGet = [](std::optional<OrganizationId>, PartyRef) {
+    return kit::Future<PartyProjection>::failed(std::make_exception_ptr(FinanceFailure("denied")));
+  };
+  app.openStored(completeDraft());
+  EXPECT_TRUE(app.shows(en("denied")));
+  EXPECT_FALSE(app.has("finance-draft-buyer"));
+  EXPECT_FALSE(app.enabled("finance-draft-save"));
+}
+
+TEST(FinanceDraftDialogScreen, AStoredDraftWithUnreadableLinesIsNeverOverwritten) {
+  DraftScreens app;
+  app.openStored(storedDraft({{"externalBuyerId", "cp-9"}, {"lines", kit::Json::array({7})}}));
+  EXPECT_TRUE(app.shows(en("error")));
+  EXPECT_FALSE(app.enabled("finance-draft-save"));
 }
 
 TEST(FinanceDraftDialogScreen, BackIsRefusedWhileDirtyAndCancelAsks) {

@@ -103,12 +103,13 @@ WidgetPtr yearPicker(kit::ui::BuildContext& context, int selected) {
       .content = make<kit::ui::SizedBox>(
           320, 280,
           make<kit::ui::SingleChildScrollView>(
-              make<kit::ui::Wrap>(std::move(years), kit::ui::WrapOptions{}),
+              make<kit::ui::Align>(kit::ui::SizedBox::ofWidth(288, make<kit::ui::Wrap>(std::move(years))),
+                                   kit::ui::Alignment::topCenter()),
               kit::ui::ScrollOptions{.controller = std::make_shared<kit::ui::ScrollController>(rowOffset)})),
       .actions = {kit::ui::keyed<material::TextButton>(
           Key("finance-year-cancel"), std::string(s.text("cancel")),
           material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(); }})},
-      .layout = {.semanticsIdentifier = "finance-year-dialog"}});
+      .layout = {.width = 368, .semanticsIdentifier = "finance-year-dialog"}});
 }
 
 struct ImportProgress {
