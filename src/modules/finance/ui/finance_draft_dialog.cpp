@@ -491,11 +491,12 @@ std::unique_ptr<kit::ui::StateBase> FinanceDraftDialog::createState() const {
 kit::Future<std::optional<FinanceDocument>> showFinanceDraftDialog(kit::ui::BuildContext& context,
                                                                    FinanceScope scope,
                                                                    FinanceConnection connection,
-                                                                   std::optional<FinanceDocument> document) {
+                                                                   std::optional<FinanceDocument> document,
+                                                                   material::RoutePtr* route) {
   material::Route::Builder content = [scope, connection, document](kit::ui::BuildContext&) -> WidgetPtr {
     return make<FinanceDraftDialog>(scope, connection, document);
   };
-  return showFinanceDialog<FinanceDocument>(context, scope, std::move(content));
+  return showFinanceDialog<FinanceDocument>(context, scope, std::move(content), route);
 }
 
 }  // namespace talvaris::finance

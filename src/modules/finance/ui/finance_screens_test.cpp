@@ -12,7 +12,10 @@
 #include "kit/crypto/base64.h"
 #include "kit/json/document.h"
 #include "kit/os/testing/fake_url_launcher.h"
+#include "kit/state/notifier_provider.h"
 #include "kit/time/testing/fake_clock.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/consumer.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scaffold.h"
@@ -277,6 +280,34 @@ TEST(FinanceSectionScreen, AnOrganizationSwitchClosesTheIssueConfirmationAndSend
   app.tap("finance-issue-" + draft.id());
   ASSERT_TRUE(app.has("finance-issue-confirm"));
   app.switchOrganization();
+  EXPECT_FALSE(app.has("finance-issue-confirm"));
+  EXPECT_TRUE(app.writesOf("issue").empty());
+}
+
+// Shows its child while `shown` holds.
+class ShownWhile final : public kit::ui::ConsumerWidget {
+ public:
+  ShownWhile(const kit::StateProvider<bool>* shown, WidgetPtr child)
+      : shown(shown), child(std::move(child)) {}
+  WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    return ref.watch(*shown) ? child : kit::ui::SizedBox::shrink();
+  }
+  const kit::StateProvider<bool>* shown;
+  const WidgetPtr child;
+};
+
+TEST(FinanceSectionScreen, TheDialogsOfASectionThatLeavesTheScreenGoWithIt) {
+  FinanceScreens app;
+  kit::StateProvider<bool> shown{[](kit::Ref&) { return true; }};
+  const FinanceDocument draft = documentWith(1, "draft");
+  app.startWith([&shown](const FinanceScope& scope) -> WidgetPtr {
+    return make<ShownWhile>(&shown, make<FinanceSection>(scope, std::nullopt, true, [] {}));
+  });
+  app.expand(draft);
+  app.tap("finance-issue-" + draft.id());
+  ASSERT_TRUE(app.has("finance-issue-confirm"));
+  app.tester->container().read(shown.notifier())->setState(false);
+  app.tester->pumpAndSettle();
   EXPECT_FALSE(app.has("finance-issue-confirm"));
   EXPECT_TRUE(app.writesOf("issue").empty());
 }

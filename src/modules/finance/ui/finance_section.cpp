@@ -29,6 +29,7 @@
 #include "src/modules/finance/ui/finance_dialog_guard.h"
 #include "src/modules/finance/ui/finance_draft_dialog.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris::finance {
 namespace {
@@ -126,6 +127,18 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     month_ = today.month();
   }
 
+  // The section leaves the screen: the dialogs it opened go after the frame, without a result.
+  void deactivate() override {
+    for (const std::weak_ptr<material::Route>& owned : owned_)
+      shared::dialogs::removeRouteAfterFrame(context(), owned.lock());
+    owned_.clear();
+    kit::ui::ConsumerState<FinanceSection>::deactivate();
+  }
+  void own(const material::RoutePtr& route) {
+    std::erase_if(owned_, [](const std::weak_ptr<material::Route>& owned) { return owned.expired(); });
+    owned_.push_back(route);
+  }
+
   bool current() { return mounted() && financeWidgetCurrent(ref().container(), widget().scope); }
   bool can(const std::string& capability) {
     return ref().read(
@@ -185,8 +198,11 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
                    material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})},
           .layout = {.width = 480, .semanticsIdentifier = "finance-issue-dialog"}});
     };
-    std::optional<bool> answer =
-        co_await showFinanceDialog<bool>(context(), widget().scope, std::move(content));
+    material::RoutePtr route;
+    kit::Future<std::optional<bool>> asked =
+        showFinanceDialog<bool>(context(), widget().scope, std::move(content), &route);
+    own(route);
+    std::optional<bool> answer = co_await std::move(asked);
     if (!answer.value_or(false) || !current()) co_return;
     std::shared_ptr<FinanceStore> store = ref().read(financeStoreProvider);
     const std::string organizationId = widget().scope.organizationId();
@@ -244,7 +260,11 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     material::Route::Builder content = [selected](kit::ui::BuildContext& c) {
       return yearPicker(c, selected);
     };
-    std::optional<int> year = co_await showFinanceDialog<int>(context(), widget().scope, std::move(content));
+    material::RoutePtr route;
+    kit::Future<std::optional<int>> asked =
+        showFinanceDialog<int>(context(), widget().scope, std::move(content), &route);
+    own(route);
+    std::optional<int> year = co_await std::move(asked);
     if (!year || *year == year_ || !current() || busy_) co_return;
     setState([this, year] {
       year_ = *year;
@@ -260,7 +280,11 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
   kit::Future<void> link() {
     auto self = retain();
     if (!current() || !widget().target || !can("finance.manage")) co_return;
-    std::optional<FinanceDocument> chosen = co_await showFinanceDocumentPicker(context(), widget().scope);
+    material::RoutePtr route;
+    kit::Future<std::optional<FinanceDocument>> asked =
+        showFinanceDocumentPicker(context(), widget().scope, &route);
+    own(route);
+    std::optional<FinanceDocument> chosen = co_await std::move(asked);
     if (!chosen || !current()) co_return;
     co_await linkTo(std::move(*chosen));
   }
@@ -278,8 +302,11 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
   kit::Future<void> draft(FinanceConnection connection, std::optional<FinanceDocument> document) {
     auto self = retain();
     if (!current() || !can("finance.manage")) co_return;
-    std::optional<FinanceDocument> saved = co_await showFinanceDraftDialog(
-        context(), widget().scope, std::move(connection), std::move(document));
+    material::RoutePtr route;
+    kit::Future<std::optional<FinanceDocument>> asked =
+        showFinanceDraftDialog(context(), widget().scope, std::move(connection), std::move(document), &route);
+    own(route);
+    std::optional<FinanceDocument> saved = co_await std::move(asked);
     if (!saved || !current() || !widget().target) co_return;
     material::SnackBar notice{.content = std::string(FinanceStrings::of(context()).text("linkSavedDraft")),
                               .semanticsIdentifier = "finance-draft-saved"};
@@ -612,6 +639,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
   std::optional<ImportProgress> progress_;
   std::optional<std::string> message_;  // a text key
   std::optional<std::string> cursor_;
+  std::vector<std::weak_ptr<material::Route>> owned_;
 };
 
 // The picker's content: one page of the organization's documents at a time.
@@ -699,11 +727,12 @@ kit::ui::WidgetPtr FinancePage::build(kit::ui::BuildContext& context, kit::ui::W
 }
 
 kit::Future<std::optional<FinanceDocument>> showFinanceDocumentPicker(kit::ui::BuildContext& context,
-                                                                      FinanceScope scope) {
+                                                                      FinanceScope scope,
+                                                                      material::RoutePtr* route) {
   material::Route::Builder content = [scope](kit::ui::BuildContext&) -> WidgetPtr {
     return make<FinanceDocumentPicker>(scope);
   };
-  return showFinanceDialog<FinanceDocument>(context, scope, std::move(content));
+  return showFinanceDialog<FinanceDocument>(context, scope, std::move(content), route);
 }
 
 }  // namespace talvaris::finance
