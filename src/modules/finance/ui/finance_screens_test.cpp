@@ -699,9 +699,10 @@ TEST(FinanceDraftDialogScreen, ASaveReloadsEveryListAndLinksToTheSectionsTarget)
   EXPECT_EQ(app.writesOf("link")[0].input["targetId"].asString(), testing::kProject);
 }
 
-TEST(FinanceDraftDialogScreen, ANewSignInClosesAnOpenDraft) {
+TEST(FinanceDraftDialogScreen, ANewSignInClosesAnOpenDraftEvenWithChanges) {
   DraftScreens app;
   app.openNew();
+  app.type("finance-draft-currency", "PLN");
   app.tester->container().read(sessionAuthEpochProvider.notifier())->update([](int epoch) {
     return epoch + 1;
   });
