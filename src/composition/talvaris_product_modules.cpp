@@ -41,6 +41,7 @@
 #include "src/modules/devices/devices_module.h"
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/finance/finance_module.h"
+#include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
@@ -189,6 +190,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
                               })},
        .rootOverrides = [](const ModuleContext&) {
          return std::vector<kit::Override>{
+             financeExtensionConnectionsProvider.overrideWithValue(FinanceExtensionConnectionsBuilder(
+                 [] { return kit::ui::make<finance::FinanceExtensionConnections>(); })),
              calendar::calendarHeaderActionProvider.overrideWithValue(
                  calendar::CalendarHeaderActionBuilder(&talvarisCalendarHeaderAction)),
              manualProviderCardProvider.overrideWithValue(ManualProviderCardBuilder(
