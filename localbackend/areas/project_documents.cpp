@@ -23,7 +23,8 @@
 #include "localbackend/local_area.h"
 
 namespace talvaris::localbackend {
-
+// A named namespace of its own: the areas are compiled together, and their helpers share names.
+namespace project_documents_area {
 namespace {
 
 using kit::Json;
@@ -694,9 +695,12 @@ void installProjectDocuments(FakeBackend& backend) {
 }
 
 }  // namespace
+}  // namespace project_documents_area
 
 LocalArea projectDocumentsArea() {
-  return {.name = "project_documents", .seed = seedProjectDocuments, .install = installProjectDocuments};
+  return {.name = "project_documents",
+          .seed = project_documents_area::seedProjectDocuments,
+          .install = project_documents_area::installProjectDocuments};
 }
 
 }  // namespace talvaris::localbackend
