@@ -45,6 +45,8 @@
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
+#include "src/modules/project_documents/project_documents_module.h"
+#include "src/modules/project_documents/ui/project_documents_contributions.h"
 #include "src/modules/project_finance/project_finance_module.h"
 #include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
@@ -210,6 +212,14 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(workforce::moduleEntry());
   modules.push_back(project_finance::moduleEntry());
   modules.push_back(finance::moduleEntry());
+  modules.push_back(project_documents::moduleEntry());
+  // The documents' storage budget button asks the identity dialog for a fresh second factor first.
+  modules.push_back({.name = "project_documents_step_up", .rootOverrides = [](const ModuleContext&) {
+                       return std::vector<kit::Override>{
+                           project_documents::projectDocumentsStorageStepUpProvider.overrideWithValue(
+                               project_documents::ProjectDocumentsStorageStepUp(
+                                   [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+                     }});
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
