@@ -53,7 +53,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
  public:
   void initState() override {
     if (const std::optional<ResourceRecord>& record = widget().record) {
-      name_->setText(record->name);
+      controller("name")->setText(record->name);
       kind_ = record->kind;
       tenure_ = record->tenure;
       status_ = record->status;
@@ -108,7 +108,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     form.creating = !widget().record;
     form.recordServiceSpecialized = widget().record && widget().record->serviceSpecialization;
     form.recordHadAddress = widget().record && widget().record->addressComponents.has_value();
-    form.name = name_->text();
+    form.name = controller("name")->text();
     form.kind = kind_;
     form.tenure = tenure_;
     form.status = status_;
@@ -368,7 +368,6 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
   }
 
  private:
-  std::shared_ptr<kit::ui::TextEditingController> name_ = std::make_shared<kit::ui::TextEditingController>();
   std::map<std::string, std::shared_ptr<kit::ui::TextEditingController>> texts_;
   std::shared_ptr<PostalAddressDraft> address_ = std::make_shared<PostalAddressDraft>();
   std::shared_ptr<material::FormController> form_ = std::make_shared<material::FormController>();
