@@ -39,13 +39,22 @@ using kit::ui::WidgetPtr;
 // Finds a project or worker card (two or more characters) and answers the chosen one.
 class ResourceReferencePicker final : public kit::ui::ConsumerStatefulWidget {
  public:
-  explicit ResourceReferencePicker(ResourceScope scope) : scope(std::move(scope)) {}
+  ResourceReferencePicker(ResourceScope scope, std::string initialQuery)
+      : scope(std::move(scope)), initialQuery(std::move(initialQuery)) {}
   std::unique_ptr<kit::ui::StateBase> createState() const override;
   const ResourceScope scope;
+  const std::string initialQuery;
 };
 
 class ResourceReferencePickerState final : public kit::ui::ConsumerState<ResourceReferencePicker> {
  public:
+  void initState() override {
+    query_->setText(widget().initialQuery);
+    if (kit::text::trim(widget().initialQuery).size() < 2) return;
+    busy_ = true;
+    kit::spawn(search());
+  }
+
   bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
 
   kit::Future<void> search() {
@@ -54,10 +63,12 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
     if (!current() || query.size() < 2) co_return;
     const int generation = ++generation_;
     const std::string namespaceName = namespace_;
-    setState([this] {
-      busy_ = true;
-      error_.reset();
-    });
+    if (!busy_) {
+      setState([this] {
+        busy_ = true;
+        error_.reset();
+      });
+    }
     std::exception_ptr failure;
     std::optional<std::vector<ResourceReference>> found;
     try {
@@ -74,7 +85,7 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
       if (failure) {
         error_ = s.str(resourceMessageKey(failure));
       } else if (!found) {
-        error_ = s.str("referenceUnavailable");
+        error_ = s.str("denied");
       } else {
         results_ = std::move(*found);
         if (results_.empty()) error_ = s.str("empty");
@@ -104,15 +115,22 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
                                 .semanticsIdentifier = "resource-picker-" + value}));
     }
     column.push_back(make<kit::ui::Wrap>(std::move(chips), kit::ui::WrapOptions{.spacing = 8}));
-    column.push_back(keyed<material::TextField>(
-        Key("resource-picker-query"),
-        material::TextFieldOptions{
-            .controller = query_,
-            .decoration = {.labelText = s.str("searchReference"), .prefixIcon = "search"},
-            .textInputAction = material::TextInputAction::search,
-            .autofocus = true,
-            .onSubmitted = [this](const std::string&) { kit::spawn(search()); },
-            .semanticsIdentifier = "resource-picker-query"}));
+    column.push_back(make<kit::ui::Row>(
+        WidgetList{make<kit::ui::Expanded>(keyed<material::TextField>(
+                       Key("resource-picker-query"),
+                       material::TextFieldOptions{
+                           .controller = query_,
+                           .decoration = {.labelText = s.str("searchReference"), .prefixIcon = "search"},
+                           .textInputAction = material::TextInputAction::search,
+                           .autofocus = true,
+                           .onSubmitted = [this](const std::string&) { kit::spawn(search()); },
+                           .semanticsIdentifier = "resource-picker-query"})),
+                   keyed<material::IconButton>(
+                       Key("resource-picker-search"), "search",
+                       material::IconButtonOptions{
+                           .onPressed = projects::enabledIf(!busy_, [this] { kit::spawn(search()); }),
+                           .tooltip = s.str("searchReference")})},
+        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::center}));
     if (busy_) column.push_back(make<material::LinearProgressIndicator>());
     if (error_) column.push_back(keyed<kit::ui::Text>(Key("resource-picker-message"), *error_));
     kit::ui::BuildContext* ctx = &context;
@@ -129,12 +147,8 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
         .title = s.str("addLink"),
         .content = projects::spacedColumn(std::move(column), 12),
         .actions = {keyed<material::TextButton>(
-                        Key("resource-picker-cancel"), s.str("cancel"),
-                        material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(); }}),
-                    keyed<material::FilledButton>(
-                        Key("resource-picker-search"), s.str("search"),
-                        material::ButtonOptions{
-                            .onPressed = projects::enabledIf(!busy_, [this] { kit::spawn(search()); })})},
+            Key("resource-picker-cancel"), s.str("cancel"),
+            material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(); }})},
         .layout = {.width = 520, .maxHeightFactor = 0.9, .semanticsIdentifier = "resource-link-picker"},
         .scrollable = true});
   }
@@ -217,12 +231,7 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
     auto self = retain();
     if (busy_ || !current()) co_return;
     const ResourceScope scope = widget().scope;
-    material::Route::Builder builder = [scope](kit::ui::BuildContext&) -> WidgetPtr {
-      return make<projects::ProjectDialogScopeBoundary>(scope, make<ResourceReferencePicker>(scope));
-    };
-    material::DialogOptions options;
-    std::optional<ResourceReference> chosen =
-        co_await material::showDialog<ResourceReference>(context(), std::move(builder), std::move(options));
+    std::optional<ResourceReference> chosen = co_await showResourceReferencePicker(context(), scope);
     if (!chosen || !current()) co_return;
     kit::Json changes = kit::Json{{"namespace", chosen->namespaceName}, {"targetId", chosen->targetId}};
     kit::Future<void> sent = send(std::move(changes), "link", chosen->namespaceName + ":" + chosen->targetId);
@@ -268,7 +277,7 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
         column.push_back(keyed<kit::ui::Text>(Key("resource-links-empty"), s.str("empty")));
       kit::ui::BuildContext* ctx = &context;
       for (const ResourceLink& link : links.requireValue()) {
-        const std::string label = link.reference ? link.reference->label : s.str("unavailable");
+        const std::string label = link.reference ? link.reference->label : s.str("referenceUnavailable");
         WidgetPtr trailing;
         if (writable) {
           const std::string linkId = link.id;
@@ -318,6 +327,17 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
 
 std::unique_ptr<kit::ui::StateBase> ResourceLinksSection::createState() const {
   return std::make_unique<ResourceLinksSectionState>();
+}
+
+kit::Future<std::optional<ResourceReference>> showResourceReferencePicker(kit::ui::BuildContext& context,
+                                                                          ResourceScope scope,
+                                                                          std::string initialQuery) {
+  material::Route::Builder builder = [scope, initialQuery](kit::ui::BuildContext&) -> WidgetPtr {
+    return make<projects::ProjectDialogScopeBoundary>(scope,
+                                                      make<ResourceReferencePicker>(scope, initialQuery));
+  };
+  material::DialogOptions options;
+  return material::showDialog<ResourceReference>(context, std::move(builder), std::move(options));
 }
 
 WidgetPtr ReferencedResourcesSection::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {

@@ -5,10 +5,14 @@
 //
 //   keyed<ResourceLinksSection>(Key(id + ":" + revision), scope, record, refresh);
 //   make<ReferencedResourcesSection>(scope, "projects", projectId);
+//   std::optional<ResourceReference> chosen = co_await showResourceReferencePicker(context, scope);
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "kit/async/future.h"
 
 #include "kit/ui/consumer.h"
 #include "src/modules/resources/logic/resources_providers.h"
@@ -24,6 +28,12 @@ class ResourceLinksSection final : public kit::ui::ConsumerStatefulWidget {
   const ResourceRecord record;
   const std::function<void()> onChanged;
 };
+
+// The reference picker: a project or worker card found by two or more characters (searched at once when
+// `initialQuery` has them); none when cancelled.
+kit::Future<std::optional<ResourceReference>> showResourceReferencePicker(kit::ui::BuildContext& context,
+                                                                          ResourceScope scope,
+                                                                          std::string initialQuery = "");
 
 class ReferencedResourcesSection final : public kit::ui::ConsumerWidget {
  public:

@@ -491,7 +491,9 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     if (!manage) column.push_back(keyed<kit::ui::Text>(Key("resource-read-only"), s.str("readOnly")));
     if (record.legacyOrigin) column.push_back(keyed<kit::ui::Text>(Key("resource-legacy"), s.str("legacy")));
     WidgetList facts;
-    const auto fact = [&](const std::string& key, const std::string& label, const std::string& text) {
+    // The field's label without the form's hint in brackets ("VIN (17 characters, optional)").
+    const auto fact = [&](const std::string& key, std::string label, const std::string& text) {
+      if (const std::size_t hint = label.find(" ("); hint != std::string::npos) label.resize(hint);
       facts.push_back(keyed<kit::ui::Text>(Key("resource-fact-" + key), label + ": " + text));
     };
     fact("kind", s.str("kind"), s.str(resourceKindName(record.kind)));

@@ -276,7 +276,7 @@ TEST(ResourcesScreens, LinksAreSearchedFromTwoCharactersAndUnlinkedByTheirId) {
   world.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(1)};
   world.startDetail();
   EXPECT_TRUE(world.shows("Hala Zachód"));
-  EXPECT_TRUE(world.shows(en("unavailable")));  // an unavailable target is still listed and can go
+  EXPECT_TRUE(world.shows(en("referenceUnavailable")));  // an unavailable target is still listed and can go
   world.tap("resource-unlink-8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969");
   ASSERT_EQ(world.resources->commandCalls.size(), 1u);
   EXPECT_EQ(world.resources->commandCalls[0].operation, "unlink");
