@@ -159,10 +159,12 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     }
     if (isResourceFailure(failure, ResourceFailureKind::denied))
       ref().read(resourceDenialReporterProvider)(widget().scope);
-    std::string key = resourceMessageKey(failure);
-    if (std::optional<std::string> field = resourceInvalidField(failure)) key = *field;
-    setState([this, key] {
-      error_ = key;
+    const std::string key = resourceMessageKey(failure);
+    const std::optional<std::string> field = resourceInvalidField(failure);
+    setState([this, key, field] {
+      // A refused field shows its notice under itself.
+      error_ = field ? std::nullopt : std::optional<std::string>(key);
+      invalidField_ = field;
       busy_ = false;
     });
   }
@@ -228,13 +230,23 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     }
     return keyed<material::TextFormField>(
         Key("resource-field-" + key),
-        material::TextFormFieldOptions{.field = {.controller = controller(key),
-                                                 .decoration = {.labelText = s.str(key)},
-                                                 .enabled = editable,
-                                                 .maxLines = maxLines,
-                                                 .onChanged = [this](const std::string&) { markDirty(); },
-                                                 .semanticsIdentifier = "resource-field-" + key},
-                                       .validator = std::move(validator)});
+        material::TextFormFieldOptions{
+            .field = {.controller = controller(key),
+                      .decoration = {.labelText = s.str(key),
+                                     .errorText = invalidField_ == key
+                                                      ? std::optional<std::string>(s.str("invalid"))
+                                                      : std::nullopt},
+                      .enabled = editable,
+                      .maxLines = maxLines,
+                      .onChanged =
+                          [this, key](const std::string&) {
+                            if (invalidField_ == key) {
+                              setState([this] { invalidField_.reset(); });
+                            }
+                            markDirty();
+                          },
+                      .semanticsIdentifier = "resource-field-" + key},
+            .validator = std::move(validator)});
   }
 
   template <typename Value>
@@ -289,13 +301,12 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
                               editable, [this](const std::string& wire) {
                                 tenure_ = resourceTenureNamed(wire).value_or(ResourceTenure::unknown);
                               }));
-    if (!serviceRecord) {
-      std::vector<material::DropdownMenuItem<std::string>> statuses;
-      for (std::string_view status : resourceStatuses())
-        statuses.push_back({std::string(status), s.str(status)});
-      fields.push_back(dropdown("status", s.str("status"), std::move(statuses), status_, editable,
-                                [this](const std::string& wire) { status_ = wire; }));
-    }
+    std::vector<material::DropdownMenuItem<std::string>> statuses;
+    for (std::string_view status : resourceStatuses())
+      statuses.push_back({std::string(status), s.str(status)});
+    fields.push_back(dropdown("status", s.str("status"), std::move(statuses), status_,
+                              editable && !serviceRecord,
+                              [this](const std::string& wire) { status_ = wire; }));
     std::vector<material::DropdownMenuItem<std::string>> places{{"", s.str("noPlace")}};
     bool placeListed = !placeId_;
     for (const ResourcePlace& place : places_) {
@@ -336,9 +347,11 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
     }
     for (const char* key : kFormFieldKeys) {
       const std::string name(key);
-      if (serviceRecord && (name == "manufacturer" || name == "model" || name == "serialNumber")) continue;
-      const bool required = serviceFields && name != "inventoryNumber" && name != "notes";
-      fields.push_back(textField(s, name, editable, required, name == "notes" ? 3 : 1));
+      // The device side owns these of a service-specialized resource: shown, not edited here.
+      const bool deviceSide = name == "manufacturer" || name == "model" || name == "serialNumber";
+      const bool required = serviceFields && deviceSide;
+      fields.push_back(
+          textField(s, name, editable && !(serviceRecord && deviceSide), required, name == "notes" ? 3 : 1));
     }
     if (serviceRecord)
       fields.push_back(keyed<kit::ui::Text>(Key("resource-service-record"), s.str("serviceSpecialization")));
@@ -381,6 +394,7 @@ class ResourceFormDialogState final : public kit::ui::ConsumerState<ResourceForm
   bool dirty_ = false;
   bool closing_ = false;
   std::optional<std::string> error_;
+  std::optional<std::string> invalidField_;
   PayloadRequestId requestIds_{[] { return newOperationRequestId(); }};
   material::RoutePtr discardRoute_;
   std::weak_ptr<material::Route> ownRoute_;

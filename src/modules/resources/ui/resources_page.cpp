@@ -262,8 +262,10 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     std::shared_ptr<ResourceStore> store = ref().read(resourceStoreProvider);
     std::exception_ptr failure;
     try {
-      (void)co_await store->command(kit::Json::object(), record.revision, archived ? "restore" : "archive",
-                                    scope.organizationId(), requestId, record.id);
+      kit::Json changes = kit::Json::object();
+      const std::string operation = archived ? "restore" : "archive";
+      (void)co_await store->command(std::move(changes), record.revision, operation, scope.organizationId(),
+                                    requestId, record.id);
     } catch (...) {
       failure = std::current_exception();
     }

@@ -155,6 +155,24 @@ TEST(ResourcesScreens, TheListFollowsSearchKindArchivedAndPaging) {
   EXPECT_EQ(*world.pushed, std::vector<std::string>{"/resources/" + resourceUuidOf(2)});
 }
 
+TEST(ResourcesScreens, TheKindOfTheAddressChoosesTheChipAndAnUnknownOneShowsAll) {
+  struct Case {
+    std::optional<std::string> query;
+    std::optional<ResourceKind> kind;
+  };
+  const std::vector<Case> cases{{std::nullopt, std::nullopt},
+                                {"property", ResourceKind::property},
+                                {"vehicle", ResourceKind::vehicle},
+                                {"tractor", std::nullopt},
+                                {"", std::nullopt}};
+  for (const Case& c : cases) {
+    ResourcesScreens world;
+    world.start(make<ResourcesPage>(c.query, std::nullopt, false));
+    ASSERT_EQ(world.resources->listCalls.size(), 1u) << c.query.value_or("-");
+    EXPECT_EQ(world.resources->listCalls[0].kind, c.kind) << c.query.value_or("-");
+  }
+}
+
 TEST(ResourcesScreens, WhatADetailOffersDependsOnTheRights) {
   struct Case {
     const char* role;
@@ -222,6 +240,61 @@ TEST(ResourcesScreens, AChangedPayloadGetsANewRequestId) {
   EXPECT_EQ(world.resources->commandCalls[0].resourceId, resourceUuidOf(1));
   EXPECT_NE(world.resources->commandCalls[0].requestId, world.resources->commandCalls[1].requestId);
   EXPECT_EQ(world.resources->commandCalls[1].changes["name"].asString(), "Koparka 2");
+}
+
+TEST(ResourcesScreens, TheFormShowsTheFieldTheBackendRefusedAndKeepsAPlaceOutsideTheList) {
+  ResourcesScreens world;
+  kit::JsonObjectBuilder json(testing::resourceJson(1, "vehicle"));
+  json.set("placeId", "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d").set("placeLabel", "Plac budowy");
+  world.resources->getResults.fallback = ResourceRecord::fromJson(json.build());
+  world.resources->commandResults.fail(ResourceFailure(ResourceFailureKind::invalid, "vin"));
+  world.startDetail();
+  world.tap("resource-edit");
+  EXPECT_FALSE(world.shows(en("invalid")));
+  world.tap("resource-form-save");
+  ASSERT_EQ(world.resources->commandCalls.size(), 1u);
+  const kit::Json& changes = world.resources->commandCalls[0].changes;
+  EXPECT_EQ(changes["placeId"].asString(), "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
+  EXPECT_EQ(changes["attributes"]["registration"].asString(), "WX 1234A");
+  EXPECT_TRUE(changes["attributes"]["vin"].isNull());
+  EXPECT_EQ(changes.find("addressComponents"), nullptr);
+  EXPECT_TRUE(world.shows(en("invalid")));  // under the VIN field
+  world.type("resource-field-vin", "WF0XXXTTGXMR12345");
+  EXPECT_FALSE(world.shows(en("invalid")));
+}
+
+TEST(ResourcesScreens, ServiceFieldsAreRequiredForANewServiceResourceAndReadOnlyAfterwards) {
+  ResourcesScreens world;
+  world.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(9)};
+  world.startList();
+  world.tap("resource-add");
+  world.type("resource-field-name", "Kocioł gazowy");
+  world.tap("resource-service-flag");
+  world.tap("resource-form-save");
+  EXPECT_TRUE(world.resources->commandCalls.empty());
+  world.type("resource-field-manufacturer", "Viessmann");
+  world.type("resource-field-model", "Vitodens 200");
+  world.type("resource-field-serialNumber", "7571234500001");
+  world.tap("resource-form-save");
+  ASSERT_EQ(world.resources->commandCalls.size(), 1u);
+  EXPECT_TRUE(world.resources->commandCalls[0].changes["serviceSpecialization"].asBool());
+  EXPECT_EQ(world.resources->commandCalls[0].changes["serialNumber"].asString(), "7571234500001");
+
+  ResourcesScreens edited;
+  kit::JsonObjectBuilder json(testing::resourceJson(1));
+  json.set("serviceSpecialization", true).set("manufacturer", "Viessmann");
+  edited.resources->getResults.fallback = ResourceRecord::fromJson(json.build());
+  edited.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(1)};
+  edited.startDetail();
+  edited.tap("resource-edit");
+  EXPECT_FALSE(edited.tester->isEnabled(find::byKey(Key("resource-field-manufacturer"))));
+  EXPECT_TRUE(edited.tester->isEnabled(find::byKey(Key("resource-field-inventoryNumber"))));
+  EXPECT_FALSE(edited.has("resource-service-flag"));
+  edited.tap("resource-form-save");
+  ASSERT_EQ(edited.resources->commandCalls.size(), 1u);
+  const kit::Json& changes = edited.resources->commandCalls[0].changes;
+  for (const char* key : {"manufacturer", "model", "serialNumber", "status", "serviceSpecialization"})
+    EXPECT_EQ(changes.find(key), nullptr) << key;
 }
 
 TEST(ResourcesScreens, ArchivingAfterAnUncertainOutcomeSendsTheSameRequest) {
