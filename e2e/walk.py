@@ -300,7 +300,6 @@ PENDING_PAGES = {
     "/build-system": ("sidebar-build-system",),
     "/commerce": ("sidebar-commerce",),
     "Organizacje": ("personal-menu-administration",),
-    "Moje zasoby": ("sidebar-destination-resources_",),
 }
 
 

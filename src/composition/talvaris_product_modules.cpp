@@ -286,8 +286,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
   modules.push_back(
       {.name = "planned_areas",
-       .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
-                  legacyRoute("/resources"), legacyRoute("/resources/:resourceId")}});
+       .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});
