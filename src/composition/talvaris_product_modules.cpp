@@ -266,12 +266,11 @@ std::vector<ModuleEntry> talvarisProductModules() {
          return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
              OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
        }});
-  // Commerce: the owner's commerce stores (its pages are still planned below).
+  // Commerce: the owner's commerce page at /commerce and /build-system, the return and public offer pages.
   modules.push_back(commerce::moduleEntry());
   // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
   modules.push_back({.name = "planned_areas",
-                     .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"),
-                                legacyRoute("/module-catalog"), legacyRoute("/resources"),
+                     .routes = {legacyRoute("/module-catalog"), legacyRoute("/resources"),
                                 legacyRoute("/resources/:resourceId"), legacyRoute("/finance")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
