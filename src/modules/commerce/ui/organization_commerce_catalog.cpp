@@ -86,7 +86,6 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
           Key("catalog-group-" + group.key), group.title.value_or(std::string(b5.text(group.kind))),
           std::move(cards),
           material::ExpansionTileOptions{.initiallyExpanded = groups.size() == 1,
-                                         .maintainState = true,
                                          .semanticsIdentifier = "catalog-group-" + group.key}));
     }
     if (!options.buildSystemMode && !options.publicOfferSelection) {
