@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "kit/backend/client.h"
+#include "kit/backend/session_storage.h"
+#include "kit/backend/testing/fake_backend.h"
 #include "kit/json/json.h"
 #include "kit/os/testing/fake_platform_state.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/app_lifecycle_provider.h"
+#include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/modules/commerce/logic/checkout_opener.h"
@@ -56,6 +60,9 @@ inline kit::Json orderRow(const std::string& id, const std::string& status,
 }
 
 struct CommerceScreenWorld : CommerceSources {
+  // The backend of what the screens read beside the commerce ports (the personal account's frame).
+  std::shared_ptr<kit::backend::testing::FakeBackend> backend =
+      std::make_shared<kit::backend::testing::FakeBackend>();
   std::shared_ptr<kit::testing::FakePlatformState> platform =
       std::make_shared<kit::testing::FakePlatformState>();
   std::vector<std::string> refreshedFor;
@@ -74,6 +81,9 @@ struct CommerceScreenWorld : CommerceSources {
     all.push_back(
         appLifecycleProvider.overrideWithValue(std::static_pointer_cast<kit::AppLifecycle>(platform)));
     all.push_back(platformLanguageTagProvider.overrideWithValue(std::string("pl-PL")));
+    kit::backend::Config config = backend->config();
+    config.auth.storage = std::make_shared<kit::backend::MemorySessionStorage>();
+    all.push_back(backendClientProvider.overrideWithValue(kit::backend::Client::create(config, backend)));
     for (kit::Override& o : extra) all.push_back(o);
     tester = std::make_unique<kit::ui::WidgetTester>(
         kit::ui::WidgetTester::Options{.surfaceSize = size, .locale = locale, .overrides = all});
