@@ -70,7 +70,8 @@ struct CommerceScreenWorld : CommerceSources {
   std::vector<kit::Override> extra;
   std::unique_ptr<kit::ui::WidgetTester> tester;
 
-  void start(kit::ui::WidgetPtr screen, const std::string& locale = "en", kit::ui::Size size = {1200, 4000}) {
+  // The fakes, the recorders and the extra overrides, for a tester or a host window of one's own.
+  std::vector<kit::Override> screenOverrides() {
     std::vector<kit::Override> all = overrides();
     all.push_back(commerceAccessRefreshProvider.overrideWithValue(std::function<void(const std::string&)>(
         [this](const std::string& id) { refreshedFor.push_back(id); })));
@@ -85,6 +86,10 @@ struct CommerceScreenWorld : CommerceSources {
     config.auth.storage = std::make_shared<kit::backend::MemorySessionStorage>();
     all.push_back(backendClientProvider.overrideWithValue(kit::backend::Client::create(config, backend)));
     for (kit::Override& o : extra) all.push_back(o);
+    return all;
+  }
+  void start(kit::ui::WidgetPtr screen, const std::string& locale = "en", kit::ui::Size size = {1200, 4000}) {
+    std::vector<kit::Override> all = screenOverrides();
     tester = std::make_unique<kit::ui::WidgetTester>(
         kit::ui::WidgetTester::Options{.surfaceSize = size, .locale = locale, .overrides = all});
     tester->pumpWidget(kit::ui::make<kit::ui::material::MaterialApp>(

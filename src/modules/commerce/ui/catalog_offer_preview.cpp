@@ -51,9 +51,14 @@ WidgetPtr catalogOfferPreviewDialog(kit::ui::BuildContext& context, const Json& 
   const Json& currency = calculation["currency"];
   const Json exponent = exponentOf(calculation);
 
+  // The cadence and charge mode the calculation names, else the product's own.
+  kit::JsonObjectBuilder terms(catalogMap(product["definition"]));
+  for (const char* key : {"period", "billingModel", "chargeMode"}) {
+    if (calculation.contains(key) && !calculation[key].isNull()) terms.set(key, calculation[key]);
+  }
   WidgetList content{
       commerceLine(catalogName(catalogMap(product["definition"]), language), theme.textTheme.titleMedium),
-      commerceLine(catalogPriceHeading(language, calculation, calculation, currency),
+      commerceLine(catalogPriceHeading(language, terms.build(), calculation, currency),
                    theme.textTheme.titleLarge),
       commerceLine(t("version") + ": " +
                    (calculation["priceRevision"].isNull() ? std::string(kNoValue)

@@ -263,7 +263,7 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
         Key("catalog-price:" + id),
         make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12),
                                commerceColumn(std::move(lines), 6, kit::ui::CrossAxisAlignment::stretch)),
-        material::CardOptions{.margin = kit::ui::EdgeInsets::symmetric(4, 0)});
+        material::CardOptions{.margin = kit::ui::EdgeInsets::symmetric(4, 6)});
   }
 
   // One catalogue action at a time, for the owner only; a failure shows its text while still current.

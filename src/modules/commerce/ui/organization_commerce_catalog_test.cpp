@@ -231,6 +231,30 @@ TEST(OrganizationCommercePreview, ShowsTheCalculationAndHandsAConfirmedOfferOn) 
   }
 }
 
+TEST(OrganizationCommercePreview, TheHeadingTakesTheCadenceOfTheCalculationElseOfTheProduct) {
+  struct Case {
+    const char* name;
+    Json calculation;
+    const char* heading;
+  };
+  const std::vector<Case> cases = {
+      {"product's", Json::object(), "PLN\u00a099.00 · incl. tax · per month"},
+      {"calculation's", Json{{"period", Json{{"unit", "year"}, {"count", 1}}}},
+       "PLN\u00a099.00 · incl. tax · per year"},
+      {"one-time", Json{{"billingModel", "one_time"}}, "PLN\u00a099.00 · incl. tax · one-time"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CatalogWorld world;
+    world.catalog =
+        catalogOf({product("pv-1", "ps-1", Json{{"period", Json{{"unit", "month"}, {"count", 1}}}})});
+    world.open();
+    world.commerce->preparedReply = prepared(c.calculation);
+    ASSERT_TRUE(world.tap("catalog-preview-pv-1"));
+    EXPECT_TRUE(world.tester->exists(
+        find::descendant(find::semanticsId("catalog-offer-preview"), find::text(c.heading))));
+  }
+}
+
 TEST(OrganizationCommercePreview, ARefusedQuoteShowsItsTextAndDropsItsRequestId) {
   struct Case {
     const char* name;

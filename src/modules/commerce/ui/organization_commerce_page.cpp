@@ -71,6 +71,18 @@ std::string keyText(const B4Strings& b4, const Json& key, std::string_view fallb
   return std::string(b4.text(key.isString() ? key.asString() : fallback));
 }
 
+// An offer's billing period as its cadence ("monthly") beside the price, and as the length of access
+// ("month") where the offer names no end; another period reads as its own text.
+std::string cadenceText(const B4Strings& b4, const Json& period) {
+  if (period == Json("month")) return std::string(b4.text("monthly"));
+  if (period == Json("year")) return std::string(b4.text("yearly"));
+  return keyText(b4, period, "billingPeriod");
+}
+std::string periodLengthText(const B4Strings& b4, const B5Strings& b5, const Json& period) {
+  if (period == Json("month") || period == Json("year")) return std::string(b5.text(period.asString()));
+  return keyText(b4, period, "billingPeriod");
+}
+
 // A module of an offer: its display name, or the name the offer stored when the key has no text of its own.
 std::string offerModuleName(const std::string& language, const Json& module) {
   const std::string key = commerceText(module["module_key_snapshot"]);
@@ -310,7 +322,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     const std::optional<kit::Decimal> oneTime = commerceNumber(calculation["oneTimePrice"]);
     const kit::Decimal total = finalPrice.value_or(kit::Decimal(0)) + oneTime.value_or(kit::Decimal(0));
     lines.push_back(commerceLine(commerceMoney(language, total, currency) + " · " +
-                                 keyText(b4, calculation["billingPeriod"], "period")));
+                                 cadenceText(b4, calculation["billingPeriod"])));
     lines.push_back(commerceLine(calculation["billingModel"] == Json("recurring")
                                      ? std::string(b5.text("recurringAnchor"))
                                      : std::string(b4.text("finitePeriodHint"))));
@@ -338,7 +350,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     const std::string from = offer["valid_from"].isNull() ? std::string(b4.text("startsWithOrder"))
                                                           : commerceDate(language, offer["valid_from"]);
     const std::string until = offer["valid_until"].isNull()
-                                  ? keyText(b4, calculation["billingPeriod"], "period")
+                                  ? periodLengthText(b4, b5, calculation["billingPeriod"])
                                   : commerceDate(language, offer["valid_until"]);
     lines.push_back(commerceLine(std::string(b4.text("period")) + ": " + from + " — " + until));
     const Json& block = entry["checkoutBlock"];

@@ -235,6 +235,26 @@ TEST(OrganizationCommercePage, CheckoutBlocksPendingOrdersAndLimits) {
   EXPECT_EQ(world.commerce->callsTo("checkout").front().params["orderId"], Json("pay"));
 }
 
+TEST(OrganizationCommercePage, AnOfferReadsItsBillingPeriodAsACadenceAndALength) {
+  struct Case {
+    const char* period;
+    const char* price;
+    const char* access;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"month", "PLN\u00a0100.00 · Monthly", "Access period: Starts when the order is created — Month"},
+           {"year", "PLN\u00a0100.00 · Yearly", "Access period: Starts when the order is created — Year"}}) {
+    SCOPED_TRACE(c.period);
+    PageWorld world;
+    world.commerce->snapshot =
+        Json{{"offers", Json::array({fakes::offerEntry("paid", Json{{"billingPeriod", c.period}})})},
+             {"orders", Json::array()}};
+    world.open();
+    EXPECT_TRUE(world.shows(c.price));
+    EXPECT_TRUE(world.shows(c.access));
+  }
+}
+
 TEST(OrganizationCommercePage, BuildSystemModeListsOnlyPublicPairs) {
   PageWorld world;
   const auto product = [](const char* price, const char* preset) {
