@@ -8,6 +8,7 @@
 #include "kit/async/request_clock.h"
 #include "kit/core/errors.h"
 #include "kit/ui/basic_layout.h"
+#include "kit/ui/builder.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/material/buttons.h"
 #include "kit/ui/material/dropdown.h"
@@ -80,11 +81,17 @@ class OrganizationCommerceCatalogState final : public kit::ui::ConsumerState<Org
       children.push_back(kit::ui::keyed<kit::ui::Text>(Key("catalog-empty"), empty));
     }
     for (const CatalogGroup& group : groups) {
-      WidgetList cards;
-      for (const Json& product : group.rows) cards.push_back(productCard(context, product));
+      // The cards are built when the group is open: a collapsed group costs its title alone.
+      WidgetPtr cards = make<kit::ui::Builder>([this, rows = group.rows](kit::ui::BuildContext& inner) {
+        WidgetList built;
+        for (const Json& product : rows) built.push_back(productCard(inner, product));
+        return make<kit::ui::Column>(
+            std::move(built), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                                   .mainAxisSize = kit::ui::MainAxisSize::min});
+      });
       children.push_back(kit::ui::keyed<material::ExpansionTile>(
           Key("catalog-group-" + group.key), group.title.value_or(std::string(b5.text(group.kind))),
-          std::move(cards),
+          WidgetList{std::move(cards)},
           material::ExpansionTileOptions{.initiallyExpanded = groups.size() == 1,
                                          .semanticsIdentifier = "catalog-group-" + group.key}));
     }
