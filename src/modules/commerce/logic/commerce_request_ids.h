@@ -4,7 +4,8 @@
 //
 //   CommerceRequestIds ids;
 //   const std::string key = orderIntentKey(offerId, revision, calculation);
-//   try { co_await source->createOrder({..., .requestId = ids.idFor(key)}); }
+//   OfferCommand command{..., .requestId = ids.idFor(key)};
+//   try { co_await source->createOrder(std::move(command)); }
 //   catch (...) { ids.settle(key, std::current_exception()); throw; }
 #pragma once
 
