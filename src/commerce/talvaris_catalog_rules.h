@@ -1,0 +1,180 @@
+// The rules of an organization's module catalogue: who may browse it, whether a commercial definition is
+// distributed to the organization, which availability a catalogue module has there, and which modules
+// make up the organization's offer. Pure functions over values.
+//
+//   talvaris::TalvarisCatalogBrowseAccessDecision decision =
+//       talvaris::TalvarisCatalogAccessResolver{}.resolveBrowseAccess(&context, "org-1");
+//   if (decision.canBrowse) show(talvaris::TalvarisCatalogOfferFilter{}.modulesForOffer(snapshot));
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/core/errors.h"
+#include "kit/json/json.h"
+#include "src/commerce/commercial_configuration_rows.h"
+#include "src/l10n/talvaris_catalog_strings.h"
+#include "src/platform/module_catalog_projection.h"
+
+namespace talvaris {
+
+class PlatformContext;
+
+enum class ModuleDistributionResolution { visible, hidden, invalidConfiguration };
+
+enum class TalvarisCatalogAccessDenialReason {
+  missingContext,
+  missingActiveOrganization,
+  organizationMismatch,
+  missingMembership,
+  platformOwnerWithoutOrganizationMembership,
+  inactiveIdentity,
+  inactiveMembership,
+  insufficientRole,
+  unknownRole,
+};
+std::string_view toString(TalvarisCatalogAccessDenialReason reason);
+
+enum class TalvarisCatalogAvailabilityReason {
+  missingCommercialDefinition,
+  archived,
+  unsupportedLifecycle,
+  unsupportedModuleType,
+  invalidDistributionConfiguration,
+  organizationScopeMismatch,
+  includedRequiresConfirmation,
+  unsupportedCommercialModel,
+  enabledWithMissingDependencies,
+  missingRequiredModules,
+};
+
+// The operator's distribution choice for a catalogue item.
+enum class PlatformModuleAvailability { publicFree, publicPaid, selectedOrganizations, originOnly };
+
+struct TalvarisCatalogBrowseAccessDecision {
+  bool canBrowse = false;
+  bool canRequest = false;  // acquisition actions may be offered
+  std::optional<TalvarisCatalogAccessDenialReason> denialReason{};
+  std::optional<std::string> organizationId{};  // the id the decision was asked for
+
+  static TalvarisCatalogBrowseAccessDecision allowed(std::string organizationId);
+  static TalvarisCatalogBrowseAccessDecision denied(TalvarisCatalogAccessDenialReason reason,
+                                                    std::optional<std::string> organizationId);
+  friend bool operator==(const TalvarisCatalogBrowseAccessDecision&,
+                         const TalvarisCatalogBrowseAccessDecision&) = default;
+};
+
+// What() is "TalvarisCatalogAccessDeniedException(TalvarisCatalogAccessDenialReason.<value>,
+// organizationId: <id>)".
+class TalvarisCatalogAccessDeniedException : public kit::StateError {
+ public:
+  TalvarisCatalogAccessDeniedException(TalvarisCatalogAccessDenialReason reason,
+                                       std::optional<std::string> organizationId);
+  TalvarisCatalogAccessDenialReason reason() const { return reason_; }
+  const std::optional<std::string>& organizationId() const { return organizationId_; }
+
+ private:
+  TalvarisCatalogAccessDenialReason reason_;
+  std::optional<std::string> organizationId_;
+};
+
+struct TalvarisCatalogAvailabilityDecision {
+  TalvarisCatalogAvailabilityState state = TalvarisCatalogAvailabilityState::unavailable;
+  std::optional<TalvarisCatalogAvailabilityReason> reason{};
+  friend bool operator==(const TalvarisCatalogAvailabilityDecision&,
+                         const TalvarisCatalogAvailabilityDecision&) = default;
+};
+
+struct TalvarisModuleCatalogItem {
+  ModuleCatalogEntry entry;
+  std::optional<CommercialModuleDefinition> commercial{};
+};
+
+// One registered module each, in the module catalogue's order.
+class TalvarisCatalogSnapshot {
+ public:
+  TalvarisCatalogSnapshot(ModuleCatalogSnapshot moduleCatalog, std::vector<TalvarisModuleCatalogItem> modules)
+      : moduleCatalog_(std::move(moduleCatalog)), modules_(std::move(modules)) {}
+  const ModuleCatalogSnapshot& moduleCatalog() const { return moduleCatalog_; }
+  const std::vector<TalvarisModuleCatalogItem>& modules() const { return modules_; }
+  const std::string& organizationId() const { return moduleCatalog_.organizationId; }
+
+ private:
+  ModuleCatalogSnapshot moduleCatalog_;
+  std::vector<TalvarisModuleCatalogItem> modules_;
+};
+
+struct TalvarisCatalogOfferModule {
+  TalvarisModuleCatalogItem item;
+  TalvarisCatalogAvailabilityDecision availability;
+};
+
+class TalvarisCatalogAccessResolver {
+ public:
+  // The first rule that applies: no context, no or empty id, another active organization, then the
+  // membership of that organization (only an active owner with a consistent active membership browses).
+  TalvarisCatalogBrowseAccessDecision resolveBrowseAccess(
+      const PlatformContext* context, const std::optional<std::string>& organizationId) const;
+  // availableFree, availableToRequest and quoteRequired have an intent; every other state none.
+  std::optional<TalvarisCatalogAcquisitionIntent> acquisitionIntentFor(
+      TalvarisCatalogAvailabilityState state) const;
+};
+
+struct ModuleDistributionInput {
+  bool distributionTargetMatched = false;
+  std::optional<ModuleDistributionMode> mode{};
+  std::string_view moduleType{};
+  std::string_view organizationId{};
+  std::optional<std::string_view> originServiceCompanyId{};
+};
+
+class ModuleDistributionPolicy {
+ public:
+  ModuleDistributionResolution resolve(const ModuleDistributionInput& input) const;
+  bool isVisible(const ModuleDistributionInput& input) const {
+    return resolve(input) == ModuleDistributionResolution::visible;
+  }
+};
+
+class OrganizationVisibleCommercialCatalogMapper {
+ public:
+  // Not archived, lifecycle "active" or "beta", and distributed to the organization.
+  bool isVisibleForOrganization(const CommercialModuleDefinition& definition,
+                                std::string_view organizationId) const;
+  // Rows read in order (a row the reader refuses fails the call), the invisible ones dropped, then
+  // sortStable. A KernelArgumentError on "organizationId" when the trimmed id is empty.
+  std::vector<CommercialModuleDefinition> mapRows(const std::vector<kit::Json>& rows,
+                                                  std::string_view organizationId) const;
+  // By display order, ties by module key (byte order).
+  std::vector<CommercialModuleDefinition> sortStable(
+      std::vector<CommercialModuleDefinition> definitions) const;
+
+ private:
+  ModuleDistributionPolicy distribution_;
+};
+
+class TalvarisCatalogAvailabilityResolver {
+ public:
+  // A KernelArgumentError on "organizationId" for the empty id (not trimmed).
+  TalvarisCatalogAvailabilityDecision resolveModule(const TalvarisModuleCatalogItem& item,
+                                                    std::string_view organizationId) const;
+
+ private:
+  TalvarisCatalogAvailabilityDecision resolveCommercialAvailability(
+      const std::optional<CommercialModuleDefinition>& definition, std::string_view organizationId) const;
+  ModuleDistributionPolicy distribution_;
+};
+
+class TalvarisCatalogOfferFilter {
+ public:
+  // The visible, not unavailable modules in the module catalogue's order.
+  std::vector<TalvarisCatalogOfferModule> modulesForOffer(const TalvarisCatalogSnapshot& snapshot) const;
+
+ private:
+  TalvarisCatalogAvailabilityResolver availability_;
+  OrganizationVisibleCommercialCatalogMapper mapper_;
+};
+
+}  // namespace talvaris

@@ -1,0 +1,48 @@
+// The visible catalogue definitions over the backend's RPC.
+#include "src/modules/module_catalog/data/visible_commercial_catalog_source.h"
+
+#include "kit/backend/client.h"
+#include "kit/text/trim.h"
+#include "src/core/backend_client_provider.h"
+#include "src/core/kernel_argument_error.h"
+
+namespace talvaris::module_catalog {
+
+SupabaseOrganizationVisibleCommercialCatalogSource::SupabaseOrganizationVisibleCommercialCatalogSource(
+    std::shared_ptr<kit::backend::Client> client)
+    : client_(std::move(client)) {}
+
+kit::Future<std::vector<CommercialModuleDefinition>>
+SupabaseOrganizationVisibleCommercialCatalogSource::fetchVisibleForOrganization(std::string organizationId) {
+  const std::string trimmed(kit::text::trim(organizationId));
+  if (trimmed.empty()) {
+    throw KernelArgumentError("organizationId", organizationId, "organizationId nie może być pusty");
+  }
+  std::shared_ptr<kit::backend::Client> client = client_;
+  kit::Json params{{"organization_id_input", trimmed}};
+  const kit::Json reply =
+      co_await client->rpc("get_visible_platform_modules_for_organization", std::move(params));
+  if (!reply.isArray()) {
+    throw kit::FormatError("get_visible_platform_modules_for_organization: the reply is not a list");
+  }
+  std::vector<kit::Json> rows;
+  rows.reserve(reply.size());
+  for (std::size_t i = 0; i < reply.size(); ++i) {
+    if (!reply[i].isObject()) {
+      throw kit::FormatError("get_visible_platform_modules_for_organization[" + std::to_string(i) +
+                             "]: the row is not an object");
+    }
+    rows.push_back(reply[i]);
+  }
+  co_return mapper_.mapRows(rows, trimmed);
+}
+
+const kit::Provider<std::shared_ptr<OrganizationVisibleCommercialCatalogSource>>
+    organizationVisibleCommercialCatalogSourceProvider =
+        kit::Provider<std::shared_ptr<OrganizationVisibleCommercialCatalogSource>>([](kit::Ref& ref) {
+          return std::shared_ptr<OrganizationVisibleCommercialCatalogSource>(
+              std::make_shared<SupabaseOrganizationVisibleCommercialCatalogSource>(
+                  ref.watch(backendClientProvider)));
+        }).named("organizationVisibleCommercialCatalogSourceProvider");
+
+}  // namespace talvaris::module_catalog
