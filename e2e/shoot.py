@@ -58,6 +58,8 @@ PAGES = {
     "calendar": (DEMO_ORGANIZATION, [D + "calendar_primary"]),
     "extensions": (DEMO_ORGANIZATION, [D + "calendar_primary", "key:calendar-extensions-action"]),
     "settings": (DEMO_ORGANIZATION, ["key:sidebar-settings"]),
+    "commerce": (DEMO_ORGANIZATION, ["key:sidebar-commerce"]),
+    "build-system": (DEMO_ORGANIZATION, ["key:sidebar-build-system"]),
     "tools": (DEMO_ORGANIZATION, ["key:sidebar-tools"]),
     "tools-commerce": (None, [T]),
     "sheet-bend": (None, [T, "key:tool-card-sheet_bend"]),

@@ -297,8 +297,6 @@ UNAVAILABLE = re.compile(r"not (yet )?available|module unavailable|nie jest (jes
 # entry fails the walk until it is taken off this list.
 PENDING_PAGES = {
     "/module-catalog": ("sidebar-module-catalog",),
-    "/build-system": ("sidebar-build-system",),
-    "/commerce": ("sidebar-commerce",),
     "Organizacje": ("personal-menu-administration",),
 }
 

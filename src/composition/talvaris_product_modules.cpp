@@ -281,12 +281,10 @@ std::vector<ModuleEntry> talvarisProductModules() {
          return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
              OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
        }});
-  // Commerce: the owner's commerce stores (its pages are still planned below).
+  // Commerce: the owner's commerce page at /commerce and /build-system, the return and public offer pages.
   modules.push_back(commerce::moduleEntry());
   // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
-  modules.push_back(
-      {.name = "planned_areas",
-       .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog")}});
+  modules.push_back({.name = "planned_areas", .routes = {legacyRoute("/module-catalog")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});
