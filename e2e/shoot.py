@@ -57,6 +57,7 @@ PAGES = {
     "calendar": (DEMO_ORGANIZATION, [D + "calendar_primary"]),
     "extensions": (DEMO_ORGANIZATION, [D + "calendar_primary", "key:calendar-extensions-action"]),
     "settings": (DEMO_ORGANIZATION, ["key:sidebar-settings"]),
+    "module-catalog": (DEMO_ORGANIZATION, ["key:sidebar-module-catalog"]),
     "tools": (DEMO_ORGANIZATION, ["key:sidebar-tools"]),
     "tools-commerce": (None, [T]),
     "sheet-bend": (None, [T, "key:tool-card-sheet_bend"]),

@@ -34,6 +34,7 @@ LocalArea financeArea();
 LocalArea personalCommerceArea();
 LocalArea workforceArea();
 LocalArea projectFinanceArea();
+LocalArea moduleCatalogArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -67,6 +68,7 @@ std::vector<LocalArea> localAreas() {
       financeArea(),           // after projects and work orders: its demo documents are linked to them
       workforceArea(),         // after parties and invitations: its persons and the invitation it points at
       projectFinanceArea(),    // after projects and costs: its overview reads their rows
+      moduleCatalogArea(),     // after commercial: its definitions join the catalogue's table
   };
 }
 

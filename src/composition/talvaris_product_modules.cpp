@@ -42,6 +42,7 @@
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/module_catalog/module_catalog_module.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/project_finance/project_finance_module.h"
 #include "src/modules/projects/projects_module.h"
@@ -268,11 +269,13 @@ std::vector<ModuleEntry> talvarisProductModules() {
        }});
   // Commerce: the owner's commerce stores (its pages are still planned below).
   modules.push_back(commerce::moduleEntry());
+  // The organization's module catalogue: browse the offer, read its terms, ask for a module.
+  modules.push_back(module_catalog::moduleEntry());
   // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
-  modules.push_back({.name = "planned_areas",
-                     .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"),
-                                legacyRoute("/module-catalog"), legacyRoute("/resources"),
-                                legacyRoute("/resources/:resourceId"), legacyRoute("/finance")}});
+  modules.push_back(
+      {.name = "planned_areas",
+       .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/resources"),
+                  legacyRoute("/resources/:resourceId"), legacyRoute("/finance")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});

@@ -14,7 +14,6 @@ struct AppSettings {
   std::string publicSiteUrl{};         // the maker's public web site
   std::string appWebUrl{};             // the environment file's APP_WEB_URL, trimmed (links in account mails)
   std::string checkoutHost{};          // the payment provider's checkout host: one exact host name
-  std::string moduleAcquisitionPath = "/zbuduj-system";  // on the public site: a module acquisition request
   bool environmentFileLoaded = false;  // whether the environment file was read at start-up
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
