@@ -6,6 +6,7 @@
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
+#include "src/commerce/platform_module_catalog_item_form.h"
 #include "src/modules/module_catalog/data/visible_commercial_catalog_source.h"
 #include "src/testing/test_world.h"
 
@@ -73,6 +74,34 @@ TEST(ModuleCatalogArea, TheDemoOrganizationSeesItsDistributedDefinitions) {
   for (const CommercialModuleDefinition& d : visible.value()) keys.push_back(d.moduleKey);
   EXPECT_EQ(keys, (std::vector<std::string>{"calendar", "costs", "projects", "rentals"}));
   EXPECT_EQ(visible.value()[2].generalPrice, kit::Decimal::parse("1200.5"));
+}
+
+TEST(ModuleCatalogArea, ACatalogueSaveRefusesWithTheTextsTheOperatorIsShown) {
+  struct Case {
+    const char* name;
+    const char* who;
+    Json id;
+    std::string sentence;
+  };
+  const Case cases[] = {
+      {"an owner", "owner", Json(nullptr),
+       "Zapis katalogu modułów jest dostępny wyłącznie dla Platform Ownera."},
+      {"an entry that is gone", "operator", Json("b3000000-0000-4000-8000-0000000000ff"),
+       "Wpis katalogu nie istnieje."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ManualEventLoop loop;
+    auto backend = seededAreas();
+    auto client = kit::backend::Client::create(backend->config(), backend);
+    signInAs(*backend, *client, loop, c.who);
+    auto saved = client->rpc(
+        "save_platform_module_catalog_item_for_owner",
+        Json{{"catalog_id_input", c.id}, {"module_key_input", "reports"}, {"name_input", "Raporty"}});
+    loop.runUntilIdle();
+    ASSERT_TRUE(saved.hasError());
+    EXPECT_EQ(describePlatformModuleCatalogSaveError(saved.error()), c.sentence);
+  }
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ SupabaseOrganizationVisibleCommercialCatalogSource::fetchVisibleForOrganization(
     throw KernelArgumentError("organizationId", organizationId, "organizationId nie może być pusty");
   }
   std::shared_ptr<kit::backend::Client> client = client_;
-  const kit::Json reply = co_await client->rpc("get_visible_platform_modules_for_organization",
-                                               kit::Json{{"organization_id_input", trimmed}});
+  kit::Json params{{"organization_id_input", trimmed}};
+  const kit::Json reply =
+      co_await client->rpc("get_visible_platform_modules_for_organization", std::move(params));
   if (!reply.isArray()) {
     throw kit::FormatError("get_visible_platform_modules_for_organization: the reply is not a list");
   }
