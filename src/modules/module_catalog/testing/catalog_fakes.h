@@ -24,8 +24,9 @@ inline PlatformContext catalogContext(const std::string& organization, const std
       org);
 }
 
-// Customers active, devices free, service requests included, projects on quote (with catalogue prices),
-// calendar enabled without a dependency, costs waiting for dependencies, rentals by subscription.
+// Customers active, devices free (with a catalogue price), service requests included, projects on quote (with
+// catalogue prices), calendar enabled without a dependency, costs waiting for dependencies, rentals by
+// subscription.
 inline TalvarisCatalogSnapshot demoCatalogSnapshot(const std::string& organizationId) {
   using Status = ModuleCatalogTechnicalStatus;
   struct Offered {
@@ -56,6 +57,7 @@ inline TalvarisCatalogSnapshot demoCatalogSnapshot(const std::string& organizati
     d.visibility = "public";
     d.isFree = o.free;
     d.commercialModel = o.model;
+    if (std::string(o.key) == "devices") d.generalPrice = kit::Decimal::parse("49");
     if (std::string(o.key) == "projects") {
       d.generalPrice = kit::Decimal::parse("1200.5");
       d.implementationCost = kit::Decimal::parse("300");

@@ -178,7 +178,9 @@ class CommercialTermsBlock final : public kit::ui::StatelessWidget {
         facts.push_back(styledText(std::move(cost), body));
       }
       lines.push_back(make<material::ExpansionTile>(
-          text(b5.text("offerLegacyCatalogFacts")), std::move(facts),
+          text(b5.text("offerLegacyCatalogFacts")),
+          WidgetList{
+              make<kit::ui::Padding>(kit::ui::EdgeInsets::only(16, 0, 16, 8), column(std::move(facts), 4))},
           material::ExpansionTileOptions{.semanticsIdentifier = "module-offer-legacy-facts"}));
     }
     return column(std::move(lines));

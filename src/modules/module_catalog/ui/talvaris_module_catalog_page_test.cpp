@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
@@ -37,6 +39,7 @@ struct CatalogPageSources {
       [](kit::Ref&) { return std::optional<PlatformContext>(catalogContext("org-1", "owner")); }};
   // The organization whose snapshot the catalogue answers; empty: the context's.
   std::string snapshotOrganization;
+  bool emptyCatalog = false;  // no module has a definition
   int catalogBuilds = 0;
   int moduleCatalogBuilds = 0;
   int failuresLeft = 0;
@@ -75,6 +78,10 @@ struct CatalogPageApp : CatalogPageSources {
           if (!now) return kit::Future<Snapshot>::ready(std::nullopt);
           const std::string org =
               snapshotOrganization.empty() ? now->activeOrganizationId()->value() : snapshotOrganization;
+          if (emptyCatalog) {
+            ModuleCatalogSnapshot bare{.organizationId = org, .modules = {}, .presets = {}};
+            return kit::Future<Snapshot>::ready(TalvarisCatalogSnapshot(bare, {}));
+          }
           return kit::Future<Snapshot>::ready(demoSnapshot(org));
         }),
         appSettingsProvider.overrideWithValue(AppSettings{.publicSiteUrl = "https://site.test"}),
@@ -137,6 +144,23 @@ TEST(ModuleCatalogPage, DenialsAndAnotherOrganizationsSnapshot) {
     EXPECT_EQ(app.tester.exists(find::byKey(kit::ui::Key("catalog-manage-modules"))), c.manageButton);
     EXPECT_EQ(app.cardKeys().empty(), c.shown != "Offer preview");
   }
+}
+
+TEST(ModuleCatalogPage, AnEmptyOfferShowsItsNotesWithoutSearch) {
+  CatalogPageApp app;
+  app.emptyCatalog = true;
+  app.tester.container().invalidate(currentTalvarisCatalogProvider);
+  app.tester.pumpAndSettle();
+  const std::vector<std::string> texts = app.tester.texts();
+  const std::vector<std::string> expected = {
+      "Offer preview", "No visible items in the offer.",
+      "Missing offer items do not revoke existing organization entitlements.",
+      "Access requires approved commercial terms. This view does not place orders or activate items."};
+  auto at = std::find(texts.begin(), texts.end(), expected[0]);
+  ASSERT_NE(at, texts.end());
+  EXPECT_EQ(std::vector<std::string>(at, std::min(at + 4, texts.end())), expected);
+  EXPECT_FALSE(app.tester.exists(find::byKey(kit::ui::Key("module-catalog-problem-search"))));
+  EXPECT_TRUE(app.cardKeys().empty());
 }
 
 TEST(ModuleCatalogPage, RetryInvalidatesOnlyTheCatalogue) {
@@ -253,6 +277,15 @@ TEST(ModuleCatalogPage, DetailsShowTheTermsAndTurnUnavailableOnASwitch) {
   EXPECT_TRUE(app.shows("Catalog price — PLN"));
   EXPECT_TRUE(app.shows("Billing period: Monthly"));
   EXPECT_TRUE(app.shows("Implementation cost: 300 PLN"));
+  app.tester.tap(find::text("Close"));
+  app.tester.pumpAndSettle();
+  // A free definition with a catalogue price shows the free label as its price line.
+  app.tester.tap(find::semanticsId("module-offer-details-devices"));
+  app.tester.pumpAndSettle();
+  app.tester.tap(find::text("Historical catalog facts — not the current offer"));
+  app.tester.pumpAndSettle();
+  EXPECT_GE(app.tester.count(find::text("Free")), 2u);
+  EXPECT_FALSE(app.tester.exists(find::textContaining("Catalog price:")));
   app.setContext(catalogContext("org-2", "member"));
   EXPECT_TRUE(app.tester.exists(find::semanticsId("module-offer-details-unavailable")));
   EXPECT_TRUE(app.shows("These details are no longer available in the current context."));
