@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 
+#include "kit/core/errors.h"
 #include "src/organizations/service_company.h"
 #include "src/platform/module_preset_registry.h"
 #include "src/platform/module_registry.h"
