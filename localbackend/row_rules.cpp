@@ -140,6 +140,15 @@ bool reachedThroughCallsOnly(const std::string& table) {
       "commerce_recurring_contracts",
       "commerce_addon_access",
       "commerce_requests",
+      "organization_resources",
+      "organization_resource_places",
+      "organization_resource_revisions",
+      "organization_resource_readings",
+      "organization_resource_links",
+      "organization_resource_commands",
+      "organization_resource_documents",
+      "organization_resource_document_versions",
+      "organization_resource_document_commands",
   };
   return kTables.count(table) != 0;
 }

@@ -190,6 +190,33 @@ TEST(Timeout, FailsWhenTheFutureIsLateAndPassesItThroughOtherwise) {
   EXPECT_EQ(loop.pendingTimers(), 0u);
 }
 
+TEST(OrCancelled, FailsOnCancelAndPassesTheFutureThroughOtherwise) {
+  kit::ManualEventLoop loop;
+  const auto cancelledError = [] { return std::make_exception_ptr(kit::CancelledError()); };
+
+  kit::CancellationSource source;
+  kit::Completer<int> slow;
+  auto cut = kit::orCancelled(slow.future(), source.token(), cancelledError);
+  loop.runUntilIdle();
+  EXPECT_FALSE(cut.isReady());
+  source.cancel();
+  EXPECT_THROW(cut.value(), kit::CancelledError);
+  slow.complete(1);  // too late: dropped
+  loop.runUntilIdle();
+
+  auto already = kit::orCancelled(kit::Completer<int>().future(), source.token(), cancelledError);
+  EXPECT_TRUE(already.hasError());
+
+  kit::CancellationSource quiet;
+  kit::Completer<int> quick;
+  auto through = kit::orCancelled(quick.future(), quiet.token(), cancelledError);
+  quick.complete(7);
+  loop.runUntilIdle();
+  EXPECT_EQ(through.value(), 7);
+  quiet.cancel();  // after the end: nothing changes
+  EXPECT_EQ(through.value(), 7);
+}
+
 TEST(WhenAll, KeepsOrderAndReportsTheFirstErrorAfterAllEnd) {
   kit::ManualEventLoop loop;
   kit::Completer<int> a, b, c;

@@ -49,6 +49,29 @@ Future<T> timeout(const Future<T>& future, Duration limit) {
   return completer.future();
 }
 
+// Completes like `future`, or fails with `makeError()` as soon as `token` is cancelled (at once when it
+// already is). The work behind `future` goes on; callers that can stop it do so themselves.
+template <class T, class MakeError>
+Future<T> orCancelled(const Future<T>& future, const CancellationToken& token, MakeError makeError) {
+  Completer<T> completer;
+  auto registration = std::make_shared<CancellationRegistration>(token.onCancel([completer, makeError] {
+    if (!completer.isCompleted()) completer.completeError(makeError());
+  }));
+  // The callback holds the future so that its state lives until it completes.
+  future.onComplete([completer, registration, held = future](const Future<T>& f) {
+    registration->reset();
+    if (completer.isCompleted()) return;
+    if (f.hasError()) {
+      completer.completeError(f.error());
+    } else if constexpr (std::is_void_v<T>) {
+      completer.complete();
+    } else {
+      completer.complete(f.value());
+    }
+  });
+  return completer.future();
+}
+
 namespace detail {
 template <class T>
 struct WhenAllState {

@@ -157,6 +157,7 @@ Future<FunctionResponse> Client::invoke(std::string name, FunctionInvokeOptions 
   }
   for (const auto& [header, value] : options.headers.entries()) request.headers.set(header, value);
   if (options.timeout) request.options.totalTimeout = *options.timeout;
+  request.options.cancellation = options.cancellation;
   http::Response response = co_await sendAuthorized(std::move(request));
 
   std::string type = clientLowerAscii(response.headers.get("Content-Type").value_or(""));

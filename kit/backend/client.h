@@ -35,6 +35,8 @@ struct FunctionInvokeOptions {
   http::Headers headers{};  // added to the client's own; a header given here wins
   std::optional<std::chrono::milliseconds> timeout{};
   std::string method = "POST";
+  // Cancelling it aborts the call: it fails with kit::http::HttpError of kind cancelled.
+  CancellationToken cancellation{};
 };
 
 enum class FunctionBodyKind { json, bytes, text };

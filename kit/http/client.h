@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "kit/async/cancellation.h"
 #include "kit/async/future.h"
 #include "kit/async/stream.h"
 #include "kit/core/errors.h"
@@ -52,6 +53,8 @@ struct Options {
   // A body over this many bytes is cut off and the request fails with HttpErrorKind::bodyTooLarge.
   std::optional<std::int64_t> maxBodyBytes{};
   bool noCache = false;
+  // Cancelling it ends the exchange at once with HttpErrorKind::cancelled (the transfer is aborted).
+  CancellationToken cancellation{};
 };
 
 struct Request {

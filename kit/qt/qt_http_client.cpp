@@ -112,6 +112,7 @@ struct QtHttpClient::Exchange : std::enable_shared_from_this<Exchange> {
   std::optional<EventLoop::TimerId> headTimer;
   std::optional<EventLoop::TimerId> chunkTimer;
   std::optional<EventLoop::TimerId> totalTimer;
+  CancellationRegistration cancelled;
   bool headDone = false;
   bool done = false;
 
@@ -243,6 +244,10 @@ std::shared_ptr<QtHttpClient::Exchange> QtHttpClient::Impl::start(http::Request 
       exchange->startTimeout(request.options.headTimeout, HttpErrorKind::headTimeout, "no response head");
   exchange->totalTimer = exchange->startTimeout(request.options.totalTimeout, HttpErrorKind::totalTimeout,
                                                 "the exchange took too long");
+  std::weak_ptr<Exchange> weak = exchange;
+  exchange->cancelled = request.options.cancellation.onCancel([weak] {
+    if (auto self = weak.lock()) self->fail(HttpErrorKind::cancelled, self->what + " was cancelled");
+  });
   return exchange;
 }
 
@@ -395,6 +400,7 @@ void QtHttpClient::Exchange::cleanup() {
   stopTimer(headTimer);
   stopTimer(chunkTimer);
   stopTimer(totalTimer);
+  cancelled.reset();
   for (auto& c : connections) QObject::disconnect(c);
   connections.clear();
   if (reply) {

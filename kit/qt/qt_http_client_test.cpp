@@ -402,5 +402,53 @@ TEST_F(QtHttpClientTest, FailsRequestsStillRunningWhenDestroyed) {
   EXPECT_EQ(failure(pending).first, HttpErrorKind::cancelled);
 }
 
+TEST_F(QtHttpClientTest, CancellingTheTokenAbortsTheExchange) {
+  struct Case {
+    const char* name;
+    bool streamed;
+    bool cancelFirst;  // cancelled before the request is sent
+  };
+  const std::vector<Case> cases = {
+      {"whole, in flight", false, false},
+      {"streamed, in flight", true, false},
+      {"whole, already cancelled", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = server_.requests().size();
+    server_.script("GET", "/hang", ScriptedReply::hanging());
+    CancellationSource source;
+    http::Request request = get("/hang");
+    request.options.cancellation = source.token();
+    if (c.cancelFirst) source.cancel();
+    std::pair<std::optional<HttpErrorKind>, std::string> result;
+    if (c.streamed) {
+      Future<http::StreamedResponse> head = client_.sendStreamed(request);
+      ASSERT_TRUE(runUntil([&] { return server_.requests().size() == before + 1; }));
+      source.cancel();
+      result = failure(head);
+    } else {
+      Future<http::Response> reply = client_.send(request);
+      if (!c.cancelFirst) {
+        ASSERT_TRUE(runUntil([&] { return server_.requests().size() == before + 1; }));
+        source.cancel();
+      }
+      result = failure(reply);
+    }
+    EXPECT_EQ(result.first, HttpErrorKind::cancelled) << result.second;
+    EXPECT_EQ(client_.pendingCount(), 0u);
+  }
+}
+
+TEST_F(QtHttpClientTest, ACancelAfterTheAnswerChangesNothing) {
+  server_.script("GET", "/quick", ScriptedReply::text(200, "done"));
+  CancellationSource source;
+  http::Request request = get("/quick");
+  request.options.cancellation = source.token();
+  const http::Response response = finish(client_.send(request));
+  source.cancel();
+  EXPECT_EQ(response.body, "done");
+}
+
 }  // namespace
 }  // namespace kit::qt

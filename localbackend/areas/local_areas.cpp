@@ -34,6 +34,7 @@ LocalArea financeArea();
 LocalArea personalCommerceArea();
 LocalArea workforceArea();
 LocalArea projectFinanceArea();
+LocalArea resourcesArea();
 LocalArea moduleCatalogArea();
 
 std::vector<LocalArea> localAreas() {
@@ -68,7 +69,8 @@ std::vector<LocalArea> localAreas() {
       financeArea(),           // after projects and work orders: its demo documents are linked to them
       workforceArea(),         // after parties and invitations: its persons and the invitation it points at
       projectFinanceArea(),    // after projects and costs: its overview reads their rows
-      moduleCatalogArea(),     // after commercial: its definitions join the catalogue's table
+      resourcesArea(),  // after devices, projects and workforce: its demo links and the device it takes over
+      moduleCatalogArea(),  // after commercial: its definitions join the catalogue's table
   };
 }
 

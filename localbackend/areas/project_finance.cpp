@@ -1,14 +1,16 @@
 // The finance and materials area of the local stand-in backend: each demo project's price and budget with
-// their revisions, the overview computed from the terms and the project's recorded costs (time tracking
-// is not connected here), and the project's materials with their deliveries, consumption, corrections and
-// revisions. Commands carry the expected revision and are replayed under their request id. Finance reads
-// need "projects.finance_view", term changes "projects.finance_manage"; material reads "projects.view",
-// material changes "projects.manage", archiving and restoring a material "projects.archive"; owners hold
-// every capability. An archived project takes no writes.
+// their revisions, the overview computed from the terms, the project's recorded costs and its approved
+// working time (where the workforce area keeps time and the caller holds "technicians.view"), and the
+// project's materials with their deliveries, consumption, corrections and revisions. Commands carry the
+// expected revision and are replayed under their request id. Finance reads need "projects.finance_view",
+// term changes "projects.finance_manage"; material reads "projects.view", material changes
+// "projects.manage", archiving and restoring a material "projects.archive"; owners hold every
+// capability. An archived project takes no writes.
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,7 @@ constexpr const char* kMaterials = "project_materials";
 constexpr const char* kMaterialEvents = "project_material_events";
 constexpr const char* kMaterialRevisions = "project_material_revisions";
 constexpr const char* kMaterialCommands = "project_material_commands";
+constexpr const char* kWorkforceTimeEntries = "workforce_time_entries";
 constexpr std::size_t kFinancePage = 50;
 constexpr std::int64_t kAmountLimit = 999'999'999'999;
 
@@ -117,6 +120,69 @@ Json integerTextOrNull(const std::optional<BigInteger>& value) {
   return value ? Json(value->toString()) : Json(nullptr);
 }
 
+// The project's approved working time, when the workforce area keeps time and the caller may see it
+// ("technicians.view"): the approved minutes of its approved entries, split into those a cost was applied
+// to (an active cost whose source is the entry) and the rest.
+struct TimeCoverage {
+  std::string state = "not_configured";
+  BigInteger approved, covered, unpriced, approvedEntries, unpricedEntries;
+};
+
+TimeCoverage timeCoverageOf(const FakeBackend& backend, const CallContext& context,
+                            const std::string& organization, const std::string& projectId) {
+  TimeCoverage time;
+  if (!backend.hasTable(kWorkforceTimeEntries)) return time;
+  try {
+    (void)requireCapability(backend, context, organization, "technicians.view");
+  } catch (...) {
+    time.state = "access_denied";
+    return time;
+  }
+  time.state = "available";
+  std::set<std::string> applied;
+  if (backend.hasTable("organization_costs"))
+    for (const Json& row : selectRows(backend, "organization_costs", [&](const Json& r) {
+           const Json& source = r["entry"]["sourceRef"];
+           return textOf(r, "organization_id") == organization && r["entry"]["archivedAt"].isNull() &&
+                  source.isObject() && textOf(source, "namespace") == "workforce_time" &&
+                  textOf(source, "state") == "applied";
+         }))
+      applied.insert(textOf(row["entry"]["sourceRef"], "subjectId"));
+  for (const Json& row : selectRows(backend, kWorkforceTimeEntries, [&](const Json& r) {
+         return textOf(r, "organization_id") == organization && textOf(r, "status") == "approved" &&
+                textOf(r, "target_namespace") == "projects" && textOf(r, "target_id") == projectId &&
+                r["approved_minutes"].kind() == Json::Kind::integer;
+       })) {
+    const BigInteger minutes(row["approved_minutes"].asInt());
+    time.approved += minutes;
+    time.approvedEntries += BigInteger(1);
+    if (applied.count(textOf(row, "id")) != 0) {
+      time.covered += minutes;
+    } else {
+      time.unpriced += minutes;
+      time.unpricedEntries += BigInteger(1);
+    }
+  }
+  return time;
+}
+
+Json timeCoverageJson(const TimeCoverage& time, const std::string& organization,
+                      const std::string& projectId) {
+  kit::JsonObjectBuilder out;
+  out.set("schemaVersion", 1)
+      .set("state", time.state)
+      .set("organizationId", organization)
+      .set("projectId", projectId);
+  if (time.state == "available")
+    out.set("approvedMinutes", time.approved.toString())
+        .set("coveredMinutes", time.covered.toString())
+        .set("unpricedMinutes", time.unpriced.toString())
+        .set("approvedEntryCount", time.approvedEntries.toString())
+        .set("unpricedEntryCount", time.unpricedEntries.toString());
+  out.set("recordedTimeOnly", true);
+  return out.build();
+}
+
 Json financeOverview(const FakeBackend& backend, const CallContext& context, const Json& params) {
   const std::string organization = requiredTextParam(params, "organization_id_input");
   const MembershipOf member = requireCapability(backend, context, organization, "projects.finance_view");
@@ -186,7 +252,10 @@ Json financeOverview(const FakeBackend& backend, const CallContext& context, con
   if (otherCurrency) reasons.push_back("currency_mismatch");
   if (unspecifiedBasis) reasons.push_back("amount_basis_unspecified");
   if (otherBasis) reasons.push_back("amount_basis_mismatch");
-  reasons.push_back("time_not_connected");
+  const TimeCoverage time = timeCoverageOf(backend, context, organization, projectId);
+  if (time.state == "not_configured") reasons.push_back("time_not_connected");
+  if (time.state == "access_denied") reasons.push_back("time_access_denied");
+  if (time.state == "available" && !time.unpriced.isZero()) reasons.push_back("time_unpriced");
 
   bool incomplete = costsState != "available";
   for (const std::string& reason : reasons)
@@ -205,11 +274,7 @@ Json financeOverview(const FakeBackend& backend, const CallContext& context, con
       {"terms", terms},
       {"costs",
        Json{{"state", costsState}, {"totals", std::move(totals).build()}, {"recordedCostsOnly", true}}},
-      {"timeCoverage", Json{{"schemaVersion", 1},
-                            {"state", "not_configured"},
-                            {"organizationId", organization},
-                            {"projectId", projectId},
-                            {"recordedTimeOnly", true}}},
+      {"timeCoverage", timeCoverageJson(time, organization, projectId)},
       {"calculation", Json{{"recordedCostsOnly", true},
                            {"complete", complete},
                            {"reasons", std::move(reasonList).build()},

@@ -4,6 +4,8 @@
 // availability, corrections, and who may do what.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "kit/backend/client.h"
@@ -25,6 +27,8 @@ using project_finance::ProjectMaterialPage;
 constexpr const char* kFinanceProject = "b2d4f6a8-0c1e-4000-8000-000000000001";
 constexpr const char* kPipe = "c8e0a2b4-6d8f-4000-8000-000000000001";
 constexpr const char* kValve = "c8e0a2b4-6d8f-4000-8000-000000000003";
+// The demo's approved 480 minutes on the finance project.
+constexpr const char* kApprovedTimeEntry = "6e8a0c2d-4f5b-4000-8000-000000000002";
 
 std::string financeRequestIdOf(int n) {
   char text[40];
@@ -58,6 +62,112 @@ TEST(ProjectFinanceArea, TheOverviewOfTheDemoProjectPassesTheReader) {
   const auto history = world.await(world.finance.history(std::nullopt, world.org, kFinanceProject));
   ASSERT_EQ(history.items.size(), 2u);
   EXPECT_EQ(history.items[0].revision, 2);
+}
+
+// With the workforce area, the demo project's approved time shows: covered and unpriced add up to the
+// approved minutes, a cost applied to an entry covers it, and a caller without "technicians.view" gets
+// the time refused rather than counted as nothing.
+TEST(ProjectFinanceArea, ApprovedTimeIsCoveredByTheCostsAppliedToIt) {
+  struct Row {
+    const char* name;
+    const char* email;
+    const char* password;
+    bool applyCost;
+    std::set<std::string> grants;  // of the member; none: as seeded
+    project_finance::FinanceSourceState state;
+    std::int64_t approved, covered, unpriced;
+    const char* reason;
+  };
+  using State = project_finance::FinanceSourceState;
+  const Row rows[] = {
+      {"the owner, nothing priced",
+       "owner@demo.talvaris.test",
+       "demo-owner-1",
+       false,
+       {},
+       State::available,
+       1020,
+       0,
+       1020,
+       "time_unpriced"},
+      {"the owner, one entry priced",
+       "owner@demo.talvaris.test",
+       "demo-owner-1",
+       true,
+       {},
+       State::available,
+       1020,
+       480,
+       540,
+       "time_unpriced"},
+      {"a member without the time right",
+       "member@demo.talvaris.test",
+       "demo-member-1",
+       false,
+       {"projects.view", "projects.finance_view"},
+       State::accessDenied,
+       0,
+       0,
+       0,
+       "time_access_denied"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto prepare = [&row](kit::backend::testing::FakeBackend& backend) {
+      if (row.applyCost) {
+        kit::Json cost = selectRows(backend, "organization_costs", [](const kit::Json&) { return true; })[0];
+        kit::Json entry = kit::JsonObjectBuilder(cost["entry"])
+                              .set("sourceRef", kit::Json{{"namespace", "workforce_time"},
+                                                          {"subjectId", kApprovedTimeEntry},
+                                                          {"sourceRevision", 1},
+                                                          {"costingRevision", 1},
+                                                          {"state", "applied"}})
+                              .build();
+        appendRow(backend, "organization_costs",
+                  kit::Json{{"id", "d0000000-0000-4000-8000-000000000991"},
+                            {"organization_id", demo::kOrganizationId},
+                            {"entry", kit::JsonObjectBuilder(entry)
+                                          .set("costId", "d0000000-0000-4000-8000-000000000991")
+                                          .set("targetRef", nullptr)
+                                          .build()}});
+      }
+      if (!row.grants.empty()) {
+        leaveTheMemberViewGrantsOnly(backend);
+        backend.setTable(
+            "organization_member_capabilities",
+            kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& r) {
+              return textOf(r, "capability_key") != "technicians.view";
+            })));
+        int n = 980;
+        for (const std::string& key : row.grants) {
+          char id[40];
+          std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
+          appendRow(backend, "organization_member_capabilities",
+                    kit::Json{{"id", id},
+                              {"service_company_id", demo::kOrganizationId},
+                              {"profile_id", demo::kMemberId},
+                              {"capability_key", key}});
+        }
+      }
+    };
+    SignedInAreaWorld world({"accounts", "devices", "projects", "costs", "workforce", "project_finance"},
+                            row.email, row.password, prepare);
+    project_finance::SupabaseProjectFinanceStore finance{world.client};
+    const ProjectFinanceOverview overview =
+        world.await(finance.overview(demo::kOrganizationId, kFinanceProject));
+    EXPECT_EQ(overview.timeState, row.state);
+    if (row.state == State::available) {
+      EXPECT_EQ(overview.approvedMinutes, kit::BigInteger(row.approved));
+      EXPECT_EQ(overview.coveredMinutes, kit::BigInteger(row.covered));
+      EXPECT_EQ(overview.unpricedMinutes, kit::BigInteger(row.unpriced));
+    } else {
+      EXPECT_FALSE(overview.approvedMinutes);
+    }
+    EXPECT_NE(std::find(overview.reasons.begin(), overview.reasons.end(), row.reason),
+              overview.reasons.end());
+    EXPECT_FALSE(overview.complete);
+    EXPECT_FALSE(overview.profitMinor);
+  }
 }
 
 TEST(ProjectFinanceArea, TermsFollowTheRevisionAndReplayTheirRequest) {

@@ -40,6 +40,7 @@
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/devices_module.h"
 #include "src/modules/devices/ui/device_details_sections.h"
+#include "src/modules/finance/finance_module.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
 #include "src/modules/module_catalog/module_catalog_module.h"
@@ -206,6 +207,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(costs::moduleEntry());
   modules.push_back(workforce::moduleEntry());
   modules.push_back(project_finance::moduleEntry());
+  modules.push_back(finance::moduleEntry());
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
@@ -272,10 +274,9 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // The organization's module catalogue: browse the offer, read its terms, ask for a module.
   modules.push_back(module_catalog::moduleEntry());
   // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
-  modules.push_back(
-      {.name = "planned_areas",
-       .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/resources"),
-                  legacyRoute("/resources/:resourceId"), legacyRoute("/finance")}});
+  modules.push_back({.name = "planned_areas",
+                     .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"),
+                                legacyRoute("/resources"), legacyRoute("/resources/:resourceId")}});
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});

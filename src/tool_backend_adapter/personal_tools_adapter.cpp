@@ -13,6 +13,7 @@
 #include "kit/http/client.h"
 #include "kit/json/readers.h"
 #include "src/core/request_ids.h"
+#include "src/tool_backend_adapter/json_params.h"
 #include "src/tool_backend_adapter/ui_language.h"
 #include "src/tools_sdk/immutable_json.h"
 #include "src/tools_sdk/tool_capability_delivery.h"
@@ -134,12 +135,6 @@ ToolOperationReceipt ephemeralReceiptOf(const FreeRunEntry& entry) {
                                .status = ToolOperationStatus::delivered,
                                .artifacts = entry.artifacts,
                                .provenance = entry.provenance});
-}
-
-kit::Json paramsOf(std::initializer_list<std::pair<std::string_view, kit::Json>> members) {
-  kit::JsonObjectBuilder out;
-  for (const auto& [key, value] : members) out.set(key, value);
-  return out.build();
 }
 
 [[noreturn]] void noSuchArtifact(const std::string& artifactId) {

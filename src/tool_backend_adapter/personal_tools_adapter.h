@@ -29,7 +29,10 @@ class Client;
 
 namespace talvaris {
 
+class ToolExportPort;
+class ToolExternalServicePort;
 class ToolSessionPort;
+struct ToolRunContext;
 struct ToolSessionSnapshot;
 
 // The failure code of any error: a tool failure's first issue, a time-out, the backend's refusals and the
@@ -125,6 +128,16 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
   // The one host name whose https addresses a checkout may open (a deployment setting).
   void setCheckoutHost(std::string host) { checkoutHost_ = std::move(host); }
 
+  // The backend services a tool's host registers under service keys: the party cards of the contract
+  // tool ("identity_directory"), a tool's personal result history ("sheet_history", saving through the
+  // export port when one is given) and a tool's engine through "tool-products" (under its engine key;
+  // `productVersion` fixed, or else the adapter's tool's own).
+  std::shared_ptr<ToolExternalServicePort> identityDirectoryService();
+  std::shared_ptr<ToolExternalServicePort> resultHistoryService(ToolKey toolKey,
+                                                                std::shared_ptr<ToolExportPort> exportPort);
+  std::shared_ptr<ToolExternalServicePort> domainService(ToolKey toolKey,
+                                                         std::optional<std::string> productVersion);
+
   const std::shared_ptr<ToolSessionPort>& sessionPort() const { return sessionPort_; }
   // Whether the free-run cache of the current session holds this id.
   bool holdsFreeRun(const std::string& id) const;
@@ -158,6 +171,16 @@ class TalvarisPersonalToolsAdapter : public ToolResultLibraryPort,
   kit::Future<kit::Json> boundCall(std::string name, kit::Json params);
   kit::Future<kit::Json> discountOrderRpc(std::string name, kit::Json params);
   kit::Future<kit::Json> boundInvoke(std::string name, kit::Json body);
+  // The three services' work (personal_tool_services.cpp).
+  friend class PersonalToolServiceAccess;
+  kit::Future<kit::Json> invokeIdentity(kit::Json request, ToolRunContext context);
+  kit::Future<kit::Json> invokeHistory(ToolKey toolKey, std::shared_ptr<ToolExportPort> exportPort,
+                                       kit::Json request, ToolRunContext context);
+  kit::Future<kit::Json> invokeHistoryBound(ToolKey toolKey, std::shared_ptr<ToolExportPort> exportPort,
+                                            kit::Json request, ToolRunContext context,
+                                            std::string fingerprint);
+  kit::Future<kit::Json> invokeDomain(ToolKey toolKey, std::optional<std::string> productVersion,
+                                      kit::Json request, ToolRunContext context);
   kit::Future<void> saveLanguageInTurn(kit::Future<void> previous, std::string language,
                                        ToolSessionSnapshot taken);
 

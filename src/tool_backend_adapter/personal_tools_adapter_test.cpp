@@ -12,6 +12,8 @@
 #include "kit/json/document.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools_sdk/tool_cancellation_token.h"
+#include "src/tools_sdk/tool_host_services.h"
 #include "src/tools_sdk/tool_input_hash.h"
 #include "src/tools_sdk/tool_run_result.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 using kit::Json;
 using kit::backend::testing::FakeBackend;
+using talvaris::testing::failureText;
 using talvaris::testing::settledFailure;
 using talvaris::testing::settledValue;
 
@@ -467,6 +470,483 @@ TEST_F(PersonalToolsAdapterTest, FaultMatrixOverEveryOperation) {
          .call =
              [&] { return talvaris::testing::discard(adapter->executionPolicy(ToolKey("sample_tool"))); }},
         talvaris::testing::passThroughFaultsWithoutRows()}});
+}
+
+// --- the host services ---
+
+class PersonalToolServicesTest : public PersonalToolsAdapterTest {
+ protected:
+  PersonalToolServicesTest() {
+    contracts = std::make_shared<testing::ControlledTool>(
+        testing::testManifest("contracts_b2b", {ToolAccessMode::signedIn}));
+    withContracts = TalvarisPersonalToolsAdapter::create(
+        world.client, session, {{tool->manifest().key(), tool}, {contracts->manifest().key(), contracts}});
+  }
+
+  ToolRunContext contextOf(std::string requestId = kId3) {
+    return ToolRunContext{.requestId = std::move(requestId), .cancellation = token};
+  }
+
+  Json historyRow(const std::string& id, const std::string& toolKey, Json manifest = nullptr) {
+    return Json{{"resultId", id},
+                {"toolKey", toolKey},
+                {"productVersion", "2.1.2"},
+                {"createdAt", "2026-12-01T10:00:00Z"},
+                {"revoked", false},
+                {"manifest", std::move(manifest)}};
+  }
+
+  void answerResult(Json artifacts, std::string toolKey = "sample_tool") {
+    world.fake->onRpc("get_my_tool_result", [artifacts, toolKey](const Json&, const auto&) {
+      return Json{{"resultId", kId2},          {"operationId", kId1},    {"toolKey", toolKey},
+                  {"productVersion", "2.1.2"}, {"artifacts", artifacts}, {"provenance", Json::object()}};
+    });
+  }
+
+  std::shared_ptr<testing::ControlledTool> contracts;
+  std::shared_ptr<TalvarisPersonalToolsAdapter> withContracts;
+  std::shared_ptr<ToolCancellationToken> token = std::make_shared<ToolCancellationToken>();
+  std::shared_ptr<testing::RecordingExportPort> exporter = std::make_shared<testing::RecordingExportPort>();
+};
+
+TEST_F(PersonalToolServicesTest, IdentityDirectoryTable) {
+  Json lastParams;
+  std::string lastRpc;
+  const auto answer = [&](const std::string& name) {
+    world.fake->onRpc(name, [&, name](const Json& params, const auto&) {
+      lastRpc = name;
+      lastParams = params;
+      return Json{{"items", Json::array()}};
+    });
+  };
+  answer("find_my_tool_party_imports");
+  answer("capture_my_tool_party_snapshot");
+  struct Case {
+    const char* name;
+    Json request;
+    std::string failure;  // "" when it succeeds
+    const char* rpc = "";
+    Json params = nullptr;
+  };
+  const Case cases[] = {
+      {"find with a query and a cursor", Json{{"operation", "find"}, {"query", "Kło"}, {"afterId", kId1}}, "",
+       "find_my_tool_party_imports", Json{{"query_input", "Kło"}, {"after_id_input", kId1}}},
+      {"find without a cursor", Json{{"operation", "find"}, {"query", "a"}}, "", "find_my_tool_party_imports",
+       Json{{"query_input", "a"}, {"after_id_input", nullptr}}},
+      {"capture with the run's request id",
+       Json{{"operation", "capture"}, {"partyId", kId1}, {"revision", 4}}, "",
+       "capture_my_tool_party_snapshot",
+       Json{{"party_id_input", kId1}, {"expected_revision_input", 4}, {"request_id_input", kId3}}},
+      {"find with another key", Json{{"operation", "find"}, {"query", "a"}, {"limit", 5}},
+       "contracts.identity_unavailable"},
+      {"capture with a find key", Json{{"operation", "capture"}, {"partyId", kId1}, {"query", "a"}},
+       "contracts.identity_unavailable"},
+      {"an unknown operation", Json{{"operation", "delete"}}, "contracts.identity_unavailable"},
+      {"no operation", Json::object(), "contracts.identity_unavailable"},
+  };
+  signIn();
+  const auto service = withContracts->identityDirectoryService();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lastRpc.clear();
+    lastParams = nullptr;
+    EXPECT_EQ(settledFailure(world, service->invoke(c.request, contextOf())), c.failure);
+    EXPECT_EQ(lastRpc, c.rpc);
+    if (c.failure.empty()) EXPECT_EQ(lastParams, c.params);
+  }
+  // The contract tool missing from the adapter.
+  EXPECT_EQ(settledFailure(world, adapter->identityDirectoryService()->invoke(cases[0].request, contextOf())),
+            "contracts.identity_unavailable");
+}
+
+TEST_F(PersonalToolServicesTest, IdentityDirectoryRefusalsSessionsAndCancellation) {
+  const Json find{{"operation", "find"}, {"query", "a"}};
+  const auto service = withContracts->identityDirectoryService();
+  EXPECT_EQ(settledFailure(world, service->invoke(find, contextOf())), "tool.unavailable.session");
+  signIn();
+  struct Case {
+    const char* name;
+    std::string code;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"changed party", "40001", "contracts.identity_changed"},
+                        Case{"refused", "42501", "contracts.identity_unavailable"},
+                        Case{"bad input", "22023", "contracts.identity_unavailable"}}) {
+    SCOPED_TRACE(c.name);
+    world.fake->onRpc("capture_my_tool_party_snapshot", [code = c.code](const Json&, const auto&) -> Json {
+      throw kit::backend::BackendError(400, code, "refused");
+    });
+    EXPECT_EQ(settledFailure(world,
+                             service->invoke(Json{{"operation", "capture"}, {"partyId", kId1}}, contextOf())),
+              c.expected);
+  }
+  // A token set while the call runs: its answer is dropped.
+  world.fake->onRpc("find_my_tool_party_imports", [this](const Json&, const auto&) {
+    token->cancel();
+    return Json{{"items", Json::array()}};
+  });
+  EXPECT_EQ(settledFailure(world, service->invoke(find, contextOf())), "ToolExecutionCancelled");
+  EXPECT_EQ(settledFailure(world, service->invoke(find, contextOf())), "ToolExecutionCancelled");
+}
+
+TEST_F(PersonalToolServicesTest, HistoryStatusAndListPages) {
+  const auto history = adapter->resultHistoryService(ToolKey("sample_tool"), nullptr);
+  EXPECT_EQ(settledValue(world, history->invoke(Json{{"operation", "status"}}, contextOf())),
+            (Json{{"signedIn", false}}));
+  EXPECT_EQ(settledFailure(world, history->invoke(Json{{"operation", "list"}}, contextOf())),
+            "tool.unavailable.session");
+  signIn();
+  EXPECT_EQ(settledValue(world, history->invoke(Json{{"operation", "status"}}, contextOf())),
+            (Json{{"signedIn", true}}));
+
+  Json page = Json::array();
+  Json lastBefore;
+  world.fake->onRpc("get_my_tool_results", [&](const Json& params, const auto&) {
+    lastBefore = params["before_id_input"];
+    return page;
+  });
+  // 50 rows, none of this tool: no items, but a cursor at the page's last row.
+  kit::JsonArrayBuilder others;
+  for (int i = 0; i < 50; ++i) others.push(historyRow("r-" + std::to_string(i), "other_tool"));
+  page = others.build();
+  const Json full =
+      settledValue(world, history->invoke(Json{{"operation", "list"}, {"beforeId", kId1}}, contextOf()));
+  EXPECT_EQ(full["items"], Json::array());
+  EXPECT_EQ(full["nextCursor"], Json("r-49"));
+  EXPECT_EQ(lastBefore, Json(kId1));
+
+  page = Json::array(
+      {historyRow(kId1, "sample_tool", Json{{"artifacts", Json::array({Json{{"artifactId", "a"}}})}}),
+       historyRow(kId2, "other_tool"), historyRow(kId3, "sample_tool")});
+  const Json some =
+      settledValue(world, history->invoke(Json{{"operation", "list"}, {"beforeId", nullptr}}, contextOf()));
+  ASSERT_EQ(some["items"].elements().size(), 2u);
+  EXPECT_EQ(some["items"][0]["artifacts"][0]["artifactId"], Json("a"));
+  EXPECT_EQ(some["items"][1]["artifacts"], Json::array());
+  EXPECT_EQ(some["items"][1]["productVersion"], Json("2.1.2"));
+  EXPECT_TRUE(some["nextCursor"].isNull());
+  EXPECT_TRUE(lastBefore.isNull());
+
+  for (const Json& bad : {Json{{"operation", "list"}, {"limit", 5}},
+                          Json{{"operation", "list"}, {"beforeId", 7}}, Json{{"operation", "erase"}}}) {
+    SCOPED_TRACE(kit::json::compact(bad));
+    EXPECT_EQ(settledFailure(world, history->invoke(bad, contextOf())), "tool.capability.invalid_request");
+  }
+}
+
+TEST_F(PersonalToolServicesTest, HistoryRetainTable) {
+  signIn();
+  const auto history = adapter->resultHistoryService(ToolKey("sample_tool"), nullptr);
+  const auto resultJson = [](Json payload, std::string toolKey = "sample_tool") {
+    return Json{{"toolKey", std::move(toolKey)},
+                {"productVersion", "1.0.0"},
+                {"contractVersion", 1},
+                {"inputSchema", Json{{"id", "sample_tool.input"}, {"version", 1}}},
+                {"outputSchema", Json{{"id", "sample_tool.output"}, {"version", 1}}},
+                {"runId", "sample_tool-1-1"},
+                {"payload", std::move(payload)}};
+  };
+  const auto retain = [&](Json result) {
+    return Json{{"operation", "retain"}, {"result", std::move(result)}, {"requestId", kId3}};
+  };
+  world.fake->onRpc("get_my_tool_result", [](const Json& params, const auto&) {
+    return Json{{"resultId", params["result_id_input"]},
+                {"operationId", kId1},
+                {"toolKey", "sample_tool"},
+                {"artifacts", Json::array()}};
+  });
+  int uploads = 0;
+  world.fake->onFunction("personal-tool-results", [&](const kit::http::Request&, const auto&) {
+    ++uploads;
+    return FakeBackend::jsonResponse(200, Json{{"resultId", "hist-free"}});
+  });
+  struct Case {
+    const char* name;
+    Json request;
+    std::string failure;
+    Json reply = nullptr;
+  };
+  Json extraKey = retain(resultJson(Json{{"resultId", kId2}}));
+  extraKey = kit::JsonObjectBuilder()
+                 .set("operation", "retain")
+                 .set("result", extraKey["result"])
+                 .set("requestId", kId3)
+                 .set("note", "x")
+                 .build();
+  const Case cases[] = {
+      {"no result id in the payload", retain(resultJson(Json{{"operationId", kId1}})),
+       "tool.effect.archive_failed"},
+      {"a fourth key", extraKey, "tool.effect.archive_failed"},
+      {"no request id", Json{{"operation", "retain"}, {"result", resultJson(Json::object())}, {"x", 1}},
+       "tool.effect.archive_failed"},
+      {"a result of another tool", retain(resultJson(Json{{"resultId", kId2}}, "other_tool")),
+       "tool.effect.archive_failed"},
+      {"a paid result already kept", retain(resultJson(Json{{"resultId", kId2}, {"operationId", kId1}})), "",
+       Json{{"resultId", kId2}, {"state", "saved"}, {"alreadyDurable", true}}},
+      {"a server result of another operation",
+       retain(resultJson(Json{{"resultId", kId2}, {"operationId", kId3}})), "tool.effect.archive_failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(settledFailure(world, history->invoke(c.request, contextOf())), c.failure);
+    if (c.failure.empty()) EXPECT_EQ(settledValue(world, history->invoke(c.request, contextOf())), c.reply);
+  }
+  EXPECT_EQ(uploads, 0);
+
+  // A free run of this session is uploaded.
+  setPolicy("account_free");
+  answerFree([](const Json& body) {
+    return freeReply(std::string(body["request"]["requestId"].asString()),
+                     Json::array({fileOf("a", "a.bin", "x")}));
+  });
+  settledValue(world, adapter->start(requestOf(kId1)));
+  EXPECT_EQ(
+      settledValue(world, history->invoke(retain(resultJson(Json{{"resultId", kId1}, {"operationId", kId1}})),
+                                          contextOf())),
+      (Json{{"resultId", "hist-free"}, {"state", "saved"}, {"alreadyDurable", false}}));
+  EXPECT_EQ(uploads, 1);
+}
+
+TEST_F(PersonalToolServicesTest, HistoryGetAndDownloadTable) {
+  signIn();
+  const std::string spec = R"({"thickness":"2.0"})";
+  const Json specFile = Json{{"artifactId", "spec"},
+                             {"safeFileName", "specification.json"},
+                             {"mimeType", "application/json"},
+                             {"sha256", kit::sha256Hex(std::string_view(spec))},
+                             {"byteLength", static_cast<std::int64_t>(spec.size())}};
+  Json tooBig = specFile;
+  tooBig = kit::JsonObjectBuilder()
+               .set("artifactId", "spec")
+               .set("safeFileName", "specification.json")
+               .set("mimeType", "application/json")
+               .set("sha256", specFile["sha256"])
+               .set("byteLength", 4194305)
+               .build();
+  std::string served = spec;
+  world.fake->onFunction("personal-tool-results",
+                         [&](const kit::http::Request&, const auto&) { return bytesResponse(served); });
+  const auto withPort = adapter->resultHistoryService(ToolKey("sample_tool"), exporter);
+  const auto withoutPort = adapter->resultHistoryService(ToolKey("sample_tool"), nullptr);
+  const Json get{{"operation", "get"}, {"resultId", kId2}};
+  const Json download{{"operation", "download"}, {"resultId", kId2}, {"artifactId", "spec"}};
+  struct Case {
+    const char* name;
+    Json artifacts;
+    std::shared_ptr<ToolExternalServicePort> service;
+    Json request;
+    std::string failure;
+    std::string toolKey = "sample_tool";
+  };
+  const Case cases[] = {
+      {"get: one specification", Json::array({specFile}), withoutPort, get, ""},
+      {"get: two specifications", Json::array({specFile, specFile}), withoutPort, get,
+       "tool.capability.artifact_mismatch"},
+      {"get: one over 4 MiB", Json::array({tooBig}), withoutPort, get, "tool.capability.artifact_mismatch"},
+      {"get: none", Json::array({descriptorJson("a", "part.dxf", "x")}), withoutPort, get,
+       "tool.capability.artifact_mismatch"},
+      {"get: another key", Json::array({specFile}), withoutPort,
+       Json{{"operation", "get"}, {"resultId", kId2}, {"x", 1}}, "tool.capability.invalid_request"},
+      {"get: no result id", Json::array({specFile}), withoutPort, Json{{"operation", "get"}},
+       "tool.capability.invalid_request"},
+      {"get: another tool's result", Json::array({specFile}), withoutPort, get, "tool.capability.unavailable",
+       "other_tool"},
+      {"download: saved through the port", Json::array({specFile}), withPort, download, ""},
+      {"download: no export port", Json::array({specFile}), withoutPort, download,
+       "tool.capability.unavailable"},
+      {"download: an unknown artifact", Json::array({specFile}), withPort,
+       Json{{"operation", "download"}, {"resultId", kId2}, {"artifactId", "nope"}},
+       "tool.capability.unavailable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answerResult(c.artifacts, c.toolKey);
+    EXPECT_EQ(settledFailure(world, c.service->invoke(c.request, contextOf())), c.failure);
+  }
+  answerResult(Json::array({specFile}));
+  const Json opened = settledValue(world, withoutPort->invoke(get, contextOf()));
+  EXPECT_EQ(opened["specification"], (Json{{"thickness", "2.0"}}));
+  EXPECT_EQ(opened["productVersion"], Json("2.1.2"));
+  exporter->saved.clear();
+  const Json saved = settledValue(world, withPort->invoke(download, contextOf()));
+  EXPECT_EQ(saved, (Json{{"safeFileName", "specification.json"},
+                         {"sha256", kit::sha256Hex(std::string_view(spec))}}));
+  EXPECT_EQ(exporter->saved, std::vector<std::string>{"specification.json"});
+  // The file is not JSON: the specification cannot be opened.
+  served = "[1,2,3,4,5,6]";
+  answerResult(Json::array({kit::JsonObjectBuilder()
+                                .set("artifactId", "spec")
+                                .set("safeFileName", "specification.json")
+                                .set("mimeType", "application/json")
+                                .set("sha256", kit::sha256Hex(std::string_view(served)))
+                                .set("byteLength", static_cast<std::int64_t>(served.size()))
+                                .build()}));
+  EXPECT_EQ(settledFailure(world, withoutPort->invoke(get, contextOf())),
+            "tool.capability.artifact_mismatch");
+  // A changed session while the result is read.
+  world.fake->onRpc("get_my_tool_result", [this](const Json&, const auto&) -> Json {
+    session->signIn(kUser, 9);
+    return Json::object();
+  });
+  EXPECT_EQ(settledFailure(world, withoutPort->invoke(get, contextOf())), "tool.unavailable.session_changed");
+}
+
+TEST_F(PersonalToolServicesTest, DomainRepliesTable) {
+  Json lastBody;
+  Json reply;
+  world.fake->onFunction("tool-products", [&](const kit::http::Request& request, const auto&) {
+    lastGuestHeader = request.headers.get("x-talvaris-guest-id").value_or("");
+    lastBody = kit::json::parseStrict(request.body, "body");
+    return FakeBackend::jsonResponse(200, reply);
+  });
+  struct Case {
+    const char* name;
+    Json reply;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"refused with a well-formed code", Json{{"ok", false}, {"code", "sheet.bend_radius_too_small"}},
+       "sheet.bend_radius_too_small"},
+      {"refused with an upper-case code", Json{{"ok", false}, {"code", "Sheet.bad"}}, "tool.run.failed"},
+      {"refused without a code", Json{{"ok", false}}, "tool.run.failed"},
+      {"refused with a number as code", Json{{"ok", false}, {"code", 7}}, "tool.run.failed"},
+      {"answered", Json{{"ok", true}, {"solution", Json{{"bends", 3}}}}, ""},
+  };
+  const auto fixed = adapter->domainService(ToolKey("sample_tool"), "2.1.2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reply = c.reply;
+    const auto call = fixed->invoke(Json{{"op", "solve"}}, contextOf());
+    EXPECT_EQ(settledFailure(world, call), c.failure);
+    if (c.failure.empty()) EXPECT_EQ(call.value(), c.reply);
+  }
+  EXPECT_EQ(
+      lastBody,
+      (Json{{"toolKey", "sample_tool"}, {"productVersion", "2.1.2"}, {"request", Json{{"op", "solve"}}}}));
+  EXPECT_TRUE(isToolUuid(lastGuestHeader));
+  // Without a fixed version the tool's own goes; a tool the adapter does not hold sends null.
+  settledValue(
+      world,
+      adapter->domainService(ToolKey("sample_tool"), std::nullopt)->invoke(Json::object(), contextOf()));
+  EXPECT_EQ(lastBody["productVersion"], Json(tool->manifest().productVersion()));
+  settledValue(
+      world,
+      adapter->domainService(ToolKey("unknown_tool"), std::nullopt)->invoke(Json::object(), contextOf()));
+  EXPECT_TRUE(lastBody["productVersion"].isNull());
+}
+
+TEST_F(PersonalToolServicesTest, CancellingADomainCallAbortsItWithinAPoll) {
+  const auto service = adapter->domainService(ToolKey("sample_tool"), std::nullopt);
+  token->cancel();
+  EXPECT_EQ(settledFailure(world, service->invoke(Json::object(), contextOf())), "ToolExecutionCancelled");
+  EXPECT_TRUE(world.fake->callsTo("POST", "/functions/v1/tool-products").empty());
+
+  // In flight: the call is held until the token is seen at the next 100 ms poll.
+  token = std::make_shared<ToolCancellationToken>();
+  world.fake->inject("POST", "/functions/v1/tool-products",
+                     kit::backend::testing::InjectedFailure::timeout());
+  const auto held = service->invoke(Json::object(), contextOf());
+  world.loop.advance(std::chrono::milliseconds(250));
+  world.loop.runUntilIdle();
+  ASSERT_FALSE(held.isReady());
+  token->cancel();
+  world.loop.advance(std::chrono::milliseconds(100));
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(held.isReady());
+  EXPECT_EQ(failureText(held), "ToolExecutionCancelled");
+
+  // Set just as the reply arrives: the reply is dropped.
+  token = std::make_shared<ToolCancellationToken>();
+  world.fake->onFunction("tool-products", [this](const kit::http::Request&, const auto&) {
+    token->cancel();
+    return FakeBackend::jsonResponse(200, Json{{"ok", true}});
+  });
+  EXPECT_EQ(settledFailure(world, service->invoke(Json::object(), contextOf())), "ToolExecutionCancelled");
+}
+
+TEST_F(PersonalToolServicesTest, FaultMatrixOverTheServices) {
+  signIn();
+  using talvaris::testing::FaultOutcome;
+  using talvaris::testing::StoreFault;
+  const auto code = [](std::string expected) {
+    return FaultOutcome::matches([expected](std::exception_ptr error, StoreFault) {
+      const std::string got = failureText(error);
+      if (got == expected) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "got " << got;
+    });
+  };
+  const auto mapped = [](std::string expected) {
+    return FaultOutcome::matches([expected](std::exception_ptr error, StoreFault) {
+      const std::string got = personalToolFailureCode(error);
+      if (got == expected) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "code " << got;
+    });
+  };
+  // The identity directory turns every refusal into its own codes; transport errors pass.
+  const std::vector<talvaris::testing::StoreFaultCase> identityFaults{
+      {StoreFault::timeout, FaultOutcome::passesUnchanged()},
+      {StoreFault::serverError, code("contracts.identity_unavailable")},
+      {StoreFault::malformedJson, FaultOutcome::formatError()},
+      {StoreFault::insufficientPrivilege, code("contracts.identity_unavailable")},
+      {StoreFault::jwtExpired, code("contracts.identity_unavailable")},
+      {StoreFault::serializationFailure, code("contracts.identity_changed")},
+      {StoreFault::invalidParameter, code("contracts.identity_unavailable")},
+  };
+  // Through the adapter's call wrapper every failure is a tool failure code.
+  const std::vector<talvaris::testing::StoreFaultCase> wrapped{
+      {StoreFault::timeout, mapped("tool.service.timeout")},
+      {StoreFault::serverError, mapped("tool.service.unavailable")},
+      {StoreFault::malformedJson, mapped("tool.service.unavailable")},
+      {StoreFault::insufficientPrivilege, mapped("tool.capability.access_required")},
+      {StoreFault::jwtExpired, mapped("tool.service.unavailable")},
+      {StoreFault::serializationFailure, mapped("tool.draft.revision_conflict")},
+      {StoreFault::invalidParameter, mapped("tool.service.unavailable")},
+  };
+  world.fake->onRpc("find_my_tool_party_imports", [](const Json&, const auto&) {
+    return Json{{"items", Json::array()}};
+  });
+  world.fake->onRpc("get_my_tool_results", [](const Json&, const auto&) { return Json::array(); });
+  world.fake->onFunction("tool-products", [](const kit::http::Request&, const auto&) {
+    return FakeBackend::jsonResponse(200, Json{{"ok", true}});
+  });
+  const auto identity = withContracts->identityDirectoryService();
+  const auto history = adapter->resultHistoryService(ToolKey("sample_tool"), nullptr);
+  const auto domain = adapter->domainService(ToolKey("sample_tool"), std::nullopt);
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {{{.name = "identity find",
+         .method = "POST",
+         .path = "/rest/v1/rpc/find_my_tool_party_imports",
+         .call =
+             [&] {
+               return talvaris::testing::discard(identity->invoke(Json{{"operation", "find"}}, contextOf()));
+             }},
+        identityFaults},
+       {{.name = "history list",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_my_tool_results",
+         .call =
+             [&] {
+               return talvaris::testing::discard(history->invoke(Json{{"operation", "list"}}, contextOf()));
+             }},
+        wrapped},
+       {{.name = "history get",
+         .method = "POST",
+         .path = "/rest/v1/rpc/get_my_tool_result",
+         .call =
+             [&] {
+               return talvaris::testing::discard(
+                   history->invoke(Json{{"operation", "get"}, {"resultId", kId2}}, contextOf()));
+             }},
+        wrapped},
+       {{.name = "domain",
+         .method = "POST",
+         .path = "/functions/v1/tool-products",
+         .call = [&] { return talvaris::testing::discard(domain->invoke(Json::object(), contextOf())); }},
+        // An expired session answers 401 there; a conflict has no meaning for an engine call.
+        talvaris::testing::withOutcomes(
+            wrapped, {{StoreFault::jwtExpired, mapped("tool.unavailable.session")},
+                      {StoreFault::serializationFailure, mapped("tool.service.unavailable")}})}});
 }
 
 }  // namespace

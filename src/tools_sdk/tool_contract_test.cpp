@@ -251,7 +251,12 @@ TEST(ToolRegistry, RefusesDuplicatesAndInconsistentManifests) {
 }
 
 TEST(ToolHostServices, ProvidesByPortPresenceAndServiceRegistry) {
-  class Engine : public ToolExternalServicePort {};
+  class Engine : public ToolExternalServicePort {
+   public:
+    kit::Future<kit::Json> invoke(const kit::Json&, const ToolRunContext&) override {
+      return kit::Future<kit::Json>::ready(kit::Json::object());
+    }
+  };
   ToolHostServices services{
       .externalServices = std::make_shared<ToolExternalServiceRegistry>(
           ToolExternalServiceRegistry::Services{{"drawing_engine", std::make_shared<Engine>()}})};

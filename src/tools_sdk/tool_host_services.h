@@ -11,17 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "kit/async/future.h"
+#include "kit/json/json.h"
+
 namespace talvaris {
+
+struct ToolRunContext;
 
 class ToolSessionPort;
 class ToolExportPort;
 class ToolCapabilityExecutionPort;
 class ToolResultLibraryPort;
 
-// Marker for any service the host offers a tool by key.
+// Any service the host offers a tool by key: a request object in, a reply object out. Failures are
+// ToolExecutionFailure, ToolExecutionCancelled (the context's token was set) or the service's own errors.
 class ToolExternalServicePort {
  public:
   virtual ~ToolExternalServicePort() = default;
+  virtual kit::Future<kit::Json> invoke(const kit::Json& request, const ToolRunContext& context) = 0;
 };
 
 // No binding kind exists yet; the registry stays empty.

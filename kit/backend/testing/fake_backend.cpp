@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kit/async/event_loop.h"
+#include "kit/async/helpers.h"
 #include "kit/backend/pkce.h"
 #include "kit/backend/url_encoding.h"
 #include "kit/crypto/base64.h"
@@ -516,7 +517,9 @@ Future<http::Response> FakeBackend::send(http::Request request) {
   } catch (...) {
     return Future<http::Response>::failed(std::current_exception());
   }
-  return handle(request);
+  return orCancelled(handle(request), request.options.cancellation, [] {
+    return std::make_exception_ptr(http::HttpError(http::HttpErrorKind::cancelled, "request cancelled"));
+  });
 }
 
 Future<http::StreamedResponse> FakeBackend::sendStreamed(http::Request request) {

@@ -1,6 +1,8 @@
 // The scripted HTTP client for unit tests.
 #include "kit/http/testing/fake_client.h"
 
+#include "kit/async/helpers.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -102,7 +104,9 @@ Future<Response> FakeHttpClient::send(Request request) {
   }
   requests_.push_back(request);
   Handler handler = pick(request);
-  return applyLimit(callHandler(handler, request), request.options.maxBodyBytes);
+  return orCancelled(
+      applyLimit(callHandler(handler, request), request.options.maxBodyBytes), request.options.cancellation,
+      [] { return std::make_exception_ptr(HttpError(HttpErrorKind::cancelled, "fake request cancelled")); });
 }
 
 Future<StreamedResponse> FakeHttpClient::sendStreamed(Request request) {

@@ -104,6 +104,28 @@ TEST(FakeHttpClient, HeldReplyWaitsForTheTest) {
   EXPECT_EQ(reply.value().status, 204);
 }
 
+TEST(FakeHttpClient, ACancelledTokenEndsAHeldRequest) {
+  kit::ManualEventLoop loop;
+  FakeHttpClient http;
+  kit::Completer<Response> held = http.hold("GET", "/slow");
+  kit::CancellationSource source;
+  Request request = get("https://x.test/slow");
+  request.options.cancellation = source.token();
+  auto reply = http.send(request);
+  loop.runUntilIdle();
+  EXPECT_FALSE(reply.isReady());
+  source.cancel();
+  loop.runUntilIdle();
+  ASSERT_TRUE(reply.hasError());
+  try {
+    std::rethrow_exception(reply.error());
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpErrorKind::cancelled);
+  }
+  held.complete(Response{.status = 200});  // a late answer goes nowhere
+  loop.runUntilIdle();
+}
+
 TEST(FakeHttpClient, BodyOverTheLimitFails) {
   kit::ManualEventLoop loop;
   FakeHttpClient http;

@@ -184,18 +184,42 @@ const kit::Provider<std::shared_ptr<ToolExportPort>> talvarisToolExportPortProvi
       }
     }).named("talvarisToolExportPortProvider");
 
+std::optional<std::string> talvarisToolEngineServiceKey(const ToolKey& key) {
+  static const std::pair<std::string_view, std::string_view> engines[] = {
+      {"dxf_to_document", "dxf_document_engine"},
+      {"drawing_to_dxf", "drawing_engine"},
+      {"photo_to_documentation", "photo_engine"},
+      {"contracts_b2b", "contract_engine"},
+      {"sheet_metal", "sheet_engine"}};
+  for (const auto& [tool, engine] : engines) {
+    if (key.value() == tool) return std::string(engine);
+  }
+  return std::nullopt;
+}
+
 const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvider =
-    kit::Provider<ToolHostServices>::family<ToolKey>([](kit::Ref& ref, const ToolKey&) {
+    kit::Provider<ToolHostServices>::family<ToolKey>([](kit::Ref& ref, const ToolKey& key) {
       ToolHostServices services;
       services.sessionPort = ref.watch(talvarisToolSessionPortProvider);
       services.exportPort = ref.watch(talvarisToolExportPortProvider);
-      services.externalServices = std::make_shared<const ToolExternalServiceRegistry>();
+      ToolExternalServiceRegistry::Services external;
       if (std::shared_ptr<TalvarisPersonalToolsAdapter> adapter =
               ref.watch(talvarisPersonalToolsAdapterProvider)) {
         services.personalLibrary = adapter;
         services.capabilities = std::make_shared<PersonalCreditExecutionPort>(
             adapter, ref.watch(talvarisPersonalCreditReloadProvider));
+        if (std::optional<std::string> engine = talvarisToolEngineServiceKey(key)) {
+          // The sheet designer's engine speaks version 2.1.2 whatever its manifest says.
+          std::optional<std::string> version;
+          if (key.value() == "sheet_metal") version = "2.1.2";
+          external.emplace_back(*engine, adapter->domainService(key, std::move(version)));
+        }
+        if (key.value() == "sheet_metal")
+          external.emplace_back("sheet_history", adapter->resultHistoryService(key, services.exportPort));
+        if (key.value() == "contracts_b2b")
+          external.emplace_back("identity_directory", adapter->identityDirectoryService());
       }
+      services.externalServices = std::make_shared<const ToolExternalServiceRegistry>(std::move(external));
       return services;
     }).named("talvarisToolServicesProvider");
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -73,6 +75,11 @@ extern const kit::StateProvider<std::int64_t> talvarisPersonalCreditRefreshRevis
 extern const kit::Provider<std::function<void()>> talvarisPersonalCreditReloadProvider;
 // Over the platform's save dialog; none without one.
 extern const kit::Provider<std::shared_ptr<ToolExportPort>> talvarisToolExportPortProvider;
+// The key under which a tool finds its backend engine among its external services; none for tools
+// without one.
+std::optional<std::string> talvarisToolEngineServiceKey(const ToolKey& key);
+// A tool's host services; with the personal tools adapter also its engine, the sheet designer's result
+// history and the contract tool's party cards.
 extern const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvider;
 // The registry shown to users: with history offers when there is an adapter.
 extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryRegistryProvider;

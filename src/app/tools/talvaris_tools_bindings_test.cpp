@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
@@ -83,6 +85,37 @@ TEST(ToolServicesProviderTest, WithABackendTheAdapterIsTheLibraryAndBehindTheCap
   EXPECT_EQ(services.personalLibrary, container.read(talvarisPersonalToolsAdapterProvider));
   EXPECT_NE(dynamic_cast<PersonalCreditExecutionPort*>(services.capabilities.get()), nullptr);
   EXPECT_EQ(services.exportPort, nullptr);
+}
+
+TEST(ToolServicesProviderTest, EachToolGetsItsBackendServicesUnderTheirKeys) {
+  kit::ManualEventLoop loop;
+  auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
+  auto client = kit::backend::Client::create(backend->config(), backend);
+  struct Case {
+    const char* tool;
+    std::vector<std::string> withBackend;
+  };
+  const Case cases[] = {
+      {"sheet_metal", {"sheet_engine", "sheet_history"}},
+      {"contracts_b2b", {"contract_engine", "identity_directory"}},
+      {"drawing_to_dxf", {"drawing_engine"}},
+      {"dxf_to_document", {"dxf_document_engine"}},
+      {"photo_to_documentation", {"photo_engine"}},
+      {"sheet_bend", {}},
+      {"reference_text_statistics", {}},
+  };
+  kit::ProviderContainer withBackend({backendClientProvider.overrideWithValue(client)});
+  kit::ProviderContainer without;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    std::vector<std::string> keys =
+        withBackend.read(talvarisToolServicesProvider(ToolKey(c.tool))).externalServices->keys();
+    std::vector<std::string> expected = c.withBackend;
+    std::sort(keys.begin(), keys.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(without.read(talvarisToolServicesProvider(ToolKey(c.tool))).externalServices->keys().empty());
+  }
 }
 
 TEST(CompiledReleaseCheckTest, AToolWithoutABindingStopsTheComposition) {

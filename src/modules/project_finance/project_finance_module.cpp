@@ -54,9 +54,9 @@ ModuleEntry moduleEntry() {
                     std::make_shared<SupabaseProjectFinanceStore>(context.ports.backend))),
                 projectMaterialStoreProvider.overrideWithValue(std::static_pointer_cast<ProjectMaterialStore>(
                     std::make_shared<SupabaseProjectMaterialStore>(context.ports.backend))),
-                purchaseListSaverProvider.overrideWithValue(PurchaseListSaver(
-                    [picker = context.ports.filePicker](std::string name, std::string bytes) {
-                      return saveThroughNativeDialog(picker, std::move(name), std::move(bytes));
+                projectPurchaseListSaverProvider.overrideWithValue(
+                    PurchaseListSaver([picker = context.ports.filePicker](std::string bytes) {
+                      return saveThroughNativeDialog(picker, kPurchaseListFileName, std::move(bytes));
                     }))};
           },
       .rootOverrides =

@@ -1,7 +1,7 @@
 // Test-only: a scripted FinanceStore (each call takes the next prepared answer, a held completer or a
-// ready value; no answer left: FinanceFailure "unconfirmed") and the settable sources a finance test
-// controls: the acting context, capability keys, module access (optionally held loading), the store and
-// the denial reports.
+// ready value; no answer left: the load's fallback, else FinanceFailure "unconfirmed") and the settable
+// sources a finance test controls: the acting context, capability keys, module access (optionally held
+// loading), the store and the denial reports.
 //
 //   talvaris::finance::testing::FinanceTestSources sources;
 //   sources.store->documentsResults.push_back(kit::Future<FinancePageResult>::ready(page));
@@ -50,11 +50,15 @@ class FakeFinanceStore final : public FinanceStore {
 
   kit::Future<std::vector<FinanceConnection>> connections(std::string organizationId) override {
     connectionsCalls.push_back(organizationId);
+    if (connectionsResults.empty() && connectionsFallback)
+      return kit::Future<std::vector<FinanceConnection>>::ready(*connectionsFallback);
     return next(connectionsResults);
   }
   kit::Future<FinancePageResult> documents(std::string organizationId, std::optional<std::string> afterId,
                                            std::optional<FinanceTarget> target) override {
     documentsCalls.push_back({organizationId, afterId, target});
+    if (documentsResults.empty() && documentsFallback)
+      return kit::Future<FinancePageResult>::ready(*documentsFallback);
     return next(documentsResults);
   }
   kit::Future<FinanceDocument> saveDraft(std::string, FinanceConnection, std::optional<FinanceDocument>,
@@ -77,6 +81,9 @@ class FakeFinanceStore final : public FinanceStore {
   std::deque<kit::Future<FinanceDocument>> saveResults;
   std::deque<kit::Future<void>> linkResults;
   std::deque<kit::Future<kit::Json>> operationResults;
+  // Answers of the two loads once their queues are empty (none: "unconfirmed").
+  std::optional<std::vector<FinanceConnection>> connectionsFallback;
+  std::optional<FinancePageResult> documentsFallback;
   std::vector<std::string> connectionsCalls;
   std::vector<DocumentsCall> documentsCalls;
   std::vector<WriteCall> writes;

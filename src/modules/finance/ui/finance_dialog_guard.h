@@ -7,7 +7,11 @@
 //     return make<FinanceDialogGuard>(scope, make<FinanceDraftDialog>(...)); });
 #pragma once
 
+#include <optional>
+
+#include "kit/async/future.h"
 #include "kit/ui/consumer.h"
+#include "kit/ui/material/dialogs.h"
 #include "kit/ui/widget.h"
 #include "src/modules/finance/logic/finance_providers.h"
 
@@ -21,5 +25,20 @@ class FinanceDialogGuard final : public kit::ui::ConsumerWidget {
   const FinanceScope scope;
   const kit::ui::WidgetPtr child;
 };
+
+// Shows what `content` builds as a dialog that a tap outside does not close, inside FinanceDialogGuard for
+// the scope; answers the dialog's result, none when it was closed without one or removed by the guard.
+// `route` receives the dialog's route.
+template <class T>
+kit::Future<std::optional<T>> showFinanceDialog(kit::ui::BuildContext& context, FinanceScope scope,
+                                                kit::ui::material::Route::Builder content,
+                                                kit::ui::material::RoutePtr* route = nullptr) {
+  kit::ui::material::Route::Builder builder = [scope,
+                                               content](kit::ui::BuildContext& c) -> kit::ui::WidgetPtr {
+    return kit::ui::make<FinanceDialogGuard>(scope, content(c));
+  };
+  kit::ui::material::DialogOptions options{.barrierDismissible = false};
+  return kit::ui::material::showDialog<T>(context, std::move(builder), std::move(options), route);
+}
 
 }  // namespace talvaris::finance

@@ -24,6 +24,7 @@
 #include "src/l10n/b5_strings.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/testing/workforce_fakes.h"
+#include "src/modules/workforce/testing/workforce_screen_world.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/modules/workforce/ui/worker_edit_dialog.h"
 #include "src/modules/workforce/ui/worker_invitation_dialog.h"
@@ -40,50 +41,21 @@ namespace material = kit::ui::material;
 using kit::ui::Key;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
+using testing::FakeCreateSource;
+using testing::FakeLifecycleSource;
 using testing::kOrg;
 using testing::kOtherOrg;
 using testing::pageOf;
+using testing::Screen;
 using testing::workerFrom;
 using testing::workerJson;
 using testing::workerOf;
 using testing::workerUuidOf;
+using testing::WorkforceScreens;
 
 std::string b5(std::string_view key) {
   return std::string(B5Strings("en").text(key));
 }
-
-class FakeCreateSource final : public AccessInvitationCreateSource {
- public:
-  kit::Future<AccessInvitationCreateResult> create(AccessInvitationCreateRequest request) override {
-    requests.push_back(request);
-    if (results.empty()) return kit::Future<AccessInvitationCreateResult>::ready({});
-    AccessInvitationCreateResult next = results.front();
-    results.erase(results.begin());
-    return kit::Future<AccessInvitationCreateResult>::ready(std::move(next));
-  }
-  std::vector<AccessInvitationCreateRequest> requests;
-  std::vector<AccessInvitationCreateResult> results;
-};
-
-class FakeLifecycleSource final : public AccessInvitationLifecycleSource {
- public:
-  kit::Future<AccessInvitationListResult> list(std::string organizationId) override {
-    lists.push_back(organizationId);
-    return kit::Future<AccessInvitationListResult>::ready({.outcome = AccessInvitationLifecycleOutcome::ready,
-                                                           .organizationId = organizationId,
-                                                           .invitations = rows});
-  }
-  kit::Future<AccessInvitationRevokeResult> revoke(std::string invitationId) override {
-    revokes.push_back(invitationId);
-    return kit::Future<AccessInvitationRevokeResult>::ready(
-        {.outcome = AccessInvitationLifecycleOutcome::revoked,
-         .invitationId = invitationId,
-         .revoked = true});
-  }
-  std::vector<AccessInvitation> rows;
-  std::vector<std::string> lists;
-  std::vector<std::string> revokes;
-};
 
 AccessInvitationCreateResult createdInvitation(const std::string& id) {
   AccessInvitationCreateResult result;
@@ -93,64 +65,6 @@ AccessInvitationCreateResult createdInvitation(const std::string& id) {
   result.organizationId = kOrg;
   return result;
 }
-
-using Screen = std::function<WidgetPtr(const WorkforceScope&)>;
-
-struct WorkforceScreens : testing::WorkforceTestSources {
-  std::shared_ptr<kit::testing::FakeClock> clock =
-      std::make_shared<kit::testing::FakeClock>(kit::parseIso8601("2026-03-16T10:00:00Z"));
-  std::shared_ptr<talvaris::testing::FakePartyDirectory> parties =
-      std::make_shared<talvaris::testing::FakePartyDirectory>();
-  std::shared_ptr<FakeCreateSource> creates = std::make_shared<FakeCreateSource>();
-  std::shared_ptr<FakeLifecycleSource> lifecycle = std::make_shared<FakeLifecycleSource>();
-  std::set<std::string> startKeys;  // the member's capability keys from the start
-  std::unique_ptr<kit::ui::WidgetTester> tester;
-  WorkforceScope scope;
-
-  void start(Screen screen, const std::string& role = "owner") {
-    std::vector<kit::Override> all = overrides();
-    all.push_back(appClockProvider.overrideWithValue(std::static_pointer_cast<kit::Clock>(clock)));
-    all.push_back(currentUserProvider.overrideWithValue(
-        std::optional<AppUser>(AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com"})));
-    all.push_back(
-        partyDirectoryProvider.overrideWithValue(std::static_pointer_cast<PartyDirectory>(parties)));
-    all.push_back(accessInvitationCreateSourceProvider.overrideWithValue(
-        std::static_pointer_cast<AccessInvitationCreateSource>(creates)));
-    all.push_back(accessInvitationLifecycleSourceProvider.overrideWithValue(
-        std::static_pointer_cast<AccessInvitationLifecycleSource>(lifecycle)));
-    tester = std::make_unique<kit::ui::WidgetTester>(
-        kit::ui::WidgetTester::Options{.surfaceSize = {1200, 1800}, .overrides = all});
-    tester->container().read(context.notifier())->setState(testing::workforceContext(role));
-    tester->container().read(keys.notifier())->setState(startKeys);
-    tester->pump();
-    scope = readScopeRecord(tester->container());
-    const WorkforceScope captured = scope;
-    tester->pumpWidget(make<material::MaterialApp>(
-        material::MaterialAppOptions{.home = [screen, captured](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<material::Scaffold>(material::ScaffoldOptions{.body = screen(captured)});
-        }}));
-    tester->pumpAndSettle();
-  }
-  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
-  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
-  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
-  void tap(const std::string& key) {
-    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
-    tester->pumpAndSettle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(tester->tap(find::text(text))) << text;
-    tester->pumpAndSettle();
-  }
-  void type(const std::string& field, const std::string& text) {
-    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
-    tester->pump();
-  }
-  void switchOrganization() {
-    tester->container().read(context.notifier())->setState(testing::workforceContext("owner", kOtherOrg));
-    tester->pumpAndSettle();
-  }
-};
 
 Screen pageScreen() {
   return [](const WorkforceScope&) -> WidgetPtr { return make<WorkforcePage>(); };

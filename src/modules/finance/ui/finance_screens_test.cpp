@@ -1,0 +1,609 @@
+// The finance screens as a user meets them: the section's buttons per connection and right, a
+// disconnected connection's documents, issuing after a confirmation, period retrieval with its cursor, the
+// PDF checks and name, the picker's choosable states; the draft dialog's defaults, line checks, the
+// stored counterparty, counterparty paging, the pending save, closing while dirty and the list refresh.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/async/helpers.h"
+#include "kit/crypto/base64.h"
+#include "kit/json/document.h"
+#include "kit/time/testing/fake_clock.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/navigator.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/testing/finders.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "src/core/platform_port_providers.h"
+#include "src/identity/session_state_providers.h"
+#include "src/modules/finance/logic/finance_file_saver.h"
+#include "src/modules/finance/testing/finance_fakes.h"
+#include "src/modules/finance/texts/finance_strings.h"
+#include "src/modules/finance/ui/finance_section.h"
+#include "src/organizations/scope_record.h"
+#include "src/parties/party_directory.h"
+#include "src/parties/testing/fake_party_directory.h"
+#include "src/parties/testing/party_fixtures.h"
+
+namespace talvaris::finance {
+namespace {
+
+namespace find = kit::ui::find;
+namespace material = kit::ui::material;
+using kit::ui::Key;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+using testing::connectionJson;
+using testing::documentJson;
+using testing::documentUuidOf;
+using testing::kConnection;
+using testing::kOrg;
+
+constexpr const char* kSecondConnection = "bbbbbbbb-cccc-4ddd-aeee-ffffffffffff";
+
+std::string en(std::string_view key) {
+  return std::string(FinanceStrings("en").text(key));
+}
+
+FinanceConnection connectionWith(std::initializer_list<std::pair<const char*, kit::Json>> changes,
+                                 const char* status = "active") {
+  kit::JsonObjectBuilder json(connectionJson(kOrg, status));
+  for (const auto& [key, value] : changes) json.set(key, value);
+  return FinanceConnection::fromJson(json.build());
+}
+
+FinanceDocument documentWith(int n, const char* state,
+                             std::initializer_list<std::pair<const char*, kit::Json>> changes = {}) {
+  kit::JsonObjectBuilder json(documentJson(n, kOrg, state));
+  for (const auto& [key, value] : changes) json.set(key, value);
+  return FinanceDocument::fromJson(json.build());
+}
+
+FinancePageResult pageOf(std::vector<FinanceDocument> documents,
+                         std::optional<std::string> next = std::nullopt) {
+  return FinancePageResult{std::move(documents), std::move(next)};
+}
+
+struct FinanceScreens : testing::FinanceTestSources {
+  std::shared_ptr<kit::testing::FakeClock> clock =
+      std::make_shared<kit::testing::FakeClock>(kit::parseIso8601("2026-03-16T10:00:00Z"));
+  std::shared_ptr<talvaris::testing::FakePartyDirectory> parties =
+      std::make_shared<talvaris::testing::FakePartyDirectory>();
+  std::shared_ptr<std::vector<std::pair<std::string, std::string>>> saved =
+      std::make_shared<std::vector<std::pair<std::string, std::string>>>();
+  bool bindSaver = false;
+  std::unique_ptr<kit::ui::WidgetTester> tester;
+  FinanceScope scope;
+
+  FinanceScreens() {
+    store->connectionsFallback =
+        std::vector<FinanceConnection>{FinanceConnection::fromJson(connectionJson())};
+    store->documentsFallback = pageOf({documentWith(1, "draft")});
+    parties->onGet = [](std::optional<OrganizationId>, PartyRef) {
+      return kit::Future<PartyProjection>::ready(PartyProjection::fromJson(talvaris::testing::partyJson()));
+    };
+  }
+
+  void start(std::optional<FinanceTarget> target = std::nullopt, bool importTools = true,
+             const std::string& role = "owner", std::set<std::string> granted = {}) {
+    std::vector<kit::Override> all = overrides();
+    all.push_back(appClockProvider.overrideWithValue(std::static_pointer_cast<kit::Clock>(clock)));
+    all.push_back(
+        partyDirectoryProvider.overrideWithValue(std::static_pointer_cast<PartyDirectory>(parties)));
+    if (bindSaver) {
+      all.push_back(financeFileSaverProvider.overrideWithValue(
+          FinanceFileSaver([saved = saved](std::string name, std::string bytes) {
+            saved->emplace_back(std::move(name), std::move(bytes));
+            return kit::Future<void>::ready();
+          })));
+    }
+    tester = std::make_unique<kit::ui::WidgetTester>(
+        kit::ui::WidgetTester::Options{.surfaceSize = {1400, 2400}, .overrides = all});
+    tester->container().read(context.notifier())->setState(testing::financeContext(role));
+    tester->container().read(keys.notifier())->setState(std::move(granted));
+    tester->pump();
+    scope = readScopeRecord(tester->container());
+    const FinanceScope captured = scope;
+    tester->pumpWidget(make<material::MaterialApp>(material::MaterialAppOptions{
+        .home = [captured, target, importTools](kit::ui::BuildContext&) -> WidgetPtr {
+          return make<material::Scaffold>(
+              material::ScaffoldOptions{.body = make<kit::ui::SingleChildScrollView>(
+                                            make<FinanceSection>(captured, target, importTools, [] {}))});
+        }}));
+    tester->pumpAndSettle();
+  }
+  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
+  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
+  bool enabled(const std::string& key) { return tester->isEnabled(find::byKey(Key(key))); }
+  void tap(const std::string& key) {
+    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
+    tester->pumpAndSettle();
+  }
+  void tapText(const std::string& text) {
+    ASSERT_TRUE(tester->tap(find::text(text))) << text;
+    tester->pumpAndSettle();
+  }
+  void type(const std::string& field, const std::string& text) {
+    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
+    tester->pump();
+  }
+  void expand(const FinanceDocument& document) {
+    ASSERT_TRUE(tester->tap(find::semanticsId("finance-document-" + document.id())));
+    tester->pumpAndSettle();
+  }
+  void choose(const std::string& dropdown, const std::string& label) {
+    ASSERT_TRUE(tester->tap(find::semanticsId(dropdown))) << dropdown;
+    tester->pumpAndSettle();
+    const std::vector<kit::ui::Element*> items = tester->findAll(find::text(label));
+    ASSERT_FALSE(items.empty()) << label;
+    ASSERT_TRUE(tester->tap(find::text(label))) << label;
+    tester->pumpAndSettle();
+  }
+  void switchOrganization() {
+    tester->container()
+        .read(context.notifier())
+        ->setState(testing::financeContext("owner", testing::kOtherOrg));
+    tester->pumpAndSettle();
+  }
+  std::vector<testing::FakeFinanceStore::WriteCall> writesOf(const std::string& operation) const {
+    std::vector<testing::FakeFinanceStore::WriteCall> found;
+    for (const auto& write : store->writes)
+      if (write.operation == operation) found.push_back(write);
+    return found;
+  }
+};
+
+TEST(FinanceSectionScreen, OffersDraftsOnlyWhereTheConnectionIssuesAndRetrievalPerConnection) {
+  FinanceScreens app;
+  app.store->connectionsFallback = std::vector<FinanceConnection>{
+      connectionWith({{"companyName", "Alfa"}}),
+      connectionWith({{"connectionId", kSecondConnection},
+                      {"companyName", "Beta"},
+                      {"capabilities", kit::Json::object({{"issueInvoice", "true"}, {"pdf", true}})}})};
+  app.start();
+  EXPECT_TRUE(app.shows(en("newDraft") + " · Alfa"));
+  EXPECT_FALSE(app.shows(en("newDraft") + " · Beta"));
+  EXPECT_TRUE(app.shows(en("sync") + " · Alfa"));
+  EXPECT_TRUE(app.shows(en("sync") + " · Beta"));
+  EXPECT_TRUE(app.has("finance-open-extensions"));
+  EXPECT_FALSE(app.has("finance-link"));  // no target on the finance page
+}
+
+TEST(FinanceSectionScreen, ButtonsFollowTheRightsAndTheConnections) {
+  struct Row {
+    const char* name;
+    const char* role;
+    std::set<std::string> keys;
+    const char* status;
+    bool draftButton;
+    bool editAction;
+    bool issueAction;
+    bool link;
+  };
+  const Row rows[] = {
+      {"an owner", "owner", {}, "active", true, true, true, true},
+      {"a member who may view", "member", {"finance.view"}, "active", false, false, false, false},
+      {"a member who may manage",
+       "member",
+       {"finance.view", "finance.manage"},
+       "active",
+       true,
+       true,
+       false,
+       true},
+      {"a member who may issue",
+       "member",
+       {"finance.view", "finance.issue"},
+       "active",
+       false,
+       false,
+       true,
+       false},
+      {"an owner, disconnected", "owner", {}, "disconnected", false, false, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FinanceScreens app;
+    app.store->connectionsFallback = std::vector<FinanceConnection>{connectionWith({}, row.status)};
+    const FinanceDocument draft = documentWith(1, "draft");
+    app.store->documentsFallback = pageOf({draft});
+    app.start(FinanceTarget{"projects", testing::kProject}, false, row.role, row.keys);
+    app.expand(draft);
+    EXPECT_EQ(app.has("finance-new-draft-" + std::string(kConnection)), row.draftButton);
+    EXPECT_EQ(app.has("finance-edit-" + draft.id()), row.editAction);
+    EXPECT_EQ(app.has("finance-issue-" + draft.id()), row.issueAction);
+    EXPECT_EQ(app.has("finance-link"), row.link);  // managing, with a target
+  }
+}
+
+TEST(FinanceSectionScreen, IssuesOnlyAfterConfirmationWithBothRevisions) {
+  FinanceScreens app;
+  const FinanceDocument draft = documentWith(1, "draft");
+  app.start();
+  app.expand(draft);
+  app.tap("finance-issue-" + draft.id());
+  ASSERT_TRUE(app.has("finance-issue-confirm"));
+  EXPECT_TRUE(app.shows("Firma Sp. z o.o.\n\n" + en("issueConfirm")));
+  app.tap("finance-issue-cancel");
+  EXPECT_TRUE(app.store->writes.empty());
+
+  app.store->operationResults.push_back(kit::Future<kit::Json>::ready(kit::Json::object({})));
+  const std::size_t loads = app.store->documentsCalls.size();
+  app.tap("finance-issue-" + draft.id());
+  app.tap("finance-issue-confirm");
+  ASSERT_EQ(app.writesOf("issue").size(), 1u);
+  const kit::Json input = app.writesOf("issue")[0].input;
+  EXPECT_EQ(input["connectionId"].asString(), kConnection);
+  EXPECT_EQ(input["expectedConnectionRevision"].asInt(), 2);
+  EXPECT_EQ(input["documentId"].asString(), draft.id());
+  EXPECT_EQ(input["expectedDocumentRevision"].asInt(), 3);
+  EXPECT_TRUE(input["confirmIssue"].asBool());
+  EXPECT_GT(app.store->documentsCalls.size(), loads);  // the lists reload
+
+  // A failure shows its text and the section stays usable.
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::failed(std::make_exception_ptr(FinanceFailure("uncertain"))));
+  app.tap("finance-issue-" + draft.id());
+  app.tap("finance-issue-confirm");
+  EXPECT_TRUE(app.shows(en("uncertain")));
+  EXPECT_TRUE(app.enabled("finance-issue-" + draft.id()));
+}
+
+TEST(FinanceSectionScreen, AnOrganizationSwitchClosesTheIssueConfirmationAndSendsNothing) {
+  FinanceScreens app;
+  const FinanceDocument draft = documentWith(1, "draft");
+  app.start();
+  app.expand(draft);
+  app.tap("finance-issue-" + draft.id());
+  ASSERT_TRUE(app.has("finance-issue-confirm"));
+  app.switchOrganization();
+  EXPECT_FALSE(app.has("finance-issue-confirm"));
+  EXPECT_TRUE(app.writesOf("issue").empty());
+}
+
+TEST(FinanceSectionScreen, RetrievesAPeriodAndForgetsItsCursorWhenTheMonthChanges) {
+  struct Row {
+    const char* name;
+    kit::Json result;
+    std::string status;
+    bool reloads;
+    bool more;
+  };
+  const std::string period = "March 2026";
+  const Row rows[] = {
+      {"nothing retrieved", kit::Json::object({{"imported", 0}}),
+       "The provider returned no documents for March 2026.", false, false},
+      {"three, more to come", kit::Json::object({{"imported", 3}, {"nextCursor", "part-2"}}),
+       "Documents retrieved for March 2026 (3)", true, true},
+      {"a reply without a count", kit::Json::object({{"nextCursor", "part-2"}}),
+       "Documents could not be retrieved for March 2026.", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FinanceScreens app;
+    app.start();
+    app.store->operationResults.push_back(kit::Future<kit::Json>::ready(row.result));
+    const std::size_t loads = app.store->documentsCalls.size();
+    app.tap("finance-sync-" + std::string(kConnection));
+    ASSERT_EQ(app.writesOf("sync").size(), 1u);
+    const kit::Json input = app.writesOf("sync")[0].input;
+    EXPECT_EQ(input["year"].asInt(), 2026);
+    EXPECT_EQ(input["month"].asInt(), 3);
+    EXPECT_EQ(input["direction"].asString(), "sale");
+    EXPECT_FALSE(input.contains("cursor"));
+    EXPECT_TRUE(app.shows(row.status));
+    EXPECT_EQ(app.store->documentsCalls.size() > loads, row.reloads);
+    EXPECT_EQ(app.has("finance-sync-more-" + std::string(kConnection)), row.more);
+    if (!row.more) continue;
+    // "more" continues the same period from the cursor ...
+    app.store->operationResults.push_back(
+        kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 1}, {"nextCursor", "part-3"}})));
+    app.tap("finance-sync-more-" + std::string(kConnection));
+    ASSERT_EQ(app.writesOf("sync").size(), 2u);
+    EXPECT_EQ(app.writesOf("sync")[1].input["cursor"].asString(), "part-2");
+    EXPECT_NE(app.writesOf("sync")[1].requestId, app.writesOf("sync")[0].requestId);
+    // ... and another month forgets it.
+    app.choose("finance-import-month", "April");
+    EXPECT_FALSE(app.has("finance-sync-more-" + std::string(kConnection)));
+    EXPECT_FALSE(app.shows("Documents retrieved for March 2026 (1)"));
+  }
+}
+
+kit::Json pdfReply(const std::string& bytes) {
+  return kit::Json::object(
+      {{"file", kit::Json::object({{"mimeType", "application/pdf"}, {"base64", kit::base64Encode(bytes)}})}});
+}
+
+TEST(FinanceSectionScreen, SavesOnlyAPdfUnderTheDocumentsId) {
+  struct Row {
+    const char* name;
+    kit::Json reply;
+    bool saves;
+  };
+  const Row rows[] = {
+      {"a PDF", pdfReply("%PDF-1.7 invoice"), true},
+      {"four bytes", pdfReply("%PDF"), false},
+      {"an HTML page", pdfReply("<html>"), false},
+  };
+  const FinanceDocument issued = documentWith(4, "issued", {{"externalId", 991}, {"number", "FV 1/03/2026"}});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FinanceScreens app;
+    app.bindSaver = true;
+    app.store->documentsFallback = pageOf({issued});
+    app.start();
+    app.expand(issued);
+    app.store->operationResults.push_back(kit::Future<kit::Json>::ready(row.reply));
+    app.tap("finance-pdf-" + issued.id());
+    ASSERT_EQ(app.writesOf("pdf").size(), 1u);
+    EXPECT_EQ(app.writesOf("pdf")[0].input["documentId"].asString(), issued.id());
+    ASSERT_EQ(app.saved->size(), row.saves ? 1u : 0u);
+    if (row.saves) {
+      EXPECT_EQ(app.saved->front().first, "faktura-" + documentUuidOf(4) + ".pdf");
+      EXPECT_EQ(app.saved->front().second, "%PDF-1.7 invoice");
+    } else {
+      EXPECT_TRUE(app.shows(en("error")));
+    }
+  }
+  // Without a saver no PDF action is offered.
+  FinanceScreens app;
+  app.store->documentsFallback = pageOf({issued});
+  app.start();
+  app.expand(issued);
+  EXPECT_FALSE(app.has("finance-pdf-" + issued.id()));
+}
+
+TEST(FinanceSectionScreen, ThePickerListsEveryDocumentButOffersOnlyDraftsAndIssuedOnes) {
+  FinanceScreens app;
+  const std::vector<FinanceDocument> documents{documentWith(1, "draft"), documentWith(2, "issued"),
+                                               documentWith(3, "archived"), documentWith(4, "uncertain")};
+  app.store->documentsFallback = pageOf(documents);
+  app.start(FinanceTarget{"machine_service_work_orders", documentUuidOf(90)}, false);
+  app.tap("finance-link");
+  ASSERT_TRUE(app.tester->exists(find::semanticsId("finance-document-picker")));
+  const bool choosable[] = {true, true, false, false};
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    SCOPED_TRACE(documents[i].state());
+    ASSERT_TRUE(app.has("finance-pick-" + documents[i].id()));
+    EXPECT_EQ(app.enabled("finance-pick-" + documents[i].id()), choosable[i]);
+  }
+  app.store->linkResults.push_back(kit::Future<void>::ready());
+  app.tap("finance-pick-" + documents[1].id());
+  ASSERT_EQ(app.writesOf("link").size(), 1u);
+  EXPECT_EQ(app.writesOf("link")[0].input["targetType"].asString(), "machine_service_work_orders");
+}
+
+// --- The draft dialog, opened from the section as a user does.
+
+FinanceDocument storedDraft(std::initializer_list<std::pair<const char*, kit::Json>> fields) {
+  kit::JsonObjectBuilder values;
+  for (const auto& [key, value] : fields) values.set(key, value);
+  return documentWith(
+      5, "draft",
+      {{"fields", values.build()},
+       {"partyRef", kit::Json::object({{"partyId", talvaris::testing::kPartyA}, {"revision", 3}})}});
+}
+
+// A stored draft with a buyer, a counterparty and one complete line.
+FinanceDocument completeDraft() {
+  return storedDraft({{"currency", "PLN"},
+                      {"issueDate", "2026-03-01"},
+                      {"saleDate", "2026-03-01"},
+                      {"paymentDue", "2026-03-15"},
+                      {"externalBuyerId", "cp-9"},
+                      {"lines", kit::Json::array({kit::Json::object({{"name", "Przegląd"},
+                                                                     {"quantity", "1"},
+                                                                     {"unit", "szt."},
+                                                                     {"unitPrice", "100"},
+                                                                     {"taxRate", "23"}})})}});
+}
+
+struct DraftScreens : FinanceScreens {
+  void openNew() {
+    start();
+    tap("finance-new-draft-" + std::string(kConnection));
+    ASSERT_TRUE(tester->exists(find::semanticsId("finance-draft-dialog")));
+  }
+  void openStored(const FinanceDocument& document) {
+    store->documentsFallback = pageOf({document});
+    start();
+    expand(document);
+    tap("finance-edit-" + document.id());
+    ASSERT_TRUE(tester->exists(find::semanticsId("finance-draft-dialog")));
+  }
+  bool dialogOpen() { return tester->exists(find::semanticsId("finance-draft-dialog")); }
+  std::string fieldText(const std::string& id) {
+    const auto* field = tester->widget<material::TextFormField>(find::byKey(Key(id)));
+    return field ? field->options.field.controller->text() : std::string("<none>");
+  }
+};
+
+TEST(FinanceDraftDialogScreen, ANewDraftStartsWithTodayAndOneLineAndCannotBeSavedYet) {
+  DraftScreens app;
+  app.openNew();
+  EXPECT_TRUE(app.shows("2026-03-16"));
+  EXPECT_EQ(app.fieldText("finance-draft-currency"), "");
+  EXPECT_EQ(app.fieldText("finance-line-quantity-1"), "1");
+  EXPECT_TRUE(app.shows(en("net")));
+  EXPECT_TRUE(app.shows(en("organization")));
+  EXPECT_FALSE(app.has("finance-draft-buyer"));
+  EXPECT_FALSE(app.has("finance-draft-external-buyer"));
+  EXPECT_FALSE(app.has("finance-line-remove-1"));
+  EXPECT_FALSE(app.enabled("finance-draft-save"));
+}
+
+TEST(FinanceDraftDialogScreen, SendsDecimalsWithAPointAndRefusesOthers) {
+  struct Row {
+    const char* name;
+    const char* quantity;
+    bool saves;
+    const char* sent;
+  };
+  const Row rows[] = {
+      {"a comma with blanks", " 12,5 ", true, "12.5"},
+      {"six decimals", "1.123456", true, "1.123456"},
+      {"seven decimals", "1.1234567", false, ""},
+      {"a sign", "-1", false, ""},
+      {"an exponent", "1e3", false, ""},
+      {"blank", "  ", false, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DraftScreens app;
+    app.openStored(completeDraft());
+    app.type("finance-line-quantity-1", row.quantity);
+    app.type("finance-draft-currency", " pln ");
+    app.store->saveResults.push_back(kit::Future<FinanceDocument>::ready(completeDraft()));
+    app.tap("finance-draft-save");
+    ASSERT_EQ(app.writesOf("saveDraft").size(), row.saves ? 1u : 0u);
+    if (!row.saves) {
+      EXPECT_TRUE(app.shows(en("required")));
+      EXPECT_TRUE(app.dialogOpen());
+      continue;
+    }
+    const kit::Json fields = app.writesOf("saveDraft")[0].input;
+    EXPECT_EQ(fields["lines"][0]["quantity"].asString(), row.sent);
+    EXPECT_EQ(fields["currency"].asString(), "PLN");
+    EXPECT_EQ(fields["externalBuyerId"].asString(), "cp-9");
+    EXPECT_FALSE(app.dialogOpen());
+  }
+}
+
+TEST(FinanceDraftDialogScreen, OffersOneToAHundredLines) {
+  DraftScreens app;
+  app.openNew();
+  app.tap("finance-draft-add-line");
+  EXPECT_TRUE(app.has("finance-line-remove-1"));
+  EXPECT_TRUE(app.has("finance-line-remove-2"));
+  app.tap("finance-line-remove-1");
+  EXPECT_FALSE(app.has("finance-line-remove-1"));
+  for (int lines = 1; lines < 100; ++lines)
+    ASSERT_TRUE(app.tester->tap(find::byKey(Key("finance-draft-add-line"))));
+  app.tester->pumpAndSettle();
+  EXPECT_TRUE(app.has("finance-line-name-100"));
+  EXPECT_FALSE(app.enabled("finance-draft-add-line"));
+}
+
+kit::Json counterpartyPage(std::vector<std::pair<const char*, const char*>> rows, const char* next) {
+  kit::JsonArrayBuilder list;
+  for (const auto& [id, name] : rows) list.push(kit::Json::object({{"id", id}, {"name", name}}));
+  kit::JsonObjectBuilder page;
+  page.set("counterparties", list.build());
+  if (next) page.set("nextCursor", next);
+  return page.build();
+}
+
+TEST(FinanceDraftDialogScreen, PagesCounterpartiesAndKeepsAStoredIdThatIsNotAmongThem) {
+  DraftScreens app;
+  app.openStored(completeDraft());
+  // The stored id is offered by itself before any page.
+  EXPECT_TRUE(app.has("finance-draft-external-buyer"));
+  EXPECT_TRUE(app.shows("cp-9"));
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::ready(counterpartyPage({{"cp-1", "Alfa"}, {"cp-2", "Beta"}}, "c-2")));
+  app.tap("finance-draft-load-buyers");
+  ASSERT_EQ(app.writesOf("counterparties").size(), 1u);
+  EXPECT_FALSE(app.writesOf("counterparties")[0].input.contains("cursor"));
+  EXPECT_TRUE(app.shows(en("more")));
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::ready(counterpartyPage({{"cp-2", "Beta bis"}, {"cp-3", "Gamma"}}, nullptr)));
+  app.tap("finance-draft-load-buyers");
+  ASSERT_EQ(app.writesOf("counterparties").size(), 2u);
+  EXPECT_EQ(app.writesOf("counterparties")[1].input["cursor"].asString(), "c-2");
+  EXPECT_FALSE(app.enabled("finance-draft-load-buyers"));
+  ASSERT_TRUE(app.tester->tap(find::semanticsId("finance-draft-external-buyer")));
+  app.tester->pumpAndSettle();
+  EXPECT_TRUE(app.shows("cp-9"));
+  EXPECT_TRUE(app.shows("Gamma"));
+  EXPECT_FALSE(app.shows("Beta bis"));
+}
+
+TEST(FinanceDraftDialogScreen, AnUnconfirmedSaveFreezesTheFormAndIsResentAsItWas) {
+  DraftScreens app;
+  app.openStored(completeDraft());
+  ASSERT_TRUE(app.has("finance-draft-buyer"));
+  app.store->saveResults.push_back(
+      kit::Future<FinanceDocument>::failed(std::make_exception_ptr(FinanceFailure("unconfirmed"))));
+  app.tap("finance-draft-save");
+  EXPECT_TRUE(app.shows(en("unconfirmed")));
+  EXPECT_FALSE(app.enabled("finance-draft-currency"));
+  EXPECT_FALSE(app.enabled("finance-draft-add-line"));
+  EXPECT_FALSE(app.enabled("finance-draft-load-buyers"));
+  EXPECT_TRUE(app.enabled("finance-draft-save"));
+  // Any other error counts as unconfirmed too.
+  app.store->saveResults.push_back(kit::Future<FinanceDocument>::failed(
+      std::make_exception_ptr(kit::FormatError("Finance write mismatch"))));
+  app.tap("finance-draft-save");
+  EXPECT_TRUE(app.shows(en("error")));
+  app.store->saveResults.push_back(
+      kit::Future<FinanceDocument>::failed(std::make_exception_ptr(FinanceFailure("conflict"))));
+  app.tap("finance-draft-save");
+  const auto saves = app.writesOf("saveDraft");
+  ASSERT_EQ(saves.size(), 3u);
+  EXPECT_EQ(saves[1].requestId, saves[0].requestId);
+  EXPECT_EQ(saves[2].requestId, saves[0].requestId);
+  EXPECT_EQ(kit::json::compact(saves[2].input), kit::json::compact(saves[0].input));
+  // A conflict is definite: the form opens again and the next save is a new request of the new values.
+  EXPECT_TRUE(app.shows(en("conflict")));
+  EXPECT_TRUE(app.enabled("finance-draft-currency"));
+  app.type("finance-draft-currency", "eur");
+  app.store->saveResults.push_back(kit::Future<FinanceDocument>::ready(completeDraft()));
+  app.tap("finance-draft-save");
+  ASSERT_EQ(app.writesOf("saveDraft").size(), 4u);
+  EXPECT_NE(app.writesOf("saveDraft")[3].requestId, saves[0].requestId);
+  EXPECT_EQ(app.writesOf("saveDraft")[3].input["currency"].asString(), "EUR");
+}
+
+TEST(FinanceDraftDialogScreen, BackIsRefusedWhileDirtyAndCancelAsks) {
+  DraftScreens app;
+  app.openNew();
+  kit::ui::Element* inside = app.tester->element(find::byKey(Key("finance-draft-save")));
+  ASSERT_NE(inside, nullptr);
+  app.type("finance-draft-currency", "PLN");
+  EXPECT_FALSE(material::Navigator::of(*inside).maybePop());
+  app.tester->pumpAndSettle();
+  EXPECT_TRUE(app.dialogOpen());
+  app.tap("finance-draft-cancel");
+  ASSERT_TRUE(app.has("finance-discard-confirm"));
+  app.tap("finance-discard-cancel");
+  EXPECT_TRUE(app.dialogOpen());
+  app.tap("finance-draft-cancel");
+  app.tap("finance-discard-confirm");
+  EXPECT_FALSE(app.dialogOpen());
+  EXPECT_TRUE(app.store->writes.empty());
+}
+
+TEST(FinanceDraftDialogScreen, ASaveReloadsEveryListAndLinksToTheSectionsTarget) {
+  DraftScreens app;
+  const FinanceDocument draft = completeDraft();
+  app.store->documentsFallback = pageOf({draft});
+  app.start(FinanceTarget{"projects", testing::kProject}, false);
+  app.expand(draft);
+  app.tap("finance-edit-" + draft.id());
+  const std::size_t loads = app.store->documentsCalls.size();
+  app.store->saveResults.push_back(kit::Future<FinanceDocument>::ready(draft));
+  app.store->linkResults.push_back(kit::Future<void>::ready());
+  app.tap("finance-draft-save");
+  EXPECT_FALSE(app.dialogOpen());
+  EXPECT_GT(app.store->documentsCalls.size(), loads);
+  ASSERT_EQ(app.writesOf("link").size(), 1u);
+  EXPECT_EQ(app.writesOf("link")[0].input["targetId"].asString(), testing::kProject);
+}
+
+TEST(FinanceDraftDialogScreen, ANewSignInClosesAnOpenDraft) {
+  DraftScreens app;
+  app.openNew();
+  app.tester->container().read(sessionAuthEpochProvider.notifier())->update([](int epoch) {
+    return epoch + 1;
+  });
+  app.tester->pumpAndSettle();
+  EXPECT_FALSE(app.dialogOpen());
+}
+
+}  // namespace
+}  // namespace talvaris::finance

@@ -1,0 +1,76 @@
+// The two ports of the resources module: ResourceStore (resources, their commands, places, links,
+// link targets and history) and ResourceDocumentStore (documents kept on a resource, their versions and
+// files). Every answer already passed the adapter's checks (it belongs to the organization, resource and
+// document asked for) or the call fails with ResourceFailure / ResourceDocumentFailure, a
+// kit::FormatError of a malformed reply, or a transport error passed through.
+//
+//   ResourcePage page = co_await store->list(std::nullopt, false, ResourceKind::vehicle, organizationId, "");
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/json/json.h"
+#include "src/modules/resources/model/resource_document.h"
+#include "src/modules/resources/model/resource_failure.h"
+#include "src/modules/resources/model/resource_record.h"
+
+namespace talvaris::resources {
+
+class ResourceStore {
+ public:
+  virtual ~ResourceStore() = default;
+  virtual kit::Future<ResourcePage> list(std::optional<std::string> afterId, bool archived,
+                                         std::optional<ResourceKind> kind, std::string organizationId,
+                                         std::string query) = 0;
+  virtual kit::Future<ResourceRecord> get(std::string organizationId, std::string resourceId) = 0;
+  // "create" (no resource id, no expected revision), "update", "archive", "restore", "reading", "link",
+  // "unlink".
+  virtual kit::Future<ResourceReceipt> command(kit::Json changes,
+                                               std::optional<std::int64_t> expectedRevision,
+                                               std::string operation, std::string organizationId,
+                                               std::string requestId,
+                                               std::optional<std::string> resourceId) = 0;
+  virtual kit::Future<std::vector<ResourcePlace>> places(std::string organizationId) = 0;
+  // The new place's id; a room when a property id is given.
+  virtual kit::Future<std::string> createPlace(std::string name, std::string organizationId,
+                                               std::optional<std::string> propertyId,
+                                               std::string requestId) = 0;
+  virtual kit::Future<std::vector<ResourceRecord>> forTarget(std::string namespaceName,
+                                                             std::string organizationId,
+                                                             std::string targetId) = 0;
+  virtual kit::Future<std::vector<ResourceLink>> links(std::string organizationId,
+                                                       std::string resourceId) = 0;
+  // None when the namespace is not available to the person.
+  virtual kit::Future<std::optional<std::vector<ResourceReference>>> searchReferences(
+      std::string namespaceName, std::string organizationId, std::string query) = 0;
+  // {"schemaVersion", "resourceId", "history", "readings"} as the backend sent it.
+  virtual kit::Future<kit::Json> history(std::string organizationId, std::string resourceId) = 0;
+};
+
+class ResourceDocumentStore {
+ public:
+  virtual ~ResourceDocumentStore() = default;
+  virtual kit::Future<ResourceDocumentPage> list(std::optional<std::string> afterId, bool includeArchived,
+                                                 std::string organizationId, std::string resourceId) = 0;
+  virtual kit::Future<ResourceDocumentDetail> get(std::optional<std::int64_t> afterVersion,
+                                                  std::string documentId, std::string organizationId,
+                                                  std::string resourceId) = 0;
+  // "archive", "restore" (empty payload) or "metadata" ({"title", "kind"}).
+  virtual kit::Future<ResourceDocument> command(std::string command, std::string documentId,
+                                                std::int64_t expectedRevision, std::string organizationId,
+                                                kit::Json payload, std::string requestId,
+                                                std::string resourceId) = 0;
+  // Returns only a document whose current version is verified and holds exactly these bytes.
+  virtual kit::Future<ResourceDocument> upload(std::string bytes, std::optional<std::string> documentId,
+                                               std::int64_t expectedRevision, std::string fileName,
+                                               ResourceDocumentKind kind, std::string organizationId,
+                                               std::string requestId, std::string resourceId) = 0;
+  virtual kit::Future<ResourceDocumentDownload> download(std::string organizationId, std::string resourceId,
+                                                         ResourceDocumentVersion version) = 0;
+};
+
+}  // namespace talvaris::resources

@@ -1,0 +1,232 @@
+// The resource loaders, their read guard and the write guards.
+#include "src/modules/resources/logic/resources_providers.h"
+
+#include "kit/state/ref.h"
+#include "src/identity/session_state_providers.h"
+#include "src/modules/resources/model/resource_capabilities.h"
+#include "src/modules/resources/model/resources_definition.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/organization_member_capability_refresh_coordinator.h"
+#include "src/organizations/scoped_module_read.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris::resources {
+namespace {
+
+void watchContext(const kit::Ref& ref) {
+  (void)ref.watch(activeOrganizationContextSnapshotProvider);
+  (void)ref.watch(sessionAuthEpochProvider);
+}
+
+kit::Future<void> requireRead(kit::Ref ref, ResourceScope scope) {
+  std::vector<std::string> rights{std::string(kViewCapability)};
+  if (!co_await awaitScopedModuleRead(ref, scope, resourcesModuleKey(), std::move(rights)))
+    throw ResourceFailure(ResourceFailureKind::denied);
+}
+
+// A denial is reported only while the load is wanted and its scope current.
+void reportDenial(const kit::Ref& ref, const ResourceScope& scope, const std::exception_ptr& error) {
+  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) return;
+  if (!isResourceFailure(error, ResourceFailureKind::denied)) return;
+  ref.read(resourceDenialReporterProvider)(scope);
+}
+
+kit::Future<ResourcePage> loadPage(kit::Ref ref, ResourcePageKey key) {
+  watchContext(ref);
+  std::exception_ptr failure;
+  try {
+    kit::Future<void> guard = requireRead(ref, key.scope);
+    co_await guard;
+    const std::string organizationId = key.scope.organizationId();
+    std::shared_ptr<ResourceStore> store = ref.watch(resourceStoreProvider);
+    ResourcePage page = co_await store->list(key.afterId, key.archived, key.kind, organizationId, key.query);
+    requireScopeRecordCurrent(ref, key.scope);
+    for (const ResourceRecord& record : page.items) {
+      if (record.organizationId != organizationId) throw kit::FormatError("Resource scope mismatch");
+    }
+    co_return page;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportDenial(ref, key.scope, failure);
+  std::rethrow_exception(failure);
+}
+
+kit::Future<ResourceRecord> loadDetails(kit::Ref ref, ResourceDetailsKey key) {
+  watchContext(ref);
+  std::exception_ptr failure;
+  try {
+    kit::Future<void> guard = requireRead(ref, key.scope);
+    co_await guard;
+    if (key.organizationId != key.scope.organizationId()) throw ResourceFailure(ResourceFailureKind::denied);
+    std::shared_ptr<ResourceStore> store = ref.watch(resourceStoreProvider);
+    ResourceRecord record = co_await store->get(key.organizationId, key.resourceId);
+    requireScopeRecordCurrent(ref, key.scope);
+    if (record.organizationId != key.organizationId || record.id != key.resourceId)
+      throw kit::FormatError("Resource scope mismatch");
+    co_return record;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  reportDenial(ref, key.scope, failure);
+  std::rethrow_exception(failure);
+}
+
+kit::Future<std::vector<ResourceLink>> loadLinks(kit::Ref ref, ResourceDetailsKey key) {
+  (void)co_await ref.watch(resourceDetailsProvider(key).future());
+  requireScopeRecordCurrent(ref, key.scope);
+  std::shared_ptr<ResourceStore> store = ref.watch(resourceStoreProvider);
+  std::vector<ResourceLink> links = co_await store->links(key.organizationId, key.resourceId);
+  requireScopeRecordCurrent(ref, key.scope);
+  co_return links;
+}
+
+kit::Future<std::vector<ResourceRecord>> loadReferenced(kit::Ref ref, ReferencedResourcesKey key) {
+  watchContext(ref);
+  kit::Future<void> guard = requireRead(ref, key.scope);
+  co_await guard;
+  requireScopeRecordCurrent(ref, key.scope);
+  const std::string organizationId = key.scope.organizationId();
+  std::shared_ptr<ResourceStore> store = ref.watch(resourceStoreProvider);
+  std::vector<ResourceRecord> records =
+      co_await store->forTarget(key.namespaceName, organizationId, key.targetId);
+  requireScopeRecordCurrent(ref, key.scope);
+  for (const ResourceRecord& record : records) {
+    if (record.organizationId != organizationId) throw kit::FormatError("Resource scope mismatch");
+  }
+  co_return records;
+}
+
+kit::Future<ResourceDocumentPage> loadDocuments(kit::Ref ref, ResourceDocumentsKey key) {
+  watchContext(ref);
+  const std::string organizationId = key.scope.organizationId();
+  if (organizationId.empty()) throw ResourceDocumentFailure("resource_documents.access_denied");
+  ResourceDetailsKey details{
+      .organizationId = organizationId, .resourceId = key.resourceId, .scope = key.scope};
+  (void)co_await ref.watch(resourceDetailsProvider(details).future());
+  requireScopeRecordCurrent(ref, key.scope);
+  std::shared_ptr<ResourceDocumentStore> store = ref.watch(resourceDocumentStoreProvider);
+  ResourceDocumentPage page =
+      co_await store->list(key.afterId, key.includeArchived, organizationId, key.resourceId);
+  requireScopeRecordCurrent(ref, key.scope);
+  for (const ResourceDocument& document : page.items) {
+    if (document.organizationId != organizationId || document.resourceId != key.resourceId)
+      throw kit::FormatError("Invalid documents scope");
+  }
+  co_return page;
+}
+
+}  // namespace
+
+std::size_t ResourcePageKeyHash::operator()(const ResourcePageKey& key) const {
+  return kit::hashValues(key.afterId.value_or(""), key.archived, key.kind ? static_cast<int>(*key.kind) : -1,
+                         key.query, ScopeRecordHash{}(key.scope));
+}
+
+std::size_t ResourceDetailsKeyHash::operator()(const ResourceDetailsKey& key) const {
+  return kit::hashValues(key.organizationId, key.resourceId, ScopeRecordHash{}(key.scope));
+}
+
+std::size_t ReferencedResourcesKeyHash::operator()(const ReferencedResourcesKey& key) const {
+  return kit::hashValues(key.namespaceName, key.targetId, ScopeRecordHash{}(key.scope));
+}
+
+std::size_t ResourceWriteKeyHash::operator()(const ResourceWriteKey& key) const {
+  return kit::hashValues(key.archive, ScopeRecordHash{}(key.scope));
+}
+
+std::size_t ResourceDocumentsKeyHash::operator()(const ResourceDocumentsKey& key) const {
+  return kit::hashValues(key.afterId.value_or(""), key.includeArchived, key.resourceId,
+                         ScopeRecordHash{}(key.scope));
+}
+
+const kit::Provider<std::shared_ptr<ResourceStore>> resourceStoreProvider =
+    kit::Provider<std::shared_ptr<ResourceStore>>([](kit::Ref&) -> std::shared_ptr<ResourceStore> {
+      throw kit::StateError("ResourceStore must be bound by product composition");
+    }).named("resourceStoreProvider");
+
+const kit::Provider<std::shared_ptr<ResourceDocumentStore>> resourceDocumentStoreProvider =
+    kit::Provider<std::shared_ptr<ResourceDocumentStore>>([](kit::Ref&)
+                                                              -> std::shared_ptr<ResourceDocumentStore> {
+      throw kit::StateError("ResourceDocumentStore must be bound by product composition");
+    }).named("resourceDocumentStoreProvider");
+
+const kit::FutureProvider<ResourcePage>::Family<ResourcePageKey, ResourcePageKeyHash> resourcePagesProvider =
+    kit::FutureProvider<ResourcePage>::family<ResourcePageKey, ResourcePageKeyHash>(
+        [](kit::Ref& ref, const ResourcePageKey& key) { return loadPage(ref, key); })
+        .named("resourcePagesProvider")
+        .autoDispose();
+
+const kit::FutureProvider<ResourceRecord>::Family<ResourceDetailsKey, ResourceDetailsKeyHash>
+    resourceDetailsProvider =
+        kit::FutureProvider<ResourceRecord>::family<ResourceDetailsKey, ResourceDetailsKeyHash>(
+            [](kit::Ref& ref, const ResourceDetailsKey& key) { return loadDetails(ref, key); })
+            .named("resourceDetailsProvider")
+            .autoDispose();
+
+const kit::FutureProvider<std::vector<ResourceLink>>::Family<ResourceDetailsKey, ResourceDetailsKeyHash>
+    resourceLinksProvider =
+        kit::FutureProvider<std::vector<ResourceLink>>::family<ResourceDetailsKey, ResourceDetailsKeyHash>(
+            [](kit::Ref& ref, const ResourceDetailsKey& key) { return loadLinks(ref, key); })
+            .named("resourceLinksProvider")
+            .autoDispose();
+
+const kit::FutureProvider<std::vector<ResourceRecord>>::Family<ReferencedResourcesKey,
+                                                               ReferencedResourcesKeyHash>
+    referencedResourcesProvider =
+        kit::FutureProvider<std::vector<ResourceRecord>>::family<ReferencedResourcesKey,
+                                                                 ReferencedResourcesKeyHash>(
+            [](kit::Ref& ref, const ReferencedResourcesKey& key) { return loadReferenced(ref, key); })
+            .named("referencedResourcesProvider")
+            .autoDispose();
+
+const kit::FutureProvider<ResourceDocumentPage>::Family<ResourceDocumentsKey, ResourceDocumentsKeyHash>
+    resourceDocumentsProvider =
+        kit::FutureProvider<ResourceDocumentPage>::family<ResourceDocumentsKey, ResourceDocumentsKeyHash>(
+            [](kit::Ref& ref, const ResourceDocumentsKey& key) { return loadDocuments(ref, key); })
+            .named("resourceDocumentsProvider")
+            .autoDispose();
+
+const kit::Provider<bool>::Family<ResourceWriteKey, ResourceWriteKeyHash> resourceCanWriteProvider =
+    kit::Provider<bool>::family<ResourceWriteKey, ResourceWriteKeyHash>(
+        [](kit::Ref& ref, const ResourceWriteKey& key) {
+          const ResourceScope live = watchScopeRecord(ref);
+          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+          const auto& decision = ref.watch(currentModuleAccessProvider(resourcesModuleKey()));
+          if (live != key.scope) return false;
+          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
+              !decision.requireValue().isAllowed())
+            return false;
+          return watchCurrentPersonCanPerform(
+              ref, std::string(key.archive ? kArchiveCapability : kManageCapability));
+        })
+        .named("resourceCanWriteProvider")
+        .autoDispose();
+
+const kit::Provider<bool>::Family<ResourceScope, ScopeRecordHash> resourceServiceCreateAllowedProvider =
+    kit::Provider<bool>::family<ResourceScope, ScopeRecordHash>(
+        [](kit::Ref& ref, const ResourceScope& scope) {
+          const ResourceScope live = watchScopeRecord(ref);
+          const auto& decision = ref.watch(currentModuleAccessProvider(ModuleKey("devices")));
+          const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+          if (live != scope) return false;
+          if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed())
+            return false;
+          if (!keys.hasValue()) return false;
+          const std::string role = scope.role();
+          if (role.empty()) return false;
+          return personCanPerformOrganizationCapability("devices.manage", keys.requireValue(), role);
+        })
+        .named("resourceServiceCreateAllowedProvider")
+        .autoDispose();
+
+const kit::Provider<ResourceScopeHook> resourceDenialReporterProvider =
+    kit::Provider<ResourceScopeHook>([](kit::Ref& ref) -> ResourceScopeHook {
+      return [ref](const ResourceScope& scope) {
+        reportOrganizationOperationAuthorizationDenied(
+            ref, OrganizationOperationDenialContext{.epoch = scope.epoch, .snapshot = scope.snapshot});
+      };
+    }).named("resourceDenialReporterProvider");
+
+}  // namespace talvaris::resources

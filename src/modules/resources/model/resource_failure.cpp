@@ -1,0 +1,55 @@
+// Resource failures and their text keys.
+#include "src/modules/resources/model/resource_failure.h"
+
+namespace talvaris::resources {
+
+const char* resourceFailureKindName(ResourceFailureKind kind) {
+  switch (kind) {
+    case ResourceFailureKind::denied:
+      return "denied";
+    case ResourceFailureKind::conflict:
+      return "conflict";
+    case ResourceFailureKind::invalid:
+      return "invalid";
+    case ResourceFailureKind::unavailable:
+      return "unavailable";
+    case ResourceFailureKind::blocked:
+      return "blocked";
+  }
+  return "unavailable";
+}
+
+std::string resourceMessageKey(const std::exception_ptr& error) {
+  if (!error) return "unavailable";
+  try {
+    std::rethrow_exception(error);
+  } catch (const ResourceFailure& failure) {
+    return resourceFailureKindName(failure.kind());
+  } catch (...) {
+  }
+  return "unavailable";
+}
+
+std::optional<std::string> resourceInvalidField(const std::exception_ptr& error) {
+  if (!error) return std::nullopt;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ResourceFailure& failure) {
+    if (failure.kind() == ResourceFailureKind::invalid) return failure.field();
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+bool isResourceFailure(const std::exception_ptr& error, ResourceFailureKind kind) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ResourceFailure& failure) {
+    return failure.kind() == kind;
+  } catch (...) {
+  }
+  return false;
+}
+
+}  // namespace talvaris::resources

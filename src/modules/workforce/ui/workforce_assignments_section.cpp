@@ -1,0 +1,217 @@
+// The assignments section: header, filter, one page of assignment cards and the paging arrows.
+#include "src/modules/workforce/ui/workforce_assignments_section.h"
+
+#include "kit/async/helpers.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/chips.h"
+#include "kit/ui/material/panels.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/text.h"
+#include "kit/ui/wrap.h"
+#include "src/modules/projects/ui/project_ui_support.h"
+#include "src/modules/workforce/logic/workforce_operation_rights.h"
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
+#include "src/modules/workforce/texts/workforce_strings.h"
+#include "src/modules/workforce/ui/workforce_operation_editor.h"
+#include "src/modules/workforce/ui/workforce_operation_pieces.h"
+#include "src/modules/workforce/ui/workforce_worker_picker.h"
+
+namespace talvaris::workforce {
+namespace {
+
+namespace material = kit::ui::material;
+using kit::ui::Key;
+using kit::ui::keyed;
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+
+class WorkforceAssignmentsSectionState final : public kit::ui::ConsumerState<WorkforceAssignmentsSection> {
+ public:
+  const WorkforceSectionInputs& in() const { return widget().inputs; }
+  bool current() { return mounted() && projects::scopeIsLive(ref(), in().scope); }
+
+  WorkforceOperationsKey pageKey() const {
+    return WorkforceOperationsKey{.afterId = cursor_,
+                                  .archived = archived_,
+                                  .from = in().day,
+                                  .scope = in().scope,
+                                  .status = std::nullopt,
+                                  .target = in().target,
+                                  .until = in().day,
+                                  .workerId = in().workerId};
+  }
+
+  void reload() {
+    if (current()) ref().invalidate(workforceAssignmentsProvider(pageKey()));
+  }
+
+  kit::Future<void> edit(std::optional<WorkforceAssignment> assignment, std::string command) {
+    auto self = retain();
+    if (!in().writable || !current()) co_return;
+    std::optional<std::string> workerId =
+        assignment ? std::optional<std::string>(assignment->workerId) : in().workerId;
+    if (!workerId) {
+      workerId = co_await chooseWorkforceWorker(context(), in().scope);
+      if (!workerId) co_return;
+    }
+    if (!current()) co_return;
+    WorkforceEditorOptions options{.assignment = std::move(assignment),
+                                   .command = std::move(command),
+                                   .initialWorkDate = in().day,
+                                   .target = in().target};
+    const std::optional<bool> saved =
+        co_await showWorkforceAssignmentEditor(context(), in().scope, *workerId, std::move(options));
+    if (saved == true && current()) refreshWorkforceOperations(ref().container());
+  }
+
+  kit::Future<void> reportTime(WorkforceAssignment assignment) {
+    auto self = retain();
+    if (!in().writable || !current()) co_return;
+    const std::string workerId = assignment.workerId;
+    WorkforceEditorOptions options{.assignment = std::move(assignment), .command = "create"};
+    const std::optional<bool> saved = co_await showWorkforceTimeEditor(
+        context(), in().allowSelfService, in().scope, workerId, std::move(options));
+    if (saved == true && current()) refreshWorkforceOperations(ref().container());
+  }
+
+  WidgetPtr build(kit::ui::BuildContext& context) override {
+    const WorkforceScope& scope = in().scope;
+    if (projects::watchProjectScope(ref()) != scope || !scope.snapshot.fingerprint)
+      return kit::ui::SizedBox::shrink();
+    const bool manage = ref().watch(workforceCanWriteProvider({.archive = false, .scope = scope}));
+    const bool archive = ref().watch(workforceCanWriteProvider({.archive = true, .scope = scope}));
+    const bool selfServe = ref().watch(workforceCanSelfServeProvider(scope));
+    const WorkforceSectionRights rights =
+        workforceSectionRights(in().writable, in().allowSelfService, manage, archive, selfServe);
+    const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
+    const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
+    const material::ThemeData& theme = material::Theme::of(context);
+
+    WidgetList header{
+        make<kit::ui::Text>(t("assignments"), kit::ui::TextOptions{.style = theme.textTheme.titleMedium})};
+    if (rights.manage) {
+      header.push_back(keyed<material::FilledButton>(
+          Key("worker-assignment-add"), t("addAssignment"),
+          material::ButtonOptions{.onPressed = [this] { kit::spawn(edit(std::nullopt, "create")); },
+                                  .icon = make<kit::ui::Icon>("add")}));
+    }
+    header.push_back(keyed<material::IconButton>(
+        Key("workforce-assignments-refresh"), "refresh",
+        material::IconButtonOptions{.onPressed = [this] { reload(); }, .tooltip = t("retry")}));
+    header.push_back(keyed<material::FilterChip>(
+        Key("workforce-assignments-archived"), t("archive"),
+        material::ChipOptions{.selected = archived_, .onSelected = [this](bool on) {
+                                if (!current()) return;
+                                setState([this, on] {
+                                  archived_ = on;
+                                  cursor_.reset();
+                                  stack_.clear();
+                                });
+                              }}));
+    WidgetList column{
+        make<kit::ui::Wrap>(
+            std::move(header),
+            kit::ui::WrapOptions{
+                .spacing = 8, .runSpacing = 8, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}),
+        make<kit::ui::Text>(t("noEstimatedTime"), kit::ui::TextOptions{.style = theme.textTheme.bodySmall})};
+
+    const kit::AsyncValue<WorkforceOperationsPage<WorkforceAssignment>>& page =
+        ref().watch(workforceAssignmentsProvider(pageKey()));
+    if (page.isLoading()) {
+      column.push_back(keyed<material::LinearProgressIndicator>(Key("workforce-assignments-loading")));
+    } else if (page.hasError()) {
+      column.push_back(
+          workforcePageFailure(context, page.error(), "workforce-assignments-failure", [this] { reload(); }));
+    } else if (page.hasValue()) {
+      const WorkforceOperationsPage<WorkforceAssignment>& result = page.requireValue();
+      if (result.items.empty())
+        column.push_back(keyed<kit::ui::Text>(Key("workforce-assignments-empty"), t("empty")));
+      for (const WorkforceAssignment& assignment : result.items)
+        column.push_back(card(context, assignment, rights));
+      WidgetList paging;
+      if (!stack_.empty()) {
+        paging.push_back(keyed<material::IconButton>(Key("workforce-assignments-previous"), "arrow_back",
+                                                     material::IconButtonOptions{.onPressed = [this] {
+                                                       if (!current() || stack_.empty()) return;
+                                                       setState([this] {
+                                                         cursor_ = stack_.back();
+                                                         stack_.pop_back();
+                                                       });
+                                                     }}));
+      }
+      if (const std::optional<std::string> next = result.nextCursor) {
+        paging.push_back(keyed<material::IconButton>(Key("workforce-assignments-next"), "arrow_forward",
+                                                     material::IconButtonOptions{.onPressed = [this, next] {
+                                                       if (!current()) return;
+                                                       setState([this, next] {
+                                                         stack_.push_back(cursor_);
+                                                         cursor_ = next;
+                                                       });
+                                                     }}));
+      }
+      if (!paging.empty()) column.push_back(make<kit::ui::Row>(std::move(paging)));
+    }
+    return make<kit::ui::Column>(
+        kit::ui::withVerticalGaps(std::move(column), 8),
+        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                             .mainAxisSize = kit::ui::MainAxisSize::min});
+  }
+
+ private:
+  WidgetPtr card(kit::ui::BuildContext& context, const WorkforceAssignment& assignment,
+                 const WorkforceSectionRights& rights) {
+    const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
+    const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
+    const material::ThemeData& theme = material::Theme::of(context);
+    const std::string id = assignment.assignmentId;
+    WidgetList lines{make<kit::ui::Text>(assignment.workDate + " · " + t(assignment.status),
+                                         kit::ui::TextOptions{.style = theme.textTheme.titleSmall})};
+    if (!in().workerId) lines.push_back(make<kit::ui::Text>(assignment.workerName.value_or(t("worker"))));
+    if (!assignment.brief.empty()) lines.push_back(make<kit::ui::Text>(assignment.brief));
+    lines.push_back(make<WorkforceTargetLine>(in().scope, assignment.targetRef, "assignment-target-" + id));
+    WidgetList actions;
+    if (!in().workerId)
+      actions.push_back(
+          make<WorkforceOpenWorkerButton>(in().scope, assignment.workerId, "assignment-open-worker-" + id));
+    for (const std::string& action : offeredAssignmentActions(rights, assignment)) {
+      const char* icon = action == "edit"      ? "edit"
+                         : action == "archive" ? "archive"
+                         : action == "restore" ? "unarchive"
+                                               : "more_time";
+      std::function<void()> run;
+      if (action == "addTime") {
+        run = [this, assignment] { kit::spawn(reportTime(assignment)); };
+      } else {
+        const std::string command = action == "edit" ? "update" : action;
+        run = [this, assignment, command] { kit::spawn(edit(assignment, command)); };
+      }
+      actions.push_back(keyed<material::TextButton>(
+          Key("assignment-" + action + "-" + id), t(action),
+          material::ButtonOptions{.onPressed = std::move(run), .icon = make<kit::ui::Icon>(icon)}));
+    }
+    if (!actions.empty())
+      lines.push_back(
+          make<kit::ui::Wrap>(std::move(actions), kit::ui::WrapOptions{.spacing = 4, .runSpacing = 4}));
+    return keyed<material::Card>(
+        Key("assignment-" + id),
+        make<kit::ui::Padding>(kit::ui::EdgeInsets::all(12), projects::spacedColumn(std::move(lines), 4)),
+        material::CardOptions{.margin = kit::ui::EdgeInsets::all(0)});
+  }
+
+  bool archived_ = false;
+  std::optional<std::string> cursor_;
+  std::vector<std::optional<std::string>> stack_;
+};
+
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> WorkforceAssignmentsSection::createState() const {
+  return std::make_unique<WorkforceAssignmentsSectionState>();
+}
+
+}  // namespace talvaris::workforce

@@ -1,0 +1,380 @@
+// The operation editor: its form over the draft, the right to write, the save, the close with its discard
+// question and the removal on a context change.
+#include "src/modules/workforce/ui/workforce_operation_editor.h"
+
+#include "kit/async/helpers.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/dialogs.h"
+#include "kit/ui/material/dropdown.h"
+#include "kit/ui/material/navigator.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/material/text_field.h"
+#include "kit/ui/text.h"
+#include "kit/ui/text_editing.h"
+#include "kit/ui/text_input.h"
+#include "kit/ui/wrap.h"
+#include "src/modules/projects/ui/project_dialog_scope_boundary.h"
+#include "src/modules/projects/ui/project_ui_support.h"
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
+#include "src/modules/workforce/texts/workforce_strings.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
+
+namespace talvaris::workforce {
+namespace {
+
+namespace material = kit::ui::material;
+using kit::ui::Key;
+using kit::ui::keyed;
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+
+using Controller = std::shared_ptr<kit::ui::TextEditingController>;
+
+bool selfServiceCommand(const std::string& command) {
+  return command == "create" || command == "update" || command == "withdraw";
+}
+
+class WorkforceOperationEditorState final : public kit::ui::ConsumerState<WorkforceOperationEditor> {
+ public:
+  void initState() override {
+    draft_ = std::make_shared<WorkforceOperationDraft>(widget().inputs, [] { return workerRequestId(); });
+    date_->setText(draft_->workDate);
+    description_->setText(draft_->description);
+    minutes_->setText(draft_->minutes);
+    reason_->setText(draft_->reason);
+  }
+
+  void dispose() override {
+    if (draft_ && !closing_) draft_->abandon();
+  }
+
+  bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
+
+  const std::string& command() const { return widget().inputs.command; }
+  WorkforceWriteKey writeKey() const {
+    return WorkforceWriteKey{.archive = command() == "archive" || command() == "restore",
+                             .scope = widget().scope};
+  }
+  bool selfServiceApplies() const {
+    return widget().inputs.forTime && widget().allowSelfService && selfServiceCommand(command());
+  }
+
+  // The right to write, read now (before a save) or watched (in build).
+  bool canWrite() {
+    if (!current()) return false;
+    if (ref().read(workforceCanWriteProvider(writeKey()))) return true;
+    return selfServiceApplies() && ref().read(workforceCanSelfServeProvider(widget().scope));
+  }
+  bool watchCanWrite() {
+    const bool write = ref().watch(workforceCanWriteProvider(writeKey()));
+    const bool self = ref().watch(workforceCanSelfServeProvider(widget().scope));
+    if (!current()) return false;
+    return write || (selfServiceApplies() && self);
+  }
+
+  void markDirty() {
+    if (!dirty_) setState([this] { dirty_ = true; });
+  }
+
+  void syncDraft() {
+    draft_->workDate = date_->text();
+    draft_->description = description_->text();
+    draft_->minutes = minutes_->text();
+    draft_->reason = reason_->text();
+  }
+
+  kit::Future<void> save() {
+    auto self = retain();
+    if (!canWrite() || draft_->saving()) co_return;
+    if (!draft_->unconfirmed()) {
+      syncDraft();
+      const WorkforceOperationFieldErrors errors = draft_->validate();
+      if (errors.any()) {
+        setState([this, errors] {
+          fieldErrors_ = errors;
+          errorKey_.reset();
+        });
+        co_return;
+      }
+    }
+    std::shared_ptr<WorkforceOperationDraft> draft = draft_;
+    std::shared_ptr<WorkforceOperationsStore> store = ref().read(workforceOperationsStoreProvider);
+    kit::Future<bool> sent = draft->save(std::move(store), widget().scope.organizationId());
+    setState([this] {
+      fieldErrors_ = {};
+      errorKey_.reset();
+    });
+    const bool saved = co_await sent;
+    if (!current() || closing_) co_return;
+    if (saved) {
+      closing_ = true;
+      material::Navigator::of(context()).pop(true);
+      co_return;
+    }
+    if (draft->errorKey() == "denied") ref().read(workforceDenialReporterProvider)(widget().scope);
+    setState([this, draft] { errorKey_ = draft->errorKey(); });
+  }
+
+  kit::Future<void> pick() {
+    auto self = retain();
+    const std::optional<WorkforceWorkTargetPicker> picker = ref().read(workforceWorkTargetPickerProvider);
+    if (!picker || !canWrite() || draft_->saving() || draft_->unconfirmed()) co_return;
+    const WorkforceScope scope = widget().scope;
+    std::optional<WorkTargetRef> chosen = co_await (*picker)(context(), draft_->target, scope);
+    if (!chosen || !current() || closing_ || draft_->saving() || draft_->unconfirmed()) co_return;
+    if (chosen->organizationId != scope.organizationId()) {
+      setState([this] { errorKey_ = "denied"; });
+      co_return;
+    }
+    setState([this, chosen] {
+      draft_->target = chosen;
+      dirty_ = true;
+      errorKey_.reset();
+    });
+  }
+
+  kit::Future<void> close() {
+    auto self = retain();
+    if (!current()) {
+      invalidate();
+      co_return;
+    }
+    if (draft_->saving()) co_return;
+    if (dirty_ || draft_->unconfirmed()) {
+      const WorkforceScope scope = widget().scope;
+      material::Route::Builder builder = [scope](kit::ui::BuildContext& c) -> WidgetPtr {
+        const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(c);
+        kit::ui::BuildContext* at = &c;
+        return make<projects::ProjectDialogScopeBoundary>(
+            scope, make<material::AlertDialog>(material::AlertDialogOptions{
+                       .title = std::string(s.text("discard")),
+                       .contentText = std::string(s.text("discardHint")),
+                       .actions = {keyed<material::TextButton>(
+                                       Key("workforce-discard-cancel"), std::string(s.text("cancel")),
+                                       material::ButtonOptions{
+                                           .onPressed = [at] { material::Navigator::of(*at).pop(false); }}),
+                                   keyed<material::FilledButton>(
+                                       Key("workforce-discard-confirm"), std::string(s.text("discard")),
+                                       material::ButtonOptions{
+                                           .onPressed = [at] { material::Navigator::of(*at).pop(true); }})},
+                       .layout = {.semanticsIdentifier = "workforce-discard-dialog"}}));
+      };
+      material::DialogOptions options{.barrierDismissible = false};
+      material::RoutePtr route;
+      kit::Future<std::optional<bool>> asked =
+          material::showDialog<bool>(context(), std::move(builder), std::move(options), &route);
+      discardRoute_ = route;
+      const std::optional<bool> answer = co_await asked;
+      discardRoute_.reset();
+      if (!answer.value_or(false) || !current() || closing_) co_return;
+    }
+    closing_ = true;
+    draft_->abandon();
+    material::Navigator::of(context()).pop(false);
+  }
+
+  // The context left the scope: nothing kept, and the discard question and the editor go after the frame
+  // without a result.
+  void invalidate() {
+    if (closing_ || !mounted()) return;
+    closing_ = true;
+    draft_->abandon();
+    draft_->target.reset();
+    for (const Controller& field : {date_, description_, minutes_, reason_}) field->setText("");
+    shared::dialogs::removeRouteAfterFrame(context(), discardRoute_);
+    shared::dialogs::removeRouteAfterFrame(context(), ownRoute_.lock());
+  }
+
+  WidgetPtr build(kit::ui::BuildContext& context) override {
+    if (ownRoute_.expired()) ownRoute_ = material::routeOf(context);
+    (void)projects::watchProjectScope(ref());
+    if (!current()) {
+      invalidate();
+      return kit::ui::SizedBox::shrink();
+    }
+    const bool writable = watchCanWrite();
+    const bool saving = draft_->saving();
+    const bool unconfirmed = draft_->unconfirmed();
+    const bool locked = saving || unconfirmed || !writable;
+    const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
+    const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
+
+    WidgetList body;
+    if (draft_->showsForm()) form(context, body, locked);
+    if (draft_->showsReason()) {
+      body.push_back(
+          field("workforce-operation-reason", reason_, t("reason"), !locked,
+                fieldErrors_.reason ? std::optional<std::string>(t(*fieldErrors_.reason)) : std::nullopt));
+    }
+    if (draft_->showsConfirmation())
+      body.push_back(keyed<kit::ui::Text>(Key("workforce-operation-confirm"), t("confirmAction")));
+    if (errorKey_) body.push_back(projects::errorLine(context, t(*errorKey_), "workforce-operation-error"));
+    if (saving) body.push_back(make<material::LinearProgressIndicator>());
+
+    WidgetList actions{
+        keyed<material::TextButton>(Key("workforce-operation-cancel"), t("cancel"),
+                                    material::ButtonOptions{.onPressed = projects::enabledIf(
+                                                                !saving, [this] { kit::spawn(close()); })}),
+        keyed<material::FilledButton>(
+            Key("workforce-operation-save"), t(unconfirmed ? "retrySame" : "save"),
+            material::ButtonOptions{
+                .onPressed = projects::enabledIf(writable && !saving, [this] { kit::spawn(save()); }),
+                .semanticsIdentifier = "workforce-operation-save"})};
+    const bool systemMayClose = closing_ || (!dirty_ && !unconfirmed && !saving);
+    return make<material::PopScope>(
+        make<material::AlertDialog>(
+            material::AlertDialogOptions{.title = t(draft_->titleKey()),
+                                         .content = projects::spacedColumn(std::move(body), 12),
+                                         .actions = std::move(actions),
+                                         .layout = {.width = 560,
+                                                    .maxHeightFactor = 0.9,
+                                                    .semanticsIdentifier = "workforce-operation-editor"},
+                                         .scrollable = true}),
+        material::PopScope::Options{.canPop = systemMayClose, .onPopInvoked = [this](bool didPop) {
+                                      if (!didPop) kit::spawn(close());
+                                    }});
+  }
+
+ private:
+  void form(kit::ui::BuildContext& context, WidgetList& body, bool locked) {
+    const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
+    const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
+    const auto error = [&t](const std::optional<std::string>& key) -> std::optional<std::string> {
+      if (!key) return std::nullopt;
+      return t(*key);
+    };
+    body.push_back(field("workforce-operation-date", date_, t("workDate"),
+                         !locked && draft_->workDateEditable(), error(fieldErrors_.workDate)));
+    body.push_back(field("workforce-operation-description", description_, t("brief"), !locked,
+                         error(fieldErrors_.description), 3, static_cast<int>(kMaxOperationDescription)));
+    if (draft_->showsMinutes()) {
+      body.push_back(field("workforce-operation-minutes", minutes_, t("minutes"), !locked,
+                           error(fieldErrors_.minutes), 1, std::nullopt, kit::ui::TextInputType::number));
+    } else {
+      body.push_back(keyed<kit::ui::Text>(Key("workforce-operation-no-estimate"), t("noEstimatedTime")));
+    }
+    if (draft_->showsStatus()) {
+      std::vector<material::DropdownMenuItem<std::string>> statuses;
+      for (const char* status : {"assigned", "completed", "cancelled"})
+        statuses.push_back({status, t(status)});
+      body.push_back(keyed<material::DropdownButton<std::string>>(
+          Key("workforce-operation-status-" + draft_->status),
+          material::DropdownOptions<std::string>{
+              .items = std::move(statuses),
+              .value = draft_->status,
+              .onChanged = locked ? std::function<void(const std::string&)>()
+                                  : std::function<void(const std::string&)>([this](const std::string& value) {
+                                      setState([this, value] {
+                                        draft_->status = value;
+                                        dirty_ = true;
+                                      });
+                                    }),
+              .decoration = material::InputDecoration{.labelText = t("status")},
+              .semanticsIdentifier = "workforce-operation-status"}));
+    }
+    if (draft_->showsTarget()) {
+      const std::optional<WorkTargetRef>& target = draft_->target;
+      const std::string label = !target         ? t("noTarget")
+                                : target->label ? *target->label
+                                                : t("targetUnavailable");
+      WidgetList line{keyed<kit::ui::Text>(Key("workforce-operation-target"), label)};
+      if (ref().watch(workforceWorkTargetPickerProvider)) {
+        line.push_back(keyed<material::TextButton>(
+            Key("workforce-operation-choose-target"), t("chooseTarget"),
+            material::ButtonOptions{.onPressed =
+                                        projects::enabledIf(!locked, [this] { kit::spawn(pick()); })}));
+      }
+      if (target) {
+        line.push_back(keyed<material::TextButton>(
+            Key("workforce-operation-clear-target"), t("clearTarget"),
+            material::ButtonOptions{.onPressed = projects::enabledIf(!locked, [this] {
+                                      setState([this] {
+                                        draft_->target.reset();
+                                        dirty_ = true;
+                                      });
+                                    })}));
+      }
+      body.push_back(make<kit::ui::Wrap>(
+          std::move(line),
+          kit::ui::WrapOptions{
+              .spacing = 8, .runSpacing = 4, .crossAxisAlignment = kit::ui::WrapCrossAlignment::center}));
+    }
+  }
+
+  WidgetPtr field(const char* id, const Controller& controller, std::string label, bool enabled,
+                  std::optional<std::string> error, int lines = 1, std::optional<int> counter = std::nullopt,
+                  kit::ui::TextInputType keyboard = kit::ui::TextInputType::text) {
+    return keyed<material::TextField>(
+        Key(id), material::TextFieldOptions{
+                     .controller = controller,
+                     .decoration = {.labelText = std::move(label), .errorText = std::move(error)},
+                     .keyboardType = lines > 1 ? kit::ui::TextInputType::multiline : keyboard,
+                     .enabled = enabled,
+                     .maxLines = lines,
+                     .minLines = lines,
+                     .maxLength = counter,
+                     .maxLengthEnforced = false,
+                     .onChanged = [this](const std::string&) { markDirty(); },
+                     .semanticsIdentifier = id});
+  }
+
+  std::shared_ptr<WorkforceOperationDraft> draft_;
+  Controller date_ = std::make_shared<kit::ui::TextEditingController>();
+  Controller description_ = std::make_shared<kit::ui::TextEditingController>();
+  Controller minutes_ = std::make_shared<kit::ui::TextEditingController>();
+  Controller reason_ = std::make_shared<kit::ui::TextEditingController>();
+  WorkforceOperationFieldErrors fieldErrors_;
+  std::optional<std::string> errorKey_;
+  bool dirty_ = false;
+  bool closing_ = false;
+  material::RoutePtr discardRoute_;
+  std::weak_ptr<material::Route> ownRoute_;
+};
+
+kit::Future<std::optional<bool>> showEditor(kit::ui::BuildContext& context, WorkforceScope scope,
+                                            WorkforceOperationInputs inputs, bool allowSelfService) {
+  material::Route::Builder builder = [scope, inputs, allowSelfService](kit::ui::BuildContext&) -> WidgetPtr {
+    return make<projects::ProjectDialogScopeBoundary>(
+        scope, make<WorkforceOperationEditor>(scope, inputs, allowSelfService));
+  };
+  material::DialogOptions options{.barrierDismissible = false};
+  return material::showDialog<bool>(context, std::move(builder), std::move(options));
+}
+
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> WorkforceOperationEditor::createState() const {
+  return std::make_unique<WorkforceOperationEditorState>();
+}
+
+kit::Future<std::optional<bool>> showWorkforceTimeEditor(kit::ui::BuildContext& context,
+                                                         bool allowSelfService, WorkforceScope scope,
+                                                         std::string workerId,
+                                                         WorkforceEditorOptions options) {
+  WorkforceOperationInputs inputs{.workerId = std::move(workerId),
+                                  .command = std::move(options.command),
+                                  .forTime = true,
+                                  .assignment = std::move(options.assignment),
+                                  .entry = std::move(options.entry),
+                                  .target = std::move(options.target),
+                                  .initialWorkDate = std::move(options.initialWorkDate)};
+  return showEditor(context, std::move(scope), std::move(inputs), allowSelfService);
+}
+
+kit::Future<std::optional<bool>> showWorkforceAssignmentEditor(kit::ui::BuildContext& context,
+                                                               WorkforceScope scope, std::string workerId,
+                                                               WorkforceEditorOptions options) {
+  WorkforceOperationInputs inputs{.workerId = std::move(workerId),
+                                  .command = std::move(options.command),
+                                  .forTime = false,
+                                  .assignment = std::move(options.assignment),
+                                  .entry = std::nullopt,
+                                  .target = std::move(options.target),
+                                  .initialWorkDate = std::move(options.initialWorkDate)};
+  return showEditor(context, std::move(scope), std::move(inputs), false);
+}
+
+}  // namespace talvaris::workforce

@@ -1,0 +1,76 @@
+// The sections' shared pieces.
+#include "src/modules/workforce/ui/workforce_operation_pieces.h"
+
+#include "kit/async/helpers.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/text.h"
+#include "src/modules/projects/ui/project_ui_support.h"
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
+#include "src/modules/workforce/texts/workforce_strings.h"
+
+namespace talvaris::workforce {
+
+namespace material = kit::ui::material;
+using kit::ui::Key;
+using kit::ui::keyed;
+using kit::ui::make;
+
+kit::ui::WidgetPtr WorkforceTargetLine::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
+  const WorkforceOperationsStrings s = WorkforceOperationsStrings::of(context);
+  if (!target) return keyed<kit::ui::Text>(Key(key), std::string(s.text("noTarget")));
+  if (!target->accessible) return keyed<kit::ui::Text>(Key(key), std::string(s.text("targetUnavailable")));
+  const std::string label = target->label.value_or(std::string(s.text("target")));
+  const std::optional<WorkforceWorkTargetOpener> opener = ref.watch(workforceWorkTargetOpenerProvider);
+  if (!opener) return keyed<kit::ui::Text>(Key(key), label);
+  kit::ProviderContainer* container = &ref.container();
+  kit::ui::BuildContext* at = &context;
+  const WorkforceScope captured = scope;
+  const WorkTargetRef chosen = *target;
+  const WorkforceWorkTargetOpener open = *opener;
+  return make<kit::ui::Align>(
+      keyed<material::TextButton>(Key(key), label,
+                                  material::ButtonOptions{.onPressed =
+                                                              [container, at, captured, chosen, open] {
+                                                                if (!scopeRecordIsCurrent(*container,
+                                                                                          captured))
+                                                                  return;
+                                                                kit::spawn(open(*at, captured, chosen));
+                                                              },
+                                                          .icon = make<kit::ui::Icon>("open_in_new")}),
+      kit::ui::Alignment::centerLeft());
+}
+
+kit::ui::WidgetPtr WorkforceOpenWorkerButton::build(kit::ui::BuildContext& context,
+                                                    kit::ui::WidgetRef& ref) const {
+  const std::optional<WorkforceWorkerCardOpener> opener = ref.watch(workforceWorkerCardOpenerProvider);
+  if (!opener) return kit::ui::SizedBox::shrink();
+  kit::ProviderContainer* container = &ref.container();
+  kit::ui::BuildContext* at = &context;
+  const WorkforceScope captured = scope;
+  const std::string id = workerId;
+  const WorkforceWorkerCardOpener open = *opener;
+  return keyed<material::TextButton>(
+      Key(key), std::string(WorkforceOperationsStrings::of(context).text("openWorker")),
+      material::ButtonOptions{
+          .onPressed =
+              [container, at, captured, id, open] {
+                if (!scopeRecordIsCurrent(*container, captured)) return;
+                kit::spawn(open(*at, WorkerCardOpenRequest{.organizationId = captured.organizationId(),
+                                                           .scope = captured,
+                                                           .workerId = id}));
+              },
+          .icon = make<kit::ui::Icon>("badge")});
+}
+
+kit::ui::WidgetPtr workforcePageFailure(kit::ui::BuildContext& context, const std::exception_ptr& error,
+                                        const std::string& key, std::function<void()> reload) {
+  const std::string text = workforceOperationErrorKey(error) == "denied" ? "denied" : "loadFailed";
+  return make<kit::ui::Align>(
+      keyed<material::TextButton>(Key(key), std::string(WorkforceOperationsStrings::of(context).text(text)),
+                                  material::ButtonOptions{.onPressed = std::move(reload)}),
+      kit::ui::Alignment::centerLeft());
+}
+
+}  // namespace talvaris::workforce
