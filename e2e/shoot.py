@@ -60,6 +60,7 @@ PAGES = {
     "settings": (DEMO_ORGANIZATION, ["key:sidebar-settings"]),
     "commerce": (DEMO_ORGANIZATION, ["key:sidebar-commerce"]),
     "build-system": (DEMO_ORGANIZATION, ["key:sidebar-build-system"]),
+    "module-catalog": (DEMO_ORGANIZATION, ["key:sidebar-module-catalog"]),
     "tools": (DEMO_ORGANIZATION, ["key:sidebar-tools"]),
     "tools-commerce": (None, [T]),
     "sheet-bend": (None, [T, "key:tool-card-sheet_bend"]),

@@ -44,6 +44,7 @@
 #include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/module_catalog/module_catalog_module.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/project_documents/project_documents_module.h"
 #include "src/modules/project_documents/ui/project_documents_contributions.h"
@@ -283,8 +284,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
        }});
   // Commerce: the owner's commerce page at /commerce and /build-system, the return and public offer pages.
   modules.push_back(commerce::moduleEntry());
-  // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
-  modules.push_back({.name = "planned_areas", .routes = {legacyRoute("/module-catalog")}});
+  // The organization's module catalogue: browse the offer, read its terms, ask for a module.
+  modules.push_back(module_catalog::moduleEntry());
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});
