@@ -558,6 +558,18 @@ TEST(ProjectMaterialsSection, ACorrectionOpensWithTheEventAndTheFreshMaterial) {
   EXPECT_FALSE(app.editorOpen());
 }
 
+TEST(ProjectMaterialsSection, AnArchivedMaterialsEventsCannotBeCorrected) {
+  MaterialsScreens app;
+  app.materials->getResults.fallback = archivedOf(2);
+  app.materials->eventsResults.fallback =
+      ProjectMaterialEventPage({eventOf(1, "2", "delivery", 2)}, std::nullopt);
+  app.start();
+  app.tap("material-archived-filter");
+  app.open(2);
+  ASSERT_TRUE(app.has("material-event-" + eventUuidOf(1)));
+  EXPECT_FALSE(app.enabled("material-correct-" + eventUuidOf(1)));
+}
+
 TEST(ProjectMaterialsSection, AnotherOrganizationTakesTheEditorAndItsLateSave) {
   MaterialsScreens app;
   app.start();
