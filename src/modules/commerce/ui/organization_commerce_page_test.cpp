@@ -255,6 +255,41 @@ TEST(OrganizationCommercePage, AnOfferReadsItsBillingPeriodAsACadenceAndALength)
   }
 }
 
+TEST(OrganizationCommercePage, APreviewAnsweredEitherWayReloadsTheCommerceData) {
+  for (const char* answer : {"preview-cancel", "preview-confirm"}) {
+    SCOPED_TRACE(answer);
+    PageWorld world;
+    world.commerce->snapshot = Json{
+        {"catalog",
+         Json{{"products",
+               Json::array({Json{
+                   {"priceVersionId", "pv-1"},
+                   {"presetVersionId", "ps-1"},
+                   {"moduleKeys", Json::array()},
+                   {"requiredModules", Json::array()},
+                   {"definition",
+                    Json{{"kind", "preset_variant"},
+                         {"visibility", "public"},
+                         {"names", Json{{"en", "Start"}}},
+                         {"prices", Json::array({Json{{"currency", "PLN"}, {"amountMinor", 1000}}})}}}}})},
+              {"licensedModuleKeys", Json::array()},
+              {"organizationId", fakes::kOrg},
+              {"renewalRevision", 1},
+              {"currentSnapshotId", "snap-1"}}},
+        {"offers", Json::array()},
+        {"orders", Json::array()}};
+    world.commerce->preparedReply =
+        Json{{"offerId", "offer-9"},
+             {"offerRevision", 2},
+             {"calculation", Json{{"currency", "PLN"}, {"amountMinor", 1000}, {"currencyExponent", 2}}}};
+    world.open();
+    const std::size_t loads = world.commerce->callsTo("load").size();
+    ASSERT_TRUE(world.tap("catalog-preview-pv-1"));
+    ASSERT_TRUE(world.tap(answer));
+    EXPECT_GT(world.commerce->callsTo("load").size(), loads);
+  }
+}
+
 TEST(OrganizationCommercePage, BuildSystemModeListsOnlyPublicPairs) {
   PageWorld world;
   const auto product = [](const char* price, const char* preset) {
