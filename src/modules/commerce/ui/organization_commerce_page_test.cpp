@@ -136,10 +136,12 @@ TEST(OrganizationCommerceBuyFlow, KeepsTheOrderRequestIdUntilTheContextChanges) 
   EXPECT_EQ(orderAttempt(false), first);
   world.actAs("owner", fakes::kOtherOrg);
   world.actAs("owner", fakes::kOrg);
-  EXPECT_NE(orderAttempt(false), first);
+  const Json afterSwitch = orderAttempt(false);
+  EXPECT_NE(afterSwitch, first);
   world.bumpEpoch();
   const Json afterSignIn = orderAttempt(false);
   EXPECT_NE(afterSignIn, first);
+  EXPECT_NE(afterSignIn, afterSwitch);
 
   // A definite refusal drops the id: the next attempt is a new intent.
   world.commerce->failNext("createOrder",
