@@ -245,7 +245,11 @@ TEST(OrganizationCommercePage, AnOfferReadsItsBillingPeriodAsACadenceAndALength)
   };
   for (const Case& c : std::vector<Case>{
            {"month", "PLN\u00a0100.00 · Monthly", "Access period: Starts when the order is created — Month"},
-           {"year", "PLN\u00a0100.00 · Yearly", "Access period: Starts when the order is created — Year"}}) {
+           {"year", "PLN\u00a0100.00 · Yearly", "Access period: Starts when the order is created — Year"},
+           {"priceCycleYearly", "PLN\u00a0100.00 · Yearly",
+            "Access period: Starts when the order is created — Yearly"},
+           {"unknownCadence", "PLN\u00a0100.00 · unknownCadence",
+            "Access period: Starts when the order is created — unknownCadence"}}) {
     SCOPED_TRACE(c.period);
     PageWorld world;
     world.commerce->snapshot =
