@@ -72,15 +72,19 @@ std::string keyText(const B4Strings& b4, const Json& key, std::string_view fallb
 }
 
 // An offer's billing period as its cadence ("monthly") beside the price, and as the length of access
-// ("month") where the offer names no end; another period reads as its own text.
-std::string cadenceText(const B4Strings& b4, const Json& period) {
+// ("month") where the offer names no end; another period is a key of the commerce texts (B4Strings, else
+// the catalogue's B5Strings), shown as itself when neither table has it.
+std::string cadenceText(const B4Strings& b4, const B5Strings& b5, const Json& period) {
   if (period == Json("month")) return std::string(b4.text("monthly"));
   if (period == Json("year")) return std::string(b4.text("yearly"));
-  return keyText(b4, period, "billingPeriod");
+  if (!period.isString()) return std::string(b4.text("period"));
+  const std::string_view key = period.asString();
+  if (!B4Strings::hasKey(key) && B5Strings::hasKey(key)) return std::string(b5.text(key));
+  return std::string(b4.text(key));
 }
 std::string periodLengthText(const B4Strings& b4, const B5Strings& b5, const Json& period) {
   if (period == Json("month") || period == Json("year")) return std::string(b5.text(period.asString()));
-  return keyText(b4, period, "billingPeriod");
+  return cadenceText(b4, b5, period);
 }
 
 // A module of an offer: its display name, or the name the offer stored when the key has no text of its own.
@@ -322,7 +326,7 @@ class OrganizationCommercePageState final : public kit::ui::ConsumerState<Organi
     const std::optional<kit::Decimal> oneTime = commerceNumber(calculation["oneTimePrice"]);
     const kit::Decimal total = finalPrice.value_or(kit::Decimal(0)) + oneTime.value_or(kit::Decimal(0));
     lines.push_back(commerceLine(commerceMoney(language, total, currency) + " · " +
-                                 cadenceText(b4, calculation["billingPeriod"])));
+                                 cadenceText(b4, b5, calculation["billingPeriod"])));
     lines.push_back(commerceLine(calculation["billingModel"] == Json("recurring")
                                      ? std::string(b5.text("recurringAnchor"))
                                      : std::string(b4.text("finitePeriodHint"))));

@@ -136,10 +136,12 @@ TEST(OrganizationCommerceBuyFlow, KeepsTheOrderRequestIdUntilTheContextChanges) 
   EXPECT_EQ(orderAttempt(false), first);
   world.actAs("owner", fakes::kOtherOrg);
   world.actAs("owner", fakes::kOrg);
-  EXPECT_NE(orderAttempt(false), first);
+  const Json afterSwitch = orderAttempt(false);
+  EXPECT_NE(afterSwitch, first);
   world.bumpEpoch();
   const Json afterSignIn = orderAttempt(false);
   EXPECT_NE(afterSignIn, first);
+  EXPECT_NE(afterSignIn, afterSwitch);
 
   // A definite refusal drops the id: the next attempt is a new intent.
   world.commerce->failNext("createOrder",
@@ -243,7 +245,11 @@ TEST(OrganizationCommercePage, AnOfferReadsItsBillingPeriodAsACadenceAndALength)
   };
   for (const Case& c : std::vector<Case>{
            {"month", "PLN\u00a0100.00 · Monthly", "Access period: Starts when the order is created — Month"},
-           {"year", "PLN\u00a0100.00 · Yearly", "Access period: Starts when the order is created — Year"}}) {
+           {"year", "PLN\u00a0100.00 · Yearly", "Access period: Starts when the order is created — Year"},
+           {"priceCycleYearly", "PLN\u00a0100.00 · Yearly",
+            "Access period: Starts when the order is created — Yearly"},
+           {"unknownCadence", "PLN\u00a0100.00 · unknownCadence",
+            "Access period: Starts when the order is created — unknownCadence"}}) {
     SCOPED_TRACE(c.period);
     PageWorld world;
     world.commerce->snapshot =
@@ -252,6 +258,41 @@ TEST(OrganizationCommercePage, AnOfferReadsItsBillingPeriodAsACadenceAndALength)
     world.open();
     EXPECT_TRUE(world.shows(c.price));
     EXPECT_TRUE(world.shows(c.access));
+  }
+}
+
+TEST(OrganizationCommercePage, APreviewAnsweredEitherWayReloadsTheCommerceData) {
+  for (const char* answer : {"preview-cancel", "preview-confirm"}) {
+    SCOPED_TRACE(answer);
+    PageWorld world;
+    world.commerce->snapshot = Json{
+        {"catalog",
+         Json{{"products",
+               Json::array({Json{
+                   {"priceVersionId", "pv-1"},
+                   {"presetVersionId", "ps-1"},
+                   {"moduleKeys", Json::array()},
+                   {"requiredModules", Json::array()},
+                   {"definition",
+                    Json{{"kind", "preset_variant"},
+                         {"visibility", "public"},
+                         {"names", Json{{"en", "Start"}}},
+                         {"prices", Json::array({Json{{"currency", "PLN"}, {"amountMinor", 1000}}})}}}}})},
+              {"licensedModuleKeys", Json::array()},
+              {"organizationId", fakes::kOrg},
+              {"renewalRevision", 1},
+              {"currentSnapshotId", "snap-1"}}},
+        {"offers", Json::array()},
+        {"orders", Json::array()}};
+    world.commerce->preparedReply =
+        Json{{"offerId", "offer-9"},
+             {"offerRevision", 2},
+             {"calculation", Json{{"currency", "PLN"}, {"amountMinor", 1000}, {"currencyExponent", 2}}}};
+    world.open();
+    const std::size_t loads = world.commerce->callsTo("load").size();
+    ASSERT_TRUE(world.tap("catalog-preview-pv-1"));
+    ASSERT_TRUE(world.tap(answer));
+    EXPECT_GT(world.commerce->callsTo("load").size(), loads);
   }
 }
 

@@ -172,9 +172,11 @@ class CommerceScreenshots : public talvaris::testing::ScreenshotTest {
 TEST_F(CommerceScreenshots, OffersOrdersCatalogueDialogsAndTheReturnPageInPolishAndEnglish) {
   for (const std::string language : {"pl", "en"}) {
     SCOPED_TRACE(language);
-    EXPECT_TRUE(kit::qt::testing::savedShowing(
-        render(language, page(), {find::byKey(kit::ui::Key("commerce-offer-pilotaz"))}),
-        path("commerce-offers-orders-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(render(language, page(),
+                                                      {find::byKey(kit::ui::Key("commerce-offer-pilotaz")),
+                                                       find::byKey(kit::ui::Key("commerce-order-zam-0977"))},
+                                                      {}, false, {1280, 1400}),
+                                               path("commerce-offers-orders-" + language + ".png")));
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         render(language, [] { return make<OrganizationCommercePage>(OrganizationCommercePageOptions{}); },
                {find::byKey(kit::ui::Key("catalog-preview-pv-start")), find::text("Serwis maszyn")}, {}, true,
