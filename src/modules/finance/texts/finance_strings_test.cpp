@@ -4,23 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "kit/core/errors.h"
+#include "src/l10n/testing/text_table_checks.h"
 #include "src/modules/finance/model/finance_records.h"
 
 namespace talvaris::finance {
 namespace {
-
-std::multiset<std::string> financePlaceholdersOf(std::string_view text) {
-  std::multiset<std::string> found;
-  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-    const std::size_t close = text.find('}', open);
-    if (close == std::string_view::npos) break;
-    found.insert(std::string(text.substr(open, close - open + 1)));
-  }
-  return found;
-}
 
 TEST(FinanceStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
   struct Row {
@@ -47,14 +36,7 @@ TEST(FinanceStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
 }
 
 TEST(FinanceStrings, EveryRowKeepsTheEnglishPlaceholdersAndHasEveryLanguage) {
-  for (const TextTableEntry& entry : financeTextTable()) {
-    SCOPED_TRACE(std::string(entry.key));
-    EXPECT_FALSE(entry.pl.empty());
-    EXPECT_FALSE(entry.en.empty());
-    EXPECT_FALSE(entry.de.empty());
-    EXPECT_EQ(financePlaceholdersOf(entry.pl), financePlaceholdersOf(entry.en));
-    EXPECT_EQ(financePlaceholdersOf(entry.de), financePlaceholdersOf(entry.en));
-  }
+  talvaris::testing::expectCompleteTextTable(financeTextTable(), "finance");
   // The wire values and failure codes shown by their own rows.
   for (const char* key : {"draft", "issuing", "issued", "uncertain", "archived", "sale", "purchase", "denied",
                           "conflict", "invalid", "rateLimited", "unconfirmed", "FINANCE_TRANSPORT_FAILED",

@@ -4,20 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include "src/l10n/testing/text_table_checks.h"
 
 namespace talvaris::project_finance {
 namespace {
-
-std::multiset<std::string> placeholdersOf(std::string_view text) {
-  std::multiset<std::string> found;
-  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-    const std::size_t close = text.find('}', open);
-    if (close == std::string_view::npos) break;
-    found.insert(std::string(text.substr(open, close - open + 1)));
-  }
-  return found;
-}
 
 TEST(ProjectFinanceStrings, ColumnsByLanguage) {
   struct Row {
@@ -49,16 +39,8 @@ TEST(ProjectFinanceStrings, UnknownKeysFallBack) {
 }
 
 TEST(ProjectFinanceStrings, EveryRowHasEveryLanguageAndKeepsPlaceholders) {
-  for (const auto& table : {projectFinanceTextTable(), projectMaterialsTextTable()}) {
-    for (const TextTableEntry& entry : table) {
-      SCOPED_TRACE(std::string(entry.key));
-      EXPECT_FALSE(entry.pl.empty());
-      EXPECT_FALSE(entry.en.empty());
-      EXPECT_FALSE(entry.de.empty());
-      EXPECT_EQ(placeholdersOf(entry.pl), placeholdersOf(entry.en));
-      EXPECT_EQ(placeholdersOf(entry.de), placeholdersOf(entry.en));
-    }
-  }
+  talvaris::testing::expectCompleteTextTable(projectFinanceTextTable(), "project finance");
+  talvaris::testing::expectCompleteTextTable(projectMaterialsTextTable(), "project materials");
   // The keys screens build from wire words.
   for (const char* key :
        {"basis_net", "basis_gross", "basis_not_applicable", "basis_unspecified", "material", "labour",
