@@ -36,6 +36,7 @@ LocalArea workforceArea();
 LocalArea projectFinanceArea();
 LocalArea resourcesArea();
 LocalArea projectDocumentsArea();
+LocalArea workerDocumentsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -71,6 +72,7 @@ std::vector<LocalArea> localAreas() {
       projectFinanceArea(),    // after projects and costs: its overview reads their rows
       resourcesArea(),  // after devices, projects and workforce: its demo links and the device it takes over
       projectDocumentsArea(),  // after projects and their work plan: its documents sit on their stages
+      workerDocumentsArea(),   // after workforce: its documents sit on the workers' files
   };
 }
 
