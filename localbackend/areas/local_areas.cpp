@@ -37,6 +37,7 @@ LocalArea projectFinanceArea();
 LocalArea resourcesArea();
 LocalArea projectDocumentsArea();
 LocalArea workerDocumentsArea();
+LocalArea moduleCatalogArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -73,6 +74,7 @@ std::vector<LocalArea> localAreas() {
       resourcesArea(),  // after devices, projects and workforce: its demo links and the device it takes over
       projectDocumentsArea(),  // after projects and their work plan: its documents sit on their stages
       workerDocumentsArea(),   // after workforce: its documents sit on the workers' files
+      moduleCatalogArea(),     // after commercial: its definitions join the catalogue's table
   };
 }
 

@@ -41,8 +41,10 @@
 #include "src/modules/devices/devices_module.h"
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/finance/finance_module.h"
+#include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/module_catalog/module_catalog_module.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/project_documents/project_documents_module.h"
 #include "src/modules/project_documents/ui/project_documents_contributions.h"
@@ -192,6 +194,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
                               })},
        .rootOverrides = [](const ModuleContext&) {
          return std::vector<kit::Override>{
+             financeExtensionConnectionsProvider.overrideWithValue(FinanceExtensionConnectionsBuilder(
+                 [] { return kit::ui::make<finance::FinanceExtensionConnections>(); })),
              calendar::calendarHeaderActionProvider.overrideWithValue(
                  calendar::CalendarHeaderActionBuilder(&talvarisCalendarHeaderAction)),
              manualProviderCardProvider.overrideWithValue(ManualProviderCardBuilder(
@@ -280,13 +284,10 @@ std::vector<ModuleEntry> talvarisProductModules() {
          return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
              OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
        }});
-  // Commerce: the owner's commerce stores (its pages are still planned below).
+  // Commerce: the owner's commerce page at /commerce and /build-system, the return and public offer pages.
   modules.push_back(commerce::moduleEntry());
-  // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
-  modules.push_back(
-      {.name = "planned_areas",
-       .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
-                  legacyRoute("/resources"), legacyRoute("/resources/:resourceId")}});
+  // The organization's module catalogue: browse the offer, read its terms, ask for a module.
+  modules.push_back(module_catalog::moduleEntry());
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});
