@@ -4,6 +4,7 @@
 //   kit::OpenFileOptions pdf{.filters = {{"PDF", {"pdf"}}}};
 //   std::optional<kit::PickedFile> file = co_await picker.pickFileToOpen(std::move(pdf));
 //   if (file) { kit::Subscription s = file->openRead().listen([](const std::string& chunk) { ... }); }
+//   std::vector<kit::PickedFile> several = co_await picker.pickFilesToOpen(std::move(options));
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,8 @@ class FilePicker {
 
   // None when the user cancels.
   virtual Future<std::optional<PickedFile>> pickFileToOpen(OpenFileOptions options) = 0;
+  // Several files in the order chosen; empty when the user cancels.
+  virtual Future<std::vector<PickedFile>> pickFilesToOpen(OpenFileOptions options) = 0;
   // Asks where to save and writes `contents` there (all or nothing); the chosen file name without its
   // folder, or none when the user cancels. Fails when the file cannot be written.
   virtual Future<std::optional<std::string>> saveFile(SaveFileOptions options, std::string contents) = 0;

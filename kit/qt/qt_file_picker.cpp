@@ -137,6 +137,30 @@ Future<std::optional<PickedFile>> QtFilePicker::pickFileToOpen(OpenFileOptions o
   return completer.future();
 }
 
+Future<std::vector<PickedFile>> QtFilePicker::pickFilesToOpen(OpenFileOptions options) {
+  Completer<std::vector<PickedFile>> completer;
+  QFileDialog* dialog = makeDialog(parent_, context_.get(), options.title, options.filters);
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::ExistingFiles);
+  QObject::connect(dialog, &QDialog::finished, context_.get(), [dialog, completer](int result) {
+    if (completer.isCompleted()) return;
+    std::vector<PickedFile> files;
+    if (result != QDialog::Accepted) {
+      completer.complete(std::move(files));
+      return;
+    }
+    try {
+      for (const QString& chosen : dialog->selectedFiles())
+        files.push_back(pickedLocalFile(chosen.toStdString()));
+      completer.complete(std::move(files));
+    } catch (...) {
+      completer.completeError(std::current_exception());
+    }
+  });
+  dialog->open();
+  return completer.future();
+}
+
 Future<std::optional<std::string>> QtFilePicker::saveFile(SaveFileOptions options, std::string contents) {
   Completer<std::optional<std::string>> completer;
   QFileDialog* dialog = makeDialog(parent_, context_.get(), options.title, options.filters);

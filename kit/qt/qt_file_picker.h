@@ -38,6 +38,7 @@ class QtFilePicker final : public FilePicker {
   QtFilePicker& operator=(const QtFilePicker&) = delete;
 
   Future<std::optional<PickedFile>> pickFileToOpen(OpenFileOptions options) override;
+  Future<std::vector<PickedFile>> pickFilesToOpen(OpenFileOptions options) override;
   Future<std::optional<std::string>> saveFile(SaveFileOptions options, std::string contents) override;
 
  private:

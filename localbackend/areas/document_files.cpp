@@ -1,6 +1,9 @@
 // The stand-in's document file versions: bytes in storage, digest, size and state in a table of nobody.
 #include "localbackend/areas/document_files.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "kit/backend/errors.h"
 #include "kit/crypto/sha256.h"
 #include "kit/crypto/uuid.h"
@@ -41,6 +44,17 @@ DocumentFileVersion versionOfRow(const Json& row) {
 std::string withLastDigitChanged(std::string hex) {
   if (!hex.empty()) hex.back() = hex.back() == '0' ? '1' : '0';
   return hex;
+}
+
+constexpr const char* kDocumentFileBudgets = "organization_file_budgets";
+
+std::optional<kit::Json> budgetRow(const FakeBackend& backend, const std::string& organization) {
+  if (!backend.hasTable(kDocumentFileBudgets)) return std::nullopt;
+  for (const kit::Json& row : selectRows(backend, kDocumentFileBudgets, [&](const kit::Json& r) {
+         return textOf(r, "service_company_id") == organization;
+       }))
+    return row;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -160,6 +174,89 @@ kit::http::Response withFunctionRights(const std::string& prefix,
       return documentFileRefusal(400, prefix, "invalid_input");
     return FakeBackend::jsonResponse(500, Json{{"message", error.message()}});
   }
+}
+
+kit::Json documentFileBudget(const kit::backend::testing::FakeBackend& backend,
+                             const std::string& organization) {
+  const std::optional<Json> row = budgetRow(backend, organization);
+  if (!row || (*row)["limit_bytes"].isNull())
+    return kit::Json{
+        {"status", "unconfigured"}, {"limitBytes", nullptr}, {"retainedBytes", 0}, {"revision", 0}};
+  const std::int64_t retained = (*row)["retained_bytes"].asInt();
+  const std::int64_t limit = (*row)["limit_bytes"].asInt();
+  return kit::Json{{"status", retained >= limit ? "exhausted" : "available"},
+                   {"limitBytes", limit},
+                   {"retainedBytes", retained},
+                   {"revision", (*row)["revision"]}};
+}
+
+void chargeDocumentFileBudget(kit::backend::testing::FakeBackend& backend, const std::string& organization,
+                              std::size_t bytes) {
+  const std::optional<Json> row = budgetRow(backend, organization);
+  if (!row || (*row)["limit_bytes"].isNull()) refuse("P5175", "no file budget");
+  if ((*row)["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes) > (*row)["limit_bytes"].asInt())
+    refuse("P5176", "file budget full");
+  updateRows(
+      backend, kDocumentFileBudgets,
+      [&](const kit::Json& r) { return textOf(r, "service_company_id") == organization; },
+      [&](kit::Json r) {
+        const std::int64_t retained = r["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes);
+        return withColumn(std::move(r), "retained_bytes", retained);
+      });
+}
+
+std::string documentMimeTypeOfName(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == "pdf") return "application/pdf";
+  if (extension == "png") return "image/png";
+  if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+  if (extension == "webp") return "image/webp";
+  if (extension == "dxf") return "application/dxf";
+  if (extension == "step" || extension == "stp") return "model/step";
+  if (extension == "stl") return "model/stl";
+  return {};
+}
+
+std::string documentSafeFileName(const std::string& name) {
+  std::string safe;
+  for (unsigned char c : name) {
+    const bool kept = c < 0x80 && (std::isalnum(c) != 0 || c == '.' || c == '_' || c == '-');
+    if (kept) {
+      safe.push_back(static_cast<char>(c));
+    } else if (safe.empty() || safe.back() != '-') {
+      safe.push_back('-');
+    }
+  }
+  while (!safe.empty() && std::isalnum(static_cast<unsigned char>(safe.front())) == 0)
+    safe.erase(safe.begin());
+  if (safe.empty()) safe = "file";
+  if (safe.size() > 160) safe = safe.substr(safe.size() - 160);
+  while (std::isalnum(static_cast<unsigned char>(safe.front())) == 0) safe.erase(safe.begin());
+  return safe;
+}
+
+std::string decodedDocumentFileName(const std::string& encoded) {
+  std::string out;
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] == '%' && i + 2 < encoded.size()) {
+      out.push_back(static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(encoded[i]);
+    }
+  }
+  return out;
+}
+
+bool documentBytesFitType(const std::string& mime, const std::string& bytes) {
+  if (mime == "application/pdf") return bytes.starts_with("%PDF-");
+  if (mime == "image/png") return bytes.starts_with("\x89PNG");
+  if (mime == "image/jpeg") return bytes.starts_with("\xFF\xD8\xFF");
+  if (mime == "image/webp") return bytes.size() > 12 && bytes.compare(8, 4, "WEBP") == 0;
+  return true;
 }
 
 }  // namespace talvaris::localbackend

@@ -71,4 +71,21 @@ std::string requiredHeaderId(const kit::http::Request& request, const char* name
 kit::http::Response withFunctionRights(const std::string& prefix,
                                        const std::function<kit::http::Response()>& body);
 
+// The organization's file budget as the document pages carry it ({status, limitBytes, retainedBytes,
+// revision}; "unconfigured" without a limit, "exhausted" once full).
+kit::Json documentFileBudget(const kit::backend::testing::FakeBackend& backend,
+                             const std::string& organization);
+// Keeps `bytes` more against the budget: P5175 without one, P5176 when they do not fit.
+void chargeDocumentFileBudget(kit::backend::testing::FakeBackend& backend, const std::string& organization,
+                              std::size_t bytes);
+// The MIME type a picked file's name stands for (PDF, PNG, JPEG, WebP, DXF, STEP, STL); "" for others.
+std::string documentMimeTypeOfName(const std::string& name);
+// The name a download is offered under: letters, digits, ".", "_" and "-" (a run of anything else one
+// "-"), a letter or digit first, at most 160 characters.
+std::string documentSafeFileName(const std::string& name);
+// An "x-file-name" header decoded from its percent-encoding.
+std::string decodedDocumentFileName(const std::string& encoded);
+// Whether the bytes start as their type's files do (PDF, PNG, JPEG, WebP; any other type passes).
+bool documentBytesFitType(const std::string& mime, const std::string& bytes);
+
 }  // namespace talvaris::localbackend

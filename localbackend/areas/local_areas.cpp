@@ -36,6 +36,7 @@ LocalArea workforceArea();
 LocalArea projectFinanceArea();
 LocalArea resourcesArea();
 LocalArea projectDocumentsArea();
+LocalArea workerDocumentsArea();
 LocalArea moduleCatalogArea();
 
 std::vector<LocalArea> localAreas() {
@@ -72,6 +73,7 @@ std::vector<LocalArea> localAreas() {
       projectFinanceArea(),    // after projects and costs: its overview reads their rows
       resourcesArea(),  // after devices, projects and workforce: its demo links and the device it takes over
       projectDocumentsArea(),  // after projects and their work plan: its documents sit on their stages
+      workerDocumentsArea(),   // after workforce: its documents sit on the workers' files
       moduleCatalogArea(),     // after commercial: its definitions join the catalogue's table
   };
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
@@ -34,7 +35,6 @@ using kit::backend::testing::FakeBackend;
 constexpr const char* kDocuments = "project_documents";
 constexpr const char* kVersions = "project_document_versions";
 constexpr const char* kDocumentCommands = "project_document_commands";
-constexpr const char* kBudgets = "organization_file_budgets";
 constexpr const char* kBucket = "project-documents";
 constexpr const char* kPrefix = "project_documents";
 constexpr std::size_t kPage = 50;
@@ -95,42 +95,6 @@ std::optional<Json> specialtyRow(const FakeBackend& backend, const std::string& 
        }))
     return row;
   return std::nullopt;
-}
-
-// --- File budget ----------------------------------------------------------------------------------------
-
-std::optional<Json> budgetRow(const FakeBackend& backend, const std::string& organization) {
-  if (!backend.hasTable(kBudgets)) return std::nullopt;
-  for (const Json& row : selectRows(
-           backend, kBudgets, [&](const Json& r) { return textOf(r, "service_company_id") == organization; }))
-    return row;
-  return std::nullopt;
-}
-
-Json budgetJson(const FakeBackend& backend, const std::string& organization) {
-  const std::optional<Json> row = budgetRow(backend, organization);
-  if (!row || (*row)["limit_bytes"].isNull())
-    return Json{{"status", "unconfigured"}, {"limitBytes", nullptr}, {"retainedBytes", 0}, {"revision", 0}};
-  const std::int64_t retained = (*row)["retained_bytes"].asInt();
-  const std::int64_t limit = (*row)["limit_bytes"].asInt();
-  return Json{{"status", retained >= limit ? "exhausted" : "available"},
-              {"limitBytes", limit},
-              {"retainedBytes", retained},
-              {"revision", (*row)["revision"]}};
-}
-
-// Keeps `bytes` more against the budget: P5175 without one, P5176 when they do not fit.
-void chargeBudget(FakeBackend& backend, const std::string& organization, std::size_t bytes) {
-  const std::optional<Json> row = budgetRow(backend, organization);
-  if (!row || (*row)["limit_bytes"].isNull()) refuse("P5175", "no file budget");
-  if ((*row)["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes) > (*row)["limit_bytes"].asInt())
-    refuse("P5176", "file budget full");
-  updateRows(
-      backend, kBudgets, [&](const Json& r) { return textOf(r, "service_company_id") == organization; },
-      [&](Json r) {
-        const std::int64_t retained = r["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes);
-        return withColumn(std::move(r), "retained_bytes", retained);
-      });
 }
 
 // --- Wire shapes ----------------------------------------------------------------------------------------
@@ -247,7 +211,7 @@ Json listDocuments(const FakeBackend& backend, const CallContext& context, const
               {"projectId", projectId},
               {"documents", std::move(documents).build()},
               {"nextCursor", end < rows.size() ? rows[end - 1]["id"] : Json(nullptr)},
-              {"budget", budgetJson(backend, organization)}};
+              {"budget", documentFileBudget(backend, organization)}};
 }
 
 Json getDocument(const FakeBackend& backend, const CallContext& context, const Json& params) {
@@ -388,62 +352,6 @@ Json applyDocumentCommand(FakeBackend& backend, const CallContext& context, cons
 
 // --- The function ---------------------------------------------------------------------------------------
 
-std::string mimeTypeOfName(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == "pdf") return "application/pdf";
-  if (extension == "png") return "image/png";
-  if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
-  if (extension == "webp") return "image/webp";
-  if (extension == "dxf") return "application/dxf";
-  if (extension == "step" || extension == "stp") return "model/step";
-  if (extension == "stl") return "model/stl";
-  return {};
-}
-
-// The name a download is offered under: letters, digits, ".", "_" and "-" (a run of anything else one "-"),
-// a letter or digit first.
-std::string safeNameOf(const std::string& name) {
-  std::string safe;
-  for (unsigned char c : name) {
-    const bool kept = c < 0x80 && (std::isalnum(c) != 0 || c == '.' || c == '_' || c == '-');
-    if (kept) {
-      safe.push_back(static_cast<char>(c));
-    } else if (safe.empty() || safe.back() != '-') {
-      safe.push_back('-');
-    }
-  }
-  while (!safe.empty() && std::isalnum(static_cast<unsigned char>(safe.front())) == 0)
-    safe.erase(safe.begin());
-  if (safe.empty()) safe = "file";
-  if (safe.size() > 160) safe = safe.substr(safe.size() - 160);
-  while (std::isalnum(static_cast<unsigned char>(safe.front())) == 0) safe.erase(safe.begin());
-  return safe;
-}
-
-std::string decodedFileName(const std::string& encoded) {
-  std::string out;
-  for (std::size_t i = 0; i < encoded.size(); ++i) {
-    if (encoded[i] == '%' && i + 2 < encoded.size()) {
-      out.push_back(static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16)));
-      i += 2;
-    } else {
-      out.push_back(encoded[i]);
-    }
-  }
-  return out;
-}
-
-bool magicFits(const std::string& mime, const std::string& bytes) {
-  if (mime == "application/pdf") return bytes.starts_with("%PDF-");
-  if (mime == "image/png") return bytes.starts_with("\x89PNG");
-  if (mime == "image/jpeg") return bytes.starts_with("\xFF\xD8\xFF");
-  if (mime == "image/webp") return bytes.size() > 12 && bytes.compare(8, 4, "WEBP") == 0;
-  return true;
-}
-
 // Stores the bytes as the document's next version.
 Json addVersion(FakeBackend& backend, const Json& document, const std::string& fileName,
                 const std::string& mime, const std::string& bytes) {
@@ -458,7 +366,7 @@ Json addVersion(FakeBackend& backend, const Json& document, const std::string& f
             Json{{"id", versionId},
                  {"document_id", documentId},
                  {"version", number},
-                 {"safe_file_name", safeNameOf(fileName)},
+                 {"safe_file_name", documentSafeFileName(fileName)},
                  {"mime_type", mime},
                  {"file_version_id", file.id},
                  {"created_at", file.createdAt}});
@@ -476,12 +384,12 @@ kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Reques
     return FakeBackend::jsonResponse(200, Json{{"document", *reply}});
   const Json project = documentsProject(backend, organization, projectId);
   if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
-  const std::string fileName = decodedFileName(request.headers.get("x-file-name").value_or(""));
-  const std::string mime = mimeTypeOfName(fileName);
+  const std::string fileName = decodedDocumentFileName(request.headers.get("x-file-name").value_or(""));
+  const std::string mime = documentMimeTypeOfName(fileName);
   const std::string& bytes = request.body;
   if (mime.empty() || bytes.empty() ||
       static_cast<std::int64_t>(bytes.size()) > (mime.starts_with("image/") ? 2097152 : 8388608) ||
-      !magicFits(mime, bytes))
+      !documentBytesFitType(mime, bytes))
     return documentFileRefusal(400, kPrefix, "invalid_file");
   const std::optional<std::string> documentId = request.headers.get("x-document-id");
   const std::string expected = request.headers.get("x-expected-revision").value_or("");
@@ -493,7 +401,7 @@ kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Reques
     if (!current) refuse("42501", "document not reachable");
     if (!(*current)["archived_at"].isNull()) refuse("22023", "an archived document takes no version");
     if (std::to_string((*current)["revision"].asInt()) != expected) refuse("40001", "document changed");
-    chargeBudget(backend, organization, bytes.size());
+    chargeDocumentFileBudget(backend, organization, bytes.size());
     row = withColumn(*current, "revision", (*current)["revision"].asInt() + 1);
     row = withColumn(std::move(row), "updated_at", now);
     updateRows(
@@ -523,7 +431,7 @@ kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Reques
       if (comma == std::string::npos) break;
       from = comma + 1;
     }
-    chargeBudget(backend, organization, bytes.size());
+    chargeDocumentFileBudget(backend, organization, bytes.size());
     const std::size_t dot = fileName.rfind('.');
     std::string title(
         kit::text::trim(dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot)));

@@ -17,7 +17,8 @@
 #include "src/modules/project_documents/data/supabase_project_document_store.h"
 
 namespace talvaris::localbackend {
-
+// A named namespace of its own: the area tests are compiled together, and their helpers share names.
+namespace project_documents_area_test {
 namespace {
 
 using project_documents::ProjectDocument;
@@ -318,5 +319,6 @@ TEST(ProjectDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) 
 }
 
 }  // namespace
+}  // namespace project_documents_area_test
 
 }  // namespace talvaris::localbackend

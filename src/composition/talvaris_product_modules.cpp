@@ -55,6 +55,7 @@
 #include "src/modules/service_history/service_history_section.h"
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
+#include "src/modules/worker_documents/worker_documents_module.h"
 #include "src/modules/workforce/workforce_module.h"
 #include "src/organizations/people/ui/organization_owner_access_section.h"
 #include "src/organizations/people/ui/organization_people_section.h"
@@ -214,6 +215,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(project_finance::moduleEntry());
   modules.push_back(finance::moduleEntry());
   modules.push_back(project_documents::moduleEntry());
+  modules.push_back(worker_documents::moduleEntry());
   // The documents' storage budget button asks the identity dialog for a fresh second factor first.
   modules.push_back({.name = "project_documents_step_up", .rootOverrides = [](const ModuleContext&) {
                        return std::vector<kit::Override>{

@@ -20,6 +20,32 @@ Future<std::optional<PickedFile>> FakeFilePicker::pickFileToOpen(OpenFileOptions
   return completer.future();
 }
 
+Future<std::vector<PickedFile>> FakeFilePicker::pickFilesToOpen(OpenFileOptions options) {
+  openManyRequests_.push_back(std::move(options));
+  if (!openManyAnswers_.empty()) {
+    std::vector<FakeFile> answer = std::move(openManyAnswers_.front());
+    openManyAnswers_.pop_front();
+    std::vector<PickedFile> files;
+    for (FakeFile& file : answer) files.push_back(*toPicked(std::move(file)));
+    return Future<std::vector<PickedFile>>::ready(std::move(files));
+  }
+  Completer<std::vector<PickedFile>> completer;
+  waitingOpenMany_.push_back(completer);
+  return completer.future();
+}
+
+void FakeFilePicker::answerOpenMany(std::vector<FakeFile> files) {
+  if (waitingOpenMany_.empty()) {
+    openManyAnswers_.push_back(std::move(files));
+    return;
+  }
+  auto completer = waitingOpenMany_.front();
+  waitingOpenMany_.pop_front();
+  std::vector<PickedFile> picked;
+  for (FakeFile& file : files) picked.push_back(*toPicked(std::move(file)));
+  completer.complete(std::move(picked));
+}
+
 Future<std::optional<std::string>> FakeFilePicker::saveFile(SaveFileOptions options, std::string contents) {
   saveRequests_.push_back(options);
   WaitingSave save{std::move(options), std::move(contents), {}};

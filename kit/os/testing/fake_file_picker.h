@@ -32,10 +32,13 @@ struct SavedFile {
 class FakeFilePicker final : public FilePicker {
  public:
   Future<std::optional<PickedFile>> pickFileToOpen(OpenFileOptions options) override;
+  Future<std::vector<PickedFile>> pickFilesToOpen(OpenFileOptions options) override;
   Future<std::optional<std::string>> saveFile(SaveFileOptions options, std::string contents) override;
 
   // Answers the oldest waiting open request, or the next one to come; none: the user cancelled.
   void answerOpen(std::optional<FakeFile> file);
+  // Answers the oldest waiting request for several files, or the next one; empty: the user cancelled.
+  void answerOpenMany(std::vector<FakeFile> files);
   // Answers the oldest waiting save request, or the next one; none: the user cancelled.
   void answerSave(std::optional<std::string> name);
   // Fails the next save as a write error would.
@@ -45,9 +48,12 @@ class FakeFilePicker final : public FilePicker {
   void setChunkSize(std::size_t size) { chunkSize_ = size; }
 
   const std::vector<OpenFileOptions>& openRequests() const { return openRequests_; }
+  const std::vector<OpenFileOptions>& openManyRequests() const { return openManyRequests_; }
   const std::vector<SaveFileOptions>& saveRequests() const { return saveRequests_; }
   const std::vector<SavedFile>& savedFiles() const { return saved_; }
-  std::size_t waitingRequests() const { return waitingOpens_.size() + waitingSaves_.size(); }
+  std::size_t waitingRequests() const {
+    return waitingOpens_.size() + waitingSaves_.size() + waitingOpenMany_.size();
+  }
 
  private:
   struct WaitingSave {
@@ -63,6 +69,9 @@ class FakeFilePicker final : public FilePicker {
   std::vector<SaveFileOptions> saveRequests_;
   std::vector<SavedFile> saved_;
   std::deque<Completer<std::optional<PickedFile>>> waitingOpens_;
+  std::vector<OpenFileOptions> openManyRequests_;
+  std::deque<Completer<std::vector<PickedFile>>> waitingOpenMany_;
+  std::deque<std::vector<FakeFile>> openManyAnswers_;
   std::deque<WaitingSave> waitingSaves_;
   std::deque<std::optional<FakeFile>> openAnswers_;
   std::deque<std::optional<std::string>> saveAnswers_;

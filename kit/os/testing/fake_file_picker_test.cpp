@@ -54,5 +54,24 @@ TEST(FakeFilePicker, SavesOnlyWhatTheUserConfirmed) {
   EXPECT_EQ(picker.saveRequests().size(), 3u);
 }
 
+TEST(FakeFilePicker, SeveralFilesComeInTheChosenOrderAndCancelIsEmpty) {
+  ManualEventLoop loop;
+  FakeFilePicker picker;
+  picker.answerOpenMany({});
+  auto cancelled = picker.pickFilesToOpen({});
+  auto waiting = picker.pickFilesToOpen({.filters = {{"PDF", {"pdf"}}}});
+  loop.runUntilIdle();
+  EXPECT_TRUE(cancelled.value().empty());
+  EXPECT_FALSE(waiting.isReady());
+  EXPECT_EQ(picker.waitingRequests(), 1u);
+  picker.answerOpenMany({FakeFile{"a.pdf", "1"}, FakeFile{"b.pdf", "22"}});
+  loop.runUntilIdle();
+  ASSERT_EQ(waiting.value().size(), 2u);
+  EXPECT_EQ(waiting.value()[0].name, "a.pdf");
+  EXPECT_EQ(waiting.value()[1].size, 2u);
+  EXPECT_EQ(picker.openManyRequests().size(), 2u);
+  EXPECT_TRUE(picker.openRequests().empty());
+}
+
 }  // namespace
 }  // namespace kit::testing

@@ -6,8 +6,10 @@
 #include "src/core/backend_client_provider.h"
 #include "src/modules/project_documents/data/supabase_project_document_store.h"
 #include "src/modules/project_documents/logic/project_document_providers.h"
+#include "src/modules/project_documents/texts/project_documents_strings.h"
 #include "src/modules/project_documents/ui/project_documents_contributions.h"
 #include "src/modules/projects/logic/project_work_providers.h"
+#include "src/modules/projects/ui/project_work_section.h"
 
 namespace talvaris::project_documents {
 
@@ -23,10 +25,18 @@ ModuleEntry moduleEntry() {
           },
       .rootOverrides =
           [](const ModuleContext&) {
-            return std::vector<kit::Override>{projects::projectDocumentsReloadProvider.overrideWithValue(
-                projects::ProjectDocumentsReload([](kit::ProviderContainer& container) {
-                  container.invalidate(projectDocumentsProvider);
-                }))};
+            return std::vector<kit::Override>{
+                projects::projectDocumentsReloadProvider.overrideWithValue(
+                    projects::ProjectDocumentsReload([](kit::ProviderContainer& container) {
+                      container.invalidate(projectDocumentsProvider);
+                    })),
+                projects::projectStageDocumentsProvider.overrideWithValue(
+                    std::optional<projects::ProjectStageDocuments>(projects::ProjectStageDocuments{
+                        .label =
+                            [](kit::ui::BuildContext& context) {
+                              return std::string(ProjectDocumentsStrings::of(context).text("stageDocuments"));
+                            },
+                        .open = &showStageDocuments}))};
           }};
   entry.slots.add(projects::projectDetailsSectionsSlot,
                   std::make_shared<const projects::ProjectDetailsSection>(projectDocumentsDetailsSection()));

@@ -1,6 +1,7 @@
 // The project documents module's entry: one SupabaseProjectDocumentStore over the backend client bound to
 // projectDocumentStoreProvider, the project page's "project_documents" section (module projects, sort
-// order 100), and the activities' reload hook bound to reload the document pages.
+// order 100), the activities' reload hook bound to reload the document pages, and the work plan's stage
+// documents button bound to the stage documents dialog.
 #pragma once
 
 #include "src/module_entry/module_entry.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/async/helpers.h"
 #include "kit/os/testing/fake_file_picker.h"
 #include "kit/ui/builder.h"
 #include "kit/ui/material/app.h"
@@ -23,6 +24,7 @@
 #include "src/modules/project_documents/testing/project_document_json.h"
 #include "src/modules/project_documents/texts/project_documents_strings.h"
 #include "src/modules/project_documents/ui/project_document_metadata_dialog.h"
+#include "src/modules/project_documents/ui/project_documents_contributions.h"
 #include "src/modules/project_documents/ui/project_documents_section.h"
 #include "src/modules/projects/testing/project_work_fakes.h"
 #include "src/organizations/scope_record.h"
@@ -268,6 +270,53 @@ TEST(ProjectDocumentsSection, AConflictOnArchiveShowsChangedAndDropsTheWrite) {
   EXPECT_FALSE(screens.has("project-documents-retry-write"));
   EXPECT_TRUE(screens.enabled("project-document-archive-" + kDoc1));
   EXPECT_EQ(screens.denials->size(), 0u);
+}
+
+TEST(ProjectDocumentsSection, AStagesDocumentsOpenInADialogFixedToThatStage) {
+  const struct {
+    const char* name;
+    bool writable;
+  } cases[] = {{"a writable stage", true}, {"an archived stage", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DocumentScreens screens;
+    std::vector<kit::Override> all = screens.overrides();
+    all.push_back(projectDocumentStoreProvider.overrideWithValue(
+        std::static_pointer_cast<ProjectDocumentStore>(screens.store)));
+    all.push_back(
+        appFilePickerProvider.overrideWithValue(std::static_pointer_cast<kit::FilePicker>(screens.picker)));
+    screens.tester = std::make_unique<kit::ui::WidgetTester>(
+        kit::ui::WidgetTester::Options{.surfaceSize = {1200, 2400}, .locale = "en", .overrides = all});
+    screens.tester->container()
+        .read(screens.context.notifier())
+        ->setState(projects::testing::projectContext("owner"));
+    screens.tester->pump();
+    const projects::ProjectScope scope = readScopeRecord(screens.tester->container());
+    const projects::ProjectStageRef stage{
+        .itemId = stageUuidOf(3), .title = "Montaż kotłów", .archived = !c.writable};
+    const bool writable = c.writable;
+    screens.tester->pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [scope, stage, writable](kit::ui::BuildContext&) -> WidgetPtr {
+          return make<material::Scaffold>(material::ScaffoldOptions{
+              .body = make<kit::ui::Builder>([scope, stage, writable](kit::ui::BuildContext& b) -> WidgetPtr {
+                kit::ui::BuildContext* at = &b;
+                return kit::ui::keyed<material::TextButton>(
+                    Key("open"), "open", material::ButtonOptions{.onPressed = [at, scope, stage, writable] {
+                      kit::spawn(showStageDocuments(*at, scope, projectUuidOf(1), stage, writable));
+                    }});
+              })});
+        }}));
+    screens.tester->pumpAndSettle();
+    screens.tap("open");
+    EXPECT_TRUE(screens.shows(docText("stageDocuments")));
+    EXPECT_TRUE(screens.shows("Montaż kotłów"));
+    ASSERT_FALSE(screens.store->lists.empty());
+    EXPECT_EQ(screens.store->lists.back().stageId, stageUuidOf(3));
+    EXPECT_FALSE(screens.has("project-documents-stage-filter"));
+    EXPECT_EQ(screens.enabled("project-documents-add"), c.writable);
+    screens.tap("stage-documents-close");
+    EXPECT_FALSE(screens.has("stage-documents-close"));
+  }
 }
 
 // --- The metadata dialog --------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "src/modules/project_documents/ui/project_documents_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/os/announced_file_reader.h"
 #include "kit/os/file_picker.h"
 #include "kit/state/provider_container.h"
 #include "kit/ui/basic_layout.h"
@@ -22,7 +23,6 @@
 #include "kit/ui/wrap.h"
 #include "src/core/platform_port_providers.h"
 #include "src/core/request_ids.h"
-#include "src/modules/project_documents/logic/picked_document_file.h"
 #include "src/modules/project_documents/logic/project_document_providers.h"
 #include "src/modules/project_documents/logic/project_photo_upload.h"
 #include "src/modules/project_documents/texts/project_documents_strings.h"
@@ -169,7 +169,7 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
       if (!live()) co_return;
       const ProjectDocumentKind kind =
           document ? document->kind : (photoOnly ? ProjectDocumentKind::photo : uploadKind_);
-      const std::string extension = lowerExtensionOf(file->name);
+      const std::string extension = kit::lowerExtensionOf(file->name);
       const bool jpegPhoto =
           kind == ProjectDocumentKind::photo && (extension == "jpg" || extension == "jpeg");
       const std::uint64_t uploadLimit = isImageExtension(extension) ? kImageUploadLimit : kFileUploadLimit;
@@ -178,8 +178,8 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
           file->size < 1 || file->size > readLimit)
         throw ProjectDocumentFailure("project_documents.invalid_file");
       const std::string name = file->name;
-      kit::Future<PickedFileRead> reading = readAnnouncedFile(std::move(*file), live);
-      PickedFileRead read = co_await reading;
+      kit::Future<kit::PickedFileRead> reading = kit::readAnnouncedFile(std::move(*file), live);
+      kit::PickedFileRead read = co_await reading;
       if (read.abandoned || !live()) co_return;
       if (!read.bytes) throw ProjectDocumentFailure("project_documents.invalid_file");
       std::string bytes = std::move(*read.bytes);

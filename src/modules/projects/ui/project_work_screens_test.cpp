@@ -62,10 +62,12 @@ struct WorkScreens : testing::ProjectWorkTestSources {
   std::unique_ptr<kit::ui::WidgetTester> tester;
   ProjectScope scope;
   std::shared_ptr<int> documentReloads = std::make_shared<int>(0);
+  std::vector<kit::Override> extra;
 
   void start(WorkScreen screen, const std::string& role = "owner", std::set<std::string> granted = {},
              const std::string& locale = "en") {
     std::vector<kit::Override> all = overrides();
+    all.insert(all.end(), extra.begin(), extra.end());
     all.push_back(appClockProvider.overrideWithValue(std::static_pointer_cast<kit::Clock>(clock)));
     all.push_back(projectDocumentsReloadProvider.overrideWithValue(
         ProjectDocumentsReload([reloads = documentReloads](kit::ProviderContainer&) { ++*reloads; })));
@@ -260,6 +262,59 @@ TEST(ProjectWorkSection, ArchivingAStageWithTasksShowsWhyAndKeepsTheRequestIdOfT
   EXPECT_EQ(screens.work->commandCalls[0].command, "archive");
   EXPECT_EQ(screens.work->commandCalls[0].payload, Json::object());
   EXPECT_EQ(screens.work->commandCalls[1].requestId, screens.work->commandCalls[0].requestId);
+}
+
+TEST(ProjectWorkSection, AStageRowOpensItsDocumentsWhenTheDocumentsAreThere) {
+  struct Opened {
+    ProjectStageRef stage;
+    bool writable = false;
+  };
+  const struct {
+    const char* name;
+    bool bound;
+    bool editable;
+    bool archivedStage;
+    bool writable;
+  } cases[] = {
+      {"no documents bound", false, true, false, false},
+      {"an editable project", true, true, false, true},
+      {"an archived project", true, false, false, false},
+      {"an archived stage", true, true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkScreens screens;
+    const bool archivedStage = c.archivedStage;
+    screens.work->pages = [archivedStage](const ProjectWorkListQuery& q) {
+      if (q.kind != ProjectWorkKind::stage) return workPageOf({});
+      Json stage = testing::workStageJson(1);
+      if (archivedStage) stage = kit::testing::jsonWith(stage, {"archivedAt"}, "2026-12-01T08:00:00Z");
+      return workPageOf({ProjectWorkItem::fromJson(stage)});
+    };
+    auto opened = std::make_shared<std::vector<Opened>>();
+    if (c.bound)
+      screens.extra.push_back(projectStageDocumentsProvider.overrideWithValue(
+          std::optional<ProjectStageDocuments>(ProjectStageDocuments{
+              .label = [](kit::ui::BuildContext&) { return std::string("Stage documents"); },
+              .open =
+                  [opened](kit::ui::BuildContext&, ProjectScope, std::string projectId, ProjectStageRef stage,
+                           bool writable) {
+                    EXPECT_EQ(projectId, projectUuidOf(1));
+                    opened->push_back({std::move(stage), writable});
+                    return kit::Future<void>::ready();
+                  }})));
+    screens.start(section(c.editable));
+    ASSERT_TRUE(screens.tester->tap(find::semanticsId("work-stages")));
+    screens.tester->pumpAndSettle();
+    const std::string key = "work-stage-documents-" + workUuidOf(1);
+    ASSERT_EQ(screens.has(key), c.bound);
+    if (!c.bound) continue;
+    screens.tap(key);
+    ASSERT_EQ(opened->size(), 1u);
+    EXPECT_EQ((*opened)[0].stage.itemId, workUuidOf(1));
+    EXPECT_EQ((*opened)[0].stage.archived, c.archivedStage);
+    EXPECT_EQ((*opened)[0].writable, c.writable);
+  }
 }
 
 TEST(ProjectWorkSection, AnOrganizationSwitchClosesTheOpenDialogAndDropsItsLateReply) {

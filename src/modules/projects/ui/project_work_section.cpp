@@ -33,6 +33,12 @@
 #include "src/shared/dialogs/owned_dialog_routes.h"
 
 namespace talvaris::projects {
+
+const kit::Provider<std::optional<ProjectStageDocuments>> projectStageDocumentsProvider =
+    kit::Provider<std::optional<ProjectStageDocuments>>([](kit::Ref&)
+                                                            -> std::optional<ProjectStageDocuments> {
+      return std::nullopt;
+    }).named("projectStageDocumentsProvider");
 namespace {
 
 namespace material = kit::ui::material;
@@ -354,6 +360,27 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
     if (item.description && !item.description->empty())
       children.push_back(make<kit::ui::Padding>(kit::ui::EdgeInsets::only(80, 0, 16, 12),  // under the title
                                                 make<material::SelectableText>(*item.description)));
+    if (!task) {
+      if (const std::optional<ProjectStageDocuments> documents = ref().watch(projectStageDocumentsProvider)) {
+        const ProjectStageRef stage{.itemId = id, .title = item.title, .archived = item.isArchived()};
+        const bool writable = widget().editable && !item.isArchived();
+        const auto open = documents->open;
+        children.push_back(make<kit::ui::Padding>(
+            kit::ui::EdgeInsets::symmetric(8, 0),
+            make<kit::ui::Align>(kit::ui::keyed<material::TextButton>(
+                                     kit::ui::Key("work-stage-documents-" + id), documents->label(context),
+                                     material::ButtonOptions{.onPressed =
+                                                                 [this, open, stage, writable] {
+                                                                   const WorkContext c = capture();
+                                                                   if (!stillCurrent(c)) return;
+                                                                   kit::spawn(open(this->context(), c.scope,
+                                                                                   c.projectId, stage,
+                                                                                   writable));
+                                                                 },
+                                                             .icon = make<kit::ui::Icon>("folder_open")}),
+                                 kit::ui::Alignment::centerLeft())));
+      }
+    }
     if (busy) children.push_back(make<material::LinearProgressIndicator>());
     if (const auto error = errors_.find(id); error != errors_.end())
       children.push_back(make<kit::ui::Padding>(kit::ui::EdgeInsets::symmetric(16, 0),

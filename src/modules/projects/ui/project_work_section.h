@@ -10,13 +10,26 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "kit/async/future.h"
+#include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
 #include "src/modules/projects/data/project_work_store.h"
 #include "src/modules/projects/logic/project_scope.h"
 
 namespace talvaris::projects {
+
+// A stage row's documents: the button's label and what it opens (the documents filed under the stage, in a
+// dialog), bound by the project documents; unbound, stage rows have no documents button.
+struct ProjectStageDocuments {
+  std::function<std::string(kit::ui::BuildContext&)> label;
+  std::function<kit::Future<void>(kit::ui::BuildContext&, ProjectScope scope, std::string projectId,
+                                  ProjectStageRef stage, bool writable)>
+      open;
+};
+extern const kit::Provider<std::optional<ProjectStageDocuments>> projectStageDocumentsProvider;
 
 class ProjectWorkSection final : public kit::ui::ConsumerStatefulWidget {
  public:

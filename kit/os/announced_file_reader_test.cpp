@@ -1,27 +1,27 @@
 // The exact reader of a picked file: it stops at the announced size, refuses a short or a long file and a
 // read error, and lets go when the caller no longer wants the file.
-#include "src/modules/project_documents/logic/picked_document_file.h"
+#include "kit/os/announced_file_reader.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/async/manual_event_loop.h"
 #include "kit/async/stream.h"
 
-namespace talvaris::project_documents {
+namespace kit {
 namespace {
 
 // A file announcing `announced` bytes whose stream delivers `chunks`, then ends or fails.
-kit::PickedFile fileOf(std::uint64_t announced, std::vector<std::string> chunks, bool fails = false) {
-  return kit::PickedFile{.name = "plan.pdf", .size = announced, .openRead = [chunks, fails] {
-                           kit::StreamController<std::string> controller;
-                           for (const std::string& chunk : chunks) controller.add(chunk);
-                           if (fails) {
-                             controller.addError(std::make_exception_ptr(kit::StateError("disk")));
-                           } else {
-                             controller.close();
-                           }
-                           return controller.stream();
-                         }};
+PickedFile fileOf(std::uint64_t announced, std::vector<std::string> chunks, bool fails = false) {
+  return PickedFile{.name = "plan.pdf", .size = announced, .openRead = [chunks, fails] {
+                      StreamController<std::string> controller;
+                      for (const std::string& chunk : chunks) controller.add(chunk);
+                      if (fails) {
+                        controller.addError(std::make_exception_ptr(StateError("disk")));
+                      } else {
+                        controller.close();
+                      }
+                      return controller.stream();
+                    }};
 }
 
 TEST(ReadAnnouncedFile, ReadsExactlyTheAnnouncedBytes) {
@@ -40,8 +40,8 @@ TEST(ReadAnnouncedFile, ReadsExactlyTheAnnouncedBytes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    kit::ManualEventLoop loop;
-    kit::Future<PickedFileRead> read =
+    ManualEventLoop loop;
+    Future<PickedFileRead> read =
         readAnnouncedFile(fileOf(c.announced, c.chunks, c.fails), [] { return true; });
     loop.runUntilIdle();
     ASSERT_TRUE(read.hasValue());
@@ -51,9 +51,9 @@ TEST(ReadAnnouncedFile, ReadsExactlyTheAnnouncedBytes) {
 }
 
 TEST(ReadAnnouncedFile, LetsGoWhenTheCallerStopsWantingIt) {
-  kit::ManualEventLoop loop;
+  ManualEventLoop loop;
   int asked = 0;
-  kit::Future<PickedFileRead> read =
+  Future<PickedFileRead> read =
       readAnnouncedFile(fileOf(6, {"ab", "cd", "ef"}), [&asked] { return ++asked < 2; });
   loop.runUntilIdle();
   ASSERT_TRUE(read.hasValue());
@@ -66,4 +66,4 @@ TEST(ReadAnnouncedFile, LetsGoWhenTheCallerStopsWantingIt) {
 }
 
 }  // namespace
-}  // namespace talvaris::project_documents
+}  // namespace kit

@@ -1,21 +1,21 @@
 // The bounded, exact reader of a picked file.
-#include "src/modules/project_documents/logic/picked_document_file.h"
+#include "kit/os/announced_file_reader.h"
 
 #include <memory>
 
 #include "kit/async/completer.h"
 #include "kit/async/stream.h"
 
-namespace talvaris::project_documents {
+namespace kit {
 
-kit::Future<PickedFileRead> readAnnouncedFile(kit::PickedFile file, std::function<bool()> stillWanted) {
+Future<PickedFileRead> readAnnouncedFile(PickedFile file, std::function<bool()> stillWanted) {
   if (!file.openRead || file.size < 1) co_return PickedFileRead{};
   struct Reading {
     std::string bytes;
     std::uint64_t announced = 0;
     std::function<bool()> stillWanted;
-    kit::Completer<PickedFileRead> done;
-    kit::Subscription subscription;
+    Completer<PickedFileRead> done;
+    Subscription subscription;
     void finish(PickedFileRead result) {
       if (done.isCompleted()) return;
       subscription.cancel();
@@ -52,7 +52,7 @@ kit::Future<PickedFileRead> readAnnouncedFile(kit::PickedFile file, std::functio
         r->subscription.cancel();
         r->done.complete(std::move(read));
       });
-  kit::Future<PickedFileRead> done = reading->done.future();
+  Future<PickedFileRead> done = reading->done.future();
   PickedFileRead read = co_await done;
   reading->subscription.cancel();
   co_return read;
@@ -68,4 +68,4 @@ std::string lowerExtensionOf(const std::string& fileName) {
   return extension;
 }
 
-}  // namespace talvaris::project_documents
+}  // namespace kit
