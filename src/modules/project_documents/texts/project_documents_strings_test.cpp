@@ -4,22 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
+#include "src/l10n/testing/text_table_checks.h"
 #include "src/modules/project_documents/model/project_document.h"
 
 namespace talvaris::project_documents {
 namespace {
-
-std::multiset<std::string> placeholdersIn(std::string_view text) {
-  std::multiset<std::string> found;
-  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-    const std::size_t close = text.find('}', open);
-    if (close == std::string_view::npos) break;
-    found.insert(std::string(text.substr(open, close - open + 1)));
-  }
-  return found;
-}
 
 TEST(ProjectDocumentsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
   const struct {
@@ -39,14 +28,7 @@ TEST(ProjectDocumentsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
 }
 
 TEST(ProjectDocumentsStrings, EveryRowHasEveryLanguageAndTheEnglishPlaceholders) {
-  for (const TextTableEntry& entry : projectDocumentsTextTable()) {
-    SCOPED_TRACE(std::string(entry.key));
-    EXPECT_FALSE(entry.pl.empty());
-    EXPECT_FALSE(entry.en.empty());
-    EXPECT_FALSE(entry.de.empty());
-    EXPECT_EQ(placeholdersIn(entry.pl), placeholdersIn(entry.en));
-    EXPECT_EQ(placeholdersIn(entry.de), placeholdersIn(entry.en));
-  }
+  talvaris::testing::expectCompleteTextTable(projectDocumentsTextTable(), "project documents");
   for (ProjectDocumentKind kind : kProjectDocumentKinds)
     EXPECT_NO_THROW((void)ProjectDocumentsStrings("de").text(projectDocumentKindName(kind)));
   for (ProjectDocumentPurpose purpose : kProjectDocumentPurposes)

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
+#include "src/l10n/testing/text_table_checks.h"
 #include "src/l10n/text_table.h"
 
 namespace talvaris::projects {
@@ -69,17 +69,6 @@ TEST(ProjectSpecialtyStrings, NameTheSuggestionsInEachLanguage) {
   }
 }
 
-// The "{name}" placeholders of a text.
-std::multiset<std::string> specialtyPlaceholdersOf(std::string_view text) {
-  std::multiset<std::string> names;
-  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-    const std::size_t close = text.find('}', open);
-    if (close == std::string_view::npos) break;
-    names.insert(std::string(text.substr(open, close - open + 1)));
-  }
-  return names;
-}
-
 TEST(ProjectSpecialtyStrings, EveryRowHasTheSamePlaceholdersInEachLanguage) {
   struct Entry {
     const char *key, *pl, *en, *de;
@@ -92,8 +81,8 @@ TEST(ProjectSpecialtyStrings, EveryRowHasTheSamePlaceholdersInEachLanguage) {
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.key);
     EXPECT_FALSE(std::string_view(e.pl).empty());
-    EXPECT_EQ(specialtyPlaceholdersOf(e.pl), specialtyPlaceholdersOf(e.en));
-    EXPECT_EQ(specialtyPlaceholdersOf(e.de), specialtyPlaceholdersOf(e.en));
+    EXPECT_EQ(talvaris::testing::textPlaceholders(e.pl), talvaris::testing::textPlaceholders(e.en));
+    EXPECT_EQ(talvaris::testing::textPlaceholders(e.de), talvaris::testing::textPlaceholders(e.en));
   }
 }
 

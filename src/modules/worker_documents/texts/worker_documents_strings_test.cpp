@@ -4,22 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
+#include "src/l10n/testing/text_table_checks.h"
 #include "src/modules/worker_documents/model/worker_document.h"
 
 namespace talvaris::worker_documents {
 namespace {
-
-std::multiset<std::string> placeholdersIn(std::string_view text) {
-  std::multiset<std::string> found;
-  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-    const std::size_t close = text.find('}', open);
-    if (close == std::string_view::npos) break;
-    found.insert(std::string(text.substr(open, close - open + 1)));
-  }
-  return found;
-}
 
 TEST(WorkerDocumentsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
   const struct {
@@ -41,14 +30,7 @@ TEST(WorkerDocumentsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
 }
 
 TEST(WorkerDocumentsStrings, EveryRowHasEveryLanguageAndTheEnglishPlaceholders) {
-  for (const TextTableEntry& entry : workerDocumentsTextTable()) {
-    SCOPED_TRACE(std::string(entry.key));
-    EXPECT_FALSE(entry.pl.empty());
-    EXPECT_FALSE(entry.en.empty());
-    EXPECT_FALSE(entry.de.empty());
-    EXPECT_EQ(placeholdersIn(entry.pl), placeholdersIn(entry.en));
-    EXPECT_EQ(placeholdersIn(entry.de), placeholdersIn(entry.en));
-  }
+  talvaris::testing::expectCompleteTextTable(workerDocumentsTextTable(), "worker documents");
   for (WorkerDocumentKind kind : kWorkerDocumentKinds)
     EXPECT_NO_THROW((void)WorkerDocumentsStrings("de").text(workerDocumentKindName(kind)));
 }
