@@ -439,15 +439,18 @@ TEST(ResourcesScreens, AServiceSpecializedResourceShowsTheBoundCardAtItsOwnAddre
   }
 }
 
-TEST(ResourcesScreens, TheProjectSectionListsItsResourcesAndStaysAwayWhenDenied) {
+TEST(ResourcesScreens, TheProjectSectionListsItsResourcesAndStaysAwayWhenDeniedOrEmpty) {
   struct Case {
     const char* role;
     std::set<std::string> granted;
+    std::vector<ResourceRecord> linked;
     bool shown;
   };
-  const std::vector<Case> cases{{"owner", {}, true}, {"member", {}, false}};
+  const std::vector<Case> cases{
+      {"owner", {}, {resourceOf(1)}, true}, {"owner", {}, {}, false}, {"member", {}, {resourceOf(1)}, false}};
   for (const Case& c : cases) {
     ResourcesScreens world;
+    world.resources->forTargetResults.fallback = c.linked;
     world.extra.push_back(openResourceCardProvider.overrideWithValue(std::optional<OpenResourceCard>(
         [pushed = world.pushed](kit::ui::BuildContext&, const std::string& id, const ResourceScope&) {
           pushed->push_back(id);
