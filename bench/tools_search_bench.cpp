@@ -1,7 +1,7 @@
 // One keystroke of the catalogue search against one frame of the catalogue list, in the same run: the
 // ranking of 60 tools for a 160-character query (the field's limit), and the first frame of the tools
 // host's catalogue of those 60 tools built, laid out and painted. The ranking should cost under a tenth
-// of the frame.
+// of the frame; the index the field keeps is built once per tool list and language.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -53,13 +53,22 @@ std::string longQuery() {
   return query;
 }
 
+// A keystroke as the search field runs it: the index of the tools is kept while they stay the same.
 void BM_ToolsSearchKeystroke(benchmark::State& state) {
   const auto tools = demoTools();
   const std::string query = longQuery();
-  for (auto _ : state) benchmark::DoNotOptimize(talvaris::findTools(tools, query, "pl", {}));
+  const talvaris::ToolSearchIndex index(tools, "pl", {});
+  for (auto _ : state) benchmark::DoNotOptimize(index.find(query));
   state.counters["tools"] = static_cast<double>(tools.size());
 }
 BENCHMARK(BM_ToolsSearchKeystroke)->Unit(benchmark::kMicrosecond);
+
+// Reading the tools' words, once per tool list or language (and findTools' whole cost).
+void BM_ToolsSearchIndexBuild(benchmark::State& state) {
+  const auto tools = demoTools();
+  for (auto _ : state) benchmark::DoNotOptimize(talvaris::ToolSearchIndex(tools, "pl", {}));
+}
+BENCHMARK(BM_ToolsSearchIndexBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_ToolsCatalogueFrame(benchmark::State& state) {
   auto registry = std::make_shared<const talvaris::ToolRegistry>(demoTools());

@@ -230,4 +230,8 @@ std::string nowIso() {
       .toIso8601();
 }
 
+kit::Date localSeedDay() {
+  return kit::parseIso8601(nowIso()).toLocal().date();
+}
+
 }  // namespace talvaris::localbackend

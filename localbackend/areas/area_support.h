@@ -12,6 +12,8 @@
 //   });
 #pragma once
 
+#include "kit/time/date.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -98,5 +100,7 @@ std::string textOf(const kit::Json& row, const char* column);
 
 // Now as the backend writes timestamps ("2026-12-17T08:00:00.000000Z"), on the event loop's wall clock.
 std::string nowIso();
+// Today's local day by the same clock: demo rows dated relative to it stay current.
+kit::Date localSeedDay();
 
 }  // namespace talvaris::localbackend

@@ -384,7 +384,7 @@ struct DemoEntry {
 };
 
 kit::Date seedDay() {
-  return kit::parseIso8601(nowIso()).toLocal().date();
+  return localSeedDay();
 }
 
 // As existing rows hold it: the local day at midnight without a zone designator.

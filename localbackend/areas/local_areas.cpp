@@ -35,6 +35,8 @@ LocalArea personalCommerceArea();
 LocalArea workforceArea();
 LocalArea projectFinanceArea();
 LocalArea resourcesArea();
+LocalArea projectDocumentsArea();
+LocalArea moduleCatalogArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -69,6 +71,8 @@ std::vector<LocalArea> localAreas() {
       workforceArea(),         // after parties and invitations: its persons and the invitation it points at
       projectFinanceArea(),    // after projects and costs: its overview reads their rows
       resourcesArea(),  // after devices, projects and workforce: its demo links and the device it takes over
+      projectDocumentsArea(),  // after projects and their work plan: its documents sit on their stages
+      moduleCatalogArea(),     // after commercial: its definitions join the catalogue's table
   };
 }
 

@@ -16,6 +16,7 @@
 #include "kit/crypto/sha256.h"
 #include "kit/crypto/uuid.h"
 #include "kit/json/json.h"
+#include "kit/text/uuid_text.h"
 #include "kit/time/date_time.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/demo_ids.h"
@@ -77,6 +78,9 @@ constexpr const char* kPendingClaimId = "4d8b0f32-5c7e-4a9b-8d2f-3e4a5b6c7d01";
 constexpr const char* kSharesTable = "party_shares";
 constexpr const char* kShareCodesTable = "party_share_codes";
 constexpr const char* kClaimsTable = "party_profile_link_claims";
+// Frozen copies the personal tools took: {"id": snapshot id, "owner_id", "request_id", "snapshot"}.
+constexpr const char* kToolSnapshotsTable = "tool_party_snapshots";
+constexpr std::size_t kToolImportPage = 20;
 
 Json nullable(const char* text) {
   return text ? Json(text) : Json();
@@ -325,6 +329,7 @@ void seedParties(FakeBackend& backend) {
   backend.setTable(
       kRegistryTable,
       Json::array({Json{{"id", kRegistryPartyId}, {"conflicts", Json::array({registryConflict()})}}}));
+  backend.setTable(kToolSnapshotsTable, Json::array());
 }
 
 kit::DateTime nowTime() {
@@ -659,6 +664,82 @@ void installProfileLinkRpcs(FakeBackend& backend) {
   });
 }
 
+// The party cards a person may take into a personal tool (a contract): their own account card and the
+// cards of the organizations they are staff of, by name, in id order, a page at a time.
+Json toolPartyImports(const FakeBackend& backend, const CallContext& call, const Json& params) {
+  const std::string caller = requireCaller(call);
+  const Json& queryInput = params["query_input"];
+  const Json& after = params["after_id_input"];
+  if ((!queryInput.isNull() && !queryInput.isString()) || (!after.isNull() && !after.isString()))
+    refuse("22023", "invalid party import search");
+  const std::string query = lower(queryInput.isString() ? queryInput.asString() : "");
+  std::vector<Json> rows;
+  for (const Json& row : backend.rows(kPartiesTable).elements()) {
+    const Json& organization = row["organization_id"];
+    const bool own = row["profile_id"] == Json(caller);
+    const bool staff = organization.isString() &&
+                       membershipOf(backend, caller, std::string(organization.asString())).staff();
+    if (!own && !staff) continue;
+    const Json& party = row["projection"];
+    if (lower(party["fields"]["displayName"].asString()).find(query) == std::string::npos) continue;
+    if (after.isString() && lower(row["id"].asString()) <= lower(after.asString())) continue;
+    rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end(), [](const Json& l, const Json& r) {
+    return lower(l["id"].asString()) < lower(r["id"].asString());
+  });
+  const bool more = rows.size() > kToolImportPage;
+  if (more) rows.resize(kToolImportPage);
+  kit::JsonArrayBuilder items;
+  for (const Json& row : rows) {
+    const Json& party = row["projection"];
+    items.push(Json{{"partyId", row["id"]},
+                    {"revision", party["revision"]},
+                    {"kind", party["kind"]},
+                    {"displayName", party["fields"]["displayName"]},
+                    {"source", row["organization_id"].isNull() ? "account" : "organization"},
+                    {"organizationId", row["organization_id"]}});
+  }
+  return Json{{"items", items.build()}, {"nextCursor", more ? rows.back()["id"] : Json()}};
+}
+
+// A frozen copy of one visible card at the revision the tool saw; the same request id of the same person
+// answers with the first copy.
+Json captureToolPartySnapshot(FakeBackend& backend, const CallContext& call, const Json& params) {
+  const std::string caller = requireCaller(call);
+  const std::string requestId = requiredTextParam(params, "request_id_input");
+  if (!kit::isUuid(requestId)) refuse("22023", "invalid request id");
+  for (const Json& kept : backend.rows(kToolSnapshotsTable).elements()) {
+    if (kept["owner_id"] == Json(caller) && kept["request_id"] == Json(requestId)) return kept["snapshot"];
+  }
+  const Json& row = visibleParty(
+      backend, call, findRow(backend, kPartiesTable, requiredTextParam(params, "party_id_input")));
+  const Json& expected = params["expected_revision_input"];
+  if (!expected.isNull() && expected != row["projection"]["revision"]) refuse("40001", "party changed");
+  const std::string snapshotId = kit::uuidV4();
+  const Json snapshot{{"snapshotId", snapshotId},
+                      {"partyId", row["id"]},
+                      {"revision", row["projection"]["revision"]},
+                      {"capturedAt", nowIso()},
+                      {"party", row["projection"]}};
+  kit::JsonArrayBuilder rows;
+  for (const Json& existing : backend.rows(kToolSnapshotsTable).elements()) rows.push(existing);
+  rows.push(
+      Json{{"id", snapshotId}, {"owner_id", caller}, {"request_id", requestId}, {"snapshot", snapshot}});
+  backend.setTable(kToolSnapshotsTable, std::move(rows).build());
+  return snapshot;
+}
+
+void installToolPartyImportRpcs(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  backend.onRpc("find_my_tool_party_imports", [b](const Json& params, const CallContext& call) {
+    return toolPartyImports(*b, call, params);
+  });
+  backend.onRpc("capture_my_tool_party_snapshot", [b](const Json& params, const CallContext& call) {
+    return captureToolPartySnapshot(*b, call, params);
+  });
+}
+
 void installPartyRpcs(FakeBackend& backend) {
   FakeBackend* b = &backend;
   backend.onRpc("get_my_party_projection", [b](const Json& params, const CallContext& call) -> Json {
@@ -757,6 +838,7 @@ void installPartyRpcs(FakeBackend& backend) {
                 });
   installSharingRpcs(backend);
   installProfileLinkRpcs(backend);
+  installToolPartyImportRpcs(backend);
 }
 
 }  // namespace

@@ -302,6 +302,7 @@ Json historyPage(const FakeBackend& backend, const CallContext& context, const J
       artifacts.push(Json{{"artifactId", a["artifactId"]}, {"safeFileName", a["safeFileName"]}});
     page.push(Json{{"resultId", r["id"]},
                    {"toolKey", r["tool_key"]},
+                   {"productVersion", r["product_version"]},
                    {"createdAt", r["created_at"]},
                    {"revoked", r["revoked"].isBool() && r["revoked"].asBool()},
                    {"manifest", Json{{"artifacts", artifacts.build()}}}});
@@ -607,27 +608,42 @@ void seedPersonalCommerce(FakeBackend& backend) {
           {"revision", 3},
           {"content", Json{{"reason", "payment"}, {"customerNote", "Płatność odrzucona przez bank."}}}}}));
   backend.setTable(kReplays, Json::array());
-  // Two results of the demo owner to download again (the tools area's history rows and files).
+  // Two results of the demo owner to download again (the tools area's history rows and files); the later
+  // one keeps the specification it was made from.
   const std::string report = "{\"characters\":42,\"words\":7,\"lines\":2}";
+  const std::string specification =
+      kit::json::compact(Json{{"text", "Przegląd kotłowni, budynek A"}, {"language", "pl"}});
   for (const auto& [id, created] :
        {std::pair{"9d400000-0000-4000-8000-000000000001", "2026-11-20T10:15:00.000000Z"},
         std::pair{"9d400000-0000-4000-8000-000000000002", "2026-11-25T16:40:00.000000Z"}}) {
-    appendRow(
-        backend, kResults,
-        Json{{"id", id},
-             {"owner_id", demo::kOwnerId},
-             {"tool_key", kPaidToolKey},
-             {"product_version", "1.0.0"},
-             {"operation_id", id},
-             {"request_id", id},
-             {"artifacts", Json::array({Json{{"artifactId", "report"},
-                                             {"safeFileName", "raport-tekstu.json"},
-                                             {"mimeType", "application/json"},
-                                             {"sha256", kit::sha256Hex(report)},
-                                             {"byteLength", static_cast<std::int64_t>(report.size())}}})},
-             {"provenance", Json{{"engine", "demo"}}},
-             {"created_at", created}});
+    const bool withSpecification = std::string_view(id).ends_with("2");
+    kit::JsonArrayBuilder artifacts;
+    artifacts.push(Json{{"artifactId", "report"},
+                        {"safeFileName", "raport-tekstu.json"},
+                        {"mimeType", "application/json"},
+                        {"sha256", kit::sha256Hex(report)},
+                        {"byteLength", static_cast<std::int64_t>(report.size())}});
+    if (withSpecification) {
+      artifacts.push(Json{{"artifactId", "specification"},
+                          {"safeFileName", "specification.json"},
+                          {"mimeType", "application/json"},
+                          {"sha256", kit::sha256Hex(specification)},
+                          {"byteLength", static_cast<std::int64_t>(specification.size())}});
+    }
+    appendRow(backend, kResults,
+              Json{{"id", id},
+                   {"owner_id", demo::kOwnerId},
+                   {"tool_key", kPaidToolKey},
+                   {"product_version", "1.0.0"},
+                   {"operation_id", id},
+                   {"request_id", id},
+                   {"artifacts", artifacts.build()},
+                   {"provenance", Json{{"engine", "demo"}}},
+                   {"created_at", created}});
     backend.putObject(kResultBucket, std::string(demo::kOwnerId) + "/" + id + "/report", report);
+    if (withSpecification)
+      backend.putObject(kResultBucket, std::string(demo::kOwnerId) + "/" + id + "/specification",
+                        specification);
   }
 }
 
@@ -681,16 +697,25 @@ void installPersonalCommerce(FakeBackend& backend) {
   });
   backend.onRpc("get_my_tool_history_quota",
                 [b](const Json&, const CallContext& context) { return historyQuota(*b, context); });
-  backend.onRpc("get_my_order_invoice_context", [b](const Json& params, const CallContext& context) {
+  // The order services serve the organizations' orders too: those go on to the handler installed before.
+  const auto orderService = [b](const char* name,
+                                std::function<Json(const Json&, const CallContext&)> handle) {
+    const FakeBackend::RpcHandler previous = b->rpcHandler(name);
+    b->onRpc(name, [previous, handle](const Json& params, const CallContext& context) {
+      if (params["subject_input"] == Json("organization") && previous) return previous(params, context);
+      return handle(params, context);
+    });
+  };
+  orderService("get_my_order_invoice_context", [b](const Json& params, const CallContext& context) {
     return invoiceContext(*b, context, params);
   });
-  backend.onRpc("request_my_order_invoice", [b](const Json& params, const CallContext& context) {
+  orderService("request_my_order_invoice", [b](const Json& params, const CallContext& context) {
     return requestInvoice(*b, context, params);
   });
-  backend.onRpc("get_my_order_support", [b](const Json& params, const CallContext& context) {
+  orderService("get_my_order_support", [b](const Json& params, const CallContext& context) {
     return supportContext(*b, context, params);
   });
-  backend.onRpc("request_my_order_support", [b](const Json& params, const CallContext& context) {
+  orderService("request_my_order_support", [b](const Json& params, const CallContext& context) {
     return requestSupport(*b, context, params);
   });
 

@@ -98,9 +98,9 @@ Json descriptorOf(const std::string& artifactId, const std::string& safeFileName
 // A result of `owner` with its files stored in the bucket; returns its id.
 std::string storeResult(FakeBackend& backend, const std::string& owner, const std::string& toolKey,
                         const std::string& productVersion, const std::string& operationId,
-                        const std::string& requestId, const std::vector<Json>& files,
-                        const Json& provenance) {
-  const std::string resultId = kit::uuidV4();
+                        const std::string& requestId, const std::vector<Json>& files, const Json& provenance,
+                        std::optional<std::string> fixedId = std::nullopt) {
+  const std::string resultId = fixedId ? *fixedId : kit::uuidV4();
   kit::JsonArrayBuilder artifacts;
   for (const Json& file : files) {
     const std::string artifactId = textOf(file, "artifactId");
@@ -291,6 +291,39 @@ kit::http::Response freeRun(FakeBackend& backend, const kit::http::Request& requ
            {"provenance", Json{{"toolKey", toolKey}, {"productVersion", textOf(*body, "productVersion")}}}});
 }
 
+// "tool-products" with any other request: the demo tools' engine. {"operation": "analyze", "text"} answers
+// the text's statistics; anything else is refused in the engine's own reply ({"ok": false, "code"}). A guest
+// sends its guest id, which only keys the rate; the paid tool's engine needs a signed-in person.
+kit::http::Response engineRun(FakeBackend& backend, const kit::http::Request& request,
+                              const CallContext& context, const Json& body) {
+  const std::string toolKey = textOf(body, "toolKey");
+  const std::optional<Json> policy = policyOf(backend, toolKey);
+  if (!policy) return toolRefusal(404, "tool.capability.unavailable");
+  if (textOf(*policy, "access_mode") == "paid" && !context.userId)
+    return toolRefusal(401, "tool.unavailable.session");
+  if (!context.userId && !kit::isUuid(request.headers.get("x-talvaris-guest-id").value_or("")))
+    return toolRefusal(400, "tool.input.invalid");
+  const Json& engineRequest = body["request"];
+  if (!engineRequest.isObject() || textOf(engineRequest, "operation") != "analyze" ||
+      !engineRequest["text"].isString()) {
+    return FakeBackend::jsonResponse(200, Json{{"ok", false}, {"code", "tool.input.invalid"}});
+  }
+  const Json stats =
+      kit::json::parseStrict(textOf(statsFile(Json{{"text", engineRequest["text"]}}), "bytes"), "statistics");
+  return FakeBackend::jsonResponse(200, Json{{"ok", true},
+                                             {"characters", stats["characters"]},
+                                             {"words", stats["words"]},
+                                             {"lines", stats["lines"]}});
+}
+
+kit::http::Response toolProducts(FakeBackend& backend, const kit::http::Request& request,
+                                 const CallContext& context) {
+  const std::optional<Json> body = kit::json::tryParse(request.body);
+  if (!body || !body->isObject()) return toolRefusal(400, "tool.input.invalid");
+  if (textOf((*body)["request"], "operation") == "executeFree") return freeRun(backend, request, context);
+  return engineRun(backend, request, context, *body);
+}
+
 // "personal-tool-results": the signed-in person's history: "archive" keeps a run's files (the same request
 // again answers with the first result), "download" gives one file of their own result.
 kit::http::Response personalResults(FakeBackend& backend, const kit::http::Request& request,
@@ -388,7 +421,7 @@ void installTools(FakeBackend& backend) {
     return readResult(*b, params, context);
   });
   backend.onFunction("tool-products", [b](const kit::http::Request& request, const CallContext& context) {
-    return freeRun(*b, request, context);
+    return toolProducts(*b, request, context);
   });
   backend.onFunction("personal-tool-results",
                      [b](const kit::http::Request& request, const CallContext& context) {

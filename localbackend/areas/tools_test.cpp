@@ -3,6 +3,7 @@
 // its request id and cancelled, the history's archive, and who is refused what.
 #include <gtest/gtest.h>
 
+#include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -14,6 +15,8 @@
 #include "src/testing/test_world.h"
 #include "src/tool_backend_adapter/personal_tools_adapter.h"
 #include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools_sdk/tool_cancellation_token.h"
+#include "src/tools_sdk/tool_host_services.h"
 #include "src/tools_sdk/tool_input_hash.h"
 
 namespace talvaris::localbackend {
@@ -27,7 +30,7 @@ constexpr const char* kRequest2 = "b2222222-2222-4222-8222-222222222222";
 
 struct ToolsAreaWorld : talvaris::testing::TestWorld {
   ToolsAreaWorld() {
-    installLocalAreas(*backend, {"accounts", "tools"});
+    installLocalAreas(*backend, {"accounts", "tools", "personal_commerce"});
     for (const char* key : {"demo_text_stats", "demo_text_report"}) {
       auto tool = std::make_shared<talvaris::testing::ControlledTool>(
           talvaris::testing::testManifest(key, {ToolAccessMode::anonymous, ToolAccessMode::signedIn}));
@@ -136,7 +139,9 @@ TEST(ToolsArea, AGuestsFreeRunAnswersItsFilesKeepsNothingAndCountsTheGuestIdOnly
   const ToolExportFile file = world.settled(world.adapter->download(kRequest1, "stats"));
   EXPECT_EQ(bytesText(file), R"({"characters":14,"words":3,"lines":2})");
   EXPECT_EQ(world.backend->rows("tool_operations").size(), 0u);
-  EXPECT_EQ(world.backend->rows("tool_results").size(), 0u);
+  EXPECT_TRUE(selectRows(*world.backend, "tool_results", [](const Json& r) {
+                return textOf(r, "request_id") == kRequest1;
+              }).empty());
   ASSERT_EQ(world.backend->rows("tool_free_run_counts").size(), 1u);
   EXPECT_EQ(world.backend->rows("tool_free_run_counts").elements()[0]["runs"], Json(1));
   // The guest id opens no history, and a guest starts no operation of a paid tool.
@@ -229,8 +234,10 @@ TEST(ToolsArea, TheHistoryKeepsAnArchivedRunOnceAndRefusesUnsafeFiles) {
   world.signIn("owner", demo::kOwnerId);
   EXPECT_EQ(world.invoke("personal-tool-results", world.archiveBody(kRequest1)), "200");
   EXPECT_EQ(world.invoke("personal-tool-results", world.archiveBody(kRequest1)), "200");
-  ASSERT_EQ(world.backend->rows("tool_results").size(), 1u);
-  const Json kept = world.backend->rows("tool_results").elements()[0];
+  const std::vector<Json> keptRows = selectRows(
+      *world.backend, "tool_results", [](const Json& r) { return textOf(r, "request_id") == kRequest1; });
+  ASSERT_EQ(keptRows.size(), 1u);
+  const Json kept = keptRows[0];
   EXPECT_EQ(kept["owner_id"], Json(demo::kOwnerId));
   const ToolExportFile file = world.settled(world.adapter->download(textOf(kept, "id"), "archive_0"));
   EXPECT_EQ(bytesText(file), "{}");
@@ -245,6 +252,115 @@ TEST(ToolsArea, TheHistoryKeepsAnArchivedRunOnceAndRefusesUnsafeFiles) {
               "400 tool.input.invalid")
         << name;
   }
+}
+
+TEST(ToolsArea, TheDemoEngineAndTheKeptHistoryAnswerThroughTheToolServices) {
+  ToolsAreaWorld world;
+  const ToolRunContext context{.requestId = kRequest1,
+                               .cancellation = std::make_shared<ToolCancellationToken>()};
+  // A guest's engine call of the free tool; the paid tool's engine needs a signed-in person.
+  const auto engine = world.adapter->domainService(ToolKey("demo_text_stats"), std::nullopt);
+  const Json stats =
+      world.settled(engine->invoke(Json{{"operation", "analyze"}, {"text", "dwa słowa"}}, context));
+  EXPECT_EQ(stats["words"], Json(2));
+  EXPECT_EQ(world.failureOf(engine->invoke(Json{{"operation", "solve"}}, context)), "tool.input.invalid");
+  EXPECT_EQ(world.failureOf(world.adapter->domainService(ToolKey("demo_text_report"), std::nullopt)
+                                ->invoke(Json{{"operation", "analyze"}, {"text", "a"}}, context)),
+            "tool.unavailable.session");
+
+  // The owner's history holds a kept report whose specification opens.
+  world.signIn("owner", demo::kOwnerId);
+  const auto history = world.adapter->resultHistoryService(ToolKey("demo_text_report"), nullptr);
+  const Json page = world.settled(history->invoke(Json{{"operation", "list"}}, context));
+  ASSERT_EQ(page["items"].elements().size(), 2u);
+  const std::string resultId = "9d400000-0000-4000-8000-000000000002";
+  const Json opened =
+      world.settled(history->invoke(Json{{"operation", "get"}, {"resultId", resultId}}, context));
+  EXPECT_EQ(opened["specification"]["text"], Json("Przegląd kotłowni, budynek A"));
+  EXPECT_EQ(opened["productVersion"], Json("1.0.0"));
+
+  // Another person sees none of it.
+  auto signedOut = world.client->auth().signOut();
+  world.loop.runUntilIdle();
+  world.signIn("member", demo::kMemberId);
+  EXPECT_EQ(world.settled(history->invoke(Json{{"operation", "list"}}, context))["items"], Json::array());
+  EXPECT_EQ(world.failureOf(history->invoke(Json{{"operation", "get"}, {"resultId", resultId}}, context)),
+            "tool.capability.access_required");
+}
+
+TEST(ToolsArea, ThePartyImportsAndTheEngineRefuseWhomTheyMust) {
+  constexpr const char* kCompanyParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c01";
+  constexpr const char* kOwnerParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c10";
+  constexpr const char* kMemberParty = "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11";
+  const Json find{{"query_input", nullptr}, {"after_id_input", nullptr}};
+  const auto capture = [](const char* party, Json revision, const char* requestId = kRequest1) {
+    return Json{{"party_id_input", party},
+                {"expected_revision_input", std::move(revision)},
+                {"request_id_input", requestId}};
+  };
+  const Json engineCall{{"toolKey", "demo_text_stats"},
+                        {"productVersion", "1.0.0"},
+                        {"request", Json{{"operation", "analyze"}, {"text", "a"}}}};
+  const Json paidEngineCall{{"toolKey", "demo_text_report"},
+                            {"productVersion", "1.0.0"},
+                            {"request", Json{{"operation", "analyze"}, {"text", "a"}}}};
+  const kit::http::Headers guest{{"x-talvaris-guest-id", kGuestId}};
+  expectCalls({
+      {"imports: anonymous", "anonymous", "find_my_tool_party_imports", find, "PGRST301"},
+      {"imports: a member", "member", "find_my_tool_party_imports", find, "none"},
+      {"imports: a stranger", "stranger", "find_my_tool_party_imports", find, "none"},
+      {"imports: a query that is not text", "member", "find_my_tool_party_imports",
+       Json{{"query_input", 5}, {"after_id_input", nullptr}}, "22023"},
+      {"capture: anonymous", "anonymous", "capture_my_tool_party_snapshot", capture(kMemberParty, 1),
+       "PGRST301"},
+      {"capture: another person's account card", "member", "capture_my_tool_party_snapshot",
+       capture(kOwnerParty, 1), "42501"},
+      {"capture: a stranger's look at the organization's card", "stranger", "capture_my_tool_party_snapshot",
+       capture(kCompanyParty, 1), "42501"},
+      {"capture: a changed card", "owner", "capture_my_tool_party_snapshot", capture(kCompanyParty, 9),
+       "40001"},
+      {"capture: not a request id", "member", "capture_my_tool_party_snapshot",
+       capture(kMemberParty, 1, "rq-1"), "22023"},
+      {"capture: the own card", "member", "capture_my_tool_party_snapshot", capture(kMemberParty, 1), "none"},
+      {"capture: the organization's card by its staff", "owner", "capture_my_tool_party_snapshot",
+       capture(kCompanyParty, 1), "none"},
+      {"engine: a guest with its id", "anonymous", "tool-products", engineCall, "none", true, guest},
+      {"engine: a guest without an id", "anonymous", "tool-products", engineCall, "http 400", true},
+      {"engine: the paid tool for a guest", "anonymous", "tool-products", paidEngineCall, "http 401", true,
+       guest},
+      {"engine: the paid tool for a member", "member", "tool-products", paidEngineCall, "none", true},
+      {"history: the owner's kept result for another person", "member", "get_my_tool_result",
+       Json{{"result_id_input", "9d400000-0000-4000-8000-000000000002"}}, "42501"},
+      {"history: the owner's kept result", "owner", "get_my_tool_result",
+       Json{{"result_id_input", "9d400000-0000-4000-8000-000000000002"}}, "none"},
+  });
+}
+
+TEST(ToolsArea, ACapturedCardIsKeptOncePerRequestAndTheImportsAreTheCallersOwn) {
+  kit::ManualEventLoop loop;
+  auto backend = seededAreas();
+  auto client = kit::backend::Client::create(backend->config(), backend);
+  signInAs(*backend, *client, loop, "member");
+  const Json params{{"party_id_input", "3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11"},
+                    {"expected_revision_input", 1},
+                    {"request_id_input", kRequest2}};
+  auto first = client->rpc("capture_my_tool_party_snapshot", params);
+  loop.runUntilIdle();
+  auto again = client->rpc("capture_my_tool_party_snapshot", params);
+  loop.runUntilIdle();
+  EXPECT_EQ(first.value()["snapshotId"], again.value()["snapshotId"]);
+  EXPECT_EQ(backend->rows("tool_party_snapshots").size(), 1u);
+  auto imports =
+      client->rpc("find_my_tool_party_imports", Json{{"query_input", ""}, {"after_id_input", nullptr}});
+  loop.runUntilIdle();
+  bool ownCard = false;
+  for (const Json& item : imports.value()["items"].elements()) {
+    if (item["source"] == Json("account")) {
+      EXPECT_EQ(item["partyId"], Json("3c7a9e21-4b6d-4f8a-9c1e-2d3f4a5b6c11"));  // never the owner's card
+      ownCard = true;
+    }
+  }
+  EXPECT_TRUE(ownCard);
 }
 
 }  // namespace

@@ -965,7 +965,12 @@ void seedWorkforceOperations(FakeBackend& backend) {
   const std::string org = demo::kOrganizationId;
   const std::string boilerRoom = "b2d4f6a8-0c1e-4000-8000-000000000001";
   const std::string warehouse = "b2d4f6a8-0c1e-4000-8000-000000000007";
-  const auto assignment = [&](int n, const char* worker, const char* day, const char* brief,
+  // Work days: today, yesterday and the day before, so that a worker's day section opens on demo work.
+  const kit::Date today = localSeedDay();
+  const std::string day0 = today.toIsoString();
+  const std::string day1 = today.addDays(-1).toIsoString();
+  const std::string day2 = today.addDays(-2).toIsoString();
+  const auto assignment = [&](int n, const char* worker, const std::string& day, const char* brief,
                               const char* status, const std::string& project) {
     return Json{{"id", opsDemoOperationUuid("2b5d7f9a-3c4e", n)},
                 {"organization_id", org},
@@ -982,17 +987,17 @@ void seedWorkforceOperations(FakeBackend& backend) {
   };
   backend.setTable(
       kAssignments,
-      Json::array({assignment(1, kDemoEmployeeWorker, "2026-12-17",
-                              "Wymiana palnika i próba szczelności kotła K2.", "assigned", boilerRoom),
-                   assignment(2, kDemoEmployeeWorker, "2026-12-16", "Montaż zaworów mieszających w kotłowni.",
+      Json::array({assignment(1, kDemoEmployeeWorker, day0, "Wymiana palnika i próba szczelności kotła K2.",
+                              "assigned", boilerRoom),
+                   assignment(2, kDemoEmployeeWorker, day1, "Montaż zaworów mieszających w kotłowni.",
                               "completed", boilerRoom),
-                   assignment(3, kDemoCollaboratorWorker, "2026-12-17",
-                              "Przyjęcie regałów i oznakowanie półek.", "assigned", warehouse),
-                   assignment(4, kDemoCollaboratorWorker, "2026-12-15", "Inwentaryzacja części zamiennych.",
+                   assignment(3, kDemoCollaboratorWorker, day0, "Przyjęcie regałów i oznakowanie półek.",
+                              "assigned", warehouse),
+                   assignment(4, kDemoCollaboratorWorker, day2, "Inwentaryzacja części zamiennych.",
                               "cancelled", warehouse)}));
   std::vector<Json> entries;
   std::vector<Json> history;
-  const auto entry = [&](int n, const char* worker, const char* day, std::int64_t minutes,
+  const auto entry = [&](int n, const char* worker, const std::string& day, std::int64_t minutes,
                          const char* description, const std::string& project, int assignmentNo,
                          const char* finalCommand, std::int64_t approvedMinutes,
                          const char* approvedDescription, const char* reason) {
@@ -1062,16 +1067,16 @@ void seedWorkforceOperations(FakeBackend& backend) {
     }
     entries.push_back(row);
   };
-  entry(1, kDemoEmployeeWorker, "2026-12-17", 450, "Wymiana palnika, próba szczelności.", boilerRoom, 1,
-        nullptr, 0, nullptr, nullptr);
-  entry(2, kDemoEmployeeWorker, "2026-12-16", 480, "Montaż zaworów mieszających.", boilerRoom, 2, "approve",
-        0, nullptr, nullptr);
-  entry(3, kDemoEmployeeWorker, "2026-12-15", 600, "Demontaż starego kotła.", boilerRoom, 0, "correct", 540,
+  entry(1, kDemoEmployeeWorker, day0, 450, "Wymiana palnika, próba szczelności.", boilerRoom, 1, nullptr, 0,
+        nullptr, nullptr);
+  entry(2, kDemoEmployeeWorker, day1, 480, "Montaż zaworów mieszających.", boilerRoom, 2, "approve", 0,
+        nullptr, nullptr);
+  entry(3, kDemoEmployeeWorker, day2, 600, "Demontaż starego kotła.", boilerRoom, 0, "correct", 540,
         "Demontaż starego kotła (bez dojazdu).", "Dojazd rozliczany osobno.");
-  entry(4, kDemoCollaboratorWorker, "2026-12-15", 240, "Inwentaryzacja części.", warehouse, 4, "reject", 0,
-        nullptr, "Zadanie odwołane, czas nie przysługuje.");
-  entry(5, kDemoCollaboratorWorker, "2026-12-17", 1440, "Przyjęcie dostawy regałów (dwie zmiany).", warehouse,
-        3, nullptr, 0, nullptr, nullptr);
+  entry(4, kDemoCollaboratorWorker, day2, 240, "Inwentaryzacja części.", warehouse, 4, "reject", 0, nullptr,
+        "Zadanie odwołane, czas nie przysługuje.");
+  entry(5, kDemoCollaboratorWorker, day0, 1440, "Przyjęcie dostawy regałów (dwie zmiany).", warehouse, 3,
+        nullptr, 0, nullptr, nullptr);
   backend.setTable(kTimeEntries, Json::array(std::move(entries)));
   backend.setTable(kTimeHistory, Json::array(std::move(history)));
 }

@@ -86,8 +86,9 @@ TEST(WorkforceOperationsArea, TheDemoOperationsReadThroughTheStore) {
   ASSERT_EQ(onProject.items.size(), 2u);
   ASSERT_TRUE(onProject.items[0].targetRef.has_value());
   EXPECT_EQ(onProject.items[0].targetRef->label, std::optional<std::string>("Modernizacja kotłowni"));
+  const std::string today = localbackend::localSeedDay().toIsoString();
   const auto oneDay = world.await(world.store.assignments(
-      {.organizationId = world.org, .from = "2026-12-17", .until = "2026-12-17", .workerId = kOpsEmployee}));
+      {.organizationId = world.org, .from = today, .until = today, .workerId = kOpsEmployee}));
   ASSERT_EQ(oneDay.items.size(), 1u);
   EXPECT_EQ(oneDay.items[0].assignmentId, kOpenAssignment);
 

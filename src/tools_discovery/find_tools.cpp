@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -180,13 +181,21 @@ bool isAsciiWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-int bestSimilarity(std::string_view term, const std::vector<std::string>& words) {
+int bestSimilarity(std::string_view term, std::uint32_t termLetters, const std::vector<std::string>& words,
+                   const std::vector<std::uint32_t>& letters) {
   int best = 0;
-  for (const auto& word : words) {
-    best = std::max(best, discovery::similarity(term, word));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    best = std::max(best, discovery::similarity(term, termLetters, words[i], letters[i]));
     if (best == 4) break;
   }
   return best;
+}
+
+std::vector<std::uint32_t> lettersOfEach(const std::vector<std::string>& words) {
+  std::vector<std::uint32_t> out;
+  out.reserve(words.size());
+  for (const auto& word : words) out.push_back(discovery::lettersOf(word));
+  return out;
 }
 
 std::vector<std::string> splitAtBlanks(std::string_view text) {
@@ -294,14 +303,78 @@ int distance(std::string_view a, std::string_view b) {
   return cell(n, m);
 }
 
-int similarity(std::string_view term, std::string_view word) {
+bool withinDistance(std::string_view a, std::string_view b, int limit) {
+  const std::size_t n = a.size();
+  const std::size_t m = b.size();
+  const std::size_t gap = n > m ? n - m : m - n;
+  if (limit < 0 || gap > static_cast<std::size_t>(limit)) return false;
+  if (n == 0 || m == 0) return static_cast<int>(n + m) <= limit;
+  // The cells of distance()'s table within `limit` of the diagonal, three rows at a time; any other cell
+  // is past the limit (`past`). A row with no cell within the limit ends it, as no later cell comes back.
+  const int past = limit + 1;
+  const std::size_t band = static_cast<std::size_t>(limit);
+  constexpr std::size_t kInline = 64;
+  std::array<int, 3 * (kInline + 2)> inlineRows;
+  std::vector<int> heapRows;
+  int* rows = inlineRows.data();
+  if (m > kInline) {
+    heapRows.resize(3 * (m + 2));
+    rows = heapRows.data();
+  }
+  int* before = rows;            // row i - 2
+  int* previous = rows + m + 2;  // row i - 1
+  int* current = rows + 2 * (m + 2);
+  for (std::size_t j = 0; j <= m + 1; ++j) previous[j] = j <= band ? static_cast<int>(j) : past;
+  for (std::size_t i = 1; i <= n; ++i) {
+    const std::size_t lo = i > band ? i - band : 1;
+    const std::size_t hi = std::min(m, i + band);
+    current[0] = i <= band ? static_cast<int>(i) : past;
+    if (lo > 1) current[lo - 1] = past;
+    int rowBest = current[0];
+    for (std::size_t j = lo; j <= hi; ++j) {
+      const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      int best = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        best = std::min(best, before[j - 2] + 1);
+      best = std::min(best, past);
+      current[j] = best;
+      rowBest = std::min(rowBest, best);
+    }
+    current[hi + 1] = past;
+    if (rowBest > limit) return false;
+    std::swap(before, previous);
+    std::swap(previous, current);
+  }
+  return previous[m] <= limit;
+}
+
+std::uint32_t lettersOf(std::string_view word) {
+  std::uint32_t letters = 0;
+  for (char c : word) {
+    if (c >= 'a' && c <= 'z') {
+      letters |= 1u << (c - 'a');
+    } else {
+      letters |= 1u << (26 + static_cast<unsigned char>(c) % 6);  // shared bits: a weaker test, never wrong
+    }
+  }
+  return letters;
+}
+
+int similarity(std::string_view term, std::uint32_t termLetters, std::string_view word,
+               std::uint32_t wordLetters) {
   if (term == word) return 4;
   if (term.size() >= 4 && word.starts_with(term)) return 3;
   const std::size_t allowed = term.size() >= 8 ? 2 : term.size() >= 4 ? 1 : 0;
   if (allowed == 0) return 0;
   const std::size_t gap = term.size() > word.size() ? term.size() - word.size() : word.size() - term.size();
-  if (gap <= allowed && static_cast<std::size_t>(distance(term, word)) <= allowed) return 2;
-  return 0;
+  if (gap > allowed) return 0;
+  // Each distinct letter of the term that the word lacks costs an edit of its own.
+  if (static_cast<std::size_t>(std::popcount(termLetters & ~wordLetters)) > allowed) return 0;
+  return withinDistance(term, word, static_cast<int>(allowed)) ? 2 : 0;
+}
+
+int similarity(std::string_view term, std::string_view word) {
+  return similarity(term, lettersOf(term), word, lettersOf(word));
 }
 
 std::optional<std::string> formatOf(std::string_view token) {
@@ -312,7 +385,7 @@ std::optional<std::string> formatOf(std::string_view token) {
   for (auto format : kCanonicalFormats) {
     const std::size_t gap =
         format.size() > token.size() ? format.size() - token.size() : token.size() - format.size();
-    if (gap > 1 || distance(token, format) != 1) continue;
+    if (gap > 1 || token == format || !withinDistance(token, format, 1)) continue;
     if (found) return std::nullopt;
     found = std::string(format);
   }
@@ -341,20 +414,50 @@ std::optional<Conversion> direction(const std::vector<std::string>& words) {
 
 }  // namespace discovery
 
-std::vector<std::shared_ptr<const TalvarisTool>> findTools(
-    const std::vector<std::shared_ptr<const TalvarisTool>>& tools, std::string_view query,
-    const std::string& languageCode, const ToolSearchProfiles& profiles) {
+ToolSearchIndex::ToolSearchIndex(std::vector<std::shared_ptr<const TalvarisTool>> tools,
+                                 std::string languageCode, ToolSearchProfiles profiles)
+    : tools_(std::move(tools)), languageCode_(std::move(languageCode)), profiles_(std::move(profiles)) {
+  entries_.reserve(tools_.size());
+  for (const auto& tool : tools_) {
+    const ToolManifest manifest = tool->manifest();
+    const auto presentation = tool->presentation();
+    Entry entry;
+    entry.key = manifest.key().value();
+    entry.name =
+        presentation ? discovery::normalize(presentation->localize(manifest.nameKey(), languageCode_)) : "";
+    entry.nameWords = discovery::tokens(entry.name);
+    entry.descriptionWords = discovery::tokens(
+        presentation ? discovery::normalize(presentation->localize(manifest.descriptionKey(), languageCode_))
+                     : "");
+    if (auto it = profiles_.find(entry.key); it != profiles_.end()) {
+      entry.keywordWords = splitAtBlanks(it->second.keywords);
+    } else if (const auto* builtIn = builtInKeywordWords(entry.key)) {
+      entry.keywordWords = *builtIn;
+    }
+    entry.nameLetters = lettersOfEach(entry.nameWords);
+    entry.descriptionLetters = lettersOfEach(entry.descriptionWords);
+    entry.keywordLetters = lettersOfEach(entry.keywordWords);
+    entries_.push_back(std::move(entry));
+  }
+}
+
+bool ToolSearchIndex::covers(const std::vector<std::shared_ptr<const TalvarisTool>>& tools,
+                             const std::string& languageCode, const ToolSearchProfiles& profiles) const {
+  return tools == tools_ && languageCode == languageCode_ && profiles == profiles_;
+}
+
+std::vector<std::shared_ptr<const TalvarisTool>> ToolSearchIndex::find(std::string_view query) const {
   const auto trimmed = kit::text::trim(query);
   const std::string q = discovery::normalize(trimmed);
   if (q.empty()) {
     if (!trimmed.empty()) return {};
-    return tools;
+    return tools_;
   }
   const auto words = discovery::tokens(q);
   if (auto wanted = discovery::direction(words)) {
     std::vector<std::shared_ptr<const TalvarisTool>> out;
-    for (const auto& tool : tools) {
-      if (convertsTool(*tool, profiles, *wanted)) out.push_back(tool);
+    for (const auto& tool : tools_) {
+      if (convertsTool(*tool, profiles_, *wanted)) out.push_back(tool);
     }
     return out;
   }
@@ -368,33 +471,24 @@ std::vector<std::shared_ptr<const TalvarisTool>> findTools(
     if (std::find(terms.begin(), terms.end(), term) == terms.end()) terms.push_back(std::move(term));
   }
   if (terms.empty()) return {};
+  const std::vector<std::uint32_t> termLetters = lettersOfEach(terms);
 
   struct Ranked {
-    std::shared_ptr<const TalvarisTool> tool;
-    std::string key;
+    std::size_t at;
     int rank = 0;
   };
   std::vector<Ranked> ranked;
-  for (const auto& tool : tools) {
-    const auto manifest = tool->manifest();
-    const auto presentation = tool->presentation();
-    const std::string name =
-        presentation ? discovery::normalize(presentation->localize(manifest.nameKey(), languageCode)) : "";
-    const auto nameWords = discovery::tokens(name);
-    const auto descriptionWords = discovery::tokens(
-        presentation ? discovery::normalize(presentation->localize(manifest.descriptionKey(), languageCode))
-                     : "");
-    std::vector<std::string> keywordWords;
-    if (auto it = profiles.find(manifest.key().value()); it != profiles.end()) {
-      keywordWords = splitAtBlanks(it->second.keywords);
-    } else if (const auto* builtIn = builtInKeywordWords(manifest.key().value())) {
-      keywordWords = *builtIn;
-    }
+  for (std::size_t at = 0; at < entries_.size(); ++at) {
+    const Entry& entry = entries_[at];
     int matched = 0;
     int sum = 0;
-    for (const auto& term : terms) {
-      const int score = std::max({3 * bestSimilarity(term, nameWords), 2 * bestSimilarity(term, keywordWords),
-                                  bestSimilarity(term, descriptionWords)});
+    for (std::size_t t = 0; t < terms.size(); ++t) {
+      const std::string& term = terms[t];
+      const std::uint32_t letters = termLetters[t];
+      const int score =
+          std::max({3 * bestSimilarity(term, letters, entry.nameWords, entry.nameLetters),
+                    2 * bestSimilarity(term, letters, entry.keywordWords, entry.keywordLetters),
+                    bestSimilarity(term, letters, entry.descriptionWords, entry.descriptionLetters)});
       if (score > 0) {
         ++matched;
         sum += score;
@@ -403,18 +497,24 @@ std::vector<std::shared_ptr<const TalvarisTool>> findTools(
     if (matched == 0) continue;
     if (matched == 1 && terms.size() >= 4 && sum <= 7) continue;
     int rank = sum + 3 * matched;
-    if (name == q) rank += 30;
-    if (name.starts_with(q)) rank += 10;
-    ranked.push_back({tool, manifest.key().value(), rank});
+    if (entry.name == q) rank += 30;
+    if (entry.name.starts_with(q)) rank += 10;
+    ranked.push_back({at, rank});
   }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+  std::stable_sort(ranked.begin(), ranked.end(), [this](const Ranked& a, const Ranked& b) {
     if (a.rank != b.rank) return a.rank > b.rank;
-    return a.key < b.key;
+    return entries_[a.at].key < entries_[b.at].key;
   });
   std::vector<std::shared_ptr<const TalvarisTool>> out;
   out.reserve(ranked.size());
-  for (auto& row : ranked) out.push_back(std::move(row.tool));
+  for (const Ranked& row : ranked) out.push_back(tools_[row.at]);
   return out;
+}
+
+std::vector<std::shared_ptr<const TalvarisTool>> findTools(
+    const std::vector<std::shared_ptr<const TalvarisTool>>& tools, std::string_view query,
+    const std::string& languageCode, const ToolSearchProfiles& profiles) {
+  return ToolSearchIndex(tools, languageCode, profiles).find(query);
 }
 
 }  // namespace talvaris

@@ -78,10 +78,23 @@ TEST(FindTools, ConversionQueriesSelectTheToolsThatConvert) {
       {"dxf to pdf", "dxf to pdf", {"dxf_to_document"}},
       {"nothing converts", "dxf na docx", {}},
   };
+  const auto catalogue = demoCatalogue();
+  const ToolSearchIndex kept(catalogue, "pl", {});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(keysOf(findTools(demoCatalogue(), c.query, "pl", {})), c.expected);
+    EXPECT_EQ(keysOf(findTools(catalogue, c.query, "pl", {})), c.expected);
+    EXPECT_EQ(keysOf(kept.find(c.query)), c.expected);  // one index serves every keystroke
   }
+}
+
+TEST(FindTools, AKeptIndexCoversOnlyItsToolsLanguageAndProfiles) {
+  const auto catalogue = demoCatalogue();
+  const ToolSearchIndex index(catalogue, "pl", {});
+  EXPECT_TRUE(index.covers(catalogue, "pl", {}));
+  EXPECT_FALSE(index.covers(catalogue, "de", {}));
+  EXPECT_FALSE(index.covers(demoCatalogue(), "pl", {}));  // other tool objects
+  EXPECT_FALSE(index.covers({catalogue.begin(), catalogue.end() - 1}, "pl", {}));
+  EXPECT_FALSE(index.covers(catalogue, "pl", {{"sheet_bend", ToolSearchProfile{.keywords = "abkant"}}}));
 }
 
 TEST(FindTools, QueryWithoutDirectionWordIsRankedByWords) {
@@ -187,6 +200,32 @@ TEST(ToolDiscovery, SimilarityAndDistance) {
   }
   EXPECT_EQ(discovery::distance("ca", "abc"), 3);  // optimal alignment edits no substring twice
   EXPECT_EQ(discovery::distance("", "abc"), 3);
+}
+
+TEST(ToolDiscovery, TheBoundedCheckAgreesWithTheFullDistance) {
+  const std::string long70(70, 'a');
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"flansza", "flansza"},
+      {"flanzsa", "flansza"},
+      {"fxxnsza", "flansza"},
+      {"ca", "abc"},
+      {"", "abc"},
+      {"ab", ""},
+      {"pgn", "png"},
+      {"jepg", "jpeg"},
+      {"abcdef", "fedcba"},
+      {long70, long70 + "b"},
+      {long70 + "xy", long70},
+      {"kompresja", "kompresjia"},
+  };
+  for (const auto& [a, b] : pairs) {
+    const int full = discovery::distance(a, b);
+    for (int limit = 0; limit <= 3; ++limit) {
+      SCOPED_TRACE(a + " ~ " + b + " within " + std::to_string(limit));
+      EXPECT_EQ(discovery::withinDistance(a, b, limit), full <= limit);
+      EXPECT_EQ(discovery::withinDistance(b, a, limit), full <= limit);
+    }
+  }
 }
 
 TEST(ToolDiscovery, NormalizeFoldsTextIntoWords) {

@@ -1,5 +1,7 @@
 #include "src/tools_discovery/tools_catalog_search.h"
 
+#include <optional>
+
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -68,9 +70,7 @@ class ToolsCatalogSearchState final : public kit::ui::State<ToolsCatalogSearch> 
     if (!hasQuery) {
       body = widget().builder(widget().registry);
     } else {
-      auto found = findTools(
-          widget().registry ? widget().registry->tools() : std::vector<std::shared_ptr<const TalvarisTool>>{},
-          query_, language, widget().profiles);
+      auto found = indexFor(language).find(query_);
       if (found.empty()) {
         const std::string text = toolsSearchText("search.empty", language);
         body = make<kit::ui::Padding>(
@@ -92,9 +92,19 @@ class ToolsCatalogSearchState final : public kit::ui::State<ToolsCatalogSearch> 
   }
 
  private:
+  // The index of the current tools, language and profiles; rebuilt only when one of them changes.
+  const ToolSearchIndex& indexFor(const std::string& language) {
+    static const std::vector<std::shared_ptr<const TalvarisTool>> none;
+    const auto& tools = widget().registry ? widget().registry->tools() : none;
+    if (!index_ || !index_->covers(tools, language, widget().profiles))
+      index_.emplace(tools, language, widget().profiles);
+    return *index_;
+  }
+
   std::shared_ptr<kit::ui::TextEditingController> controller_ =
       std::make_shared<kit::ui::TextEditingController>();
   std::string query_;
+  std::optional<ToolSearchIndex> index_;
 };
 
 }  // namespace

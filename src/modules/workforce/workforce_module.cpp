@@ -8,28 +8,39 @@
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/modules/workforce/ui/workforce_page.h"
+#include "src/modules/workforce/ui/workforce_work_target_section.h"
 
 namespace talvaris::workforce {
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "workforce",
       .module = techniciansExtension(),
       .routes = {{.route = {.path = "/employees", .gate = techniciansModuleKey()},
                   .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
                     return kit::ui::make<WorkforcePage>();
                   }}},
-      .storeProviders = [](const ModuleContext&) {
-        return std::vector<kit::Override>{
-            workforceRepositoryProvider.overrideWith(
-                [](kit::Ref& ref) -> std::shared_ptr<WorkforceRepository> {
-                  return std::make_shared<SupabaseWorkforceRepository>(ref.watch(backendClientProvider));
-                }),
-            workforceOperationsStoreProvider.overrideWith(
-                [](kit::Ref& ref) -> std::shared_ptr<WorkforceOperationsStore> {
-                  return std::make_shared<SupabaseWorkforceOperationsStore>(ref.watch(backendClientProvider));
-                })};
-      }};
+      .storeProviders =
+          [](const ModuleContext&) {
+            return std::vector<kit::Override>{
+                workforceRepositoryProvider.overrideWith(
+                    [](kit::Ref& ref) -> std::shared_ptr<WorkforceRepository> {
+                      return std::make_shared<SupabaseWorkforceRepository>(ref.watch(backendClientProvider));
+                    }),
+                workforceOperationsStoreProvider.overrideWith(
+                    [](kit::Ref& ref) -> std::shared_ptr<WorkforceOperationsStore> {
+                      return std::make_shared<SupabaseWorkforceOperationsStore>(
+                          ref.watch(backendClientProvider));
+                    })};
+          },
+      .rootOverrides =
+          [](const ModuleContext&) {
+            return std::vector<kit::Override>{workforceWorkerCardOpenerProvider.overrideWithValue(
+                std::optional<WorkforceWorkerCardOpener>(WorkforceWorkerCardOpener(openWorkforceWorker)))};
+          }};
+  entry.slots.add(projects::projectDetailsSectionsSlot,
+                  std::make_shared<const projects::ProjectDetailsSection>(projectWorkforceSection()));
+  return entry;
 }
 
 }  // namespace talvaris::workforce

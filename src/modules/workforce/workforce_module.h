@@ -1,5 +1,6 @@
-// The workforce module's entry: its module definition ("technicians"), the workforce page ("/employees")
-// and its repository over the backend client.
+// The workforce module's entry: its module definition ("technicians"), the workforce page ("/employees"),
+// its repository and operations store over the backend client, the worker card opener and the project
+// page's "project_workforce" section.
 #pragma once
 
 #include "src/module_entry/module_entry.h"

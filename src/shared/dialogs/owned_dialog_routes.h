@@ -3,7 +3,7 @@
 // are forgotten as new ones come.
 //
 //   routes_.own(dialogContext);              // from the dialog's route builder
-//   routes_.dismiss(context(), mounted());   // new scope or project, or dispose
+//   routes_.dismiss(mounted() ? &context() : nullptr);   // new scope or project, or dispose
 #pragma once
 
 #include <memory>

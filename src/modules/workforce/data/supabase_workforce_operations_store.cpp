@@ -94,6 +94,8 @@ kit::Json commandParams(const std::string& organizationId, const char* idKey,
 
 }  // namespace
 
+// 23505 stays "unavailable", not "already exists": a replayed request id may mean the command was applied,
+// so the editor shows it as unconfirmed and resends the same request.
 const RefusalCodeTable& workforceOperationsRefusalCodes() {
   static const RefusalCodeTable table({{{"42501", "PGRST301"}, "workforce.access_denied"},
                                        {{"40001"}, "workforce.revision_conflict"},

@@ -58,6 +58,13 @@ std::string WorkerJourneyStrings::invitationStatus(std::string_view state) const
   return fillPlaceholder(text("invitationStatus"), "status", people.invitationStatusLabel(known));
 }
 
+std::string WorkerJourneyStrings::employment(const std::optional<std::string>& form) const {
+  if (!form) return std::string(text("other"));
+  if (const TextTableEntry* entry = findTextEntry(kJourneyTexts, *form))
+    return std::string(entry->inColumn(column_));
+  return *form;
+}
+
 WorkforceOperationsStrings WorkforceOperationsStrings::of(kit::ui::BuildContext& context) {
   return WorkforceOperationsStrings(columnOf(context));
 }

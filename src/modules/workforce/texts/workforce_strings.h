@@ -9,6 +9,7 @@
 //   talvaris::workforce::WorkforceOperationsStrings::of(context).text("jobName");
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,8 @@ class WorkerJourneyStrings {
   // "invitationStatus" with the localised label of the invitation state ("pending", "accepted", "revoked",
   // "expired"; any other state reads as pending, as the invitation values do).
   std::string invitationStatus(std::string_view state) const;
+  // A stored employment form: its text when the table has it, "other" for none, else the value as stored.
+  std::string employment(const std::optional<std::string>& form) const;
 
  private:
   int column_;

@@ -3,6 +3,7 @@
 // assignments and time sections' rights, paging and filters; and the time history dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>

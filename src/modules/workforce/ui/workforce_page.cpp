@@ -19,10 +19,12 @@
 #include "kit/ui/wrap.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/modules/workforce/ui/worker_edit_dialog.h"
 #include "src/modules/workforce/ui/worker_invitation_dialog.h"
+#include "src/modules/workforce/ui/worker_role_card_view.h"
 #include "src/organizations/organization_member_capability_keys.h"
 
 namespace talvaris::workforce {
@@ -289,11 +291,6 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
   std::set<std::string> expanded_;
 };
 
-std::string employmentLabel(kit::ui::BuildContext& context, const std::string& form) {
-  if (isOfferedEmploymentForm(form)) return std::string(WorkerJourneyStrings::of(context).text(form));
-  return form;
-}
-
 }  // namespace
 
 std::unique_ptr<kit::ui::StateBase> WorkerList::createState() const {
@@ -326,61 +323,68 @@ WidgetPtr WorkforcePage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
   return make<material::Scaffold>(material::ScaffoldOptions{.body = std::move(body)});
 }
 
-WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
-  const WorkforceScope scope = projects::watchProjectScope(ref);
-  const WorkforceOperationsStrings ops = WorkforceOperationsStrings::of(context);
-  const auto& loaded = ref.watch(workforceWorkerProvider({organizationId, workerId, scope}));
-  WidgetPtr body;
-  if (loaded.isLoading()) {
-    body = make<kit::ui::Center>(make<material::CircularProgressIndicator>());
-  } else if (loaded.hasError()) {
-    kit::ProviderContainer* container = &ref.container();
-    body = make<kit::ui::Center>(projects::spacedColumn(
-        {keyed<kit::ui::Text>(Key("worker-page-failure"), b5(context, workforceErrorKey(loaded.error()))),
-         keyed<material::TextButton>(
-             Key("worker-page-retry"), b5(context, "retry"),
-             material::ButtonOptions{
-                 .onPressed = [container] { container->invalidate(workforceWorkerProvider); }})},
-        8, kit::ui::CrossAxisAlignment::center));
-  } else {
-    const OrganizationWorker& worker = loaded.requireValue();
-    const material::ThemeData& theme = material::Theme::of(context);
-    WidgetList lines{keyed<kit::ui::Text>(Key("worker-page-name"), worker.displayName,
-                                          kit::ui::TextOptions{.style = theme.textTheme.headlineSmall}),
-                     make<kit::ui::Text>(subtitleOf(context, worker)),
-                     make<kit::ui::Text>(std::string(ops.text("roleHint"))),
-                     make<kit::ui::Text>(b5(context, "workforceRelation") + ": " +
-                                         relationLabel(context, worker.collaborationType))};
-    if (!worker.jobFunctions.empty()) lines.push_back(make<kit::ui::Text>(jobsLine(worker)));
-    const WorkerRoleDetails& d = worker.roleDetails;
-    const auto detail = [&](const char* label, const std::optional<std::string>& value,
-                            bool employment = false) {
-      if (!value || value->empty()) return;
-      lines.push_back(make<kit::ui::Text>(std::string(ops.text(label)) + ": " +
-                                          (employment ? employmentLabel(context, *value) : *value)));
-    };
-    detail("employmentForm", d.employmentForm, true);
-    detail("email", d.contactEmail);
-    detail("phone", d.contactPhone);
-    detail("startsOn", d.startsOn);
-    detail("endsOn", d.endsOn);
-    if (worker.localNotes && !worker.localNotes->empty())
-      lines.push_back(make<kit::ui::Text>(b5(context, "workforceNotes") + ": " + *worker.localNotes));
-    body = make<kit::ui::SingleChildScrollView>(
-        make<kit::ui::Padding>(kit::ui::EdgeInsets::all(16), projects::spacedColumn(std::move(lines), 8)));
-  }
+namespace {
+
+WidgetPtr titledPage(kit::ui::BuildContext& context, WidgetPtr body) {
   return make<material::Scaffold>(material::ScaffoldOptions{
-      .appBar = make<material::AppBar>(material::AppBarOptions{.title = std::string(ops.text("title"))}),
+      .appBar = make<material::AppBar>(material::AppBarOptions{
+          .title = std::string(WorkforceOperationsStrings::of(context).text("title"))}),
       .body = std::move(body)});
 }
 
-WidgetPtr WorkforceSelfPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&) const {
-  return make<material::Scaffold>(material::ScaffoldOptions{
-      .appBar = make<material::AppBar>(
-          material::AppBarOptions{.title = std::string(WorkerJourneyStrings::of(context).text("myCard"))}),
-      .body = make<kit::ui::Center>(
-          keyed<kit::ui::Text>(Key("workforce-self-unavailable"),
-                               std::string(WorkforceOperationsStrings::of(context).text("unavailable"))))});
+// A failed card read: "denied" for a refusal, else "loadFailed", as a button that reads again.
+WidgetPtr cardFailure(kit::ui::BuildContext& context, const std::exception_ptr& error,
+                      std::function<void()> retry) {
+  const bool denied = isWorkforceFailure(error, "workforce.access_denied");
+  return make<kit::ui::Center>(keyed<material::TextButton>(
+      Key("worker-page-retry"),
+      std::string(WorkforceOperationsStrings::of(context).text(denied ? "denied" : "loadFailed")),
+      material::ButtonOptions{.onPressed = std::move(retry)}));
+}
+
+}  // namespace
+
+WidgetPtr WorkerDetailsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
+  const WorkforceScope scope = projects::watchProjectScope(ref);
+  const WorkforceOperationsStrings ops = WorkforceOperationsStrings::of(context);
+  if (!scope.snapshot.fingerprint || scope.organizationId() != organizationId || !isWorkforceId(workerId))
+    return titledPage(context, make<kit::ui::Center>(keyed<kit::ui::Text>(Key("worker-page-denied"),
+                                                                          std::string(ops.text("denied")))));
+  const WorkerRoleCardKey key{.scope = scope, .workerId = workerId};
+  const kit::AsyncValue<WorkerRoleCard>& card = ref.watch(workerRoleCardProvider(key));
+  if (card.isLoading())
+    return titledPage(context, make<kit::ui::Center>(make<material::CircularProgressIndicator>()));
+  if (card.hasError()) {
+    kit::ProviderContainer* container = &ref.container();
+    return titledPage(context, cardFailure(context, card.error(), [container, key] {
+                        container->invalidate(workerRoleCardProvider(key));
+                      }));
+  }
+  const WorkerRoleCard& value = card.requireValue();
+  return keyed<WorkerRoleCardView>(Key(workerRoleCardKey(scope, value.worker.workerId)), scope, value,
+                                   documentsInitiallyExpanded);
+}
+
+WidgetPtr WorkforceSelfPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
+  const WorkforceOperationsStrings ops = WorkforceOperationsStrings::of(context);
+  if (projects::watchProjectScope(ref) != scope)
+    return make<kit::ui::Center>(
+        keyed<kit::ui::Text>(Key("workforce-self-denied"), std::string(ops.text("denied"))));
+  const kit::AsyncValue<std::optional<WorkerRoleCard>>& card = ref.watch(workforceSelfCardProvider(scope));
+  if (card.isLoading())
+    return titledPage(context, make<kit::ui::Center>(make<material::CircularProgressIndicator>()));
+  if (card.hasError()) {
+    kit::ProviderContainer* container = &ref.container();
+    const WorkforceScope captured = scope;
+    return titledPage(context, cardFailure(context, card.error(), [container, captured] {
+                        container->invalidate(workforceSelfCardProvider(captured));
+                      }));
+  }
+  const std::optional<WorkerRoleCard>& own = card.requireValue();
+  if (!own)
+    return titledPage(context, make<kit::ui::Center>(keyed<kit::ui::Text>(Key("workforce-self-empty"),
+                                                                          std::string(ops.text("empty")))));
+  return keyed<WorkerRoleCardView>(Key(workerRoleCardKey(scope, own->worker.workerId)), scope, *own, false);
 }
 
 }  // namespace talvaris::workforce

@@ -28,8 +28,9 @@ class WorkerList final : public kit::ui::ConsumerStatefulWidget {
   const WorkforceScope scope;
 };
 
-// The worker's page that the list opens: for now the worker's record read again (name, state, working
-// relationship, job functions, employment details and notes); its sections come later.
+// The full page of one worker of the active organization: the role card read for the scope and shown in
+// WorkerRoleCardView, or a loading or failure page. Opened for another organization (or none) or with a
+// malformed worker id it shows "denied" and reads nothing.
 class WorkerDetailsPage final : public kit::ui::ConsumerWidget {
  public:
   WorkerDetailsPage(std::string organizationId, std::string workerId, bool documentsInitiallyExpanded = false)
@@ -42,7 +43,7 @@ class WorkerDetailsPage final : public kit::ui::ConsumerWidget {
   const bool documentsInitiallyExpanded;
 };
 
-// The signed-in worker's own page; for now its frame and a notice that it is not available yet.
+// The signed-in worker's own role card; "empty" when the person is no worker of the organization.
 class WorkforceSelfPage final : public kit::ui::ConsumerWidget {
  public:
   explicit WorkforceSelfPage(WorkforceScope scope) : scope(std::move(scope)) {}

@@ -24,6 +24,7 @@
 #include "src/l10n/b5_strings.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/testing/workforce_fakes.h"
+#include "src/modules/workforce/testing/workforce_operations_json.h"
 #include "src/modules/workforce/testing/workforce_screen_world.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/modules/workforce/ui/worker_edit_dialog.h"
@@ -156,9 +157,10 @@ TEST(WorkforcePageScreen, ShowsTheListOrTheOwnPageAndTheActionsByThePersonsCapab
     WorkforceScreens app;
     app.startKeys = row.keys;
     app.repository->listResults.fallback = pageOf({workerOf(1)});
+    app.operations->selfResults.fallback = std::optional<WorkerRoleCard>();
     app.start(pageScreen(), row.role);
     EXPECT_EQ(app.has("worker-" + workerUuidOf(1)), row.list);
-    EXPECT_EQ(app.has("workforce-self-unavailable"), !row.list);
+    EXPECT_EQ(app.has("workforce-self-empty"), !row.list);
     EXPECT_EQ(app.has("worker-add"), row.add);
     if (!row.list) continue;
     EXPECT_FALSE(app.shows("Prawo jazdy kat. B"));
@@ -264,7 +266,10 @@ TEST(WorkforcePageScreen, ACreatedWorkerOpensOnItsPageAndTheListReloads) {
   };
   app.repository->listResults.fallback = pageOf({workerOf(1)});
   app.repository->commandResults.push(savedAs(workerOf(7)));
-  app.repository->getResults.fallback = workerOf(7);
+  app.operations->roleCardResults.fallback =
+      WorkerRoleCard::fromJson(testing::roleCardJson(7), kOrg, workerUuidOf(7));
+  app.operations->timeResults.fallback = WorkforceOperationsPage<WorkforceTimeEntry>{};
+  app.operations->assignmentResults.fallback = WorkforceOperationsPage<WorkforceAssignment>{};
   app.start(pageScreen());
   const std::size_t listed = app.repository->listCalls.size();
   app.tap("worker-add");
@@ -272,9 +277,9 @@ TEST(WorkforcePageScreen, ACreatedWorkerOpensOnItsPageAndTheListReloads) {
   app.tap("worker-result-" + person.ref.partyId());
   app.tap("worker-save");
   EXPECT_GT(app.repository->listCalls.size(), listed);
-  ASSERT_EQ(app.repository->getCalls.size(), 1u);
-  EXPECT_EQ(app.repository->getCalls[0], std::string(kOrg) + "/" + workerUuidOf(7));
-  EXPECT_EQ(app.tester->textOf(find::byKey(Key("worker-page-name"))), "Osoba 7");
+  ASSERT_EQ(app.operations->roleCardCalls.size(), 1u);
+  EXPECT_EQ(app.operations->roleCardCalls[0], std::string(kOrg) + "/" + workerUuidOf(7));
+  EXPECT_EQ(app.tester->textOf(find::byKey(Key("worker-card-name"))), "Osoba 7");
 }
 
 // --- The edit dialog ----------------------------------------------------------------------------------

@@ -1,0 +1,122 @@
+// The worker page's contributed sections.
+#include "src/modules/workforce/ui/worker_details_sections.h"
+
+#include <algorithm>
+#include <set>
+
+#include "kit/core/errors.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/icon.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/progress.h"
+#include "src/modules/projects/ui/project_ui_support.h"
+#include "src/modules/workforce/texts/workforce_strings.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris::workforce {
+namespace {
+
+namespace material = kit::ui::material;
+using kit::ui::make;
+
+// One contribution behind its module's access decision.
+class GatedWorkerDetailsSection final : public kit::ui::ConsumerWidget {
+ public:
+  GatedWorkerDetailsSection(WorkerDetailsSection section, OrganizationWorker worker, WorkforceScope scope,
+                            std::function<void()> onChanged)
+      : section(std::move(section)),
+        worker(std::move(worker)),
+        scope(std::move(scope)),
+        onChanged(std::move(onChanged)) {}
+  kit::ui::WidgetPtr build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const override {
+    const ModuleKey module = *section.requiredModuleKey;
+    const auto& access = ref.watch(currentModuleAccessProvider(module));
+    if (access.isLoading() && !access.hasValue())
+      return kit::ui::keyed<material::LinearProgressIndicator>(
+          kit::ui::Key("worker-section-loading-" + section.key));
+    if (access.hasError()) {
+      kit::ProviderContainer* container = &ref.container();
+      return make<kit::ui::Align>(
+          kit::ui::keyed<material::TextButton>(
+              kit::ui::Key("worker-section-retry-" + section.key),
+              std::string(WorkforceOperationsStrings::of(context).text("unavailable")),
+              material::ButtonOptions{
+                  .onPressed = [container,
+                                module] { container->invalidate(currentModuleAccessProvider(module)); },
+                  .icon = make<kit::ui::Icon>("refresh")}),
+          kit::ui::Alignment::centerLeft());
+    }
+    if (!access.hasValue() || !access.requireValue().isAllowed() || !section.builder)
+      return kit::ui::SizedBox::shrink();
+    return section.builder(context, worker, scope, onChanged);
+  }
+  const WorkerDetailsSection section;
+  const OrganizationWorker worker;
+  const WorkforceScope scope;
+  const std::function<void()> onChanged;
+};
+
+}  // namespace
+
+std::string workerDetailsSlotName(WorkerDetailsSlot slot) {
+  switch (slot) {
+    case WorkerDetailsSlot::documents:
+      return "WorkerDetailsSlot.documents";
+    case WorkerDetailsSlot::account:
+      return "WorkerDetailsSlot.account";
+    case WorkerDetailsSlot::links:
+      return "WorkerDetailsSlot.links";
+    case WorkerDetailsSlot::costs:
+      return "WorkerDetailsSlot.costs";
+  }
+  return "WorkerDetailsSlot.documents";
+}
+
+const ModuleSlot<WorkerDetailsSection> workerDetailsSectionsSlot("worker_details_sections");
+
+const kit::Provider<std::vector<WorkerDetailsSection>> workerDetailsSectionsProvider =
+    kit::Provider<std::vector<WorkerDetailsSection>>([](kit::Ref& ref) {
+      std::vector<WorkerDetailsSection> sections;
+      for (const std::shared_ptr<const WorkerDetailsSection>& section :
+           ref.watch(moduleSlotContributionsProvider)->of(workerDetailsSectionsSlot))
+        sections.push_back(*section);
+      return sections;
+    }).named("workerDetailsSectionsProvider");
+
+bool hasWorkerDetailsSlot(const std::vector<WorkerDetailsSection>& sections, WorkerDetailsSlot slot) {
+  return std::any_of(sections.begin(), sections.end(),
+                     [slot](const WorkerDetailsSection& section) { return section.slot == slot; });
+}
+
+kit::ui::WidgetPtr WorkerDetailsSections::build(kit::ui::BuildContext& context,
+                                                kit::ui::WidgetRef& ref) const {
+  if (projects::watchProjectScope(ref) != scope) return kit::ui::SizedBox::shrink();
+  const std::vector<WorkerDetailsSection> all = ref.watch(workerDetailsSectionsProvider);
+  std::set<std::string> keys;
+  for (const WorkerDetailsSection& section : all) {
+    if (!keys.insert(section.key).second) throw kit::StateError("Duplicate worker role section");
+  }
+  std::vector<WorkerDetailsSection> mine;
+  for (const WorkerDetailsSection& section : all)
+    if (section.slot == slot) mine.push_back(section);
+  std::stable_sort(
+      mine.begin(), mine.end(),
+      [](const WorkerDetailsSection& a, const WorkerDetailsSection& b) { return a.sortOrder < b.sortOrder; });
+  kit::ui::WidgetList children;
+  for (WorkerDetailsSection& section : mine) {
+    if (!section.requiredModuleKey) {
+      if (section.builder) children.push_back(section.builder(context, worker, scope, onChanged));
+      continue;
+    }
+    const std::string key = std::to_string(scope.epoch) + "|" + std::to_string(scope.snapshot.epoch) + "|" +
+                            worker.workerId + "|" + section.key;
+    children.push_back(kit::ui::keyed<GatedWorkerDetailsSection>(kit::ui::Key(key), std::move(section),
+                                                                 worker, scope, onChanged));
+  }
+  return make<kit::ui::Column>(
+      std::move(children), kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
+                                                .mainAxisSize = kit::ui::MainAxisSize::min});
+}
+
+}  // namespace talvaris::workforce
