@@ -201,7 +201,7 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
     }
     if (!current()) co_return;
     // A confirmed or refused change is done; only an unconfirmed one is sent again with its id.
-    if (!failure || isRefusal(failure)) requestIds_.erase(change);
+    if (!failure || isResourceRefusal(failure)) requestIds_.erase(change);
     if (!failure) {
       setState([this] { busy_ = false; });
       if (widget().onChanged) widget().onChanged();
@@ -214,16 +214,6 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
       error_ = message;
       busy_ = false;
     });
-  }
-
-  static bool isRefusal(const std::exception_ptr& failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const ResourceFailure&) {
-      return true;
-    } catch (...) {
-      return false;
-    }
   }
 
   kit::Future<void> pick() {

@@ -297,23 +297,36 @@ TEST(ResourcesScreens, ServiceFieldsAreRequiredForANewServiceResourceAndReadOnly
     EXPECT_EQ(changes.find(key), nullptr) << key;
 }
 
-TEST(ResourcesScreens, ArchivingAfterAnUncertainOutcomeSendsTheSameRequest) {
-  ResourcesScreens world;
-  world.resources->commandResults.fail(std::runtime_error("timeout"));
-  world.resources->commandResults.push(ResourceReceipt{resourceUuidOf(1)});
-  world.startDetail();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    world.tap("resource-archive");
-    world.tap("resource-archive-confirm");
+TEST(ResourcesScreens, ArchivingAgainReusesTheRequestIdOnlyAfterAnUncertainOutcome) {
+  struct Case {
+    const char* name;
+    std::exception_ptr first;
+    bool sameId;
+  };
+  const std::vector<Case> cases{
+      {"timeout", std::make_exception_ptr(std::runtime_error("timeout")), true},
+      {"conflict", std::make_exception_ptr(ResourceFailure(ResourceFailureKind::conflict)), false},
+      {"blocked", std::make_exception_ptr(ResourceFailure(ResourceFailureKind::blocked)), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResourcesScreens world;
+    world.resources->commandResults.fail(c.first);
+    world.resources->commandResults.push(ResourceReceipt{resourceUuidOf(1)});
+    world.startDetail();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      world.tap("resource-archive");
+      world.tap("resource-archive-confirm");
+    }
+    ASSERT_EQ(world.resources->commandCalls.size(), 2u);
+    for (const auto& call : world.resources->commandCalls) {
+      EXPECT_EQ(call.operation, "archive");
+      EXPECT_EQ(call.expectedRevision, 3);
+      EXPECT_EQ(call.resourceId, resourceUuidOf(1));
+    }
+    EXPECT_EQ(world.resources->commandCalls[0].requestId == world.resources->commandCalls[1].requestId,
+              c.sameId);
+    EXPECT_GE(world.resources->getCalls.size(), 2u);  // reloaded after the confirmed archive
   }
-  ASSERT_EQ(world.resources->commandCalls.size(), 2u);
-  for (const auto& call : world.resources->commandCalls) {
-    EXPECT_EQ(call.operation, "archive");
-    EXPECT_EQ(call.expectedRevision, 3);
-    EXPECT_EQ(call.resourceId, resourceUuidOf(1));
-  }
-  EXPECT_EQ(world.resources->commandCalls[0].requestId, world.resources->commandCalls[1].requestId);
-  EXPECT_GE(world.resources->getCalls.size(), 2u);  // reloaded after the confirmed archive
 }
 
 TEST(ResourcesScreens, OnlyAReadingNoOtherCorrectsCanBeCorrected) {
@@ -389,6 +402,33 @@ TEST(ResourcesScreens, AnUnconfirmedUploadIsSentAgainWithTheSameRequestAndBytes)
   EXPECT_EQ(first.kind, ResourceDocumentKind::agreement);
   EXPECT_EQ(first.documentId, std::nullopt);
   EXPECT_FALSE(world.has("resource-documents-retry-write"));
+}
+
+TEST(ResourcesScreens, ADefiniteRefusalOfAnUploadLeavesNothingPending) {
+  struct Case {
+    const char* code;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"resource_documents.revision_conflict", ResourceDocumentsStrings("en").str("changed")},
+      {"resource_documents.quota_exceeded", ResourceDocumentsStrings("en").str("quota_exceeded")},
+      {"resource_documents.invalid_file", ResourceDocumentsStrings("en").str("invalidFile")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ResourcesScreens world;
+    world.documents->uploadResults.fail(ResourceDocumentFailure(c.code));
+    world.documents->uploadResults.push(ResourceDocument::fromJson(documentJson(2)));
+    world.startDetail();
+    world.picker->answerOpen(kit::testing::FakeFile{"umowa.pdf", "%PDF-1.7 umowa"});
+    world.tap("resource-documents-add");
+    EXPECT_TRUE(world.shows(c.message));
+    EXPECT_FALSE(world.has("resource-documents-retry-write"));
+    world.picker->answerOpen(kit::testing::FakeFile{"umowa-2.pdf", "%PDF-1.7 druga"});
+    world.tap("resource-documents-add");
+    ASSERT_EQ(world.documents->uploadCalls.size(), 2u);
+    EXPECT_NE(world.documents->uploadCalls[0].requestId, world.documents->uploadCalls[1].requestId);
+    EXPECT_EQ(world.documents->uploadCalls[1].bytes, "%PDF-1.7 druga");
+  }
 }
 
 TEST(ResourcesScreens, AVerifiedVersionIsSavedWithAFilterOnlyWhenItsNameHasAnExtension) {
