@@ -404,6 +404,32 @@ TEST(ResourcesScreens, AnUnconfirmedUploadIsSentAgainWithTheSameRequestAndBytes)
   EXPECT_FALSE(world.has("resource-documents-retry-write"));
 }
 
+TEST(ResourcesScreens, FilesOutsideTheLimitsAreRefusedBeforeAnyCall) {
+  struct Case {
+    const char* name;
+    const char* kindKey;
+    std::size_t bytes;
+    bool sent;
+  };
+  const std::vector<Case> cases{{"empty", "resource-documents-kind-documentation", 0, false},
+                                {"8 MiB + 1", "resource-documents-kind-documentation", 8388609, false},
+                                {"8 MiB", "resource-documents-kind-documentation", 8388608, true},
+                                {"photo 2 MiB + 1", "resource-documents-kind-photo", 2097153, false},
+                                {"photo 2 MiB", "resource-documents-kind-photo", 2097152, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResourcesScreens world;
+    world.documents->uploadResults.fallback = ResourceDocument::fromJson(documentJson(2));
+    world.startDetail();
+    world.picker->answerOpen(kit::testing::FakeFile{"plik.pdf", std::string(c.bytes, 'x')});
+    world.tap(c.kindKey);
+    world.tap("resource-documents-add");
+    EXPECT_EQ(world.documents->uploadCalls.size(), c.sent ? 1u : 0u);
+    EXPECT_EQ(world.shows(ResourceDocumentsStrings("en").str("invalidFile")), !c.sent);
+    EXPECT_FALSE(world.has("resource-documents-retry-write"));
+  }
+}
+
 TEST(ResourcesScreens, ADefiniteRefusalOfAnUploadLeavesNothingPending) {
   struct Case {
     const char* code;
