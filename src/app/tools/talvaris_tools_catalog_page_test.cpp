@@ -177,6 +177,18 @@ TEST_F(ToolsCatalogPageTest, TheCommercePanelsSignInOpensTheSignInPageReturningT
                                          kit::LaunchTarget::sameWindow}));
 }
 
+TEST_F(ToolsCatalogPageTest, OpeningAToolStacksItsPageAndItsBackReturnsToTheCatalogue) {
+  show({});
+  ASSERT_TRUE(tester->exists(find::semanticsId("tools-search")));
+  tester->tap(find::byKey(kit::ui::Key("tool-card-sheet_bend")));
+  tester->pumpAndSettle();
+  EXPECT_TRUE(tester->exists(find::byKey(kit::ui::Key("tool-run-sheet_bend"))));  // over the catalogue
+  tester->tap(find::semanticsId("tool-back"));
+  tester->pumpAndSettle();
+  EXPECT_TRUE(tester->exists(find::semanticsId("tools-search")));
+  EXPECT_FALSE(tester->exists(find::byKey(kit::ui::Key("tool-run-sheet_bend"))));
+}
+
 TEST_F(ToolsCatalogPageTest, GuideButtonOpensTheGuideInANewWindowInTheLanguage) {
   show({.toolKey = ToolKey("dxf_step_preflight")}, "de");
   ASSERT_TRUE(tester->exists(find::text("Anleitung")));

@@ -360,6 +360,30 @@ TEST(FinanceSectionScreen, RetrievesAPeriodAndForgetsItsCursorWhenTheMonthChange
   }
 }
 
+TEST(FinanceSectionScreen, EachConnectionRetrievesWithItsOwnCursor) {
+  FinanceScreens app;
+  app.store->connectionsFallback = std::vector<FinanceConnection>{
+      connectionWith({{"companyName", "Alfa"}}),
+      connectionWith({{"connectionId", kSecondConnection}, {"companyName", "Beta"}})};
+  app.start();
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 2}, {"nextCursor", "alfa-2"}})));
+  app.tap("finance-sync-" + std::string(kConnection));
+  EXPECT_TRUE(app.has("finance-sync-more-" + std::string(kConnection)));
+  EXPECT_FALSE(app.has("finance-sync-more-" + std::string(kSecondConnection)));
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 1}, {"nextCursor", "beta-2"}})));
+  app.tap("finance-sync-" + std::string(kSecondConnection));
+  EXPECT_EQ(app.writesOf("sync")[1].input["connectionId"].asString(), kSecondConnection);
+  EXPECT_FALSE(app.writesOf("sync")[1].input.contains("cursor"));
+  app.store->operationResults.push_back(kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 0}})));
+  app.tap("finance-sync-more-" + std::string(kConnection));
+  EXPECT_EQ(app.writesOf("sync")[2].input["cursor"].asString(), "alfa-2");
+  // Alfa's period is done; Beta keeps its own cursor.
+  EXPECT_FALSE(app.has("finance-sync-more-" + std::string(kConnection)));
+  EXPECT_TRUE(app.has("finance-sync-more-" + std::string(kSecondConnection)));
+}
+
 kit::Json pdfReply(const std::string& bytes) {
   return kit::Json::object(
       {{"file", kit::Json::object({{"mimeType", "application/pdf"}, {"base64", kit::base64Encode(bytes)}})}});

@@ -29,7 +29,7 @@
 #include "src/modules/finance/ui/finance_dialog_guard.h"
 #include "src/modules/finance/ui/finance_draft_dialog.h"
 #include "src/modules/projects/ui/project_ui_support.h"
-#include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/shared/dialogs/owned_dialog_routes.h"
 
 namespace talvaris::finance {
 namespace {
@@ -129,15 +129,14 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
 
   // The section leaves the screen: the dialogs it opened go after the frame, without a result.
   void deactivate() override {
-    for (const std::weak_ptr<material::Route>& owned : owned_)
-      shared::dialogs::removeRouteAfterFrame(context(), owned.lock());
-    owned_.clear();
+    owned_.dismiss(&context());
     kit::ui::ConsumerState<FinanceSection>::deactivate();
   }
-  void own(const material::RoutePtr& route) {
-    std::erase_if(owned_, [](const std::weak_ptr<material::Route>& owned) { return owned.expired(); });
-    owned_.push_back(route);
+  void dispose() override {
+    owned_.dismiss(nullptr);
+    kit::ui::ConsumerState<FinanceSection>::dispose();
   }
+  void own(const material::RoutePtr& route) { owned_.own(route); }
 
   bool current() { return mounted() && financeWidgetCurrent(ref().container(), widget().scope); }
   bool can(const std::string& capability) {
@@ -639,7 +638,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
   std::optional<ImportProgress> progress_;
   std::optional<std::string> message_;  // a text key
   std::optional<std::string> cursor_;
-  std::vector<std::weak_ptr<material::Route>> owned_;
+  shared::dialogs::OwnedDialogRoutes owned_;
 };
 
 // The picker's content: one page of the organization's documents at a time.

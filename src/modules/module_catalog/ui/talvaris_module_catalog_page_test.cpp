@@ -286,6 +286,13 @@ TEST(ModuleCatalogPage, DetailsShowTheTermsAndTurnUnavailableOnASwitch) {
   app.tester.pumpAndSettle();
   EXPECT_GE(app.tester.count(find::text("Free")), 2u);
   EXPECT_FALSE(app.tester.exists(find::textContaining("Catalog price:")));
+  app.tester.tap(find::text("Close"));
+  app.tester.pumpAndSettle();
+  // Neither a catalogue price nor an implementation cost: no historical facts.
+  app.tester.tap(find::semanticsId("module-offer-details-rentals"));
+  app.tester.pumpAndSettle();
+  EXPECT_TRUE(app.tester.exists(find::semanticsId("module-offer-details")));
+  EXPECT_FALSE(app.shows("Historical catalog facts — not the current offer"));
   app.setContext(catalogContext("org-2", "member"));
   EXPECT_TRUE(app.tester.exists(find::semanticsId("module-offer-details-unavailable")));
   EXPECT_TRUE(app.shows("These details are no longer available in the current context."));

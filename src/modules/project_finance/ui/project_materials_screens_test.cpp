@@ -558,6 +558,18 @@ TEST(ProjectMaterialsSection, ACorrectionOpensWithTheEventAndTheFreshMaterial) {
   EXPECT_FALSE(app.editorOpen());
 }
 
+TEST(ProjectMaterialsSection, AnArchivedMaterialsEventsCannotBeCorrected) {
+  MaterialsScreens app;
+  app.materials->getResults.fallback = archivedOf(2);
+  app.materials->eventsResults.fallback =
+      ProjectMaterialEventPage({eventOf(1, "2", "delivery", 2)}, std::nullopt);
+  app.start();
+  app.tap("material-archived-filter");
+  app.open(2);
+  ASSERT_TRUE(app.has("material-event-" + eventUuidOf(1)));
+  EXPECT_FALSE(app.enabled("material-correct-" + eventUuidOf(1)));
+}
+
 TEST(ProjectMaterialsSection, AnotherOrganizationTakesTheEditorAndItsLateSave) {
   MaterialsScreens app;
   app.start();
@@ -644,6 +656,16 @@ TEST(ProjectMaterialsSection, ClosingAskedOnlyForAChangedDraft) {
   app.tap("material-discard-confirm");
   EXPECT_FALSE(app.editorOpen());
   EXPECT_TRUE(app.materials->commandCalls.empty());
+  // Nothing typed, but an unconfirmed archive: closing asks too.
+  app.open(1);
+  app.tap("material-archive-" + materialUuidOf(1));
+  app.materials->commandResults.fail(kit::TimeoutError());
+  app.tap("material-save");
+  ASSERT_EQ(app.materials->commandCalls.size(), 1u);
+  EXPECT_EQ(app.materials->commandCalls[0].payload, kit::Json::object());
+  EXPECT_EQ(app.materials->commandCalls[0].expectedRevision, 3);
+  app.tap("material-cancel");
+  EXPECT_TRUE(app.has("material-discard-confirm"));
 }
 
 TEST(ProjectMaterialsSection, TheExportSavesOrSaysWhy) {

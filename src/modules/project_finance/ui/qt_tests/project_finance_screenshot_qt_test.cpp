@@ -69,6 +69,26 @@ std::vector<ProjectMaterialEvent> demoEvents() {
           ProjectMaterialEvent::fromJson(used)};
 }
 
+// The first material's revisions: added, updated, then two deliveries and a consumption.
+ProjectMaterialHistoryPage demoHistory() {
+  using kit::testing::jsonWith;
+  const std::vector<ProjectMaterial> materials = demoMaterials();
+  const char* commands[] = {"consumption", "delivery", "delivery", "update", "create"};
+  std::vector<kit::Json> entries;
+  for (int i = 0; i < 5; ++i) {
+    const int revision = 5 - i;
+    char at[32];
+    std::snprintf(at, sizeof at, "2026-11-%02dT09:%02d:00Z", 14 - 2 * i, 10 + i);
+    entries.push_back(
+        kit::Json{{"revision", revision},
+                  {"command", commands[i]},
+                  {"snapshot", jsonWith(jsonWith(materials[0].json, {"revision"}, kit::Json(revision)),
+                                        {"name"}, kit::Json(materials[0].name))},
+                  {"createdAt", at}});
+  }
+  return ProjectMaterialHistoryPage(std::nullopt, entries);
+}
+
 // A partial picture: a cost of another basis, and approved time not all priced.
 kit::Json partialOverview() {
   using kit::testing::jsonWith;
@@ -103,6 +123,7 @@ class FinanceScreenshots : public talvaris::testing::ScreenshotTest {
     sources.materials->listResults.fallback = ProjectMaterialPage(demoMaterials(), std::nullopt);
     sources.materials->getResults.fallback = demoMaterials()[0];
     sources.materials->eventsResults.fallback = ProjectMaterialEventPage(demoEvents(), std::nullopt);
+    sources.materials->historyResults.fallback = demoHistory();
     talvaris::testing::ScreenshotHost app("project_finance", {1100, 1000}, sources.overrides());
     BuildContext* home = nullptr;
     app.setRootWidget(talvaris::testing::themedApp(
@@ -141,6 +162,14 @@ TEST_F(FinanceScreenshots, TheCardAndTheTermsEditorInPolishAndEnglish) {
                  EXPECT_TRUE(talvaris::testing::tapOnScreen(app, find::semanticsId("material-" + pipe)));
                }),
         path("project-materials-activity-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(language, {find::byKey(kit::ui::Key("material-revision-1"))}, {}, true,
+               [&pipe](talvaris::testing::ScreenshotHost& app) {
+                 EXPECT_TRUE(talvaris::testing::tapOnScreen(app, find::semanticsId("material-" + pipe)));
+                 EXPECT_TRUE(
+                     talvaris::testing::tapOnScreen(app, find::semanticsId("material-activity-history")));
+               }),
+        path("project-materials-history-" + language + ".png")));
     for (const char* command : {"update", "delivery", "correct"}) {
       SCOPED_TRACE(command);
       EXPECT_TRUE(kit::qt::testing::savedShowing(
