@@ -46,6 +46,8 @@ PAGES = {
     "project-edit": (DEMO_ORGANIZATION, [D + "projects_primary", "prefix:project-b2d4f6a8-",
                                          "key:project-details-edit"]),
     "costs": (DEMO_ORGANIZATION, [D + "costs_primary"]),
+    "resources": (DEMO_ORGANIZATION, [D + "resources_all"]),
+    "resource": (DEMO_ORGANIZATION, [D + "resources_all", "prefix:resource-e5f7a9b1-3c5d-"]),
     "workforce": (DEMO_ORGANIZATION, [D + "workers_primary"]),
     "worker-edit": (DEMO_ORGANIZATION, [D + "workers_primary", "prefix:worker-expand-", "prefix:worker-edit-"]),
     "worker": (DEMO_ORGANIZATION, [D + "workers_primary", "prefix:worker-open-"]),

@@ -1,5 +1,6 @@
 // The resources module in the product: its two pages, both store ports bound to their backend adapters
-// over the shared client, its section of the project page and the navigation bindings it brings.
+// over the shared client, its sections of the project page and the worker card and the navigation
+// bindings it brings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "src/modules/resources/logic/resources_providers.h"
 #include "src/modules/resources/ui/resource_hooks.h"
 #include "src/modules/resources/ui/resources_page.h"
+#include "src/modules/workforce/ui/worker_details_sections.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 
@@ -73,6 +75,16 @@ TEST(ResourcesInTheProduct, RegistersItsPagesItsAdaptersItsProjectSectionAndItsH
   ASSERT_NE(section, sections.end());
   EXPECT_EQ(section->moduleKey, ModuleKey("resources"));
   EXPECT_EQ(section->sortOrder, 125);
+
+  const std::vector<workforce::WorkerDetailsSection> workerSections =
+      container.read(workforce::workerDetailsSectionsProvider);
+  const auto workerSection = std::find_if(
+      workerSections.begin(), workerSections.end(),
+      [](const workforce::WorkerDetailsSection& s) { return s.key == "worker_resource_references"; });
+  ASSERT_NE(workerSection, workerSections.end());
+  EXPECT_EQ(workerSection->slot, workforce::WorkerDetailsSlot::links);
+  EXPECT_EQ(workerSection->sortOrder, 250);
+  EXPECT_EQ(workerSection->requiredModuleKey, ModuleKey("resources"));
 }
 
 }  // namespace

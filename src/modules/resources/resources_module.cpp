@@ -13,6 +13,7 @@
 #include "src/modules/resources/ui/resource_hooks.h"
 #include "src/modules/resources/ui/resource_links_section.h"
 #include "src/modules/resources/ui/resources_page.h"
+#include "src/modules/workforce/ui/worker_details_sections.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/scope_record.h"
@@ -80,6 +81,21 @@ projects::ProjectDetailsSection projectResourcesSection() {
       }};
 }
 
+workforce::WorkerDetailsSection workerResourcesSection() {
+  return workforce::WorkerDetailsSection{
+      .key = "worker_resource_references",
+      .slot = workforce::WorkerDetailsSlot::links,
+      .sortOrder = 250,
+      .requiredModuleKey = resourcesModuleKey(),
+      .builder = [](kit::ui::BuildContext&, const workforce::OrganizationWorker& worker,
+                    const workforce::WorkforceScope& scope, std::function<void()>) -> kit::ui::WidgetPtr {
+        const std::string key = "worker-resources|" + std::to_string(scope.epoch) + "|" +
+                                std::to_string(scope.snapshot.epoch) + "|" + worker.workerId;
+        return kit::ui::keyed<ReferencedResourcesSection>(kit::ui::Key(key), scope, "workers",
+                                                          worker.workerId);
+      }};
+}
+
 }  // namespace
 
 std::shared_ptr<const DeviceDetailsSection> resourceDeviceDetailsSection() {
@@ -120,6 +136,8 @@ ModuleEntry moduleEntry() {
       .rootOverrides = resourceRootBindings};
   entry.slots.add(projects::projectDetailsSectionsSlot,
                   std::make_shared<const projects::ProjectDetailsSection>(projectResourcesSection()));
+  entry.slots.add(workforce::workerDetailsSectionsSlot,
+                  std::make_shared<const workforce::WorkerDetailsSection>(workerResourcesSection()));
   return entry;
 }
 

@@ -52,4 +52,15 @@ bool isResourceFailure(const std::exception_ptr& error, ResourceFailureKind kind
   return false;
 }
 
+bool isResourceRefusal(const std::exception_ptr& error) {
+  if (!error) return false;
+  try {
+    std::rethrow_exception(error);
+  } catch (const ResourceFailure&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
+
 }  // namespace talvaris::resources

@@ -39,5 +39,8 @@ std::string resourceMessageKey(const std::exception_ptr& error);
 std::optional<std::string> resourceInvalidField(const std::exception_ptr& error);
 // Whether the error is a ResourceFailure of this kind.
 bool isResourceFailure(const std::exception_ptr& error, ResourceFailureKind kind);
+// Whether the error is a ResourceFailure: a definite answer, after which a retry is a new request
+// (anything else leaves the outcome unconfirmed).
+bool isResourceRefusal(const std::exception_ptr& error);
 
 }  // namespace talvaris::resources

@@ -4,24 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
+#include "src/l10n/testing/text_table_checks.h"
 #include "src/modules/resources/model/resource_document.h"
 #include "src/modules/resources/model/resource_failure.h"
 #include "src/modules/resources/model/resource_record.h"
 
 namespace talvaris::resources {
 namespace {
-
-std::multiset<std::string> bracedOf(std::string_view text) {
-  std::multiset<std::string> found;
-  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-    const std::size_t close = text.find('}', open);
-    if (close == std::string_view::npos) break;
-    found.insert(std::string(text.substr(open, close - open + 1)));
-  }
-  return found;
-}
 
 TEST(ResourcesStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
   struct Row {
@@ -43,15 +32,8 @@ TEST(ResourcesStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
 }
 
 TEST(ResourcesStrings, EveryRowKeepsTheEnglishPlaceholdersAndHasEveryLanguage) {
-  for (const auto& table : {resourcesTextTable(), resourceDocumentsTextTable()}) {
-    for (const TextTableEntry& entry : table) {
-      SCOPED_TRACE(std::string(entry.key));
-      EXPECT_FALSE(entry.pl.empty());
-      EXPECT_FALSE(entry.de.empty());
-      EXPECT_EQ(bracedOf(entry.pl), bracedOf(entry.en));
-      EXPECT_EQ(bracedOf(entry.de), bracedOf(entry.en));
-    }
-  }
+  talvaris::testing::expectCompleteTextTable(resourcesTextTable(), "resources");
+  talvaris::testing::expectCompleteTextTable(resourceDocumentsTextTable(), "resource documents");
 }
 
 TEST(ResourcesStrings, HoldsEveryWireNameTheScreensLookUp) {

@@ -159,6 +159,14 @@ std::unique_ptr<kit::ui::StateBase> ResourceReadingDialog::createState() const {
   return std::make_unique<ResourceReadingDialogState>();
 }
 
+// "2026-09-01T08:00:00.000000Z" as "2026-09-01 08:00"; another text as it is.
+std::string minuteOf(std::string at) {
+  if (at.size() < 16 || at[10] != 'T') return at;
+  at.resize(16);
+  at[10] = ' ';
+  return at;
+}
+
 class ResourceHistoryState final : public kit::ui::ConsumerState<ResourceHistory> {
  public:
   void initState() override { kit::spawn(load()); }
@@ -197,7 +205,7 @@ class ResourceHistoryState final : public kit::ui::ConsumerState<ResourceHistory
             if (revision == nullptr || !revision->isInteger()) continue;
             revisions_.push_back(
                 std::to_string(revision->asInt()) +
-                (at != nullptr && at->isString() ? " · " + std::string(at->asString()) : ""));
+                (at != nullptr && at->isString() ? " · " + minuteOf(std::string(at->asString())) : ""));
           }
         }
       }
@@ -246,8 +254,6 @@ class ResourceHistoryState final : public kit::ui::ConsumerState<ResourceHistory
                                       material::ButtonOptions{.onPressed = [this] { kit::spawn(load()); }}),
           kit::ui::Alignment::centerLeft()));
     } else {
-      if (readings_.empty())
-        column.push_back(keyed<kit::ui::Text>(Key("resource-readings-empty"), s.str("empty")));
       for (const ResourceReading& reading : readings_) {
         std::string subtitle = reading.recordedOn;
         if (reading.supersedesId) subtitle += " · " + s.str("corrected");

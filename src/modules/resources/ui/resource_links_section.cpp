@@ -88,7 +88,6 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
         error_ = s.str("denied");
       } else {
         results_ = std::move(*found);
-        if (results_.empty()) error_ = s.str("empty");
       }
     });
   }
@@ -202,7 +201,7 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
     }
     if (!current()) co_return;
     // A confirmed or refused change is done; only an unconfirmed one is sent again with its id.
-    if (!failure || isRefusal(failure)) requestIds_.erase(change);
+    if (!failure || isResourceRefusal(failure)) requestIds_.erase(change);
     if (!failure) {
       setState([this] { busy_ = false; });
       if (widget().onChanged) widget().onChanged();
@@ -215,16 +214,6 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
       error_ = message;
       busy_ = false;
     });
-  }
-
-  static bool isRefusal(const std::exception_ptr& failure) {
-    try {
-      std::rethrow_exception(failure);
-    } catch (const ResourceFailure&) {
-      return true;
-    } catch (...) {
-      return false;
-    }
   }
 
   kit::Future<void> pick() {
@@ -273,8 +262,6 @@ class ResourceLinksSectionState final : public kit::ui::ConsumerState<ResourceLi
                                                                   }}),
           kit::ui::Alignment::centerLeft()));
     } else if (links.hasValue()) {
-      if (links.requireValue().empty())
-        column.push_back(keyed<kit::ui::Text>(Key("resource-links-empty"), s.str("empty")));
       kit::ui::BuildContext* ctx = &context;
       for (const ResourceLink& link : links.requireValue()) {
         const std::string label = link.reference ? link.reference->label : s.str("referenceUnavailable");
@@ -350,6 +337,9 @@ WidgetPtr ReferencedResourcesSection::build(kit::ui::BuildContext& context, kit:
   // Without the right to see resources the section stays away.
   if (value.hasError() && isResourceFailure(value.error(), ResourceFailureKind::denied))
     return kit::ui::SizedBox::shrink();
+  // Nothing linked: nothing to show.
+  if (value.hasValue() && !value.isLoading() && !value.hasError() && value.requireValue().empty())
+    return kit::ui::SizedBox::shrink();
   WidgetList column{
       make<kit::ui::Text>(s.str("title"), kit::ui::TextOptions{.style = theme.textTheme.titleMedium})};
   if (value.isLoading() && !value.hasValue()) {
@@ -366,8 +356,6 @@ WidgetPtr ReferencedResourcesSection::build(kit::ui::BuildContext& context, kit:
                 .onPressed = [container, key] { container->invalidate(referencedResourcesProvider(key)); }}),
         kit::ui::Alignment::centerLeft()));
   } else if (value.hasValue()) {
-    if (value.requireValue().empty())
-      column.push_back(keyed<kit::ui::Text>(Key("referenced-resources-empty"), s.str("empty")));
     const std::optional<OpenResourceCard> open = ref.watch(openResourceCardProvider);
     kit::ui::BuildContext* ctx = &context;
     for (const ResourceRecord& record : value.requireValue()) {

@@ -105,6 +105,8 @@ class ResourcePlaceDialogState final : public kit::ui::ConsumerState<ResourcePla
       material::Navigator::of(context()).pop(true);
       co_return;
     }
+    // After a refusal the next attempt is a new request.
+    if (isResourceRefusal(failure)) lastName_.reset();
     const std::string message = ResourcesStrings::of(context()).str(resourceMessageKey(failure));
     setState([this, message] {
       error_ = message;
@@ -269,6 +271,8 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     } catch (...) {
       failure = std::current_exception();
     }
+    // A confirmed or refused archive is done; only an unconfirmed one is sent again with its id.
+    if (!failure || isResourceRefusal(failure)) requestIds_.erase(key);
     if (!current() || generation != generation_) co_return;
     if (!failure) {
       refresh();

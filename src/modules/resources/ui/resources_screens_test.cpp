@@ -297,23 +297,36 @@ TEST(ResourcesScreens, ServiceFieldsAreRequiredForANewServiceResourceAndReadOnly
     EXPECT_EQ(changes.find(key), nullptr) << key;
 }
 
-TEST(ResourcesScreens, ArchivingAfterAnUncertainOutcomeSendsTheSameRequest) {
-  ResourcesScreens world;
-  world.resources->commandResults.fail(std::runtime_error("timeout"));
-  world.resources->commandResults.push(ResourceReceipt{resourceUuidOf(1)});
-  world.startDetail();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    world.tap("resource-archive");
-    world.tap("resource-archive-confirm");
+TEST(ResourcesScreens, ArchivingAgainReusesTheRequestIdOnlyAfterAnUncertainOutcome) {
+  struct Case {
+    const char* name;
+    std::exception_ptr first;
+    bool sameId;
+  };
+  const std::vector<Case> cases{
+      {"timeout", std::make_exception_ptr(std::runtime_error("timeout")), true},
+      {"conflict", std::make_exception_ptr(ResourceFailure(ResourceFailureKind::conflict)), false},
+      {"blocked", std::make_exception_ptr(ResourceFailure(ResourceFailureKind::blocked)), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResourcesScreens world;
+    world.resources->commandResults.fail(c.first);
+    world.resources->commandResults.push(ResourceReceipt{resourceUuidOf(1)});
+    world.startDetail();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      world.tap("resource-archive");
+      world.tap("resource-archive-confirm");
+    }
+    ASSERT_EQ(world.resources->commandCalls.size(), 2u);
+    for (const auto& call : world.resources->commandCalls) {
+      EXPECT_EQ(call.operation, "archive");
+      EXPECT_EQ(call.expectedRevision, 3);
+      EXPECT_EQ(call.resourceId, resourceUuidOf(1));
+    }
+    EXPECT_EQ(world.resources->commandCalls[0].requestId == world.resources->commandCalls[1].requestId,
+              c.sameId);
+    EXPECT_GE(world.resources->getCalls.size(), 2u);  // reloaded after the confirmed archive
   }
-  ASSERT_EQ(world.resources->commandCalls.size(), 2u);
-  for (const auto& call : world.resources->commandCalls) {
-    EXPECT_EQ(call.operation, "archive");
-    EXPECT_EQ(call.expectedRevision, 3);
-    EXPECT_EQ(call.resourceId, resourceUuidOf(1));
-  }
-  EXPECT_EQ(world.resources->commandCalls[0].requestId, world.resources->commandCalls[1].requestId);
-  EXPECT_GE(world.resources->getCalls.size(), 2u);  // reloaded after the confirmed archive
 }
 
 TEST(ResourcesScreens, OnlyAReadingNoOtherCorrectsCanBeCorrected) {
@@ -391,6 +404,59 @@ TEST(ResourcesScreens, AnUnconfirmedUploadIsSentAgainWithTheSameRequestAndBytes)
   EXPECT_FALSE(world.has("resource-documents-retry-write"));
 }
 
+TEST(ResourcesScreens, FilesOutsideTheLimitsAreRefusedBeforeAnyCall) {
+  struct Case {
+    const char* name;
+    const char* kindKey;
+    std::size_t bytes;
+    bool sent;
+  };
+  const std::vector<Case> cases{{"empty", "resource-documents-kind-documentation", 0, false},
+                                {"8 MiB + 1", "resource-documents-kind-documentation", 8388609, false},
+                                {"8 MiB", "resource-documents-kind-documentation", 8388608, true},
+                                {"photo 2 MiB + 1", "resource-documents-kind-photo", 2097153, false},
+                                {"photo 2 MiB", "resource-documents-kind-photo", 2097152, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResourcesScreens world;
+    world.documents->uploadResults.fallback = ResourceDocument::fromJson(documentJson(2));
+    world.startDetail();
+    world.picker->answerOpen(kit::testing::FakeFile{"plik.pdf", std::string(c.bytes, 'x')});
+    world.tap(c.kindKey);
+    world.tap("resource-documents-add");
+    EXPECT_EQ(world.documents->uploadCalls.size(), c.sent ? 1u : 0u);
+    EXPECT_EQ(world.shows(ResourceDocumentsStrings("en").str("invalidFile")), !c.sent);
+    EXPECT_FALSE(world.has("resource-documents-retry-write"));
+  }
+}
+
+TEST(ResourcesScreens, ADefiniteRefusalOfAnUploadLeavesNothingPending) {
+  struct Case {
+    const char* code;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"resource_documents.revision_conflict", ResourceDocumentsStrings("en").str("changed")},
+      {"resource_documents.quota_exceeded", ResourceDocumentsStrings("en").str("quota_exceeded")},
+      {"resource_documents.invalid_file", ResourceDocumentsStrings("en").str("invalidFile")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ResourcesScreens world;
+    world.documents->uploadResults.fail(ResourceDocumentFailure(c.code));
+    world.documents->uploadResults.push(ResourceDocument::fromJson(documentJson(2)));
+    world.startDetail();
+    world.picker->answerOpen(kit::testing::FakeFile{"umowa.pdf", "%PDF-1.7 umowa"});
+    world.tap("resource-documents-add");
+    EXPECT_TRUE(world.shows(c.message));
+    EXPECT_FALSE(world.has("resource-documents-retry-write"));
+    world.picker->answerOpen(kit::testing::FakeFile{"umowa-2.pdf", "%PDF-1.7 druga"});
+    world.tap("resource-documents-add");
+    ASSERT_EQ(world.documents->uploadCalls.size(), 2u);
+    EXPECT_NE(world.documents->uploadCalls[0].requestId, world.documents->uploadCalls[1].requestId);
+    EXPECT_EQ(world.documents->uploadCalls[1].bytes, "%PDF-1.7 druga");
+  }
+}
+
 TEST(ResourcesScreens, AVerifiedVersionIsSavedWithAFilterOnlyWhenItsNameHasAnExtension) {
   struct Case {
     std::string fileName;
@@ -439,15 +505,18 @@ TEST(ResourcesScreens, AServiceSpecializedResourceShowsTheBoundCardAtItsOwnAddre
   }
 }
 
-TEST(ResourcesScreens, TheProjectSectionListsItsResourcesAndStaysAwayWhenDenied) {
+TEST(ResourcesScreens, TheProjectSectionListsItsResourcesAndStaysAwayWhenDeniedOrEmpty) {
   struct Case {
     const char* role;
     std::set<std::string> granted;
+    std::vector<ResourceRecord> linked;
     bool shown;
   };
-  const std::vector<Case> cases{{"owner", {}, true}, {"member", {}, false}};
+  const std::vector<Case> cases{
+      {"owner", {}, {resourceOf(1)}, true}, {"owner", {}, {}, false}, {"member", {}, {resourceOf(1)}, false}};
   for (const Case& c : cases) {
     ResourcesScreens world;
+    world.resources->forTargetResults.fallback = c.linked;
     world.extra.push_back(openResourceCardProvider.overrideWithValue(std::optional<OpenResourceCard>(
         [pushed = world.pushed](kit::ui::BuildContext&, const std::string& id, const ResourceScope&) {
           pushed->push_back(id);
