@@ -209,5 +209,21 @@ TEST(DocumentFiles, TheFunctionAnswersWithTheRightsOfItsRecords) {
             "{\"code\":\"project_documents.invalid_input\"}");
 }
 
+TEST(DocumentFiles, AFileNameIsDecodedAndABrokenEscapeKeptAsItIs) {
+  const struct {
+    const char* encoded;
+    const char* decoded;
+  } rows[] = {{"protok%C3%B3%C5%82.pdf", "protokół.pdf"},
+              {"a%20b.pdf", "a b.pdf"},
+              {"100%zz.pdf", "100%zz.pdf"},
+              {"50%.pdf", "50%.pdf"},
+              {"end%4", "end%4"},
+              {"", ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.encoded);
+    EXPECT_EQ(decodedDocumentFileName(row.encoded), row.decoded);
+  }
+}
+
 }  // namespace
 }  // namespace talvaris::localbackend

@@ -601,21 +601,6 @@ Json applyResourceCommand(FakeBackend& backend, const CallContext& context, cons
 
 // --- Documents ------------------------------------------------------------------------------------------
 
-Json budgetOf(const FakeBackend& backend, const std::string& organization) {
-  if (!backend.hasTable("organization_file_budgets")) return nullptr;
-  for (const Json& row : selectRows(backend, "organization_file_budgets", [&](const Json& r) {
-         return sameText(r, "service_company_id", organization);
-       })) {
-    if (row["limit_bytes"].isNull()) break;
-    const std::int64_t retained = row["retained_bytes"].asInt();
-    return Json{{"status", retained >= row["limit_bytes"].asInt() ? "exhausted" : "available"},
-                {"limitBytes", row["limit_bytes"]},
-                {"retainedBytes", retained},
-                {"revision", row["revision"]}};
-  }
-  return Json{{"status", "unconfigured"}, {"limitBytes", nullptr}, {"retainedBytes", 0}, {"revision", 0}};
-}
-
 // A version's wire form from its row and its stored file.
 Json versionJson(const FakeBackend& backend, const Json& row) {
   const std::optional<DocumentFileVersion> file =
@@ -680,7 +665,7 @@ Json listDocuments(const FakeBackend& backend, const CallContext& context, const
               {"resourceId", resource},
               {"documents", std::move(documents).build()},
               {"nextCursor", end < rows.size() ? rows[end - 1]["id"] : Json(nullptr)},
-              {"budget", budgetOf(backend, organization)}};
+              {"budget", documentFileBudget(backend, organization)}};
 }
 
 Json getDocument(const FakeBackend& backend, const CallContext& context, const Json& params) {
@@ -786,19 +771,6 @@ std::string sniffedType(const std::string& bytes) {
   return {};
 }
 
-std::string percentDecoded(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 // The name a file is kept under: letters, digits, ".", "_" and "-" only, starting with a letter or digit.
 std::string safeNameOf(const std::string& name, const std::string& type) {
   std::string out;
@@ -845,14 +817,14 @@ kit::http::Response uploadDocument(FakeBackend& backend, const CallContext& cont
   const std::size_t limit = type == "application/pdf" ? 8388608 : 2097152;
   if (bytes.empty() || type.empty() || bytes.size() > limit)
     return documentFileRefusal(400, kResourceDocPrefix, "invalid_file");
-  const Json budget = budgetOf(backend, organization);
+  const Json budget = documentFileBudget(backend, organization);
   if (budget.isNull() || textOf(budget, "status") == "unconfigured")
     return documentFileRefusal(409, kResourceDocPrefix, "quota_unconfigured");
   if (budget["retainedBytes"].asInt() + static_cast<std::int64_t>(bytes.size()) >
       budget["limitBytes"].asInt())
     return documentFileRefusal(409, kResourceDocPrefix, "quota_exceeded");
   const std::string expectedText = request.headers.get("x-expected-revision").value_or("");
-  const std::string fileName = percentDecoded(request.headers.get("x-file-name").value_or(""));
+  const std::string fileName = decodedDocumentFileName(request.headers.get("x-file-name").value_or(""));
   const std::string now = nowIso();
   std::string id;
   std::int64_t nextVersion = 1;
@@ -899,13 +871,7 @@ kit::http::Response uploadDocument(FakeBackend& backend, const CallContext& cont
                  {"file_version_id", file.id},
                  {"safe_file_name", safeNameOf(fileName, type)},
                  {"mime_type", type}});
-  updateRows(
-      backend, "organization_file_budgets",
-      [&](const Json& r) { return sameText(r, "service_company_id", organization); },
-      [&](Json r) {
-        const std::int64_t retained = r["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes.size());
-        return withColumn(std::move(r), "retained_bytes", retained);
-      });
+  chargeDocumentFileBudget(backend, organization, bytes.size());
   appendRow(
       backend, kResourceDocumentCommands,
       Json{{"id", requestId}, {"organization_id", organization}, {"command", "upload"}, {"document_id", id}});
