@@ -1,6 +1,7 @@
 // The resources module's entry.
 #include "src/modules/resources/resources_module.h"
 
+#include "kit/async/helpers.h"
 #include "kit/ui/consumer.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/devices/ui/device_details_page.h"
@@ -13,6 +14,7 @@
 #include "src/modules/resources/ui/resource_hooks.h"
 #include "src/modules/resources/ui/resource_links_section.h"
 #include "src/modules/resources/ui/resources_page.h"
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/ui/worker_details_sections.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -39,14 +41,25 @@ std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {
   return {
       openResourceReferenceProvider.overrideWith([](kit::Ref& ref) -> std::optional<OpenResourceReference> {
         std::function<void(const std::string&)> push = ref.watch(appPushLocationProvider);
-        return OpenResourceReference(
-            [push](kit::ui::BuildContext&, const ResourceReference& reference, const ResourceScope& scope) {
-              // Only projects have a page of their own to open.
-              if (reference.namespaceName != "projects" || !push) return;
-              if (std::optional<std::string> location =
-                      projectLocation(reference.targetId, scope.organizationId()))
-                push(*location);
-            });
+        std::optional<workforce::WorkforceWorkerCardOpener> openWorker =
+            ref.watch(workforce::workforceWorkerCardOpenerProvider);
+        return OpenResourceReference([push, openWorker](kit::ui::BuildContext& context,
+                                                        const ResourceReference& reference,
+                                                        const ResourceScope& scope) {
+          // A project opens at its address; a worker's card is pushed over the current page.
+          if (reference.namespaceName == "workers") {
+            if (openWorker)
+              kit::spawn((*openWorker)(
+                  context, workforce::WorkerCardOpenRequest{.organizationId = scope.organizationId(),
+                                                            .scope = scope,
+                                                            .workerId = reference.targetId}));
+            return;
+          }
+          if (reference.namespaceName != "projects" || !push) return;
+          if (std::optional<std::string> location =
+                  projectLocation(reference.targetId, scope.organizationId()))
+            push(*location);
+        });
       }),
       openResourceCardProvider.overrideWith([](kit::Ref& ref) -> std::optional<OpenResourceCard> {
         std::function<void(const std::string&)> push = ref.watch(appPushLocationProvider);
