@@ -35,6 +35,7 @@ LocalArea personalCommerceArea();
 LocalArea workforceArea();
 LocalArea projectFinanceArea();
 LocalArea resourcesArea();
+LocalArea workforceCostsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -69,6 +70,7 @@ std::vector<LocalArea> localAreas() {
       workforceArea(),         // after parties and invitations: its persons and the invitation it points at
       projectFinanceArea(),    // after projects and costs: its overview reads their rows
       resourcesArea(),  // after devices, projects and workforce: its demo links and the device it takes over
+      workforceCostsArea(),  // after workforce and costs: its time statuses and the costs it books
   };
 }
 
