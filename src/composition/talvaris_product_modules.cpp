@@ -52,6 +52,7 @@
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
 #include "src/modules/workforce/workforce_module.h"
+#include "src/modules/workforce_costs/workforce_costs_module.h"
 #include "src/organizations/people/ui/organization_owner_access_section.h"
 #include "src/organizations/people/ui/organization_people_section.h"
 #include "src/organizations/presets/module_presets.h"
@@ -205,6 +206,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(projects::moduleEntry());
   modules.push_back(costs::moduleEntry());
   modules.push_back(workforce::moduleEntry());
+  // The workforce's labour cost rates and approved-time costs on the worker page.
+  modules.push_back(workforce_costs::moduleEntry());
   modules.push_back(project_finance::moduleEntry());
   modules.push_back(finance::moduleEntry());
   // The resources (no page of their own yet) and the rentals of them.

@@ -27,6 +27,9 @@
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/media_query.h"
+#include "kit/ui/pointer_event.h"
+#include "kit/ui/render_box.h"
+#include "kit/ui/ui_root.h"
 #include "src/app/app_theme.h"
 #include "src/organizations/platform_context_providers.h"
 
@@ -103,6 +106,24 @@ kit::qt::testing::Picture grabSettled(kit::qt::QtHostApplication& app,
   if (open && home != nullptr) open(*home, std::forward<Args>(args)...);
   kit::qt::testing::runFor(settle.after);
   return kit::qt::testing::grabPicture(app, shows);
+}
+
+// A press and release at the centre of the first laid-out match of `finder` on the shown surface; false
+// when nothing laid out matches.
+inline bool tapOnScreen(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
+  kit::ui::Element* root = app.root().rootElement();
+  if (root == nullptr) return false;
+  for (kit::ui::Element* found : finder.evaluate(*root)) {
+    kit::ui::RenderBox* box = found->findRenderBox();
+    if (box == nullptr || !box->hasSize()) continue;
+    const kit::ui::Offset centre = box->globalRect().center();
+    app.root().dispatchPointer(
+        kit::ui::PointerEvent{.kind = kit::ui::PointerEventKind::down, .position = centre});
+    app.root().dispatchPointer(
+        kit::ui::PointerEvent{.kind = kit::ui::PointerEventKind::up, .position = centre, .buttons = 0});
+    return true;
+  }
+  return false;
 }
 
 }  // namespace talvaris::testing

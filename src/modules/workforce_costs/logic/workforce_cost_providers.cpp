@@ -1,6 +1,7 @@
 // The workforce cost loaders and their guard.
 #include "src/modules/workforce_costs/logic/workforce_cost_providers.h"
 
+#include "kit/state/provider_container.h"
 #include "kit/state/ref.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/costs/logic/costs_providers.h"
@@ -76,17 +77,11 @@ const kit::FutureProvider<WorkforceCostStatus>::Family<WorkforceTimeCostKey, Wor
             .named("workforceTimeCostStatusProvider")
             .autoDispose();
 
-bool watchWorkforceCostsWritable(const kit::Ref& ref, const ScopeRecord& scope) {
-  const bool costs = ref.watch(costs::costsCanWriteProvider({.archive = false, .scope = scope}));
-  const bool workforce = ref.watch(workforce::workforceCanWriteProvider({.archive = false, .scope = scope}));
-  return costs && workforce;
-}
-
-void refreshAfterTimeCost(const kit::Ref& ref, const WorkforceTimeCostKey& key) {
-  ref.invalidate(workforceTimeCostStatusProvider(key));
-  ref.invalidate(costs::costsPagesProvider);
-  ref.invalidate(costs::costsSummaryProvider);
-  const costs::CostsScopeHook changed = ref.read(costs::costsChangedProvider);
+void refreshAfterTimeCost(kit::ProviderContainer& container, const WorkforceTimeCostKey& key) {
+  container.invalidate(workforceTimeCostStatusProvider(key));
+  container.invalidate(costs::costsPagesProvider);
+  container.invalidate(costs::costsSummaryProvider);
+  const costs::CostsScopeHook changed = container.read(costs::costsChangedProvider);
   if (changed) changed(key.scope);
 }
 

@@ -18,7 +18,7 @@
 #include "src/organizations/scope_record.h"
 
 namespace kit {
-class Ref;
+class ProviderContainer;
 }
 
 namespace talvaris::workforce_costs {
@@ -49,13 +49,9 @@ extern const kit::FutureProvider<WorkforceCostRate>::Family<WorkforceCostRateKey
 extern const kit::FutureProvider<WorkforceCostStatus>::Family<WorkforceTimeCostKey, WorkforceTimeCostKeyHash>
     workforceTimeCostStatusProvider;
 
-// Whether the scope is live and the person may edit rates and complete costs: both modules allowed,
-// "costs.manage" and "technicians.manage" (false while a decision loads or failed).
-bool watchWorkforceCostsWritable(const kit::Ref& ref, const ScopeRecord& scope);
-
 // After a confirmed reconcile: the entry's status, every cost list and summary read again, and the costs
 // module's change hook told (the project finance overviews reload through it).
-void refreshAfterTimeCost(const kit::Ref& ref, const WorkforceTimeCostKey& key);
+void refreshAfterTimeCost(kit::ProviderContainer& container, const WorkforceTimeCostKey& key);
 
 // "denied" for costs.access_denied, "changed" for costs.revision_conflict, else "error" (unconfirmed).
 std::string workforceCostWriteErrorKey(const std::exception_ptr& error);
