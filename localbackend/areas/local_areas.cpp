@@ -36,6 +36,7 @@ LocalArea workforceArea();
 LocalArea projectFinanceArea();
 LocalArea resourcesArea();
 LocalArea workforceCostsArea();
+LocalArea workforceTargetsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -71,6 +72,7 @@ std::vector<LocalArea> localAreas() {
       projectFinanceArea(),    // after projects and costs: its overview reads their rows
       resourcesArea(),  // after devices, projects and workforce: its demo links and the device it takes over
       workforceCostsArea(),  // after workforce and costs: its time statuses and the costs it books
+      workforceTargetsArea(),
   };
 }
 
