@@ -296,11 +296,7 @@ UNAVAILABLE = re.compile(r"not (yet )?available|module unavailable|nie jest (jes
 # (key prefixes) that lead there. Their placeholder is reported, not failed; once the page is built, the
 # entry fails the walk until it is taken off this list.
 PENDING_PAGES = {
-    "/module-catalog": ("sidebar-module-catalog",),
-    "/build-system": ("sidebar-build-system",),
-    "/commerce": ("sidebar-commerce",),
     "Organizacje": ("personal-menu-administration",),
-    "Moje zasoby": ("sidebar-destination-resources_",),
 }
 
 

@@ -7,6 +7,7 @@
 #include "kit/json/document.h"
 #include "src/commerce/commercial_configuration_rows.h"
 #include "src/commerce/subscription_order_repository.h"
+#include "src/commerce/talvaris_catalog_rules.h"
 
 namespace {
 
@@ -34,6 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   refusedOnlyAsFormatError([&] {
     const talvaris::SubscriptionOrder order = talvaris::SubscriptionOrder::fromJson(row);
     (void)order.displayPlanName();
+  });
+  // A visible catalogue reply: its rows mapped for one organization, the visible ones in order.
+  refusedOnlyAsFormatError([&] {
+    if (!row.isArray()) return;
+    const std::vector<kit::Json> rows(row.elements().begin(), row.elements().end());
+    const auto visible = talvaris::OrganizationVisibleCommercialCatalogMapper{}.mapRows(rows, "org-1");
+    for (std::size_t i = 1; i < visible.size(); ++i) {
+      talvaris::fuzz::require(visible[i - 1].displayOrder <= visible[i].displayOrder,
+                              "sorted by display order");
+    }
   });
   return 0;
 }

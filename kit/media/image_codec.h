@@ -36,6 +36,9 @@ struct DecodeOptions {
   // the aspect ratio; both set: exactly that size.
   int targetWidth = 0;
   int targetHeight = 0;
+  // With no target size: an image whose longer side (after orientation) is longer is scaled so that this
+  // side is `maxLongSide`, keeping the aspect ratio. 0: no such limit.
+  int maxLongSide = 0;
   bool applyOrientation = true;
 };
 

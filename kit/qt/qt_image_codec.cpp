@@ -43,6 +43,14 @@ QSize targetSize(QSize oriented, const media::DecodeOptions& options) {
   if (options.targetWidth < 0 || options.targetHeight < 0) throw ArgumentError("a target size is negative");
   int w = options.targetWidth;
   int h = options.targetHeight;
+  if (w == 0 && h == 0 && options.maxLongSide > 0 &&
+      std::max(oriented.width(), oriented.height()) > options.maxLongSide) {
+    if (oriented.width() < oriented.height()) {
+      h = options.maxLongSide;
+    } else {
+      w = options.maxLongSide;
+    }
+  }
   if (w == 0 && h == 0) return oriented;
   if (w == 0)
     w = std::max(1, static_cast<int>(std::lround(double(h) * oriented.width() / oriented.height())));

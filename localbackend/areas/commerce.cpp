@@ -2,7 +2,8 @@
 // zero-charge; the organization's orders; the catalogue of products in PLN and EUR with limits, modules
 // and groups; the renewal data), the three offer preparations with the demo discount code, orders and
 // zero-charge acceptance replayed per request id, the checkout address on the checkout host, the receipt
-// and its mail, the renewal selection and cancellation, and the anonymous public system catalogue. Only
+// and its mail, the renewal selection and cancellation, the invoice and support requests of an order, and
+// the anonymous public system catalogue. Only
 // the organization's owner reaches its commerce (42501 for anyone else); refusals the owner can act on
 // carry the exact messages of the application's refusal table.
 #include <algorithm>
@@ -36,6 +37,8 @@ constexpr const char* kContracts = "commerce_recurring_contracts";
 constexpr const char* kAddonAccess = "commerce_addon_access";
 constexpr const char* kRequests = "commerce_requests";
 constexpr const char* kOrders = "subscription_orders";  // the operator's payment ledger keeps them
+constexpr const char* kOrderInvoiceRequests = "commerce_order_invoice_requests";  // by order id
+constexpr const char* kOrderSupportRequests = "commerce_order_support_requests";  // by order id
 
 // The checkout host the build names by default; its test sessions carry "cs_test_".
 constexpr const char* kCheckoutAddress = "https://checkout.stripe.com/c/pay/cs_test_";
@@ -639,6 +642,84 @@ Json cancelRenewal(FakeBackend& backend, const CallContext& context, const Json&
                   Json{{"contractId", contractId}, {"cancelAtPeriodEnd", true}, {"revision", next}});
 }
 
+// --- order services of an organization's order (its owner only) ---
+
+Json ownedServiceOrder(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  if (params["subject_input"] != Json("organization")) refuse("22023", "subject_input must be organization");
+  return ownedOrder(backend, context, requiredTextParam(params, "order_id_input"));
+}
+
+std::optional<Json> serviceRequestOf(const FakeBackend& backend, const char* table, const Json& order) {
+  if (!backend.hasTable(table)) return std::nullopt;
+  const std::vector<Json> rows =
+      selectRows(backend, table, [&](const Json& r) { return r["id"] == order["id"]; });
+  if (rows.empty()) return std::nullopt;
+  return rows.front();
+}
+
+// Keeps the new revision of an order's request; a stale expected revision is a conflict.
+Json storeServiceRequest(FakeBackend& backend, const char* table, const Json& order, const Json& params,
+                         const char* call, Json content) {
+  const std::string requestId = requiredTextParam(params, "request_id_input");
+  if (auto replay = replayOf(backend, requestId, call, params)) return *replay;
+  const std::optional<Json> row = serviceRequestOf(backend, table, order);
+  const Json current = row ? (*row)["revision"] : Json(0);
+  if (params["expected_revision_input"] != current) refuse("40001", "the request changed");
+  const std::int64_t next = current.asInt() + 1;
+  const Json stored{{"id", order["id"]}, {"revision", next}, {"content", std::move(content)}};
+  if (row) {
+    updateRows(
+        backend, table, [&](const Json& r) { return r["id"] == order["id"]; }, [&](Json) { return stored; });
+  } else {
+    appendRow(backend, table, stored);
+  }
+  return remember(backend, requestId, call, params, textOf(order, "service_company_id"),
+                  Json{{"revision", next}});
+}
+
+Json orderInvoiceContext(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  const Json order = ownedServiceOrder(backend, context, params);
+  kit::JsonObjectBuilder out;
+  out.set("contactEmail", "");
+  if (const std::optional<Json> row = serviceRequestOf(backend, kOrderInvoiceRequests, order)) {
+    out.set("buyer", (*row)["content"]["buyer"]);
+    out.set("request", Json{{"revision", (*row)["revision"]}, {"content", (*row)["content"]}});
+  } else {
+    out.set("buyer", Json{{"kind", "organization"},
+                          {"partyId", nullptr},
+                          {"revision", 0},
+                          {"fields", Json{{"displayName", ""}, {"countryCode", "PL"}}}});
+  }
+  return out.build();
+}
+
+Json requestOrderInvoice(FakeBackend& backend, const CallContext& context, const Json& params) {
+  const Json order = ownedServiceOrder(backend, context, params);
+  const Json& buyer = params["buyer_input"];
+  if (!buyer.isObject()) refuse("22023", "buyer_input required");
+  if (buyer["kind"] == Json("organization") && textOf(buyer, "taxNumber").empty())
+    refuse("P0001", "invoice.tax_number_required");
+  if (textOf(buyer, "email").find('@') == std::string::npos) refuse("P0001", "invoice.email_required");
+  return storeServiceRequest(backend, kOrderInvoiceRequests, order, params, "request_my_order_invoice",
+                             Json{{"buyer", buyer}, {"partyId", params["party_id_input"]}});
+}
+
+Json orderSupportState(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  const Json order = ownedServiceOrder(backend, context, params);
+  if (const std::optional<Json> row = serviceRequestOf(backend, kOrderSupportRequests, order))
+    return Json{{"revision", (*row)["revision"]}, {"content", (*row)["content"]}};
+  return Json(nullptr);
+}
+
+Json requestOrderSupport(FakeBackend& backend, const CallContext& context, const Json& params) {
+  const Json order = ownedServiceOrder(backend, context, params);
+  const std::string reason = requiredTextParam(params, "reason_input");
+  const std::string note = requiredTextParam(params, "note_input");
+  if (note.size() < 5) refuse("22023", "note too short");
+  return storeServiceRequest(backend, kOrderSupportRequests, order, params, "request_my_order_support",
+                             Json{{"reason", reason}, {"customerNote", note}});
+}
+
 void installCommerce(FakeBackend& backend) {
   FakeBackend* b = &backend;
   backend.onRpc("get_my_organization_commerce", [b](const Json& params, const CallContext& context) {
@@ -666,6 +747,18 @@ void installCommerce(FakeBackend& backend) {
   });
   backend.onRpc("set_my_organization_renewal_selection", [b](const Json& params, const CallContext& context) {
     return updateRenewal(*b, context, params);
+  });
+  backend.onRpc("get_my_order_invoice_context", [b](const Json& params, const CallContext& context) {
+    return orderInvoiceContext(*b, context, params);
+  });
+  backend.onRpc("request_my_order_invoice", [b](const Json& params, const CallContext& context) {
+    return requestOrderInvoice(*b, context, params);
+  });
+  backend.onRpc("get_my_order_support", [b](const Json& params, const CallContext& context) {
+    return orderSupportState(*b, context, params);
+  });
+  backend.onRpc("request_my_order_support", [b](const Json& params, const CallContext& context) {
+    return requestOrderSupport(*b, context, params);
   });
   // Public: the maker's pages and the signed-out offer entry read it.
   backend.onRpc("get_public_system_catalog_v1",

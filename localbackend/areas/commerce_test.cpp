@@ -15,6 +15,7 @@
 #include "localbackend/local_area.h"
 #include "src/core/request_ids.h"
 #include "src/main/supabase_configuration.h"
+#include "src/modules/commerce/data/order_service_source.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/data/public_offer_catalog.h"
 #include "src/modules/commerce/logic/catalog_display.h"
@@ -51,6 +52,19 @@ TEST(CommerceArea, OnlyTheOwnerReachesTheOrganizationsCommerce) {
   const Json order{{"order_id_input", "c5000000-0000-4000-8000-000000000701"}};
   const Json orderBody{{"orderId", "c5000000-0000-4000-8000-000000000701"}};
   const Json cancel{{"contractId", kContract}, {"expectedRevision", 1}, {"requestId", kRequestId}};
+  const Json service =
+      commerce::orderServiceParameters("c5000000-0000-4000-8000-000000000701", Json::object());
+  const Json invoice = commerce::orderServiceParameters(
+      "c5000000-0000-4000-8000-000000000701",
+      Json{{"buyer_input", Json{{"kind", "organization"}, {"taxNumber", "5260001246"}, {"email", "a@b.pl"}}},
+           {"expected_revision_input", 0},
+           {"party_id_input", nullptr},
+           {"request_id_input", kRequestId}});
+  const Json support = commerce::orderServiceParameters("c5000000-0000-4000-8000-000000000701",
+                                                        Json{{"reason_input", "payment"},
+                                                             {"note_input", "Płatność odrzucona."},
+                                                             {"expected_revision_input", 0},
+                                                             {"request_id_input", kRequestId}});
   std::vector<CallCase> cases;
   for (const char* who : {"owner", "member", "portal", "stranger", "anonymous"}) {
     const std::string w(who);
@@ -66,6 +80,11 @@ TEST(CommerceArea, OnlyTheOwnerReachesTheOrganizationsCommerce) {
     cases.push_back({w + " cancels a renewal", w, "stripe-subscription-action", cancel, deniedHttp, true});
     cases.push_back(
         {w + " reads the public catalogue", w, "get_public_system_catalog_v1", Json::object(), "none"});
+    cases.push_back(
+        {w + " reads an order's invoice request", w, "get_my_order_invoice_context", service, denied});
+    cases.push_back({w + " asks for an order's invoice", w, "request_my_order_invoice", invoice, denied});
+    cases.push_back({w + " reads an order's support request", w, "get_my_order_support", service, denied});
+    cases.push_back({w + " asks for support on an order", w, "request_my_order_support", support, denied});
   }
   cases.push_back({"the owner of another organization's offer", "member", "accept_my_zero_charge_offer",
                    Json{{"offer_id_input", kZeroOffer},
@@ -262,6 +281,40 @@ TEST(CommerceArea, ThePublicCatalogueListsThePublicPresetVariantsToAnyone) {
   EXPECT_TRUE(asked("c5000000-0000-4000-8000-000000000201", kStartMonthly));
   EXPECT_TRUE(asked("c5000000-0000-4000-8000-000000000201", "c5000000-0000-4000-8000-000000000102"));
   EXPECT_FALSE(asked("c5000000-0000-4000-8000-000000000202", "c5000000-0000-4000-8000-000000000105"));
+}
+
+}  // namespace
+}  // namespace talvaris::localbackend
+
+namespace talvaris::localbackend {
+namespace {
+
+TEST(CommerceArea, AnOrdersInvoiceAndSupportRequestsKeepTheirRevisionAndReplayTheirRequestId) {
+  talvaris::testing::TestWorld world;
+  installLocalAreas(*world.backend, {"accounts", "commercial", "commerce", "tools", "personal_commerce"});
+  signInOnTheWire(*world.client, world.loop, "owner@demo.talvaris.test", "demo-owner-1");
+  commerce::SupabaseOrderServiceSource services(world.client);
+  const std::string order = "c5000000-0000-4000-8000-000000000701";
+  const auto settle = [&world](auto future) {
+    world.loop.runUntilIdle();
+    EXPECT_FALSE(future.hasError()) << (future.hasError() ? kit::describeException(future.error()) : "");
+    return future;
+  };
+  EXPECT_EQ(settle(services.invoiceContext(order)).value()["buyer"]["revision"], Json(0));
+  const Json values{
+      {"buyer_input", Json{{"kind", "organization"}, {"taxNumber", "5260001246"}, {"email", "a@b.pl"}}},
+      {"expected_revision_input", 0},
+      {"party_id_input", nullptr},
+      {"request_id_input", kRequestId}};
+  settle(services.requestInvoice(order, values));
+  settle(services.requestInvoice(order, values));  // the same request again: replayed, not a conflict
+  EXPECT_EQ(settle(services.invoiceContext(order)).value()["request"]["revision"], Json(1));
+  EXPECT_EQ(settle(services.supportState(order)).value(), std::nullopt);
+  settle(services.requestSupport(order, Json{{"reason_input", "payment"},
+                                             {"note_input", "Płatność odrzucona."},
+                                             {"expected_revision_input", 0},
+                                             {"request_id_input", newOperationRequestId()}}));
+  EXPECT_EQ(settle(services.supportState(order)).value()->at("revision"), Json(1));
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 // links, the provider function's retrieval, issue, counterparty pages, previews, PDFs, and who may do what.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -16,6 +21,7 @@
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 #include "src/modules/finance/data/supabase_finance_store.h"
+#include "src/modules/finance/logic/finance_operations.h"
 
 namespace talvaris::localbackend {
 
@@ -165,6 +171,28 @@ TEST(FinanceArea, TheProviderRetrievesIssuesListsAndSendsPdfs) {
       world.failure(world.store.providerOperation(world.org, "issue", issueInput(large), "req-issue-3")),
       "uncertain");
   EXPECT_EQ(world.document(large.id()).state(), "uncertain");
+}
+
+TEST(FinanceArea, AnInvoicePdfPassesTheSectionsChecksAndOpensInAPdfReader) {
+  FinanceAreaWorld world;
+  kit::JsonObjectBuilder input(world.connection().operationRef());
+  const Json documentRef = world.document(kDemoIssued).operationRef();
+  for (const auto& member : documentRef.members()) input.set(member.key, member.value);
+  const Json reply =
+      world.await(world.store.providerOperation(world.org, "pdf", input.build(), "req-pdf-open"));
+  const std::string bytes = finance::readFinancePdf(reply);
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("talvaris-finance-pdf-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path pdf = folder / "faktura.pdf";
+  std::ofstream(pdf, std::ios::binary) << bytes;
+  const std::string info = "pdfinfo '" + pdf.string() + "' > '" + (folder / "info.txt").string() + "' 2>&1";
+  EXPECT_EQ(std::system(info.c_str()), 0);
+  std::ifstream infoText(folder / "info.txt");
+  const std::string lines((std::istreambuf_iterator<char>(infoText)), std::istreambuf_iterator<char>());
+  EXPECT_NE(lines.find("Pages:"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("Syntax Error"), std::string::npos) << lines;
+  std::filesystem::remove_all(folder);
 }
 
 TEST(FinanceArea, ConnectsWithATokenAndDisconnectsOnce) {

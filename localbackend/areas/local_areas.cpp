@@ -35,6 +35,8 @@ LocalArea personalCommerceArea();
 LocalArea workforceArea();
 LocalArea projectFinanceArea();
 LocalArea resourcesArea();
+LocalArea projectDocumentsArea();
+LocalArea moduleCatalogArea();
 LocalArea workforceCostsArea();
 LocalArea workforceTargetsArea();
 
@@ -71,7 +73,9 @@ std::vector<LocalArea> localAreas() {
       workforceArea(),         // after parties and invitations: its persons and the invitation it points at
       projectFinanceArea(),    // after projects and costs: its overview reads their rows
       resourcesArea(),  // after devices, projects and workforce: its demo links and the device it takes over
-      workforceCostsArea(),  // after workforce and costs: its time statuses and the costs it books
+      projectDocumentsArea(),  // after projects and their work plan: its documents sit on their stages
+      moduleCatalogArea(),     // after commercial: its definitions join the catalogue's table
+      workforceCostsArea(),    // after workforce and costs: its time statuses and the costs it books
       workforceTargetsArea(),
   };
 }

@@ -697,16 +697,25 @@ void installPersonalCommerce(FakeBackend& backend) {
   });
   backend.onRpc("get_my_tool_history_quota",
                 [b](const Json&, const CallContext& context) { return historyQuota(*b, context); });
-  backend.onRpc("get_my_order_invoice_context", [b](const Json& params, const CallContext& context) {
+  // The order services serve the organizations' orders too: those go on to the handler installed before.
+  const auto orderService = [b](const char* name,
+                                std::function<Json(const Json&, const CallContext&)> handle) {
+    const FakeBackend::RpcHandler previous = b->rpcHandler(name);
+    b->onRpc(name, [previous, handle](const Json& params, const CallContext& context) {
+      if (params["subject_input"] == Json("organization") && previous) return previous(params, context);
+      return handle(params, context);
+    });
+  };
+  orderService("get_my_order_invoice_context", [b](const Json& params, const CallContext& context) {
     return invoiceContext(*b, context, params);
   });
-  backend.onRpc("request_my_order_invoice", [b](const Json& params, const CallContext& context) {
+  orderService("request_my_order_invoice", [b](const Json& params, const CallContext& context) {
     return requestInvoice(*b, context, params);
   });
-  backend.onRpc("get_my_order_support", [b](const Json& params, const CallContext& context) {
+  orderService("get_my_order_support", [b](const Json& params, const CallContext& context) {
     return supportContext(*b, context, params);
   });
-  backend.onRpc("request_my_order_support", [b](const Json& params, const CallContext& context) {
+  orderService("request_my_order_support", [b](const Json& params, const CallContext& context) {
     return requestSupport(*b, context, params);
   });
 

@@ -347,6 +347,15 @@ TEST(ProjectFinanceArea, OnlyStaffWithTheRightReachFinanceAndMaterials) {
        deliveryParams(22), "42501"},
       {"a delivery: the owner", "owner", "apply_my_project_material_event_command", deliveryParams(23),
        "none"},
+      {"a material's events: the portal customer", "portal", "list_my_project_material_events",
+       ofFinanceProject(kit::Json{{"material_id_input", kPipe}, {"after_id_input", nullptr}}), "42501"},
+      {"a material's events: the owner", "owner", "list_my_project_material_events",
+       ofFinanceProject(kit::Json{{"material_id_input", kPipe}, {"after_id_input", nullptr}}), "none"},
+      {"a material's history: a stranger", "stranger", "get_my_project_material_history",
+       ofFinanceProject(kit::Json{{"material_id_input", kPipe}, {"before_revision_input", nullptr}}),
+       "42501"},
+      {"a material's history: the owner", "owner", "get_my_project_material_history",
+       ofFinanceProject(kit::Json{{"material_id_input", kPipe}, {"before_revision_input", nullptr}}), "none"},
   });
   // Materials with projects.view; finance needs its own view and manage rights.
   expectCalls(
@@ -361,6 +370,9 @@ TEST(ProjectFinanceArea, OnlyStaffWithTheRightReachFinanceAndMaterials) {
            deliveryParams(24), "42501"},
           {"a material: without projects.manage", "member", "apply_my_project_material_command",
            materialCommandParams("create", 25), "42501"},
+          {"a material's history: with projects.view", "member", "get_my_project_material_history",
+           ofFinanceProject(kit::Json{{"material_id_input", kPipe}, {"before_revision_input", nullptr}}),
+           "none"},
       },
       [](kit::backend::testing::FakeBackend& backend) { grantFinanceMember(backend, {"projects.view"}); });
   expectCalls(

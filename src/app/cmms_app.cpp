@@ -122,6 +122,14 @@ class PendingRootScreen final : public ConsumerWidget {
   const RootBranch branch;
 };
 
+// Gives its child a fresh state whenever its key changes.
+class EntryIdentity final : public StatelessWidget {
+ public:
+  explicit EntryIdentity(WidgetPtr child) : child(std::move(child)) {}
+  WidgetPtr build(BuildContext&) const override { return child; }
+  const WidgetPtr child;
+};
+
 class CmmsAppState final : public ConsumerState<CmmsApp> {
  public:
   WidgetPtr build(BuildContext&) override {
@@ -182,14 +190,29 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
       case RootBranch::accountEntry:
         scheduleAccountEntry(entryKey);
         return frame(make<SplashPage>(), language);
-      case RootBranch::publicOfferEntry:
-        // The commerce page of the offer is not in this build; its identity starts it afresh per user,
-        // session and query.
-        return frame(
-            keyed<PendingRootScreen>(
-                Key(publicOfferEntryIdentity(entryKey, address && address->query ? *address->query : "")),
-                branch),
-            language);
+      case RootBranch::publicOfferEntry: {
+        // Its identity starts it afresh per user, session and query.
+        const Key identity(
+            publicOfferEntryIdentity(entryKey, address && address->query ? *address->query : ""));
+        if (const PublicOfferEntryBuilder& entryPage = r.watch(publicOfferEntryProvider)) {
+          std::optional<PublicOfferSelection> selection =
+              address ? PublicOfferSelection::fromEntry(*address) : std::nullopt;
+          std::function<void()> account = [this, entryKey] { leavePublicOffer(entryKey, true); };
+          std::function<void()> activated = [this, entryKey] { leavePublicOffer(entryKey, false); };
+          return frame(keyed<EntryIdentity>(identity, entryPage(std::move(selection), account, activated)),
+                       language);
+        }
+        return frame(keyed<PendingRootScreen>(identity, branch), language);
+      }
+      case RootBranch::commerceReturn:
+        if (const CommerceReturnPageBuilder& returnPage = r.watch(commerceReturnPageProvider)) {
+          std::string order = address ? address->singleQueryValue("order").value_or("") : std::string();
+          std::function<void(const std::string&)> open = [this](const std::string& organizationId) {
+            openReturnedOrganization(organizationId);
+          };
+          return frame(returnPage(std::move(order), std::move(open)), language);
+        }
+        return frame(make<PendingRootScreen>(branch), language);
       case RootBranch::invitationGate:
         if (const InvitationEntryGateBuilder& gate = r.watch(invitationEntryGateProvider)) {
           std::function<void()> opened = [this, record = *activation] { finishActivation(record); };
@@ -276,6 +299,28 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
     });
   }
 
+  // The public offer entry is left for the personal account (its account action) or for the workspace of
+  // the organization whose offer was approved.
+  void leavePublicOffer(const RootEntryKey& key, bool toAccount) {
+    if (!mounted()) return;
+    if (toAccount) ref().read(actingContextCoordinatorProvider)->selectPersonalAccount(key.userId);
+    setState([this, key] { bookkeeping_.markPublicOfferHandled(key); });
+  }
+
+  // The return page's owner opens the organization: it becomes the active one and its setup page shows.
+  void openReturnedOrganization(const std::string& organizationId) {
+    if (!mounted()) return;
+    std::optional<AppUser> user = ref().read(currentUserProvider);
+    if (!user) return;
+    if (!ref()
+             .read(actingContextCoordinatorProvider)
+             ->selectOrganization(organizationId, user->id.value(), {organizationId}))
+      return;
+    setState([this] { bookkeeping_.markCommerceReturnHandled(); });
+    if (const std::function<void(const std::string&)>& go = ref().read(appNavigateToLocationProvider))
+      go("/organization-setup");
+  }
+
   RootEntryBookkeeping bookkeeping_;
   std::optional<RootEntryKey> accountEntryScheduled_;
   kit::WeakFactory<CmmsAppState> weak_{this};
@@ -285,6 +330,14 @@ class CmmsAppState final : public ConsumerState<CmmsApp> {
 
 const kit::Provider<InvitationEntryGateBuilder> invitationEntryGateProvider([](kit::Ref&) {
   return InvitationEntryGateBuilder();
+});
+
+const kit::Provider<CommerceReturnPageBuilder> commerceReturnPageProvider([](kit::Ref&) {
+  return CommerceReturnPageBuilder();
+});
+
+const kit::Provider<PublicOfferEntryBuilder> publicOfferEntryProvider([](kit::Ref&) {
+  return PublicOfferEntryBuilder();
 });
 
 const kit::Provider<AuthenticatedHomeBuilder> authenticatedSessionHomeProvider([](kit::Ref&) {

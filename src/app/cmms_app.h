@@ -33,6 +33,19 @@ using InvitationEntryGateBuilder = std::function<kit::ui::WidgetPtr(
     std::optional<std::string> material, std::function<void()> onOrganizationOpened)>;
 extern const kit::Provider<InvitationEntryGateBuilder> invitationEntryGateProvider;
 
+// The commerce return page of an order with the root view's callback that opens an owned organization,
+// and the public offer entry of a link (none: not a valid offer link) with the callbacks of its account
+// action and of an approved offer; bound by the composition root. Unbound, the root view shows a
+// placeholder.
+using CommerceReturnPageBuilder = std::function<kit::ui::WidgetPtr(
+    std::string order, std::function<void(const std::string& organizationId)> onOpenOrganization)>;
+extern const kit::Provider<CommerceReturnPageBuilder> commerceReturnPageProvider;
+struct PublicOfferSelection;
+using PublicOfferEntryBuilder =
+    std::function<kit::ui::WidgetPtr(std::optional<PublicOfferSelection> selection,
+                                     std::function<void()> onOpenAccount, std::function<void()> onActivated)>;
+extern const kit::Provider<PublicOfferEntryBuilder> publicOfferEntryProvider;
+
 // On the desktop the entry address is the working folder as a file address; its path.
 std::string desktopEntryPath();
 

@@ -53,6 +53,8 @@ std::string DocumentChannel::failureCode(const std::optional<std::string>& bodyC
       return prefixedDocumentCode("project_documents", bodyCode);
     case DocumentChannelKind::resourceDocuments:
       return prefixedDocumentCode("resource_documents", bodyCode);
+    case DocumentChannelKind::workerDocuments:
+      return prefixedDocumentCode("worker_documents", bodyCode);
     case DocumentChannelKind::caseDocuments:
       break;
   }
@@ -99,6 +101,16 @@ const DocumentChannel& caseDocumentsChannel() {
                                        .receiptScopeMessage = "Invalid file receipt",
                                        .missingVersionMessage = "Invalid file receipt",
                                        .downloadNotBytesMessage = "Invalid file response"};
+  return channel;
+}
+
+const DocumentChannel& workerDocumentsChannel() {
+  static const DocumentChannel channel = [] {
+    DocumentChannel worker = recordChannel(DocumentChannelKind::workerDocuments, "worker-documents",
+                                           "x-document-operation", "x-worker-id", "worker_documents", false);
+    worker.sendsParentDocument = true;
+    return worker;
+  }();
   return channel;
 }
 

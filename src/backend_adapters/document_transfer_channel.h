@@ -31,7 +31,7 @@ using TransferFailure = std::function<std::exception_ptr(std::string code)>;
 // The largest document a transfer carries (8 MiB).
 inline constexpr std::size_t kMaxTransferDocumentBytes = 8388608;
 
-enum class DocumentChannelKind { projectDocuments, resourceDocuments, caseDocuments };
+enum class DocumentChannelKind { projectDocuments, resourceDocuments, caseDocuments, workerDocuments };
 
 struct DocumentChannel {
   DocumentChannelKind kind;
@@ -41,6 +41,8 @@ struct DocumentChannel {
   // Upload headers: the document id of a new version, the stage and purposes of a project document.
   bool sendsDocumentId;
   bool sendsStageAndPurposes;
+  // Upload header of worker documents: the position a new file is filed under.
+  bool sendsParentDocument = false;
   // The caller's codes for refusals made before a request is sent.
   std::string invalidInputCode;  // an id in a header that is not a UUID
   std::string invalidFileCode;   // 0 bytes or more than 8 MiB
@@ -61,6 +63,8 @@ struct DocumentChannel {
 const DocumentChannel& projectDocumentsChannel();
 const DocumentChannel& resourceDocumentsChannel();
 const DocumentChannel& caseDocumentsChannel();
+// "worker-documents": operation "x-document-operation", parent "x-worker-id", codes "worker_documents.*".
+const DocumentChannel& workerDocumentsChannel();
 
 // An id that may go into an `x-` header: a UUID of the backend's form (kit::isVersionedUuid).
 bool isHeaderId(std::string_view id);

@@ -31,6 +31,8 @@ void requireChannelFields(const DocumentChannel& channel, const DocumentUpload& 
     throw kit::ArgumentError(std::string(channel.function) + " takes no document id");
   if ((upload.stageId || !upload.purposes.empty()) && !channel.sendsStageAndPurposes)
     throw kit::ArgumentError(std::string(channel.function) + " takes no stage or purposes");
+  if (upload.parentDocumentId && !channel.sendsParentDocument)
+    throw kit::ArgumentError(std::string(channel.function) + " takes no parent document");
 }
 
 }  // namespace
@@ -44,6 +46,7 @@ kit::http::Headers documentUploadHeaders(const DocumentChannel& channel, const D
   headers.add("x-organization-id", upload.organizationId);
   headers.add(channel.parentHeader, upload.parentId);
   if (upload.documentId) headers.add("x-document-id", *upload.documentId);
+  if (upload.parentDocumentId) headers.add("x-parent-document-id", *upload.parentDocumentId);
   headers.add("x-expected-revision", std::to_string(upload.expectedRevision));
   headers.add("x-request-id", upload.requestId);
   headers.add("x-document-kind", upload.kind);
@@ -59,7 +62,8 @@ std::optional<std::string> refusedUploadCode(const DocumentChannel& channel, con
   requireChannelFields(channel, upload);
   if (!isHeaderId(upload.organizationId) || !isHeaderId(upload.parentId) ||
       (upload.documentId && !isHeaderId(*upload.documentId)) ||
-      (upload.stageId && !isHeaderId(*upload.stageId)))
+      (upload.stageId && !isHeaderId(*upload.stageId)) ||
+      (upload.parentDocumentId && !isHeaderId(*upload.parentDocumentId)))
     return channel.invalidInputCode;
   if (byteSize == 0 || byteSize > kMaxTransferDocumentBytes) return channel.invalidFileCode;
   return std::nullopt;
@@ -73,6 +77,8 @@ void checkUploadReceipt(const DocumentChannel& channel, const DocumentUpload& up
   if (!stored.currentVersion) throw kit::FormatError(channel.missingVersionMessage);
   const StoredVersionView& version = *stored.currentVersion;
   if (!version.verified || version.sha256 != sent.sha256 || version.byteSize != sent.byteSize)
+    throw kit::FormatError(kNotVerified);
+  if (!upload.documentId && channel.sendsParentDocument && stored.parentDocumentId != upload.parentDocumentId)
     throw kit::FormatError(kNotVerified);
   if (upload.documentId || !channel.sendsStageAndPurposes) return;
   if (stored.stageId != upload.stageId) throw kit::FormatError(kNotVerified);

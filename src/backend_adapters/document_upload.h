@@ -46,6 +46,7 @@ struct StoredDocumentView {
   std::optional<StoredVersionView> currentVersion{};
   std::optional<std::string> stageId{};
   std::vector<std::string> purposes{};
+  std::optional<std::string> parentDocumentId{};  // worker documents: the position it is filed under
 };
 
 // The module's reader of the reply's `document` (it throws its own format errors).
@@ -61,6 +62,7 @@ struct DocumentUpload {
   std::optional<std::string> stageId{};     // project documents
   std::vector<std::string> purposes{};      // project documents, wire values in any order
   std::string fileName{};
+  std::optional<std::string> parentDocumentId{};  // worker documents: the position of a new file
 };
 
 // The sent file as the receipt must show it.

@@ -4,6 +4,7 @@
 #include "src/composition/talvaris_composition_root.h"
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/resources/resources_module.h"
 #include "src/modules/service_history/service_history_section.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
@@ -12,7 +13,8 @@ namespace talvaris {
 
 const std::vector<std::shared_ptr<const DeviceDetailsSection>>& talvarisProductDeviceDetailsSections() {
   static const std::vector<std::shared_ptr<const DeviceDetailsSection>> sections{
-      serviceHistoryDeviceDetailsSection(), maintenanceDeviceDetailsSection()};
+      resources::resourceDeviceDetailsSection(), serviceHistoryDeviceDetailsSection(),
+      maintenanceDeviceDetailsSection()};
   return sections;
 }
 

@@ -19,7 +19,7 @@ namespace {
 
 using testing::ProductRoot;
 
-TEST(DeviceDetailsProductSections, TheProductRegistryHoldsHistoryThenMaintenance) {
+TEST(DeviceDetailsProductSections, TheProductRegistryHoldsResourceThenHistoryThenMaintenance) {
   ProductRoot product;
   std::shared_ptr<const DeviceDetailsSectionRegistry> registry =
       buildTalvarisDeviceDetailsSectionRegistry(*product.root);
@@ -27,7 +27,9 @@ TEST(DeviceDetailsProductSections, TheProductRegistryHoldsHistoryThenMaintenance
   for (const auto& s : registry->sections())
     sections.emplace_back(s->key().value(), s->requiredModuleKey().value(), s->sortOrder());
   const std::vector<std::tuple<std::string, std::string, std::int64_t>> expected{
-      {"service_history", "service_history", 100}, {"maintenance_plans", "maintenance", 200}};
+      {"resource_identity", "resources", 50},
+      {"service_history", "service_history", 100},
+      {"maintenance_plans", "maintenance", 200}};
   EXPECT_EQ(sections, expected);
 }
 
@@ -38,6 +40,7 @@ TEST(DeviceDetailsProductSections, AMissingModuleFailsTheRegistryNamingTheSectio
     std::string message;
   };
   const std::vector<Case> cases{
+      {"resources", "sekcja resource_identity wskazuje moduł nieobecny w ModuleRegistry"},
       {"service_history", "sekcja service_history wskazuje moduł nieobecny w ModuleRegistry"},
       {"maintenance", "sekcja maintenance_plans wskazuje moduł nieobecny w ModuleRegistry"}};
   for (const Case& c : cases) {
@@ -54,7 +57,7 @@ TEST(DeviceDetailsProductSections, AMissingModuleFailsTheRegistryNamingTheSectio
   // Modules without sections here change nothing.
   EXPECT_EQ(
       buildTalvarisDeviceDetailsSectionRegistry(product.modulesWithout("customer_portal"))->sections().size(),
-      2u);
+      3u);
 }
 
 }  // namespace

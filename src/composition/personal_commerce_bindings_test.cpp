@@ -33,7 +33,7 @@ TEST(PersonalCommerceInTheProduct, BindsTheStoreAndFillsTheCatalogueHeader) {
   EXPECT_NE(container.read(personal_commerce::personalCommerceStoreProvider), nullptr);
   const ToolsCatalogHeaderBuilder header = container.read(talvarisToolsCatalogHeaderProvider);
   ASSERT_TRUE(header);
-  const kit::ui::WidgetPtr widget = header();
+  const kit::ui::WidgetPtr widget = header([] {});
   EXPECT_NE(dynamic_cast<const personal_commerce::PersonalCommerceCatalogPanel*>(widget.get()), nullptr);
 }
 

@@ -29,7 +29,9 @@ TEST(RentalsInTheProduct, RegistersTheModuleItsPageAndTheAdapter) {
   EXPECT_LT(resources, rentals);  // after the module it depends on
   ASSERT_NE(resources->module, nullptr);
   EXPECT_EQ(resources->module->key().value(), "resources");
-  EXPECT_TRUE(resources->routes.empty());
+  ASSERT_EQ(resources->routes.size(), 2u);
+  EXPECT_EQ(resources->routes[0].route.path, "/resources");
+  EXPECT_EQ(resources->routes[1].route.path, "/resources/:resourceId");
   ASSERT_NE(rentals->module, nullptr);
   EXPECT_EQ(rentals->module->key().value(), "rentals");
   ASSERT_EQ(rentals->routes.size(), 1u);

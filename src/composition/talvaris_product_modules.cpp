@@ -41,9 +41,13 @@
 #include "src/modules/devices/devices_module.h"
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/finance/finance_module.h"
+#include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/inventory/inventory_module.h"
 #include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/module_catalog/module_catalog_module.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
+#include "src/modules/project_documents/project_documents_module.h"
+#include "src/modules/project_documents/ui/project_documents_contributions.h"
 #include "src/modules/project_finance/project_finance_module.h"
 #include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
@@ -191,6 +195,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
                               })},
        .rootOverrides = [](const ModuleContext&) {
          return std::vector<kit::Override>{
+             financeExtensionConnectionsProvider.overrideWithValue(FinanceExtensionConnectionsBuilder(
+                 [] { return kit::ui::make<finance::FinanceExtensionConnections>(); })),
              calendar::calendarHeaderActionProvider.overrideWithValue(
                  calendar::CalendarHeaderActionBuilder(&talvarisCalendarHeaderAction)),
              manualProviderCardProvider.overrideWithValue(ManualProviderCardBuilder(
@@ -213,6 +219,14 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(workforce_targets::moduleEntry());
   modules.push_back(project_finance::moduleEntry());
   modules.push_back(finance::moduleEntry());
+  modules.push_back(project_documents::moduleEntry());
+  // The documents' storage budget button asks the identity dialog for a fresh second factor first.
+  modules.push_back({.name = "project_documents_step_up", .rootOverrides = [](const ModuleContext&) {
+                       return std::vector<kit::Override>{
+                           project_documents::projectDocumentsStorageStepUpProvider.overrideWithValue(
+                               project_documents::ProjectDocumentsStorageStepUp(
+                                   [](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
+                     }});
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
@@ -274,13 +288,10 @@ std::vector<ModuleEntry> talvarisProductModules() {
          return std::vector<kit::Override>{organizationOwnerAccessStepUpProvider.overrideWithValue(
              OwnerAccessStepUp([](kit::ui::BuildContext& c) { return verifyIdentityMfa(c); }))};
        }});
-  // Commerce: the owner's commerce stores (its pages are still planned below).
+  // Commerce: the owner's commerce page at /commerce and /build-system, the return and public offer pages.
   modules.push_back(commerce::moduleEntry());
-  // The workspace's areas whose modules are not built yet: their gates and the "not in this build" page.
-  modules.push_back(
-      {.name = "planned_areas",
-       .routes = {legacyRoute("/build-system"), legacyRoute("/commerce"), legacyRoute("/module-catalog"),
-                  legacyRoute("/resources"), legacyRoute("/resources/:resourceId")}});
+  // The organization's module catalogue: browse the offer, read its terms, ask for a module.
+  modules.push_back(module_catalog::moduleEntry());
   // The compiled module presets, each once the product has every module it names.
   std::vector<std::shared_ptr<const TalvarisExtension>> presets = presetExtensionsSupportedBy(modules);
   modules.push_back({.name = "module_presets", .alsoDefines = std::move(presets)});

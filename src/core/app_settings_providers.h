@@ -10,12 +10,13 @@
 namespace talvaris {
 
 struct AppSettings {
-  std::string webAppHost{};     // host of the web application: sign-in, activation and legal addresses
-  std::string publicSiteUrl{};  // the maker's public web site
-  std::string appWebUrl{};      // the environment file's APP_WEB_URL, trimmed (links in account mails)
-  std::string checkoutHost{};   // the payment provider's checkout host: one exact host name
-  std::string moduleAcquisitionPath = "/zbuduj-system";  // on the public site: a module acquisition request
-  bool environmentFileLoaded = false;                    // whether the environment file was read at start-up
+  std::string webAppHost{};            // host of the web application: sign-in, activation and legal addresses
+  std::string publicSiteUrl{};         // the maker's public web site
+  std::string appWebUrl{};             // the environment file's APP_WEB_URL, trimmed (links in account mails)
+  std::string checkoutHost{};          // the payment provider's checkout host: one exact host name
+  std::string accountingServiceUrl{};  // the accounting service's production web address (finance)
+  std::string accountingServiceTestUrl{};  // its test environment's
+  bool environmentFileLoaded = false;      // whether the environment file was read at start-up
   friend bool operator==(const AppSettings&, const AppSettings&) = default;
 };
 

@@ -11,6 +11,7 @@
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/public_offer_strings.h"
+#include "src/l10n/testing/text_table_checks.h"
 #include "src/l10n/text_table.h"
 
 namespace talvaris {
@@ -38,18 +39,6 @@ KeyKind kindOf(std::string_view key) {
   return KeyKind::sentence;
 }
 
-// The "{name}" placeholders of a text.
-std::set<std::string> placeholdersOf(std::string_view text) {
-  std::set<std::string> out;
-  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-    std::size_t end = open + 1;
-    while (end < text.size() && isAsciiLetter(text[end])) ++end;
-    if (end > open + 1 && end < text.size() && text[end] == '}')
-      out.insert(std::string(text.substr(open, end - open + 1)));
-  }
-  return out;
-}
-
 void expectWellFormed(std::span<const TextTableEntry> table, const char* name) {
   SCOPED_TRACE(name);
   for (std::size_t i = 0; i < table.size(); ++i) {
@@ -58,11 +47,8 @@ void expectWellFormed(std::span<const TextTableEntry> table, const char* name) {
     if (i > 0) {
       EXPECT_LT(table[i - 1].key, e.key) << "rows must be sorted and unique";
     }
-    EXPECT_FALSE(e.pl.empty() || e.en.empty() || e.de.empty());
-    // A placeholder the caller fills must exist in every language.
-    EXPECT_EQ(placeholdersOf(e.pl), placeholdersOf(e.en));
-    EXPECT_EQ(placeholdersOf(e.pl), placeholdersOf(e.de));
   }
+  testing::expectCompleteTextTable(table, name);
 }
 
 TEST(TextTables, HoldTheStatedNumberOfKeysOfEachKind) {

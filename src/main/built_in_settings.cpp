@@ -13,6 +13,12 @@
 #ifndef TALVARIS_CHECKOUT_HOST
 #define TALVARIS_CHECKOUT_HOST "checkout.stripe.com"
 #endif
+#ifndef TALVARIS_ACCOUNTING_SERVICE_URL
+#define TALVARIS_ACCOUNTING_SERVICE_URL "https://saldeo.brainshare.pl"
+#endif
+#ifndef TALVARIS_ACCOUNTING_SERVICE_TEST_URL
+#define TALVARIS_ACCOUNTING_SERVICE_TEST_URL ""
+#endif
 #ifndef TALVARIS_PUBLIC_SITE_URL
 #define TALVARIS_PUBLIC_SITE_URL "https://talvaris.com"
 #endif
@@ -24,7 +30,9 @@ const BuiltInSettings& builtInSettings() {
                                         .supabasePublishableKey = TALVARIS_SUPABASE_PUBLISHABLE_KEY,
                                         .webAppHost = TALVARIS_WEB_APP_HOST,
                                         .publicSiteUrl = TALVARIS_PUBLIC_SITE_URL,
-                                        .checkoutHost = TALVARIS_CHECKOUT_HOST};
+                                        .checkoutHost = TALVARIS_CHECKOUT_HOST,
+                                        .accountingServiceUrl = TALVARIS_ACCOUNTING_SERVICE_URL,
+                                        .accountingServiceTestUrl = TALVARIS_ACCOUNTING_SERVICE_TEST_URL};
   return settings;
 }
 

@@ -22,9 +22,11 @@ namespace talvaris {
 struct BuiltInSettings {
   std::string supabaseUrl{};
   std::string supabasePublishableKey{};
-  std::string webAppHost{};     // host of the web application (sign-in, activation, legal addresses)
-  std::string publicSiteUrl{};  // the maker's public web site
-  std::string checkoutHost{};   // the payment provider's checkout host
+  std::string webAppHost{};            // host of the web application (sign-in, activation, legal addresses)
+  std::string publicSiteUrl{};         // the maker's public web site
+  std::string checkoutHost{};          // the payment provider's checkout host
+  std::string accountingServiceUrl{};  // the accounting service's production web address
+  std::string accountingServiceTestUrl{};  // its test environment's
 };
 
 // The values this build was compiled with.

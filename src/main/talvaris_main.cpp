@@ -75,6 +75,8 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
                   .publicSiteUrl = options.settings.publicSiteUrl,
                   .appWebUrl = loaded.environment ? loaded.environment->value("APP_WEB_URL") : "",
                   .checkoutHost = options.settings.checkoutHost,
+                  .accountingServiceUrl = options.settings.accountingServiceUrl,
+                  .accountingServiceTestUrl = options.settings.accountingServiceTestUrl,
                   .environmentFileLoaded = loaded.environment != nullptr};
   launch.root = TalvarisCompositionRoot::create(std::move(ports));
   launch.overrides = talvarisProductProviderOverrides(*launch.root);

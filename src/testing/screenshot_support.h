@@ -108,9 +108,10 @@ kit::qt::testing::Picture grabSettled(kit::qt::QtHostApplication& app,
   return kit::qt::testing::grabPicture(app, shows);
 }
 
-// A press and release at the centre of the first laid-out match of `finder` on the shown surface; false
-// when nothing laid out matches.
-inline bool tapOnScreen(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
+// A press and release at the centre of the first laid-out match of `finder` on the shown surface, then
+// `settle` for the frames and animations it starts; false when nothing matches.
+inline bool tapOnScreen(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder,
+                        std::chrono::milliseconds settle = std::chrono::milliseconds(500)) {
   kit::ui::Element* root = app.root().rootElement();
   if (root == nullptr) return false;
   for (kit::ui::Element* found : finder.evaluate(*root)) {
@@ -121,6 +122,7 @@ inline bool tapOnScreen(kit::qt::QtHostApplication& app, const kit::ui::Finder& 
         kit::ui::PointerEvent{.kind = kit::ui::PointerEventKind::down, .position = centre});
     app.root().dispatchPointer(
         kit::ui::PointerEvent{.kind = kit::ui::PointerEventKind::up, .position = centre, .buttons = 0});
+    kit::qt::testing::runFor(settle);
     return true;
   }
   return false;

@@ -25,6 +25,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/app/acting_context_switcher.h"
+#include "src/commerce/talvaris_catalog_access_providers.h"
 #include "src/core/app_settings_providers.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_providers.h"
@@ -239,7 +240,8 @@ class SidebarMenuState final : public ConsumerState<SidebarMenu> {
     items.push_back(sidebarEntry("sidebar-dashboard", "dashboard",
                                  std::string(b4.text("organizationDashboard")),
                                  normalizeTalvarisPath(path) == "/", navigateTo(context, "/")));
-    if (owner) {
+    // The catalogue entry: an owner whom the catalogue's browse rules let in.
+    if (owner && r.watch(currentTalvarisCatalogBrowseAccessProvider).canBrowse) {
       items.push_back(sidebarEntry("sidebar-module-catalog", "add_box", std::string(shell.catalogAdd()),
                                    isTalvarisModulePathSelected(path, "/module-catalog"),
                                    navigateTo(context, "/module-catalog")));

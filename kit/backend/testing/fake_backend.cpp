@@ -168,6 +168,11 @@ FakeBackend::FunctionHandler FakeBackend::functionHandler(const std::string& nam
   return found == functions_.end() ? FunctionHandler() : found->second;
 }
 
+FakeBackend::RpcHandler FakeBackend::rpcHandler(const std::string& name) const {
+  auto found = rpcs_.find(name);
+  return found == rpcs_.end() ? RpcHandler() : found->second;
+}
+
 void FakeBackend::putObject(const std::string& bucket, const std::string& path, std::string bytes) {
   objects_[bucket + "/" + path] = std::move(bytes);
 }

@@ -138,6 +138,8 @@ class FakeBackend final : public http::Client {
   void onFunction(const std::string& name, FunctionHandler handler);
   // The handler of a function (empty when none), so that a later one can hand other calls on to it.
   FunctionHandler functionHandler(const std::string& name) const;
+  // The same for an RPC.
+  RpcHandler rpcHandler(const std::string& name) const;
   void putObject(const std::string& bucket, const std::string& path, std::string bytes);
   // Every download and upload passes the rule (403 otherwise). Unset, any signed-in user reads and writes
   // every object; nobody signed in reaches none.

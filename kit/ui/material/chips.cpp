@@ -32,8 +32,13 @@ WidgetPtr ChipWidget::build(BuildContext& context) const {
   const ColorScheme& s = t.colorScheme;
   bool on = enabled();
   bool selected = options.selected && (kind == ChipKind::filter || kind == ChipKind::choice);
+  const ChipTheme& chip = t.chipTheme;
   TextStyle text = t.textTheme.labelLarge;
-  text.color = !on ? s.onSurface.withAlpha(0x61) : selected ? s.onSecondaryContainer : s.onSurfaceVariant;
+  text.color = !on        ? chip.disabledLabelColor.value_or(s.onSurface.withAlpha(0x61))
+               : selected ? chip.selectedLabelColor.value_or(s.onSecondaryContainer)
+                          : chip.labelColor.value_or(s.onSurfaceVariant);
+  if (std::optional<int> weight = selected ? chip.selectedLabelWeight : chip.labelWeight)
+    text.fontWeight = *weight;
   WidgetList row;
   if (selected && kind == ChipKind::filter) {
     row.push_back(make<Icon>("check", IconOptions{.size = 18, .color = text.color}));
@@ -54,9 +59,13 @@ WidgetPtr ChipWidget::build(BuildContext& context) const {
                               HitTestBehavior::opaque)));
   }
   BoxDecoration d;
-  d.color = selected ? std::optional<Color>(s.secondaryContainer) : std::nullopt;
-  d.border = selected ? std::nullopt : std::optional<BorderSide>(BorderSide{s.outlineVariant, 1});
-  d.borderRadius = BorderRadius::circular(8);
+  d.color = !on        ? chip.disabledColor
+            : selected ? std::optional<Color>(chip.selectedColor.value_or(s.secondaryContainer))
+                       : chip.backgroundColor;
+  d.border = chip.side  ? chip.side
+             : selected ? std::nullopt
+                        : std::optional<BorderSide>(BorderSide{s.outlineVariant, 1});
+  d.borderRadius = BorderRadius::circular(chip.borderRadius);
   WidgetPtr body = make<DecoratedBox>(
       d, make<ConstrainedBox>(
              BoxConstraints{.minHeight = 32},

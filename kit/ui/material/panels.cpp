@@ -110,7 +110,7 @@ class ExpansionTileState final : public State<ExpansionTile> {
       if (widget().options.onExpansionChanged) widget().options.onExpansionChanged(controller_->isExpanded());
     });
   }
-  WidgetPtr build(BuildContext&) override {
+  WidgetPtr build(BuildContext& context) override {
     bool open = controller_->isExpanded();
     auto c = controller_;
     WidgetPtr header =
@@ -126,6 +126,11 @@ class ExpansionTileState final : public State<ExpansionTile> {
           !open,
           make<Column>(widget().children, FlexOptions{.crossAxisAlignment = CrossAxisAlignment::stretch,
                                                       .mainAxisSize = MainAxisSize::min})));
+    }
+    if (const std::optional<BorderSide>& border = Theme::of(context).expansionTileTheme.expandedBottomBorder;
+        open && border) {
+      column.push_back(SizedBox::ofHeight(
+          border->width, make<DecoratedBox>(BoxDecoration{.color = border->color}, nullptr)));
     }
     return make<Semantics>(
         SemanticsProperties{.value = open ? "expanded" : "collapsed"},

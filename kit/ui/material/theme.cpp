@@ -264,6 +264,11 @@ ThemeData lerpTheme(const ThemeData& a, const ThemeData& b, double t) {
   lerpInto(out.inputDecorationTheme.fillColor, a.inputDecorationTheme.fillColor,
            b.inputDecorationTheme.fillColor, t);
   lerpInto(out.cardTheme.color, a.cardTheme.color, b.cardTheme.color, t);
+  for (auto member :
+       {&ChipTheme::backgroundColor, &ChipTheme::selectedColor, &ChipTheme::disabledColor,
+        &ChipTheme::labelColor, &ChipTheme::selectedLabelColor, &ChipTheme::disabledLabelColor}) {
+    lerpInto(out.chipTheme.*member, a.chipTheme.*member, b.chipTheme.*member, t);
+  }
   lerpInto(out.appBarTheme.backgroundColor, a.appBarTheme.backgroundColor, b.appBarTheme.backgroundColor, t);
   lerpInto(out.appBarTheme.foregroundColor, a.appBarTheme.foregroundColor, b.appBarTheme.foregroundColor, t);
   lerpInto(out.dividerTheme.color, a.dividerTheme.color, b.dividerTheme.color, t);

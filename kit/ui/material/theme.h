@@ -94,6 +94,26 @@ struct CardTheme {
   friend bool operator==(const CardTheme&, const CardTheme&) = default;
 };
 
+// Chips by state; what is unset takes the colour scheme's defaults.
+struct ChipTheme {
+  std::optional<Color> backgroundColor{};     // enabled and not selected (default: none)
+  std::optional<Color> selectedColor{};       // default: the secondary container
+  std::optional<Color> disabledColor{};       // default: none
+  std::optional<Color> labelColor{};          // default: on-surface variant
+  std::optional<Color> selectedLabelColor{};  // default: on-secondary container
+  std::optional<Color> disabledLabelColor{};  // default: on-surface at 38 %
+  std::optional<int> labelWeight{};           // default: the label style's
+  std::optional<int> selectedLabelWeight{};
+  double borderRadius = 8;
+  std::optional<BorderSide> side{};  // on every chip; default: outline variant, none when selected
+  friend bool operator==(const ChipTheme&, const ChipTheme&) = default;
+};
+
+struct ExpansionTileTheme {
+  std::optional<BorderSide> expandedBottomBorder{};  // drawn under an expanded tile; none: no border
+  friend bool operator==(const ExpansionTileTheme&, const ExpansionTileTheme&) = default;
+};
+
 struct DividerTheme {
   std::optional<Color> color{};
   double thickness = 1;
@@ -158,6 +178,8 @@ struct ThemeData {
   InputDecorationTheme inputDecorationTheme;
   ButtonStyle filledButtonTheme, outlinedButtonTheme, textButtonTheme, elevatedButtonTheme;
   CardTheme cardTheme;
+  ChipTheme chipTheme;
+  ExpansionTileTheme expansionTileTheme;
   DividerTheme dividerTheme;
   AppBarTheme appBarTheme;
   DialogTheme dialogTheme;

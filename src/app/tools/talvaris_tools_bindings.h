@@ -84,8 +84,9 @@ extern const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServic
 // The registry shown to users: with history offers when there is an adapter.
 extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryRegistryProvider;
 
-// What the catalogue shows above the tools (the personal commerce shortcuts); none by default.
-using ToolsCatalogHeaderBuilder = std::function<kit::ui::WidgetPtr()>;
+// What the catalogue shows above the tools (the personal commerce shortcuts), given the action that opens
+// the sign-in page returning to the catalogue; none by default.
+using ToolsCatalogHeaderBuilder = std::function<kit::ui::WidgetPtr(std::function<void()> openAccount)>;
 extern const kit::Provider<ToolsCatalogHeaderBuilder> talvarisToolsCatalogHeaderProvider;
 
 // The release record of the tools built into this app.

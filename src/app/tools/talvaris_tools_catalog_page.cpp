@@ -198,7 +198,11 @@ class TalvarisToolsCatalogPageState final : public kit::ui::ConsumerState<Talvar
     WidgetList column{languageBar(context, std::string(locale.languageCode()), adapter)};
     if (catalogue) {
       if (const ToolsCatalogHeaderBuilder header = r.watch(talvarisToolsCatalogHeaderProvider)) {
-        if (WidgetPtr panel = header()) {
+        std::function<void()> openAccount;
+        if (std::optional<std::string> link = toolsAccountLink(webAppHost, options.toolKey, language)) {
+          openAccount = [this, url = *link] { openAddress(url, kit::LaunchTarget::sameWindow); };
+        }
+        if (WidgetPtr panel = header(std::move(openAccount))) {
           column.push_back(kit::ui::keyed<kit::ui::Padding>(kit::ui::Key("personal-commerce"),
                                                             kit::ui::EdgeInsets::only(16, 8, 16, 0), panel));
         }

@@ -115,8 +115,11 @@ class ToolsCatalogPageTest : public ::testing::Test {
     auto registry = std::make_shared<const ToolRegistry>(tools);
     std::vector<kit::Override> overrides{
         talvarisToolsHistoryRegistryProvider.overrideWithValue(registry),
-        talvarisToolsCatalogHeaderProvider.overrideWithValue(ToolsCatalogHeaderBuilder(
-            []() -> kit::ui::WidgetPtr { return make<kit::ui::Text>("commerce panel"); })),
+        talvarisToolsCatalogHeaderProvider.overrideWithValue(
+            ToolsCatalogHeaderBuilder([this](std::function<void()> openAccount) -> kit::ui::WidgetPtr {
+              headerOpenAccount = std::move(openAccount);
+              return make<kit::ui::Text>("commerce panel");
+            })),
         appUrlLauncherProvider.overrideWithValue(launcher),
         publicSiteUrlProvider.overrideWithValue(std::string("https://talvaris.test")),
         webAppHostProvider.overrideWithValue(std::string("app.talvaris.test")),
@@ -133,6 +136,7 @@ class ToolsCatalogPageTest : public ::testing::Test {
   }
 
   std::shared_ptr<kit::testing::FakeUrlLauncher> launcher = std::make_shared<kit::testing::FakeUrlLauncher>();
+  std::function<void()> headerOpenAccount;
   std::shared_ptr<kit::testing::InMemoryPreferences> prefs =
       std::make_shared<kit::testing::InMemoryPreferences>();
   std::optional<WidgetTester> tester;
@@ -160,6 +164,29 @@ TEST_F(ToolsCatalogPageTest, ModesShowTheirParts) {
     EXPECT_EQ(tester->exists(find::semanticsId("tools-search")), c.search);
     EXPECT_EQ(tester->exists(find::byKey(kit::ui::Key("tool-not-found"))), c.notFound);
   }
+}
+
+TEST_F(ToolsCatalogPageTest, TheCommercePanelsSignInOpensTheSignInPageReturningToTheCatalogue) {
+  show({}, "en");
+  ASSERT_TRUE(headerOpenAccount);
+  headerOpenAccount();
+  tester->pumpAndSettle();
+  ASSERT_EQ(launcher->launched().size(), 1u);
+  EXPECT_EQ(launcher->launched()[0], (kit::testing::FakeUrlLauncher::Launch{
+                                         "https://app.talvaris.test/login?returnTo=%2Ftools%3F&lang=en",
+                                         kit::LaunchTarget::sameWindow}));
+}
+
+TEST_F(ToolsCatalogPageTest, OpeningAToolStacksItsPageAndItsBackReturnsToTheCatalogue) {
+  show({});
+  ASSERT_TRUE(tester->exists(find::semanticsId("tools-search")));
+  tester->tap(find::byKey(kit::ui::Key("tool-card-sheet_bend")));
+  tester->pumpAndSettle();
+  EXPECT_TRUE(tester->exists(find::byKey(kit::ui::Key("tool-run-sheet_bend"))));  // over the catalogue
+  tester->tap(find::semanticsId("tool-back"));
+  tester->pumpAndSettle();
+  EXPECT_TRUE(tester->exists(find::semanticsId("tools-search")));
+  EXPECT_FALSE(tester->exists(find::byKey(kit::ui::Key("tool-run-sheet_bend"))));
 }
 
 TEST_F(ToolsCatalogPageTest, GuideButtonOpensTheGuideInANewWindowInTheLanguage) {

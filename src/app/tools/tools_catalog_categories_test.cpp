@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/ui/decorated_box.h"
+#include "kit/ui/flex.h"
 #include "kit/ui/key.h"
 #include "kit/ui/material/app.h"
+#include "kit/ui/material/chips.h"
+#include "kit/ui/material/panels.h"
 #include "kit/ui/material/text_field.h"
+#include "kit/ui/material/theme.h"
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
 #include "kit/ui/visibility.h"
 #include "src/app/tools/tools_theme.h"
 
@@ -107,6 +113,59 @@ TEST(PersonalToolsWebTheme, PaletteFollowsTheBaseBrightness) {
     EXPECT_EQ(theme.cardTheme.side->color.argb, c.outlineVariant);
     EXPECT_EQ(theme.cardTheme.elevation, 0);
     EXPECT_EQ(theme.appBarTheme.backgroundColor->argb, c.surface);
+  }
+}
+
+TEST(PersonalToolsWebTheme, ChipsAndExpansionTilesDrawInTheToolsColours) {
+  for (const material::ThemeData& base : {material::ThemeData::light(), material::ThemeData::dark()}) {
+    const material::ThemeData theme = personalToolsWebTheme(base);
+    SCOPED_TRACE(theme.colorScheme.brightness == kit::ui::Brightness::dark ? "dark" : "light");
+    WidgetTester tester(WidgetTester::Options{.surfaceSize = {600, 600}});
+    auto controller = std::make_shared<material::ExpansionTileController>();
+    controller->expand();
+    tester.pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [&](kit::ui::BuildContext&) -> kit::ui::WidgetPtr {
+          return make<material::Theme>(
+              theme,
+              make<kit::ui::Column>(kit::ui::WidgetList{
+                  kit::ui::keyed<material::ChoiceChip>(
+                      kit::ui::Key("on"), "Wybrany",
+                      material::ChipOptions{.selected = true, .onSelected = [](bool) {}}),
+                  kit::ui::keyed<material::ChoiceChip>(kit::ui::Key("off"), "Inny",
+                                                       material::ChipOptions{.onSelected = [](bool) {}}),
+                  kit::ui::keyed<material::ExpansionTile>(
+                      kit::ui::Key("tile"), "Szczegóły", kit::ui::WidgetList{make<kit::ui::Text>("treść")},
+                      material::ExpansionTileOptions{.controller = controller})}));
+        }}));
+    tester.pumpAndSettle();
+    const auto boxOf = [&](const char* key) {
+      return tester.widget<kit::ui::DecoratedBox>(
+          find::descendant(find::byKey(kit::ui::Key(key)), find::byType<kit::ui::DecoratedBox>()));
+    };
+    const auto labelOf = [&](const char* text) { return tester.widget<kit::ui::Text>(find::text(text)); };
+    ASSERT_NE(boxOf("on"), nullptr);
+    EXPECT_EQ(boxOf("on")->decoration.color, kit::ui::Color{0xFF1263BC});
+    EXPECT_EQ(labelOf("Wybrany")->options.style->color, kit::ui::Color::white());
+    EXPECT_EQ(labelOf("Wybrany")->options.style->fontWeight, 600);
+    EXPECT_EQ(boxOf("off")->decoration.color, theme.colorScheme.surface);
+    EXPECT_EQ(labelOf("Inny")->options.style->color, theme.colorScheme.onSurface);
+    EXPECT_EQ(labelOf("Inny")->options.style->fontWeight, 400);
+    EXPECT_EQ(boxOf("on")->decoration.border, (kit::ui::BorderSide{theme.colorScheme.outlineVariant, 1}));
+    EXPECT_EQ(boxOf("on")->decoration.borderRadius, kit::ui::BorderRadius::circular(10));
+    // Expanded, the tile ends in an outline-variant line; collapsed, in none.
+    const auto lineUnderTile = [&] {
+      for (kit::ui::Element* e : tester.findAll(
+               find::descendant(find::byKey(kit::ui::Key("tile")), find::byType<kit::ui::DecoratedBox>()))) {
+        if (static_cast<const kit::ui::DecoratedBox&>(e->widget()).decoration.color ==
+            theme.colorScheme.outlineVariant)
+          return true;
+      }
+      return false;
+    };
+    EXPECT_TRUE(lineUnderTile());
+    controller->collapse();
+    tester.pumpAndSettle();
+    EXPECT_FALSE(lineUnderTile());
   }
 }
 

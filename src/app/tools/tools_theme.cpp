@@ -51,6 +51,19 @@ material::ThemeData personalToolsWebTheme(const material::ThemeData& base) {
   theme.textButtonTheme.minimumSize = {44, 44};
   theme.textButtonTheme.padding = kit::ui::EdgeInsets::symmetric(14, 10);
 
+  auto& chip = theme.chipTheme;
+  chip.backgroundColor = surface;
+  chip.selectedColor = kit::ui::Color{0xFF1263BC};
+  chip.disabledColor = scheme.surfaceContainerHighest;
+  chip.labelColor = onSurface;
+  chip.selectedLabelColor = kit::ui::Color::white();
+  chip.disabledLabelColor = onSurface.withAlpha(0x73);  // 45 %
+  chip.labelWeight = 400;
+  chip.selectedLabelWeight = 600;
+  chip.borderRadius = 10;
+  chip.side = kit::ui::BorderSide{.color = outlineVariant, .width = 1};
+
+  theme.expansionTileTheme.expandedBottomBorder = kit::ui::BorderSide{.color = outlineVariant, .width = 1};
   theme.dividerTheme.color = outlineVariant;
   return theme;
 }

@@ -1,22 +1,85 @@
 // The commerce module's entry.
 #include "src/modules/commerce/commerce_module.h"
 
+#include "kit/core/errors.h"
+#include "kit/ui/consumer.h"
+#include "src/app/cmms_app.h"
+#include "src/modules/commerce/data/order_service_source.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/data/public_offer_catalog.h"
+#include "src/modules/commerce/ui/commerce_return_page.h"
+#include "src/modules/commerce/ui/organization_commerce_page.h"
+#include "src/modules/commerce/ui/public_offer_entry.h"
+#include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris::commerce {
+namespace {
+
+// The build-system route: an approved free plan opens the workspace home, the details button the setup.
+class BuildSystemRoutePage final : public kit::ui::ConsumerWidget {
+ public:
+  kit::ui::WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    kit::ProviderContainer* container = &ref.container();
+    const auto go = [container](std::string location) {
+      return [container, location] {
+        if (const auto& navigate = container->read(appNavigateToLocationProvider)) navigate(location);
+      };
+    };
+    return kit::ui::make<OrganizationCommercePage>(OrganizationCommercePageOptions{
+        .buildSystemMode = true, .onActivated = go("/"), .onOrganizationDetails = go("/organization-setup")});
+  }
+};
+
+ModuleRoute routeAt(const std::string& path, WorkspacePageBuilder page) {
+  const WorkspaceRouteDefinition* route = findWorkspaceRoute(path);
+  if (!route) throw kit::ArgumentError("no workspace route at " + path);
+  return ModuleRoute{.route = *route, .page = std::move(page)};
+}
+
+}  // namespace
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{.name = "commerce", .storeProviders = [](const ModuleContext& context) {
-                       std::shared_ptr<OrganizationCommerceSource> commerce =
-                           std::make_shared<SupabaseOrganizationCommerceRepository>(
-                               context.ports.backend, context.ports.settings.checkoutHost);
-                       std::shared_ptr<PublicOfferAvailabilitySource> publicOffers =
-                           std::make_shared<SupabasePublicOfferAvailabilitySource>(context.ports.backend);
-                       return std::vector<kit::Override>{
-                           organizationCommerceSourceProvider.overrideWithValue(std::move(commerce)),
-                           publicOfferAvailabilitySourceProvider.overrideWithValue(std::move(publicOffers))};
-                     }};
+  return ModuleEntry{
+      .name = "commerce",
+      .routes = {routeAt("/commerce",
+                         [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                           return kit::ui::make<OrganizationCommercePage>();
+                         }),
+                 routeAt("/build-system",
+                         [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                           return kit::ui::make<BuildSystemRoutePage>();
+                         })},
+      .storeProviders =
+          [](const ModuleContext& context) {
+            std::shared_ptr<OrganizationCommerceSource> commerce =
+                std::make_shared<SupabaseOrganizationCommerceRepository>(context.ports.backend,
+                                                                         context.ports.settings.checkoutHost);
+            std::shared_ptr<PublicOfferAvailabilitySource> publicOffers =
+                std::make_shared<SupabasePublicOfferAvailabilitySource>(context.ports.backend);
+            std::shared_ptr<OrderServiceSource> orderServices =
+                std::make_shared<SupabaseOrderServiceSource>(context.ports.backend);
+            return std::vector<kit::Override>{
+                organizationCommerceSourceProvider.overrideWithValue(std::move(commerce)),
+                publicOfferAvailabilitySourceProvider.overrideWithValue(std::move(publicOffers)),
+                orderServiceSourceProvider.overrideWithValue(std::move(orderServices))};
+          },
+      .rootOverrides =
+          [](const ModuleContext&) {
+            return std::vector<kit::Override>{
+                commerceReturnPageProvider.overrideWithValue(CommerceReturnPageBuilder(
+                    [](std::string order,
+                       std::function<void(const std::string&)> open) -> kit::ui::WidgetPtr {
+                      return kit::ui::make<CommerceReturnPage>(std::move(order), std::move(open));
+                    })),
+                publicOfferEntryProvider.overrideWithValue(PublicOfferEntryBuilder(
+                    [](std::optional<PublicOfferSelection> selection, std::function<void()> account,
+                       std::function<void()> activated) -> kit::ui::WidgetPtr {
+                      return kit::ui::make<PublicOfferEntry>(
+                          PublicOfferEntryOptions{.publicOfferSelection = std::move(selection),
+                                                  .onOpenAccount = std::move(account),
+                                                  .onActivated = std::move(activated)});
+                    }))};
+          }};
 }
 
 }  // namespace talvaris::commerce

@@ -6,7 +6,7 @@
 #include "kit/ui/material/panels.h"
 #include "src/modules/costs/ui/cost_details_sections.h"
 #include "src/modules/finance/data/supabase_finance_store.h"
-#include "src/modules/finance/logic/finance_file_saver.h"
+#include "src/modules/finance/logic/finance_settings.h"
 #include "src/modules/finance/model/finance_module_definition.h"
 #include "src/modules/finance/texts/finance_strings.h"
 #include "src/modules/finance/ui/finance_section.h"
@@ -73,31 +73,35 @@ projects::ProjectDetailsSection projectFinanceSection() {
 }
 
 ModuleEntry moduleEntry() {
-  ModuleEntry entry{.name = "finance",
-                    .module = financeExtension(),
-                    .routes = {{.route = {.path = "/finance", .gate = financeModuleKey()},
-                                .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-                                  return kit::ui::make<FinanceRoute>();
-                                }}},
-                    .storeProviders =
-                        [](const ModuleContext& context) {
-                          return std::vector<kit::Override>{
-                              financeStoreProvider.overrideWithValue(std::static_pointer_cast<FinanceStore>(
-                                  std::make_shared<SupabaseFinanceStore>(context.ports.backend))),
-                              // The product saves an invoice's PDF through the native save dialog.
-                              financeFileSaverProvider.overrideWithValue(FinanceFileSaver(
-                                  [picker = context.ports.filePicker](std::string name, std::string bytes) {
-                                    return saveThroughNativeDialog(picker, std::move(name), std::move(bytes));
-                                  }))};
-                        },
-                    .rootOverrides =
-                        [](const ModuleContext&) {
-                          return std::vector<kit::Override>{
-                              costs::costDetailsSectionsProvider.overrideWithValue(
-                                  std::vector<costs::CostDetailsSection>{costFinanceSection()}),
-                              workOrderDetailsSectionsProvider.overrideWithValue(
-                                  std::vector<WorkOrderDetailsSection>{workOrderFinanceSection()})};
-                        }};
+  ModuleEntry entry{
+      .name = "finance",
+      .module = financeExtension(),
+      .routes = {{.route = {.path = "/finance", .gate = financeModuleKey()},
+                  .page = [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
+                    return kit::ui::make<FinanceRoute>();
+                  }}},
+      .storeProviders =
+          [](const ModuleContext& context) {
+            return std::vector<kit::Override>{
+                financeStoreProvider.overrideWithValue(std::static_pointer_cast<FinanceStore>(
+                    std::make_shared<SupabaseFinanceStore>(context.ports.backend))),
+                // The product saves an invoice's PDF through the native save dialog.
+                financeFileSaverProvider.overrideWithValue(FinanceFileSaver(
+                    [picker = context.ports.filePicker](std::string name, std::string bytes) {
+                      return saveThroughNativeDialog(picker, std::move(name), std::move(bytes));
+                    }))};
+          },
+      .rootOverrides =
+          [](const ModuleContext& context) {
+            return std::vector<kit::Override>{
+                financeAccountingServiceAddressesProvider.overrideWithValue(FinanceAccountingServiceAddresses{
+                    .production = context.ports.settings.accountingServiceUrl,
+                    .test = context.ports.settings.accountingServiceTestUrl}),
+                costs::costDetailsSectionsProvider.overrideWithValue(
+                    std::vector<costs::CostDetailsSection>{costFinanceSection()}),
+                workOrderDetailsSectionsProvider.overrideWithValue(
+                    std::vector<WorkOrderDetailsSection>{workOrderFinanceSection()})};
+          }};
   entry.slots.add(projects::projectDetailsSectionsSlot,
                   std::make_shared<const projects::ProjectDetailsSection>(projectFinanceSection()));
   return entry;

@@ -10,25 +10,27 @@
 namespace talvaris::personal_commerce {
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{
-      .name = "personal_commerce", .rootOverrides = [](const ModuleContext&) {
-        return std::vector<kit::Override>{
-            personalCommerceStoreProvider.overrideWith(
-                [](kit::Ref& ref) -> std::shared_ptr<PersonalCommerceStore> {
-                  std::shared_ptr<TalvarisPersonalToolsAdapter> adapter =
-                      ref.watch(talvarisPersonalToolsAdapterProvider);
-                  if (!adapter) return nullptr;
-                  try {
-                    if (const std::string host = ref.watch(checkoutHostProvider); !host.empty())
-                      adapter->setCheckoutHost(host);
-                  } catch (const kit::StateError&) {
-                    // no settings: the adapter's default host
-                  }
-                  return personalCommerceStoreOf(adapter);
-                }),
-            talvarisToolsCatalogHeaderProvider.overrideWithValue(
-                ToolsCatalogHeaderBuilder([] { return kit::ui::make<PersonalCommerceCatalogPanel>(); }))};
-      }};
+  return ModuleEntry{.name = "personal_commerce", .rootOverrides = [](const ModuleContext&) {
+                       return std::vector<kit::Override>{
+                           personalCommerceStoreProvider.overrideWith(
+                               [](kit::Ref& ref) -> std::shared_ptr<PersonalCommerceStore> {
+                                 std::shared_ptr<TalvarisPersonalToolsAdapter> adapter =
+                                     ref.watch(talvarisPersonalToolsAdapterProvider);
+                                 if (!adapter) return nullptr;
+                                 try {
+                                   if (const std::string host = ref.watch(checkoutHostProvider);
+                                       !host.empty())
+                                     adapter->setCheckoutHost(host);
+                                 } catch (const kit::StateError&) {
+                                   // no settings: the adapter's default host
+                                 }
+                                 return personalCommerceStoreOf(adapter);
+                               }),
+                           talvarisToolsCatalogHeaderProvider.overrideWithValue(
+                               ToolsCatalogHeaderBuilder([](std::function<void()> openAccount) {
+                                 return kit::ui::make<PersonalCommerceCatalogPanel>(std::move(openAccount));
+                               }))};
+                     }};
 }
 
 }  // namespace talvaris::personal_commerce

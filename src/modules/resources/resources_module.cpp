@@ -1,13 +1,126 @@
 // The resources module's entry.
 #include "src/modules/resources/resources_module.h"
 
+#include "kit/ui/consumer.h"
+#include "src/core/backend_client_provider.h"
+#include "src/modules/devices/ui/device_details_page.h"
+#include "src/modules/devices/ui/device_details_sections.h"
+#include "src/modules/projects/ui/project_details_sections.h"
+#include "src/modules/resources/data/supabase_resource_store.h"
+#include "src/modules/resources/logic/resource_commands.h"
+#include "src/modules/resources/logic/resources_providers.h"
 #include "src/modules/resources/model/resources_definition.h"
+#include "src/modules/resources/ui/resource_hooks.h"
+#include "src/modules/resources/ui/resource_links_section.h"
+#include "src/modules/resources/ui/resources_page.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/organizations/scope_record.h"
+#include "src/platform/module_access_decision.h"
 #include "src/platform/talvaris_extension.h"
+#include "src/shared/controls/shared_navigation.h"
 
 namespace talvaris::resources {
+namespace {
+
+using kit::ui::make;
+
+// Whether the person may see the device side now: the devices module allowed and "devices.view".
+bool deviceSideVisible(kit::ui::WidgetRef& ref, const ResourceScope& scope) {
+  const auto& decision = ref.watch(currentModuleAccessProvider(ModuleKey("devices")));
+  const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+  if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed()) return false;
+  if (!keys.hasValue() || scope.role().empty()) return false;
+  return personCanPerformOrganizationCapability("devices.view", keys.requireValue(), scope.role());
+}
+
+std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {
+  return {
+      openResourceReferenceProvider.overrideWith([](kit::Ref& ref) -> std::optional<OpenResourceReference> {
+        std::function<void(const std::string&)> push = ref.watch(appPushLocationProvider);
+        return OpenResourceReference(
+            [push](kit::ui::BuildContext&, const ResourceReference& reference, const ResourceScope& scope) {
+              // Only projects have a page of their own to open.
+              if (reference.namespaceName != "projects" || !push) return;
+              if (std::optional<std::string> location =
+                      projectLocation(reference.targetId, scope.organizationId()))
+                push(*location);
+            });
+      }),
+      openResourceCardProvider.overrideWith([](kit::Ref& ref) -> std::optional<OpenResourceCard> {
+        std::function<void(const std::string&)> push = ref.watch(appPushLocationProvider);
+        return OpenResourceCard(
+            [push](kit::ui::BuildContext&, const std::string& resourceId, const ResourceScope&) {
+              if (!push) return;
+              if (std::optional<std::string> location = resourceLocation(resourceId)) push(*location);
+            });
+      }),
+      resourceServiceCardProvider.overrideWithValue(
+          std::optional<ResourceServiceCardBuilder>([](kit::ui::WidgetRef& ref, const ResourceRecord& record,
+                                                       const ResourceScope& scope) -> kit::ui::WidgetPtr {
+            if (!record.serviceSpecialization || !scope.snapshot.fingerprint ||
+                !deviceSideVisible(ref, scope))
+              return nullptr;
+            return kit::ui::keyed<DeviceDetailsPage>(kit::ui::Key("resource-service-card|" + record.id),
+                                                     record.id, *scope.snapshot.fingerprint);
+          }))};
+}
+
+projects::ProjectDetailsSection projectResourcesSection() {
+  return projects::ProjectDetailsSection{
+      .key = "project_resource_references",
+      .moduleKey = resourcesModuleKey(),
+      .sortOrder = 125,
+      .builder = [](kit::ui::BuildContext&, const projects::OrganizationProject& project,
+                    const projects::ProjectScope& scope) -> kit::ui::WidgetPtr {
+        const std::string key = "project-resources|" + std::to_string(scope.epoch) + "|" +
+                                std::to_string(scope.snapshot.epoch) + "|" + project.projectId;
+        return kit::ui::keyed<ReferencedResourcesSection>(kit::ui::Key(key), scope, "projects",
+                                                          project.projectId);
+      }};
+}
+
+}  // namespace
+
+std::shared_ptr<const DeviceDetailsSection> resourceDeviceDetailsSection() {
+  static const auto section = std::make_shared<const DeviceDetailsSection>(
+      DeviceDetailsSectionKey("resource_identity"), resourcesModuleKey(), 50,
+      [](const DeviceDetailsSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+        return kit::ui::keyed<ResourcesPage>(kit::ui::Key("resource-identity|" + a.device.id), std::nullopt,
+                                             std::optional<std::string>(a.device.id), true);
+      });
+  return section;
+}
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{.name = "resources", .module = resourcesExtension()};
+  ModuleEntry entry{
+      .name = "resources",
+      .module = resourcesExtension(),
+      .routes =
+          {{.route = {.path = "/resources", .gate = resourcesModuleKey(), .query = {{"kind", std::nullopt}}},
+            .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+              return make<ResourcesPage>(a.optionalValue("kind"), std::nullopt, false);
+            }},
+           {.route = {.path = "/resources/:resourceId", .gate = resourcesModuleKey()},
+            .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
+              return make<ResourcesPage>(std::nullopt, a.value("resourceId"), false);
+            }}},
+      .storeProviders =
+          [](const ModuleContext&) {
+            return std::vector<kit::Override>{
+                resourceStoreProvider.overrideWith([](kit::Ref& ref) -> std::shared_ptr<ResourceStore> {
+                  return std::make_shared<SupabaseResourceStore>(ref.watch(backendClientProvider));
+                }),
+                resourceDocumentStoreProvider.overrideWith(
+                    [](kit::Ref& ref) -> std::shared_ptr<ResourceDocumentStore> {
+                      return std::make_shared<SupabaseResourceDocumentStore>(
+                          ref.watch(backendClientProvider));
+                    })};
+          },
+      .rootOverrides = resourceRootBindings};
+  entry.slots.add(projects::projectDetailsSectionsSlot,
+                  std::make_shared<const projects::ProjectDetailsSection>(projectResourcesSection()));
+  return entry;
 }
 
 }  // namespace talvaris::resources

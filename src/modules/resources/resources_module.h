@@ -1,11 +1,25 @@
-// The resources module's entry: its module definition and sidebar item; no page of its own yet (the
-// workspace's "/resources" stays a planned area).
+// The resources module's entry: its definition and sidebar item, the workspace at "/resources" and
+// "/resources/:resourceId", its two stores over the backend client, the resources linked to a project
+// (section "project_resource_references" of the project page) and the bindings that open a linked project
+// or a resource and show a service-specialized resource as its device page. The device page's section
+// "resource_identity" (the resource a device is, read-only for a person without its rights) is bound by
+// the composition through resourceDeviceDetailsSection().
+//
+//   entries.push_back(talvaris::resources::moduleEntry());
 #pragma once
 
+#include <memory>
+
 #include "src/module_entry/module_entry.h"
+
+namespace talvaris {
+class DeviceDetailsSection;
+}
 
 namespace talvaris::resources {
 
 ModuleEntry moduleEntry();
+// "resource_identity" of the resources module, sort order 50.
+std::shared_ptr<const DeviceDetailsSection> resourceDeviceDetailsSection();
 
 }  // namespace talvaris::resources

@@ -20,6 +20,17 @@ void OwnedDialogRoutes::own(kit::ui::BuildContext& context) {
     routes_.push_back(route);
 }
 
+void OwnedDialogRoutes::own(const std::shared_ptr<kit::ui::material::Route>& route) {
+  std::erase_if(routes_, [](const std::weak_ptr<kit::ui::material::Route>& weak) {
+    auto held = weak.lock();
+    return !held || !held->isActive();
+  });
+  if (!route) return;
+  if (std::none_of(routes_.begin(), routes_.end(),
+                   [&](const std::weak_ptr<kit::ui::material::Route>& weak) { return weak.lock() == route; }))
+    routes_.push_back(route);
+}
+
 void OwnedDialogRoutes::dismiss(kit::ui::BuildContext* owner) {
   std::vector<std::weak_ptr<kit::ui::material::Route>> routes(routes_.rbegin(), routes_.rend());
   routes_.clear();

@@ -3,7 +3,7 @@
 // are forgotten as new ones come.
 //
 //   routes_.own(dialogContext);              // from the dialog's route builder
-//   routes_.dismiss(context(), mounted());   // new scope or project, or dispose
+//   routes_.dismiss(mounted() ? &context() : nullptr);   // new scope or project, or dispose
 #pragma once
 
 #include <memory>
@@ -21,6 +21,8 @@ class OwnedDialogRoutes {
  public:
   // Adds the route of `context` (a dialog's build context) once.
   void own(kit::ui::BuildContext& context);
+  // Adds a route the owner was handed when it opened the dialog (showDialog's `route`) once.
+  void own(const std::shared_ptr<kit::ui::material::Route>& route);
   // Forgets every route and takes the ones still open off their navigators, newest first: after the
   // current frame while `owner` is mounted, at once otherwise.
   void dismiss(kit::ui::BuildContext* owner);

@@ -46,6 +46,10 @@ std::optional<kit::Decimal> numberOf(const kit::Json& value) {
 
 }  // namespace
 
+std::optional<kit::Decimal> commerceNumber(const kit::Json& value) {
+  return numberOf(value);
+}
+
 std::string commerceMoney(std::string_view language, const kit::Decimal& amount, const kit::Json& currency) {
   if (!currency.isString() || currency.asString().empty()) return std::string(kNoValue);
   const std::string_view code = currency.asString();

@@ -5,6 +5,7 @@
 //   talvaris::commerce::commerceBillingCadence("pl", price);                            // "co 3 mies."
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ class Decimal;
 }
 
 namespace talvaris::commerce {
+
+// A reply's number exactly as written (integers exactly, reals by their shortest round-trip digits, numeric
+// text); none for anything else.
+std::optional<kit::Decimal> commerceNumber(const kit::Json& value);
 
 inline constexpr std::string_view kNoValue = "—";
 

@@ -4,22 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "kit/core/errors.h"
+#include "src/l10n/testing/text_table_checks.h"
 
 namespace talvaris::costs {
 namespace {
-
-std::multiset<std::string> placeholdersOf(std::string_view text) {
-  std::multiset<std::string> found;
-  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-    const std::size_t close = text.find('}', open);
-    if (close == std::string_view::npos) break;
-    found.insert(std::string(text.substr(open, close - open + 1)));
-  }
-  return found;
-}
 
 TEST(CostsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
   struct Row {
@@ -39,13 +28,7 @@ TEST(CostsStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
 }
 
 TEST(CostsStrings, EveryRowKeepsTheEnglishPlaceholdersAndHasEveryLanguage) {
-  for (const TextTableEntry& entry : costsTextTable()) {
-    SCOPED_TRACE(std::string(entry.key));
-    EXPECT_FALSE(entry.pl.empty());
-    EXPECT_FALSE(entry.de.empty());
-    EXPECT_EQ(placeholdersOf(entry.pl), placeholdersOf(entry.en));
-    EXPECT_EQ(placeholdersOf(entry.de), placeholdersOf(entry.en));
-  }
+  talvaris::testing::expectCompleteTextTable(costsTextTable(), "costs");
   // The wire values the screens look texts up by.
   for (const char* key : {"material", "labour", "basis_net", "basis_gross", "basis_not_applicable",
                           "basis_unspecified", "create", "update", "archive", "restore"}) {

@@ -286,6 +286,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
                   });
                 })
                                   : std::function<void(const std::string&)>(),
+                .decoration = material::InputDecoration{},
                 .semanticsIdentifier = "finance-draft-party-kind"})));
     if (edit) {
       const std::optional<OrganizationId> organization =
@@ -306,7 +307,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
     const bool exhausted = counterpartiesLoaded_ && !counterpartyCursor_;
     fields.push_back(make<kit::ui::Align>(
         kit::ui::keyed<material::OutlinedButton>(
-            Key("finance-draft-load-buyers"), t(counterpartiesLoaded_ ? "more" : "loadBuyers"),
+            Key("finance-draft-load-buyers"), t(counterparties_.empty() ? "loadBuyers" : "more"),
             material::ButtonOptions{
                 .onPressed = projects::enabledIf(edit && !exhausted, [this] { kit::spawn(loadBuyers()); })}),
         kit::ui::Alignment::centerLeft()));
@@ -490,11 +491,12 @@ std::unique_ptr<kit::ui::StateBase> FinanceDraftDialog::createState() const {
 kit::Future<std::optional<FinanceDocument>> showFinanceDraftDialog(kit::ui::BuildContext& context,
                                                                    FinanceScope scope,
                                                                    FinanceConnection connection,
-                                                                   std::optional<FinanceDocument> document) {
+                                                                   std::optional<FinanceDocument> document,
+                                                                   material::RoutePtr* route) {
   material::Route::Builder content = [scope, connection, document](kit::ui::BuildContext&) -> WidgetPtr {
     return make<FinanceDraftDialog>(scope, connection, document);
   };
-  return showFinanceDialog<FinanceDocument>(context, scope, std::move(content));
+  return showFinanceDialog<FinanceDocument>(context, scope, std::move(content), route);
 }
 
 }  // namespace talvaris::finance

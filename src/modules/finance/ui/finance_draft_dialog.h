@@ -17,6 +17,10 @@
 #include "kit/ui/consumer.h"
 #include "src/modules/finance/logic/finance_providers.h"
 
+namespace kit::ui::material {
+class Route;
+}  // namespace kit::ui::material
+
 namespace talvaris::finance {
 
 class FinanceDraftDialog final : public kit::ui::ConsumerStatefulWidget {
@@ -30,10 +34,9 @@ class FinanceDraftDialog final : public kit::ui::ConsumerStatefulWidget {
   const std::optional<FinanceDocument> document;
 };
 
-// Shows the dialog inside FinanceDialogGuard (a tap outside does not close it).
-kit::Future<std::optional<FinanceDocument>> showFinanceDraftDialog(kit::ui::BuildContext& context,
-                                                                   FinanceScope scope,
-                                                                   FinanceConnection connection,
-                                                                   std::optional<FinanceDocument> document);
+// Shows the dialog inside FinanceDialogGuard (a tap outside does not close it); `route` receives its route.
+kit::Future<std::optional<FinanceDocument>> showFinanceDraftDialog(
+    kit::ui::BuildContext& context, FinanceScope scope, FinanceConnection connection,
+    std::optional<FinanceDocument> document, std::shared_ptr<kit::ui::material::Route>* route = nullptr);
 
 }  // namespace talvaris::finance

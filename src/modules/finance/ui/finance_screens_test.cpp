@@ -11,7 +11,11 @@
 #include "kit/async/helpers.h"
 #include "kit/crypto/base64.h"
 #include "kit/json/document.h"
+#include "kit/os/testing/fake_url_launcher.h"
+#include "kit/state/notifier_provider.h"
 #include "kit/time/testing/fake_clock.h"
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/consumer.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/scaffold.h"
@@ -21,9 +25,10 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/core/platform_port_providers.h"
 #include "src/identity/session_state_providers.h"
-#include "src/modules/finance/logic/finance_file_saver.h"
+#include "src/modules/finance/logic/finance_settings.h"
 #include "src/modules/finance/testing/finance_fakes.h"
 #include "src/modules/finance/texts/finance_strings.h"
+#include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/finance/ui/finance_section.h"
 #include "src/organizations/scope_record.h"
 #include "src/parties/party_directory.h"
@@ -77,6 +82,7 @@ struct FinanceScreens : testing::FinanceTestSources {
   std::shared_ptr<std::vector<std::pair<std::string, std::string>>> saved =
       std::make_shared<std::vector<std::pair<std::string, std::string>>>();
   bool bindSaver = false;
+  std::shared_ptr<kit::testing::FakeUrlLauncher> launcher = std::make_shared<kit::testing::FakeUrlLauncher>();
   std::unique_ptr<kit::ui::WidgetTester> tester;
   FinanceScope scope;
 
@@ -91,7 +97,20 @@ struct FinanceScreens : testing::FinanceTestSources {
 
   void start(std::optional<FinanceTarget> target = std::nullopt, bool importTools = true,
              const std::string& role = "owner", std::set<std::string> granted = {}) {
+    startWith(
+        [target, importTools](const FinanceScope& scope) -> WidgetPtr {
+          return make<FinanceSection>(scope, target, importTools, [] {});
+        },
+        role, std::move(granted));
+  }
+  void startWith(std::function<WidgetPtr(const FinanceScope&)> body, const std::string& role = "owner",
+                 std::set<std::string> granted = {}) {
     std::vector<kit::Override> all = overrides();
+    all.push_back(
+        appUrlLauncherProvider.overrideWithValue(std::static_pointer_cast<kit::UrlLauncher>(launcher)));
+    all.push_back(
+        financeAccountingServiceAddressesProvider.overrideWithValue(FinanceAccountingServiceAddresses{
+            .production = "https://ksiegowosc.example", .test = "https://test.example/"}));
     all.push_back(appClockProvider.overrideWithValue(std::static_pointer_cast<kit::Clock>(clock)));
     all.push_back(
         partyDirectoryProvider.overrideWithValue(std::static_pointer_cast<PartyDirectory>(parties)));
@@ -109,11 +128,10 @@ struct FinanceScreens : testing::FinanceTestSources {
     tester->pump();
     scope = readScopeRecord(tester->container());
     const FinanceScope captured = scope;
-    tester->pumpWidget(make<material::MaterialApp>(material::MaterialAppOptions{
-        .home = [captured, target, importTools](kit::ui::BuildContext&) -> WidgetPtr {
+    tester->pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [captured, body](kit::ui::BuildContext&) -> WidgetPtr {
           return make<material::Scaffold>(
-              material::ScaffoldOptions{.body = make<kit::ui::SingleChildScrollView>(
-                                            make<FinanceSection>(captured, target, importTools, [] {}))});
+              material::ScaffoldOptions{.body = make<kit::ui::SingleChildScrollView>(body(captured))});
         }}));
     tester->pumpAndSettle();
   }
@@ -266,6 +284,34 @@ TEST(FinanceSectionScreen, AnOrganizationSwitchClosesTheIssueConfirmationAndSend
   EXPECT_TRUE(app.writesOf("issue").empty());
 }
 
+// Shows its child while `shown` holds.
+class ShownWhile final : public kit::ui::ConsumerWidget {
+ public:
+  ShownWhile(const kit::StateProvider<bool>* shown, WidgetPtr child)
+      : shown(shown), child(std::move(child)) {}
+  WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    return ref.watch(*shown) ? child : kit::ui::SizedBox::shrink();
+  }
+  const kit::StateProvider<bool>* shown;
+  const WidgetPtr child;
+};
+
+TEST(FinanceSectionScreen, TheDialogsOfASectionThatLeavesTheScreenGoWithIt) {
+  FinanceScreens app;
+  kit::StateProvider<bool> shown{[](kit::Ref&) { return true; }};
+  const FinanceDocument draft = documentWith(1, "draft");
+  app.startWith([&shown](const FinanceScope& scope) -> WidgetPtr {
+    return make<ShownWhile>(&shown, make<FinanceSection>(scope, std::nullopt, true, [] {}));
+  });
+  app.expand(draft);
+  app.tap("finance-issue-" + draft.id());
+  ASSERT_TRUE(app.has("finance-issue-confirm"));
+  app.tester->container().read(shown.notifier())->setState(false);
+  app.tester->pumpAndSettle();
+  EXPECT_FALSE(app.has("finance-issue-confirm"));
+  EXPECT_TRUE(app.writesOf("issue").empty());
+}
+
 TEST(FinanceSectionScreen, RetrievesAPeriodAndForgetsItsCursorWhenTheMonthChanges) {
   struct Row {
     const char* name;
@@ -312,6 +358,30 @@ TEST(FinanceSectionScreen, RetrievesAPeriodAndForgetsItsCursorWhenTheMonthChange
     EXPECT_FALSE(app.has("finance-sync-more-" + std::string(kConnection)));
     EXPECT_FALSE(app.shows("Documents retrieved for March 2026 (1)"));
   }
+}
+
+TEST(FinanceSectionScreen, EachConnectionRetrievesWithItsOwnCursor) {
+  FinanceScreens app;
+  app.store->connectionsFallback = std::vector<FinanceConnection>{
+      connectionWith({{"companyName", "Alfa"}}),
+      connectionWith({{"connectionId", kSecondConnection}, {"companyName", "Beta"}})};
+  app.start();
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 2}, {"nextCursor", "alfa-2"}})));
+  app.tap("finance-sync-" + std::string(kConnection));
+  EXPECT_TRUE(app.has("finance-sync-more-" + std::string(kConnection)));
+  EXPECT_FALSE(app.has("finance-sync-more-" + std::string(kSecondConnection)));
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 1}, {"nextCursor", "beta-2"}})));
+  app.tap("finance-sync-" + std::string(kSecondConnection));
+  EXPECT_EQ(app.writesOf("sync")[1].input["connectionId"].asString(), kSecondConnection);
+  EXPECT_FALSE(app.writesOf("sync")[1].input.contains("cursor"));
+  app.store->operationResults.push_back(kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 0}})));
+  app.tap("finance-sync-more-" + std::string(kConnection));
+  EXPECT_EQ(app.writesOf("sync")[2].input["cursor"].asString(), "alfa-2");
+  // Alfa's period is done; Beta keeps its own cursor.
+  EXPECT_FALSE(app.has("finance-sync-more-" + std::string(kConnection)));
+  EXPECT_TRUE(app.has("finance-sync-more-" + std::string(kSecondConnection)));
 }
 
 kit::Json pdfReply(const std::string& bytes) {
@@ -376,6 +446,46 @@ TEST(FinanceSectionScreen, ThePickerListsEveryDocumentButOffersOnlyDraftsAndIssu
   app.tap("finance-pick-" + documents[1].id());
   ASSERT_EQ(app.writesOf("link").size(), 1u);
   EXPECT_EQ(app.writesOf("link")[0].input["targetType"].asString(), "machine_service_work_orders");
+}
+
+TEST(FinanceSectionScreen, AnotherYearForgetsTheRetrievalAndPagesGoForwardAndBack) {
+  FinanceScreens app;
+  app.store->documentsResults.push_back(
+      kit::Future<FinancePageResult>::ready(pageOf({documentWith(1, "draft")}, documentUuidOf(1))));
+  app.start();
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 0}, {"nextCursor", "part-2"}})));
+  app.tap("finance-sync-" + std::string(kConnection));
+  ASSERT_TRUE(app.has("finance-sync-more-" + std::string(kConnection)));
+  app.tap("finance-import-year");
+  ASSERT_TRUE(app.tester->exists(find::semanticsId("finance-year-dialog")));
+  app.tap("finance-year-2025");
+  EXPECT_TRUE(app.shows(en("year") + " 2025"));
+  EXPECT_FALSE(app.has("finance-sync-more-" + std::string(kConnection)));
+  EXPECT_FALSE(app.has("finance-import-status"));
+  app.store->operationResults.push_back(kit::Future<kit::Json>::ready(kit::Json::object({{"imported", 0}})));
+  app.tap("finance-sync-" + std::string(kConnection));
+  EXPECT_EQ(app.writesOf("sync").back().input["year"].asInt(), 2025);
+
+  // "more" shows the next page, "refresh" below it the first again.
+  app.store->documentsResults.push_back(
+      kit::Future<FinancePageResult>::ready(pageOf({documentWith(2, "issued")})));
+  app.tap("finance-documents-more");
+  EXPECT_EQ(app.store->documentsCalls.back().afterId, documentUuidOf(1));
+  EXPECT_TRUE(app.tester->exists(find::semanticsId("finance-document-" + documentUuidOf(2))));
+  EXPECT_FALSE(app.tester->exists(find::semanticsId("finance-document-" + documentUuidOf(1))));
+  app.tap("finance-documents-first");
+  EXPECT_FALSE(app.has("finance-documents-first"));
+}
+
+TEST(FinanceSectionScreen, ADraftWhoseLinesCannotBeReadSaysSo) {
+  FinanceScreens app;
+  const FinanceDocument broken =
+      documentWith(6, "draft", {{"fields", kit::Json::object({{"lines", kit::Json::array({"Przegląd"})}})}});
+  app.store->documentsFallback = pageOf({broken});
+  app.start();
+  app.expand(broken);
+  EXPECT_TRUE(app.has("finance-lines-unreadable-" + broken.id()));
 }
 
 // --- The draft dialog, opened from the section as a user does.
@@ -559,6 +669,24 @@ TEST(FinanceDraftDialogScreen, AnUnconfirmedSaveFreezesTheFormAndIsResentAsItWas
   EXPECT_EQ(app.writesOf("saveDraft")[3].input["currency"].asString(), "EUR");
 }
 
+TEST(FinanceDraftDialogScreen, AStoredBuyerThatCannotBeReadLeavesSavingOff) {
+  DraftScreens app;
+  app.parties->onGet = [](std::optional<OrganizationId>, PartyRef) {
+    return kit::Future<PartyProjection>::failed(std::make_exception_ptr(FinanceFailure("denied")));
+  };
+  app.openStored(completeDraft());
+  EXPECT_TRUE(app.shows(en("denied")));
+  EXPECT_FALSE(app.has("finance-draft-buyer"));
+  EXPECT_FALSE(app.enabled("finance-draft-save"));
+}
+
+TEST(FinanceDraftDialogScreen, AStoredDraftWithUnreadableLinesIsNeverOverwritten) {
+  DraftScreens app;
+  app.openStored(storedDraft({{"externalBuyerId", "cp-9"}, {"lines", kit::Json::array({7})}}));
+  EXPECT_TRUE(app.shows(en("error")));
+  EXPECT_FALSE(app.enabled("finance-draft-save"));
+}
+
 TEST(FinanceDraftDialogScreen, BackIsRefusedWhileDirtyAndCancelAsks) {
   DraftScreens app;
   app.openNew();
@@ -595,14 +723,207 @@ TEST(FinanceDraftDialogScreen, ASaveReloadsEveryListAndLinksToTheSectionsTarget)
   EXPECT_EQ(app.writesOf("link")[0].input["targetId"].asString(), testing::kProject);
 }
 
-TEST(FinanceDraftDialogScreen, ANewSignInClosesAnOpenDraft) {
+TEST(FinanceDraftDialogScreen, ANewSignInClosesAnOpenDraftEvenWithChanges) {
   DraftScreens app;
   app.openNew();
+  app.type("finance-draft-currency", "PLN");
   app.tester->container().read(sessionAuthEpochProvider.notifier())->update([](int epoch) {
     return epoch + 1;
   });
   app.tester->pumpAndSettle();
   EXPECT_FALSE(app.dialogOpen());
+}
+
+// --- The extensions page's provider cards and the connection dialog.
+
+struct ConnectionScreens : FinanceScreens {
+  void startCards(const std::string& role = "owner", std::set<std::string> granted = {}) {
+    startWith([](const FinanceScope&) -> WidgetPtr { return make<FinanceExtensionConnections>(); }, role,
+              std::move(granted));
+  }
+  bool dialogOpen() { return tester->exists(find::semanticsId("finance-connection-dialog")); }
+  // The provider's dialog with an account (Fakturownia) or username (SaldeoSMART) and a token typed and
+  // the companies previewed.
+  void previewAccount(bool saldeo = false) {
+    startCards();
+    tap(saldeo ? "finance-connect-saldeo" : "finance-connect-fakturownia");
+    ASSERT_TRUE(dialogOpen());
+    type(saldeo ? "finance-username" : "finance-account", " firma ");
+    type("finance-api-token", " sekret ");
+    store->operationResults.push_back(kit::Future<kit::Json>::ready(kit::Json::object(
+        {{"companies",
+          kit::Json::array({kit::Json::object({{"id", "42"}, {"name", "Nowa Firma S.A."}})})}})));
+    tap("finance-preview");
+    ASSERT_TRUE(has("finance-company-choice"));
+    choose("finance-company-choice", "Nowa Firma S.A.");
+  }
+};
+
+TEST(FinanceProviderCards, ShowConnectionsAndActionsByRights) {
+  struct Row {
+    const char* name;
+    const char* role;
+    std::set<std::string> keys;
+    bool moduleAllowed;
+    std::string notice;  // "" none
+    bool rows;
+    bool actions;
+  };
+  const Row rows[] = {
+      {"an owner", "owner", {}, true, "", true, true},
+      {"a member who may view", "member", {"finance.view"}, true, "", true, false},
+      {"a member who may connect", "member", {"finance.view", "finance.connect"}, true, "", true, true},
+      {"a member without finance",
+       "member",
+       {"finance.connect"},
+       true,
+       en("financeExtensionRestricted"),
+       false,
+       false},
+      {"the module switched off", "owner", {}, false, en("financeExtensionRequiresModule"), false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ConnectionScreens app;
+    app.store->connectionsFallback = std::vector<FinanceConnection>{
+        connectionWith({}),
+        connectionWith({{"connectionId", kSecondConnection}, {"companyName", "Stara firma"}},
+                       "disconnected")};
+    app.startCards(row.role, row.keys);
+    app.tester->container().read(app.moduleAllowed.notifier())->setState(row.moduleAllowed);
+    app.tester->pumpAndSettle();
+    EXPECT_TRUE(app.shows("SaldeoSMART"));
+    EXPECT_TRUE(app.shows("Fakturownia"));
+    if (!row.notice.empty()) EXPECT_EQ(app.tester->count(find::text(row.notice)), 2u);
+    EXPECT_EQ(app.shows("Firma Sp. z o.o."), row.rows);
+    EXPECT_EQ(app.shows(en("disconnected")), row.rows);
+    // Saldeo has no connection, Fakturownia one active and one disconnected.
+    EXPECT_EQ(app.shows(en("extensionNotConnected")), row.rows);
+    EXPECT_EQ(app.has("finance-disconnect-" + std::string(kConnection)), row.actions);
+    EXPECT_FALSE(app.has("finance-disconnect-" + std::string(kSecondConnection)));
+    EXPECT_EQ(app.has("finance-connect-saldeo"), row.actions);
+    EXPECT_EQ(app.has("finance-connect-fakturownia"), row.actions);
+    if (row.actions) {
+      EXPECT_EQ(app.tester->textOf(find::byKey(Key("finance-connect-saldeo"))), en("connect"));
+      EXPECT_EQ(app.tester->textOf(find::byKey(Key("finance-connect-fakturownia"))), en("connectAnother"));
+    }
+  }
+}
+
+TEST(FinanceConnectionDialogScreen, SendsTheInputsOfEachProvider) {
+  ConnectionScreens saldeo;
+  saldeo.startCards();
+  saldeo.tap("finance-connect-saldeo");
+  EXPECT_TRUE(saldeo.shows(en("connect") + " · SaldeoSMART"));
+  // Nothing is sent without a username and a token.
+  saldeo.tap("finance-preview");
+  saldeo.type("finance-username", " jan ");
+  saldeo.tap("finance-preview");
+  EXPECT_TRUE(saldeo.store->writes.empty());
+  saldeo.choose("finance-environment", en("test"));
+  saldeo.type("finance-api-token", "sekret");
+  saldeo.store->operationResults.push_back(
+      kit::Future<kit::Json>::ready(kit::Json::object({{"companies", kit::Json::array({})}})));
+  saldeo.tap("finance-preview");
+  ASSERT_EQ(saldeo.writesOf("preview_connection").size(), 1u);
+  const kit::Json sent = saldeo.writesOf("preview_connection")[0].input;
+  EXPECT_EQ(kit::json::compact(sent), kit::json::compact(kit::Json::object({{"provider", "saldeo"},
+                                                                            {"environment", "test"},
+                                                                            {"account", "jan"},
+                                                                            {"username", "jan"},
+                                                                            {"apiToken", "sekret"}})));
+  // The test environment's address opens; a launcher that opens nothing says so.
+  saldeo.tap("finance-open-saldeo");
+  ASSERT_EQ(saldeo.launcher->launched().size(), 1u);
+  EXPECT_EQ(saldeo.launcher->launched()[0].url, "https://test.example/");
+  saldeo.launcher->setAccepts(false);
+  saldeo.tap("finance-open-saldeo");
+  EXPECT_TRUE(saldeo.shows(en("saldeoOpenFailed")));
+
+  ConnectionScreens fakturownia;
+  fakturownia.previewAccount();
+  const kit::Json preview = fakturownia.writesOf("preview_connection")[0].input;
+  EXPECT_EQ(preview["environment"].asString(), "production");
+  EXPECT_EQ(preview["account"].asString(), "firma");
+  EXPECT_EQ(preview["username"].asString(), "");
+  EXPECT_TRUE(fakturownia.shows(en("connectAnother") + " · Fakturownia"));
+}
+
+TEST(FinanceConnectionDialogScreen, AnEditAfterThePreviewHidesTheCompanies) {
+  struct Row {
+    const char* name;
+    bool saldeo;
+    std::function<void(ConnectionScreens&)> edit;
+  };
+  const Row rows[] = {
+      {"the token", false, [](ConnectionScreens& app) { app.type("finance-api-token", "inny"); }},
+      {"the account", false, [](ConnectionScreens& app) { app.type("finance-account", "druga"); }},
+      {"the Saldeo username", true, [](ConnectionScreens& app) { app.type("finance-username", "jan"); }},
+      {"the Saldeo environment", true,
+       [](ConnectionScreens& app) { app.choose("finance-environment", en("test")); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ConnectionScreens app;
+    app.previewAccount(row.saldeo);
+    EXPECT_TRUE(app.enabled("finance-connect-confirm"));
+    row.edit(app);
+    EXPECT_FALSE(app.has("finance-company-choice"));
+    EXPECT_FALSE(app.enabled("finance-connect-confirm"));
+  }
+}
+
+TEST(FinanceConnectionDialogScreen, AnUnconfirmedConnectIsResentAsItWasAndASuccessClears) {
+  ConnectionScreens app;
+  app.previewAccount();
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::failed(std::make_exception_ptr(FinanceFailure("unconfirmed"))));
+  app.tap("finance-connect-confirm");
+  EXPECT_TRUE(app.shows(en("unconfirmed")));
+  EXPECT_FALSE(app.enabled("finance-api-token"));
+  EXPECT_FALSE(app.enabled("finance-account"));
+  EXPECT_FALSE(app.enabled("finance-preview"));
+  EXPECT_TRUE(app.enabled("finance-connect-confirm"));
+  app.store->operationResults.push_back(
+      kit::Future<kit::Json>::failed(std::make_exception_ptr(FinanceFailure("FINANCE_CREDENTIAL_REJECTED"))));
+  app.tap("finance-connect-confirm");
+  auto connects = app.writesOf("connect");
+  ASSERT_EQ(connects.size(), 2u);
+  EXPECT_EQ(connects[1].requestId, connects[0].requestId);
+  EXPECT_EQ(kit::json::compact(connects[1].input), kit::json::compact(connects[0].input));
+  EXPECT_EQ(connects[0].input["companyId"].asString(), "42");
+  // A definite refusal opens the inputs again; the next connect is a new request.
+  EXPECT_TRUE(app.shows(en("FINANCE_CREDENTIAL_REJECTED")));
+  EXPECT_TRUE(app.enabled("finance-api-token"));
+  const std::size_t loads = app.store->connectionsCalls.size();
+  app.store->operationResults.push_back(kit::Future<kit::Json>::ready(kit::Json::object({})));
+  app.tap("finance-connect-confirm");
+  connects = app.writesOf("connect");
+  ASSERT_EQ(connects.size(), 3u);
+  EXPECT_NE(connects[2].requestId, connects[0].requestId);
+  EXPECT_FALSE(app.dialogOpen());
+  EXPECT_GT(app.store->connectionsCalls.size(), loads);
+}
+
+TEST(FinanceConnectionDialogScreen, EveryDisconnectIsANewRequest) {
+  ConnectionScreens app;
+  app.startCards();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    app.store->operationResults.push_back(kit::Future<kit::Json>::failed(
+        std::make_exception_ptr(FinanceFailure("FINANCE_PROVIDER_UNAVAILABLE"))));
+    app.tap("finance-disconnect-" + std::string(kConnection));
+    ASSERT_TRUE(app.has("finance-disconnect-confirm"));
+    app.tap("finance-disconnect-confirm");
+  }
+  const auto disconnects = app.writesOf("disconnect");
+  ASSERT_EQ(disconnects.size(), 2u);
+  EXPECT_NE(disconnects[0].requestId, disconnects[1].requestId);
+  EXPECT_EQ(disconnects[0].input["connectionId"].asString(), kConnection);
+  EXPECT_TRUE(app.shows(en("FINANCE_PROVIDER_UNAVAILABLE")));
+  // Cancelling the question sends nothing.
+  app.tap("finance-disconnect-" + std::string(kConnection));
+  app.tap("finance-disconnect-cancel");
+  EXPECT_EQ(app.writesOf("disconnect").size(), 2u);
 }
 
 }  // namespace

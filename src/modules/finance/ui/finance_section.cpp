@@ -23,12 +23,13 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/core/request_ids.h"
-#include "src/modules/finance/logic/finance_file_saver.h"
 #include "src/modules/finance/logic/finance_operations.h"
+#include "src/modules/finance/logic/finance_settings.h"
 #include "src/modules/finance/texts/finance_strings.h"
 #include "src/modules/finance/ui/finance_dialog_guard.h"
 #include "src/modules/finance/ui/finance_draft_dialog.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/shared/dialogs/owned_dialog_routes.h"
 
 namespace talvaris::finance {
 namespace {
@@ -103,12 +104,13 @@ WidgetPtr yearPicker(kit::ui::BuildContext& context, int selected) {
       .content = make<kit::ui::SizedBox>(
           320, 280,
           make<kit::ui::SingleChildScrollView>(
-              make<kit::ui::Wrap>(std::move(years), kit::ui::WrapOptions{}),
+              make<kit::ui::Align>(kit::ui::SizedBox::ofWidth(288, make<kit::ui::Wrap>(std::move(years))),
+                                   kit::ui::Alignment::topCenter()),
               kit::ui::ScrollOptions{.controller = std::make_shared<kit::ui::ScrollController>(rowOffset)})),
       .actions = {kit::ui::keyed<material::TextButton>(
           Key("finance-year-cancel"), std::string(s.text("cancel")),
           material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(); }})},
-      .layout = {.semanticsIdentifier = "finance-year-dialog"}});
+      .layout = {.width = 368, .semanticsIdentifier = "finance-year-dialog"}});
 }
 
 struct ImportProgress {
@@ -124,6 +126,17 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     year_ = today.year();
     month_ = today.month();
   }
+
+  // The section leaves the screen: the dialogs it opened go after the frame, without a result.
+  void deactivate() override {
+    owned_.dismiss(&context());
+    kit::ui::ConsumerState<FinanceSection>::deactivate();
+  }
+  void dispose() override {
+    owned_.dismiss(nullptr);
+    kit::ui::ConsumerState<FinanceSection>::dispose();
+  }
+  void own(const material::RoutePtr& route) { owned_.own(route); }
 
   bool current() { return mounted() && financeWidgetCurrent(ref().container(), widget().scope); }
   bool can(const std::string& capability) {
@@ -184,8 +197,11 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
                    material::ButtonOptions{.onPressed = [ctx] { material::Navigator::of(*ctx).pop(true); }})},
           .layout = {.width = 480, .semanticsIdentifier = "finance-issue-dialog"}});
     };
-    std::optional<bool> answer =
-        co_await showFinanceDialog<bool>(context(), widget().scope, std::move(content));
+    material::RoutePtr route;
+    kit::Future<std::optional<bool>> asked =
+        showFinanceDialog<bool>(context(), widget().scope, std::move(content), &route);
+    own(route);
+    std::optional<bool> answer = co_await std::move(asked);
     if (!answer.value_or(false) || !current()) co_return;
     std::shared_ptr<FinanceStore> store = ref().read(financeStoreProvider);
     const std::string organizationId = widget().scope.organizationId();
@@ -243,7 +259,11 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     material::Route::Builder content = [selected](kit::ui::BuildContext& c) {
       return yearPicker(c, selected);
     };
-    std::optional<int> year = co_await showFinanceDialog<int>(context(), widget().scope, std::move(content));
+    material::RoutePtr route;
+    kit::Future<std::optional<int>> asked =
+        showFinanceDialog<int>(context(), widget().scope, std::move(content), &route);
+    own(route);
+    std::optional<int> year = co_await std::move(asked);
     if (!year || *year == year_ || !current() || busy_) co_return;
     setState([this, year] {
       year_ = *year;
@@ -259,7 +279,11 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
   kit::Future<void> link() {
     auto self = retain();
     if (!current() || !widget().target || !can("finance.manage")) co_return;
-    std::optional<FinanceDocument> chosen = co_await showFinanceDocumentPicker(context(), widget().scope);
+    material::RoutePtr route;
+    kit::Future<std::optional<FinanceDocument>> asked =
+        showFinanceDocumentPicker(context(), widget().scope, &route);
+    own(route);
+    std::optional<FinanceDocument> chosen = co_await std::move(asked);
     if (!chosen || !current()) co_return;
     co_await linkTo(std::move(*chosen));
   }
@@ -277,8 +301,11 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
   kit::Future<void> draft(FinanceConnection connection, std::optional<FinanceDocument> document) {
     auto self = retain();
     if (!current() || !can("finance.manage")) co_return;
-    std::optional<FinanceDocument> saved = co_await showFinanceDraftDialog(
-        context(), widget().scope, std::move(connection), std::move(document));
+    material::RoutePtr route;
+    kit::Future<std::optional<FinanceDocument>> asked =
+        showFinanceDraftDialog(context(), widget().scope, std::move(connection), std::move(document), &route);
+    own(route);
+    std::optional<FinanceDocument> saved = co_await std::move(asked);
     if (!saved || !current() || !widget().target) co_return;
     material::SnackBar notice{.content = std::string(FinanceStrings::of(context()).text("linkSavedDraft")),
                               .semanticsIdentifier = "finance-draft-saved"};
@@ -467,6 +494,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
                                                                              clearImportProgress();
                                                                            });
                                                                          }),
+                                                .decoration = material::InputDecoration{},
                                                 .semanticsIdentifier = "finance-import-direction"}))};
     for (const FinanceConnection& connection : active) {
       controls.push_back(kit::ui::keyed<material::FilledButton>(
@@ -610,6 +638,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
   std::optional<ImportProgress> progress_;
   std::optional<std::string> message_;  // a text key
   std::optional<std::string> cursor_;
+  shared::dialogs::OwnedDialogRoutes owned_;
 };
 
 // The picker's content: one page of the organization's documents at a time.
@@ -697,11 +726,12 @@ kit::ui::WidgetPtr FinancePage::build(kit::ui::BuildContext& context, kit::ui::W
 }
 
 kit::Future<std::optional<FinanceDocument>> showFinanceDocumentPicker(kit::ui::BuildContext& context,
-                                                                      FinanceScope scope) {
+                                                                      FinanceScope scope,
+                                                                      material::RoutePtr* route) {
   material::Route::Builder content = [scope](kit::ui::BuildContext&) -> WidgetPtr {
     return make<FinanceDocumentPicker>(scope);
   };
-  return showFinanceDialog<FinanceDocument>(context, scope, std::move(content));
+  return showFinanceDialog<FinanceDocument>(context, scope, std::move(content), route);
 }
 
 }  // namespace talvaris::finance

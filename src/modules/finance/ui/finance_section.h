@@ -4,7 +4,8 @@
 // company" for every active connection that can issue), issuing a draft after a confirmation, the PDF
 // (only with a saver bound), and linking an existing document through the document picker. Every action
 // makes a new request id, runs one at a time (busy) and, after an await, only touches the section while
-// it is on screen and its scope is current. FinancePage is "/finance": the section for the live scope,
+// it is on screen and its scope is current; when it leaves the screen, the dialogs it opened go after the
+// frame. FinancePage is "/finance": the section for the live scope,
 // without a target, with the import tools and an action that opens the extensions page.
 //
 //   make<FinanceSection>(scope, FinanceTarget{"projects", projectId}, false, nullptr);
@@ -16,6 +17,10 @@
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
 #include "src/modules/finance/logic/finance_providers.h"
+
+namespace kit::ui::material {
+class Route;
+}  // namespace kit::ui::material
 
 namespace talvaris::finance {
 
@@ -47,7 +52,9 @@ kit::ui::WidgetPtr financeSectionFor(const FinanceScope& scope, std::optional<Fi
 
 // The picker of an existing document to link (organization documents, page by page; only drafts and
 // issued documents can be chosen); answers the chosen one, none on "Cancel" or a context change.
-kit::Future<std::optional<FinanceDocument>> showFinanceDocumentPicker(kit::ui::BuildContext& context,
-                                                                      FinanceScope scope);
+// `route` receives the dialog's route.
+kit::Future<std::optional<FinanceDocument>> showFinanceDocumentPicker(
+    kit::ui::BuildContext& context, FinanceScope scope,
+    std::shared_ptr<kit::ui::material::Route>* route = nullptr);
 
 }  // namespace talvaris::finance

@@ -27,6 +27,11 @@ std::string catalogAcquisitionAddress(std::string_view publicSiteUrl, std::strin
       {{"path", kind}, {"module", std::string(moduleKey)}, {"moduleName", std::string(displayName)}});
 }
 
+const kit::Provider<std::string> talvarisCatalogAcquisitionPathProvider =
+    kit::Provider<std::string>([](kit::Ref&) {
+      return std::string("/zbuduj-system");
+    }).named("talvarisCatalogAcquisitionPathProvider");
+
 const kit::Provider<CatalogRequestOpener> talvarisCatalogRequestOpenerProvider =
     kit::Provider<CatalogRequestOpener>([](kit::Ref& ref) -> CatalogRequestOpener {
       std::shared_ptr<kit::UrlLauncher> launcher;

@@ -26,6 +26,10 @@ std::string catalogAcquisitionAddress(std::string_view publicSiteUrl, std::strin
                                       TalvarisCatalogAcquisitionIntent intent, std::string_view moduleKey,
                                       std::string_view displayName);
 
+// The path of the acquisition page on the maker's public web site ("/zbuduj-system"); the site's address
+// is the run's publicSiteUrl setting.
+extern const kit::Provider<std::string> talvarisCatalogAcquisitionPathProvider;
+
 using CatalogRequestOpener = std::function<kit::Future<void>(std::string address)>;
 
 // Opens the address with the URL launcher (the platform's default mode) and completes when it answers.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/organizations/current_organization_module_resolution.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris::module_catalog {
@@ -84,7 +85,8 @@ Json visibleRow(const std::string& key, Json extra = Json::object()) {
 
 // The context world with the visible definitions answered per organization.
 struct CatalogWorld : testing::OrganizationContextTestWorld {
-  CatalogWorld() {
+  explicit CatalogWorld(std::vector<kit::Override> extra = {})
+      : testing::OrganizationContextTestWorld(std::move(extra)) {
     backend->onRpc(kVisibleRpc, [this](const Json& params, const auto&) {
       asked.push_back(std::string(params.at("organization_id_input").asString()));
       return visible.contains(asked.back()) ? visible.at(asked.back()) : Json::array();
@@ -185,7 +187,7 @@ TEST(CurrentTalvarisCatalog, ASwitchDuringTheLoadGivesNoneThenTheNewOrganization
   EXPECT_EQ(world.asked.size(), 2u);
 }
 
-TEST(CurrentTalvarisCatalog, FailsWithTheSourcesErrorOrAnotherOrganizationsEntitlements) {
+TEST(CurrentTalvarisCatalog, FailsWithTheSourcesError) {
   {
     CatalogWorld world;
     world.visible["org-1"] = Json::array({visibleRow("devices"), visibleRow("devices")});
@@ -199,6 +201,40 @@ TEST(CurrentTalvarisCatalog, FailsWithTheSourcesErrorOrAnotherOrganizationsEntit
     world.setContext(CatalogWorld::context("org-1", "owner"));
     world.watch();
     EXPECT_EQ(world.errorText(), "get_visible_platform_modules_for_organization: the reply is not a list");
+  }
+}
+
+TEST(CurrentTalvarisCatalog, AnotherOrganizationsEntitlementsOrModulesFailWithoutACall) {
+  using Entitlements = std::optional<OrganizationModuleEntitlements>;
+  using Modules = std::optional<ModuleCatalogSnapshot>;
+  struct Case {
+    const char* name;
+    kit::Override replaced;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"the entitlements of org-2", currentOrganizationModuleEntitlementsProvider.overrideWith([](kit::Ref&) {
+         return kit::Future<Entitlements>::ready(
+             OrganizationModuleEntitlements(OrderedKeySet<ModuleKey>({ModuleKey("customers")}), "org-2"));
+       }),
+       "OrganizationModuleEntitlements.organizationId nie jest zgodny z aktywną organizacją. Oczekiwano "
+       "\"org-1\", otrzymano \"org-2\"."},
+      {"the module catalogue of org-2", currentTalvarisModuleCatalogProvider.overrideWith([](kit::Ref&) {
+         ModuleCatalogSnapshot other = moduleCatalog({"customers"});
+         other.organizationId = "org-2";
+         return kit::Future<Modules>::ready(std::move(other));
+       }),
+       "ModuleCatalogSnapshot.organizationId nie jest zgodny z aktywną organizacją. Oczekiwano \"org-1\", "
+       "otrzymano \"org-2\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CatalogWorld world({c.replaced});
+    world.visible["org-1"] = Json::array({visibleRow("customers")});
+    world.setContext(CatalogWorld::context("org-1", "owner"));
+    world.watch();
+    EXPECT_EQ(world.errorText(), c.error);
+    EXPECT_TRUE(world.asked.empty());
   }
 }
 

@@ -21,6 +21,7 @@ kit::ui::WidgetPtr PersonalCommerceCatalogPanel::build(kit::ui::BuildContext&,
       .store = ref.watch(personalCommerceStoreProvider),
       .sessionPort = ref.watch(talvarisToolSessionPortProvider),
       .exportPort = ref.watch(talvarisToolExportPortProvider),
+      .onSignIn = openAccount_,
       .onOpenCheckout = [launcher](std::string address) -> kit::Future<void> {
         if (!launcher) return kit::Future<void>::ready();
         kit::Completer<void> done;

@@ -145,6 +145,32 @@ TEST(ProjectFinanceSection, HistoryLoadsEarlierVersionsByRevision) {
   EXPECT_FALSE(app.has("project-finance-history-more"));
 }
 
+// Costs changed elsewhere: while the overview is read again, the card keeps its figures and its open
+// history, then shows the new figures.
+TEST(ProjectFinanceSection, AReloadKeepsTheFiguresAndTheOpenHistory) {
+  FinanceScreens app;
+  app.finance->historyResults.fallback =
+      ProjectFinanceHistory{.items = {ProjectFinanceTerms::fromJson(testing::financeTermsJson(2))}};
+  app.start();
+  app.tapText(en("history"));
+  ASSERT_TRUE(app.has("project-finance-version-2"));
+  kit::Completer<ProjectFinanceOverview> reading = app.finance->overviewResults.hold();
+  app.tester->container().invalidate(projectFinanceOverviewProvider);
+  app.tester->pumpAndSettle();
+  EXPECT_EQ(app.textAt("project-finance-profit"), "11,000.00 PLN");
+  EXPECT_TRUE(app.has("project-finance-version-2"));
+  kit::Json cheaper = kit::testing::jsonWith(testing::financeOverviewJson(), {"calculation", "profitMinor"},
+                                             kit::Json("1200000"));
+  cheaper = kit::testing::jsonWith(cheaper, {"calculation", "knownCostsMinor"}, kit::Json("300000"));
+  cheaper = kit::testing::jsonWith(cheaper, {"calculation", "budgetRemainingMinor"}, kit::Json("600000"));
+  cheaper = kit::testing::jsonWith(cheaper, {"costs", "totals"},
+                                   kit::Json::array({testing::costTotalJson("material", "300000")}));
+  reading.complete(testing::overviewOf(cheaper));
+  app.tester->pumpAndSettle();
+  EXPECT_EQ(app.textAt("project-finance-profit"), "12,000.00 PLN");
+  EXPECT_TRUE(app.has("project-finance-version-2"));
+}
+
 TEST(ProjectFinanceSection, AnEmptyFirstHistoryPageSaysSo) {
   FinanceScreens app;
   app.start();

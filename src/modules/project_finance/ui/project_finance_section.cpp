@@ -67,9 +67,9 @@ class FinanceHistoryViewState final : public kit::ui::ConsumerState<FinanceHisto
         const FinanceHistoryKey pageKey{.beforeRevision = cursors_[i], .key = widget().key};
         const kit::AsyncValue<ProjectFinanceHistory>& page =
             ref().watch(projectFinanceHistoryProvider(pageKey));
-        if (page.isLoading()) {
+        if (page.isLoading() && !page.hasValue()) {
           children.push_back(progress());
-        } else if (page.hasError()) {
+        } else if (page.hasError() && !page.isLoading()) {
           kit::ProviderContainer* container = &ref().container();
           children.push_back(
               kit::ui::keyed<kit::ui::Text>(kit::ui::Key("project-finance-history-failed"), t("loadFailed")));
@@ -251,9 +251,9 @@ WidgetPtr ProjectFinanceSectionState::build(kit::ui::BuildContext& context) {
     rows.push_back(errorView(access.error()));
   } else {
     const kit::AsyncValue<ProjectFinanceOverview>& overview = ref.watch(projectFinanceOverviewProvider(key));
-    if (overview.isLoading()) {
+    if (overview.isLoading() && !overview.hasValue()) {
       rows.push_back(progress());
-    } else if (overview.hasError()) {
+    } else if (overview.hasError() && !overview.isLoading()) {
       rows.push_back(errorView(overview.error()));
     } else if (overview.hasValue()) {
       const ProjectFinanceTerms terms = overview.requireValue().terms;

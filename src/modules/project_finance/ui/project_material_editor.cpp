@@ -292,10 +292,11 @@ class MaterialEditorState final : public kit::ui::ConsumerState<ProjectMaterialE
       failure = std::current_exception();
     }
     if (!current()) co_return;
+    const MaterialEditorOptions& now = widget().options;  // the widget may have been rebuilt meanwhile
     if (!failure) {
-      const bool inScope = saved->organizationId == o.scope.organizationId() &&
-                           saved->projectId == o.projectId &&
-                           (!o.material || saved->materialId == o.material->materialId);
+      const bool inScope = saved->organizationId == now.scope.organizationId() &&
+                           saved->projectId == now.projectId &&
+                           (!now.material || saved->materialId == now.material->materialId);
       if (inScope) {
         write_.drop();
         mayClose_ = true;
@@ -305,7 +306,7 @@ class MaterialEditorState final : public kit::ui::ConsumerState<ProjectMaterialE
       failure = std::make_exception_ptr(kit::FormatError("Invalid material write scope"));
     }
     const std::string key = materialWriteErrorKey(failure);
-    if (key == "denied") ref().read(projects::projectDenialReporterProvider)(o.scope);
+    if (key == "denied") ref().read(projects::projectDenialReporterProvider)(now.scope);
     write_.settle(key == "pending");
     setState([this, key] {
       error_ = key;

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "kit/async/helpers.h"
 #include "kit/json/testing/json_edit.h"
+#include "kit/state/notifier_provider.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
+#include "kit/ui/media_query.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/testing/finders.h"
 #include "kit/ui/testing/widget_tester.h"
@@ -53,6 +56,7 @@ struct MaterialsScreens : testing::FinanceTestSources {
   std::unique_ptr<kit::ui::WidgetTester> tester;
   ProjectScope scope;
   std::vector<std::string> saved;  // bytes the saver got
+  std::string language = "en";
   MaterialsScreens() {
     materials->pages = [](const ProjectMaterialListQuery& query) {
       std::vector<ProjectMaterial> items{materialOf(1)};
@@ -77,12 +81,13 @@ struct MaterialsScreens : testing::FinanceTestSources {
     tester->pump();
     scope = readScopeRecord(tester->container());
     const ProjectScope captured = scope;
-    tester->pumpWidget(make<material::MaterialApp>(
-        material::MaterialAppOptions{.home = [captured, editable](kit::ui::BuildContext&) -> WidgetPtr {
-          return make<material::Scaffold>(material::ScaffoldOptions{
-              .body = make<kit::ui::SingleChildScrollView>(
-                  make<ProjectMaterialsSection>(captured, testing::projectOne(), editable))});
-        }}));
+    tester->pumpWidget(make<kit::ui::LocaleScope>(
+        language, make<material::MaterialApp>(material::MaterialAppOptions{
+                      .home = [captured, editable](kit::ui::BuildContext&) -> WidgetPtr {
+                        return make<material::Scaffold>(material::ScaffoldOptions{
+                            .body = make<kit::ui::SingleChildScrollView>(
+                                make<ProjectMaterialsSection>(captured, testing::projectOne(), editable))});
+                      }})));
     tester->pumpAndSettle();
   }
   bool shows(const std::string& text) { return tester->exists(find::text(text)); }
@@ -323,6 +328,51 @@ TEST(ProjectMaterialEditor, FieldRulesNameTheFirstBrokenField) {
   }
 }
 
+// The editor asks for the right of its own command, whoever opened it.
+TEST(ProjectMaterialEditor, ArchivingNeedsTheArchiveRightAndEveryOtherCommandTheManageRight) {
+  struct Row {
+    const char* name;
+    std::set<std::string> granted;
+    const char* command;
+    bool save;
+  };
+  const Row rows[] = {
+      {"archive with the archive right", {"projects.view", "projects.archive"}, "archive", true},
+      {"archive with the manage right only", {"projects.view", "projects.manage"}, "archive", false},
+      {"restore with the archive right", {"projects.view", "projects.archive"}, "restore", true},
+      {"an update with the archive right only", {"projects.view", "projects.archive"}, "update", false},
+      {"an update with the manage right", {"projects.view", "projects.manage"}, "update", true},
+      {"a delivery with the manage right", {"projects.view", "projects.manage"}, "delivery", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testing::FinanceTestSources sources;
+    kit::ui::WidgetTester tester(
+        kit::ui::WidgetTester::Options{.surfaceSize = {1200, 1600}, .overrides = sources.overrides()});
+    tester.container()
+        .read(sources.context.notifier())
+        ->setState(projects::testing::projectContext("member"));
+    tester.container().read(sources.keys.notifier())->setState(row.granted);
+    tester.pump();
+    kit::ui::BuildContext* home = nullptr;
+    tester.pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [&home](kit::ui::BuildContext& c) -> WidgetPtr {
+          home = &c;
+          return make<material::Scaffold>(material::ScaffoldOptions{});
+        }}));
+    tester.pumpAndSettle();
+    ASSERT_NE(home, nullptr);
+    kit::spawn(
+        showProjectMaterialEditor(*home, MaterialEditorOptions{.scope = readScopeRecord(tester.container()),
+                                                               .projectId = testing::projectOne(),
+                                                               .command = row.command,
+                                                               .material = materialOf(1)}));
+    tester.pumpAndSettle();
+    ASSERT_TRUE(tester.exists(find::semanticsId("material-editor")));
+    EXPECT_EQ(tester.isEnabled(find::byKey(Key("material-save"))), row.save);
+  }
+}
+
 TEST(ProjectMaterialsSection, ManageAndArchiveRightsAreSeparate) {
   struct Row {
     const char* name;
@@ -355,6 +405,28 @@ TEST(ProjectMaterialsSection, ManageAndArchiveRightsAreSeparate) {
     EXPECT_FALSE(app.has("delivery-" + materialUuidOf(2)));
     EXPECT_FALSE(app.has("material-edit-" + materialUuidOf(2)));
     EXPECT_EQ(app.enabled("material-restore-" + materialUuidOf(2)), row.archive);
+  }
+}
+
+TEST(ProjectMaterialsSection, QuantitiesReadWithTheLanguagesDecimalSeparator) {
+  struct Row {
+    const char* language;
+    const char* title;
+    const char* delivered;
+  };
+  const Row rows[] = {{"pl", "Kabel YDY 1 · 10,25 kg", "Dostarczono: 4,5 kg"},
+                      {"de", "Kabel YDY 1 · 10,25 kg", "Geliefert: 4,5 kg"},
+                      {"en", "Kabel YDY 1 · 10.25 kg", "Delivered: 4.5 kg"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    MaterialsScreens app;
+    app.language = row.language;
+    app.materials->pages = nullptr;
+    app.materials->listResults.fallback =
+        ProjectMaterialPage({materialOf(1, "10.25", "4.5", "1")}, std::nullopt);
+    app.start();
+    app.open(1, row.title);
+    EXPECT_EQ(app.textAt("material-delivered-" + materialUuidOf(1)), row.delivered);
   }
 }
 
@@ -440,6 +512,30 @@ TEST(ProjectMaterialsSection, ADeliveryReloadsTheListTheActivityAndThePurchaseLi
   EXPECT_TRUE(app.materials->listCalls.back().purchaseOnly);
 }
 
+// While the list is read again after a delivery, the opened material stays open with its actions, and
+// then shows its new totals.
+TEST(ProjectMaterialsSection, AReloadKeepsTheOpenedMaterialOpen) {
+  MaterialsScreens app;
+  app.materials->pages = nullptr;
+  app.materials->listResults.fallback = ProjectMaterialPage({materialOf(1)}, std::nullopt);
+  app.start();
+  app.open(1);
+  const std::string id = materialUuidOf(1);
+  EXPECT_EQ(app.textAt("material-delivered-" + id), materialsText("delivered") + ": 4 kg");
+  app.tap("delivery-" + id);
+  app.type("quantity", "1");
+  app.materials->eventCommandResults.push(
+      {revisionOf(materialOf(1, "10", "5"), 4), eventOf(9, "1", "delivery")});
+  kit::Completer<ProjectMaterialPage> reading = app.materials->listResults.hold();
+  app.tap("material-save");
+  EXPECT_FALSE(app.editorOpen());
+  EXPECT_TRUE(app.has("delivery-" + id));  // still open while the page is read
+  reading.complete(ProjectMaterialPage({revisionOf(materialOf(1, "10", "5"), 4)}, std::nullopt));
+  app.tester->pumpAndSettle();
+  EXPECT_TRUE(app.has("delivery-" + id));
+  EXPECT_EQ(app.textAt("material-delivered-" + id), materialsText("delivered") + ": 5 kg");
+}
+
 TEST(ProjectMaterialsSection, ACorrectionOpensWithTheEventAndTheFreshMaterial) {
   MaterialsScreens app;
   app.materials->eventsResults.fallback =
@@ -460,6 +556,18 @@ TEST(ProjectMaterialsSection, ACorrectionOpensWithTheEventAndTheFreshMaterial) {
   EXPECT_EQ(app.materials->eventCommandCalls[0].payload,
             (kit::Json{{"quantity", "2"}, {"reason", "Pomyłka"}}));
   EXPECT_FALSE(app.editorOpen());
+}
+
+TEST(ProjectMaterialsSection, AnArchivedMaterialsEventsCannotBeCorrected) {
+  MaterialsScreens app;
+  app.materials->getResults.fallback = archivedOf(2);
+  app.materials->eventsResults.fallback =
+      ProjectMaterialEventPage({eventOf(1, "2", "delivery", 2)}, std::nullopt);
+  app.start();
+  app.tap("material-archived-filter");
+  app.open(2);
+  ASSERT_TRUE(app.has("material-event-" + eventUuidOf(1)));
+  EXPECT_FALSE(app.enabled("material-correct-" + eventUuidOf(1)));
 }
 
 TEST(ProjectMaterialsSection, AnotherOrganizationTakesTheEditorAndItsLateSave) {
@@ -489,6 +597,48 @@ TEST(ProjectMaterialsSection, AnotherOrganizationTakesTheEditorAndItsLateSave) {
   EXPECT_EQ(app.materials->listCalls.size(), lists);  // the late save reloads nothing
 }
 
+const kit::StateProvider<std::string> shownProjectProvider = kit::StateProvider<std::string>([](kit::Ref&) {
+                                                               return testing::projectOne();
+                                                             }).named("shownProjectProvider");
+
+// The section for the project the test chooses, under one scope.
+class ChosenProjectSection final : public kit::ui::ConsumerWidget {
+ public:
+  explicit ChosenProjectSection(ProjectScope scope) : scope(std::move(scope)) {}
+  WidgetPtr build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const override {
+    return make<ProjectMaterialsSection>(scope, ref.watch(shownProjectProvider), true);
+  }
+  const ProjectScope scope;
+};
+
+TEST(ProjectMaterialsSection, AnotherProjectTakesAwayTheDialogsItOpened) {
+  testing::FinanceTestSources sources;
+  sources.materials->listResults.fallback = ProjectMaterialPage({materialOf(1)}, std::nullopt);
+  kit::ui::WidgetTester tester(
+      kit::ui::WidgetTester::Options{.surfaceSize = {1200, 2400}, .overrides = sources.overrides()});
+  tester.container().read(sources.context.notifier())->setState(projects::testing::projectContext("owner"));
+  tester.pump();
+  const ProjectScope scope = readScopeRecord(tester.container());
+  tester.pumpWidget(make<material::MaterialApp>(
+      material::MaterialAppOptions{.home = [scope](kit::ui::BuildContext&) -> WidgetPtr {
+        return make<material::Scaffold>(material::ScaffoldOptions{
+            .body = make<kit::ui::SingleChildScrollView>(make<ChosenProjectSection>(scope))});
+      }}));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.tap(find::byKey(Key("material-add"))));
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.enterText(find::semanticsId("material-name"), "Rura"));
+  tester.pump();
+  ASSERT_TRUE(tester.tap(find::byKey(Key("material-cancel"))));  // the discard question, opened from it
+  tester.pumpAndSettle();
+  ASSERT_TRUE(tester.exists(find::byKey(Key("material-discard-confirm"))));
+  tester.container().read(shownProjectProvider.notifier())->setState(projects::testing::projectUuidOf(2));
+  tester.pumpAndSettle();
+  EXPECT_FALSE(tester.exists(find::byKey(Key("material-discard-confirm"))));
+  EXPECT_FALSE(tester.exists(find::semanticsId("material-editor")));
+  EXPECT_TRUE(tester.exists(find::byKey(Key("project-materials"))));  // the page underneath stays
+}
+
 TEST(ProjectMaterialsSection, ClosingAskedOnlyForAChangedDraft) {
   MaterialsScreens app;
   app.start();
@@ -506,6 +656,16 @@ TEST(ProjectMaterialsSection, ClosingAskedOnlyForAChangedDraft) {
   app.tap("material-discard-confirm");
   EXPECT_FALSE(app.editorOpen());
   EXPECT_TRUE(app.materials->commandCalls.empty());
+  // Nothing typed, but an unconfirmed archive: closing asks too.
+  app.open(1);
+  app.tap("material-archive-" + materialUuidOf(1));
+  app.materials->commandResults.fail(kit::TimeoutError());
+  app.tap("material-save");
+  ASSERT_EQ(app.materials->commandCalls.size(), 1u);
+  EXPECT_EQ(app.materials->commandCalls[0].payload, kit::Json::object());
+  EXPECT_EQ(app.materials->commandCalls[0].expectedRevision, 3);
+  app.tap("material-cancel");
+  EXPECT_TRUE(app.has("material-discard-confirm"));
 }
 
 TEST(ProjectMaterialsSection, TheExportSavesOrSaysWhy) {

@@ -111,9 +111,9 @@ class MaterialActivityState final : public kit::ui::ConsumerState<MaterialActivi
                                   .projectId = p.projectId,
                                   .scope = p.scope};
       const kit::AsyncValue<ProjectMaterialEventPage>& page = ref().watch(projectMaterialEventsProvider(key));
-      if (page.isLoading()) {
+      if (page.isLoading() && !page.hasValue()) {
         rows.push_back(progressBar());
-      } else if (page.hasError()) {
+      } else if (page.hasError() && !page.isLoading()) {
         kit::ProviderContainer* container = &ref().container();
         rows.push_back(
             retryButton("material-events-retry", std::string(s.text("unavailable")),
@@ -144,9 +144,9 @@ class MaterialActivityState final : public kit::ui::ConsumerState<MaterialActivi
                                    .scope = p.scope};
       const kit::AsyncValue<ProjectMaterialHistoryPage>& page =
           ref().watch(projectMaterialHistoryProvider(key));
-      if (page.isLoading()) {
+      if (page.isLoading() && !page.hasValue()) {
         rows.push_back(progressBar());
-      } else if (page.hasError()) {
+      } else if (page.hasError() && !page.isLoading()) {
         kit::ProviderContainer* container = &ref().container();
         rows.push_back(
             retryButton("material-history-retry", std::string(s.text("unavailable")),
@@ -370,7 +370,8 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
         m.name + " · " + shownQuantity(s, m.required) + " " + unit,
         WidgetList{make<kit::ui::Padding>(kit::ui::EdgeInsets::only(16, 0, 16, 8),
                                           projects::spacedColumn(std::move(content), 6))},
-        material::ExpansionTileOptions{.subtitle = subtitle,
+        material::ExpansionTileOptions{.initiallyExpanded = open,
+                                       .subtitle = subtitle,
                                        .onExpansionChanged =
                                            [this, id](bool now) {
                                              setState([this, id, now] {
@@ -453,9 +454,9 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
                                  .purchaseOnly = purchaseOnly_,
                                  .scope = scope};
       const kit::AsyncValue<ProjectMaterialPage>& page = ref().watch(projectMaterialsProvider(key));
-      if (page.isLoading()) {
+      if (page.isLoading() && !page.hasValue()) {
         rows.push_back(progressBar());
-      } else if (page.hasError()) {
+      } else if (page.hasError() && !page.isLoading()) {
         const bool denied = projects::isProjectFailure(page.error(), "projects.access_denied");
         rows.push_back(retryButton("materials-retry", t(denied ? "denied" : "unavailable"), [container, key] {
           container->invalidate(projectMaterialsProvider(key));

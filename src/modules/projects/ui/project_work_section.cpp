@@ -30,6 +30,7 @@
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/projects/ui/project_work_edit_dialog.h"
 #include "src/platform/pending_write.h"
+#include "src/shared/dialogs/owned_dialog_routes.h"
 
 namespace talvaris::projects {
 namespace {
@@ -156,30 +157,12 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
   }
   std::function<void(kit::ui::BuildContext&)> ownRoute() {
     return [this, alive = alive_](kit::ui::BuildContext& c) {
-      if (!*alive) return;
-      owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
-                                  [](const std::weak_ptr<material::Route>& r) {
-                                    auto route = r.lock();
-                                    return !route || !route->isActive();
-                                  }),
-                   owned_.end());
-      material::RoutePtr route = material::routeOf(c);
-      if (route && std::none_of(owned_.begin(), owned_.end(),
-                                [&](const std::weak_ptr<material::Route>& r) { return r.lock() == route; }))
-        owned_.push_back(route);
+      if (*alive) owned_.own(c);
     };
   }
   void dismissOwnedRoutes() {
     ++generation_;
-    std::vector<std::weak_ptr<material::Route>> routes(owned_.rbegin(), owned_.rend());
-    owned_.clear();
-    if (!mounted()) {
-      for (const auto& weak : routes)
-        if (auto route = weak.lock(); route && route->isActive()) route->navigator()->removeRoute(route);
-      return;
-    }
-    for (const auto& weak : routes)
-      if (auto route = weak.lock(); route && route->isActive()) removeRouteAfterFrame(context(), route);
+    owned_.dismiss(mounted() ? &context() : nullptr);
   }
 
   // --- Actions ----------------------------------------------------------------------------------------
@@ -498,7 +481,7 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool includeArchived_ = false;
   int generation_ = 0;
-  std::vector<std::weak_ptr<material::Route>> owned_;
+  shared::dialogs::OwnedDialogRoutes owned_;
   std::optional<ProjectTaskStatus> statusFilter_;
   Cursors stageCursors_{std::nullopt};
   Cursors taskCursors_{std::nullopt};

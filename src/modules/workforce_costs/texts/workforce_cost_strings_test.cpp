@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
+#include "src/l10n/testing/text_table_checks.h"
 #include "src/modules/workforce_costs/model/workforce_cost_records.h"
 
 namespace talvaris::workforce_costs {
@@ -41,6 +42,7 @@ TEST(WorkforceCostStrings, EveryStateAndErrorKeyHasItsTextAndUnknownKeysFail) {
   }
   EXPECT_EQ(WorkforceCostStrings("en").text("rate_missing"), "No rate at approval");
   EXPECT_THROW((void)WorkforceCostStrings("en").text("nope"), kit::Error);
+  talvaris::testing::expectCompleteTextTable(workforceCostTextTable(), "workforce costs");
 }
 
 }  // namespace

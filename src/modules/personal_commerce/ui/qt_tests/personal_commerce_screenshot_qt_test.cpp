@@ -15,7 +15,6 @@
 #include "kit/qt/testing/qt_test_support.h"
 #include "kit/qt/testing/screenshot.h"
 #include "kit/ui/material/scaffold.h"
-#include "kit/ui/pointer_event.h"
 #include "kit/ui/render_box.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/ui_root.h"
@@ -138,23 +137,6 @@ bool settleOn(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
   return ok;
 }
 
-// A press and release at the centre of what `finder` finds first on the shown surface.
-bool tapOn(kit::qt::QtHostApplication& app, const kit::ui::Finder& finder) {
-  kit::ui::Element* root = app.root().rootElement();
-  if (root == nullptr) return false;
-  for (kit::ui::Element* found : finder.evaluate(*root)) {
-    kit::ui::RenderBox* box = found->findRenderBox();
-    if (box == nullptr || !box->hasSize()) continue;
-    const kit::ui::Offset centre = box->globalRect().center();
-    app.root().dispatchPointer(
-        kit::ui::PointerEvent{.kind = kit::ui::PointerEventKind::down, .position = centre});
-    app.root().dispatchPointer(
-        kit::ui::PointerEvent{.kind = kit::ui::PointerEventKind::up, .position = centre, .buttons = 0});
-    return true;
-  }
-  return false;
-}
-
 kit::Future<void> openInvoice(BuildContext& context, OrderRequestDialogOptions options) {
   (void)co_await showInvoiceRequestDialog(context, std::move(options));
 }
@@ -218,26 +200,31 @@ TEST_F(PersonalCommerceScreenshots, TheDialogAtTheOffersWithAConfirmationTheOrde
                                                            find::byKey(Key("personal-offer-sku-units"))}),
                                   path("personal-commerce-offers-pl.png")));
 
-  ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-offer-buy-sku-units"))));
+  ASSERT_TRUE(talvaris::testing::tapOnScreen(app, find::byKey(Key("personal-offer-buy-sku-units")),
+                                             std::chrono::milliseconds(0)));
   EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-preview-confirm"))));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-preview-confirm"))}),
                                   path("personal-commerce-confirmation-pl.png")));
-  ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-preview-cancel"))));
+  ASSERT_TRUE(talvaris::testing::tapOnScreen(app, find::byKey(Key("personal-preview-cancel")),
+                                             std::chrono::milliseconds(0)));
   EXPECT_TRUE(qtest::runUntil([&] { return !shown(app, find::byKey(Key("personal-preview-confirm"))); }));
   qtest::runFor(std::chrono::milliseconds(400));
 
-  ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-section-orders"))));
+  ASSERT_TRUE(talvaris::testing::tapOnScreen(app, find::byKey(Key("personal-section-orders")),
+                                             std::chrono::milliseconds(0)));
   EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-order-review-order-2"))));
   EXPECT_TRUE(
       qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-order-review-order-2")),
                                                    find::byKey(Key("personal-section-content-orders"))}),
                           path("personal-commerce-orders-pl.png")));
 
-  ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-section-subscriptions"))));
+  ASSERT_TRUE(talvaris::testing::tapOnScreen(app, find::byKey(Key("personal-section-subscriptions")),
+                                             std::chrono::milliseconds(0)));
   EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-renewal-c-1"))));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-renewal-c-1"))}),
                                   path("personal-commerce-subscriptions-pl.png")));
-  ASSERT_TRUE(tapOn(app, find::byKey(Key("personal-section-history"))));
+  ASSERT_TRUE(talvaris::testing::tapOnScreen(app, find::byKey(Key("personal-section-history")),
+                                             std::chrono::milliseconds(0)));
   EXPECT_TRUE(settleOn(app, find::byKey(Key("personal-history-r-1"))));
   EXPECT_TRUE(qtest::savedShowing(qtest::grabPicture(app, {find::byKey(Key("personal-history-r-1"))}),
                                   path("personal-commerce-history-pl.png")));

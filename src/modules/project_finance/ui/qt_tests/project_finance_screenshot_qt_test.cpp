@@ -14,6 +14,7 @@
 #include "src/modules/project_finance/testing/project_finance_fakes.h"
 #include "src/modules/project_finance/ui/project_finance_section.h"
 #include "src/modules/project_finance/ui/project_finance_terms_editor.h"
+#include "src/modules/project_finance/ui/project_material_editor.h"
 #include "src/modules/project_finance/ui/project_materials_section.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/organizations/scope_record.h"
@@ -55,6 +56,39 @@ std::vector<ProjectMaterial> demoMaterials() {
   return items;
 }
 
+// The first material's deliveries and consumption, one of them corrected.
+std::vector<ProjectMaterialEvent> demoEvents() {
+  using kit::testing::jsonWith;
+  kit::Json delivery = jsonWith(testing::materialEventJson(1, 1, "50", "delivery"), {"notes"},
+                                kit::Json("Hurtownia Instal-Bud, WZ 1187/11"));
+  kit::Json second =
+      jsonWith(testing::materialEventJson(2, 1, "30", "delivery"), {"happenedOn"}, kit::Json("2026-11-09"));
+  kit::Json used = jsonWith(testing::materialEventJson(3, 1, "64.5", "consumption", 2), {"happenedOn"},
+                            kit::Json("2026-11-14"));
+  return {ProjectMaterialEvent::fromJson(delivery), ProjectMaterialEvent::fromJson(second),
+          ProjectMaterialEvent::fromJson(used)};
+}
+
+// The first material's revisions: added, updated, then two deliveries and a consumption.
+ProjectMaterialHistoryPage demoHistory() {
+  using kit::testing::jsonWith;
+  const std::vector<ProjectMaterial> materials = demoMaterials();
+  const char* commands[] = {"consumption", "delivery", "delivery", "update", "create"};
+  std::vector<kit::Json> entries;
+  for (int i = 0; i < 5; ++i) {
+    const int revision = 5 - i;
+    char at[32];
+    std::snprintf(at, sizeof at, "2026-11-%02dT09:%02d:00Z", 14 - 2 * i, 10 + i);
+    entries.push_back(
+        kit::Json{{"revision", revision},
+                  {"command", commands[i]},
+                  {"snapshot", jsonWith(jsonWith(materials[0].json, {"revision"}, kit::Json(revision)),
+                                        {"name"}, kit::Json(materials[0].name))},
+                  {"createdAt", at}});
+  }
+  return ProjectMaterialHistoryPage(std::nullopt, entries);
+}
+
 // A partial picture: a cost of another basis, and approved time not all priced.
 kit::Json partialOverview() {
   using kit::testing::jsonWith;
@@ -79,13 +113,17 @@ class FinanceScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
   static kit::qt::testing::Picture render(
       const std::string& language, const std::vector<kit::ui::Finder>& shows,
-      const std::function<void(BuildContext&, ProjectScope)>& openDialog = {}, bool materials = false) {
+      const std::function<void(BuildContext&, ProjectScope)>& openDialog = {}, bool materials = false,
+      const std::function<void(talvaris::testing::ScreenshotHost&)>& act = {}) {
     testing::FinanceTestSources sources;
     sources.finance->overviewResults.fallback = testing::overviewOf(partialOverview());
     sources.finance->historyResults.fallback = ProjectFinanceHistory{
         .items = {ProjectFinanceTerms::fromJson(testing::financeTermsJson(3)),
                   ProjectFinanceTerms::fromJson(testing::financeTermsJson(2, "1400000", nullptr))}};
     sources.materials->listResults.fallback = ProjectMaterialPage(demoMaterials(), std::nullopt);
+    sources.materials->getResults.fallback = demoMaterials()[0];
+    sources.materials->eventsResults.fallback = ProjectMaterialEventPage(demoEvents(), std::nullopt);
+    sources.materials->historyResults.fallback = demoHistory();
     talvaris::testing::ScreenshotHost app("project_finance", {1100, 1000}, sources.overrides());
     BuildContext* home = nullptr;
     app.setRootWidget(talvaris::testing::themedApp(
@@ -93,6 +131,7 @@ class FinanceScreenshots : public talvaris::testing::ScreenshotTest {
     app.show();
     EXPECT_TRUE(kit::qt::testing::runUntil([&app] { return app.hasPaintedFrame(); }));
     kit::qt::testing::runFor(std::chrono::milliseconds(400));
+    if (act) act(app);
     if (openDialog && home != nullptr) openDialog(*home, readScopeRecord(app.container()));
     kit::qt::testing::runFor(std::chrono::milliseconds(600));
     return kit::qt::testing::grabPicture(app, shows);
@@ -116,6 +155,39 @@ TEST_F(FinanceScreenshots, TheCardAndTheTermsEditorInPolishAndEnglish) {
     EXPECT_TRUE(kit::qt::testing::savedShowing(
         render(language, {find::byKey(kit::ui::Key("project-materials"))}, {}, true),
         path("project-materials-" + language + ".png")));
+    const std::string pipe = testing::materialUuidOf(1);
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(language, {find::byKey(kit::ui::Key("material-event-" + testing::eventUuidOf(3)))}, {}, true,
+               [&pipe](talvaris::testing::ScreenshotHost& app) {
+                 EXPECT_TRUE(talvaris::testing::tapOnScreen(app, find::semanticsId("material-" + pipe)));
+               }),
+        path("project-materials-activity-" + language + ".png")));
+    EXPECT_TRUE(kit::qt::testing::savedShowing(
+        render(language, {find::byKey(kit::ui::Key("material-revision-1"))}, {}, true,
+               [&pipe](talvaris::testing::ScreenshotHost& app) {
+                 EXPECT_TRUE(talvaris::testing::tapOnScreen(app, find::semanticsId("material-" + pipe)));
+                 EXPECT_TRUE(
+                     talvaris::testing::tapOnScreen(app, find::semanticsId("material-activity-history")));
+               }),
+        path("project-materials-history-" + language + ".png")));
+    for (const char* command : {"update", "delivery", "correct"}) {
+      SCOPED_TRACE(command);
+      EXPECT_TRUE(kit::qt::testing::savedShowing(
+          render(
+              language, {find::byKey(kit::ui::Key("material-save"))},
+              [command](BuildContext& home, ProjectScope scope) {
+                const bool correct = std::string(command) == "correct";
+                kit::spawn(showProjectMaterialEditor(
+                    home,
+                    MaterialEditorOptions{.scope = std::move(scope),
+                                          .projectId = testing::projectOne(),
+                                          .command = command,
+                                          .material = demoMaterials()[0],
+                                          .event = correct ? std::optional(demoEvents()[2]) : std::nullopt}));
+              },
+              true),
+          path("project-material-" + std::string(command) + "-" + language + ".png")));
+    }
   }
 }
 

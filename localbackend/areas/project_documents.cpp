@@ -1,0 +1,706 @@
+// The project documents area of the local stand-in backend: the documents of the demo projects with their
+// versions, the three document calls and the "project-documents" function, which keeps each version's
+// bytes in storage with its SHA-256 (document_files.h; its fault mode makes receipts and downloads wrong).
+// Reads need "projects.view"; uploads and metadata "projects.manage"; archiving and restoring
+// "projects.archive"; owners hold every capability. An archived project or document takes no change,
+// uploads count against the organization's file budget (P5175 none, P5176 full), and every write is
+// replayed under its request id.
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/backend/testing/fake_backend.h"
+#include "kit/crypto/uuid.h"
+#include "kit/json/json.h"
+#include "kit/text/trim.h"
+#include "kit/text/utf8.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/document_files.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+
+namespace talvaris::localbackend {
+// A named namespace of its own: the areas are compiled together, and their helpers share names.
+namespace project_documents_area {
+namespace {
+
+using kit::Json;
+using kit::backend::testing::CallContext;
+using kit::backend::testing::FakeBackend;
+
+constexpr const char* kDocuments = "project_documents";
+constexpr const char* kVersions = "project_document_versions";
+constexpr const char* kDocumentCommands = "project_document_commands";
+constexpr const char* kBudgets = "organization_file_budgets";
+constexpr const char* kBucket = "project-documents";
+constexpr const char* kPrefix = "project_documents";
+constexpr std::size_t kPage = 50;
+
+std::string documentsDemoUuid(const char* prefix, int n) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%s-4000-8000-%012d", prefix, n);
+  return text;
+}
+std::string documentsDemoProjectId(int n) {
+  return documentsDemoUuid("b2d4f6a8-0c1e", n);
+}
+std::string documentsDemoStageId(int n) {
+  return documentsDemoUuid("d4e6f8a0-2c4e", n);
+}
+std::string documentsDemoSpecialtyId(int n) {
+  return documentsDemoUuid("a6c8e0b2-4d6f", n);
+}
+std::string demoDocumentId(int n) {
+  return documentsDemoUuid("c8e0a2b4-6d8f", n);
+}
+
+// The organization's project; 42501 when there is none (not found looks the same).
+Json documentsProject(const FakeBackend& backend, const std::string& organization,
+                      const std::string& projectId) {
+  for (const Json& row : selectRows(backend, "projects", [&](const Json& r) {
+         return textOf(r, "id") == projectId && textOf(r, "organization_id") == organization;
+       }))
+    return row;
+  refuse("42501", "project not reachable");
+}
+
+std::optional<Json> documentRow(const FakeBackend& backend, const std::string& projectId,
+                                const std::string& documentId) {
+  if (!backend.hasTable(kDocuments)) return std::nullopt;
+  for (const Json& row : selectRows(backend, kDocuments, [&](const Json& r) {
+         return textOf(r, "id") == documentId && textOf(r, "project_id") == projectId;
+       }))
+    return row;
+  return std::nullopt;
+}
+
+std::optional<Json> workItem(const FakeBackend& backend, const std::string& projectId,
+                             const std::string& id) {
+  if (!backend.hasTable("project_work_items")) return std::nullopt;
+  for (const Json& row : selectRows(backend, "project_work_items", [&](const Json& r) {
+         return textOf(r, "id") == id && textOf(r, "project_id") == projectId;
+       }))
+    return row;
+  return std::nullopt;
+}
+
+std::optional<Json> specialtyRow(const FakeBackend& backend, const std::string& projectId,
+                                 const std::string& id) {
+  if (!backend.hasTable("project_specialties")) return std::nullopt;
+  for (const Json& row : selectRows(backend, "project_specialties", [&](const Json& r) {
+         return textOf(r, "id") == id && textOf(r, "project_id") == projectId;
+       }))
+    return row;
+  return std::nullopt;
+}
+
+// --- File budget ----------------------------------------------------------------------------------------
+
+std::optional<Json> budgetRow(const FakeBackend& backend, const std::string& organization) {
+  if (!backend.hasTable(kBudgets)) return std::nullopt;
+  for (const Json& row : selectRows(
+           backend, kBudgets, [&](const Json& r) { return textOf(r, "service_company_id") == organization; }))
+    return row;
+  return std::nullopt;
+}
+
+Json budgetJson(const FakeBackend& backend, const std::string& organization) {
+  const std::optional<Json> row = budgetRow(backend, organization);
+  if (!row || (*row)["limit_bytes"].isNull())
+    return Json{{"status", "unconfigured"}, {"limitBytes", nullptr}, {"retainedBytes", 0}, {"revision", 0}};
+  const std::int64_t retained = (*row)["retained_bytes"].asInt();
+  const std::int64_t limit = (*row)["limit_bytes"].asInt();
+  return Json{{"status", retained >= limit ? "exhausted" : "available"},
+              {"limitBytes", limit},
+              {"retainedBytes", retained},
+              {"revision", (*row)["revision"]}};
+}
+
+// Keeps `bytes` more against the budget: P5175 without one, P5176 when they do not fit.
+void chargeBudget(FakeBackend& backend, const std::string& organization, std::size_t bytes) {
+  const std::optional<Json> row = budgetRow(backend, organization);
+  if (!row || (*row)["limit_bytes"].isNull()) refuse("P5175", "no file budget");
+  if ((*row)["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes) > (*row)["limit_bytes"].asInt())
+    refuse("P5176", "file budget full");
+  updateRows(
+      backend, kBudgets, [&](const Json& r) { return textOf(r, "service_company_id") == organization; },
+      [&](Json r) {
+        const std::int64_t retained = r["retained_bytes"].asInt() + static_cast<std::int64_t>(bytes);
+        return withColumn(std::move(r), "retained_bytes", retained);
+      });
+}
+
+// --- Wire shapes ----------------------------------------------------------------------------------------
+
+Json versionJsonOf(const FakeBackend& backend, const Json& row) {
+  const std::optional<DocumentFileVersion> file =
+      documentFileVersion(backend, textOf(row, "file_version_id"));
+  if (!file) return Json(nullptr);
+  kit::JsonObjectBuilder version(documentFileReceipt(backend, *file));
+  version.set("versionId", row["id"]);
+  version.set("version", row["version"]);
+  version.set("safeFileName", row["safe_file_name"]);
+  version.set("mimeType", row["mime_type"]);
+  version.set("createdAt", row["created_at"]);
+  return version.build();
+}
+
+std::vector<Json> versionRows(const FakeBackend& backend, const std::string& documentId) {
+  if (!backend.hasTable(kVersions)) return {};
+  std::vector<Json> rows =
+      selectRows(backend, kVersions, [&](const Json& r) { return textOf(r, "document_id") == documentId; });
+  std::sort(rows.begin(), rows.end(),
+            [](const Json& a, const Json& b) { return a["version"].asInt() > b["version"].asInt(); });
+  return rows;
+}
+
+Json documentJsonOf(const FakeBackend& backend, const Json& row) {
+  const std::string projectId = textOf(row, "project_id");
+  Json stage(nullptr);
+  if (const std::optional<Json> item = workItem(backend, projectId, textOf(row, "stage_id")))
+    stage = Json{{"itemId", (*item)["id"]},
+                 {"title", (*item)["title"]},
+                 {"archived", !(*item)["archived_at"].isNull()}};
+  kit::JsonArrayBuilder specialties;
+  for (const Json& id : row["specialty_ids"].elements()) {
+    if (const std::optional<Json> specialty = specialtyRow(backend, projectId, std::string(id.asString())))
+      specialties.push(Json{{"specialtyId", (*specialty)["id"]},
+                            {"name", (*specialty)["name"]},
+                            {"archived", !(*specialty)["archived_at"].isNull()}});
+  }
+  const std::vector<Json> versions = versionRows(backend, textOf(row, "id"));
+  return Json{
+      {"documentId", row["id"]},
+      {"organizationId", row["organization_id"]},
+      {"projectId", row["project_id"]},
+      {"title", row["title"]},
+      {"revision", row["revision"]},
+      {"kind", row["kind"]},
+      {"sharedWithAssignees", row["shared_with_assignees"]},
+      {"specialties", std::move(specialties).build()},
+      {"stage", stage},
+      {"purposes", row["purposes"]},
+      {"createdAt", row["created_at"]},
+      {"updatedAt", row["updated_at"]},
+      {"archivedAt", row["archived_at"]},
+      {"currentVersion", versions.empty() ? Json(nullptr) : versionJsonOf(backend, versions.front())}};
+}
+
+bool documentFlag(const Json& params, const char* name) {
+  const Json& value = params[name];
+  if (value.isNull()) return false;
+  if (!value.isBool()) refuse("22023", "invalid flag");
+  return value.asBool();
+}
+
+bool hasText(const Json& list, const std::string& text) {
+  for (const Json& item : list.elements()) {
+    if (item.isString() && item.asString() == text) return true;
+  }
+  return false;
+}
+
+// --- Calls ----------------------------------------------------------------------------------------------
+
+Json listDocuments(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  requireCapability(backend, context, organization, "projects.view");
+  const std::string projectId = requiredTextParam(params, "project_id_input");
+  (void)documentsProject(backend, organization, projectId);
+  const bool includeArchived = documentFlag(params, "include_archived_input");
+  const std::optional<std::string> after = optionalTextParam(params, "after_id_input");
+  const std::optional<std::string> stage = optionalTextParam(params, "stage_id_input");
+  const std::optional<std::string> specialty = optionalTextParam(params, "specialty_id_input");
+  const std::optional<std::string> purpose = optionalTextParam(params, "purpose_input");
+  if (purpose && *purpose != "project" && *purpose != "visualization" && *purpose != "offer")
+    refuse("22023", "unknown purpose");
+  std::vector<Json> rows = backend.hasTable(kDocuments)
+                               ? selectRows(backend, kDocuments,
+                                            [&](const Json& r) {
+                                              if (textOf(r, "project_id") != projectId) return false;
+                                              if (!includeArchived && !r["archived_at"].isNull())
+                                                return false;
+                                              if (stage && textOf(r, "stage_id") != *stage) return false;
+                                              if (specialty && !hasText(r["specialty_ids"], *specialty))
+                                                return false;
+                                              if (purpose && !hasText(r["purposes"], *purpose)) return false;
+                                              return true;
+                                            })
+                               : std::vector<Json>{};
+  std::sort(rows.begin(), rows.end(),
+            [](const Json& a, const Json& b) { return textOf(a, "id") < textOf(b, "id"); });
+  std::size_t start = 0;
+  if (after) {
+    auto it =
+        std::find_if(rows.begin(), rows.end(), [&](const Json& r) { return textOf(r, "id") == *after; });
+    if (it == rows.end()) refuse("22023", "unknown cursor");
+    start = static_cast<std::size_t>(it - rows.begin()) + 1;
+  }
+  const std::size_t end = std::min(rows.size(), start + kPage);
+  kit::JsonArrayBuilder documents;
+  for (std::size_t i = start; i < end; ++i) documents.push(documentJsonOf(backend, rows[i]));
+  return Json{{"schemaVersion", 1},
+              {"organizationId", organization},
+              {"projectId", projectId},
+              {"documents", std::move(documents).build()},
+              {"nextCursor", end < rows.size() ? rows[end - 1]["id"] : Json(nullptr)},
+              {"budget", budgetJson(backend, organization)}};
+}
+
+Json getDocument(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  requireCapability(backend, context, organization, "projects.view");
+  const std::string projectId = requiredTextParam(params, "project_id_input");
+  (void)documentsProject(backend, organization, projectId);
+  const std::optional<Json> row =
+      documentRow(backend, projectId, requiredTextParam(params, "document_id_input"));
+  if (!row) refuse("42501", "document not reachable");
+  const Json& after = params["after_version_input"];
+  if (!after.isNull() && after.kind() != Json::Kind::integer) refuse("22023", "invalid version cursor");
+  std::vector<Json> rows = versionRows(backend, textOf(*row, "id"));
+  std::vector<Json> listed;
+  for (const Json& version : rows) {
+    if (!after.isNull() && version["version"].asInt() >= after.asInt()) continue;
+    listed.push_back(version);
+  }
+  const bool more = listed.size() > kPage;
+  if (more) listed.resize(kPage);
+  kit::JsonArrayBuilder versions;
+  for (const Json& version : listed) versions.push(versionJsonOf(backend, version));
+  return Json{{"document", documentJsonOf(backend, *row)},
+              {"versions", std::move(versions).build()},
+              {"nextVersionCursor", more ? listed.back()["version"] : Json(nullptr)}};
+}
+
+std::optional<Json> replayed(const FakeBackend& backend, const std::string& organization,
+                             const std::string& requestId, const std::string& kind) {
+  if (!backend.hasTable(kDocumentCommands)) return std::nullopt;
+  for (const Json& row :
+       selectRows(backend, kDocumentCommands, [&](const Json& r) { return textOf(r, "id") == requestId; })) {
+    if (textOf(row, "organization_id") != organization || textOf(row, "kind") != kind)
+      refuse("22023", "request id already used");
+    return row["reply"];
+  }
+  return std::nullopt;
+}
+
+void keepReply(FakeBackend& backend, const std::string& organization, const std::string& requestId,
+               const std::string& kind, const Json& reply) {
+  appendRow(backend, kDocumentCommands,
+            Json{{"id", requestId}, {"organization_id", organization}, {"kind", kind}, {"reply", reply}});
+}
+
+const char* const kKinds[] = {"documentation", "agreement", "protocol", "photo", "other"};
+bool isKind(const std::string& kind) {
+  return std::any_of(std::begin(kKinds), std::end(kKinds), [&](const char* k) { return kind == k; });
+}
+
+// The metadata payload onto the row: title and kind always, the rest when present.
+Json applyMetadata(const FakeBackend& backend, const std::string& projectId, Json row, const Json& payload) {
+  if (!payload.isObject()) refuse("22023", "invalid payload");
+  const Json& title = payload["title"];
+  if (!title.isString()) refuse("22023", "invalid title");
+  const std::string trimmed(kit::text::trim(title.asString()));
+  if (trimmed.empty() || kit::text::utf16Length(trimmed) > 180) refuse("22023", "invalid title");
+  const std::string kind = textOf(payload, "kind");
+  if (!isKind(kind)) refuse("22023", "invalid kind");
+  const Json& shared = payload["sharedWithAssignees"];
+  if (!shared.isBool()) refuse("22023", "invalid sharing");
+  if (kind == "agreement" && shared.asBool()) refuse("23514", "agreements stay private");
+  row = withColumn(std::move(row), "title", trimmed);
+  row = withColumn(std::move(row), "kind", kind);
+  row = withColumn(std::move(row), "shared_with_assignees", shared.asBool());
+  if (payload.contains("stageId")) {
+    const Json& stage = payload["stageId"];
+    if (!stage.isNull()) {
+      if (!stage.isString()) refuse("22023", "invalid stage");
+      const std::optional<Json> item = workItem(backend, projectId, std::string(stage.asString()));
+      if (!item || textOf(*item, "kind") != "stage") refuse("22023", "stage not in project");
+    }
+    row = withColumn(std::move(row), "stage_id", stage);
+  }
+  if (payload.contains("purposes")) {
+    const Json& purposes = payload["purposes"];
+    if (!purposes.isArray()) refuse("22023", "invalid purposes");
+    for (const Json& purpose : purposes.elements()) {
+      const std::string name = purpose.isString() ? std::string(purpose.asString()) : "";
+      if (name != "project" && name != "visualization" && name != "offer") refuse("22023", "invalid purpose");
+    }
+    row = withColumn(std::move(row), "purposes", purposes);
+  }
+  if (payload.contains("specialtyIds")) {
+    const Json& ids = payload["specialtyIds"];
+    if (!ids.isArray() || ids.size() > 40) refuse("22023", "invalid specialties");
+    std::set<std::string> seen;
+    for (const Json& id : ids.elements()) {
+      if (!id.isString() || !specialtyRow(backend, projectId, std::string(id.asString())) ||
+          !seen.insert(std::string(id.asString())).second)
+        refuse("22023", "specialty not in project");
+    }
+    row = withColumn(std::move(row), "specialty_ids", ids);
+  }
+  return row;
+}
+
+Json applyDocumentCommand(FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const std::string command = requiredTextParam(params, "command_input");
+  if (command != "metadata" && command != "archive" && command != "restore")
+    refuse("22023", "unknown command");
+  requireCapability(backend, context, organization,
+                    command == "metadata" ? "projects.manage" : "projects.archive");
+  const std::string requestId = requiredTextParam(params, "request_id_input");
+  if (std::optional<Json> reply = replayed(backend, organization, requestId, "document " + command))
+    return *reply;
+  const std::string projectId = requiredTextParam(params, "project_id_input");
+  const Json project = documentsProject(backend, organization, projectId);
+  if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
+  const std::optional<Json> current =
+      documentRow(backend, projectId, requiredTextParam(params, "document_id_input"));
+  if (!current) refuse("42501", "document not reachable");
+  const Json& expected = params["expected_revision_input"];
+  if (expected.kind() != Json::Kind::integer) refuse("22023", "invalid expected revision");
+  if ((*current)["revision"].asInt() != expected.asInt()) refuse("40001", "document changed");
+  const bool archived = !(*current)["archived_at"].isNull();
+  Json row = *current;
+  if (command == "metadata") {
+    if (archived) refuse("22023", "an archived document is not edited");
+    row = applyMetadata(backend, projectId, std::move(row), params["payload_input"]);
+  } else if (command == "archive") {
+    if (archived) refuse("22023", "already archived");
+    row = withColumn(std::move(row), "archived_at", nowIso());
+  } else {
+    if (!archived) refuse("22023", "not archived");
+    row = withColumn(std::move(row), "archived_at", nullptr);
+  }
+  row = withColumn(std::move(row), "revision", (*current)["revision"].asInt() + 1);
+  row = withColumn(std::move(row), "updated_at", nowIso());
+  const std::string id = textOf(row, "id");
+  updateRows(
+      backend, kDocuments, [&](const Json& r) { return textOf(r, "id") == id; }, [&](Json) { return row; });
+  const Json reply = documentJsonOf(backend, row);
+  keepReply(backend, organization, requestId, "document " + command, reply);
+  return reply;
+}
+
+// --- The function ---------------------------------------------------------------------------------------
+
+std::string mimeTypeOfName(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == "pdf") return "application/pdf";
+  if (extension == "png") return "image/png";
+  if (extension == "jpg" || extension == "jpeg") return "image/jpeg";
+  if (extension == "webp") return "image/webp";
+  if (extension == "dxf") return "application/dxf";
+  if (extension == "step" || extension == "stp") return "model/step";
+  if (extension == "stl") return "model/stl";
+  return {};
+}
+
+// The name a download is offered under: letters, digits, ".", "_" and "-" (a run of anything else one "-"),
+// a letter or digit first.
+std::string safeNameOf(const std::string& name) {
+  std::string safe;
+  for (unsigned char c : name) {
+    const bool kept = c < 0x80 && (std::isalnum(c) != 0 || c == '.' || c == '_' || c == '-');
+    if (kept) {
+      safe.push_back(static_cast<char>(c));
+    } else if (safe.empty() || safe.back() != '-') {
+      safe.push_back('-');
+    }
+  }
+  while (!safe.empty() && std::isalnum(static_cast<unsigned char>(safe.front())) == 0)
+    safe.erase(safe.begin());
+  if (safe.empty()) safe = "file";
+  if (safe.size() > 160) safe = safe.substr(safe.size() - 160);
+  while (std::isalnum(static_cast<unsigned char>(safe.front())) == 0) safe.erase(safe.begin());
+  return safe;
+}
+
+std::string decodedFileName(const std::string& encoded) {
+  std::string out;
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] == '%' && i + 2 < encoded.size()) {
+      out.push_back(static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(encoded[i]);
+    }
+  }
+  return out;
+}
+
+bool magicFits(const std::string& mime, const std::string& bytes) {
+  if (mime == "application/pdf") return bytes.starts_with("%PDF-");
+  if (mime == "image/png") return bytes.starts_with("\x89PNG");
+  if (mime == "image/jpeg") return bytes.starts_with("\xFF\xD8\xFF");
+  if (mime == "image/webp") return bytes.size() > 12 && bytes.compare(8, 4, "WEBP") == 0;
+  return true;
+}
+
+// Stores the bytes as the document's next version.
+Json addVersion(FakeBackend& backend, const Json& document, const std::string& fileName,
+                const std::string& mime, const std::string& bytes) {
+  const std::string documentId = textOf(document, "id");
+  const std::vector<Json> existing = versionRows(backend, documentId);
+  const std::int64_t number = existing.empty() ? 1 : existing.front()["version"].asInt() + 1;
+  const std::string versionId = kit::uuidV4();
+  const DocumentFileVersion file = storeDocumentFile(
+      backend, kBucket,
+      textOf(document, "organization_id") + "/" + textOf(document, "project_id") + "/" + versionId, bytes);
+  appendRow(backend, kVersions,
+            Json{{"id", versionId},
+                 {"document_id", documentId},
+                 {"version", number},
+                 {"safe_file_name", safeNameOf(fileName)},
+                 {"mime_type", mime},
+                 {"file_version_id", file.id},
+                 {"created_at", file.createdAt}});
+  return Json(versionId);
+}
+
+kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Request& request,
+                                   const CallContext& context) {
+  const std::string organization = requiredHeaderId(request, "x-organization-id");
+  requireCapability(backend, context, organization, "projects.manage");
+  const std::string projectId = requiredHeaderId(request, "x-project-id");
+  const std::string requestId = request.headers.get("x-request-id").value_or("");
+  if (requestId.empty()) refuse("22023", "no request id");
+  if (std::optional<Json> reply = replayed(backend, organization, requestId, "document upload"))
+    return FakeBackend::jsonResponse(200, Json{{"document", *reply}});
+  const Json project = documentsProject(backend, organization, projectId);
+  if (!project["archived_at"].isNull()) refuse("22023", "an archived project takes no changes");
+  const std::string fileName = decodedFileName(request.headers.get("x-file-name").value_or(""));
+  const std::string mime = mimeTypeOfName(fileName);
+  const std::string& bytes = request.body;
+  if (mime.empty() || bytes.empty() ||
+      static_cast<std::int64_t>(bytes.size()) > (mime.starts_with("image/") ? 2097152 : 8388608) ||
+      !magicFits(mime, bytes))
+    return documentFileRefusal(400, kPrefix, "invalid_file");
+  const std::optional<std::string> documentId = request.headers.get("x-document-id");
+  const std::string expected = request.headers.get("x-expected-revision").value_or("");
+  const std::string now = nowIso();
+  Json row;
+  if (documentId) {
+    const std::optional<Json> current =
+        documentRow(backend, projectId, requiredHeaderId(request, "x-document-id"));
+    if (!current) refuse("42501", "document not reachable");
+    if (!(*current)["archived_at"].isNull()) refuse("22023", "an archived document takes no version");
+    if (std::to_string((*current)["revision"].asInt()) != expected) refuse("40001", "document changed");
+    chargeBudget(backend, organization, bytes.size());
+    row = withColumn(*current, "revision", (*current)["revision"].asInt() + 1);
+    row = withColumn(std::move(row), "updated_at", now);
+    updateRows(
+        backend, kDocuments, [&](const Json& r) { return textOf(r, "id") == *documentId; },
+        [&](Json) { return row; });
+  } else {
+    if (expected != "0") refuse("40001", "a new document has revision 0");
+    const std::string kind = request.headers.get("x-document-kind").value_or("");
+    if (!isKind(kind)) refuse("22023", "invalid kind");
+    Json stage(nullptr);
+    if (const std::optional<std::string> stageId = request.headers.get("x-project-document-stage")) {
+      const std::optional<Json> item =
+          workItem(backend, projectId, requiredHeaderId(request, "x-project-document-stage"));
+      if (!item || textOf(*item, "kind") != "stage") refuse("22023", "stage not in project");
+      stage = Json(*stageId);
+    }
+    kit::JsonArrayBuilder purposes;
+    const std::string purposeList = request.headers.get("x-project-document-purposes").value_or("");
+    std::size_t from = 0;
+    while (!purposeList.empty() && from <= purposeList.size()) {
+      const std::size_t comma = purposeList.find(',', from);
+      const std::string purpose =
+          purposeList.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+      if (purpose != "project" && purpose != "visualization" && purpose != "offer")
+        refuse("22023", "invalid purpose");
+      purposes.push(purpose);
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+    chargeBudget(backend, organization, bytes.size());
+    const std::size_t dot = fileName.rfind('.');
+    std::string title(
+        kit::text::trim(dot == std::string::npos || dot == 0 ? fileName : fileName.substr(0, dot)));
+    if (title.empty()) title = "Dokument";
+    title = kit::text::truncateUtf16(title, 180);
+    row = Json{{"id", kit::uuidV4()},
+               {"organization_id", organization},
+               {"project_id", projectId},
+               {"title", title},
+               {"kind", kind},
+               {"revision", 1},
+               {"shared_with_assignees", false},
+               {"stage_id", stage},
+               {"purposes", std::move(purposes).build()},
+               {"specialty_ids", Json::array()},
+               {"archived_at", nullptr},
+               {"created_at", now},
+               {"updated_at", now}};
+    appendRow(backend, kDocuments, row);
+  }
+  (void)addVersion(backend, row, fileName, mime, bytes);
+  const Json reply = documentJsonOf(backend, row);
+  keepReply(backend, organization, requestId, "document upload", reply);
+  return FakeBackend::jsonResponse(200, Json{{"document", reply}});
+}
+
+kit::http::Response downloadDocument(FakeBackend& backend, const kit::http::Request& request,
+                                     const CallContext& context) {
+  const std::string organization = requiredHeaderId(request, "x-organization-id");
+  requireCapability(backend, context, organization, "projects.view");
+  const std::string projectId = requiredHeaderId(request, "x-project-id");
+  (void)documentsProject(backend, organization, projectId);
+  std::string versionId;
+  try {
+    versionId = textOf(kit::Json::parse(request.body), "versionId");
+  } catch (const kit::FormatError&) {
+    refuse("22023", "the body is no JSON");
+  }
+  for (const Json& version :
+       selectRows(backend, kVersions, [&](const Json& r) { return textOf(r, "id") == versionId; })) {
+    if (!documentRow(backend, projectId, textOf(version, "document_id"))) break;
+    return documentFileDownload(backend, kPrefix, textOf(version, "file_version_id"));
+  }
+  return documentFileRefusal(404, kPrefix, "invalid_input");
+}
+
+kit::http::Response projectDocumentsFunction(FakeBackend& backend, const kit::http::Request& request,
+                                             const CallContext& context) {
+  return withFunctionRights(kPrefix, [&]() -> kit::http::Response {
+    requireCaller(context);
+    const std::string operation = request.headers.get("x-project-operation").value_or("");
+    if (operation == "upload") {
+      try {
+        return uploadDocument(backend, request, context);
+      } catch (const kit::backend::BackendError& error) {
+        if (error.code() == "P5175") return documentFileRefusal(409, kPrefix, "quota_unconfigured");
+        if (error.code() == "P5176") return documentFileRefusal(413, kPrefix, "quota_exceeded");
+        throw;
+      }
+    }
+    if (operation == "download") return downloadDocument(backend, request, context);
+    return documentFileRefusal(400, kPrefix, "invalid_input");
+  });
+}
+
+// --- Demo documents -------------------------------------------------------------------------------------
+
+struct DemoDocument {
+  int id;
+  const char* title;
+  const char* kind;
+  const char* fileName;
+  const char* mime;
+  int stage;      // 0: none
+  int specialty;  // 0: none
+  const char* purpose;
+  bool shared;
+};
+
+// A 64 x 48 photo (a gradient), as a JPEG of 366 bytes.
+std::string demoJpegBytes() {
+  static const char kBytes[] =
+      "\xff\xd8\xff\xe0\x00\x10\x4a\x46\x49\x46\x00\x01\x01\x00\x00\x01"
+      "\x00\x01\x00\x00\xff\xdb\x00\x43\x00\x0a\x07\x07\x08\x07\x06\x0a"
+      "\x08\x08\x08\x0b\x0a\x0a\x0b\x0e\x18\x10\x0e\x0d\x0d\x0e\x1d\x15"
+      "\x16\x11\x18\x23\x1f\x25\x24\x22\x1f\x22\x21\x26\x2b\x37\x2f\x26"
+      "\x29\x34\x29\x21\x22\x30\x41\x31\x34\x39\x3b\x3e\x3e\x3e\x25\x2e"
+      "\x44\x49\x43\x3c\x48\x37\x3d\x3e\x3b\xff\xdb\x00\x43\x01\x0a\x0b"
+      "\x0b\x0e\x0d\x0e\x1c\x10\x10\x1c\x3b\x28\x22\x28\x3b\x3b\x3b\x3b"
+      "\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b"
+      "\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b"
+      "\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\x3b\xff\xc0"
+      "\x00\x11\x08\x00\x30\x00\x40\x03\x01\x22\x00\x02\x11\x01\x03\x11"
+      "\x01\xff\xc4\x00\x16\x00\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\x00\x00\x00\x00\x00\x03\x04\xff\xc4\x00\x15\x10\x01\x01"
+      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x12"
+      "\xff\xc4\x00\x16\x01\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00"
+      "\x00\x00\x00\x00\x00\x00\x05\x06\xff\xc4\x00\x16\x11\x01\x01\x01"
+      "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x13\x14"
+      "\xff\xda\x00\x0c\x03\x01\x00\x02\x11\x03\x11\x00\x3f\x00\xd9\x45"
+      "\x23\x45\x20\x66\x5d\xb2\xd4\x52\x34\x51\x98\xb2\xd4\x52\x34\x51"
+      "\x98\xb2\xd4\x52\x34\x51\x98\xb2\x36\x5a\x16\x5b\x45\x99\x1a\xcb"
+      "\xd9\x68\x59\x66\x62\xcb\xd9\x68\x59\x66\x62\xcb\xd9\x68\x59\x66"
+      "\x62\xc8\xd1\x48\xd9\x6d\x16\x64\x6b\x2d\x45\x23\x65\x99\x8b\x2d"
+      "\x45\x23\x65\x99\x8b\x2d\x45\x23\x65\x99\x8b\x3f\xff\xd9";
+  return std::string(kBytes, sizeof kBytes - 1);
+}
+
+std::string demoFileBytes(const std::string& mime, const std::string& title) {
+  if (mime == "application/pdf")
+    return "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count "
+           "0>>endobj\n"
+           "% " +
+           title + "\ntrailer<</Root 1 0 R>>\n%%EOF\n";
+  if (mime == "image/jpeg") return demoJpegBytes();
+  if (mime == "application/dxf")
+    return "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1200\n21\n800\n0\nENDSEC\n0\nEOF\n";
+  return "ISO-10303-21;\nHEADER;\nFILE_NAME('" + title + "');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n";
+}
+
+void seedProjectDocuments(FakeBackend& backend) {
+  const DemoDocument documents[] = {
+      {1, "Projekt wykonawczy kotłowni", "documentation", "projekt-wykonawczy.pdf", "application/pdf", 2, 1,
+       "project", true},
+      {2, "Kotłownia przed demontażem", "photo", "kotlownia-przed.jpg", "image/jpeg", 1, 0, nullptr, true},
+      {3, "Rzut kotłowni", "documentation", "rzut-kotlowni.dxf", "application/dxf", 2, 2, "project", false},
+      {4, "Kolektor spalin", "documentation", "kolektor-spalin.step", "model/step", 0, 0, "visualization",
+       false},
+      {5, "Umowa wykonawcza", "agreement", "umowa-wykonawcza.pdf", "application/pdf", 0, 0, "offer", false},
+  };
+  backend.setTable(kDocuments, Json::array());
+  backend.setTable(kVersions, Json::array());
+  backend.setTable(kDocumentCommands, Json::array());
+  for (const DemoDocument& d : documents) {
+    const std::string stamp = "2026-11-0" + std::to_string(d.id) + "T09:00:00.000000Z";
+    const Json row{
+        {"id", demoDocumentId(d.id)},
+        {"organization_id", demo::kOrganizationId},
+        {"project_id", documentsDemoProjectId(1)},
+        {"title", d.title},
+        {"kind", d.kind},
+        {"revision", 1},
+        {"shared_with_assignees", d.shared},
+        {"stage_id", d.stage ? Json(documentsDemoStageId(d.stage)) : Json(nullptr)},
+        {"purposes", d.purpose ? Json::array({d.purpose}) : Json::array()},
+        {"specialty_ids", d.specialty ? Json::array({documentsDemoSpecialtyId(d.specialty)}) : Json::array()},
+        {"archived_at", nullptr},
+        {"created_at", stamp},
+        {"updated_at", stamp}};
+    appendRow(backend, kDocuments, row);
+    (void)addVersion(backend, row, d.fileName, d.mime, demoFileBytes(d.mime, d.title));
+  }
+}
+
+void installProjectDocuments(FakeBackend& backend) {
+  FakeBackend* b = &backend;
+  backend.onRpc("list_my_project_documentation_v1", [b](const Json& params, const CallContext& context) {
+    return listDocuments(*b, context, params);
+  });
+  backend.onRpc("get_my_project_documentation_v1", [b](const Json& params, const CallContext& context) {
+    return getDocument(*b, context, params);
+  });
+  backend.onRpc("apply_my_project_document_command", [b](const Json& params, const CallContext& context) {
+    return applyDocumentCommand(*b, context, params);
+  });
+  backend.onFunction("project-documents", [b](const kit::http::Request& request, const CallContext& context) {
+    return projectDocumentsFunction(*b, request, context);
+  });
+}
+
+}  // namespace
+}  // namespace project_documents_area
+
+LocalArea projectDocumentsArea() {
+  return {.name = "project_documents",
+          .seed = project_documents_area::seedProjectDocuments,
+          .install = project_documents_area::installProjectDocuments};
+}
+
+}  // namespace talvaris::localbackend

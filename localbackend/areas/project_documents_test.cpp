@@ -1,0 +1,322 @@
+// The project documents area answers the document adapter through the real client: the demo documents
+// with their verified versions and budget, uploads stored with their SHA-256 and replayed under their
+// request id, a budget that refuses, the fault mode a receipt must catch, metadata and archive commands,
+// and who may do what.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "localbackend/areas/area_support.h"
+#include "localbackend/areas/area_test_support.h"
+#include "localbackend/areas/area_test_world.h"
+#include "localbackend/areas/document_files.h"
+#include "localbackend/demo_ids.h"
+#include "localbackend/local_area.h"
+#include "src/modules/project_documents/data/supabase_project_document_store.h"
+
+namespace talvaris::localbackend {
+
+namespace {
+
+using project_documents::ProjectDocument;
+using project_documents::ProjectDocumentFailure;
+using project_documents::ProjectDocumentKind;
+using project_documents::ProjectDocumentPurpose;
+
+constexpr const char* kDocumentsProject = "b2d4f6a8-0c1e-4000-8000-000000000001";
+constexpr const char* kDocumentsArchivedProject = "b2d4f6a8-0c1e-4000-8000-000000000005";
+constexpr const char* kDocumentsStage = "d4e6f8a0-2c4e-4000-8000-000000000001";
+constexpr const char* kDemoPdf = "c8e0a2b4-6d8f-4000-8000-000000000001";
+
+std::string documentRequestIdOf(int n) {
+  char text[40];
+  std::snprintf(text, sizeof text, "0e2c4a6b-8d1f-4a3c-9e5b-%012d", 900 + n);
+  return text;
+}
+
+struct ProjectDocumentsAreaWorld : SignedInAreaWorld {
+  ProjectDocumentsAreaWorld()
+      : SignedInAreaWorld({"accounts", "organization_settings", "devices", "projects", "project_work",
+                           "project_documents"}) {}
+  std::string failureName(std::exception_ptr error) const override {
+    try {
+      std::rethrow_exception(error);
+    } catch (const ProjectDocumentFailure& e) {
+      return e.code();
+    } catch (...) {
+      return whatOf(std::current_exception());
+    }
+  }
+  project_documents::ProjectDocumentUpload upload(std::string bytes, std::string name, int request) const {
+    return project_documents::ProjectDocumentUpload{.bytes = std::move(bytes),
+                                                    .fileName = std::move(name),
+                                                    .kind = ProjectDocumentKind::documentation,
+                                                    .organizationId = org,
+                                                    .projectId = kDocumentsProject,
+                                                    .requestId = documentRequestIdOf(request),
+                                                    .purposes = {ProjectDocumentPurpose::offer},
+                                                    .stageId = kDocumentsStage};
+  }
+  const std::string org = demo::kOrganizationId;
+  project_documents::SupabaseProjectDocumentStore store{client};
+};
+
+TEST(ProjectDocumentsArea, TheDemoProjectHasAPdfAJpegADxfAndAStep) {
+  ProjectDocumentsAreaWorld world;
+  const auto page =
+      world.await(world.store.list({.organizationId = world.org, .projectId = kDocumentsProject}));
+  std::set<std::string> types;
+  for (const ProjectDocument& document : page.items) {
+    ASSERT_TRUE(document.currentVersion) << document.title;
+    EXPECT_TRUE(document.currentVersion->verified);
+    types.insert(document.currentVersion->mimeType);
+  }
+  EXPECT_EQ(types, (std::set<std::string>{"application/pdf", "image/jpeg", "application/dxf", "model/step"}));
+  EXPECT_EQ(page.budget.status, "available");
+  const ProjectDocument& pdf = page.items.front();
+  const auto bytes = world.await(world.store.download(world.org, kDocumentsProject, *pdf.currentVersion));
+  EXPECT_TRUE(bytes.bytes.starts_with("%PDF-"));
+  project_documents::ProjectDocumentListQuery offers{.organizationId = world.org,
+                                                     .projectId = kDocumentsProject,
+                                                     .purpose = ProjectDocumentPurpose::visualization};
+  EXPECT_EQ(world.await(world.store.list(offers)).items.size(), 1u);
+}
+
+TEST(ProjectDocumentsArea, UploadsAreStoredVerifiedReplayedAndCharged) {
+  ProjectDocumentsAreaWorld world;
+  const auto before =
+      world.await(world.store.list({.organizationId = world.org, .projectId = kDocumentsProject}));
+  const std::string pdf = "%PDF-1.7 nowy plan";
+  const ProjectDocument made = world.await(world.store.upload(world.upload(pdf, "Plan piętra (v2).pdf", 1)));
+  EXPECT_EQ(made.title, "Plan piętra (v2)");
+  ASSERT_TRUE(made.stage);
+  EXPECT_EQ(made.stage->itemId, kDocumentsStage);
+  EXPECT_EQ(made.currentVersion->safeFileName, "Plan-pi-tra-v2-.pdf");
+  // The same request again is the same document, not a second one.
+  EXPECT_EQ(world.await(world.store.upload(world.upload(pdf, "Plan piętra (v2).pdf", 1))).documentId,
+            made.documentId);
+  const auto after =
+      world.await(world.store.list({.organizationId = world.org, .projectId = kDocumentsProject}));
+  EXPECT_EQ(after.items.size(), before.items.size() + 1);
+  EXPECT_EQ(after.budget.retainedBytes, before.budget.retainedBytes + static_cast<std::int64_t>(pdf.size()));
+
+  project_documents::ProjectDocumentUpload next = world.upload("%PDF-1.7 wersja 2", "plan.pdf", 2);
+  next.documentId = made.documentId;
+  next.expectedRevision = made.revision;
+  next.purposes = {};
+  next.stageId.reset();
+  const ProjectDocument versioned = world.await(world.store.upload(next));
+  EXPECT_EQ(versioned.currentVersion->version, 2);
+  next.requestId = documentRequestIdOf(3);
+  EXPECT_EQ(world.failure(world.store.upload(next)), "project_documents.revision_conflict");
+  const auto detail =
+      world.await(world.store.get(std::nullopt, made.documentId, world.org, kDocumentsProject));
+  EXPECT_EQ(detail.versions.size(), 2u);
+
+  EXPECT_EQ(world.failure(world.store.upload(world.upload("not a pdf", "x.pdf", 4))),
+            "project_documents.invalid_file");
+  updateRows(
+      *world.backend, "organization_file_budgets", [](const kit::Json&) { return true; },
+      [](kit::Json row) {
+        const std::int64_t limit = row["retained_bytes"].asInt() + 3;
+        return withColumn(std::move(row), "limit_bytes", limit);
+      });
+  EXPECT_EQ(world.failure(world.store.upload(world.upload(pdf, "y.pdf", 5))),
+            "project_documents.quota_exceeded");
+}
+
+TEST(ProjectDocumentsArea, TheFaultModeIsCaughtByTheReceiptAndDownloadChecks) {
+  const struct {
+    const char* name;
+    DocumentFileFault fault;
+  } cases[] = {{"digest", DocumentFileFault::digest}, {"size", DocumentFileFault::size}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectDocumentsAreaWorld world;
+    const auto page =
+        world.await(world.store.list({.organizationId = world.org, .projectId = kDocumentsProject}));
+    setDocumentFileFault(*world.backend, c.fault);
+    EXPECT_EQ(world.failure(world.store.upload(world.upload("%PDF-1.7 z", "z.pdf", 6))),
+              "Upload not verified");
+    EXPECT_EQ(
+        world.failure(world.store.download(world.org, kDocumentsProject, *page.items.front().currentVersion)),
+        "project_documents.unconfirmed");
+  }
+}
+
+TEST(ProjectDocumentsArea, CommandsChangeMetadataArchiveAndRestore) {
+  ProjectDocumentsAreaWorld world;
+  const auto detail = world.await(world.store.get(std::nullopt, kDemoPdf, world.org, kDocumentsProject));
+  project_documents::ProjectDocumentCommand metadata{
+      .command = "metadata",
+      .documentId = kDemoPdf,
+      .expectedRevision = detail.document.revision,
+      .organizationId = world.org,
+      .payload = kit::Json{{"title", " Projekt kotłowni "},
+                           {"kind", "protocol"},
+                           {"sharedWithAssignees", false},
+                           {"stageId", nullptr},
+                           {"purposes", kit::Json::array({"offer", "project"})}},
+      .projectId = kDocumentsProject,
+      .requestId = documentRequestIdOf(10)};
+  const ProjectDocument changed = world.await(world.store.command(metadata));
+  EXPECT_EQ(changed.title, "Projekt kotłowni");
+  EXPECT_EQ(changed.kind, ProjectDocumentKind::protocol);
+  EXPECT_FALSE(changed.stage);
+  EXPECT_EQ(changed.purposes.size(), 2u);
+  metadata.requestId = documentRequestIdOf(11);
+  EXPECT_EQ(world.failure(world.store.command(metadata)), "project_documents.revision_conflict");
+  metadata.expectedRevision = changed.revision;
+  metadata.requestId = documentRequestIdOf(13);
+  metadata.payload = kit::Json{{"title", "Umowa"}, {"kind", "agreement"}, {"sharedWithAssignees", true}};
+  EXPECT_EQ(world.failure(world.store.command(metadata)), "project_documents.invalid_input");
+  project_documents::ProjectDocumentCommand archive{.command = "archive",
+                                                    .documentId = kDemoPdf,
+                                                    .expectedRevision = changed.revision,
+                                                    .organizationId = world.org,
+                                                    .payload = kit::Json::object(),
+                                                    .projectId = kDocumentsProject,
+                                                    .requestId = documentRequestIdOf(12)};
+  EXPECT_TRUE(world.await(world.store.command(archive)).isArchived());
+  const auto shown =
+      world.await(world.store.list({.organizationId = world.org, .projectId = kDocumentsProject}));
+  for (const ProjectDocument& document : shown.items) EXPECT_NE(document.documentId, kDemoPdf);
+}
+
+kit::Json documentParams(kit::Json extra = kit::Json::object()) {
+  kit::JsonObjectBuilder params(extra);
+  params.set("organization_id_input", demo::kOrganizationId);
+  params.set("project_id_input", kDocumentsProject);
+  return params.build();
+}
+
+kit::Json listParams() {
+  return documentParams(kit::Json{{"after_id_input", nullptr}, {"include_archived_input", false}});
+}
+
+kit::Json commandParams(const char* command, int request) {
+  return documentParams(
+      kit::Json{{"document_id_input", kDemoPdf},
+                {"expected_revision_input", 1},
+                {"request_id_input", documentRequestIdOf(request)},
+                {"command_input", command},
+                {"payload_input",
+                 std::string(command) == "metadata"
+                     ? kit::Json{{"title", "Plan"}, {"kind", "documentation"}, {"sharedWithAssignees", false}}
+                     : kit::Json::object()}});
+}
+
+kit::http::Headers uploadHeaders(const char* project = kDocumentsProject, int request = 30) {
+  kit::http::Headers headers;
+  headers.add("x-project-operation", "upload");
+  headers.add("x-organization-id", demo::kOrganizationId);
+  headers.add("x-project-id", project);
+  headers.add("x-expected-revision", "0");
+  headers.add("x-request-id", documentRequestIdOf(request));
+  headers.add("x-document-kind", "photo");
+  headers.add("x-file-name", "a.pdf");
+  return headers;
+}
+
+kit::http::Headers downloadHeaders() {
+  kit::http::Headers headers;
+  headers.add("x-project-operation", "download");
+  headers.add("x-organization-id", demo::kOrganizationId);
+  headers.add("x-project-id", kDocumentsProject);
+  return headers;
+}
+
+CallCase uploadCase(const char* name, const char* who, const char* expected,
+                    kit::http::Headers headers = uploadHeaders()) {
+  return CallCase{.name = name,
+                  .who = who,
+                  .rpc = "project-documents",
+                  .params = {},
+                  .expected = expected,
+                  .function = true,
+                  .headers = std::move(headers),
+                  .bytes = std::string("%PDF-1.7 a")};
+}
+
+void grantDocumentsMember(kit::backend::testing::FakeBackend& backend,
+                          std::initializer_list<const char*> keys) {
+  leaveTheMemberViewGrantsOnly(backend);
+  backend.setTable(
+      "organization_member_capabilities",
+      kit::Json::array(selectRows(backend, "organization_member_capabilities", [](const kit::Json& row) {
+        return textOf(row, "capability_key").rfind("projects.", 0) != 0;
+      })));
+  int n = 970;
+  for (const char* key : keys) {
+    char id[40];
+    std::snprintf(id, sizeof id, "e0000000-0000-4000-8000-%012d", ++n);
+    appendRow(backend, "organization_member_capabilities",
+              kit::Json{{"id", id},
+                        {"service_company_id", demo::kOrganizationId},
+                        {"profile_id", demo::kMemberId},
+                        {"capability_key", key}});
+  }
+}
+
+TEST(ProjectDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) {
+  const kit::Json download{{"versionId", "00000000-0000-4000-8000-000000000000"}};
+  expectCalls({
+      {"the list: anonymous", "anonymous", "list_my_project_documentation_v1", listParams(), "PGRST301"},
+      {"the list: a stranger", "stranger", "list_my_project_documentation_v1", listParams(), "42501"},
+      {"the list: the portal customer", "portal", "list_my_project_documentation_v1", listParams(), "42501"},
+      {"the list: the owner", "owner", "list_my_project_documentation_v1", listParams(), "none"},
+      {"the list: another organization", "owner", "list_my_project_documentation_v1",
+       kit::Json{{"organization_id_input", demo::kSecondOrganizationId},
+                 {"project_id_input", kDocumentsProject}},
+       "42501"},
+      {"a document: the portal customer", "portal", "get_my_project_documentation_v1",
+       documentParams(kit::Json{{"document_id_input", kDemoPdf}}), "42501"},
+      {"a command: the portal customer", "portal", "apply_my_project_document_command",
+       commandParams("archive", 1), "42501"},
+      {"a command: the owner", "owner", "apply_my_project_document_command", commandParams("archive", 2),
+       "none"},
+      uploadCase("an upload: anonymous", "anonymous", "http 401"),
+      uploadCase("an upload: the portal customer", "portal", "http 403"),
+      uploadCase("an upload: the owner", "owner", "none"),
+      uploadCase("an upload: an archived project", "owner", "http 400",
+                 uploadHeaders(kDocumentsArchivedProject)),
+      {"a download: the portal customer", "portal", "project-documents", download, "http 403", true,
+       downloadHeaders()},
+      {"a download: no such version", "owner", "project-documents", download, "http 404", true,
+       downloadHeaders()},
+  });
+  expectCalls(
+      {
+          {"the list: with projects.view", "member", "list_my_project_documentation_v1", listParams(),
+           "none"},
+          {"metadata: without projects.manage", "member", "apply_my_project_document_command",
+           commandParams("metadata", 3), "42501"},
+          uploadCase("an upload: without projects.manage", "member", "http 403"),
+      },
+      [](kit::backend::testing::FakeBackend& backend) { grantDocumentsMember(backend, {"projects.view"}); });
+  expectCalls({{"the list: without projects.view", "member", "list_my_project_documentation_v1", listParams(),
+                "42501"}},
+              [](kit::backend::testing::FakeBackend& backend) { grantDocumentsMember(backend, {}); });
+  expectCalls(
+      {
+          {"metadata: with projects.manage", "member", "apply_my_project_document_command",
+           commandParams("metadata", 4), "none"},
+          uploadCase("an upload: with projects.manage", "member", "none"),
+          {"archiving: without projects.archive", "member", "apply_my_project_document_command",
+           commandParams("archive", 5), "42501"},
+      },
+      [](kit::backend::testing::FakeBackend& backend) {
+        grantDocumentsMember(backend, {"projects.view", "projects.manage"});
+      });
+  expectCalls({{"archiving: with projects.archive", "member", "apply_my_project_document_command",
+                commandParams("archive", 6), "none"}},
+              [](kit::backend::testing::FakeBackend& backend) {
+                grantDocumentsMember(backend, {"projects.view", "projects.manage", "projects.archive"});
+              });
+}
+
+}  // namespace
+
+}  // namespace talvaris::localbackend

@@ -1,0 +1,90 @@
+// The record rules every document family shares (project, worker and resource documents): ids, objects
+// and dates of a document reply, one stored file version with its size limit per type, and the page rules
+// of a page of documents and of a page of versions. Each family reads its own document record with these
+// and keeps its own failure type; the messages are diagnostics, never shown to a user.
+//
+//   talvaris::DocumentVersionRecord version =
+//       talvaris::readDocumentVersion(object, talvaris::kProjectDocumentMimeTypes);
+//   talvaris::checkDocumentPageIds(ids, nextCursor);   // "Invalid document page cursor"
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/json/json.h"
+#include "kit/time/date_time.h"
+#include "src/backend_adapters/document_upload.h"
+
+namespace talvaris {
+
+inline constexpr std::int64_t kDocumentImageByteLimit = 2097152;  // 2 MiB, every "image/..." type
+inline constexpr std::int64_t kDocumentFileByteLimit = 8388608;   // 8 MiB, every other type
+inline constexpr std::size_t kDocumentPageLimit = 50;
+inline constexpr std::int64_t kDocumentMaxInteger = 9007199254740991;  // 2^53 - 1
+
+inline constexpr std::string_view kProjectDocumentMimeTypes[] = {
+    "application/pdf", "image/png", "image/jpeg", "image/webp", "application/dxf", "model/step", "model/stl"};
+inline constexpr std::string_view kWorkerDocumentMimeTypes[] = {"application/pdf", "image/png", "image/jpeg",
+                                                                "image/webp"};
+
+// A text parsed as an ISO-8601 date-time; not a text: "Invalid document date"; else the parser's error.
+kit::DateTime documentDate(const kit::Json& value);
+// The text of a backend UUID (any letter case), else "Invalid document identity".
+std::string documentId(const kit::Json& value);
+// A copy of the value when it is an object, else "Invalid document object".
+kit::Json documentObject(const kit::Json& value);
+// An integer 1 ..= 2^53 - 1, else "Invalid document integer".
+std::int64_t documentInteger(const kit::Json* value);
+// ^[A-Za-z0-9][A-Za-z0-9._-]{0,159}$
+bool isSafeDocumentFileName(std::string_view name);
+// The largest byte size of a stored version of this MIME type.
+std::int64_t documentByteLimit(std::string_view mimeType);
+// "application/dxf", "model/step", "model/stl".
+bool isCadMimeType(std::string_view mimeType);
+// The extension a save dialog offers for a safe file name: after its last ".", else the whole name.
+std::string documentFileExtension(std::string_view safeFileName);
+
+struct DocumentVersionRecord {
+  std::string versionId;
+  std::int64_t version = 1;
+  std::string safeFileName;
+  std::string mimeType;
+  std::int64_t byteSize = 1;
+  std::string sha256;  // lower-case hex
+  bool verified = false;
+
+  bool isCad() const { return isCadMimeType(mimeType); }
+  StoredVersionView view() const {
+    return StoredVersionView{.versionId = versionId,
+                             .verified = verified,
+                             .sha256 = sha256,
+                             .byteSize = byteSize,
+                             .safeFileName = safeFileName};
+  }
+  friend bool operator==(const DocumentVersionRecord&, const DocumentVersionRecord&) = default;
+};
+
+// One version, in this order: name, MIME type (one of `mimeTypes`), digest, state and its verifiedAt
+// pairing, no source module or result ("Invalid document version"); the id ("Invalid document identity");
+// number and size within the type's limit ("Invalid document integer"); the dates.
+DocumentVersionRecord readDocumentVersion(const kit::Json& value,
+                                          std::span<const std::string_view> mimeTypes);
+
+// A page of documents: at most 50 distinct ids, a cursor only on a non-empty page and equal to the last
+// id; else "Invalid document page cursor".
+void checkDocumentPageIds(const std::vector<std::string>& ids, const std::optional<std::string>& nextCursor);
+// A page of versions: at most 50, distinct ids and numbers, a cursor only on a non-empty page and equal
+// to the last number; else "Invalid version cursor".
+void checkVersionPage(const std::vector<DocumentVersionRecord>& versions,
+                      const std::optional<std::int64_t>& nextVersionCursor);
+// `versions`: a list of version objects ("Invalid document versions", "Invalid document object").
+std::vector<DocumentVersionRecord> readDocumentVersions(const kit::Json* versions,
+                                                        std::span<const std::string_view> mimeTypes);
+// null or absent: none; else documentInteger.
+std::optional<std::int64_t> readVersionCursor(const kit::Json* value);
+
+}  // namespace talvaris

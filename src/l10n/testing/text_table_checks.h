@@ -1,0 +1,23 @@
+// Checks every text table's test runs: each row has all three languages, and every language carries the
+// same "{name}" placeholders as the English text, as often (a caller fills them by name).
+//
+//   talvaris::testing::expectCompleteTextTable(costsTextTable(), "costs");
+#pragma once
+
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "src/l10n/text_table.h"
+
+namespace talvaris::testing {
+
+// The "{...}" runs of a text, with their counts.
+std::multiset<std::string> textPlaceholders(std::string_view text);
+
+// Fails the current test, naming the table and the key, for a row with an empty language or with other
+// placeholders than its English text.
+void expectCompleteTextTable(std::span<const TextTableEntry> table, const char* name);
+
+}  // namespace talvaris::testing

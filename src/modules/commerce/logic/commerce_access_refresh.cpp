@@ -1,0 +1,41 @@
+// The checkout receipt provider and the access refresh.
+#include "src/modules/commerce/logic/commerce_access_refresh.h"
+
+#include "src/identity/session_state_providers.h"
+#include "src/modules/commerce/data/organization_commerce_source.h"
+#include "src/modules/commerce/logic/organization_commerce_data.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/current_organization_module_resolution.h"
+
+namespace talvaris::commerce {
+namespace {
+
+kit::Future<kit::Json> buildCheckoutReceipt(kit::Ref ref, std::string orderId) {
+  ref.watch(sessionAuthEpochProvider);
+  ref.watch(activeOrganizationContextSnapshotProvider);
+  const std::shared_ptr<OrganizationCommerceSource> source = ref.watch(organizationCommerceSourceProvider);
+  co_return co_await source->receipt(std::move(orderId));
+}
+
+}  // namespace
+
+const kit::FutureProvider<kit::Json>::Family<std::string> checkoutReceiptProvider =
+    kit::FutureProvider<kit::Json>::family<std::string>(buildCheckoutReceipt)
+        .named("checkoutReceiptProvider")
+        .autoDispose();
+
+const kit::Provider<std::function<void(const std::string&)>> commerceAccessRefreshProvider =
+    kit::Provider<std::function<void(const std::string&)>>([](kit::Ref& ref)
+                                                               -> std::function<void(const std::string&)> {
+      return [ref](const std::string& organizationId) {
+        if (!ref.mounted()) return;
+        const ActiveOrganizationContextSnapshot snapshot =
+            ref.read(activeOrganizationContextSnapshotProvider);
+        if (!snapshot.fingerprint || snapshot.fingerprint->organizationId.value() != organizationId) return;
+        ref.invalidate(currentOrganizationModuleResolutionProvider);
+        ref.invalidate(currentOrganizationModuleEntitlementsProvider);
+        ref.invalidate(organizationCommerceDataProvider);
+      };
+    }).named("commerceAccessRefreshProvider");
+
+}  // namespace talvaris::commerce

@@ -1,0 +1,136 @@
+// The commerce return page.
+#include "src/modules/commerce/ui/commerce_return_page.h"
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/flex.h"
+#include "kit/ui/material/buttons.h"
+#include "kit/ui/material/panels.h"
+#include "kit/ui/material/progress.h"
+#include "kit/ui/material/theme.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/text.h"
+#include "src/account/ui/personal_account_shell.h"
+#include "src/identity/session_state_providers.h"
+#include "src/l10n/b4_strings.h"
+#include "src/l10n/public_offer_strings.h"
+#include "src/modules/commerce/logic/commerce_access_refresh.h"
+#include "src/modules/commerce/logic/commerce_formats.h"
+#include "src/modules/commerce/ui/commerce_ui_parts.h"
+#include "src/modules/commerce/ui/order_service_actions.h"
+#include "src/organizations/active_organization_context_snapshot.h"
+#include "src/organizations/active_organization_selector_options.h"
+
+namespace talvaris::commerce {
+namespace {
+
+namespace material = kit::ui::material;
+using kit::Json;
+using kit::ui::Key;
+using kit::ui::make;
+using kit::ui::WidgetList;
+using kit::ui::WidgetPtr;
+
+class CommerceReturnPageState final : public kit::ui::ConsumerState<CommerceReturnPage> {
+ public:
+  WidgetPtr build(kit::ui::BuildContext& context) override {
+    const int epoch = ref().watch(sessionAuthEpochProvider);
+    const ActiveOrganizationContextSnapshot snapshot = ref().watch(activeOrganizationContextSnapshotProvider);
+    const std::string order = widget().order;
+    ref().listen(
+        checkoutReceiptProvider(order), [this, epoch, contextEpoch = snapshot.epoch, order](
+                                            const kit::AsyncValue<Json>*, const kit::AsyncValue<Json>& next) {
+          if (next.isLoading() || next.hasError() || !next.hasValue()) return;
+          const Json& receipt = *next.valueOrNull();
+          if (receipt["status"] != Json("approved")) return;
+          const std::string key = std::to_string(epoch) + ":" + std::to_string(contextEpoch) + ":" + order;
+          if (!refreshedKeys_.insert(key).second) return;
+          ref().read(commerceAccessRefreshProvider)(commerceText(receipt["organizationId"]));
+        });
+    const kit::AsyncValue<Json>& receipt = ref().watch(checkoutReceiptProvider(order));
+    const B4Strings b4 = B4Strings::of(context);
+    WidgetPtr body;
+    if (receipt.isLoading() && !receipt.hasValue() && !receipt.hasError()) {
+      body = make<kit::ui::Center>(
+          kit::ui::keyed<material::CircularProgressIndicator>(Key("return-loading"), std::nullopt));
+    } else if (receipt.hasError() && !receipt.isLoading()) {
+      body = make<kit::ui::Column>(
+          WidgetList{
+              kit::ui::keyed<kit::ui::Text>(Key("return-load-failed"), std::string(b4.text("loadFailed"))),
+              make<OrderServiceActions>(order), retryButton(b4)},
+          kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
+                               .mainAxisSize = kit::ui::MainAxisSize::min});
+    } else if (receipt.hasValue()) {
+      body = receiptView(context, *receipt.valueOrNull());
+    } else {
+      body = make<kit::ui::Center>(
+          kit::ui::keyed<material::CircularProgressIndicator>(Key("return-loading"), std::nullopt));
+    }
+    WidgetPtr card = make<material::Card>(make<kit::ui::Padding>(kit::ui::EdgeInsets::all(20), body));
+    return make<PersonalAccountShell>(
+        make<kit::ui::SingleChildScrollView>(make<kit::ui::Padding>(
+            kit::ui::EdgeInsets::all(24), make<kit::ui::Center>(make<kit::ui::ConstrainedBox>(
+                                              kit::ui::BoxConstraints{.maxWidth = 720}, card)))),
+        PersonalDestination::organizations);
+  }
+
+ private:
+  WidgetPtr retryButton(const B4Strings& b4) {
+    return kit::ui::keyed<material::TextButton>(Key("return-retry"), std::string(b4.text("retry")),
+                                                material::ButtonOptions{.onPressed = [this] {
+                                                  if (mounted())
+                                                    ref().invalidate(checkoutReceiptProvider(widget().order));
+                                                }});
+  }
+
+  bool ownsOrganization(const std::string& organizationId) {
+    const auto& options = ref().watch(currentActiveOrganizationSelectorOptionsProvider);
+    if (options.isLoading() || options.hasError() || !options.hasValue()) return false;
+    for (const ActiveOrganizationSelectorOption& option : *options.valueOrNull()) {
+      if (option.organization.organizationId == organizationId && option.membership.role == "owner" &&
+          option.membership.isActive && option.organization.isAvailable)
+        return true;
+    }
+    return false;
+  }
+
+  WidgetPtr receiptView(kit::ui::BuildContext& context, const Json& receipt) {
+    const B4Strings b4 = B4Strings::of(context);
+    const std::string language = b4.languageCode();
+    const material::ThemeData& theme = material::Theme::of(context);
+    const bool resolution = receipt["paymentState"] == Json("requires_resolution");
+    const bool approved = receipt["status"] == Json("approved");
+    const char* state = resolution ? "requiresResolution" : approved ? "paymentConfirmed" : "processing";
+    WidgetList lines{make<kit::ui::Text>(std::string(b4.text("commerce")),
+                                         kit::ui::TextOptions{.style = theme.textTheme.headlineSmall}),
+                     make<kit::ui::Text>(commerceText(receipt["planName"]) + " · " +
+                                         commerceMoney(language, receipt["amount"], receipt["currency"])),
+                     kit::ui::keyed<kit::ui::Text>(Key("return-state"), std::string(b4.text(state))),
+                     make<kit::ui::Text>(std::string(b4.text("period")) + ": " +
+                                         commerceDate(language, receipt["accessStartsAt"]) + " — " +
+                                         commerceDate(language, receipt["accessEndsAt"]))};
+    const std::string organizationId = commerceText(receipt["organizationId"]);
+    if (approved && !resolution && receipt["organizationId"].isString() && ownsOrganization(organizationId) &&
+        widget().onOpenOrganization) {
+      lines.push_back(kit::ui::keyed<material::FilledButton>(
+          Key("return-open-organization"),
+          std::string(PublicOfferStrings::of(context).text("organizationDetails")),
+          material::ButtonOptions{
+              .onPressed = [open = widget().onOpenOrganization, organizationId] { open(organizationId); }}));
+    }
+    lines.push_back(retryButton(b4));
+    return make<kit::ui::Column>(
+        kit::ui::withVerticalGaps(std::move(lines), 10),
+        kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start,
+                             .mainAxisSize = kit::ui::MainAxisSize::min});
+  }
+
+  std::set<std::string> refreshedKeys_;
+};
+
+}  // namespace
+
+std::unique_ptr<kit::ui::StateBase> CommerceReturnPage::createState() const {
+  return std::make_unique<CommerceReturnPageState>();
+}
+
+}  // namespace talvaris::commerce

@@ -1,0 +1,152 @@
+// The project document adapter.
+#include "src/modules/project_documents/data/supabase_project_document_store.h"
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/document_download.h"
+#include "src/backend_adapters/document_transfer_channel.h"
+#include "src/backend_adapters/document_upload.h"
+
+namespace talvaris::project_documents {
+namespace {
+
+kit::Json textOrNull(const std::optional<std::string>& value) {
+  return value ? kit::Json(*value) : kit::Json(nullptr);
+}
+
+std::exception_ptr documentFailure(std::string code) {
+  return std::make_exception_ptr(ProjectDocumentFailure(std::move(code)));
+}
+
+kit::Future<kit::Json> callDocumentRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
+                                       kit::Json params) {
+  std::string code;
+  try {
+    const kit::Json reply = co_await client->rpc(std::move(name), std::move(params));
+    co_return documentObject(reply);
+  } catch (const kit::backend::BackendError& error) {
+    code = projectDocumentRefusalCodes().map(error.code());
+  }
+  throw ProjectDocumentFailure(code);
+}
+
+ProjectDocument scopedDocument(const kit::Json& value, const std::string& organizationId,
+                               const std::string& projectId, const std::optional<std::string>& documentId) {
+  ProjectDocument document = ProjectDocument::fromJson(documentObject(value));
+  if (document.organizationId != organizationId || document.projectId != projectId ||
+      (documentId && document.documentId != *documentId))
+    throw kit::FormatError("Invalid document scope");
+  return document;
+}
+
+bool isSchemaOne(const kit::Json& value) {
+  return value.kind() == kit::Json::Kind::integer && value.asInt() == 1;
+}
+
+}  // namespace
+
+const RefusalCodeTable& projectDocumentRefusalCodes() {
+  static const RefusalCodeTable table(
+      {{{"42501", "PGRST301"}, "project_documents.access_denied"},
+       {{"40001"}, "project_documents.revision_conflict"},
+       {{"P5175"}, "project_documents.quota_unconfigured"},
+       {{"P5176"}, "project_documents.quota_exceeded"},
+       {{"P5177"}, "project_documents.unverified"},
+       {{"22023", "22P02", "23514", "23502", "23505"}, "project_documents.invalid_input"}},
+      "project_documents.unconfirmed");
+  return table;
+}
+
+kit::Future<ProjectDocumentPage> SupabaseProjectDocumentStore::list(ProjectDocumentListQuery query) {
+  kit::JsonObjectBuilder params;
+  if (query.specialtyId) params.set("specialty_id_input", *query.specialtyId);
+  if (query.stageId) params.set("stage_id_input", *query.stageId);
+  if (query.purpose) params.set("purpose_input", std::string(projectDocumentPurposeName(*query.purpose)));
+  params.set("organization_id_input", query.organizationId);
+  params.set("project_id_input", query.projectId);
+  params.set("after_id_input", textOrNull(query.afterId));
+  params.set("include_archived_input", query.includeArchived);
+  const kit::Json reply =
+      co_await callDocumentRpc(client_, "list_my_project_documentation_v1", std::move(params).build());
+  const kit::Json& documents = reply["documents"];
+  if (!isSchemaOne(reply["schemaVersion"]) || !reply["organizationId"].isString() ||
+      reply["organizationId"].asString() != query.organizationId || !reply["projectId"].isString() ||
+      reply["projectId"].asString() != query.projectId || !documents.isArray())
+    throw kit::FormatError("Invalid document page");
+  ProjectDocumentPage page;
+  std::vector<std::string> ids;
+  for (const kit::Json& item : documents.elements()) {
+    page.items.push_back(scopedDocument(item, query.organizationId, query.projectId, std::nullopt));
+    ids.push_back(page.items.back().documentId);
+  }
+  const kit::Json& cursor = reply["nextCursor"];
+  if (!cursor.isNull()) page.nextCursor = talvaris::documentId(cursor);
+  checkDocumentPageIds(ids, page.nextCursor);
+  page.budget = OrganizationFileBudget::fromJson(documentObject(reply["budget"]));
+  co_return page;
+}
+
+kit::Future<ProjectDocumentDetail> SupabaseProjectDocumentStore::get(std::optional<std::int64_t> afterVersion,
+                                                                     std::string documentId,
+                                                                     std::string organizationId,
+                                                                     std::string projectId) {
+  const kit::Json params{
+      {"organization_id_input", organizationId},
+      {"project_id_input", projectId},
+      {"document_id_input", documentId},
+      {"after_version_input", afterVersion ? kit::Json(*afterVersion) : kit::Json(nullptr)}};
+  const kit::Json reply = co_await callDocumentRpc(client_, "get_my_project_documentation_v1", params);
+  ProjectDocumentDetail detail{.document = {}, .nextVersionCursor = {}, .versions = {}};
+  detail.versions = readDocumentVersions(reply.find("versions"), kProjectDocumentMimeTypes);
+  detail.nextVersionCursor = readVersionCursor(reply.find("nextVersionCursor"));
+  checkVersionPage(detail.versions, detail.nextVersionCursor);
+  detail.document = scopedDocument(reply["document"], organizationId, projectId, documentId);
+  co_return detail;
+}
+
+kit::Future<ProjectDocument> SupabaseProjectDocumentStore::command(ProjectDocumentCommand command) {
+  const kit::Json params{
+      {"organization_id_input", command.organizationId},
+      {"project_id_input", command.projectId},
+      {"document_id_input", command.documentId},
+      {"expected_revision_input", command.expectedRevision},
+      {"request_id_input", command.requestId},
+      {"command_input", command.command},
+      {"payload_input", command.payload.isObject() ? command.payload : kit::Json::object()}};
+  const kit::Json reply = co_await callDocumentRpc(client_, "apply_my_project_document_command", params);
+  co_return scopedDocument(reply, command.organizationId, command.projectId, command.documentId);
+}
+
+kit::Future<ProjectDocument> SupabaseProjectDocumentStore::upload(ProjectDocumentUpload upload) {
+  DocumentUpload transfer{.organizationId = upload.organizationId,
+                          .parentId = upload.projectId,
+                          .documentId = upload.documentId,
+                          .expectedRevision = upload.expectedRevision,
+                          .requestId = upload.requestId,
+                          .kind = std::string(projectDocumentKindName(upload.kind)),
+                          .stageId = upload.stageId,
+                          .purposes = {},
+                          .fileName = upload.fileName};
+  for (ProjectDocumentPurpose purpose : upload.purposes)
+    transfer.purposes.emplace_back(projectDocumentPurposeName(purpose));
+  std::optional<ProjectDocument> stored;
+  DocumentReceiptReader read = [&stored](const kit::Json& value) {
+    stored = ProjectDocument::fromJson(value);
+    return stored->receipt();
+  };
+  (void)co_await uploadDocument(client_, projectDocumentsChannel(), std::move(transfer),
+                                std::move(upload.bytes), std::move(read), &documentFailure);
+  co_return *stored;
+}
+
+kit::Future<ProjectDocumentDownload> SupabaseProjectDocumentStore::download(std::string organizationId,
+                                                                            std::string projectId,
+                                                                            ProjectDocumentVersion version) {
+  const std::string name = version.safeFileName;
+  std::string bytes = co_await downloadDocument(client_, projectDocumentsChannel(), std::move(organizationId),
+                                                std::move(projectId), version.view(), &documentFailure);
+  co_return ProjectDocumentDownload{.bytes = std::move(bytes), .safeFileName = name};
+}
+
+}  // namespace talvaris::project_documents

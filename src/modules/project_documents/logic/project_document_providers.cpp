@@ -1,0 +1,68 @@
+// The project documents' loader and store port.
+#include "src/modules/project_documents/logic/project_document_providers.h"
+
+#include "kit/state/ref.h"
+#include "src/identity/session_state_providers.h"
+#include "src/modules/projects/logic/project_providers.h"
+
+namespace talvaris::project_documents {
+namespace {
+
+void requireDocumentsCurrent(const kit::Ref& ref, const ProjectScope& scope) {
+  if (!ref.mounted() || !projects::projectScopeIsCurrent(ref, scope))
+    throw StaleActiveOrganizationContextException();
+}
+
+kit::Future<ProjectDocumentPage> loadDocuments(kit::Ref ref, ProjectDocumentsKey key) {
+  (void)ref.watch(activeOrganizationContextSnapshotProvider);
+  (void)ref.watch(sessionAuthEpochProvider);
+  requireDocumentsCurrent(ref, key.scope);
+  if (!key.scope.snapshot.fingerprint) throw ProjectDocumentFailure("project_documents.access_denied");
+  const std::string organizationId = key.scope.organizationId();
+  kit::Future<projects::OrganizationProject> project =
+      ref.watch(projects::projectDetailsProvider(projects::ProjectDetailsKey{.organizationId = organizationId,
+                                                                             .projectId = key.projectId,
+                                                                             .scope = key.scope})
+                    .future());
+  (void)co_await project;
+  requireDocumentsCurrent(ref, key.scope);
+  std::shared_ptr<ProjectDocumentStore> store = ref.watch(projectDocumentStoreProvider);
+  ProjectDocumentListQuery query{.afterId = key.afterId,
+                                 .organizationId = organizationId,
+                                 .projectId = key.projectId,
+                                 .includeArchived = key.includeArchived,
+                                 .purpose = key.purpose,
+                                 .specialtyId = key.specialtyId,
+                                 .stageId = key.stageId};
+  ProjectDocumentPage page = co_await store->list(std::move(query));
+  requireDocumentsCurrent(ref, key.scope);
+  for (const ProjectDocument& document : page.items) {
+    if (document.organizationId != organizationId || document.projectId != key.projectId)
+      throw kit::FormatError("Invalid documents scope");
+  }
+  co_return page;
+}
+
+}  // namespace
+
+std::size_t ProjectDocumentsKeyHash::operator()(const ProjectDocumentsKey& key) const {
+  return kit::hashValues(key.afterId.value_or(""), key.includeArchived, key.projectId,
+                         key.purpose ? static_cast<int>(*key.purpose) : -1,
+                         projects::ProjectScopeHash{}(key.scope), key.specialtyId.value_or(""),
+                         key.stageId.value_or(""));
+}
+
+const kit::Provider<std::shared_ptr<ProjectDocumentStore>> projectDocumentStoreProvider =
+    kit::Provider<std::shared_ptr<ProjectDocumentStore>>([](kit::Ref&)
+                                                             -> std::shared_ptr<ProjectDocumentStore> {
+      throw kit::StateError("ProjectDocumentStore must be bound by product composition");
+    }).named("projectDocumentStoreProvider");
+
+const kit::FutureProvider<ProjectDocumentPage>::Family<ProjectDocumentsKey, ProjectDocumentsKeyHash>
+    projectDocumentsProvider =
+        kit::FutureProvider<ProjectDocumentPage>::family<ProjectDocumentsKey, ProjectDocumentsKeyHash>(
+            [](kit::Ref& ref, const ProjectDocumentsKey& key) { return loadDocuments(ref, key); })
+            .named("projectDocumentsProvider")
+            .autoDispose();
+
+}  // namespace talvaris::project_documents

@@ -1,0 +1,119 @@
+// The project document records as the backend sends them, each read strictly: a document (title, kind,
+// sharing, linked specialties, purposes, stage, archive time, current version), one stored file version,
+// a page of a project's documents with the organization's file budget, and one document with a page of its
+// versions. A malformed value is a kit::FormatError naming the rule it broke ("Invalid document title",
+// ...); the messages are diagnostics, screens show their own texts.
+//
+//   talvaris::project_documents::ProjectDocument document = ProjectDocument::fromJson(reply);
+//   if (document.currentVersion && document.currentVersion->verified) ...
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kit/core/errors.h"
+#include "kit/json/json.h"
+#include "kit/time/date_time.h"
+#include "src/backend_adapters/document_records.h"
+#include "src/backend_adapters/document_upload.h"
+#include "src/modules/projects/model/project_work_item.h"
+#include "src/organizations/file_budget/organization_file_budget.h"
+
+namespace talvaris::project_documents {
+
+// In picker order; the wire value is the name.
+enum class ProjectDocumentKind { documentation, agreement, protocol, photo, other };
+inline constexpr ProjectDocumentKind kProjectDocumentKinds[] = {
+    ProjectDocumentKind::documentation, ProjectDocumentKind::agreement, ProjectDocumentKind::protocol,
+    ProjectDocumentKind::photo, ProjectDocumentKind::other};
+std::string_view projectDocumentKindName(ProjectDocumentKind kind);
+// The member of that name, else kit::FormatError "Invalid document kind".
+ProjectDocumentKind parseProjectDocumentKind(const kit::Json& value);
+
+enum class ProjectDocumentPurpose { project, visualization, offer };
+inline constexpr ProjectDocumentPurpose kProjectDocumentPurposes[] = {
+    ProjectDocumentPurpose::project, ProjectDocumentPurpose::visualization, ProjectDocumentPurpose::offer};
+std::string_view projectDocumentPurposeName(ProjectDocumentPurpose purpose);
+std::optional<ProjectDocumentPurpose> projectDocumentPurposeNamed(std::string_view name);
+
+inline constexpr std::size_t kDocumentTitleLimit = 180;  // UTF-16 units
+inline constexpr std::size_t kDocumentSpecialtyLimit = 40;
+
+struct ProjectDocumentSpecialty {
+  std::string specialtyId;
+  std::string name;  // as sent
+  bool archived = false;
+  // name (not blank, at most 100 code points) and archived: "Invalid document specialty"; then the id:
+  // "Invalid specialty identity".
+  static ProjectDocumentSpecialty fromJson(const kit::Json& value);
+  friend bool operator==(const ProjectDocumentSpecialty&, const ProjectDocumentSpecialty&) = default;
+};
+// null: none; not a list or over 40: "Invalid document specialties"; an entry not an object: "Invalid
+// document object"; a repeated id: "Duplicate document specialties".
+std::vector<ProjectDocumentSpecialty> parseDocumentSpecialties(const kit::Json& value);
+
+using ProjectDocumentVersion = DocumentVersionRecord;
+ProjectDocumentVersion readProjectDocumentVersion(const kit::Json& value);
+
+struct ProjectDocument {
+  std::string documentId;
+  std::string organizationId;
+  std::string projectId;
+  std::string title;  // 1..180 UTF-16 units, as sent
+  std::int64_t revision = 1;
+  ProjectDocumentKind kind = ProjectDocumentKind::documentation;
+  bool sharedWithAssignees = false;
+  std::vector<ProjectDocumentSpecialty> specialties;
+  std::set<ProjectDocumentPurpose> purposes;
+  std::optional<projects::ProjectStageRef> stage;
+  std::optional<kit::DateTime> archivedAt;
+  std::optional<ProjectDocumentVersion> currentVersion;
+
+  bool isArchived() const { return archivedAt.has_value(); }
+  // The checks in the documented order; the first broken rule decides the message.
+  static ProjectDocument fromJson(const kit::Json& value);
+  // What the transfer checks of an upload receipt.
+  StoredDocumentView receipt() const;
+  friend bool operator==(const ProjectDocument&, const ProjectDocument&) = default;
+};
+
+struct ProjectDocumentPage {
+  OrganizationFileBudget budget;
+  std::vector<ProjectDocument> items;
+  std::optional<std::string> nextCursor;
+};
+
+struct ProjectDocumentDetail {
+  ProjectDocument document;
+  std::optional<std::int64_t> nextVersionCursor;
+  std::vector<ProjectDocumentVersion> versions;
+};
+
+struct ProjectDocumentDownload {
+  std::string bytes;
+  std::string safeFileName;
+};
+
+// "project_documents.<reason>": authentication_required, access_denied, revision_conflict,
+// quota_unconfigured, quota_exceeded, unverified, invalid_input, invalid_file, unconfirmed (the write may
+// or may not have happened).
+class ProjectDocumentFailure : public kit::Error {
+ public:
+  explicit ProjectDocumentFailure(std::string code) : kit::Error(code), code_(std::move(code)) {}
+  const std::string& code() const { return code_; }
+
+ private:
+  std::string code_;
+};
+
+// The text key a screen shows for any error: "denied", "changed", "quota_unconfigured",
+// "quota_exceeded", "unverified", "invalid", "invalidFile"; every other code and every other error
+// "unconfirmed".
+std::string projectDocumentErrorKey(const std::exception_ptr& error);
+
+}  // namespace talvaris::project_documents

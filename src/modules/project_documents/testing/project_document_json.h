@@ -1,0 +1,146 @@
+// Test-only: valid project document JSON of the projects' test organization, and a scripted store.
+//
+//   kit::Json document = talvaris::project_documents::testing::documentJson(1);
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/async/future.h"
+#include "kit/crypto/sha256.h"
+#include "kit/json/json.h"
+#include "src/modules/project_documents/data/project_document_store.h"
+#include "src/modules/projects/testing/project_json.h"
+
+namespace talvaris::project_documents::testing {
+
+using projects::testing::kOrg;
+using projects::testing::kOtherOrg;
+using projects::testing::projectUuidOf;
+
+inline std::string documentUuidOf(int n) {
+  char text[40];
+  std::snprintf(text, sizeof text, "d0c0e0a0-1b2c-4d3e-8f40-%012d", n);
+  return text;
+}
+inline std::string versionUuidOf(int n) {
+  char text[40];
+  std::snprintf(text, sizeof text, "e1f2a3b4-1b2c-4d3e-9f40-%012d", n);
+  return text;
+}
+inline std::string stageUuidOf(int n) {
+  char text[40];
+  std::snprintf(text, sizeof text, "a9b8c7d6-1b2c-4d3e-af40-%012d", n);
+  return text;
+}
+inline std::string specialtyUuidOf(int n) {
+  char text[40];
+  std::snprintf(text, sizeof text, "b7c6d5e4-1b2c-4d3e-bf40-%012d", n);
+  return text;
+}
+
+inline kit::Json versionJson(int n, const std::string& bytes = "plan bytes",
+                             const char* mime = "application/pdf", const char* state = "verified",
+                             const char* name = "plan.pdf") {
+  const bool verified = std::string(state) == "verified";
+  return kit::Json{{"versionId", versionUuidOf(n)},
+                   {"version", n},
+                   {"safeFileName", name},
+                   {"mimeType", mime},
+                   {"sha256", kit::sha256Hex(bytes)},
+                   {"byteSize", static_cast<std::int64_t>(bytes.size())},
+                   {"state", state},
+                   {"createdAt", "2026-11-30T10:00:00Z"},
+                   {"verifiedAt", verified ? kit::Json("2026-11-30T10:00:05Z") : kit::Json(nullptr)},
+                   {"sourceModule", nullptr},
+                   {"sourceResult", nullptr}};
+}
+
+// Document n of project 1 of kOrg with version 1 of "plan bytes".
+inline kit::Json documentJson(int n, const std::string& org = kOrg, int project = 1) {
+  return kit::Json{{"documentId", documentUuidOf(n)},
+                   {"organizationId", org},
+                   {"projectId", projectUuidOf(project)},
+                   {"title", "Plan " + std::to_string(n)},
+                   {"revision", 2},
+                   {"kind", "documentation"},
+                   {"sharedWithAssignees", false},
+                   {"specialties", kit::Json::array()},
+                   {"stage", nullptr},
+                   {"purposes", kit::Json::array()},
+                   {"createdAt", "2026-11-30T10:00:00Z"},
+                   {"updatedAt", "2026-11-30T10:00:05Z"},
+                   {"archivedAt", nullptr},
+                   {"currentVersion", versionJson(1)}};
+}
+
+inline kit::Json withMember(const kit::Json& object, const char* key, kit::Json value) {
+  kit::JsonObjectBuilder changed(object);
+  changed.set(key, std::move(value));
+  return changed.build();
+}
+inline kit::Json withoutMember(const kit::Json& object, const char* key) {
+  kit::JsonObjectBuilder changed(object);
+  changed.remove(key);
+  return changed.build();
+}
+
+inline kit::Json availableBudget(std::int64_t used = 1000, std::int64_t limit = 100000000) {
+  return kit::Json{{"status", "available"}, {"limitBytes", limit}, {"retainedBytes", used}, {"revision", 1}};
+}
+
+inline kit::Json pageJson(std::vector<kit::Json> documents, kit::Json cursor = nullptr,
+                          kit::Json budget = availableBudget(), const std::string& org = kOrg) {
+  return kit::Json{{"schemaVersion", 1},
+                   {"organizationId", org},
+                   {"projectId", projectUuidOf(1)},
+                   {"documents", kit::Json::array(std::move(documents))},
+                   {"nextCursor", std::move(cursor)},
+                   {"budget", std::move(budget)}};
+}
+
+inline ProjectDocument documentOf(int n) {
+  return ProjectDocument::fromJson(documentJson(n));
+}
+
+// A store whose answers a test sets per call, and which records what it was asked.
+class ScriptedProjectDocumentStore final : public ProjectDocumentStore {
+ public:
+  std::function<kit::Future<ProjectDocumentPage>(const ProjectDocumentListQuery&)> onList;
+  std::function<kit::Future<ProjectDocumentDetail>(std::optional<std::int64_t>, const std::string&)> onGet;
+  std::function<kit::Future<ProjectDocument>(const ProjectDocumentCommand&)> onCommand;
+  std::function<kit::Future<ProjectDocument>(const ProjectDocumentUpload&)> onUpload;
+  std::function<kit::Future<ProjectDocumentDownload>(const ProjectDocumentVersion&)> onDownload;
+  std::vector<ProjectDocumentListQuery> lists;
+  std::vector<ProjectDocumentCommand> commands;
+  std::vector<ProjectDocumentUpload> uploads;
+  std::vector<ProjectDocumentVersion> downloads;
+
+  kit::Future<ProjectDocumentPage> list(ProjectDocumentListQuery query) override {
+    lists.push_back(query);
+    return onList(query);
+  }
+  kit::Future<ProjectDocumentDetail> get(std::optional<std::int64_t> afterVersion, std::string documentId,
+                                         std::string, std::string) override {
+    return onGet(afterVersion, documentId);
+  }
+  kit::Future<ProjectDocument> command(ProjectDocumentCommand command) override {
+    commands.push_back(command);
+    return onCommand(command);
+  }
+  kit::Future<ProjectDocument> upload(ProjectDocumentUpload upload) override {
+    uploads.push_back(upload);
+    return onUpload(upload);
+  }
+  kit::Future<ProjectDocumentDownload> download(std::string, std::string,
+                                                ProjectDocumentVersion version) override {
+    downloads.push_back(version);
+    return onDownload(version);
+  }
+};
+
+}  // namespace talvaris::project_documents::testing

@@ -1,0 +1,43 @@
+// The project documents text table.
+#include "src/modules/project_documents/texts/project_documents_strings.h"
+
+#include "src/l10n/app_localizations.h"
+
+namespace talvaris::project_documents {
+namespace {
+
+constexpr TextTableEntry kProjectDocumentsTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/project_documents/texts/project_documents_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kProjectDocumentsTexts), "project_documents_texts.inc stays sorted by key");
+
+std::string replaced(std::string text, std::string_view placeholder, const std::string& value) {
+  const std::size_t at = text.find(placeholder);
+  if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+  return text;
+}
+
+}  // namespace
+
+std::span<const TextTableEntry> projectDocumentsTextTable() {
+  return kProjectDocumentsTexts;
+}
+
+ProjectDocumentsStrings ProjectDocumentsStrings::of(kit::ui::BuildContext& context) {
+  return ProjectDocumentsStrings(std::string(AppLocalizations::of(context).localeName()));
+}
+
+std::string_view ProjectDocumentsStrings::text(std::string_view key) const {
+  const TextTableEntry* entry = findTextEntry(kProjectDocumentsTexts, key);
+  if (entry == nullptr) throwMissingTextKey("Project documents localization", key);
+  return entry->forLanguage(language_);
+}
+
+std::string ProjectDocumentsStrings::usage(std::int64_t used, std::int64_t limit) const {
+  return replaced(replaced(std::string(text("usage")), "{used}", std::to_string(used)), "{limit}",
+                  std::to_string(limit));
+}
+
+}  // namespace talvaris::project_documents

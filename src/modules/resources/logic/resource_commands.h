@@ -1,0 +1,77 @@
+// The pure rules of the resource screens: the form's changes for a kind (only that kind's attributes,
+// "address" first for a property, the structured address only when there is or was one, the device
+// side's fields left out of a service-specialized resource), the request id that is kept while the same
+// payload is retried, the reading's changes and which readings may still be corrected, the addresses the
+// navigation hooks open (only UUID ids, every segment and value percent-encoded) and the save dialog's
+// filter of a file name.
+//
+//   ResourceChanges changes = resourceFormChanges(form);
+//   const std::string id = requestIds.forPayload(kit::json::compact(changes));
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kit/json/json.h"
+#include "src/modules/resources/model/resource_record.h"
+#include "src/shared/values/postal_address.h"
+
+namespace talvaris::resources {
+
+struct ResourceForm {
+  bool creating = true;
+  bool recordServiceSpecialized = false;  // an edited record of the device side
+  bool recordHadAddress = false;          // the edited record had structured address components
+  std::string name;
+  ResourceKind kind = ResourceKind::equipment;
+  ResourceTenure tenure = ResourceTenure::unknown;
+  std::string status = "active";
+  std::optional<std::string> placeId;
+  std::optional<PostalAddress> address;         // the draft's components
+  std::optional<std::string> formattedAddress;  // the draft's one-line form
+  std::map<std::string, std::string> texts;     // attribute and field texts by key, as typed
+  bool serviceFlag = false;
+};
+
+// The "create" or "update" changes, keys in the form's order.
+kit::Json resourceFormChanges(const ResourceForm& form);
+
+// The fields the form requires: the name, and with the service flag on a new resource, manufacturer,
+// model and serial number. The keys whose trimmed text is empty.
+std::vector<std::string> missingResourceFields(const ResourceForm& form);
+
+// A request id per payload: the same payload text reuses the id of the previous attempt, a different one
+// gets a new id from `makeId`.
+class PayloadRequestId {
+ public:
+  explicit PayloadRequestId(std::function<std::string()> makeId);
+  const std::string& forPayload(const std::string& payload);
+
+ private:
+  std::function<std::string()> makeId_;
+  std::optional<std::string> payload_;
+  std::string requestId_;
+};
+
+// A reading of the history object and whether it may be corrected: no other reading names it.
+struct ResourceReading {
+  std::string id, value, unit, recordedOn;
+  std::optional<std::string> supersedesId;
+};
+std::vector<ResourceReading> resourceReadingsOf(const kit::Json& history);
+bool isReadingCorrectable(const ResourceReading& reading, const std::vector<ResourceReading>& readings);
+// "value", "recordedOn", "unit" and, for a correction, "supersedesId" and "reason" (texts trimmed).
+kit::Json readingChanges(const std::string& value, const std::string& recordedOn, const std::string& unit,
+                         const std::optional<ResourceReading>& corrected, const std::string& reason);
+
+// "/resources/<id>"; none unless the id is a UUID.
+std::optional<std::string> resourceLocation(const std::string& resourceId);
+// "/projects/<id>?organizationId=<organization>"; none unless both are UUIDs.
+std::optional<std::string> projectLocation(const std::string& projectId, const std::string& organizationId);
+// The extension after the last "." of a safe file name; none when it has none.
+std::optional<std::string> saveFilterExtension(const std::string& fileName);
+
+}  // namespace talvaris::resources

@@ -1,0 +1,100 @@
+// The resources texts: the column by language, a missing key, the placeholders and languages of every row,
+// and every wire name the screens look texts up by.
+#include "src/modules/resources/texts/resources_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "src/modules/resources/model/resource_document.h"
+#include "src/modules/resources/model/resource_failure.h"
+#include "src/modules/resources/model/resource_record.h"
+
+namespace talvaris::resources {
+namespace {
+
+std::multiset<std::string> bracedOf(std::string_view text) {
+  std::multiset<std::string> found;
+  for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+    const std::size_t close = text.find('}', open);
+    if (close == std::string_view::npos) break;
+    found.insert(std::string(text.substr(open, close - open + 1)));
+  }
+  return found;
+}
+
+TEST(ResourcesStrings, PicksTheLanguagesColumnAndEnglishForOthers) {
+  struct Row {
+    const char* language;
+    const char* title;
+    const char* documentsTitle;
+    const char* usage;
+  };
+  const Row rows[] = {{"pl", "Moje zasoby", "Dokumenty i zdjęcia", "Wykorzystano 5 z 10 bajtów."},
+                      {"de", "Meine Ressourcen", "Dokumente und Fotos", "5 von 10 Bytes belegt."},
+                      {"en", "My resources", "Documents and photos", "5 of 10 bytes used."},
+                      {"fr", "My resources", "Documents and photos", "5 of 10 bytes used."}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.language);
+    EXPECT_EQ(ResourcesStrings(row.language).text("title"), row.title);
+    EXPECT_EQ(ResourceDocumentsStrings(row.language).text("title"), row.documentsTitle);
+    EXPECT_EQ(ResourceDocumentsStrings(row.language).usage(5, 10), row.usage);
+  }
+}
+
+TEST(ResourcesStrings, EveryRowKeepsTheEnglishPlaceholdersAndHasEveryLanguage) {
+  for (const auto& table : {resourcesTextTable(), resourceDocumentsTextTable()}) {
+    for (const TextTableEntry& entry : table) {
+      SCOPED_TRACE(std::string(entry.key));
+      EXPECT_FALSE(entry.pl.empty());
+      EXPECT_FALSE(entry.de.empty());
+      EXPECT_EQ(bracedOf(entry.pl), bracedOf(entry.en));
+      EXPECT_EQ(bracedOf(entry.de), bracedOf(entry.en));
+    }
+  }
+}
+
+TEST(ResourcesStrings, HoldsEveryWireNameTheScreensLookUp) {
+  const ResourcesStrings texts("pl");
+  std::vector<std::string> keys;
+  for (ResourceKind kind : resourceKinds()) keys.push_back(resourceKindName(kind));
+  for (ResourceTenure tenure : resourceTenures()) keys.push_back(resourceTenureName(tenure));
+  for (std::string_view status : resourceStatuses()) keys.emplace_back(status);
+  for (ResourceKind kind : resourceKinds())
+    for (std::string_view key : resourceAttributeKeys(kind)) keys.emplace_back(key);
+  for (ResourceFailureKind kind :
+       {ResourceFailureKind::denied, ResourceFailureKind::conflict, ResourceFailureKind::invalid,
+        ResourceFailureKind::unavailable, ResourceFailureKind::blocked})
+    keys.push_back(resourceFailureKindName(kind));
+  for (const char* key : {"projects", "workers", "name", "inventoryNumber", "manufacturer", "model",
+                          "serialNumber", "notes", "place"})
+    keys.push_back(key);
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(key);
+    EXPECT_NO_THROW((void)texts.text(key));
+  }
+  const ResourceDocumentsStrings documents("de");
+  for (ResourceDocumentKind kind : resourceDocumentKinds()) {
+    SCOPED_TRACE(resourceDocumentKindName(kind));
+    EXPECT_NO_THROW((void)documents.text(resourceDocumentKindName(kind)));
+  }
+  for (const char* key : {"denied", "changed", "quota_unconfigured", "quota_exceeded", "unverified",
+                          "invalid", "invalidFile", "unconfirmed", "downloadFailed", "loadFailed"}) {
+    SCOPED_TRACE(key);
+    EXPECT_NO_THROW((void)documents.text(key));
+  }
+}
+
+TEST(ResourcesStrings, RefusesAKeyMissingFromTheTable) {
+  try {
+    (void)ResourcesStrings("en").text("noSuchKey");
+    FAIL() << "no error";
+  } catch (const TextArgumentError& error) {
+    EXPECT_EQ(error.invalidValue(), "noSuchKey");
+    EXPECT_NE(std::string(error.what()).find("resource localization"), std::string::npos);
+  }
+  EXPECT_THROW((void)ResourceDocumentsStrings("en").text("noSuchKey"), TextArgumentError);
+}
+
+}  // namespace
+}  // namespace talvaris::resources

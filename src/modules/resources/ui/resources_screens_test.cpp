@@ -1,0 +1,473 @@
+// The resources screens as a user meets them: the list's filters and paging, a detail for a person who
+// may edit and one who may only read, the form's required fields and kept request id, archiving with an
+// unconfirmed outcome, readings and their correction, links and the picker's search, a document upload
+// whose unconfirmed outcome is re-sent as it was, downloads, the service card and the project section.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/json/document.h"
+#include "kit/os/testing/fake_file_picker.h"
+#include "kit/ui/material/app.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/scroll_view.h"
+#include "kit/ui/testing/finders.h"
+#include "kit/ui/testing/widget_tester.h"
+#include "kit/ui/text.h"
+#include "src/core/platform_port_providers.h"
+#include "src/modules/resources/model/resource_document.h"
+#include "src/modules/resources/testing/resource_fakes.h"
+#include "src/modules/resources/testing/resource_json.h"
+#include "src/modules/resources/texts/resources_strings.h"
+#include "src/modules/resources/ui/resource_hooks.h"
+#include "src/modules/resources/ui/resource_links_section.h"
+#include "src/modules/resources/ui/resources_page.h"
+#include "src/organizations/scope_record.h"
+#include "src/shared/controls/shared_navigation.h"
+
+namespace talvaris::resources {
+namespace {
+
+namespace find = kit::ui::find;
+namespace material = kit::ui::material;
+using kit::ui::Key;
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+using testing::documentJson;
+using testing::documentPageJson;
+using testing::documentUuidOf;
+using testing::kOrg;
+using testing::resourceOf;
+using testing::resourcePageOf;
+using testing::resourceUuidOf;
+
+std::string en(std::string_view key) {
+  return std::string(ResourcesStrings("en").text(key));
+}
+
+kit::Json historyWith(std::vector<kit::Json> readings) {
+  return kit::Json{
+      {"schemaVersion", 1},
+      {"resourceId", resourceUuidOf(1)},
+      {"history", kit::Json::array({kit::Json{{"revision", 3}, {"created_at", "2026-11-04T10:00:00Z"}}})},
+      {"readings", kit::Json::array(std::move(readings))}};
+}
+
+kit::Json readingJson(const std::string& id, const std::string& value, kit::Json supersedes = nullptr) {
+  return kit::Json{{"id", id},
+                   {"value", value},
+                   {"unit", "mth"},
+                   {"recorded_on", "2026-11-01"},
+                   {"supersedes_id", std::move(supersedes)}};
+}
+
+struct ResourcesScreens : testing::ResourceTestSources {
+  std::shared_ptr<kit::testing::FakeFilePicker> picker = std::make_shared<kit::testing::FakeFilePicker>();
+  std::shared_ptr<std::vector<std::string>> pushed = std::make_shared<std::vector<std::string>>();
+  std::vector<kit::Override> extra;
+  std::unique_ptr<kit::ui::WidgetTester> tester;
+
+  ResourcesScreens() {
+    resources->listResults.fallback = resourcePageOf({resourceOf(1), resourceOf(2, "vehicle")});
+    resources->getResults.fallback = resourceOf(1);
+    resources->linksResults.fallback = std::vector<ResourceLink>{};
+    resources->placesResults.fallback =
+        std::vector<ResourcePlace>{{"7b1c2d3e-4f50-4a61-8b72-9c8d7e6f5a41", "Magazyn"}};
+    resources->historyResults.fallback = historyWith({readingJson("r1", "120")});
+    resources->forTargetResults.fallback = std::vector<ResourceRecord>{resourceOf(1)};
+    documents->listResults.fallback =
+        readResourceDocumentPage(documentPageJson({documentJson(1)}), kOrg, resourceUuidOf(1));
+  }
+
+  void start(WidgetPtr page, const std::string& role = "owner", std::set<std::string> granted = {}) {
+    std::vector<kit::Override> all = overrides();
+    all.push_back(appFilePickerProvider.overrideWithValue(std::static_pointer_cast<kit::FilePicker>(picker)));
+    all.push_back(appPushLocationProvider.overrideWithValue(std::function<void(const std::string&)>(
+        [pushed = pushed](const std::string& location) { pushed->push_back(location); })));
+    for (kit::Override& o : extra) all.push_back(o);
+    tester = std::make_unique<kit::ui::WidgetTester>(
+        kit::ui::WidgetTester::Options{.surfaceSize = {1200, 3000}, .overrides = all});
+    tester->container().read(context.notifier())->setState(projects::testing::projectContext(role, kOrg));
+    tester->container().read(keys.notifier())->setState(std::move(granted));
+    tester->pump();
+    tester->pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [page](kit::ui::BuildContext&) -> WidgetPtr { return page; }}));
+    tester->pumpAndSettle();
+  }
+  void startList() { start(make<ResourcesPage>(std::nullopt, std::nullopt, false)); }
+  void startDetail(const std::string& role = "owner", std::set<std::string> granted = {}) {
+    start(make<ResourcesPage>(std::nullopt, resourceUuidOf(1), false), role, std::move(granted));
+  }
+  bool shows(const std::string& text) { return tester->exists(find::text(text)); }
+  bool has(const std::string& key) { return tester->exists(find::byKey(Key(key))); }
+  void tap(const std::string& key) {
+    ASSERT_TRUE(tester->tap(find::byKey(Key(key)))) << key;
+    tester->pumpAndSettle();
+  }
+  void type(const std::string& field, const std::string& text) {
+    ASSERT_TRUE(tester->enterText(find::semanticsId(field), text)) << field;
+    tester->pump();
+  }
+  void submit(const std::string& field, const std::string& text) {
+    type(field, text);
+    ASSERT_TRUE(tester->submitText(find::semanticsId(field))) << field;
+    tester->pumpAndSettle();
+  }
+};
+
+TEST(ResourcesScreens, TheListFollowsSearchKindArchivedAndPaging) {
+  ResourcesScreens world;
+  world.resources->listResults.push(resourcePageOf({resourceOf(1)}, resourceUuidOf(1)));
+  world.startList();
+  EXPECT_TRUE(world.shows("Zasób 1"));
+  struct Step {
+    const char* name;
+    std::function<void(ResourcesScreens&)> act;
+    std::optional<std::string> afterId;
+    bool archived;
+    std::optional<ResourceKind> kind;
+    std::string query;
+  };
+  const std::vector<Step> steps{
+      {"next page", [](ResourcesScreens& w) { w.tap("resources-more"); }, resourceUuidOf(1), false,
+       std::nullopt, ""},
+      {"kind starts again", [](ResourcesScreens& w) { w.tap("resources-kind-vehicle"); }, std::nullopt, false,
+       ResourceKind::vehicle, ""},
+      {"archived", [](ResourcesScreens& w) { w.tap("resources-include-archived"); }, std::nullopt, true,
+       ResourceKind::vehicle, ""},
+      {"trimmed search", [](ResourcesScreens& w) { w.submit("resources-search", "  koparka "); },
+       std::nullopt, true, ResourceKind::vehicle, "koparka"},
+      {"all kinds", [](ResourcesScreens& w) { w.tap("resources-kind-all"); }, std::nullopt, true,
+       std::nullopt, "koparka"}};
+  for (const Step& step : steps) {
+    step.act(world);
+    ASSERT_FALSE(world.resources->listCalls.empty()) << step.name;
+    const auto& call = world.resources->listCalls.back();
+    EXPECT_EQ(call.afterId, step.afterId) << step.name;
+    EXPECT_EQ(call.archived, step.archived) << step.name;
+    EXPECT_EQ(call.kind, step.kind) << step.name;
+    EXPECT_EQ(call.query, step.query) << step.name;
+    EXPECT_EQ(call.organizationId, kOrg) << step.name;
+  }
+  world.tap("resource-" + resourceUuidOf(2));
+  EXPECT_EQ(*world.pushed, std::vector<std::string>{"/resources/" + resourceUuidOf(2)});
+}
+
+TEST(ResourcesScreens, TheKindOfTheAddressChoosesTheChipAndAnUnknownOneShowsAll) {
+  struct Case {
+    std::optional<std::string> query;
+    std::optional<ResourceKind> kind;
+  };
+  const std::vector<Case> cases{{std::nullopt, std::nullopt},
+                                {"property", ResourceKind::property},
+                                {"vehicle", ResourceKind::vehicle},
+                                {"tractor", std::nullopt},
+                                {"", std::nullopt}};
+  for (const Case& c : cases) {
+    ResourcesScreens world;
+    world.start(make<ResourcesPage>(c.query, std::nullopt, false));
+    ASSERT_EQ(world.resources->listCalls.size(), 1u) << c.query.value_or("-");
+    EXPECT_EQ(world.resources->listCalls[0].kind, c.kind) << c.query.value_or("-");
+  }
+}
+
+TEST(ResourcesScreens, WhatADetailOffersDependsOnTheRights) {
+  struct Case {
+    const char* role;
+    std::set<std::string> granted;
+    bool edit, archive, readOnly, denied;
+  };
+  const std::vector<Case> cases{{"owner", {}, true, true, false, false},
+                                {"member", {"resources.view"}, false, false, true, false},
+                                {"member", {"resources.view", "resources.manage"}, true, false, false, false},
+                                {"member", {}, false, false, false, true}};
+  for (const Case& c : cases) {
+    ResourcesScreens world;
+    world.startDetail(c.role, c.granted);
+    const std::string label = std::string(c.role) + "/" + std::to_string(c.granted.size());
+    EXPECT_EQ(world.has("resource-edit"), c.edit) << label;
+    EXPECT_EQ(world.has("resource-archive"), c.archive) << label;
+    EXPECT_EQ(world.has("resource-read-only"), c.readOnly) << label;
+    EXPECT_EQ(world.shows(en("denied")), c.denied) << label;
+    EXPECT_EQ(world.has("resource-name"), !c.denied) << label;
+    EXPECT_EQ(world.has("resource-add-reading"), c.edit) << label;
+    EXPECT_EQ(world.has("resource-add-link"), c.edit) << label;
+  }
+}
+
+TEST(ResourcesScreens, TheFormRequiresANameAndKeepsTheRequestIdOnlyForTheSamePayload) {
+  ResourcesScreens world;
+  world.resources->commandResults.fail(std::runtime_error("connection reset"));
+  world.resources->commandResults.push(ResourceReceipt{resourceUuidOf(9)});
+  world.startList();
+  world.tap("resource-add");
+  ASSERT_TRUE(world.tester->exists(find::semanticsId("resource-form")));
+  world.tap("resource-form-save");
+  EXPECT_TRUE(world.resources->commandCalls.empty());
+  world.type("resource-field-name", "  Koparka CAT ");
+  world.tap("resource-form-save");
+  ASSERT_EQ(world.resources->commandCalls.size(), 1u);
+  EXPECT_TRUE(world.has("resource-form-error"));
+  world.tap("resource-form-save");
+  ASSERT_EQ(world.resources->commandCalls.size(), 2u);
+  const auto& first = world.resources->commandCalls[0];
+  const auto& second = world.resources->commandCalls[1];
+  EXPECT_EQ(first.operation, "create");
+  EXPECT_EQ(first.expectedRevision, std::nullopt);
+  EXPECT_EQ(first.resourceId, std::nullopt);
+  EXPECT_EQ(first.changes["name"].asString(), "Koparka CAT");
+  EXPECT_EQ(first.changes["kind"].asString(), "equipment");
+  EXPECT_FALSE(first.changes["serviceSpecialization"].asBool());
+  EXPECT_EQ(first.requestId, second.requestId);  // the same payload again
+  EXPECT_FALSE(world.tester->exists(find::semanticsId("resource-form")));
+  EXPECT_EQ(world.pushed->back(), "/resources/" + resourceUuidOf(9));
+}
+
+TEST(ResourcesScreens, AChangedPayloadGetsANewRequestId) {
+  ResourcesScreens world;
+  world.resources->commandResults.fail(ResourceFailure(ResourceFailureKind::unavailable));
+  world.resources->commandResults.fail(ResourceFailure(ResourceFailureKind::unavailable));
+  world.startDetail();
+  world.tap("resource-edit");
+  world.tap("resource-form-save");
+  world.type("resource-field-name", "Koparka 2");
+  world.tap("resource-form-save");
+  ASSERT_EQ(world.resources->commandCalls.size(), 2u);
+  EXPECT_EQ(world.resources->commandCalls[0].operation, "update");
+  EXPECT_EQ(world.resources->commandCalls[0].expectedRevision, 3);
+  EXPECT_EQ(world.resources->commandCalls[0].resourceId, resourceUuidOf(1));
+  EXPECT_NE(world.resources->commandCalls[0].requestId, world.resources->commandCalls[1].requestId);
+  EXPECT_EQ(world.resources->commandCalls[1].changes["name"].asString(), "Koparka 2");
+}
+
+TEST(ResourcesScreens, TheFormShowsTheFieldTheBackendRefusedAndKeepsAPlaceOutsideTheList) {
+  ResourcesScreens world;
+  kit::JsonObjectBuilder json(testing::resourceJson(1, "vehicle"));
+  json.set("placeId", "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d").set("placeLabel", "Plac budowy");
+  world.resources->getResults.fallback = ResourceRecord::fromJson(json.build());
+  world.resources->commandResults.fail(ResourceFailure(ResourceFailureKind::invalid, "vin"));
+  world.startDetail();
+  world.tap("resource-edit");
+  EXPECT_FALSE(world.shows(en("invalid")));
+  world.tap("resource-form-save");
+  ASSERT_EQ(world.resources->commandCalls.size(), 1u);
+  const kit::Json& changes = world.resources->commandCalls[0].changes;
+  EXPECT_EQ(changes["placeId"].asString(), "0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
+  EXPECT_EQ(changes["attributes"]["registration"].asString(), "WX 1234A");
+  EXPECT_TRUE(changes["attributes"]["vin"].isNull());
+  EXPECT_EQ(changes.find("addressComponents"), nullptr);
+  EXPECT_TRUE(world.shows(en("invalid")));  // under the VIN field
+  world.type("resource-field-vin", "WF0XXXTTGXMR12345");
+  EXPECT_FALSE(world.shows(en("invalid")));
+}
+
+TEST(ResourcesScreens, ServiceFieldsAreRequiredForANewServiceResourceAndReadOnlyAfterwards) {
+  ResourcesScreens world;
+  world.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(9)};
+  world.startList();
+  world.tap("resource-add");
+  world.type("resource-field-name", "Kocioł gazowy");
+  world.tap("resource-service-flag");
+  world.tap("resource-form-save");
+  EXPECT_TRUE(world.resources->commandCalls.empty());
+  world.type("resource-field-manufacturer", "Viessmann");
+  world.type("resource-field-model", "Vitodens 200");
+  world.type("resource-field-serialNumber", "7571234500001");
+  world.tap("resource-form-save");
+  ASSERT_EQ(world.resources->commandCalls.size(), 1u);
+  EXPECT_TRUE(world.resources->commandCalls[0].changes["serviceSpecialization"].asBool());
+  EXPECT_EQ(world.resources->commandCalls[0].changes["serialNumber"].asString(), "7571234500001");
+
+  ResourcesScreens edited;
+  kit::JsonObjectBuilder json(testing::resourceJson(1));
+  json.set("serviceSpecialization", true).set("manufacturer", "Viessmann");
+  edited.resources->getResults.fallback = ResourceRecord::fromJson(json.build());
+  edited.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(1)};
+  edited.startDetail();
+  edited.tap("resource-edit");
+  EXPECT_FALSE(edited.tester->isEnabled(find::byKey(Key("resource-field-manufacturer"))));
+  EXPECT_TRUE(edited.tester->isEnabled(find::byKey(Key("resource-field-inventoryNumber"))));
+  EXPECT_FALSE(edited.has("resource-service-flag"));
+  edited.tap("resource-form-save");
+  ASSERT_EQ(edited.resources->commandCalls.size(), 1u);
+  const kit::Json& changes = edited.resources->commandCalls[0].changes;
+  for (const char* key : {"manufacturer", "model", "serialNumber", "status", "serviceSpecialization"})
+    EXPECT_EQ(changes.find(key), nullptr) << key;
+}
+
+TEST(ResourcesScreens, ArchivingAfterAnUncertainOutcomeSendsTheSameRequest) {
+  ResourcesScreens world;
+  world.resources->commandResults.fail(std::runtime_error("timeout"));
+  world.resources->commandResults.push(ResourceReceipt{resourceUuidOf(1)});
+  world.startDetail();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    world.tap("resource-archive");
+    world.tap("resource-archive-confirm");
+  }
+  ASSERT_EQ(world.resources->commandCalls.size(), 2u);
+  for (const auto& call : world.resources->commandCalls) {
+    EXPECT_EQ(call.operation, "archive");
+    EXPECT_EQ(call.expectedRevision, 3);
+    EXPECT_EQ(call.resourceId, resourceUuidOf(1));
+  }
+  EXPECT_EQ(world.resources->commandCalls[0].requestId, world.resources->commandCalls[1].requestId);
+  EXPECT_GE(world.resources->getCalls.size(), 2u);  // reloaded after the confirmed archive
+}
+
+TEST(ResourcesScreens, OnlyAReadingNoOtherCorrectsCanBeCorrected) {
+  ResourcesScreens world;
+  world.resources->historyResults.fallback =
+      historyWith({readingJson("r1", "120"), readingJson("r2", "125", "r1"), readingJson("r3", "130")});
+  world.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(1)};
+  world.startDetail();
+  EXPECT_FALSE(world.has("resource-correct-r1"));
+  EXPECT_TRUE(world.has("resource-correct-r2"));
+  EXPECT_TRUE(world.has("resource-correct-r3"));
+  world.tap("resource-correct-r3");
+  world.type("resource-reading-value", "131");
+  world.tap("resource-reading-save");
+  EXPECT_TRUE(world.resources->commandCalls.empty());  // a correction needs its reason
+  world.type("resource-reading-reason", " literówka ");
+  world.tap("resource-reading-save");
+  ASSERT_EQ(world.resources->commandCalls.size(), 1u);
+  const auto& call = world.resources->commandCalls[0];
+  EXPECT_EQ(call.operation, "reading");
+  EXPECT_EQ(call.changes["supersedesId"].asString(), "r3");
+  EXPECT_EQ(call.changes["reason"].asString(), "literówka");
+  EXPECT_EQ(call.changes["value"].asString(), "131");
+}
+
+TEST(ResourcesScreens, LinksAreSearchedFromTwoCharactersAndUnlinkedByTheirId) {
+  ResourcesScreens world;
+  const ResourceReference project{"projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b", "Hala Zachód"};
+  world.resources->linksResults.fallback =
+      std::vector<ResourceLink>{{"8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5968", "projects", project},
+                                {"8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969", "workers", std::nullopt}};
+  world.resources->searchResults.push(std::vector<ResourceReference>{project});
+  world.resources->commandResults.fallback = ResourceReceipt{resourceUuidOf(1)};
+  world.startDetail();
+  EXPECT_TRUE(world.shows("Hala Zachód"));
+  EXPECT_TRUE(world.shows(en("referenceUnavailable")));  // an unavailable target is still listed and can go
+  world.tap("resource-unlink-8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969");
+  ASSERT_EQ(world.resources->commandCalls.size(), 1u);
+  EXPECT_EQ(world.resources->commandCalls[0].operation, "unlink");
+  EXPECT_EQ(world.resources->commandCalls[0].changes["linkId"].asString(),
+            "8e7d6c5b-4a39-4281-9f0e-1d2c3b4a5969");
+  world.tap("resource-add-link");
+  world.submit("resource-picker-query", " h ");
+  EXPECT_TRUE(world.resources->searchCalls.empty());
+  world.submit("resource-picker-query", "ha");
+  ASSERT_EQ(world.resources->searchCalls.size(), 1u);
+  world.tap("resource-picker-" + project.targetId);
+  ASSERT_EQ(world.resources->commandCalls.size(), 2u);
+  EXPECT_EQ(world.resources->commandCalls[1].operation, "link");
+  EXPECT_EQ(world.resources->commandCalls[1].changes["namespace"].asString(), "projects");
+  EXPECT_EQ(world.resources->commandCalls[1].changes["targetId"].asString(), project.targetId);
+}
+
+TEST(ResourcesScreens, AnUnconfirmedUploadIsSentAgainWithTheSameRequestAndBytes) {
+  ResourcesScreens world;
+  world.documents->uploadResults.fail(ResourceDocumentFailure("resource_documents.unconfirmed"));
+  world.documents->uploadResults.push(ResourceDocument::fromJson(documentJson(2)));
+  world.startDetail();
+  world.picker->answerOpen(kit::testing::FakeFile{"umowa.pdf", "%PDF-1.7 umowa"});
+  world.tap("resource-documents-kind-agreement");
+  world.tap("resource-documents-add");
+  ASSERT_EQ(world.documents->uploadCalls.size(), 1u);
+  EXPECT_TRUE(world.has("resource-documents-retry-write"));
+  EXPECT_FALSE(world.tester->isEnabled(find::byKey(Key("resource-documents-add"))));
+  world.tap("resource-documents-retry-write");
+  ASSERT_EQ(world.documents->uploadCalls.size(), 2u);
+  EXPECT_EQ(world.picker->openRequests().size(), 1u);  // no second file dialog
+  const auto& first = world.documents->uploadCalls[0];
+  const auto& second = world.documents->uploadCalls[1];
+  EXPECT_EQ(first.requestId, second.requestId);
+  EXPECT_EQ(first.bytes, "%PDF-1.7 umowa");
+  EXPECT_EQ(second.bytes, first.bytes);
+  EXPECT_EQ(first.kind, ResourceDocumentKind::agreement);
+  EXPECT_EQ(first.documentId, std::nullopt);
+  EXPECT_FALSE(world.has("resource-documents-retry-write"));
+}
+
+TEST(ResourcesScreens, AVerifiedVersionIsSavedWithAFilterOnlyWhenItsNameHasAnExtension) {
+  struct Case {
+    std::string fileName;
+    std::vector<std::string> extensions;
+  };
+  const std::vector<Case> cases{{"instrukcja.pdf", {"pdf"}}, {"instrukcja", {}}};
+  for (const Case& c : cases) {
+    ResourcesScreens world;
+    world.documents->downloadResults.push(ResourceDocumentDownload{"%PDF", c.fileName});
+    world.startDetail();
+    world.picker->answerSave(c.fileName);
+    world.tap("resource-document-download-" + documentUuidOf(1));
+    ASSERT_EQ(world.picker->saveRequests().size(), 1u) << c.fileName;
+    const kit::SaveFileOptions& save = world.picker->saveRequests()[0];
+    EXPECT_EQ(save.suggestedName, c.fileName);
+    std::vector<std::string> extensions;
+    for (const auto& filter : save.filters)
+      extensions.insert(extensions.end(), filter.extensions.begin(), filter.extensions.end());
+    EXPECT_EQ(extensions, c.extensions) << c.fileName;
+    ASSERT_EQ(world.picker->savedFiles().size(), 1u);
+    EXPECT_EQ(world.picker->savedFiles()[0].contents, "%PDF");
+  }
+}
+
+TEST(ResourcesScreens, AServiceSpecializedResourceShowsTheBoundCardAtItsOwnAddress) {
+  struct Case {
+    bool service;
+    bool embedded;
+    bool card;
+  };
+  const std::vector<Case> cases{{true, false, true}, {false, false, false}, {true, true, false}};
+  for (const Case& c : cases) {
+    ResourcesScreens world;
+    kit::JsonObjectBuilder json(testing::resourceJson(1));
+    json.set("serviceSpecialization", c.service);
+    world.resources->getResults.fallback = ResourceRecord::fromJson(json.build());
+    world.extra.push_back(
+        resourceServiceCardProvider.overrideWithValue(std::optional<ResourceServiceCardBuilder>(
+            [](kit::ui::WidgetRef&, const ResourceRecord& record, const ResourceScope&) -> WidgetPtr {
+              if (!record.serviceSpecialization) return nullptr;
+              return kit::ui::keyed<kit::ui::Text>(Key("service-card"), "card");
+            })));
+    world.start(make<ResourcesPage>(std::nullopt, resourceUuidOf(1), c.embedded));
+    EXPECT_EQ(world.has("service-card"), c.card) << c.service << c.embedded;
+    EXPECT_EQ(world.has("resource-name"), !c.card) << c.service << c.embedded;
+  }
+}
+
+TEST(ResourcesScreens, TheProjectSectionListsItsResourcesAndStaysAwayWhenDenied) {
+  struct Case {
+    const char* role;
+    std::set<std::string> granted;
+    bool shown;
+  };
+  const std::vector<Case> cases{{"owner", {}, true}, {"member", {}, false}};
+  for (const Case& c : cases) {
+    ResourcesScreens world;
+    world.extra.push_back(openResourceCardProvider.overrideWithValue(std::optional<OpenResourceCard>(
+        [pushed = world.pushed](kit::ui::BuildContext&, const std::string& id, const ResourceScope&) {
+          pushed->push_back(id);
+        })));
+    world.start(make<kit::ui::Text>("-"), c.role, c.granted);
+    const ResourceScope scope = readScopeRecord(world.tester->container());
+    world.tester->pumpWidget(make<material::MaterialApp>(
+        material::MaterialAppOptions{.home = [scope](kit::ui::BuildContext&) -> WidgetPtr {
+          return make<material::Scaffold>(
+              material::ScaffoldOptions{.body = make<ReferencedResourcesSection>(
+                                            scope, "projects", "1f2e3d4c-5b6a-4978-8a9b-0c1d2e3f4a5b")});
+        }}));
+    world.tester->pumpAndSettle();
+    EXPECT_EQ(world.shows("Zasób 1"), c.shown) << c.role;
+    EXPECT_EQ(world.has("referenced-resources"), c.shown) << c.role;
+    if (!c.shown) continue;
+    world.tap("referenced-resource-" + resourceUuidOf(1));
+    EXPECT_EQ(*world.pushed, std::vector<std::string>{resourceUuidOf(1)});
+  }
+}
+
+}  // namespace
+}  // namespace talvaris::resources

@@ -1,0 +1,160 @@
+// The worker document adapter.
+#include "src/modules/worker_documents/data/supabase_worker_document_store.h"
+
+#include "kit/backend/client.h"
+#include "kit/backend/errors.h"
+#include "src/backend_adapters/backend_adapter_conventions.h"
+#include "src/backend_adapters/document_download.h"
+#include "src/backend_adapters/document_transfer_channel.h"
+#include "src/backend_adapters/document_upload.h"
+
+namespace talvaris::worker_documents {
+namespace {
+
+kit::Json textOrNull(const std::optional<std::string>& value) {
+  return value ? kit::Json(*value) : kit::Json(nullptr);
+}
+
+std::exception_ptr documentFailure(std::string code) {
+  return std::make_exception_ptr(WorkerDocumentFailure(std::move(code)));
+}
+
+kit::Future<kit::Json> callDocumentRpc(std::shared_ptr<kit::backend::Client> client, std::string name,
+                                       kit::Json params) {
+  std::string code;
+  try {
+    const kit::Json reply = co_await client->rpc(std::move(name), std::move(params));
+    co_return documentObject(reply);
+  } catch (const kit::backend::BackendError& error) {
+    code = workerDocumentRefusalCodes().map(error.code());
+  }
+  throw WorkerDocumentFailure(code);
+}
+
+WorkerDocument scopedDocument(const kit::Json& value, const std::string& organizationId,
+                              const std::string& workerId, const std::optional<std::string>& documentId) {
+  WorkerDocument document = WorkerDocument::fromJson(documentObject(value));
+  if (document.organizationId != organizationId || document.workerId != workerId ||
+      (documentId && document.documentId != *documentId))
+    throw kit::FormatError("Invalid document scope");
+  return document;
+}
+
+bool isSchemaOne(const kit::Json& value) {
+  return value.kind() == kit::Json::Kind::integer && value.asInt() == 1;
+}
+
+bool isText(const kit::Json& value, const std::string& expected) {
+  return value.isString() && value.asString() == expected;
+}
+
+bool isParent(const kit::Json& value, const std::optional<std::string>& expected) {
+  return expected ? isText(value, *expected) : value.isNull();
+}
+
+}  // namespace
+
+const RefusalCodeTable& workerDocumentRefusalCodes() {
+  static const RefusalCodeTable table(
+      {{{"42501", "PGRST301"}, "worker_documents.access_denied"},
+       {{"40001"}, "worker_documents.revision_conflict"},
+       {{"P5175"}, "worker_documents.quota_unconfigured"},
+       {{"P5176"}, "worker_documents.quota_exceeded"},
+       {{"P5177"}, "worker_documents.unverified"},
+       {{"22023", "22P02", "23514", "23502", "23505"}, "worker_documents.invalid_input"}},
+      "worker_documents.unconfirmed");
+  return table;
+}
+
+kit::Future<WorkerDocumentPage> SupabaseWorkerDocumentStore::list(WorkerDocumentListQuery query) {
+  const kit::Json params{{"organization_id_input", query.organizationId},
+                         {"worker_id_input", query.workerId},
+                         {"after_id_input", textOrNull(query.afterId)},
+                         {"parent_document_id_input", textOrNull(query.parentDocumentId)},
+                         {"include_archived_input", query.includeArchived}};
+  const kit::Json reply = co_await callDocumentRpc(client_, "list_my_worker_document_position_files", params);
+  const kit::Json& documents = reply["documents"];
+  if (!isSchemaOne(reply["schemaVersion"]) || !isText(reply["organizationId"], query.organizationId) ||
+      !isText(reply["workerId"], query.workerId) ||
+      !isParent(reply["parentDocumentId"], query.parentDocumentId) || !documents.isArray())
+    throw kit::FormatError("Invalid document page");
+  WorkerDocumentPage page;
+  std::vector<std::string> ids;
+  for (const kit::Json& item : documents.elements()) {
+    page.documents.push_back(scopedDocument(item, query.organizationId, query.workerId, std::nullopt));
+    ids.push_back(page.documents.back().documentId);
+  }
+  const kit::Json& cursor = reply["nextCursor"];
+  if (!cursor.isNull()) page.nextCursor = talvaris::documentId(cursor);
+  for (const WorkerDocument& document : page.documents) {
+    if (document.parentDocumentId != query.parentDocumentId)
+      throw kit::FormatError("Invalid document page cursor");
+  }
+  checkDocumentPageIds(ids, page.nextCursor);
+  const kit::Json& budget = reply["budget"];
+  if (!budget.isNull()) page.budget = OrganizationFileBudget::fromJson(documentObject(budget));
+  co_return page;
+}
+
+kit::Future<WorkerDocumentDetail> SupabaseWorkerDocumentStore::get(std::optional<std::int64_t> afterVersion,
+                                                                   std::string documentId,
+                                                                   std::string organizationId,
+                                                                   std::string workerId) {
+  const kit::Json params{
+      {"organization_id_input", organizationId},
+      {"worker_id_input", workerId},
+      {"document_id_input", documentId},
+      {"after_version_input", afterVersion ? kit::Json(*afterVersion) : kit::Json(nullptr)}};
+  const kit::Json reply = co_await callDocumentRpc(client_, "get_my_worker_document", params);
+  WorkerDocumentDetail detail{.document = {}, .nextVersionCursor = {}, .versions = {}};
+  detail.versions = readDocumentVersions(reply.find("versions"), kWorkerDocumentMimeTypes);
+  detail.nextVersionCursor = readVersionCursor(reply.find("nextVersionCursor"));
+  checkVersionPage(detail.versions, detail.nextVersionCursor);
+  detail.document = scopedDocument(reply["document"], organizationId, workerId, documentId);
+  co_return detail;
+}
+
+kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::command(WorkerDocumentCommand command) {
+  const kit::Json params{
+      {"organization_id_input", command.organizationId},
+      {"worker_id_input", command.workerId},
+      {"document_id_input", command.documentId},
+      {"expected_revision_input", command.expectedRevision},
+      {"request_id_input", command.requestId},
+      {"command_input", command.command},
+      {"payload_input", command.payload.isObject() ? command.payload : kit::Json::object()}};
+  const kit::Json reply = co_await callDocumentRpc(client_, "apply_my_worker_document_command", params);
+  co_return scopedDocument(reply, command.organizationId, command.workerId, command.documentId);
+}
+
+kit::Future<WorkerDocument> SupabaseWorkerDocumentStore::upload(WorkerDocumentUpload upload) {
+  DocumentUpload transfer{.organizationId = upload.organizationId,
+                          .parentId = upload.workerId,
+                          .documentId = upload.documentId,
+                          .expectedRevision = upload.expectedRevision,
+                          .requestId = upload.requestId,
+                          .kind = std::string(workerDocumentKindName(upload.kind)),
+                          .stageId = {},
+                          .purposes = {},
+                          .fileName = upload.fileName,
+                          .parentDocumentId = upload.parentDocumentId};
+  std::optional<WorkerDocument> stored;
+  DocumentReceiptReader read = [&stored](const kit::Json& value) {
+    stored = WorkerDocument::fromJson(value);
+    return stored->receipt();
+  };
+  (void)co_await uploadDocument(client_, workerDocumentsChannel(), std::move(transfer),
+                                std::move(upload.bytes), std::move(read), &documentFailure);
+  co_return *stored;
+}
+
+kit::Future<WorkerDocumentDownload> SupabaseWorkerDocumentStore::download(std::string organizationId,
+                                                                          WorkerDocumentVersion version,
+                                                                          std::string workerId) {
+  const std::string name = version.safeFileName;
+  std::string bytes = co_await downloadDocument(client_, workerDocumentsChannel(), std::move(organizationId),
+                                                std::move(workerId), version.view(), &documentFailure);
+  co_return WorkerDocumentDownload{.bytes = std::move(bytes), .safeFileName = name};
+}
+
+}  // namespace talvaris::worker_documents

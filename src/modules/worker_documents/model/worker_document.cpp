@@ -1,0 +1,95 @@
+// The strict readers of the worker document records.
+#include "src/modules/worker_documents/model/worker_document.h"
+
+#include "kit/text/utf8.h"
+
+namespace talvaris::worker_documents {
+namespace {
+
+bool absentOrNull(const kit::Json* value) {
+  return value == nullptr || value->isNull();
+}
+
+}  // namespace
+
+std::string_view workerDocumentKindName(WorkerDocumentKind kind) {
+  switch (kind) {
+    case WorkerDocumentKind::documentation:
+      return "documentation";
+    case WorkerDocumentKind::agreement:
+      return "agreement";
+    case WorkerDocumentKind::protocol:
+      return "protocol";
+    case WorkerDocumentKind::photo:
+      return "photo";
+    case WorkerDocumentKind::other:
+      return "other";
+  }
+  return "other";
+}
+
+WorkerDocumentKind parseWorkerDocumentKind(const kit::Json& value) {
+  if (value.isString()) {
+    for (WorkerDocumentKind kind : kWorkerDocumentKinds) {
+      if (workerDocumentKindName(kind) == value.asString()) return kind;
+    }
+  }
+  throw kit::FormatError("Invalid document kind");
+}
+
+WorkerDocumentVersion readWorkerDocumentVersion(const kit::Json& value) {
+  return readDocumentVersion(value, kWorkerDocumentMimeTypes);
+}
+
+WorkerDocument WorkerDocument::fromJson(const kit::Json& value) {
+  const kit::Json object = documentObject(value);
+  WorkerDocument document;
+  const kit::Json& title = object["title"];
+  if (!title.isString()) throw kit::FormatError("Invalid document title");
+  const std::size_t titleLength = kit::text::utf16Length(title.asString());
+  if (titleLength < 1 || titleLength > kWorkerDocumentTitleLimit)
+    throw kit::FormatError("Invalid document title");
+  document.title = std::string(title.asString());
+  document.documentId = talvaris::documentId(object["documentId"]);
+  document.organizationId = talvaris::documentId(object["organizationId"]);
+  document.workerId = talvaris::documentId(object["workerId"]);
+  document.revision = documentInteger(object.find("revision"));
+  document.kind = parseWorkerDocumentKind(object["kind"]);
+  (void)documentDate(object["createdAt"]);
+  (void)documentDate(object["updatedAt"]);
+  const kit::Json* archivedAt = object.find("archivedAt");
+  if (!absentOrNull(archivedAt)) document.archivedAt = documentDate(*archivedAt);
+  const kit::Json* parent = object.find("parentDocumentId");
+  if (!absentOrNull(parent)) document.parentDocumentId = talvaris::documentId(*parent);
+  const kit::Json* current = object.find("currentVersion");
+  if (!absentOrNull(current)) document.currentVersion = readWorkerDocumentVersion(documentObject(*current));
+  return document;
+}
+
+StoredDocumentView WorkerDocument::receipt() const {
+  StoredDocumentView view{.documentId = documentId, .organizationId = organizationId, .parentId = workerId};
+  if (currentVersion) view.currentVersion = currentVersion->view();
+  view.parentDocumentId = parentDocumentId;
+  return view;
+}
+
+std::string workerDocumentErrorKey(const std::exception_ptr& error) {
+  if (!error) return "unconfirmed";
+  try {
+    std::rethrow_exception(error);
+  } catch (const WorkerDocumentFailure& failure) {
+    const std::string& code = failure.code();
+    if (code == "worker_documents.access_denied" || code == "worker_documents.authentication_required")
+      return "denied";
+    if (code == "worker_documents.revision_conflict") return "changed";
+    if (code == "worker_documents.quota_unconfigured") return "quota_unconfigured";
+    if (code == "worker_documents.quota_exceeded") return "quota_exceeded";
+    if (code == "worker_documents.unverified") return "unverified";
+    if (code == "worker_documents.invalid_input") return "invalid";
+    if (code == "worker_documents.invalid_file") return "invalidFile";
+  } catch (...) {
+  }
+  return "unconfirmed";
+}
+
+}  // namespace talvaris::worker_documents

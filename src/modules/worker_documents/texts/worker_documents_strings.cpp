@@ -1,0 +1,48 @@
+// The worker documents text table.
+#include "src/modules/worker_documents/texts/worker_documents_strings.h"
+
+#include "src/l10n/app_localizations.h"
+
+namespace talvaris::worker_documents {
+namespace {
+
+constexpr TextTableEntry kWorkerDocumentsTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/worker_documents/texts/worker_documents_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kWorkerDocumentsTexts), "worker_documents_texts.inc stays sorted by key");
+
+std::string replaced(std::string text, std::string_view placeholder, const std::string& value) {
+  const std::size_t at = text.find(placeholder);
+  if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+  return text;
+}
+
+}  // namespace
+
+std::span<const TextTableEntry> workerDocumentsTextTable() {
+  return kWorkerDocumentsTexts;
+}
+
+WorkerDocumentsStrings WorkerDocumentsStrings::of(kit::ui::BuildContext& context) {
+  return WorkerDocumentsStrings(std::string(AppLocalizations::of(context).localeName()));
+}
+
+std::string_view WorkerDocumentsStrings::text(std::string_view key) const {
+  const TextTableEntry* entry = findTextEntry(kWorkerDocumentsTexts, key);
+  if (entry == nullptr) throwMissingTextKey("Worker documents localization", key);
+  return entry->forLanguage(language_);
+}
+
+std::string WorkerDocumentsStrings::usage(std::int64_t used, std::int64_t limit) const {
+  return replaced(replaced(std::string(text("usage")), "{used}", std::to_string(used)), "{limit}",
+                  std::to_string(limit));
+}
+
+std::string WorkerDocumentsStrings::batchSaved(std::int64_t saved, std::int64_t total) const {
+  return replaced(replaced(std::string(text("batchSaved")), "{saved}", std::to_string(saved)), "{total}",
+                  std::to_string(total));
+}
+
+}  // namespace talvaris::worker_documents
