@@ -474,6 +474,21 @@ TEST(WorkerTimeCosts, TheConfirmationClosesWhenTheScopeLapses) {
   EXPECT_TRUE(app.costing->reconcileCalls.empty());
 }
 
+TEST(WorkerTimeCosts, TheConfirmationClosesWhenAWriteRightIsLost) {
+  CostsScreens app;
+  app.costing->statusOf = [](const std::string&) { return statusOf(costStatusJson("rate_missing")); };
+  app.operations->timeResults.fallback = pageOf({approvedEntry(1)});
+  app.start("member", {"costs.view", "technicians.view", "costs.manage", "technicians.manage"});
+  app.tap("time-cost-reconcile-" + timeIdOf(1));
+  ASSERT_TRUE(app.tester->exists(find::semanticsId("time-cost-confirmation")));
+  app.tester->container()
+      .read(app.keys.notifier())
+      ->setState({"costs.view", "technicians.view", "technicians.manage"});
+  app.tester->pumpAndSettle();
+  EXPECT_FALSE(app.tester->exists(find::semanticsId("time-cost-confirmation")));
+  EXPECT_TRUE(app.costing->reconcileCalls.empty());
+}
+
 TEST(WorkerTimeCosts, PagesForwardAndBack) {
   CostsScreens app;
   app.operations->timeResults.fallback.reset();
