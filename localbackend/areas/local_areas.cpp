@@ -38,6 +38,8 @@ LocalArea resourcesArea();
 LocalArea projectDocumentsArea();
 LocalArea workerDocumentsArea();
 LocalArea moduleCatalogArea();
+LocalArea workforceCostsArea();
+LocalArea workforceTargetsArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -75,6 +77,8 @@ std::vector<LocalArea> localAreas() {
       projectDocumentsArea(),  // after projects and their work plan: its documents sit on their stages
       workerDocumentsArea(),   // after workforce: its documents sit on the workers' files
       moduleCatalogArea(),     // after commercial: its definitions join the catalogue's table
+      workforceCostsArea(),    // after workforce and costs: its time statuses and the costs it books
+      workforceTargetsArea(),
   };
 }
 

@@ -57,6 +57,8 @@
 #include "src/modules/work_orders/work_orders_module.h"
 #include "src/modules/worker_documents/worker_documents_module.h"
 #include "src/modules/workforce/workforce_module.h"
+#include "src/modules/workforce_costs/workforce_costs_module.h"
+#include "src/modules/workforce_targets/workforce_targets_module.h"
 #include "src/organizations/people/ui/organization_owner_access_section.h"
 #include "src/organizations/people/ui/organization_people_section.h"
 #include "src/organizations/presets/module_presets.h"
@@ -212,6 +214,10 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(projects::moduleEntry());
   modules.push_back(costs::moduleEntry());
   modules.push_back(workforce::moduleEntry());
+  // The workforce's labour cost rates and approved-time costs on the worker page.
+  modules.push_back(workforce_costs::moduleEntry());
+  // The work-target picker and opener of the workforce's editor and rows.
+  modules.push_back(workforce_targets::moduleEntry());
   modules.push_back(project_finance::moduleEntry());
   modules.push_back(finance::moduleEntry());
   modules.push_back(project_documents::moduleEntry());

@@ -7,6 +7,7 @@
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
+#include "src/modules/workforce/ui/worker_account_identity_section.h"
 #include "src/modules/workforce/ui/workforce_page.h"
 #include "src/modules/workforce/ui/workforce_work_target_section.h"
 
@@ -40,6 +41,8 @@ ModuleEntry moduleEntry() {
           }};
   entry.slots.add(projects::projectDetailsSectionsSlot,
                   std::make_shared<const projects::ProjectDetailsSection>(projectWorkforceSection()));
+  entry.slots.add(workerDetailsSectionsSlot,
+                  std::make_shared<const WorkerDetailsSection>(workerAccountIdentitySection()));
   return entry;
 }
 

@@ -1,0 +1,37 @@
+// The workforce targets' entry.
+#include "src/modules/workforce_targets/workforce_targets_module.h"
+
+#include "src/modules/workforce/logic/workforce_operations_providers.h"
+#include "src/modules/workforce_targets/logic/workforce_target_providers.h"
+#include "src/modules/workforce_targets/ui/workforce_target_picker.h"
+
+namespace talvaris::workforce_targets {
+
+ModuleEntry moduleEntry() {
+  return ModuleEntry{
+      .name = "workforce_targets",
+      .storeProviders =
+          [](const ModuleContext& context) {
+            return std::vector<kit::Override>{workforceTargetSearchProvider.overrideWithValue(
+                std::static_pointer_cast<WorkforceTargetSearch>(
+                    std::make_shared<SupabaseWorkforceTargetSearch>(context.ports.backend)))};
+          },
+      .rootOverrides =
+          [](const ModuleContext&) {
+            return std::vector<kit::Override>{
+                workforce::workforceWorkTargetPickerProvider.overrideWithValue(
+                    std::optional<workforce::WorkforceWorkTargetPicker>(workforce::WorkforceWorkTargetPicker(
+                        [](kit::ui::BuildContext& context, std::optional<WorkTargetRef> initial,
+                           workforce::WorkforceScope scope) {
+                          return chooseWorkforceTarget(context, std::move(initial), std::move(scope));
+                        }))),
+                workforce::workforceWorkTargetOpenerProvider.overrideWithValue(
+                    std::optional<workforce::WorkforceWorkTargetOpener>(workforce::WorkforceWorkTargetOpener(
+                        [](kit::ui::BuildContext& context, workforce::WorkforceScope scope,
+                           WorkTargetRef target) {
+                          return openWorkforceTarget(context, std::move(scope), std::move(target));
+                        })))};
+          }};
+}
+
+}  // namespace talvaris::workforce_targets
