@@ -93,17 +93,16 @@ ModuleEntry moduleEntry() {
           },
       .rootOverrides =
           [](const ModuleContext& context) {
-            return std::vector<kit::Override>{
-                financeAccountingServiceAddressesProvider.overrideWithValue(FinanceAccountingServiceAddresses{
-                    .production = context.ports.settings.accountingServiceUrl,
-                    .test = context.ports.settings.accountingServiceTestUrl}),
-                costs::costDetailsSectionsProvider.overrideWithValue(
-                    std::vector<costs::CostDetailsSection>{costFinanceSection()}),
-                workOrderDetailsSectionsProvider.overrideWithValue(
-                    std::vector<WorkOrderDetailsSection>{workOrderFinanceSection()})};
+            return std::vector<kit::Override>{financeAccountingServiceAddressesProvider.overrideWithValue(
+                FinanceAccountingServiceAddresses{.production = context.ports.settings.accountingServiceUrl,
+                                                  .test = context.ports.settings.accountingServiceTestUrl})};
           }};
   entry.slots.add(projects::projectDetailsSectionsSlot,
                   std::make_shared<const projects::ProjectDetailsSection>(projectFinanceSection()));
+  entry.slots.add(costs::costDetailsSectionsSlot,
+                  std::make_shared<const costs::CostDetailsSection>(costFinanceSection()));
+  entry.slots.add(workOrderDetailsSectionsSlot,
+                  std::make_shared<const WorkOrderDetailsSection>(workOrderFinanceSection()));
   return entry;
 }
 

@@ -31,17 +31,15 @@ TEST(FinanceEntry, BringsThePageTheSectionsAndTheSettings) {
   ports.settings.accountingServiceUrl = "https://konto.example";
   ports.settings.accountingServiceTestUrl = "https://test.konto.example";
   const ModuleContext context{ports};
-  kit::ProviderContainer container(entry.rootOverrides(context));
-  const std::vector<costs::CostDetailsSection> costSections =
-      container.read(costs::costDetailsSectionsProvider);
+  const auto costSections = entry.slots.of(costs::costDetailsSectionsSlot);
   ASSERT_EQ(costSections.size(), 1u);
-  EXPECT_EQ(costSections[0].key, "cost_finance");
-  EXPECT_EQ(costSections[0].moduleKey, ModuleKey("finance"));
-  const std::vector<WorkOrderDetailsSection> workOrderSections =
-      container.read(workOrderDetailsSectionsProvider);
+  EXPECT_EQ(costSections[0]->key, "cost_finance");
+  EXPECT_EQ(costSections[0]->moduleKey, ModuleKey("finance"));
+  const auto workOrderSections = entry.slots.of(workOrderDetailsSectionsSlot);
   ASSERT_EQ(workOrderSections.size(), 1u);
-  EXPECT_EQ(workOrderSections[0].key, "service_finance");
-  EXPECT_EQ(workOrderSections[0].requiredModuleKey, ModuleKey("finance"));
+  EXPECT_EQ(workOrderSections[0]->key, "service_finance");
+  EXPECT_EQ(workOrderSections[0]->requiredModuleKey, ModuleKey("finance"));
+  kit::ProviderContainer container(entry.rootOverrides(context));
   EXPECT_EQ(container.read(financeAccountingServiceAddressesProvider),
             (FinanceAccountingServiceAddresses{"https://konto.example", "https://test.konto.example"}));
 }

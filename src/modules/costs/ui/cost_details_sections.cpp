@@ -46,9 +46,15 @@ class CostDetailsSectionSlot final : public kit::ui::ConsumerWidget {
 
 }  // namespace
 
+const ModuleSlot<CostDetailsSection> costDetailsSectionsSlot("cost_details_sections");
+
 const kit::Provider<std::vector<CostDetailsSection>> costDetailsSectionsProvider =
-    kit::Provider<std::vector<CostDetailsSection>>([](kit::Ref&) {
-      return std::vector<CostDetailsSection>{};
+    kit::Provider<std::vector<CostDetailsSection>>([](kit::Ref& ref) {
+      std::vector<CostDetailsSection> sections;
+      for (const std::shared_ptr<const CostDetailsSection>& section :
+           ref.watch(moduleSlotContributionsProvider)->of(costDetailsSectionsSlot))
+        sections.push_back(*section);
+      return sections;
     }).named("costDetailsSectionsProvider");
 
 kit::ui::WidgetPtr CostDetailsSections::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {

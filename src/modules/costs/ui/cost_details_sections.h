@@ -1,11 +1,12 @@
 // The per-cost contribution slot: CostDetailsSection is one block another module adds under each cost
-// card (key, the module whose access decides whether it shows, builder); costDetailsSectionsProvider
-// lists them (empty until the composition binds it). CostDetailsSections shows them for one cost, each
-// behind its module's decision (a thin progress bar while it loads, "Retry" on an error); a duplicate key
-// fails with StateError "Duplicate cost contribution".
+// card (key, the module whose access decides whether it shows, builder); a module's entry adds its blocks
+// to costDetailsSectionsSlot and costDetailsSectionsProvider lists them in the root's module order.
+// CostDetailsSections shows them for one cost, each behind its module's decision (a thin progress bar while
+// it loads, "Retry" on an error); a duplicate key fails with StateError "Duplicate cost contribution".
 //
-//   costDetailsSectionsProvider.overrideWithValue(std::vector<CostDetailsSection>{{.key = "cost_finance",
-//   ...}});
+//   entry.slots.add(costs::costDetailsSectionsSlot,
+//                   std::make_shared<const CostDetailsSection>(CostDetailsSection{.key = "cost_finance",
+//                   ...}));
 #pragma once
 
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
+#include "src/module_entry/module_slots.h"
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/costs/model/cost_entry.h"
 #include "src/platform/module_keys.h"
@@ -27,6 +29,7 @@ struct CostDetailsSection {
   std::function<kit::ui::WidgetPtr(kit::ui::BuildContext&, const CostEntry&, const CostsScope&)> builder;
 };
 
+extern const ModuleSlot<CostDetailsSection> costDetailsSectionsSlot;
 extern const kit::Provider<std::vector<CostDetailsSection>> costDetailsSectionsProvider;
 
 class CostDetailsSections final : public kit::ui::ConsumerWidget {

@@ -129,9 +129,15 @@ WidgetPtr tile(const B5Strings& s, std::string_view key, const std::string& valu
 
 }  // namespace
 
+const ModuleSlot<WorkOrderDetailsSection> workOrderDetailsSectionsSlot("work_order_details_sections");
+
 const kit::Provider<std::vector<WorkOrderDetailsSection>> workOrderDetailsSectionsProvider =
-    kit::Provider<std::vector<WorkOrderDetailsSection>>([](kit::Ref&) {
-      return std::vector<WorkOrderDetailsSection>{};
+    kit::Provider<std::vector<WorkOrderDetailsSection>>([](kit::Ref& ref) {
+      std::vector<WorkOrderDetailsSection> sections;
+      for (const std::shared_ptr<const WorkOrderDetailsSection>& section :
+           ref.watch(moduleSlotContributionsProvider)->of(workOrderDetailsSectionsSlot))
+        sections.push_back(*section);
+      return sections;
     }).named("workOrderDetailsSectionsProvider");
 
 const kit::Provider<WorkOrderDetailsHostedSections> workOrderDetailsHostedSectionsProvider =

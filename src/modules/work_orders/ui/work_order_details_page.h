@@ -12,6 +12,7 @@
 
 #include "kit/state/provider.h"
 #include "kit/ui/consumer.h"
+#include "src/module_entry/module_slots.h"
 #include "src/modules/work_orders/model/work_order.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/active_organization_context_fingerprint.h"
@@ -34,7 +35,9 @@ struct WorkOrderDetailsSection {
       builder;
 };
 
-// Empty of its own; the composition root fills it.
+// The slot other modules fill; the provider lists its contributions in the root's module order (tests may
+// override it with a list).
+extern const ModuleSlot<WorkOrderDetailsSection> workOrderDetailsSectionsSlot;
 extern const kit::Provider<std::vector<WorkOrderDetailsSection>> workOrderDetailsSectionsProvider;
 
 // The sections of the work-order modules themselves, in their places on the page; an empty one takes no
