@@ -3,12 +3,13 @@
 
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce_targets/logic/workforce_target_providers.h"
+#include "src/modules/workforce_targets/ui/workforce_service_section.h"
 #include "src/modules/workforce_targets/ui/workforce_target_picker.h"
 
 namespace talvaris::workforce_targets {
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "workforce_targets",
       .storeProviders =
           [](const ModuleContext& context) {
@@ -32,6 +33,9 @@ ModuleEntry moduleEntry() {
                           return openWorkforceTarget(context, std::move(scope), std::move(target));
                         })))};
           }};
+  entry.slots.add(workOrderDetailsSectionsSlot,
+                  std::make_shared<const WorkOrderDetailsSection>(workforceServiceSection()));
+  return entry;
 }
 
 }  // namespace talvaris::workforce_targets

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kit/async/completer.h"
+#include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "src/modules/projects/testing/project_fakes.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
@@ -176,8 +177,10 @@ struct WorkforceTestSources {
       [](kit::Ref&) { return std::optional<PlatformContext>(workforceContext("owner")); }};
   kit::StateProvider<std::set<std::string>> keys{[](kit::Ref&) { return std::set<std::string>{}; }};
   kit::StateProvider<bool> moduleAllowed{[](kit::Ref&) { return true; }};
-  // Modules refused even while moduleAllowed holds.
+  // Modules refused even while moduleAllowed holds; allowed read-only; whose decision fails to load.
   std::set<std::string> deniedModules;
+  std::set<std::string> readOnlyModules;
+  std::set<std::string> failedModules;
   // While set, the module decision stays loading until the test completes it.
   std::shared_ptr<std::optional<kit::Completer<ModuleAccessDecision>>> heldAccess =
       std::make_shared<std::optional<kit::Completer<ModuleAccessDecision>>>();
@@ -200,8 +203,11 @@ struct WorkforceTestSources {
             currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey& module) {
               const bool allowed = ref.watch(moduleAllowed) && deniedModules.count(module.value()) == 0;
               if (*heldAccess) return (*heldAccess)->future();
+              if (failedModules.count(module.value()) != 0)
+                return kit::Future<ModuleAccessDecision>::failed(
+                    std::make_exception_ptr(kit::StateError("module decision unavailable")));
               return kit::Future<ModuleAccessDecision>::ready(
-                  allowed ? ModuleAccessDecision::allowed()
+                  allowed ? ModuleAccessDecision::allowed(readOnlyModules.count(module.value()) != 0)
                           : ModuleAccessDecision::denied(ModuleAccessDenialReason::moduleNotEnabled));
             }),
             workforceRepositoryProvider.overrideWithValue(

@@ -36,7 +36,7 @@ kit::ui::WidgetPtr WorkforceWorkTargetSection::build(kit::ui::BuildContext&, kit
   return keyed<kit::ui::Column>(
       Key("workforce-work-target"),
       kit::ui::WidgetList{keyed<WorkforceAssignmentsSection>(Key(base + "|assignments"), assignments),
-                          make<material::Divider>(false, 24.0),
+                          make<material::Divider>(false, 32.0),
                           keyed<WorkforceTimeSection>(Key(base + "|time"), time)},
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::stretch,
                            .mainAxisSize = kit::ui::MainAxisSize::min});

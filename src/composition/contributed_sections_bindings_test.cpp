@@ -1,5 +1,5 @@
-// The finance module in the product: its blocks reach the cost cards and the work-order page through
-// their slots, beside what other modules add there.
+// Sections other modules add to the cost cards and the work-order page reach them through their slots,
+// one beside another: finance's blocks and the workforce of a work order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 namespace talvaris {
 namespace {
 
-TEST(FinanceInTheProduct, ItsCostAndWorkOrderBlocksComeThroughTheSlots) {
+TEST(ContributedSectionsInTheProduct, ReachTheCostCardsAndTheWorkOrderPageThroughTheirSlots) {
   auto fake = std::make_shared<kit::backend::testing::FakeBackend>();
   auto client = kit::backend::Client::create(fake->config(), fake);
   auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{.backend = client});
@@ -28,9 +28,12 @@ TEST(FinanceInTheProduct, ItsCostAndWorkOrderBlocksComeThroughTheSlots) {
             1);
   const std::vector<WorkOrderDetailsSection> workOrderSections =
       container.read(workOrderDetailsSectionsProvider);
-  EXPECT_EQ(std::count_if(workOrderSections.begin(), workOrderSections.end(),
-                          [](const WorkOrderDetailsSection& s) { return s.key == "service_finance"; }),
-            1);
+  for (const char* key : {"service_finance", "service_workforce"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(std::count_if(workOrderSections.begin(), workOrderSections.end(),
+                            [key](const WorkOrderDetailsSection& s) { return s.key == key; }),
+              1);
+  }
 }
 
 }  // namespace
