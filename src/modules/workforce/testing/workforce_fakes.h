@@ -191,6 +191,8 @@ struct WorkforceTestSources {
       std::make_shared<std::map<std::string, kit::Completer<ModuleAccessDecision>>>();
   // While set, the capability keys stay loading (or fail with `keysFailure`).
   bool keysHeld = false;
+  std::shared_ptr<std::optional<kit::Completer<std::set<std::string>>>> heldKeys =
+      std::make_shared<std::optional<kit::Completer<std::set<std::string>>>>();
   std::exception_ptr keysFailure;
   std::shared_ptr<FakeWorkforceRepository> repository = std::make_shared<FakeWorkforceRepository>();
   std::shared_ptr<FakeWorkforceOperationsStore> operations = std::make_shared<FakeWorkforceOperationsStore>();
@@ -202,7 +204,7 @@ struct WorkforceTestSources {
             currentOrganizationMemberCapabilityKeysProvider.overrideWith([this](kit::Ref& ref) {
               std::set<std::string> granted = ref.watch(keys);
               if (keysFailure) return kit::Future<std::set<std::string>>::failed(keysFailure);
-              if (keysHeld) return kit::Completer<std::set<std::string>>().future();
+              if (keysHeld) return heldKeys->emplace().future();
               return kit::Future<std::set<std::string>>::ready(std::move(granted));
             }),
             currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey& module) {
