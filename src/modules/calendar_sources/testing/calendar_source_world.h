@@ -16,6 +16,7 @@
 
 #include "kit/json/document.h"
 #include "kit/json/json.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/calendar/model/calendar_dates.h"
 #include "src/modules/calendar_sources/logic/calendar_reader.h"
@@ -91,12 +92,7 @@ struct CalendarSourcesWorld : DeadlineFakes,
   std::string outcome(const kit::Future<T>& future) {
     loop.runUntilIdle();
     if (!future.isReady()) return "pending";
-    if (!future.hasError()) return "";
-    try {
-      std::rethrow_exception(future.error());
-    } catch (const std::exception& e) {
-      return e.what();
-    }
+    return talvaris::testing::failureText(future);
   }
 
  private:
