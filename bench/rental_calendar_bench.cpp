@@ -22,7 +22,7 @@ constexpr int kRentalDays = 10;
 
 // January 2026 in Warsaw: midnight is 23:00 UTC of the day before.
 kit::DateTime warsawMidnight(int day) {
-  return kit::DateTime::utc(2026, 1, day) - std::chrono::hours(1);
+  return kit::DateTime::utc(2026, 1, 1) + std::chrono::hours(24 * (day - 1) - 1);
 }
 
 std::string scheduleReply() {

@@ -1,23 +1,26 @@
 // CalendarDayEntry: one dated entry a calendar source gives for one day; the source's presentation reads
-// `presentationKey` and its opener `targetId`.
+// `presentationKey` and its opener `targetId`. The texts are shared: a source that repeats one (the
+// organization, a record's title on each of its days) copies a count, not the text.
 //
 //   CalendarDayEntry entry{.sourceKey = "projects", .entryId = "d-1", .organizationId = org, .day = day};
 #pragma once
 
 #include <string>
 
+#include "kit/text/shared_text.h"
+
 #include "kit/time/date_time.h"
 
 namespace talvaris::calendar {
 
 struct CalendarDayEntry {
-  std::string sourceKey;
-  std::string entryId;  // non-empty and unique within one source's answer for one window
-  std::string organizationId;
-  std::string title;
-  std::string detail;
-  std::string presentationKey;
-  std::string targetId;
+  kit::SharedText sourceKey;
+  kit::SharedText entryId;  // non-empty and unique within one source's answer for one window
+  kit::SharedText organizationId;
+  kit::SharedText title;
+  kit::SharedText detail;
+  kit::SharedText presentationKey;
+  kit::SharedText targetId;
   kit::DateTime day;
   // Export actions are offered only when set (whole-day dates).
   bool exportable = false;

@@ -1,6 +1,7 @@
 // The rental calendar's projection.
 #include "src/modules/calendar_sources/logic/rental_calendar_projection.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
@@ -91,9 +92,20 @@ std::vector<CalendarDayEntry> projectRentalCalendar(const kit::Json& reply, cons
   }
   const std::vector<ScheduleDay> schedule = scheduleDays(days, window);
 
-  std::vector<CalendarDayEntry> entries;
+  // First every rental read and checked with the days it occupies, then the entries made at once.
+  struct Occupation {
+    std::string_view id;
+    std::string_view title;
+    std::string_view detail;
+    std::string_view status;
+    std::size_t firstDay;
+    std::size_t endDay;
+  };
+  std::vector<Occupation> occupations;
+  occupations.reserve(rentals.size());
   std::unordered_set<std::string_view> seen;
   seen.reserve(rentals.size());
+  std::size_t total = 0;
   for (const kit::Json& rental : rentals.elements()) {
     const std::string_view id = textOf(rental, "id", kInvalidEntry);
     const kit::DateTime startsAt = instantOf(rental, "startsAt", kInvalidEntry);
@@ -107,22 +119,61 @@ std::vector<CalendarDayEntry> projectRentalCalendar(const kit::Json& reply, cons
       throw kit::FormatError(kInvalidEntry);
     }
     const bool named = resource.isString() && !kit::text::isBlank(resource.asString());
-    for (const ScheduleDay& day : schedule) {
-      if (!(startsAt < day.end && day.start < endsAt)) continue;
-      if (entries.size() >= kRentalCalendarEntryLimit) {
-        throw kit::FormatError("Rental calendar projection limit exceeded");
+    // The days are contiguous, so those a rental overlaps are one run.
+    std::size_t first = 0;
+    while (first < schedule.size() && !(startsAt < schedule[first].end)) ++first;
+    std::size_t end = first;
+    while (end < schedule.size() && schedule[end].start < endsAt) ++end;
+    if (total + (end - first) > kRentalCalendarEntryLimit) {
+      throw kit::FormatError("Rental calendar projection limit exceeded");
+    }
+    total += end - first;
+    occupations.push_back(Occupation{.id = id,
+                                     .title = named ? resource.asString() : number,
+                                     .detail = named ? number : std::string_view(),
+                                     .status = status,
+                                     .firstDay = first,
+                                     .endDay = end});
+  }
+  // Each text is made once and shared by the entries that repeat it; the entry ids live in one buffer.
+  const kit::SharedText source("rentals");
+  const kit::SharedText sharedOrganization(organizationId);
+  std::size_t idBytes = 0;
+  for (const Occupation& occupation : occupations) {
+    for (std::size_t d = occupation.firstDay; d < occupation.endDay; ++d) {
+      idBytes += occupation.id.size() + 1 + schedule[d].civil.size();
+    }
+  }
+  const kit::SharedText ids = kit::SharedText::filled(idBytes, [&occupations, &schedule](char* out) {
+    for (const Occupation& occupation : occupations) {
+      for (std::size_t d = occupation.firstDay; d < occupation.endDay; ++d) {
+        out = std::copy(occupation.id.begin(), occupation.id.end(), out);
+        *out++ = ':';
+        out = std::copy(schedule[d].civil.begin(), schedule[d].civil.end(), out);
       }
-      CalendarDayEntry& entry = entries.emplace_back();
-      entry.sourceKey = "rentals";
-      entry.entryId.reserve(id.size() + 1 + day.civil.size());
-      entry.entryId.append(id).append(":").append(day.civil);
-      entry.organizationId = organizationId;
-      entry.title = named ? std::string(resource.asString()) : std::string(number);
-      if (named) entry.detail = std::string(number);
-      entry.presentationKey = std::string(status);
-      entry.targetId = std::string(id);
-      entry.day = day.day;
-      entry.exportable = false;
+    }
+  });
+  std::size_t offset = 0;
+  std::vector<CalendarDayEntry> entries;
+  entries.reserve(total);
+  for (const Occupation& occupation : occupations) {
+    const kit::SharedText id(occupation.id);
+    const kit::SharedText title(occupation.title);
+    const kit::SharedText detail(occupation.detail);
+    const kit::SharedText status(occupation.status);
+    for (std::size_t d = occupation.firstDay; d < occupation.endDay; ++d) {
+      const ScheduleDay& day = schedule[d];
+      const std::size_t length = occupation.id.size() + 1 + day.civil.size();
+      entries.push_back(CalendarDayEntry{.sourceKey = source,
+                                         .entryId = ids.slice(offset, length),
+                                         .organizationId = sharedOrganization,
+                                         .title = title,
+                                         .detail = detail,
+                                         .presentationKey = status,
+                                         .targetId = id,
+                                         .day = day.day,
+                                         .exportable = false});
+      offset += length;
     }
   }
   return entries;

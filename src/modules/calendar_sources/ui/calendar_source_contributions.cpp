@@ -117,13 +117,14 @@ CalendarEntryPresentation talvarisCalendarEntryPresentation(BuildContext& contex
 
 CalendarEntryPresentation projectCalendarEntryPresentation(BuildContext& context,
                                                            const CalendarDayEntry& entry) {
-  const std::size_t colon = entry.presentationKey.find(':');
-  if (entry.sourceKey != "projects" || colon == std::string::npos ||
-      entry.presentationKey.find(':', colon + 1) != std::string::npos) {
+  const std::string_view label = entry.presentationKey.view();
+  const std::size_t colon = label.find(':');
+  if (entry.sourceKey != "projects" || colon == std::string_view::npos ||
+      label.find(':', colon + 1) != std::string_view::npos) {
     return CalendarEntryPresentation{};
   }
-  const std::string kind = entry.presentationKey.substr(0, colon);
-  const std::string status = entry.presentationKey.substr(colon + 1);
+  const std::string kind(label.substr(0, colon));
+  const std::string status(label.substr(colon + 1));
   const projects::ProjectsStrings strings = projects::ProjectsStrings::of(context);
   // A status the reply did not carry shows the kind alone.
   if (kind == "project") {
