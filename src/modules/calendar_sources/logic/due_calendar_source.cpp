@@ -33,6 +33,8 @@ kit::Future<bool> dueCalendarAllowed(CalendarReader reader, DueCalendarSourceCon
 
 }  // namespace
 
+// The maintenance package holds screens, which these layers may not link, so its module key and view
+// right are written out here.
 DueCalendarSourceConfig maintenanceDueSource() {
   return DueCalendarSourceConfig{.module = ModuleKey("maintenance"),
                                  .capabilities = {"maintenance.view", std::string(devices::kViewCapability)},
