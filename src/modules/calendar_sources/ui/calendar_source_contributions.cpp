@@ -35,11 +35,6 @@ namespace material = kit::ui::material;
 
 namespace {
 
-// The snapshot and the auth epoch as they are now, read through the reader handle.
-CalendarScope tappedScope(const CalendarReader& reader) {
-  return reader.scope();
-}
-
 bool ofTheScopesOrganization(const CalendarDayEntry& entry, const CalendarScope& scope) {
   return scope.snapshot.fingerprint && entry.organizationId == scope.organizationId();
 }
@@ -50,7 +45,7 @@ void push(BuildContext& context, material::Route::Builder builder) {
 
 // The workforce entry opens its worker's page.
 void openWorkforceEntry(const CalendarReader& reader, BuildContext& context, const CalendarDayEntry& entry) {
-  const CalendarScope scope = tappedScope(reader);
+  const CalendarScope scope = reader.scope();
   if (entry.sourceKey != "workforce" || !ofTheScopesOrganization(entry, scope)) return;
   workforce::WorkerCardOpenRequest request{
       .organizationId = entry.organizationId,
@@ -91,7 +86,7 @@ CalendarSourceContribution dueContribution(kit::Ref& ref, const CalendarReader& 
       },
       .opener =
           [reader, config, page](BuildContext& context, const CalendarDayEntry& entry) {
-            const CalendarScope scope = tappedScope(reader);
+            const CalendarScope scope = reader.scope();
             const std::string targetId = entry.targetId;
             if (!context.mounted() || !ofTheScopesOrganization(entry, scope) ||
                 entry.sourceKey != config.module.value())
@@ -167,7 +162,7 @@ CalendarSourceContribution projectCalendarContribution(kit::Ref& ref) {
       },
       .opener =
           [reader](BuildContext& context, const CalendarDayEntry& entry) {
-            const CalendarScope scope = tappedScope(reader);
+            const CalendarScope scope = reader.scope();
             if (!context.mounted() || entry.sourceKey != "projects" ||
                 !ofTheScopesOrganization(entry, scope) || !projects::isProjectUuid(entry.targetId))
               return;
@@ -190,7 +185,7 @@ CalendarSourceContribution rentalCalendarContribution(kit::Ref& ref) {
       },
       .opener =
           [reader](BuildContext& context, const CalendarDayEntry& entry) {
-            if (!context.mounted() || !ofTheScopesOrganization(entry, tappedScope(reader))) return;
+            if (!context.mounted() || !ofTheScopesOrganization(entry, reader.scope())) return;
             const std::function<void(const std::string&)> go = reader.read(appNavigateToLocationProvider);
             if (go) go("/rentals");
           }};
