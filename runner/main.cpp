@@ -86,8 +86,6 @@ std::vector<kit::ui::TextStyle> firstScreenTextStyles() {
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
-  // Fontconfig reads its configuration while the QApplication and the composition are made.
-  kit::qt::startReadingFonts();
   QApplication qtApplication(argc, argv);
   QCoreApplication::setOrganizationName("Talvaris");
   QCoreApplication::setApplicationName("Talvaris");

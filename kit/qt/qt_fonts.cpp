@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <algorithm>
 #include <array>
-#include <future>
 #include <optional>
 #include <set>
 #include <utility>
@@ -134,13 +133,12 @@ bool hasFamily(const char* family) {
 // What reading the fonts finds: fontconfig's list (reading it loads fontconfig's configuration and font
 // caches, the larger part) and the font files under a folder.
 struct FontScan {
-  std::string directory;
   std::set<QString> listed;
   std::vector<QString> paths;
 };
 
 FontScan scanFonts(const std::string& directory) {
-  FontScan scan{.directory = directory, .listed = fontconfigFiles(), .paths = {}};
+  FontScan scan{.listed = fontconfigFiles(), .paths = {}};
   QDirIterator it(QString::fromStdString(directory), {"*.otf", "*.ttf", "*.ttc"}, QDir::Files,
                   QDirIterator::Subdirectories);
   while (it.hasNext()) {
@@ -151,31 +149,14 @@ FontScan scanFonts(const std::string& directory) {
   return scan;
 }
 
-// A scan started by startReadingFonts, until loadApplicationFonts takes it.
-std::optional<std::future<FontScan>>& pendingScan() {
-  static std::optional<std::future<FontScan>> scan;
-  return scan;
-}
-
 }  // namespace
-
-void startReadingFonts(const std::string& fontDirectory) {
-  if (pendingScan()) return;
-  pendingScan() = std::async(std::launch::async, scanFonts, fontDirectory);
-}
 
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory) {
   LoadedFonts out;
   ApplicationFontFiles& files = fontFiles();
-  std::optional<FontScan> scan;
-  if (std::optional<std::future<FontScan>>& pending = pendingScan()) {
-    scan = pending->get();
-    pending.reset();
-    if (scan->directory != fontDirectory) scan.reset();
-  }
-  if (!scan) scan = scanFonts(fontDirectory);
-  if (files.listed.empty()) files.listed = std::move(scan->listed);
-  for (const QString& path : scan->paths) {
+  FontScan scan = scanFonts(fontDirectory);
+  if (files.listed.empty()) files.listed = std::move(scan.listed);
+  for (const QString& path : scan.paths) {
     const QString name = QFileInfo(path).fileName();
     bool italic = false;
     const int weight = interFaceWeight(name, italic);

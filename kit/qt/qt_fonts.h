@@ -1,7 +1,6 @@
 // The application's fonts: Inter and the Material icon font loaded from the system's font packages, and the
 // one mapping of kit text styles to QFont that the measurer, the text views and the canvas share.
 //
-//   kit::qt::startReadingFonts();                                     // at the start of main, if wanted
 //   kit::qt::LoadedFonts fonts = kit::qt::loadApplicationFonts();   // once, after the QApplication
 //   QFont font = kit::qt::toQFont(style);
 #pragma once
@@ -33,11 +32,6 @@ inline constexpr const char* kMaterialIconsFamily = "Material Icons";
 // is added to the application's fonts otherwise; the icon font is always added. Needs a QGuiApplication.
 // Loading twice adds nothing new.
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory = "/usr/share/fonts");
-
-// Starts reading the system's font configuration and finding the font files under `fontDirectory` on a
-// thread of its own, so that the larger part of loadApplicationFonts overlaps other start-up work (making
-// the QApplication, say); loadApplicationFonts then takes what it found. Needs no QGuiApplication yet.
-void startReadingFonts(const std::string& fontDirectory = "/usr/share/fonts");
 
 // The file names (without folders) of the font files added to the application so far, in order.
 std::vector<std::string> addedApplicationFontFiles();

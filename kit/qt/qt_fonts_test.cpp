@@ -43,17 +43,6 @@ TEST(ApplicationFonts, LoadInterAndTheIconFontFromThePackages) {
   EXPECT_NEAR(metrics.horizontalAdvance("delete"), 24, 0.5);
 }
 
-// A scan started early is what loading takes, but only for the folder it read.
-TEST(ApplicationFonts, TakeTheFontsReadAheadForTheSameFolderOnly) {
-  const std::vector<std::string> found = loadApplicationFonts().files;
-  startReadingFonts("/nonexistent-font-directory");
-  EXPECT_EQ(loadApplicationFonts().files, found);
-  startReadingFonts();
-  EXPECT_EQ(loadApplicationFonts().files, found);
-  startReadingFonts();
-  EXPECT_TRUE(loadApplicationFonts("/nonexistent-font-directory").files.empty());
-}
-
 TEST(ApplicationFonts, ReportWhatIsMissing) {
   LoadedFonts fonts = loadApplicationFonts("/nonexistent-font-directory");
   EXPECT_TRUE(fonts.files.empty());

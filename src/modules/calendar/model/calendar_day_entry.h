@@ -1,14 +1,15 @@
 // CalendarDayEntry: one dated entry a calendar source gives for one day; the source's presentation reads
-// `presentationKey` and its opener `targetId`. The texts are shared: a source that repeats one (the
-// organization, a record's title on each of its days) copies a count, not the text.
+// `presentationKey` and its opener `targetId`. The texts are shared (kit::SharedText): a source that
+// repeats one (the organization, a record's title on each of its days) or takes it from its reply copies a
+// count, not the text.
 //
-//   CalendarDayEntry entry{.sourceKey = "projects", .entryId = "d-1", .organizationId = org, .day = day};
+//   CalendarDayEntry entry{.sourceKey = "projects", .entryId = "d-1", .organizationId =
+//   kit::SharedText(org)};
 #pragma once
 
 #include <string>
 
-#include "kit/text/shared_text.h"
-
+#include "kit/json/shared_text.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris::calendar {

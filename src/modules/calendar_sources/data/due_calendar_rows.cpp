@@ -5,6 +5,7 @@
 
 #include "kit/backend/client.h"
 #include "kit/core/errors.h"
+#include "kit/json/shared_text.h"
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
 
@@ -14,17 +15,17 @@ namespace {
 constexpr const char* kInvalidValue = "Invalid due calendar value";
 constexpr const char* kInvalidProjection = "Invalid due calendar projection";
 
-// A text that is not blank, returned as written.
-std::string nonBlankText(const kit::Json& row, const char* column) {
+// A text that is not blank, as written (sharing the reply's bytes).
+kit::SharedText nonBlankText(const kit::Json& row, const char* column) {
   const kit::Json* value = row.find(column);
   if (value == nullptr || !value->isString() || kit::text::isBlank(value->asString())) {
     throw kit::FormatError(kInvalidValue);
   }
-  return std::string(value->asString());
+  return kit::SharedText::of(*value);
 }
 
 // Only a day that exists, written exactly "YYYY-MM-DD", passes.
-kit::DateTime dueDay(const std::string& text) {
+kit::DateTime dueDay(std::string_view text) {
   kit::Date day;
   try {
     day = kit::parseIsoDate(text);
@@ -44,18 +45,20 @@ std::vector<CalendarDayEntry> dueCalendarEntries(const kit::Json& rows, const Du
   if (rows.size() > kDueCalendarRowLimit) throw kit::FormatError("Due calendar range too dense");
   std::vector<CalendarDayEntry> entries;
   entries.reserve(rows.size());
+  const kit::SharedText source(view.sourceKey);
+  const kit::SharedText readOrganization{std::string_view(organizationId)};
   for (const kit::Json& row : rows.elements()) {
     if (!row.isObject()) throw kit::FormatError(kInvalidValue);
-    std::string target = nonBlankText(row, view.targetColumn);
-    const std::string dayText = nonBlankText(row, "day");
+    kit::SharedText target = nonBlankText(row, view.targetColumn);
+    const kit::SharedText dayText = nonBlankText(row, "day");
     const kit::Json* organization = row.find("organization_id");
     if (organization == nullptr || !organization->isString() || organization->asString() != organizationId) {
       throw kit::FormatError(kInvalidProjection);
     }
-    const kit::DateTime day = dueDay(dayText);
-    entries.push_back(CalendarDayEntry{.sourceKey = view.sourceKey,
+    const kit::DateTime day = dueDay(dayText.view());
+    entries.push_back(CalendarDayEntry{.sourceKey = source,
                                        .entryId = nonBlankText(row, "id"),
-                                       .organizationId = organizationId,
+                                       .organizationId = readOrganization,
                                        .title = nonBlankText(row, "title"),
                                        .targetId = std::move(target),
                                        .day = day,

@@ -26,13 +26,14 @@ CalendarDayEntry projectCalendarEntry(const projects::ProjectDeadline& deadline,
   const std::string kind(projects::wireValue(deadline.kind));
   return CalendarDayEntry{
       .sourceKey = "projects",
-      .entryId = kind + ":" + deadline.id,
-      .organizationId = organizationId,
-      .title = deadline.title,
-      .detail =
-          deadline.kind == projects::ProjectDeadlineKind::project ? std::string() : deadline.projectTitle,
-      .presentationKey = kind + ":" + deadline.status.value_or(""),
-      .targetId = deadline.projectId,
+      .entryId = kit::SharedText(kind + ":" + deadline.id),
+      .organizationId = kit::SharedText(organizationId),
+      .title = kit::SharedText(deadline.title),
+      .detail = deadline.kind == projects::ProjectDeadlineKind::project
+                    ? kit::SharedText()
+                    : kit::SharedText(deadline.projectTitle),
+      .presentationKey = kit::SharedText(kind + ":" + deadline.status.value_or("")),
+      .targetId = kit::SharedText(deadline.projectId),
       .day = kit::DateTime::local(deadline.day.year(), deadline.day.month(), deadline.day.day()),
       .exportable = true};
 }

@@ -1,11 +1,11 @@
 // The rental calendar's projection.
 #include "src/modules/calendar_sources/logic/rental_calendar_projection.h"
 
-#include <algorithm>
 #include <optional>
 #include <unordered_set>
 
 #include "kit/core/errors.h"
+#include "kit/json/shared_text.h"
 #include "kit/text/trim.h"
 #include "kit/time/date.h"
 #include "src/modules/calendar/logic/calendar_contributions.h"
@@ -33,10 +33,15 @@ const kit::Json& listOfObjects(const kit::Json& reply, const char* key) {
   return list;
 }
 
-std::string_view textOf(const kit::Json& object, const char* key, const char* refusal) {
+// The member, which must be a text.
+const kit::Json& textValue(const kit::Json& object, const char* key, const char* refusal) {
   const kit::Json& value = object[key];
   if (!value.isString()) throw kit::FormatError(refusal);
-  return value.asString();
+  return value;
+}
+
+std::string_view textOf(const kit::Json& object, const char* key, const char* refusal) {
+  return textValue(object, key, refusal).asString();
 }
 
 kit::DateTime instantOf(const kit::Json& object, const char* key, const char* refusal) {
@@ -93,11 +98,12 @@ std::vector<CalendarDayEntry> projectRentalCalendar(const kit::Json& reply, cons
   const std::vector<ScheduleDay> schedule = scheduleDays(days, window);
 
   // First every rental read and checked with the days it occupies, then the entries made at once.
+  // The texts share the reply's bytes.
   struct Occupation {
-    std::string_view id;
-    std::string_view title;
-    std::string_view detail;
-    std::string_view status;
+    kit::SharedText id;
+    kit::SharedText title;
+    kit::SharedText detail;
+    kit::SharedText status;
     std::size_t firstDay;
     std::size_t endDay;
   };
@@ -107,13 +113,15 @@ std::vector<CalendarDayEntry> projectRentalCalendar(const kit::Json& reply, cons
   seen.reserve(rentals.size());
   std::size_t total = 0;
   for (const kit::Json& rental : rentals.elements()) {
-    const std::string_view id = textOf(rental, "id", kInvalidEntry);
+    const kit::Json& idValue = textValue(rental, "id", kInvalidEntry);
+    const std::string_view id = idValue.asString();
     const kit::DateTime startsAt = instantOf(rental, "startsAt", kInvalidEntry);
     const kit::DateTime endsAt = instantOf(rental, "endsAt", kInvalidEntry);
-    const std::string_view status = textOf(rental, "status", kInvalidEntry);
+    const kit::Json& statusValue = textValue(rental, "status", kInvalidEntry);
+    const std::string_view status = statusValue.asString();
     const kit::Json& resource = rental["resourceName"];
     if (!resource.isNull() && !resource.isString()) throw kit::FormatError(kInvalidEntry);
-    const std::string_view number = textOf(rental, "number", kInvalidEntry);
+    const kit::Json& number = textValue(rental, "number", kInvalidEntry);
     if (id.empty() || !seen.insert(id).second || !(startsAt < endsAt) ||
         (status != "reserved" && status != "issued")) {
       throw kit::FormatError(kInvalidEntry);
@@ -128,52 +136,33 @@ std::vector<CalendarDayEntry> projectRentalCalendar(const kit::Json& reply, cons
       throw kit::FormatError("Rental calendar projection limit exceeded");
     }
     total += end - first;
-    occupations.push_back(Occupation{.id = id,
-                                     .title = named ? resource.asString() : number,
-                                     .detail = named ? number : std::string_view(),
-                                     .status = status,
+    occupations.push_back(Occupation{.id = kit::SharedText::of(idValue),
+                                     .title = kit::SharedText::of(named ? resource : number),
+                                     .detail = named ? kit::SharedText::of(number) : kit::SharedText(),
+                                     .status = kit::SharedText::of(statusValue),
                                      .firstDay = first,
                                      .endDay = end});
   }
-  // Each text is made once and shared by the entries that repeat it; the entry ids live in one buffer.
+  // Each text is shared by the entries that repeat it; only the entry ids are new.
   const kit::SharedText source("rentals");
-  const kit::SharedText sharedOrganization(organizationId);
-  std::size_t idBytes = 0;
+  const kit::SharedText sharedOrganization = kit::SharedText::of(organization);
+  std::vector<CalendarDayEntry> entries(total);
+  std::size_t next = 0;
+  std::string entryId;
+  entryId.reserve(64);
   for (const Occupation& occupation : occupations) {
-    for (std::size_t d = occupation.firstDay; d < occupation.endDay; ++d) {
-      idBytes += occupation.id.size() + 1 + schedule[d].civil.size();
-    }
-  }
-  const kit::SharedText ids = kit::SharedText::filled(idBytes, [&occupations, &schedule](char* out) {
-    for (const Occupation& occupation : occupations) {
-      for (std::size_t d = occupation.firstDay; d < occupation.endDay; ++d) {
-        out = std::copy(occupation.id.begin(), occupation.id.end(), out);
-        *out++ = ':';
-        out = std::copy(schedule[d].civil.begin(), schedule[d].civil.end(), out);
-      }
-    }
-  });
-  std::size_t offset = 0;
-  std::vector<CalendarDayEntry> entries;
-  entries.reserve(total);
-  for (const Occupation& occupation : occupations) {
-    const kit::SharedText id(occupation.id);
-    const kit::SharedText title(occupation.title);
-    const kit::SharedText detail(occupation.detail);
-    const kit::SharedText status(occupation.status);
     for (std::size_t d = occupation.firstDay; d < occupation.endDay; ++d) {
       const ScheduleDay& day = schedule[d];
-      const std::size_t length = occupation.id.size() + 1 + day.civil.size();
-      entries.push_back(CalendarDayEntry{.sourceKey = source,
-                                         .entryId = ids.slice(offset, length),
-                                         .organizationId = sharedOrganization,
-                                         .title = title,
-                                         .detail = detail,
-                                         .presentationKey = status,
-                                         .targetId = id,
-                                         .day = day.day,
-                                         .exportable = false});
-      offset += length;
+      entryId.assign(occupation.id.view()).append(":").append(day.civil);
+      CalendarDayEntry& entry = entries[next++];
+      entry.sourceKey = source;
+      entry.entryId = kit::SharedText(std::string_view(entryId));
+      entry.organizationId = sharedOrganization;
+      entry.title = occupation.title;
+      entry.detail = occupation.detail;
+      entry.presentationKey = occupation.status;
+      entry.targetId = occupation.id;
+      entry.day = day.day;
     }
   }
   return entries;

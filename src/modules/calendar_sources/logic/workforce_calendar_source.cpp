@@ -26,15 +26,16 @@ CalendarDayEntry workforceCalendarEntry(const workforce::WorkforceAssignment& as
       subtitle += (subtitle.empty() ? "" : "\n") + targetLabel;
     }
   }
-  return CalendarDayEntry{.sourceKey = "workforce",
-                          .entryId = assignment.assignmentId,
-                          .organizationId = assignment.organizationId,
-                          .title = assignment.workerName ? *assignment.workerName : assignment.brief,
-                          .detail = std::move(subtitle),
-                          .presentationKey = assignment.status,
-                          .targetId = assignment.workerId,
-                          .day = kit::DateTime::local(date.year(), date.month(), date.day()),
-                          .exportable = true};
+  return CalendarDayEntry{
+      .sourceKey = "workforce",
+      .entryId = kit::SharedText(assignment.assignmentId),
+      .organizationId = kit::SharedText(assignment.organizationId),
+      .title = kit::SharedText(assignment.workerName ? *assignment.workerName : assignment.brief),
+      .detail = kit::SharedText(subtitle),
+      .presentationKey = kit::SharedText(assignment.status),
+      .targetId = kit::SharedText(assignment.workerId),
+      .day = kit::DateTime::local(date.year(), date.month(), date.day()),
+      .exportable = true};
 }
 
 kit::Future<std::vector<CalendarDayEntry>> WorkforceCalendarSource::list(const CalendarWindow& window) {

@@ -108,9 +108,9 @@ struct ContributionsWorld : Navigations, testing::CalendarSourcesWorld {
 };
 
 CalendarDayEntry entryOf(const std::string& source, const std::string& org = kOrg) {
-  return CalendarDayEntry{.sourceKey = source,
+  return CalendarDayEntry{.sourceKey = kit::SharedText(source),
                           .entryId = "e-1",
-                          .organizationId = org,
+                          .organizationId = kit::SharedText(org),
                           .title = "Wpis",
                           .targetId = kProjectId,
                           .day = kit::DateTime::local(2026, 5, 4)};
@@ -238,7 +238,7 @@ TEST(CalendarContributions, AWorkforceEntryOpensItsWorkerOnlyInItsOrganization) 
     ContributionsWorld world;
     world.actAs("owner");
     CalendarDayEntry assignment = entryOf("workforce", foreign ? testing::kOtherOrg : kOrg);
-    assignment.targetId = workforce::testing::workerUuidOf(1);
+    assignment.targetId = kit::SharedText(workforce::testing::workerUuidOf(1));
     world.open("workforce", assignment);
     EXPECT_EQ(world.showsPage<workforce::WorkerDetailsPage>(), !foreign);
   }
