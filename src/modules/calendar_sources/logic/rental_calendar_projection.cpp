@@ -146,23 +146,38 @@ std::vector<CalendarDayEntry> projectRentalCalendar(const kit::Json& reply, cons
   // Each text is shared by the entries that repeat it; only the entry ids are new.
   const kit::SharedText source("rentals");
   const kit::SharedText sharedOrganization = kit::SharedText::of(organization);
+  // The entry ids are new: one buffer holds them all, and each entry takes its part.
+  std::size_t idBytes = 0;
+  for (const Occupation& occupation : occupations) {
+    for (std::size_t d = occupation.firstDay; d < occupation.endDay; ++d) {
+      idBytes += occupation.id.size() + 1 + schedule[d].civil.size();
+    }
+  }
+  std::string idBuffer;
+  idBuffer.reserve(idBytes);
+  for (const Occupation& occupation : occupations) {
+    for (std::size_t d = occupation.firstDay; d < occupation.endDay; ++d) {
+      idBuffer.append(occupation.id.view()).append(":").append(schedule[d].civil);
+    }
+  }
+  const kit::SharedText ids{std::string_view(idBuffer)};
   std::vector<CalendarDayEntry> entries(total);
   std::size_t next = 0;
-  std::string entryId;
-  entryId.reserve(64);
+  std::size_t offset = 0;
   for (const Occupation& occupation : occupations) {
     for (std::size_t d = occupation.firstDay; d < occupation.endDay; ++d) {
       const ScheduleDay& day = schedule[d];
-      entryId.assign(occupation.id.view()).append(":").append(day.civil);
+      const std::size_t length = occupation.id.size() + 1 + day.civil.size();
       CalendarDayEntry& entry = entries[next++];
       entry.sourceKey = source;
-      entry.entryId = kit::SharedText(std::string_view(entryId));
+      entry.entryId = ids.slice(offset, length);
       entry.organizationId = sharedOrganization;
       entry.title = occupation.title;
       entry.detail = occupation.detail;
       entry.presentationKey = occupation.status;
       entry.targetId = occupation.id;
       entry.day = day.day;
+      offset += length;
     }
   }
   return entries;
