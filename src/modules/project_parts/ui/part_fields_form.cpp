@@ -104,7 +104,7 @@ class PartFieldsFormState final : public kit::ui::State<PartFieldsForm> {
         o.outputReference ? partText(context, "shareAttach") : projects::projectText(context, "save"),
         material::ButtonOptions{.onPressed = projects::enabledIf(o.canSubmit, [this, at] { submit(*at); })}));
     return make<material::AlertDialog>(material::AlertDialogOptions{
-        .title = partText(context, o.outputReference ? "resultPreview" : "add"),
+        .title = partText(context, o.outputReference ? "resultPreview" : (o.existing ? "editPart" : "add")),
         .content = make<material::Form>(projects::spacedColumn(std::move(content), 12),
                                         material::FormOptions{.controller = form_}),
         .actions = std::move(actions),

@@ -422,7 +422,7 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
     WidgetList actions;
     if (!archived) {
       actions.push_back(
-          button("part-edit-" + id, p("edit"), hooks.canWrite, [this, part] { kit::spawn(edit(part)); }));
+          button("part-edit-" + id, t("editPart"), hooks.canWrite, [this, part] { kit::spawn(edit(part)); }));
       if (hooks.canWrite && hooks.comparator)
         actions.push_back(
             button("part-cad-" + id, t("cadTitle"), true, [this, part] { kit::spawn(configureCad(part)); }));

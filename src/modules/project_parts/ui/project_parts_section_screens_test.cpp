@@ -385,7 +385,10 @@ TEST(ProjectPartsSection, EditingAPartStartsFromItsValuesAndSendsUpdate) {
   app.language = "pl";
   app.start();
   app.openPart(1);
+  EXPECT_EQ(app.textAt("part-edit-" + partUuidOf(1)), ProjectPartStrings("pl").text("editPart"));
   app.tap("part-edit-" + partUuidOf(1));
+  EXPECT_EQ(app.tester->count(kit::ui::find::text(std::string(ProjectPartStrings("pl").text("editPart")))),
+            2u);
   EXPECT_EQ(app.fieldText("thickness"), "2,5");
   EXPECT_EQ(app.fieldText("quantity"), "4");
   app.type("quantity", "6");
