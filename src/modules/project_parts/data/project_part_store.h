@@ -6,7 +6,8 @@
 // on: every part belongs to the asked organization and project (and part); pages hold at most 50 with the
 // cursor the last id; a download's bytes are exactly the artifact's recorded length and SHA-256.
 //
-//   ProjectPart part = co_await store->command(ProjectPartCommand{.command = "create", ...});
+//   ProjectPartCommand create{.command = "create", .organizationId = org, .payload = fields, ...};
+//   ProjectPart part = co_await store->command(std::move(create));
 #pragma once
 
 #include <cstdint>

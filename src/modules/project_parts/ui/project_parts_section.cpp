@@ -130,7 +130,9 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
   kit::Future<void> save(kit::Json payload, std::string command, std::optional<ProjectPart> part) {
     auto self = retain();
     const bool archive = command == "archive" || command == "restore";
-    if (!current() || busy_ || write_.pending() || !mayWrite(archive)) co_return;
+    // Approval is the backend's right of the part (canApproveCad), not the right to edit projects.
+    const bool allowed = command == "approve_cad" ? widget().writable : mayWrite(archive);
+    if (!current() || busy_ || write_.pending() || !allowed) co_return;
     std::shared_ptr<ProjectPartStore> store = ref().read(projectPartStoreProvider);
     ProjectPartCommand prepared{.command = command,
                                 .expectedRevision = part ? part->revision() : 0,
@@ -550,8 +552,9 @@ class PartsSectionState final : public kit::ui::ConsumerState<ProjectPartsSectio
           WidgetList{
               kit::ui::keyed<material::TextButton>(
                   kit::ui::Key("parts-retry"), t("retry"),
-                  material::ButtonOptions{.onPressed =
-                                              enabledIf(!busy_ && manage, [this] { kit::spawn(retry()); })}),
+                  material::ButtonOptions{
+                      .onPressed = enabledIf(!busy_ && (pendingCommand_ == "approve_cad" ? writable : manage),
+                                             [this] { kit::spawn(retry()); })}),
               kit::ui::keyed<material::TextButton>(
                   kit::ui::Key("parts-discard"), t("discardPending"),
                   material::ButtonOptions{.onPressed = enabledIf(!busy_, [this] { discardPending(); })})},

@@ -296,6 +296,19 @@ TEST(ProjectPartsSection, ApprovalIsOfferedOnlyForAReadyReviewTheMemberMayApprov
   EXPECT_EQ(app.parts->commandCalls[0].payload, Json::object());
 }
 
+TEST(ProjectPartsSection, AMemberWhoMayApproveButNotEditApproves) {
+  PartsScreens app;
+  app.parts->listResults.fallback = partPage({approvablePart(1)});
+  app.start(true, "member", {"projects.view"});
+  app.openPart(1);
+  EXPECT_FALSE(app.enabled("part-edit-" + partUuidOf(1)));
+  app.tap("part-approve-" + partUuidOf(1));
+  app.parts->commandResults.push(approvablePart(1));
+  app.tap("part-approve-confirm");
+  ASSERT_EQ(app.parts->commandCalls.size(), 1u);
+  EXPECT_EQ(app.parts->commandCalls[0].command, "approve_cad");
+}
+
 TEST(ProjectPartsSection, HistoryShowsTheCheckedVersions) {
   PartsScreens app;
   app.parts->historyResults.push(
