@@ -8,15 +8,10 @@
 namespace talvaris::project_parts {
 namespace {
 
-void requirePartsCurrent(const kit::Ref& ref, const ProjectScope& scope) {
-  if (!ref.mounted() || !projects::projectScopeIsCurrent(ref, scope))
-    throw StaleActiveOrganizationContextException();
-}
-
 kit::Future<ProjectPartPage> loadParts(kit::Ref ref, ProjectPartsKey key) {
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
-  requirePartsCurrent(ref, key.scope);
+  projects::requireProjectLoadCurrent(ref, key.scope);
   if (!key.scope.snapshot.fingerprint) throw StaleActiveOrganizationContextException();
   const std::string organizationId = key.scope.organizationId();
   kit::Future<projects::OrganizationProject> project =
@@ -25,11 +20,11 @@ kit::Future<ProjectPartPage> loadParts(kit::Ref ref, ProjectPartsKey key) {
                                                                              .scope = key.scope})
                     .future());
   (void)co_await project;
-  requirePartsCurrent(ref, key.scope);
+  projects::requireProjectLoadCurrent(ref, key.scope);
   std::shared_ptr<ProjectPartStore> store = ref.watch(projectPartStoreProvider);
   ProjectPartPage page =
       co_await store->list(organizationId, key.projectId, key.afterId, key.includeArchived);
-  requirePartsCurrent(ref, key.scope);
+  projects::requireProjectLoadCurrent(ref, key.scope);
   for (const ProjectPart& part : page.items)
     if (part.organizationId() != organizationId || part.projectId() != key.projectId)
       throw kit::FormatError("Invalid part scope");
