@@ -966,9 +966,9 @@ void installProjectParts(FakeBackend& backend) {
 }  // namespace
 }  // namespace project_parts_area
 
-void setProjectPartCadVerdict(FakeBackend& backend, const std::string& verdict) {
+void setProjectPartCadVerdict(kit::backend::testing::FakeBackend& backend, const std::string& verdict) {
   backend.setTable(project_parts_area::kVerdicts,
-                   Json::array({Json{{"id", "verdict"}, {"verdict", verdict}}}));
+                   kit::Json::array({kit::Json{{"id", "verdict"}, {"verdict", verdict}}}));
 }
 
 LocalArea projectPartsArea() {

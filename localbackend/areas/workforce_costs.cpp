@@ -40,7 +40,7 @@ constexpr const char* kCollaborator = "9a4b6c8d-1e2f-4a3b-8c5d-000000000002";
 constexpr const char* kExternal = "9a4b6c8d-1e2f-4a3b-8c5d-000000000003";
 // The employee's approved time (the second and third demo entries) and the collaborator's own.
 constexpr const char* kAppliedTime = "6e8a0c2d-4f5b-4000-8000-000000000002";
-constexpr const char* kRateMissingTime = "6e8a0c2d-4f5b-4000-8000-000000000003";
+[[maybe_unused]] constexpr const char* kRateMissingTime = "6e8a0c2d-4f5b-4000-8000-000000000003";
 constexpr const char* kUnavailableTime = "6e8a0c2d-4f5b-4000-8000-0000000000c1";
 
 void requireReader(const FakeBackend& backend, const CallContext& context, const std::string& organization) {
