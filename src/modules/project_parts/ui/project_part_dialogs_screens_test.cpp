@@ -372,6 +372,18 @@ TEST(ProjectPartCadDialog, ComparesThenSavesTheReportOnceUnderOneRequestId) {
   EXPECT_EQ(app.parts->commandCalls[0].payload["reportVersionId"], Json(versionUuidOf(9)));
 }
 
+TEST(ProjectPartCadDialog, AnotherModelClearsTheVerdictOfTheLastComparison) {
+  CadScreens app;
+  app.parts->compareResults.push(ProjectCadReport{.pdf = "%PDF", .verdict = ProjectCadVerdict::blocked});
+  app.openCad();
+  app.tap("cad-more");
+  app.tap("cad-compare");
+  EXPECT_EQ(app.textAt("cad-verdict"), partsText("cadVerdict_blocked"));
+  app.choose("step", versionLabel("model-b.step", 8));
+  EXPECT_FALSE(app.has("cad-verdict"));
+  EXPECT_FALSE(app.chosen("report"));
+}
+
 TEST(ProjectPartCadDialog, EachFailureHasItsTextAndOnlyASaveFailureKeepsTheReport) {
   const struct {
     const char* name;
