@@ -13,6 +13,7 @@
 #include "src/modules/projects/ui/project_specialties_section.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/projects/ui/projects_page.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/talvaris_extension.h"
 
 namespace talvaris::projects {
@@ -33,7 +34,7 @@ std::vector<ProjectDetailsSection> projectsOwnDetailsSections() {
                   }},
           ProjectDetailsSection{
               .key = "project_customer_share",
-              .moduleKey = ModuleKey("customer_portal"),
+              .moduleKey = module_keys::customerPortal(),
               .sortOrder = 240,
               .builder = [](kit::ui::BuildContext&, const OrganizationProject& project,
                             const ProjectScope& scope) {

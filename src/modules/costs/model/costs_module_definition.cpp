@@ -1,11 +1,12 @@
 // The costs module's definition.
 #include "src/modules/costs/model/costs_module_definition.h"
 
+#include "src/platform/module_key_catalog.h"
+
 namespace talvaris::costs {
 
 const ModuleKey& costsModuleKey() {
-  static const ModuleKey key("costs");
-  return key;
+  return module_keys::costs();
 }
 
 const std::shared_ptr<const TalvarisModuleDefinition>& costsModule() {
@@ -13,9 +14,9 @@ const std::shared_ptr<const TalvarisModuleDefinition>& costsModule() {
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleCostsName", costsModuleKey(),
           TalvarisModuleDefinition::Options{
-              .optionalIntegrationKeys = {ModuleKey("finance"), ModuleKey("customers"), ModuleKey("devices"),
-                                          ModuleKey("machine_service_work_orders"), ModuleKey("inventory"),
-                                          ModuleKey("reports")},
+              .optionalIntegrationKeys = {module_keys::finance(), module_keys::customers(),
+                                          module_keys::devices(), module_keys::machineServiceWorkOrders(),
+                                          module_keys::inventory(), module_keys::reports()},
               .preferenceWritable = true});
   return module;
 }

@@ -1,11 +1,12 @@
 // The finance module's definition.
 #include "src/modules/finance/model/finance_module_definition.h"
 
+#include "src/platform/module_key_catalog.h"
+
 namespace talvaris::finance {
 
 const ModuleKey& financeModuleKey() {
-  static const ModuleKey key("finance");
-  return key;
+  return module_keys::finance();
 }
 
 const std::shared_ptr<const TalvarisModuleDefinition>& financeModule() {
@@ -13,8 +14,8 @@ const std::shared_ptr<const TalvarisModuleDefinition>& financeModule() {
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleFinanceName", financeModuleKey(),
           TalvarisModuleDefinition::Options{
-              .optionalIntegrationKeys = {ModuleKey("projects"), ModuleKey("costs"),
-                                          ModuleKey("machine_service_work_orders")},
+              .optionalIntegrationKeys = {module_keys::projects(), module_keys::costs(),
+                                          module_keys::machineServiceWorkOrders()},
               .preferenceWritable = true});
   return module;
 }

@@ -1,11 +1,12 @@
 // The projects module's definition.
 #include "src/modules/projects/model/projects_module_definition.h"
 
+#include "src/platform/module_key_catalog.h"
+
 namespace talvaris::projects {
 
 const ModuleKey& projectsModuleKey() {
-  static const ModuleKey key("projects");
-  return key;
+  return module_keys::projects();
 }
 
 const std::shared_ptr<const TalvarisModuleDefinition>& projectsModule() {
@@ -13,7 +14,7 @@ const std::shared_ptr<const TalvarisModuleDefinition>& projectsModule() {
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleProjectsName", projectsModuleKey(),
           TalvarisModuleDefinition::Options{
-              .optionalIntegrationKeys = {ModuleKey("finance"), ModuleKey("customers")},
+              .optionalIntegrationKeys = {module_keys::finance(), module_keys::customers()},
               .preferenceWritable = true});
   return module;
 }

@@ -1,11 +1,12 @@
 // The rentals module's definition.
 #include "src/modules/rentals/model/rentals_definition.h"
 
+#include "src/platform/module_key_catalog.h"
+
 namespace talvaris::rentals {
 
 const ModuleKey& rentalsModuleKey() {
-  static const ModuleKey key("rentals");
-  return key;
+  return module_keys::rentals();
 }
 
 const ExtensionKey& rentalsExtensionKey() {
@@ -17,8 +18,9 @@ const std::shared_ptr<const TalvarisModuleDefinition>& rentalsModule() {
   static const std::shared_ptr<const TalvarisModuleDefinition> module =
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleRentalsName", rentalsModuleKey(),
-          TalvarisModuleDefinition::Options{.dependencies = {ModuleKey("resources"), ModuleKey("customers")},
-                                            .optionalIntegrationKeys = {ModuleKey("calendar")}});
+          TalvarisModuleDefinition::Options{
+              .dependencies = {module_keys::resources(), module_keys::customers()},
+              .optionalIntegrationKeys = {module_keys::calendar()}});
   return module;
 }
 

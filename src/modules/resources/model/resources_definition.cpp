@@ -1,11 +1,12 @@
 // The resources module's definition.
 #include "src/modules/resources/model/resources_definition.h"
 
+#include "src/platform/module_key_catalog.h"
+
 namespace talvaris::resources {
 
 const ModuleKey& resourcesModuleKey() {
-  static const ModuleKey key("resources");
-  return key;
+  return module_keys::resources();
 }
 
 const ExtensionKey& resourcesExtensionKey() {
@@ -18,8 +19,8 @@ const std::shared_ptr<const TalvarisModuleDefinition>& resourcesModule() {
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleResourcesName", resourcesModuleKey(),
           TalvarisModuleDefinition::Options{
-              .optionalIntegrationKeys = {ModuleKey("inventory"), ModuleKey("devices"), ModuleKey("projects"),
-                                          ModuleKey("technicians")},
+              .optionalIntegrationKeys = {module_keys::inventory(), module_keys::devices(),
+                                          module_keys::projects(), module_keys::technicians()},
               .preferenceWritable = true});
   return module;
 }

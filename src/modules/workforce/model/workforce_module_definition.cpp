@@ -1,11 +1,12 @@
 // The workforce module's definition.
 #include "src/modules/workforce/model/workforce_module_definition.h"
 
+#include "src/platform/module_key_catalog.h"
+
 namespace talvaris::workforce {
 
 const ModuleKey& techniciansModuleKey() {
-  static const ModuleKey key("technicians");
-  return key;
+  return module_keys::technicians();
 }
 
 const std::shared_ptr<const TalvarisModuleDefinition>& techniciansModule() {
@@ -13,7 +14,7 @@ const std::shared_ptr<const TalvarisModuleDefinition>& techniciansModule() {
       std::make_shared<const TalvarisModuleDefinition>(
           "moduleTechniciansName", techniciansModuleKey(),
           TalvarisModuleDefinition::Options{
-              .optionalIntegrationKeys = {ModuleKey("projects"), ModuleKey("costs")},
+              .optionalIntegrationKeys = {module_keys::projects(), module_keys::costs()},
               .preferenceWritable = true});
   return module;
 }

@@ -1,0 +1,45 @@
+// The product's module keys, one constant each: for code that names a module it does not depend on (an
+// optional integration, a section shown while another module is on) and for keys that arrive from the
+// wire, where a key outside the catalogue is an error rather than a silent default.
+//
+//   .optionalIntegrationKeys = {module_keys::finance(), module_keys::customers()}
+//   const ModuleKey key = knownModuleKey(row.requireString("module_key"));  // kit::FormatError if unknown
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "src/platform/module_keys.h"
+
+namespace talvaris {
+namespace module_keys {
+
+const ModuleKey& calendar();
+const ModuleKey& costs();
+const ModuleKey& customerCases();
+const ModuleKey& customerPortal();
+const ModuleKey& customers();
+const ModuleKey& deviceAnalytics();
+const ModuleKey& devices();
+const ModuleKey& finance();
+const ModuleKey& inventory();
+const ModuleKey& locations();
+const ModuleKey& machineServiceWorkOrders();
+const ModuleKey& maintenance();
+const ModuleKey& projects();
+const ModuleKey& rentals();
+const ModuleKey& reports();
+const ModuleKey& resources();
+const ModuleKey& serviceHistory();
+const ModuleKey& serviceRequests();
+const ModuleKey& technicians();
+
+}  // namespace module_keys
+
+// Every key of the catalogue, in the order above.
+const std::vector<ModuleKey>& knownModuleKeys();
+
+// The catalogue's key spelled `text`; kit::FormatError naming the text when there is none.
+ModuleKey knownModuleKey(std::string_view text);
+
+}  // namespace talvaris
