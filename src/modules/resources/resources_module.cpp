@@ -3,6 +3,7 @@
 
 #include "kit/async/helpers.h"
 #include "kit/ui/consumer.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/core/backend_client_provider.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_details_sections.h"
@@ -20,6 +21,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/scope_record.h"
 #include "src/platform/module_access_decision.h"
+#include "src/platform/module_key_catalog.h"
 #include "src/platform/talvaris_extension.h"
 #include "src/shared/controls/shared_navigation.h"
 
@@ -30,11 +32,11 @@ using kit::ui::make;
 
 // Whether the person may see the device side now: the devices module allowed and "devices.view".
 bool deviceSideVisible(kit::ui::WidgetRef& ref, const ResourceScope& scope) {
-  const auto& decision = ref.watch(currentModuleAccessProvider(ModuleKey("devices")));
+  const auto& decision = ref.watch(currentModuleAccessProvider(module_keys::devices()));
   const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
   if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed()) return false;
   if (!keys.hasValue() || scope.role().empty()) return false;
-  return personCanPerformOrganizationCapability("devices.view", keys.requireValue(), scope.role());
+  return personCanPerformOrganizationCapability(devices::kViewCapability, keys.requireValue(), scope.role());
 }
 
 std::vector<kit::Override> resourceRootBindings(const ModuleContext&) {

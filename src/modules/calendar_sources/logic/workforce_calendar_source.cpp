@@ -7,6 +7,7 @@
 #include "kit/core/errors.h"
 #include "kit/time/date.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 
@@ -49,8 +50,8 @@ kit::Future<std::vector<CalendarDayEntry>> WorkforceCalendarSource::list(const C
   const std::optional<std::string> role = scope.snapshot.fingerprint->membershipRole;
   const std::set<std::string> keys = co_await reader.capabilityKeys();
   reader.requireCurrent(scope);
-  if (!personCanPerformOrganizationCapability("technicians.view", keys, role) &&
-      !personCanPerformOrganizationCapability("technicians.self_service", keys, role)) {
+  if (!personCanPerformOrganizationCapability(workforce::kViewCapability, keys, role) &&
+      !personCanPerformOrganizationCapability(workforce::kSelfServiceCapability, keys, role)) {
     co_return std::vector<CalendarDayEntry>{};
   }
   const ModuleAccessDecision access = co_await reader.moduleAccess(workforce::techniciansModuleKey());

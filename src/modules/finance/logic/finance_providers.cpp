@@ -4,6 +4,7 @@
 #include <set>
 
 #include "kit/state/ref.h"
+#include "src/modules/finance/model/finance_capabilities.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/finance/model/finance_module_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -94,7 +95,7 @@ kit::Future<void> financeRequireRead(kit::Ref ref, FinanceScope scope, std::func
       ref.watch(currentOrganizationMemberCapabilityKeysProvider.future());
   const std::set<std::string> granted = co_await keys;
   requireCurrent(ref, scope, alive);
-  if (!decision.isAllowed() || !personCanPerformOrganizationCapability("finance.view", granted, role))
+  if (!decision.isAllowed() || !personCanPerformOrganizationCapability(kViewCapability, granted, role))
     throw FinanceFailure("denied");
 }
 
@@ -115,7 +116,7 @@ const kit::Provider<bool>::Family<FinanceScope, ScopeRecordHash> financeCanReadP
       if (live != scope || !scope.snapshot.fingerprint || !moduleAllowed) return false;
       if (keys.isLoading() || keys.hasError()) return false;
       const std::set<std::string> granted = keys.hasValue() ? keys.requireValue() : std::set<std::string>{};
-      return personCanPerformOrganizationCapability("finance.view", granted, scope.role());
+      return personCanPerformOrganizationCapability(kViewCapability, granted, scope.role());
     })
         .named("financeCanReadProvider")
         .autoDispose();

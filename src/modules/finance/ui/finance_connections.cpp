@@ -17,6 +17,7 @@
 #include "kit/ui/material/toggles.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/modules/finance/model/finance_capabilities.h"
 #include "src/core/platform_port_providers.h"
 #include "src/core/request_ids.h"
 #include "src/modules/finance/logic/finance_operations.h"
@@ -65,7 +66,7 @@ class FinanceConnectionDialogState final : public kit::ui::ConsumerState<Finance
   bool current() { return mounted() && financeWidgetCurrent(ref().container(), widget().scope); }
   bool allowed() {
     return ref().read(financeCanPerformProvider(
-        FinancePerformKey{.capability = "finance.connect", .scope = widget().scope}));
+        FinancePerformKey{.capability = kConnectCapability, .scope = widget().scope}));
   }
 
   FinanceConnectionForm form() const {
@@ -156,7 +157,7 @@ class FinanceConnectionDialogState final : public kit::ui::ConsumerState<Finance
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     const bool mayConnect = ref().watch(financeCanPerformProvider(
-        FinancePerformKey{.capability = "finance.connect", .scope = widget().scope}));
+        FinancePerformKey{.capability = kConnectCapability, .scope = widget().scope}));
     const bool inputs = mayConnect && !busy_ && !connect_.pending();
     WidgetList fields;
     if (saldeo()) {
@@ -284,7 +285,7 @@ class FinanceProviderCardState final : public kit::ui::ConsumerState<FinanceProv
   bool current() { return mounted() && financeWidgetCurrent(ref().container(), widget().scope); }
   bool canConnect() {
     return current() && ref().read(financeCanPerformProvider(
-                            FinancePerformKey{.capability = "finance.connect", .scope = widget().scope}));
+                            FinancePerformKey{.capability = kConnectCapability, .scope = widget().scope}));
   }
 
   kit::Future<void> connect(bool another) {
@@ -350,7 +351,7 @@ class FinanceProviderCardState final : public kit::ui::ConsumerState<FinanceProv
         ref().watch(currentModuleAccessProvider(financeModuleKey()));
     const bool mayRead = ref().watch(financeCanReadProvider(scope));
     const bool mayConnect = mayRead && ref().watch(financeCanPerformProvider(FinancePerformKey{
-                                           .capability = "finance.connect", .scope = scope}));
+                                           .capability = kConnectCapability, .scope = scope}));
     WidgetList column{make<kit::ui::Text>(std::string(providerLabel(widget().provider)),
                                           kit::ui::TextOptions{.style = theme.textTheme.titleMedium}),
                       make<kit::ui::Text>(t("financeExtensionDescription"))};

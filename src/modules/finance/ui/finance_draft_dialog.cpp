@@ -17,6 +17,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
+#include "src/modules/finance/model/finance_capabilities.h"
 #include "src/core/request_ids.h"
 #include "src/modules/finance/logic/finance_operations.h"
 #include "src/modules/finance/model/finance_draft_form.h"
@@ -108,7 +109,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
   bool current() { return mounted() && financeWidgetCurrent(ref().container(), widget().scope); }
   bool allowed() {
     return ref().read(financeCanPerformProvider(
-        FinancePerformKey{.capability = "finance.manage", .scope = widget().scope}));
+        FinancePerformKey{.capability = kManageCapability, .scope = widget().scope}));
   }
   bool editable() const { return !busy_ && !unconfirmed_; }
   void markDirty() {
@@ -264,7 +265,7 @@ class FinanceDraftDialogState final : public kit::ui::ConsumerState<FinanceDraft
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const material::ThemeData& theme = material::Theme::of(context);
     const bool mayManage = ref().watch(financeCanPerformProvider(
-        FinancePerformKey{.capability = "finance.manage", .scope = widget().scope}));
+        FinancePerformKey{.capability = kManageCapability, .scope = widget().scope}));
     const bool edit = editable();
     WidgetList fields{
         kit::ui::keyed<kit::ui::Text>(Key("finance-draft-company"), widget().connection.companyName(),

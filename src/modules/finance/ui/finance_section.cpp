@@ -22,6 +22,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/modules/finance/model/finance_capabilities.h"
 #include "src/core/request_ids.h"
 #include "src/modules/finance/logic/finance_operations.h"
 #include "src/modules/finance/logic/finance_settings.h"
@@ -178,7 +179,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
 
   kit::Future<void> issue(FinanceConnection connection, FinanceDocument document) {
     auto self = retain();
-    if (!current() || !can("finance.issue") || document.state() != "draft" ||
+    if (!current() || !can(kIssueCapability) || document.state() != "draft" ||
         !connection.supports("issueInvoice"))
       co_return;
     const std::string company = connection.companyName();
@@ -209,12 +210,12 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     std::function<kit::Future<void>()> operation = [store, organizationId, input] {
       return withoutResult(store->providerOperation(organizationId, "issue", input, newOperationRequestId()));
     };
-    co_await command("finance.issue", std::move(operation));
+    co_await command(kIssueCapability, std::move(operation));
   }
 
   kit::Future<void> sync(FinanceConnection connection, bool more) {
     auto self = retain();
-    if (!current() || busy_ || !can("finance.manage")) co_return;
+    if (!current() || busy_ || !can(kManageCapability)) co_return;
     setState([this] {
       busy_ = true;
       syncing_ = true;
@@ -254,7 +255,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
 
   kit::Future<void> chooseYear() {
     auto self = retain();
-    if (!current() || busy_ || !can("finance.manage")) co_return;
+    if (!current() || busy_ || !can(kManageCapability)) co_return;
     const int selected = year_;
     material::Route::Builder content = [selected](kit::ui::BuildContext& c) {
       return yearPicker(c, selected);
@@ -278,7 +279,7 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
 
   kit::Future<void> link() {
     auto self = retain();
-    if (!current() || !widget().target || !can("finance.manage")) co_return;
+    if (!current() || !widget().target || !can(kManageCapability)) co_return;
     material::RoutePtr route;
     kit::Future<std::optional<FinanceDocument>> asked =
         showFinanceDocumentPicker(context(), widget().scope, &route);
@@ -295,12 +296,12 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     std::function<kit::Future<void>()> operation = [store, organizationId, document, target] {
       return store->link(organizationId, document, target, newOperationRequestId());
     };
-    co_await command("finance.manage", std::move(operation));
+    co_await command(kManageCapability, std::move(operation));
   }
 
   kit::Future<void> draft(FinanceConnection connection, std::optional<FinanceDocument> document) {
     auto self = retain();
-    if (!current() || !can("finance.manage")) co_return;
+    if (!current() || !can(kManageCapability)) co_return;
     material::RoutePtr route;
     kit::Future<std::optional<FinanceDocument>> asked =
         showFinanceDraftDialog(context(), widget().scope, std::move(connection), std::move(document), &route);
@@ -348,8 +349,8 @@ class FinanceSectionState final : public kit::ui::ConsumerState<FinanceSection> 
     const auto t = [&s](std::string_view key) { return std::string(s.text(key)); };
     const FinanceScope& scope = widget().scope;
     const material::ThemeData& theme = material::Theme::of(context);
-    const bool manage = watchCan("finance.manage");
-    const bool mayIssue = watchCan("finance.issue");
+    const bool manage = watchCan(kManageCapability);
+    const bool mayIssue = watchCan(kIssueCapability);
     const kit::AsyncValue<std::vector<FinanceConnection>>& connectionsValue =
         ref().watch(financeConnectionsProvider(scope));
     const std::vector<FinanceConnection> connections =

@@ -6,6 +6,7 @@
 #include "kit/async/helpers.h"
 #include "kit/state/provider_container.h"
 #include "kit/state/ref.h"
+#include "src/modules/projects/model/project_capabilities.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/projects/logic/project_providers.h"
 #include "src/modules/projects/model/project_failure.h"
@@ -55,7 +56,7 @@ kit::Future<std::string> awaitProject(kit::Ref ref, ProjectScope scope, std::str
 
 kit::Future<bool> loadFinanceAccess(kit::Ref ref, ProjectScope scope) {
   watchFinanceContext(ref);
-  std::vector<std::string> rights{"projects.finance_view"};
+  std::vector<std::string> rights{projects::kFinanceViewCapability};
   co_return co_await awaitScopedModuleRead(ref, scope, projects::projectsModuleKey(), std::move(rights));
 }
 
@@ -276,7 +277,7 @@ const kit::Provider<bool>::Family<ProjectScope, ProjectScopeHash> projectFinance
       if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
           !decision.requireValue().isAllowed())
         return false;
-      return watchCurrentPersonCanPerform(ref, "projects.finance_manage");
+      return watchCurrentPersonCanPerform(ref, projects::kFinanceManageCapability);
     })
         .named("projectFinanceCanManageProvider")
         .autoDispose();

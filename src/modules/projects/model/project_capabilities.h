@@ -10,5 +10,8 @@ inline constexpr CapabilityKey kManageCapability{"projects.manage"};
 inline constexpr CapabilityKey kArchiveCapability{"projects.archive"};
 // A worker's reduced view of the projects they are assigned to.
 inline constexpr CapabilityKey kViewAssignedCapability{"projects.view_assigned"};
+// A project's finance terms and materials.
+inline constexpr CapabilityKey kFinanceViewCapability{"projects.finance_view"};
+inline constexpr CapabilityKey kFinanceManageCapability{"projects.finance_manage"};
 
 }  // namespace talvaris::projects

@@ -2,6 +2,7 @@
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 
 #include "kit/state/ref.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
@@ -18,7 +19,7 @@ kit::Future<T> guardedRead(kit::Ref ref, WorkforceScope scope, Load load) {
   std::exception_ptr failure;
   try {
     kit::Future<void> gate =
-        requireWorkforceRead(ref, scope, {"technicians.view", "technicians.self_service"});
+        requireWorkforceRead(ref, scope, {kViewCapability, kSelfServiceCapability});
     co_await gate;
     requireWorkforceScopeCurrent(ref, scope);
     std::shared_ptr<WorkforceOperationsStore> store = ref.watch(workforceOperationsStoreProvider);
@@ -133,7 +134,7 @@ const kit::Provider<bool>::Family<WorkforceScope, WorkforceScopeHash> workforceC
           if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
               !decision.requireValue().isAllowed())
             return false;
-          return ref.watch(currentPersonCanPerformProvider(std::string("technicians.self_service")));
+          return ref.watch(currentPersonCanPerformProvider(kSelfServiceCapability));
         })
         .named("workforceCanSelfServeProvider")
         .autoDispose();

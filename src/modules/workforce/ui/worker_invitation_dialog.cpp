@@ -23,6 +23,8 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
+#include "src/modules/projects/model/project_capabilities.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/core/platform_port_providers.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
@@ -63,8 +65,8 @@ std::string invitationRelationshipFor(OrganizationCollaborationType type) {
 
 namespace {
 
-constexpr const char* kSelfService = "technicians.self_service";
-constexpr const char* kAssignedProjects = "projects.view_assigned";
+constexpr CapabilityKey kSelfService = kSelfServiceCapability;
+constexpr CapabilityKey kAssignedProjects = projects::kViewAssignedCapability;
 
 // A fixed text of the dialog in the screen's language: Polish, English, else German.
 std::string fixed(kit::ui::BuildContext& context, const std::string& pl, const std::string& en,
@@ -73,8 +75,8 @@ std::string fixed(kit::ui::BuildContext& context, const std::string& pl, const s
   return language == "pl" ? pl : language == "en" ? en : de;
 }
 
-bool contains(const std::vector<std::string>& keys, const char* key) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
+bool contains(const std::vector<std::string>& keys, CapabilityKey key) {
+  return std::find(keys.begin(), keys.end(), key.text()) != keys.end();
 }
 
 class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerInvitationDialog> {

@@ -17,6 +17,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
@@ -143,9 +144,9 @@ class WorkerListState final : public kit::ui::ConsumerState<WorkerList> {
 
   WidgetPtr build(kit::ui::BuildContext& context) override {
     const WorkforceScope scope = widget().scope;
-    const bool canManage = ref().watch(currentPersonCanPerformProvider("technicians.manage"));
-    const bool canArchive = ref().watch(currentPersonCanPerformProvider("technicians.archive"));
-    const bool selfService = ref().watch(currentPersonCanPerformProvider("technicians.self_service"));
+    const bool canManage = ref().watch(currentPersonCanPerformProvider(kManageCapability));
+    const bool canArchive = ref().watch(currentPersonCanPerformProvider(kArchiveCapability));
+    const bool selfService = ref().watch(currentPersonCanPerformProvider(kSelfServiceCapability));
     const kit::AsyncValue<WorkforcePageResult>& page = ref().watch(workforcePagesProvider(pageKey()));
 
     WidgetList header{make<kit::ui::Text>(
@@ -314,8 +315,8 @@ WidgetPtr WorkforcePage::build(kit::ui::BuildContext& context, kit::ui::WidgetRe
           container->invalidate(currentOrganizationMemberCapabilityKeysProvider);
         }}));
   }
-  const bool canView = ref.watch(currentPersonCanPerformProvider("technicians.view"));
-  const bool selfService = ref.watch(currentPersonCanPerformProvider("technicians.self_service"));
+  const bool canView = ref.watch(currentPersonCanPerformProvider(kViewCapability));
+  const bool selfService = ref.watch(currentPersonCanPerformProvider(kSelfServiceCapability));
   const std::string key = "workforce-" + std::to_string(scope.epoch) + "-" +
                           std::to_string(scope.snapshot.epoch) + "-" + scope.organizationId();
   WidgetPtr body = canView || !selfService ? WidgetPtr(keyed<WorkerList>(Key(key), scope))

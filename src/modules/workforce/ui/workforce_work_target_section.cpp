@@ -5,6 +5,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/material/navigator.h"
 #include "kit/ui/material/panels.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/modules/workforce/ui/workforce_assignments_section.h"
@@ -23,8 +24,8 @@ kit::ui::WidgetPtr WorkforceWorkTargetSection::build(kit::ui::BuildContext&, kit
   if (projects::watchProjectScope(ref) != scope || !scope.snapshot.fingerprint)
     return kit::ui::SizedBox::shrink();
   // A reader with no workforce right sees no block rather than two refusals.
-  const bool view = ref.watch(currentPersonCanPerformProvider("technicians.view"));
-  const bool selfService = ref.watch(currentPersonCanPerformProvider("technicians.self_service"));
+  const bool view = ref.watch(currentPersonCanPerformProvider(kViewCapability));
+  const bool selfService = ref.watch(currentPersonCanPerformProvider(kSelfServiceCapability));
   if (!view && !selfService) return kit::ui::SizedBox::shrink();
   const std::string base = "workforce-target|" + std::to_string(scope.epoch) + "|" +
                            std::to_string(scope.snapshot.epoch) + "|" + target.ns + "|" + target.subjectId +

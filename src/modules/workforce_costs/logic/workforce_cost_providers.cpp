@@ -3,6 +3,8 @@
 
 #include "kit/state/provider_container.h"
 #include "kit/state/ref.h"
+#include "src/modules/costs/model/costs_capabilities.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/costs/model/costs_failure.h"
@@ -20,11 +22,11 @@ kit::Future<void> requireCostingRead(kit::Ref ref, ScopeRecord scope) {
   (void)ref.watch(sessionAuthEpochProvider);
   requireScopeRecordCurrent(ref, scope);
   if (scope.organizationId().empty()) throw costs::CostsFailure("costs.access_denied");
-  std::vector<std::string> costRights{"costs.view"};
+  std::vector<std::string> costRights{costs::kViewCapability};
   const bool costsAllowed =
       co_await awaitScopedModuleRead(ref, scope, costs::costsModuleKey(), std::move(costRights));
   if (!costsAllowed) throw costs::CostsFailure("costs.access_denied");
-  std::vector<std::string> workforceRights{"technicians.view"};
+  std::vector<std::string> workforceRights{workforce::kViewCapability};
   const bool workforceAllowed = co_await awaitScopedModuleRead(ref, scope, workforce::techniciansModuleKey(),
                                                                std::move(workforceRights));
   if (!workforceAllowed) throw costs::CostsFailure("costs.access_denied");

@@ -20,6 +20,8 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
+#include "src/modules/costs/model/costs_capabilities.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/costs/model/cost_values.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
@@ -644,8 +646,8 @@ std::unique_ptr<kit::ui::StateBase> WorkforceCostsBody::createState() const {
 kit::ui::WidgetPtr WorkforceCostsSection::build(kit::ui::BuildContext&, kit::ui::WidgetRef& ref) const {
   const ScopeRecord live = projects::watchProjectScope(ref);
   if (live != scope || !scope.snapshot.fingerprint) return kit::ui::SizedBox::shrink();
-  const bool mayViewCosts = ref.watch(currentPersonCanPerformProvider(std::string("costs.view")));
-  const bool mayViewWorkforce = ref.watch(currentPersonCanPerformProvider(std::string("technicians.view")));
+  const bool mayViewCosts = ref.watch(currentPersonCanPerformProvider(costs::kViewCapability));
+  const bool mayViewWorkforce = ref.watch(currentPersonCanPerformProvider(workforce::kViewCapability));
   if (!mayViewCosts || !mayViewWorkforce) return kit::ui::SizedBox::shrink();
   return make<kit::ui::Semantics>(
       kit::ui::SemanticsProperties{.identifier = "workforce-costs-section"},

@@ -5,6 +5,7 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/material/progress.h"
 #include "kit/ui/text.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
@@ -37,8 +38,8 @@ kit::ui::WidgetPtr ServiceWorkforceSection::build(kit::ui::BuildContext& context
                                                   kit::ui::WidgetRef& ref) const {
   const ScopeRecord scope = projects::watchProjectScope(ref);
   if (scope.organizationId() != organizationId) return kit::ui::SizedBox::shrink();
-  const bool view = ref.watch(currentPersonCanPerformProvider("technicians.view"));
-  const bool selfService = ref.watch(currentPersonCanPerformProvider("technicians.self_service"));
+  const bool view = ref.watch(currentPersonCanPerformProvider(workforce::kViewCapability));
+  const bool selfService = ref.watch(currentPersonCanPerformProvider(workforce::kSelfServiceCapability));
   if (!view && !selfService) return kit::ui::SizedBox::shrink();
 
   const auto& workforceAccess = ref.watch(currentModuleAccessProvider(workforce::techniciansModuleKey()));
