@@ -4,13 +4,14 @@
 #include <set>
 
 #include "kit/state/ref.h"
+#include "src/modules/costs/model/costs_capabilities.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/costs/model/costs_failure.h"
 #include "src/modules/costs/model/costs_module_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/organizations/scoped_module_read.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::costs {
@@ -20,90 +21,56 @@ std::size_t targetHash(const std::optional<CostTargetRef>& target) {
   return target ? kit::hashValues(target->namespaceName, target->subjectId) : 0;
 }
 
-// Current: the load is still wanted (its build not disposed or replaced) and the scope is current.
-void requireCurrent(const kit::Ref& ref, const CostsScope& scope) {
-  requireScopeRecordCurrent(ref, scope);
-}
-
-void watchContext(const kit::Ref& ref) {
-  (void)ref.watch(activeOrganizationContextSnapshotProvider);
-  (void)ref.watch(sessionAuthEpochProvider);
-}
-
-kit::Future<void> requireRead(kit::Ref ref, CostsScope scope) {
-  std::vector<std::string> rights{"costs.view"};
-  if (!co_await awaitScopedModuleRead(ref, scope, costsModuleKey(), std::move(rights)))
-    throw CostsFailure("costs.access_denied");
-}
-
-// A denial is reported only while the load is wanted and its scope current.
-void reportDenial(const kit::Ref& ref, const CostsScope& scope, const std::exception_ptr& error) {
-  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) return;
-  if (!isCostsFailure(error, "costs.access_denied")) return;
-  ref.read(costsDenialReporterProvider)(scope);
+// The read rules of every costs loader.
+ScopedModuleReadRules readRules() {
+  return {.module = costsModuleKey(),
+          .rights = {kViewCapability},
+          .denial = [] { return std::make_exception_ptr(CostsFailure("costs.access_denied")); },
+          .isDenial =
+              [](const std::exception_ptr& error) { return isCostsFailure(error, "costs.access_denied"); },
+          .reportDenial = [](const kit::Ref& ref,
+                             const CostsScope& scope) { ref.read(costsDenialReporterProvider)(scope); }};
 }
 
 kit::Future<CostsSummary> loadSummary(kit::Ref ref, CostsSummaryKey key) {
-  watchContext(ref);
-  std::exception_ptr failure;
-  try {
-    kit::Future<void> guard = requireRead(ref, key.scope);
-    co_await guard;
-    const std::string organizationId = key.scope.organizationId();
-    std::shared_ptr<CostsSummaryStore> store = ref.watch(costsSummaryStoreProvider);
-    CostsSummary summary = co_await store->summary(organizationId, key.target);
-    requireCurrent(ref, key.scope);
-    if (summary.organizationId != organizationId || summary.targetRef != key.target)
+  ScopedModuleLoad<CostsSummary, CostsSummaryStore> load{.rules = readRules(),
+                                                         .store = &costsSummaryStoreProvider};
+  load.read = [key](CostsSummaryStore& store) {
+    return store.summary(key.scope.organizationId(), key.target);
+  };
+  load.check = [key](const CostsSummary& summary) {
+    if (summary.organizationId != key.scope.organizationId() || summary.targetRef != key.target)
       throw kit::FormatError("Costs summary scope mismatch");
-    co_return summary;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportDenial(ref, key.scope, failure);
-  std::rethrow_exception(failure);
+  };
+  return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 kit::Future<CostsPageResult> loadPage(kit::Ref ref, CostsPageKey key) {
-  watchContext(ref);
-  std::exception_ptr failure;
-  try {
-    kit::Future<void> guard = requireRead(ref, key.scope);
-    co_await guard;
-    const std::string organizationId = key.scope.organizationId();
-    std::shared_ptr<CostsStore> store = ref.watch(costsStoreProvider);
-    CostsPageResult page = co_await store->list(organizationId, key.target, key.includeArchived, key.afterId);
-    requireCurrent(ref, key.scope);
+  ScopedModuleLoad<CostsPageResult, CostsStore> load{.rules = readRules(), .store = &costsStoreProvider};
+  load.read = [key](CostsStore& store) {
+    return store.list(key.scope.organizationId(), key.target, key.includeArchived, key.afterId);
+  };
+  load.check = [key](const CostsPageResult& page) {
     for (const CostEntry& entry : page.items) {
-      if (entry.organizationId != organizationId) throw kit::FormatError("Costs scope mismatch");
+      if (entry.organizationId != key.scope.organizationId()) throw kit::FormatError("Costs scope mismatch");
     }
-    co_return page;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportDenial(ref, key.scope, failure);
-  std::rethrow_exception(failure);
+  };
+  return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 kit::Future<CostsHistoryResult> loadHistory(kit::Ref ref, CostsHistoryKey key) {
-  watchContext(ref);
-  std::exception_ptr failure;
-  try {
-    kit::Future<void> guard = requireRead(ref, key.scope);
-    co_await guard;
-    const std::string organizationId = key.scope.organizationId();
-    std::shared_ptr<CostsStore> store = ref.watch(costsStoreProvider);
-    CostsHistoryResult history = co_await store->history(organizationId, key.costId, key.beforeRevision);
-    requireCurrent(ref, key.scope);
+  ScopedModuleLoad<CostsHistoryResult, CostsStore> load{.rules = readRules(), .store = &costsStoreProvider};
+  load.read = [key](CostsStore& store) {
+    return store.history(key.scope.organizationId(), key.costId, key.beforeRevision);
+  };
+  load.check = [key](const CostsHistoryResult& history) {
     for (const CostRevision& revision : history.items) {
-      if (revision.snapshot.organizationId != organizationId || revision.snapshot.costId != key.costId)
+      if (revision.snapshot.organizationId != key.scope.organizationId() ||
+          revision.snapshot.costId != key.costId)
         throw kit::FormatError("Costs history scope mismatch");
     }
-    co_return history;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportDenial(ref, key.scope, failure);
-  std::rethrow_exception(failure);
+  };
+  return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 }  // namespace
@@ -164,7 +131,7 @@ const kit::Provider<bool>::Family<CostsWriteKey, CostsWriteKeyHash> costsCanWrit
           if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
               !decision.requireValue().isAllowed())
             return false;
-          return watchCurrentPersonCanPerform(ref, key.archive ? "costs.archive" : "costs.manage");
+          return watchCurrentPersonCanPerform(ref, key.archive ? kArchiveCapability : kManageCapability);
         })
         .named("costsCanWriteProvider")
         .autoDispose();

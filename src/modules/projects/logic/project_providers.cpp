@@ -11,7 +11,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/organizations/scoped_module_read.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::projects {
@@ -22,59 +22,45 @@ void watchContext(const kit::Ref& ref) {
   (void)ref.watch(sessionAuthEpochProvider);
 }
 
-// The read guard of every loader.
-kit::Future<void> requireRead(kit::Ref ref, ProjectScope scope) {
-  std::vector<std::string> rights{projects::kViewCapability};
-  if (!co_await awaitScopedModuleRead(ref, scope, projectsModuleKey(), std::move(rights)))
-    throw ProjectFailure("projects.access_denied");
-}
-
-// A read denial is reported only while the scope is current; stale scopes and other errors are not.
-void reportDenial(const kit::Ref& ref, const ProjectScope& scope, const std::exception_ptr& error) {
-  if (!ref.mounted() || !projectScopeIsCurrent(ref, scope)) return;
-  if (!isProjectFailure(error, "projects.access_denied")) return;
-  ref.read(projectDenialReporterProvider)(scope);
+// The read rules of every loader.
+ScopedModuleReadRules readRules() {
+  return {
+      .module = projectsModuleKey(),
+      .rights = {projects::kViewCapability},
+      .denial = [] { return std::make_exception_ptr(ProjectFailure("projects.access_denied")); },
+      .isDenial =
+          [](const std::exception_ptr& error) { return isProjectFailure(error, "projects.access_denied"); },
+      .reportDenial = [](const kit::Ref& ref,
+                         const ProjectScope& scope) { ref.read(projectDenialReporterProvider)(scope); }};
 }
 
 kit::Future<OrganizationProject> loadProject(kit::Ref ref, ProjectDetailsKey key) {
-  watchContext(ref);
-  std::exception_ptr failure;
-  try {
-    kit::Future<void> guard = requireRead(ref, key.scope);
-    co_await guard;
+  ScopedModuleLoad<OrganizationProject, ProjectStore> load{.rules = readRules(),
+                                                           .store = &projectStoreProvider};
+  load.read = [key](ProjectStore& store) {
     if (key.scope.organizationId() != key.organizationId) throw ProjectFailure("projects.access_denied");
-    std::shared_ptr<ProjectStore> store = ref.watch(projectStoreProvider);
-    OrganizationProject project = co_await store->get(key.organizationId, key.projectId);
-    requireProjectLoadCurrent(ref, key.scope);
+    return store.get(key.organizationId, key.projectId);
+  };
+  load.check = [key](const OrganizationProject& project) {
     if (project.organizationId != key.organizationId || project.projectId != key.projectId)
       throw kit::FormatError("Projects scope mismatch");
-    co_return project;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportDenial(ref, key.scope, failure);
-  std::rethrow_exception(failure);
+  };
+  return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 kit::Future<ProjectPageResult> loadPage(kit::Ref ref, ProjectPageKey key) {
-  watchContext(ref);
-  std::exception_ptr failure;
-  try {
-    kit::Future<void> guard = requireRead(ref, key.scope);
-    co_await guard;
-    const std::string organizationId = key.scope.organizationId();
-    std::shared_ptr<ProjectStore> store = ref.watch(projectStoreProvider);
-    ProjectPageResult page = co_await store->list(organizationId, key.filter, key.afterId);
-    requireProjectLoadCurrent(ref, key.scope);
+  ScopedModuleLoad<ProjectPageResult, ProjectStore> load{.rules = readRules(),
+                                                         .store = &projectStoreProvider};
+  load.read = [key](ProjectStore& store) {
+    return store.list(key.scope.organizationId(), key.filter, key.afterId);
+  };
+  load.check = [key](const ProjectPageResult& page) {
     for (const OrganizationProject& project : page.projects) {
-      if (project.organizationId != organizationId) throw kit::FormatError("Projects scope mismatch");
+      if (project.organizationId != key.scope.organizationId())
+        throw kit::FormatError("Projects scope mismatch");
     }
-    co_return page;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportDenial(ref, key.scope, failure);
-  std::rethrow_exception(failure);
+  };
+  return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 kit::Future<std::vector<ProjectCategory>> loadCategories(kit::Ref ref, ProjectScope scope) {

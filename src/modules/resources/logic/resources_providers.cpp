@@ -2,75 +2,59 @@
 #include "src/modules/resources/logic/resources_providers.h"
 
 #include "kit/state/ref.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/resources/model/resource_capabilities.h"
 #include "src/modules/resources/model/resources_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/organizations/scoped_module_read.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris::resources {
 namespace {
 
-void watchContext(const kit::Ref& ref) {
-  (void)ref.watch(activeOrganizationContextSnapshotProvider);
-  (void)ref.watch(sessionAuthEpochProvider);
+ScopedModuleReadRules readRules() {
+  return {
+      .module = resourcesModuleKey(),
+      .rights = {std::string(kViewCapability)},
+      .denial = [] { return std::make_exception_ptr(ResourceFailure(ResourceFailureKind::denied)); },
+      .isDenial =
+          [](const std::exception_ptr& error) {
+            return isResourceFailure(error, ResourceFailureKind::denied);
+          },
+      .reportDenial = [](const kit::Ref& ref,
+                         const ResourceScope& scope) { ref.read(resourceDenialReporterProvider)(scope); }};
 }
 
-kit::Future<void> requireRead(kit::Ref ref, ResourceScope scope) {
-  std::vector<std::string> rights{std::string(kViewCapability)};
-  if (!co_await awaitScopedModuleRead(ref, scope, resourcesModuleKey(), std::move(rights)))
-    throw ResourceFailure(ResourceFailureKind::denied);
-}
-
-// A denial is reported only while the load is wanted and its scope current.
-void reportDenial(const kit::Ref& ref, const ResourceScope& scope, const std::exception_ptr& error) {
-  if (!ref.mounted() || !scopeRecordIsCurrent(ref, scope)) return;
-  if (!isResourceFailure(error, ResourceFailureKind::denied)) return;
-  ref.read(resourceDenialReporterProvider)(scope);
+void requireRowsOf(const std::string& organizationId, const std::vector<ResourceRecord>& records) {
+  for (const ResourceRecord& record : records) {
+    if (record.organizationId != organizationId) throw kit::FormatError("Resource scope mismatch");
+  }
 }
 
 kit::Future<ResourcePage> loadPage(kit::Ref ref, ResourcePageKey key) {
-  watchContext(ref);
-  std::exception_ptr failure;
-  try {
-    kit::Future<void> guard = requireRead(ref, key.scope);
-    co_await guard;
-    const std::string organizationId = key.scope.organizationId();
-    std::shared_ptr<ResourceStore> store = ref.watch(resourceStoreProvider);
-    ResourcePage page = co_await store->list(key.afterId, key.archived, key.kind, organizationId, key.query);
-    requireScopeRecordCurrent(ref, key.scope);
-    for (const ResourceRecord& record : page.items) {
-      if (record.organizationId != organizationId) throw kit::FormatError("Resource scope mismatch");
-    }
-    co_return page;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportDenial(ref, key.scope, failure);
-  std::rethrow_exception(failure);
+  ScopedModuleLoad<ResourcePage, ResourceStore> load{.rules = readRules(), .store = &resourceStoreProvider};
+  load.read = [key](ResourceStore& store) {
+    return store.list(key.afterId, key.archived, key.kind, key.scope.organizationId(), key.query);
+  };
+  load.check = [key](const ResourcePage& page) { requireRowsOf(key.scope.organizationId(), page.items); };
+  return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 kit::Future<ResourceRecord> loadDetails(kit::Ref ref, ResourceDetailsKey key) {
-  watchContext(ref);
-  std::exception_ptr failure;
-  try {
-    kit::Future<void> guard = requireRead(ref, key.scope);
-    co_await guard;
+  ScopedModuleLoad<ResourceRecord, ResourceStore> load{.rules = readRules(), .store = &resourceStoreProvider};
+  load.read = [key](ResourceStore& store) {
     if (key.organizationId != key.scope.organizationId()) throw ResourceFailure(ResourceFailureKind::denied);
-    std::shared_ptr<ResourceStore> store = ref.watch(resourceStoreProvider);
-    ResourceRecord record = co_await store->get(key.organizationId, key.resourceId);
-    requireScopeRecordCurrent(ref, key.scope);
+    return store.get(key.organizationId, key.resourceId);
+  };
+  load.check = [key](const ResourceRecord& record) {
     if (record.organizationId != key.organizationId || record.id != key.resourceId)
       throw kit::FormatError("Resource scope mismatch");
-    co_return record;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportDenial(ref, key.scope, failure);
-  std::rethrow_exception(failure);
+  };
+  return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 kit::Future<std::vector<ResourceLink>> loadLinks(kit::Ref ref, ResourceDetailsKey key) {
@@ -82,24 +66,23 @@ kit::Future<std::vector<ResourceLink>> loadLinks(kit::Ref ref, ResourceDetailsKe
   co_return links;
 }
 
+// Referenced resources show beside another module's record: their refusals go unreported.
 kit::Future<std::vector<ResourceRecord>> loadReferenced(kit::Ref ref, ReferencedResourcesKey key) {
-  watchContext(ref);
-  kit::Future<void> guard = requireRead(ref, key.scope);
-  co_await guard;
-  requireScopeRecordCurrent(ref, key.scope);
-  const std::string organizationId = key.scope.organizationId();
-  std::shared_ptr<ResourceStore> store = ref.watch(resourceStoreProvider);
-  std::vector<ResourceRecord> records =
-      co_await store->forTarget(key.namespaceName, organizationId, key.targetId);
-  requireScopeRecordCurrent(ref, key.scope);
-  for (const ResourceRecord& record : records) {
-    if (record.organizationId != organizationId) throw kit::FormatError("Resource scope mismatch");
-  }
-  co_return records;
+  ScopedModuleReadRules rules = readRules();
+  rules.reportDenial = nullptr;
+  ScopedModuleLoad<std::vector<ResourceRecord>, ResourceStore> load{.rules = std::move(rules),
+                                                                    .store = &resourceStoreProvider};
+  load.read = [key](ResourceStore& store) {
+    return store.forTarget(key.namespaceName, key.scope.organizationId(), key.targetId);
+  };
+  load.check = [key](const std::vector<ResourceRecord>& records) {
+    requireRowsOf(key.scope.organizationId(), records);
+  };
+  return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 kit::Future<ResourceDocumentPage> loadDocuments(kit::Ref ref, ResourceDocumentsKey key) {
-  watchContext(ref);
+  watchScopedModuleContext(ref);
   const std::string organizationId = key.scope.organizationId();
   if (organizationId.empty()) throw ResourceDocumentFailure("resource_documents.access_denied");
   ResourceDetailsKey details{
@@ -208,7 +191,7 @@ const kit::Provider<bool>::Family<ResourceScope, ScopeRecordHash> resourceServic
     kit::Provider<bool>::family<ResourceScope, ScopeRecordHash>(
         [](kit::Ref& ref, const ResourceScope& scope) {
           const ResourceScope live = watchScopeRecord(ref);
-          const auto& decision = ref.watch(currentModuleAccessProvider(ModuleKey("devices")));
+          const auto& decision = ref.watch(currentModuleAccessProvider(module_keys::devices()));
           const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
           if (live != scope) return false;
           if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed())
@@ -216,7 +199,7 @@ const kit::Provider<bool>::Family<ResourceScope, ScopeRecordHash> resourceServic
           if (!keys.hasValue()) return false;
           const std::string role = scope.role();
           if (role.empty()) return false;
-          return personCanPerformOrganizationCapability("devices.manage", keys.requireValue(), role);
+          return personCanPerformOrganizationCapability(devices::kManageCapability, keys.requireValue(), role);
         })
         .named("resourceServiceCreateAllowedProvider")
         .autoDispose();

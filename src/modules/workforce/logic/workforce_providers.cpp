@@ -6,68 +6,61 @@
 #include <vector>
 
 #include "kit/state/ref.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
-#include "src/organizations/scoped_module_read.h"
+#include "src/organizations/scoped_module_load.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris::workforce {
 namespace {
 
-void requireCurrent(const kit::Ref& ref, const WorkforceScope& scope) {
-  requireWorkforceScopeCurrent(ref, scope);
-}
-
-kit::Future<void> requireRead(kit::Ref ref, WorkforceScope scope) {
-  return requireWorkforceRead(std::move(ref), std::move(scope), {"technicians.view"});
-}
-
-void reportReadDenial(const kit::Ref& ref, const WorkforceScope& scope, const std::exception_ptr& failure) {
-  reportWorkforceReadDenial(ref, scope, failure);
+// Only refusals of the store call are reported: a refusal of the guard needs no new capability read.
+ScopedModuleReadRules readRules(std::vector<std::string> capabilities) {
+  return {
+      .module = techniciansModuleKey(),
+      .rights = std::move(capabilities),
+      .denial = [] { return std::make_exception_ptr(WorkforceFailure("workforce.access_denied")); },
+      .isDenial =
+          [](const std::exception_ptr& error) {
+            return isWorkforceFailure(error, "workforce.access_denied");
+          },
+      .reportDenial = [](const kit::Ref& ref,
+                         const WorkforceScope& scope) { ref.read(workforceDenialReporterProvider)(scope); },
+      .reportsRefusalBeforeCall = false};
 }
 
 kit::Future<WorkforcePageResult> loadPage(kit::Ref ref, WorkforcePageKey key) {
-  kit::Future<void> guard = requireRead(ref, key.scope);
-  co_await guard;
-
-  const std::string organizationId = key.scope.organizationId();
-  std::exception_ptr failure;
-  try {
-    std::shared_ptr<WorkforceRepository> repository = ref.watch(workforceRepositoryProvider);
-    WorkforcePageResult page = co_await repository->list(key.afterId, key.archived, organizationId);
-    requireCurrent(ref, key.scope);
+  ScopedModuleLoad<WorkforcePageResult, WorkforceRepository> load{.rules = readRules({kViewCapability}),
+                                                                  .store = &workforceRepositoryProvider};
+  load.read = [key](WorkforceRepository& repository) {
+    return repository.list(key.afterId, key.archived, key.scope.organizationId());
+  };
+  load.check = [key](const WorkforcePageResult& page) {
     for (const OrganizationWorker& worker : page.workers) {
-      if (worker.organizationId != organizationId) throw kit::FormatError("Workforce scope mismatch");
+      if (worker.organizationId != key.scope.organizationId())
+        throw kit::FormatError("Workforce scope mismatch");
     }
-    co_return page;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportReadDenial(ref, key.scope, failure);
-  std::rethrow_exception(failure);
+  };
+  return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 kit::Future<OrganizationWorker> loadWorker(kit::Ref ref, WorkforceWorkerKey key) {
-  kit::Future<void> guard = requireRead(ref, key.scope);
-  co_await guard;
-  if (key.scope.organizationId() != key.organizationId) throw WorkforceFailure("workforce.access_denied");
-  std::exception_ptr failure;
-  try {
-    std::shared_ptr<WorkforceRepository> repository = ref.watch(workforceRepositoryProvider);
-    OrganizationWorker worker = co_await repository->get(key.organizationId, key.workerId);
-    requireCurrent(ref, key.scope);
+  ScopedModuleLoad<OrganizationWorker, WorkforceRepository> load{.rules = readRules({kViewCapability}),
+                                                                 .store = &workforceRepositoryProvider};
+  load.read = [key](WorkforceRepository& repository) {
+    if (key.scope.organizationId() != key.organizationId) throw WorkforceFailure("workforce.access_denied");
+    return repository.get(key.organizationId, key.workerId);
+  };
+  load.check = [key](const OrganizationWorker& worker) {
     if (worker.organizationId != key.organizationId || worker.workerId != key.workerId)
       throw kit::FormatError("Workforce scope mismatch");
-    co_return worker;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  reportReadDenial(ref, key.scope, failure);
-  std::rethrow_exception(failure);
+  };
+  return loadScopedModuleRead(ref, key.scope, std::move(load));
 }
 
 }  // namespace
@@ -79,17 +72,13 @@ void requireWorkforceScopeCurrent(const kit::Ref& ref, const WorkforceScope& sco
 
 kit::Future<void> requireWorkforceRead(kit::Ref ref, WorkforceScope scope,
                                        std::vector<std::string> capabilities) {
-  (void)ref.watch(activeOrganizationContextSnapshotProvider);
-  (void)ref.watch(sessionAuthEpochProvider);
-  if (!co_await awaitScopedModuleRead(ref, scope, techniciansModuleKey(), std::move(capabilities)))
-    throw WorkforceFailure("workforce.access_denied");
+  watchScopedModuleContext(ref);
+  return requireScopedModuleRead(std::move(ref), std::move(scope), readRules(std::move(capabilities)));
 }
 
 void reportWorkforceReadDenial(const kit::Ref& ref, const WorkforceScope& scope,
                                const std::exception_ptr& failure) {
-  if (ref.mounted() && projects::projectScopeIsCurrent(ref, scope) &&
-      isWorkforceFailure(failure, "workforce.access_denied"))
-    ref.read(workforceDenialReporterProvider)(scope);
+  reportScopedModuleDenial(ref, scope, readRules({}), failure);
 }
 
 std::size_t WorkforcePageKeyHash::operator()(const WorkforcePageKey& key) const {
@@ -134,7 +123,7 @@ const kit::Provider<bool>::Family<WorkforceWriteKey, WorkforceWriteKeyHash> work
       if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
           !decision.requireValue().isAllowed())
         return false;
-      return watchCurrentPersonCanPerform(ref, key.archive ? "technicians.archive" : "technicians.manage");
+      return watchCurrentPersonCanPerform(ref, key.archive ? kArchiveCapability : kManageCapability);
     })
         .named("workforceCanWriteProvider")
         .autoDispose();
