@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/backend/errors.h"
 #include "kit/core/weak_ref.h"
 #include "kit/json/document.h"
@@ -111,8 +112,8 @@ class OrderRequestState : public kit::ui::State<W> {
     const auto& check = this->widget().options.isCurrent;
     return !check || check();
   }
-  bool current(std::int64_t generation) const {
-    return this->mounted() && !closed_ && generation_ == generation && isCurrentNow();
+  bool current(kit::RequestClock<>::Ticket generation) const {
+    return this->mounted() && !closed_ && clock_.isLatest(generation) && isCurrentNow();
   }
   void subscribe() {
     if (!this->widget().options.invalidations) return;
@@ -124,13 +125,13 @@ class OrderRequestState : public kit::ui::State<W> {
   void invalidated() {
     if (isCurrentNow() || !this->mounted() || closed_) return;
     closed_ = true;
-    ++generation_;
+    clock_.invalidate();
     if (material::RoutePtr route = material::routeOf(this->context()); route && route->isActive())
       route->navigator()->removeRoute(route);
   }
   void closeWith(std::optional<bool> result) {
     closed_ = true;
-    ++generation_;
+    clock_.invalidate();
     material::NavigatorState& navigator = material::Navigator::of(this->context(), true);
     if (result) {
       navigator.pop(*result);
@@ -145,11 +146,11 @@ class OrderRequestState : public kit::ui::State<W> {
     return true;
   }
   void disposeShared() {
-    ++generation_;
+    clock_.invalidate();
     subscription_.cancel();
   }
 
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
   bool closed_ = false;
   bool confirmingDiscard_ = false;
   std::optional<std::string> error_;
@@ -236,7 +237,7 @@ class InvoiceRequestDialogState final
   }
 
   void load() {
-    const std::int64_t generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([&] { busy_ = true; });
     kit::spawn(runLoad(weakRef(), generation, widget().options.load));
   }
@@ -263,7 +264,7 @@ class InvoiceRequestDialogState final
                stored.isObject() && stored["revision"].isInteger() ? stored["revision"] : kit::Json(0));
     const kit::Json fields = params.build();
     const kit::Json sent = withRequestId(fields, requestIdFor(fields, fingerprint_, requestId_));
-    const std::int64_t generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([&] {
       busy_ = true;
       error_.reset();
@@ -299,7 +300,8 @@ class InvoiceRequestDialogState final
     return found == controllers_.end() ? std::string() : found->second->text();
   }
 
-  static kit::Future<void> runLoad(kit::WeakRef<InvoiceRequestDialogState> weak, std::int64_t generation,
+  static kit::Future<void> runLoad(kit::WeakRef<InvoiceRequestDialogState> weak,
+                                   kit::RequestClock<>::Ticket generation,
                                    std::function<kit::Future<std::optional<kit::Json>>()> load) {
     std::optional<kit::Json> reply;
     bool failed = !load;
@@ -366,7 +368,8 @@ class InvoiceRequestDialogState final
     });
   }
 
-  static kit::Future<void> runSave(kit::WeakRef<InvoiceRequestDialogState> weak, std::int64_t generation,
+  static kit::Future<void> runSave(kit::WeakRef<InvoiceRequestDialogState> weak,
+                                   kit::RequestClock<>::Ticket generation,
                                    std::function<kit::Future<void>(kit::Json)> submit, kit::Json params,
                                    material::ScaffoldMessengerState* messenger, std::string savedText) {
     std::exception_ptr failure;
@@ -545,7 +548,7 @@ class OrderSupportDialogState final : public OrderRequestState<OrderSupportDialo
   }
 
   void load() {
-    const std::int64_t generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([&] { busy_ = true; });
     kit::spawn(runLoad(weakRef(), generation, widget().options.load));
   }
@@ -560,7 +563,7 @@ class OrderSupportDialogState final : public OrderRequestState<OrderSupportDialo
     const kit::Json fields{
         {"expected_revision_input", revision_}, {"reason_input", reason_}, {"note_input", note}};
     const kit::Json sent = withRequestId(fields, requestIdFor(fields, fingerprint_, requestId_));
-    const std::int64_t generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([&] { busy_ = true; });
     kit::spawn(runSave(weakRef(), generation, widget().options.submit, sent));
   }
@@ -582,7 +585,8 @@ class OrderSupportDialogState final : public OrderRequestState<OrderSupportDialo
   }
 
  private:
-  static kit::Future<void> runLoad(kit::WeakRef<OrderSupportDialogState> weak, std::int64_t generation,
+  static kit::Future<void> runLoad(kit::WeakRef<OrderSupportDialogState> weak,
+                                   kit::RequestClock<>::Ticket generation,
                                    std::function<kit::Future<std::optional<kit::Json>>()> load) {
     std::optional<kit::Json> reply;
     bool failed = !load;
@@ -629,7 +633,8 @@ class OrderSupportDialogState final : public OrderRequestState<OrderSupportDialo
     error_.reset();
   }
 
-  static kit::Future<void> runSave(kit::WeakRef<OrderSupportDialogState> weak, std::int64_t generation,
+  static kit::Future<void> runSave(kit::WeakRef<OrderSupportDialogState> weak,
+                                   kit::RequestClock<>::Ticket generation,
                                    std::function<kit::Future<void>(kit::Json)> submit, kit::Json params) {
     bool failed = false;
     try {

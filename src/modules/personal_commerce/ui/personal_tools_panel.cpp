@@ -6,6 +6,7 @@
 
 #include "kit/async/completer.h"
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/core/weak_ref.h"
 #include "kit/intl/date_format.h"
 #include "kit/intl/number_format.h"
@@ -68,7 +69,6 @@ struct PurchaseIntent {
 };
 
 struct LoadState {
-  std::int64_t generation = 0;
   Section section = Section::offers;
   bool compact = false;
   bool running = true;
@@ -172,7 +172,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
 
   void dispose() override {
     completeConfirmations();
-    ++generation_;
+    clock_.invalidate();
     subscription_.cancel();
   }
 
@@ -244,21 +244,22 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
 
   void reload() {
     completeConfirmations();
-    ++generation_;
+    const kit::RequestClock<>::Ticket ticket = clock_.begin();
     if (!mounted()) return;
     std::optional<LoadState> next;
     std::shared_ptr<PersonalCommerceStore> store = widget().options.store;
     if (store && signedIn()) {
-      next = LoadState{.generation = generation_, .section = section_, .compact = compact()};
+      next = LoadState{.section = section_, .compact = compact()};
     }
     // The state is in place before the load starts: a store's ready reply completes it at once.
     setState([&] { load_ = std::move(next); });
     if (load_)
-      kit::spawn(runLoad(weak_.get(), generation_, store, compact() ? Section::wallet : section_,
+      kit::spawn(runLoad(weak_.get(), ticket, store, compact() ? Section::wallet : section_,
                          widget().options.toolKey));
   }
 
-  static kit::Future<void> runLoad(kit::WeakRef<PersonalToolsPanelState> weak, std::int64_t generation,
+  static kit::Future<void> runLoad(kit::WeakRef<PersonalToolsPanelState> weak,
+                                   kit::RequestClock<>::Ticket ticket,
                                    std::shared_ptr<PersonalCommerceStore> store, Section section,
                                    std::optional<std::string> toolKey) {
     PersonalCommerceSlots slots;
@@ -296,7 +297,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
       error = std::current_exception();
     }
     auto* self = weak.get();
-    if (!self || !self->mounted() || !self->load_ || self->load_->generation != generation) co_return;
+    if (!self || !self->mounted() || !self->load_ || !self->clock_.isLatest(ticket)) co_return;
     self->setState([&] {
       self->load_->running = false;
       if (error) {
@@ -312,11 +313,11 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
   void run(Action action) {
     if (busy_) return;
     const std::string taken = fingerprint();
-    const std::int64_t generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     kit::WeakRef<PersonalToolsPanelState> weak = weak_.get();
     IsCurrent isCurrent = [weak, taken, generation] {
       auto* self = weak.get();
-      return self && self->mounted() && self->fingerprint() == taken && self->generation_ == generation;
+      return self && self->mounted() && self->fingerprint() == taken && self->clock_.isLatest(generation);
     };
     setState([&] { busy_ = true; });
     material::ScaffoldMessengerState* messenger = nullptr;
@@ -1103,7 +1104,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
 
   Section section_ = Section::offers;
   std::optional<LoadState> load_;
-  std::int64_t generation_ = 0;
+  kit::RequestClock<> clock_;
   bool busy_ = false;
   bool hasMoreHistory_ = true;
   std::vector<Json> extraHistory_;

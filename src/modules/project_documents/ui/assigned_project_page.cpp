@@ -2,6 +2,7 @@
 #include "src/modules/project_documents/ui/assigned_project_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/os/file_picker.h"
 #include "kit/state/provider_container.h"
 #include "kit/ui/basic_layout.h"
@@ -64,7 +65,7 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
 
   void refresh() {
     setState([this] {
-      ++generation_;
+      clock_.invalidate();
       busy_ = false;
       message_.reset();
       workCursor_.reset();
@@ -98,7 +99,7 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
   kit::Future<void> download(ProjectDocument document) {
     auto self = retain();
     if (!current() || busy_ || !document.currentVersion || !document.currentVersion->verified) co_return;
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] {
       busy_ = true;
       message_.reset();
@@ -109,7 +110,7 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
       std::shared_ptr<ProjectDocumentStore> store = ref().read(projectDocumentStoreProvider);
       ProjectDocumentDownload file = co_await store->download(widget().scope.organizationId(),
                                                               widget().projectId, *document.currentVersion);
-      if (current() && generation == generation_ && maySave()) {
+      if (current() && clock_.isLatest(generation) && maySave()) {
         const std::string extension = documentFileExtension(file.safeFileName);
         kit::SaveFileOptions save{.title = title,
                                   .suggestedName = file.safeFileName,
@@ -120,7 +121,7 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     setState([this, &failure] {
       if (failure) {
         message_ = projectDocumentErrorKey(failure) == "denied" ? "denied" : "downloadFailed";
@@ -266,7 +267,7 @@ class AssignedProjectPageState final : public kit::ui::ConsumerState<AssignedPro
   std::optional<std::string> documentCursor_;
   std::optional<std::string> message_;  // a key of the documents' table
   bool busy_ = false;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
 };
 
 }  // namespace

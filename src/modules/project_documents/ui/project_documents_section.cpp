@@ -2,6 +2,8 @@
 #include "src/modules/project_documents/ui/project_documents_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
+#include "kit/core/weak_ref.h"
 #include "kit/os/announced_file_reader.h"
 #include "kit/os/file_picker.h"
 #include "kit/state/provider_container.h"
@@ -101,12 +103,12 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
     errorKey_.reset();
   }
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     closeDialogs(false);
   }
 
   void contextChanged() {
-    ++generation_;
+    clock_.invalidate();
     write_.drop();
     history_.reset();
     closeDialogs(true);
@@ -146,12 +148,12 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
   kit::Future<void> upload(std::optional<ProjectDocument> document, bool photoOnly) {
     auto self = retain();
     if (!canWrite() || busy_ || write_.pending()) co_return;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     setState([this] {
       busy_ = true;
       errorKey_.reset();
     });
-    const auto live = [this, generation] { return current() && generation == generation_; };
+    const auto live = [this, generation] { return current() && clock_.isLatest(generation); };
     std::exception_ptr failure;
     try {
       std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
@@ -225,7 +227,7 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
   kit::Future<void> save() {
     auto self = retain();
     if (!write_.pending() || busy_ || !canWrite(pendingArchive_)) co_return;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     setState([this] {
       busy_ = true;
       errorKey_.reset();
@@ -233,13 +235,13 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
     std::exception_ptr failure;
     try {
       const ProjectDocument result = co_await write_.send();
-      if (current() && generation == generation_ &&
+      if (current() && clock_.isLatest(generation) &&
           (result.organizationId != org() || result.projectId != options().projectId))
         throw kit::FormatError("Document scope mismatch");
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     if (!failure) {
       write_.drop();
       setState([this] { busy_ = false; });
@@ -259,7 +261,7 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
     auto self = retain();
     const bool archive = name == "archive" || name == "restore";
     if (!canWrite(archive) || busy_ || write_.pending()) co_return;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     const ProjectDocumentsStrings s = ProjectDocumentsStrings::of(context());
     std::optional<kit::Json> payload;
     if (archive) {
@@ -297,8 +299,8 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
       }
       const projects::ProjectScope scope = options().scope;
       const std::string projectId = options().projectId;
-      auto isCurrent = [this, generation, alive = alive_] {
-        return *alive && current() && generation == generation_;
+      auto isCurrent = [this, generation, alive = alive_.get()] {
+        return alive && current() && clock_.isLatest(generation);
       };
       ProjectDocumentMetadataOptions dialog{
           .document = document,
@@ -313,7 +315,7 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
       payload = co_await showing;
       if (!payload) co_return;
     }
-    if (!mounted() || !current() || generation != generation_ || !canWrite(archive) || busy_ ||
+    if (!mounted() || !current() || !clock_.isLatest(generation) || !canWrite(archive) || busy_ ||
         write_.pending())
       co_return;
     std::shared_ptr<ProjectDocumentStore> store = ref().read(projectDocumentStoreProvider);
@@ -338,7 +340,7 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
   kit::Future<void> history(ProjectDocument document, std::optional<std::int64_t> afterVersion) {
     auto self = retain();
     if (!current() || busy_) co_return;
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this, &document] {
       historyId_ = document.documentId;
       history_.reset();
@@ -356,7 +358,7 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     setState([this, &failure, &detail] {
       if (failure) {
         errorKey_ = projectDocumentErrorKey(failure) == "denied" ? "denied" : "loadFailed";
@@ -370,7 +372,7 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
   kit::Future<void> download(ProjectDocumentVersion version) {
     auto self = retain();
     if (!current() || busy_ || !version.verified) co_return;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     setState([this] {
       busy_ = true;
       errorKey_.reset();
@@ -380,7 +382,7 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
     try {
       std::shared_ptr<ProjectDocumentStore> store = ref().read(projectDocumentStoreProvider);
       ProjectDocumentDownload file = co_await store->download(org(), options().projectId, version);
-      if (current() && generation == generation_) {
+      if (current() && clock_.isLatest(generation)) {
         const std::string extension = documentFileExtension(file.safeFileName);
         kit::SaveFileOptions save{.title = title,
                                   .suggestedName = file.safeFileName,
@@ -391,7 +393,7 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     setState([this, &failure] {
       if (failure) {
         const std::string key = projectDocumentErrorKey(failure);
@@ -404,9 +406,9 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
   kit::Future<void> filterStage() {
     auto self = retain();
     if (busy_ || write_.pending() || !current()) co_return;
-    const int generation = generation_;
-    auto isCurrent = [this, generation, alive = alive_] {
-      return *alive && current() && generation == generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
+    auto isCurrent = [this, generation, alive = alive_.get()] {
+      return alive && current() && clock_.isLatest(generation);
     };
     projects::ProjectStagePickerOptions picker{
         .isCurrent = isCurrent,
@@ -416,7 +418,7 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
     kit::Future<std::optional<projects::ProjectStagePick>> picking =
         projects::showProjectStagePicker(context(), std::move(picker));
     std::optional<projects::ProjectStagePick> picked = co_await picking;
-    if (!picked || !mounted() || !current() || generation != generation_) co_return;
+    if (!picked || !mounted() || !current() || !clock_.isLatest(generation)) co_return;
     setFilter([this, &picked] { stageFilter_ = picked->stage; });
   }
 
@@ -702,8 +704,8 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
     if (live != options().scope) {
       if (watchedScope_ == options().scope) {
         watchedScope_ = live;
-        kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_](kit::Duration) {
-          if (*alive) contextChanged();
+        kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
+          if (alive) contextChanged();
         });
       }
       return kit::ui::SizedBox::shrink();
@@ -801,7 +803,6 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
   }
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<std::weak_ptr<material::Route>> metadataDialog_ =
       std::make_shared<std::weak_ptr<material::Route>>();
   std::shared_ptr<std::weak_ptr<material::Route>> confirmDialog_ =
@@ -818,9 +819,10 @@ class ProjectDocumentsSectionState final : public kit::ui::ConsumerState<Project
   std::optional<ProjectDocumentPurpose> purposeFilter_;
   std::optional<projects::ProjectStageRef> stageFilter_;
   ProjectDocumentKind uploadKind_ = ProjectDocumentKind::documentation;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   projects::ProjectScope watchedScope_{};
   PendingWrite<ProjectDocument> write_;
+  kit::WeakFactory<ProjectDocumentsSectionState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

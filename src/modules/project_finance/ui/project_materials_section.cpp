@@ -4,6 +4,8 @@
 #include <set>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
+#include "kit/core/weak_ref.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -210,7 +212,7 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
   struct Opened {
     ProjectScope scope;
     std::string projectId;
-    int generation = 0;
+    kit::RequestClock<>::Ticket ticket{};
   };
 
   void didUpdateWidget(const ProjectMaterialsSection& old) override {
@@ -223,20 +225,20 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
   }
   void dispose() override {
     dismiss();
-    *alive_ = false;
+    alive_.invalidate();
   }
 
   bool current() { return mounted() && projects::scopeIsLive(ref(), widget().scope); }
-  Opened opened() { return Opened{widget().scope, widget().projectId, generation_}; }
+  Opened opened() { return Opened{widget().scope, widget().projectId, clock_.current()}; }
   std::function<bool()> validFor(Opened o) {
-    return [this, alive = alive_, o] {
-      return *alive && current() && widget().scope == o.scope && widget().projectId == o.projectId &&
-             generation_ == o.generation;
+    return [this, alive = alive_.get(), o] {
+      return alive && current() && widget().scope == o.scope && widget().projectId == o.projectId &&
+             clock_.isLatest(o.ticket);
     };
   }
 
   void dismiss() {
-    ++generation_;
+    clock_.invalidate();
     routes_.dismiss(mounted() ? &context() : nullptr);
   }
 
@@ -259,8 +261,8 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
                                          .material = std::move(m),
                                          .event = std::move(event),
                                          .isValid = valid,
-                                         .ownRoute = [this, alive = alive_](kit::ui::BuildContext& c) {
-                                           if (*alive) routes_.own(c);
+                                         .ownRoute = [this, alive = alive_.get()](kit::ui::BuildContext& c) {
+                                           if (alive) routes_.own(c);
                                          }});
     const std::optional<ProjectMaterial> saved = co_await editing;
     if (saved && valid()) refreshProjectMaterials(*container);
@@ -489,9 +491,9 @@ class MaterialsSectionState final : public kit::ui::ConsumerState<ProjectMateria
   std::vector<std::optional<std::string>> cursors_{std::nullopt};
   std::set<std::string> expanded_;
   int tileGeneration_ = 0;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   shared::dialogs::OwnedDialogRoutes routes_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  kit::WeakFactory<MaterialsSectionState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

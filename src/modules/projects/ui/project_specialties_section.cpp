@@ -2,6 +2,8 @@
 #include "src/modules/projects/ui/project_specialties_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
+#include "kit/core/weak_ref.h"
 #include "kit/state/provider_container.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
@@ -65,13 +67,13 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
     showArchived_ = false;
   }
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     closeOpenDialog();
   }
 
   // The context changed: results of older generations are dropped and the open dialog goes.
   void changed() {
-    ++generation_;
+    clock_.invalidate();
     write_.drop();
     closeOpenDialog();
   }
@@ -98,7 +100,7 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
     auto self = retain();
     const bool archive = name == "archive" || name == "restore";
     if (!canWrite(archive) || busy_ || write_.pending()) co_return;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     std::optional<kit::Json> payload;
     auto slot = openDialog_;
     if (archive) {
@@ -134,7 +136,7 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
           context(), std::move(builder), std::move(shown));
       if (draft) payload = kit::Json{{"name", draft->name}, {"brief", draft->brief}};
     }
-    if (!payload || !mounted() || !current() || generation != generation_ || !canWrite(archive)) co_return;
+    if (!payload || !mounted() || !current() || !clock_.isLatest(generation) || !canWrite(archive)) co_return;
     std::shared_ptr<ProjectSpecialtyStore> store = ref().read(projectSpecialtyStoreProvider);
     ProjectSpecialtyCommand sent{
         .organizationId = widget().scope.organizationId(),
@@ -161,7 +163,7 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
       setState([this] { error_ = "denied"; });
       co_return;
     }
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     setState([this] {
       busy_ = true;
       error_.reset();
@@ -169,14 +171,14 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
     std::exception_ptr failure;
     try {
       const ProjectSpecialty result = co_await write_.send();
-      if (mounted() && current() && generation == generation_ &&
+      if (mounted() && current() && clock_.isLatest(generation) &&
           (result.organizationId != widget().scope.organizationId() ||
            result.projectId != widget().projectId))
         throw kit::FormatError("Invalid specialty result");
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!mounted() || !current() || generation != generation_) co_return;
+    if (!mounted() || !current() || !clock_.isLatest(generation)) co_return;
     if (!failure) {
       write_.drop();
       setState([this] { busy_ = false; });
@@ -232,8 +234,8 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
     if (live != widget().scope) {
       if (watchedScope_ == widget().scope) {
         watchedScope_ = live;
-        kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_](kit::Duration) {
-          if (*alive) changed();
+        kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
+          if (alive) changed();
         });
       }
       return kit::ui::SizedBox::shrink();
@@ -299,16 +301,16 @@ class ProjectSpecialtiesSectionState final : public kit::ui::ConsumerState<Proje
   }
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::shared_ptr<std::weak_ptr<material::Route>> openDialog_ =
       std::make_shared<std::weak_ptr<material::Route>>();
   bool busy_ = false;
   bool showArchived_ = false;
   bool pendingArchive_ = false;
   std::optional<std::string> error_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   ProjectScope watchedScope_{};
   PendingWrite<ProjectSpecialty> write_;
+  kit::WeakFactory<ProjectSpecialtiesSectionState> alive_{this};  // last member, so it dies first
 };
 
 // --- The dialog -------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -81,7 +82,7 @@ class WorkItemFieldsState final : public kit::ui::ConsumerState<WorkItemFields> 
     return mounted() && (!o.isCurrent || o.isCurrent()) && scopeIsLive(ref(), o.scope);
   }
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     // The nested pickers go with the dialog.
     if (auto route = dateRoute_.lock(); route && route->isActive()) removeRouteAfterFrame(context(), route);
     if (auto route = stageRoute_->lock(); route && route->isActive()) removeRouteAfterFrame(context(), route);
@@ -107,7 +108,7 @@ class WorkItemFieldsState final : public kit::ui::ConsumerState<WorkItemFields> 
     const ProjectWorkEditDialogOptions& o = widget().props.options;
     auto routes = std::make_shared<std::weak_ptr<material::Route>>();
     auto owner = o.ownRoute;
-    ProjectStagePickerOptions picker{.isCurrent = [this, alive = alive_] { return *alive && current(); },
+    ProjectStagePickerOptions picker{.isCurrent = [this, alive = alive_.get()] { return alive && current(); },
                                      .scope = o.scope,
                                      .projectId = o.projectId,
                                      .ownRoute =
@@ -212,7 +213,7 @@ class WorkItemFieldsState final : public kit::ui::ConsumerState<WorkItemFields> 
   std::weak_ptr<material::Route> dateRoute_;
   std::shared_ptr<std::weak_ptr<material::Route>> stageRoute_ =
       std::make_shared<std::weak_ptr<material::Route>>();
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  kit::WeakFactory<WorkItemFieldsState> alive_{this};  // last member, so it dies first
 };
 
 std::unique_ptr<kit::ui::StateBase> WorkItemFields::createState() const {

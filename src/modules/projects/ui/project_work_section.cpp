@@ -6,6 +6,8 @@
 #include <set>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
+#include "kit/core/weak_ref.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/icon.h"
@@ -129,7 +131,7 @@ class WorkPageBlock final : public kit::ui::ConsumerWidget {
 struct WorkContext {
   ProjectScope scope;
   std::string projectId;
-  int generation = 0;
+  kit::RequestClock<>::Ticket ticket{};
 };
 
 class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkSection> {
@@ -153,21 +155,21 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
     return widget().editable && scopeCurrent() &&
            ref().read(projectCanWriteProvider({.archive = false, .scope = widget().scope}));
   }
-  WorkContext capture() { return WorkContext{widget().scope, widget().projectId, generation_}; }
+  WorkContext capture() { return WorkContext{widget().scope, widget().projectId, clock_.current()}; }
   bool stillCurrent(const WorkContext& c) {
     return mounted() && widget().scope == c.scope && scopeIsLive(ref(), c.scope) &&
-           widget().projectId == c.projectId && generation_ == c.generation;
+           widget().projectId == c.projectId && clock_.isLatest(c.ticket);
   }
   std::function<bool()> currentFunction(const WorkContext& c) {
-    return [this, alive = alive_, c] { return *alive && stillCurrent(c); };
+    return [this, alive = alive_.get(), c] { return alive && stillCurrent(c); };
   }
   std::function<void(kit::ui::BuildContext&)> ownRoute() {
-    return [this, alive = alive_](kit::ui::BuildContext& c) {
-      if (*alive) owned_.own(c);
+    return [this, alive = alive_.get()](kit::ui::BuildContext& c) {
+      if (alive) owned_.own(c);
     };
   }
   void dismissOwnedRoutes() {
-    ++generation_;
+    clock_.invalidate();
     owned_.dismiss(mounted() ? &context() : nullptr);
   }
 
@@ -505,9 +507,8 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
   }
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool includeArchived_ = false;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   shared::dialogs::OwnedDialogRoutes owned_;
   std::optional<ProjectTaskStatus> statusFilter_;
   Cursors stageCursors_{std::nullopt};
@@ -516,8 +517,7 @@ class ProjectWorkSectionState final : public kit::ui::ConsumerState<ProjectWorkS
   std::map<std::string, PendingWrite<ProjectWorkItem>> pending_;
   std::map<std::string, std::string> errors_;
 
- public:
-  ~ProjectWorkSectionState() override { *alive_ = false; }
+  kit::WeakFactory<ProjectWorkSectionState> alive_{this};  // last member, so it dies first
 };
 
 // --- The change history ----------------------------------------------------------------------------
@@ -529,11 +529,11 @@ class ProjectWorkHistoryViewState final : public kit::ui::ConsumerState<ProjectW
   }
 
   void initState() override {
-    kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_](kit::Duration) {
-      if (*alive) kit::spawn(load(std::nullopt));
+    kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
+      if (alive) kit::spawn(load(std::nullopt));
     });
   }
-  void dispose() override { *alive_ = false; }
+  void dispose() override { alive_.invalidate(); }
 
   kit::Future<void> load(std::optional<std::int64_t> before) {
     auto self = retain();
@@ -633,11 +633,11 @@ class ProjectWorkHistoryViewState final : public kit::ui::ConsumerState<ProjectW
   }
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool loading_ = true;
   bool failed_ = false;
   std::optional<ProjectWorkHistoryPage> page_;
   std::vector<kit::Json> earlier_;
+  kit::WeakFactory<ProjectWorkHistoryViewState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

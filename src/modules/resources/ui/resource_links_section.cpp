@@ -4,6 +4,7 @@
 #include <map>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -61,7 +62,7 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
     auto self = retain();
     const std::string query(kit::text::trim(query_->text()));
     if (!current() || query.size() < 2) co_return;
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     const std::string namespaceName = namespace_;
     if (!busy_) {
       setState([this] {
@@ -77,7 +78,7 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     const ResourcesStrings s = ResourcesStrings::of(context());
     setState([this, &failure, &found, &s] {
       busy_ = false;
@@ -107,7 +108,7 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
                                         namespace_ = value;
                                         results_.clear();
                                         error_.reset();
-                                        ++generation_;
+                                        clock_.invalidate();
                                         busy_ = false;
                                       });
                                     },
@@ -158,7 +159,7 @@ class ResourceReferencePickerState final : public kit::ui::ConsumerState<Resourc
   std::vector<ResourceReference> results_;
   std::optional<std::string> error_;
   bool busy_ = false;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
 };
 
 std::unique_ptr<kit::ui::StateBase> ResourceReferencePicker::createState() const {

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/text/trim.h"
 #include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
@@ -183,7 +184,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     if (widget().kind) kind_ = resourceKindNamed(*widget().kind);
   }
   void dispose() override {
-    ++generation_;
+    clock_.invalidate();
     kit::ui::ConsumerState<ResourceWorkspace>::dispose();
   }
 
@@ -255,7 +256,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     std::optional<bool> answer =
         co_await material::showDialog<bool>(context(), std::move(builder), std::move(options));
     if (!current() || !answer.value_or(false) || !canWrite(true)) co_return;
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] { busy_ = true; });
     const std::string key = record.id + ":" + std::to_string(record.revision) + ":archive";
     auto found = requestIds_.find(key);
@@ -273,7 +274,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
     }
     // A confirmed or refused archive is done; only an unconfirmed one is sent again with its id.
     if (!failure || isResourceRefusal(failure)) requestIds_.erase(key);
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     if (!failure) {
       refresh();
     } else {
@@ -568,7 +569,7 @@ class ResourceWorkspaceState final : public kit::ui::ConsumerState<ResourceWorks
   std::shared_ptr<kit::ui::TextEditingController> search_ =
       std::make_shared<kit::ui::TextEditingController>();
   std::optional<std::string> error_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   std::map<std::string, std::string> requestIds_;
 };
 

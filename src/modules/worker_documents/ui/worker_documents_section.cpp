@@ -2,6 +2,8 @@
 #include "src/modules/worker_documents/ui/worker_documents_section.h"
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
+#include "kit/core/weak_ref.h"
 #include "kit/os/announced_file_reader.h"
 #include "kit/os/file_picker.h"
 #include "kit/state/provider_container.h"
@@ -200,12 +202,12 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
     errorKey_.reset();
   }
   void dispose() override {
-    *alive_ = false;
+    alive_.invalidate();
     closeDialogs(false);
   }
 
   void contextChanged() {
-    ++generation_;
+    clock_.invalidate();
     write_.drop();
     history_.reset();
     openPosition_.reset();
@@ -250,12 +252,12 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
   kit::Future<void> upload(std::optional<WorkerDocument> document) {
     auto self = retain();
     if (!canWrite() || busy_ || write_.pending()) co_return;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     setState([this] {
       busy_ = true;
       errorKey_.reset();
     });
-    const auto live = [this, generation] { return current() && generation == generation_; };
+    const auto live = [this, generation] { return current() && clock_.isLatest(generation); };
     std::exception_ptr failure;
     try {
       std::shared_ptr<kit::FilePicker> picker = ref().read(appFilePickerProvider);
@@ -269,7 +271,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
         files = co_await picker->pickFilesToOpen(std::move(open));
       }
       if (!live()) {
-        if (mounted() && generation == generation_) setState([this] { busy_ = false; });
+        if (mounted() && clock_.isLatest(generation)) setState([this] { busy_ = false; });
         co_return;
       }
       if (!files.empty() && !(document && files.size() != 1)) {
@@ -303,12 +305,12 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
     if (write_.pending()) co_await save();
   }
 
-  kit::Future<std::string> readPicked(kit::PickedFile file, int generation) {
+  kit::Future<std::string> readPicked(kit::PickedFile file, kit::RequestClock<>::Ticket generation) {
     auto self = retain();
     const std::uint64_t limit = kit::lowerExtensionOf(file.name) == "pdf" ? kPdfLimit : kImageLimit;
     if (!file.openRead || file.size < 1 || file.size > limit)
       throw WorkerDocumentFailure("worker_documents.invalid_file");
-    std::function<bool()> wanted = [this, generation] { return current() && generation == generation_; };
+    std::function<bool()> wanted = [this, generation] { return current() && clock_.isLatest(generation); };
     kit::Future<kit::PickedFileRead> reading = kit::readAnnouncedFile(std::move(file), std::move(wanted));
     kit::PickedFileRead read = co_await reading;
     if (read.abandoned) throw WorkerDocumentFailure("worker_documents.access_denied");
@@ -319,9 +321,9 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
   // Sends the batch's files from the first one not yet saved; a retry resumes there.
   kit::Future<WorkerDocument> runBatch(std::shared_ptr<UploadBatch> batch) {
     auto self = retain();
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     const auto stillAllowed = [this, generation] {
-      if (!canWrite() || generation != generation_)
+      if (!canWrite() || !clock_.isLatest(generation))
         throw WorkerDocumentFailure("worker_documents.access_denied");
     };
     std::optional<WorkerDocument> last;
@@ -345,7 +347,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
                                 .parentDocumentId = batch->document ? std::nullopt : batch->parent};
       kit::Future<WorkerDocument> sending = batch->store->upload(std::move(sent));
       WorkerDocument stored = co_await sending;
-      if (!current() || generation != generation_)
+      if (!current() || !clock_.isLatest(generation))
         throw WorkerDocumentFailure("worker_documents.access_denied");
       if (stored.organizationId != batch->organizationId || stored.workerId != batch->workerId ||
           (!batch->document && stored.parentDocumentId != batch->parent))
@@ -365,7 +367,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
   kit::Future<void> save() {
     auto self = retain();
     if (!write_.pending() || busy_ || !canWrite(pendingArchive_)) co_return;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     setState([this] {
       busy_ = true;
       errorKey_.reset();
@@ -373,13 +375,13 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
     std::exception_ptr failure;
     try {
       const WorkerDocument result = co_await write_.send();
-      if (current() && generation == generation_ &&
+      if (current() && clock_.isLatest(generation) &&
           (result.organizationId != org() || result.workerId != options().workerId))
         throw kit::FormatError("Document scope mismatch");
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     if (!failure) {
       write_.drop();
       setState([this] { busy_ = false; });
@@ -400,7 +402,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
     auto self = retain();
     const bool archive = name == "archive" || name == "restore";
     if (!canWrite(archive) || busy_ || write_.pending()) co_return;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     const WorkerDocumentsStrings s = WorkerDocumentsStrings::of(context());
     kit::Json payload = kit::Json::object();
     if (archive) {
@@ -441,7 +443,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
       if (!result) co_return;
       payload = *result;
     }
-    if (!mounted() || !current() || generation != generation_ || !canWrite(archive) || busy_ ||
+    if (!mounted() || !current() || !clock_.isLatest(generation) || !canWrite(archive) || busy_ ||
         write_.pending())
       co_return;
     std::shared_ptr<WorkerDocumentStore> store = ref().read(workerDocumentStoreProvider);
@@ -470,7 +472,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
   kit::Future<void> history(WorkerDocument document, std::optional<std::int64_t> afterVersion) {
     auto self = retain();
     if (!current() || busy_) co_return;
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this, &document] {
       historyId_ = document.documentId;
       history_.reset();
@@ -488,7 +490,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     setState([this, &failure, &detail] {
       if (failure) {
         errorKey_ = workerDocumentErrorKey(failure) == "denied" ? "denied" : "loadFailed";
@@ -502,7 +504,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
   kit::Future<void> download(WorkerDocumentVersion version) {
     auto self = retain();
     if (!current() || busy_ || !version.verified) co_return;
-    const int generation = generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.current();
     setState([this] {
       busy_ = true;
       errorKey_.reset();
@@ -512,7 +514,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
     try {
       std::shared_ptr<WorkerDocumentStore> store = ref().read(workerDocumentStoreProvider);
       WorkerDocumentDownload file = co_await store->download(org(), version, options().workerId);
-      if (current() && generation == generation_) {
+      if (current() && clock_.isLatest(generation)) {
         const std::string extension = documentFileExtension(file.safeFileName);
         kit::SaveFileOptions save{.title = title,
                                   .suggestedName = file.safeFileName,
@@ -523,7 +525,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     setState([this, &failure] {
       if (failure) {
         const std::string key = workerDocumentErrorKey(failure);
@@ -725,8 +727,8 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
     if (live != options().scope) {
       if (watchedScope_ == options().scope) {
         watchedScope_ = live;
-        kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_](kit::Duration) {
-          if (*alive) contextChanged();
+        kit::ui::frameSchedulerOf(context).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
+          if (alive) contextChanged();
         });
       }
       return kit::ui::SizedBox::shrink();
@@ -798,7 +800,6 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
   }
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   RouteSlot metadataDialog_ = std::make_shared<std::weak_ptr<material::Route>>();
   RouteSlot confirmDialog_ = std::make_shared<std::weak_ptr<material::Route>>();
   bool busy_ = false;
@@ -812,9 +813,10 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
   WorkerDocumentKind uploadKind_ = WorkerDocumentKind::agreement;
   int batchSaved_ = 0;
   int batchTotal_ = 0;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   projects::ProjectScope watchedScope_{};
   PendingWrite<WorkerDocument> write_;
+  kit::WeakFactory<WorkerDocumentsSectionState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
@@ -187,7 +188,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
   kit::Future<void> search() {
     auto self = retain();
     if (!editable()) co_return;
-    const int generation = ++generation_;
+    const kit::RequestClock<>::Ticket generation = clock_.begin();
     setState([this] {
       searching_ = true;
       error_.reset();
@@ -200,7 +201,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
           PartyKind::person, OrganizationId::require(widget().scope.organizationId()), query, std::nullopt);
     } catch (...) {
     }
-    if (!current() || generation != generation_) co_return;
+    if (!current() || !clock_.isLatest(generation)) co_return;
     setState([this, &found] {
       if (found) {
         results_ = std::move(*found);
@@ -648,7 +649,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
   bool closing_ = false;
   bool searched_ = false;
   std::optional<std::string> error_;
-  int generation_ = 0;
+  kit::RequestClock<> clock_;
   PendingWrite<WorkerWriteResult> write_{[] { return workerRequestId(); }};
   material::RoutePtr discardRoute_;
   std::weak_ptr<material::Route> ownRoute_;

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
 #include "kit/text/case_mapping.h"
 #include "kit/text/trim.h"
 #include "kit/time/clock.h"
@@ -84,13 +85,13 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
   void initState() override {
     workerRead_ = widget().worker;
     if (worker().invitationId) {
-      kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_](kit::Duration) {
-        if (*alive) kit::spawn(refresh());
+      kit::ui::frameSchedulerOf(context()).addPostFrameCallback([this, alive = alive_.get()](kit::Duration) {
+        if (alive) kit::spawn(refresh());
       });
     }
   }
 
-  void dispose() override { *alive_ = false; }
+  void dispose() override { alive_.invalidate(); }
 
   const ActiveOrganizationContextFingerprint& fingerprint() const {
     return *widget().scope.snapshot.fingerprint;
@@ -654,7 +655,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
   std::optional<AccessInvitationCreateResult> result_;
   std::function<kit::Future<WorkerWriteResult>()> bindCall_;
   std::weak_ptr<material::Route> ownRoute_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  kit::WeakFactory<WorkerInvitationDialogState> alive_{this};  // last member, so it dies first
 };
 
 }  // namespace
