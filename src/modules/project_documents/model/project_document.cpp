@@ -10,10 +10,6 @@
 namespace talvaris::project_documents {
 namespace {
 
-const kit::Json& member(const kit::Json& object, std::string_view key) {
-  return object[key];
-}
-
 bool absentOrNull(const kit::Json* value) {
   return value == nullptr || value->isNull();
 }
@@ -65,12 +61,12 @@ std::optional<ProjectDocumentPurpose> projectDocumentPurposeNamed(std::string_vi
 }
 
 ProjectDocumentSpecialty ProjectDocumentSpecialty::fromJson(const kit::Json& value) {
-  const kit::Json& name = member(value, "name");
-  const kit::Json& archived = member(value, "archived");
+  const kit::Json& name = value["name"];
+  const kit::Json& archived = value["archived"];
   if (!name.isString() || kit::text::isBlank(name.asString()) ||
       kit::text::codePointLength(name.asString()) > 100 || !archived.isBool())
     throw kit::FormatError("Invalid document specialty");
-  const kit::Json& id = member(value, "specialtyId");
+  const kit::Json& id = value["specialtyId"];
   if (!id.isString() || !kit::isVersionedUuid(id.asString()))
     throw kit::FormatError("Invalid specialty identity");
   return ProjectDocumentSpecialty{.specialtyId = std::string(id.asString()),

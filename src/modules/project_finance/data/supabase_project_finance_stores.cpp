@@ -27,12 +27,6 @@ bool isAdapterNull(const kit::Json* value) {
   return value == nullptr || value->isNull();
 }
 
-const kit::Json& adapterMember(const kit::Json& object, std::string_view key) {
-  static const kit::Json null;
-  const kit::Json* value = object.find(key);
-  return value == nullptr ? null : *value;
-}
-
 kit::Json textOrNull(const std::optional<std::string>& value) {
   return value ? kit::Json(*value) : kit::Json(nullptr);
 }
@@ -294,9 +288,9 @@ kit::Future<ProjectMaterialEventResult> SupabaseProjectMaterialStore::eventComma
   const kit::Json reply =
       co_await callMaterialRpc(client_, "apply_my_project_material_event_command", std::move(request));
   requireMaterialPageScope(reply, command.organizationId, command.projectId, std::nullopt);
-  ProjectMaterial material = scopedMaterial(adapterMember(reply, "material"), command.organizationId,
+  ProjectMaterial material = scopedMaterial(reply["material"], command.organizationId,
                                             command.projectId, command.materialId);
-  ProjectMaterialEvent event = scopedEvent(adapterMember(reply, "event"), command.organizationId,
+  ProjectMaterialEvent event = scopedEvent(reply["event"], command.organizationId,
                                            command.projectId, command.materialId, command.eventId);
   event.requireParent(material);
   co_return ProjectMaterialEventResult{.material = std::move(material), .event = std::move(event)};
@@ -338,7 +332,7 @@ kit::Future<ProjectMaterialHistoryPage> SupabaseProjectMaterialStore::history(
     if (!shaped) throw kit::FormatError("Invalid material history revision");
     previous = revision->asInt();
     const ProjectMaterial snapshot =
-        scopedMaterial(adapterMember(version, "snapshot"), organizationId, projectId, materialId);
+        scopedMaterial(version["snapshot"], organizationId, projectId, materialId);
     if (snapshot.revision != revision->asInt()) throw kit::FormatError("Invalid history snapshot");
     const kit::Json* event = version.find("event");
     if (!isAdapterNull(event)) (void)scopedEvent(*event, organizationId, projectId, materialId, std::nullopt);

@@ -48,12 +48,6 @@ std::string financeText(const kit::Json& object, std::string_view key) {
   return std::string(value->asString());
 }
 
-const kit::Json& financeMember(const kit::Json& object, std::string_view key) {
-  static const kit::Json null;
-  const kit::Json* value = object.find(key);
-  return value == nullptr ? null : *value;
-}
-
 const kit::BigInteger kFinanceLimit(kFinanceAmountLimit);
 const kit::BigInteger kFinanceZero(0);
 
@@ -169,8 +163,8 @@ ProjectCostTotal ProjectCostTotal::fromJson(const kit::Json& value) {
   total.currency = financeText(object, "currency");
   total.category = financeText(object, "category");
   total.amountBasis = amountBasisFromJson(object, "amountBasis");
-  total.amountMinor = financeInteger(financeMember(object, "amountMinor"));
-  total.entryCount = financeInteger(financeMember(object, "entryCount"));
+  total.amountMinor = financeInteger(object["amountMinor"]);
+  total.entryCount = financeInteger(object["entryCount"]);
   if (!kit::isCurrencyCodeText(total.currency) ||
       (total.category != "material" && total.category != "labour") || total.amountMinor <= kFinanceZero ||
       total.entryCount <= kFinanceZero)
@@ -182,19 +176,19 @@ ProjectFinanceOverview ProjectFinanceOverview::fromJson(const kit::Json& value) 
   const kit::Json object = financeObject(value);
   ProjectFinanceOverview overview;
   // 1. - 2.
-  overview.terms = ProjectFinanceTerms::fromJson(financeObject(financeMember(object, "terms")));
+  overview.terms = ProjectFinanceTerms::fromJson(financeObject(object["terms"]));
   const ProjectFinanceTerms& terms = overview.terms;
   if (!isFinanceSchemaOne(object.find("schemaVersion")) ||
       !isFinanceText(object.find("organizationId"), terms.organizationId) ||
       !isFinanceText(object.find("projectId"), terms.projectId))
     throw kit::FormatError("Finance scope mismatch");
   // 3.
-  const kit::Json costs = financeObject(financeMember(object, "costs"));
-  const kit::Json time = financeObject(financeMember(object, "timeCoverage"));
-  const kit::Json calculation = financeObject(financeMember(object, "calculation"));
+  const kit::Json costs = financeObject(object["costs"]);
+  const kit::Json time = financeObject(object["timeCoverage"]);
+  const kit::Json calculation = financeObject(object["calculation"]);
   // 4.
-  overview.costsState = parseFinanceSourceState(financeMember(costs, "state"));
-  overview.timeState = parseFinanceSourceState(financeMember(time, "state"));
+  overview.costsState = parseFinanceSourceState(costs["state"]);
+  overview.timeState = parseFinanceSourceState(time["state"]);
   // 5. - 7.
   if (overview.costsState == FinanceSourceState::available) {
     const kit::Json* totals = costs.find("totals");
@@ -211,11 +205,11 @@ ProjectFinanceOverview ProjectFinanceOverview::fromJson(const kit::Json& value) 
   }
   // 8.
   if (overview.timeState == FinanceSourceState::available) {
-    const kit::BigInteger approved = financeInteger(financeMember(time, "approvedMinutes"));
-    const kit::BigInteger covered = financeInteger(financeMember(time, "coveredMinutes"));
-    const kit::BigInteger unpriced = financeInteger(financeMember(time, "unpricedMinutes"));
-    const kit::BigInteger approvedEntries = financeInteger(financeMember(time, "approvedEntryCount"));
-    const kit::BigInteger unpricedEntries = financeInteger(financeMember(time, "unpricedEntryCount"));
+    const kit::BigInteger approved = financeInteger(time["approvedMinutes"]);
+    const kit::BigInteger covered = financeInteger(time["coveredMinutes"]);
+    const kit::BigInteger unpriced = financeInteger(time["unpricedMinutes"]);
+    const kit::BigInteger approvedEntries = financeInteger(time["approvedEntryCount"]);
+    const kit::BigInteger unpricedEntries = financeInteger(time["unpricedEntryCount"]);
     if (!isFinanceSchemaOne(time.find("schemaVersion")) || approvedEntries < unpricedEntries ||
         !isFinanceTrue(time.find("recordedTimeOnly")) ||
         !isFinanceText(time.find("organizationId"), terms.organizationId) ||

@@ -37,12 +37,6 @@ kit::Future<kit::Json> callCostingRpc(std::shared_ptr<kit::backend::Client> clie
   throw costs::CostsFailure(code);
 }
 
-const kit::Json& member(const kit::Json& reply, const char* key) {
-  static const kit::Json none;
-  const kit::Json* value = reply.find(key);
-  return value ? *value : none;
-}
-
 }  // namespace
 
 const RefusalCodeTable& workforceCostRefusalCodes() {
@@ -59,7 +53,7 @@ kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::status(std::string 
   params.set("time_entry_id_input", timeEntryId);
   const kit::Json reply =
       co_await callCostingRpc(client_, "get_my_workforce_time_cost_status", params.build());
-  co_return workforceCostStatusFromJson(member(reply, "costStatus"));
+  co_return workforceCostStatusFromJson(reply["costStatus"]);
 }
 
 kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::rate(std::string organizationId,
@@ -68,7 +62,7 @@ kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::rate(std::string orga
   params.set("organization_id_input", organizationId);
   params.set("worker_id_input", workerId);
   const kit::Json reply = co_await callCostingRpc(client_, "get_my_workforce_cost_rate", params.build());
-  co_return workforceCostRateFromJson(member(reply, "rate"));
+  co_return workforceCostRateFromJson(reply["rate"]);
 }
 
 kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::setRate(
@@ -84,7 +78,7 @@ kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::setRate(
   params.set("reason_input", reason);
   params.set("request_id_input", requestId);
   const kit::Json reply = co_await callCostingRpc(client_, "set_my_workforce_cost_rate", params.build());
-  co_return workforceCostRateFromJson(member(reply, "rate"));
+  co_return workforceCostRateFromJson(reply["rate"]);
 }
 
 kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::reconcile(std::string organizationId,
@@ -100,7 +94,7 @@ kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::reconcile(std::stri
   params.set("request_id_input", requestId);
   const kit::Json reply =
       co_await callCostingRpc(client_, "reconcile_my_workforce_time_cost", params.build());
-  co_return workforceCostStatusFromJson(member(reply, "costStatus"));
+  co_return workforceCostStatusFromJson(reply["costStatus"]);
 }
 
 }  // namespace talvaris::workforce_costs
