@@ -353,9 +353,7 @@ void installAccounts(FakeBackend& backend) {
   FakeBackend* b = &backend;
   backend.onRpc("get_my_active_organization_directory_v2",
                 [b](const Json&, const CallContext& context) { return directoryOf(*b, context); });
-  backend.onRpc(
-      "get_my_organization_module_configuration_snapshot",
-      [b](const Json& params, const CallContext& context) { return moduleSnapshotOf(*b, context, params); });
+  onAreaRpc(backend, "get_my_organization_module_configuration_snapshot", moduleSnapshotOf);
   backend.onRpc("get_my_configured_module_keys_for_organization",
                 [b](const Json& params, const CallContext& context) {
                   return moduleKeysOf(*b, context, params, false);
@@ -364,9 +362,7 @@ void installAccounts(FakeBackend& backend) {
                 [b](const Json& params, const CallContext& context) {
                   return moduleKeysOf(*b, context, params, true);
                 });
-  backend.onRpc(
-      "list_my_organization_capabilities_for_current_identity",
-      [b](const Json& params, const CallContext& context) { return capabilitiesOf(*b, context, params); });
+  onAreaRpc(backend, "list_my_organization_capabilities_for_current_identity", capabilitiesOf);
   // The person's tool wallet: demo credits; a platform owner is exempt from charges.
   backend.onRpc("get_my_tool_wallet", [b](const Json&, const CallContext& context) {
     const std::string caller = requireCaller(context);
@@ -381,16 +377,9 @@ void installAccounts(FakeBackend& backend) {
     requireCaller(context);
     return Json(nullptr);
   });
-  backend.onRpc("update_my_profile_name", [b](const Json& params, const CallContext& context) {
-    return updateProfileName(*b, context, params);
-  });
-  backend.onRpc("get_organization_billing_profile", [b](const Json& params, const CallContext& context) {
-    return billingProfileOf(*b, context, params);
-  });
-  backend.onRpc("upsert_organization_billing_profile_v2",
-                [b](const Json& params, const CallContext& context) {
-                  return saveBillingProfile(*b, context, params);
-                });
+  onAreaRpc(backend, "update_my_profile_name", updateProfileName);
+  onAreaRpc(backend, "get_organization_billing_profile", billingProfileOf);
+  onAreaRpc(backend, "upsert_organization_billing_profile_v2", saveBillingProfile);
   backend.onRpc("create_service_company_as_platform_owner",
                 [b](const Json& params, const CallContext& context) {
                   requirePlatformOwner(*b, context);

@@ -72,6 +72,30 @@ void requireCustomerOfOrganization(const kit::backend::testing::FakeBackend& bac
 void requireLocationOfCustomer(const kit::backend::testing::FakeBackend& backend,
                                const std::string& customerId, const std::string& locationId);
 
+// A call's handler over the backend: it reads its parameters, checks the caller and replies. Readers take
+// the backend as const.
+using AreaRpc = kit::Json (*)(kit::backend::testing::FakeBackend& backend,
+                              const kit::backend::testing::CallContext& context, const kit::Json& params);
+using AreaReadRpc = kit::Json (*)(const kit::backend::testing::FakeBackend& backend,
+                                  const kit::backend::testing::CallContext& context, const kit::Json& params);
+// Registers the call `name` to answer with `handler` over `backend`.
+void onAreaRpc(kit::backend::testing::FakeBackend& backend, const std::string& name, AreaRpc handler);
+void onAreaRpc(kit::backend::testing::FakeBackend& backend, const std::string& name, AreaReadRpc handler);
+
+// The checked caller of an organization's call: who calls, the organization its "organization_id_input"
+// names and the caller's membership there.
+struct OrganizationCaller {
+  std::string profileId;
+  std::string organizationId;
+  MembershipOf membership;
+};
+using OrganizationReadRpc = kit::Json (*)(const kit::backend::testing::FakeBackend& backend,
+                                          const OrganizationCaller& caller, const kit::Json& params);
+// Registers the call `name` of one organization: it reads "organization_id_input" (22023 when missing),
+// refuses a caller without `capability` there as requireCapability does, then answers with `handler`.
+void onOrganizationRpc(kit::backend::testing::FakeBackend& backend, const std::string& name,
+                       const char* capability, OrganizationReadRpc handler);
+
 // A refusal in the backend's error shape (status from the code as PostgREST maps it).
 [[noreturn]] void refuse(const std::string& code, const std::string& message);
 // A text parameter, trimmed of ASCII spaces; missing, not text or blank is refused with 22023.

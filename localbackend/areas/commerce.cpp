@@ -745,21 +745,11 @@ void installCommerce(FakeBackend& backend) {
   backend.onRpc("get_my_subscription_order_receipt", [b](const Json& params, const CallContext& context) {
     return receiptOf(ownedOrder(*b, context, requiredTextParam(params, "order_id_input")));
   });
-  backend.onRpc("set_my_organization_renewal_selection", [b](const Json& params, const CallContext& context) {
-    return updateRenewal(*b, context, params);
-  });
-  backend.onRpc("get_my_order_invoice_context", [b](const Json& params, const CallContext& context) {
-    return orderInvoiceContext(*b, context, params);
-  });
-  backend.onRpc("request_my_order_invoice", [b](const Json& params, const CallContext& context) {
-    return requestOrderInvoice(*b, context, params);
-  });
-  backend.onRpc("get_my_order_support", [b](const Json& params, const CallContext& context) {
-    return orderSupportState(*b, context, params);
-  });
-  backend.onRpc("request_my_order_support", [b](const Json& params, const CallContext& context) {
-    return requestOrderSupport(*b, context, params);
-  });
+  onAreaRpc(backend, "set_my_organization_renewal_selection", updateRenewal);
+  onAreaRpc(backend, "get_my_order_invoice_context", orderInvoiceContext);
+  onAreaRpc(backend, "request_my_order_invoice", requestOrderInvoice);
+  onAreaRpc(backend, "get_my_order_support", orderSupportState);
+  onAreaRpc(backend, "request_my_order_support", requestOrderSupport);
   // Public: the maker's pages and the signed-out offer entry read it.
   backend.onRpc("get_public_system_catalog_v1",
                 [b](const Json&, const CallContext&) { return publicSystemCatalog(*b); });

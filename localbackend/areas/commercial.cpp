@@ -723,12 +723,8 @@ void seedCommercial(FakeBackend& backend) {
 
 void installCommercial(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  backend.onRpc("issue_commerce_step_up_grant", [b](const Json& params, const CallContext& context) {
-    return issueGrant(*b, context, params);
-  });
-  backend.onRpc("execute_commerce_command", [b](const Json& params, const CallContext& context) {
-    return executeCommand(*b, context, params);
-  });
+  onAreaRpc(backend, "issue_commerce_step_up_grant", issueGrant);
+  onAreaRpc(backend, "execute_commerce_command", executeCommand);
   backend.onRpc("list_platform_module_presets_for_owner", [b](const Json&, const CallContext& context) {
     requirePlatformOwner(*b, context);
     return b->rows(kPresets);
@@ -741,9 +737,7 @@ void installCommercial(FakeBackend& backend) {
     updateDraft(*b, context, params);
     return Json(nullptr);
   });
-  backend.onRpc(
-      "create_next_platform_module_preset_version",
-      [b](const Json& params, const CallContext& context) { return createNextVersion(*b, context, params); });
+  onAreaRpc(backend, "create_next_platform_module_preset_version", createNextVersion);
   backend.onRpc("publish_platform_module_preset_version",
                 [b](const Json& params, const CallContext& context) {
                   publishVersion(*b, context, params);
@@ -783,14 +777,8 @@ void installCommercial(FakeBackend& backend) {
   // Public: the sign-up pages read it before anyone signs in.
   backend.onRpc("get_public_commercial_program_availability",
                 [b](const Json&, const CallContext&) { return programAvailability(*b); });
-  backend.onRpc("get_platform_module_distribution_targets_for_owner",
-                [b](const Json& params, const CallContext& context) {
-                  return distributionTargets(*b, context, params);
-                });
-  backend.onRpc("get_organization_commercial_snapshot_for_owner",
-                [b](const Json& params, const CallContext& context) {
-                  return commercialSnapshot(*b, context, params);
-                });
+  onAreaRpc(backend, "get_platform_module_distribution_targets_for_owner", distributionTargets);
+  onAreaRpc(backend, "get_organization_commercial_snapshot_for_owner", commercialSnapshot);
 }
 
 }  // namespace

@@ -89,9 +89,8 @@ std::int64_t costLimitOf(const Json& params) {
 
 // --- Reads --------------------------------------------------------------------------------------------
 
-Json costSummary(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "costs.view");
+Json costSummary(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const auto target = targetParam(params);
   std::map<std::tuple<std::string, std::string, std::string>, std::pair<kit::BigInteger, kit::BigInteger>>
       groups;
@@ -121,9 +120,8 @@ Json costSummary(const FakeBackend& backend, const CallContext& context, const J
 }
 
 // The newest costs first (by the day, then the time recorded), after the cursor.
-Json listCosts(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "costs.view");
+Json listCosts(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const auto target = targetParam(params);
   const bool includeArchived =
       params["include_archived_input"].isBool() && params["include_archived_input"].asBool();
@@ -156,9 +154,8 @@ Json listCosts(const FakeBackend& backend, const CallContext& context, const Jso
               {"nextCursor", end < rows.size() ? rows[end - 1]["id"] : Json(nullptr)}};
 }
 
-Json costHistory(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "costs.view");
+Json costHistory(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string costId = requiredTextParam(params, "cost_id_input");
   if (!costRow(backend, organization, costId)) refuse("42501", "cost not reachable");
   const Json& before = params["before_revision_input"];
@@ -439,19 +436,10 @@ void seedCosts(FakeBackend& backend) {
 }
 
 void installCosts(FakeBackend& backend) {
-  FakeBackend* b = &backend;
-  backend.onRpc("get_my_organization_cost_summary", [b](const Json& params, const CallContext& context) {
-    return costSummary(*b, context, params);
-  });
-  backend.onRpc("list_my_organization_costs", [b](const Json& params, const CallContext& context) {
-    return listCosts(*b, context, params);
-  });
-  backend.onRpc("get_my_organization_cost_history", [b](const Json& params, const CallContext& context) {
-    return costHistory(*b, context, params);
-  });
-  backend.onRpc("apply_my_organization_cost_command", [b](const Json& params, const CallContext& context) {
-    return applyCostCommand(*b, context, params);
-  });
+  onOrganizationRpc(backend, "get_my_organization_cost_summary", "costs.view", costSummary);
+  onOrganizationRpc(backend, "list_my_organization_costs", "costs.view", listCosts);
+  onOrganizationRpc(backend, "get_my_organization_cost_history", "costs.view", costHistory);
+  onAreaRpc(backend, "apply_my_organization_cost_command", applyCostCommand);
 }
 
 }  // namespace

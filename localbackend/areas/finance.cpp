@@ -86,9 +86,8 @@ void rememberFinanceReply(FakeBackend& backend, const std::string& organization,
 
 // --- RPCs ---------------------------------------------------------------------------------------------
 
-Json listFinanceConnections(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "finance.view");
+Json listFinanceConnections(const FakeBackend& backend, const OrganizationCaller& caller, const Json&) {
+  const std::string& organization = caller.organizationId;
   kit::JsonArrayBuilder out;
   for (const Json& row : selectRows(backend, kConnections, [&](const Json& r) {
          return textOf(r, "organization_id") == organization;
@@ -106,9 +105,8 @@ bool financeLinkedTo(const FakeBackend& backend, const std::string& documentId, 
 }
 
 // In stored order after the cursor; the cursor of the next page is the last document of this one.
-Json listFinanceDocuments(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "finance.view");
+Json listFinanceDocuments(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::optional<std::string> type = financeOptionalText(params, "target_type_input");
   const std::optional<std::string> target = financeOptionalText(params, "target_id_input");
   if (type.has_value() != target.has_value()) refuse("22023", "a target needs a type and an id");
@@ -530,18 +528,10 @@ void seedFinance(FakeBackend& backend) {
 
 void installFinance(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  backend.onRpc("list_my_finance_connections", [b](const Json& params, const CallContext& context) {
-    return listFinanceConnections(*b, context, params);
-  });
-  backend.onRpc("list_my_finance_documents", [b](const Json& params, const CallContext& context) {
-    return listFinanceDocuments(*b, context, params);
-  });
-  backend.onRpc("apply_my_finance_draft", [b](const Json& params, const CallContext& context) {
-    return applyFinanceDraft(*b, context, params);
-  });
-  backend.onRpc("link_my_finance_document", [b](const Json& params, const CallContext& context) {
-    return linkFinanceDocument(*b, context, params);
-  });
+  onOrganizationRpc(backend, "list_my_finance_connections", "finance.view", listFinanceConnections);
+  onOrganizationRpc(backend, "list_my_finance_documents", "finance.view", listFinanceDocuments);
+  onAreaRpc(backend, "apply_my_finance_draft", applyFinanceDraft);
+  onAreaRpc(backend, "link_my_finance_document", linkFinanceDocument);
   backend.onFunction("finance-provider", [b](const Request& request, const CallContext& context) {
     return financeProvider(*b, request, context);
   });

@@ -111,10 +111,7 @@ void seedModuleCatalog(FakeBackend& backend) {
 }
 
 void installModuleCatalog(FakeBackend& backend) {
-  FakeBackend* b = &backend;
-  backend.onRpc(
-      "get_visible_platform_modules_for_organization",
-      [b](const Json& params, const CallContext& context) { return visibleFor(*b, context, params); });
+  onAreaRpc(backend, "get_visible_platform_modules_for_organization", visibleFor);
 }
 
 }  // namespace

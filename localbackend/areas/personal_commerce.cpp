@@ -681,9 +681,7 @@ void installPersonalCommerce(FakeBackend& backend) {
     requireCaller(context);
     return previewOf(askOf(*b, params));
   });
-  backend.onRpc(
-      "create_my_personal_tool_order_with_discount",
-      [b](const Json& params, const CallContext& context) { return createOrder(*b, context, params); });
+  onAreaRpc(backend, "create_my_personal_tool_order_with_discount", createOrder);
   backend.onRpc("get_my_recurring_commerce", [b](const Json&, const CallContext& context) {
     const std::string caller = requireCaller(context);
     kit::JsonArrayBuilder out;
@@ -692,9 +690,7 @@ void installPersonalCommerce(FakeBackend& backend) {
       out.push(contractView(r));
     return out.build();
   });
-  backend.onRpc("get_my_tool_results", [b](const Json& params, const CallContext& context) {
-    return historyPage(*b, context, params);
-  });
+  onAreaRpc(backend, "get_my_tool_results", historyPage);
   backend.onRpc("get_my_tool_history_quota",
                 [b](const Json&, const CallContext& context) { return historyQuota(*b, context); });
   // The order services serve the organizations' orders too: those go on to the handler installed before.

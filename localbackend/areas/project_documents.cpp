@@ -294,9 +294,8 @@ Json assignedProjectCard(const FakeBackend& backend, const CallContext& context,
 
 // --- Calls ----------------------------------------------------------------------------------------------
 
-Json listDocuments(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "projects.view");
+Json listDocuments(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)documentsProject(backend, organization, projectId);
   const bool includeArchived = documentFlag(params, "include_archived_input");
@@ -339,9 +338,8 @@ Json listDocuments(const FakeBackend& backend, const CallContext& context, const
               {"budget", documentFileBudget(backend, organization)}};
 }
 
-Json getDocument(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "projects.view");
+Json getDocument(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)documentsProject(backend, organization, projectId);
   const std::optional<Json> row =
@@ -719,21 +717,13 @@ void seedProjectDocuments(FakeBackend& backend) {
 
 void installProjectDocuments(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  backend.onRpc("list_my_project_documentation_v1", [b](const Json& params, const CallContext& context) {
-    return listDocuments(*b, context, params);
-  });
-  backend.onRpc("get_my_project_documentation_v1", [b](const Json& params, const CallContext& context) {
-    return getDocument(*b, context, params);
-  });
-  backend.onRpc("apply_my_project_document_command", [b](const Json& params, const CallContext& context) {
-    return applyDocumentCommand(*b, context, params);
-  });
+  onOrganizationRpc(backend, "list_my_project_documentation_v1", "projects.view", listDocuments);
+  onOrganizationRpc(backend, "get_my_project_documentation_v1", "projects.view", getDocument);
+  onAreaRpc(backend, "apply_my_project_document_command", applyDocumentCommand);
   backend.onFunction("project-documents", [b](const kit::http::Request& request, const CallContext& context) {
     return projectDocumentsFunction(*b, request, context);
   });
-  backend.onRpc("get_my_assigned_project_card_v2", [b](const Json& params, const CallContext& context) {
-    return assignedProjectCard(*b, context, params);
-  });
+  onAreaRpc(backend, "get_my_assigned_project_card_v2", assignedProjectCard);
 }
 
 }  // namespace

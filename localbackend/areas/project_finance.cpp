@@ -346,9 +346,8 @@ Json applyFinanceTerms(FakeBackend& backend, const CallContext& context, const J
   return terms;
 }
 
-Json financeHistory(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  (void)requireCapability(backend, context, organization, "projects.finance_view");
+Json financeHistory(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)financeProjectRow(backend, organization, projectId);
   const Json& before = params["before_revision_input"];
@@ -508,9 +507,8 @@ Json materialScope(const std::string& organization, const std::string& projectId
   return Json{{"schemaVersion", 1}, {"organizationId", organization}, {"projectId", projectId}};
 }
 
-Json listMaterials(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  (void)requireCapability(backend, context, organization, "projects.view");
+Json listMaterials(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)financeProjectRow(backend, organization, projectId);
   const bool purchaseOnly = params["purchase_only_input"].isBool() && params["purchase_only_input"].asBool();
@@ -540,17 +538,15 @@ Json requiredMaterial(const FakeBackend& backend, const std::string& organizatio
   return *material;
 }
 
-Json getMaterial(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  (void)requireCapability(backend, context, organization, "projects.view");
+Json getMaterial(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)financeProjectRow(backend, organization, projectId);
   return requiredMaterial(backend, organization, projectId, requiredTextParam(params, "material_id_input"));
 }
 
-Json listMaterialEvents(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  (void)requireCapability(backend, context, organization, "projects.view");
+Json listMaterialEvents(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)financeProjectRow(backend, organization, projectId);
   const std::string materialId = requiredTextParam(params, "material_id_input");
@@ -568,9 +564,8 @@ Json listMaterialEvents(const FakeBackend& backend, const CallContext& context, 
       scope.build());
 }
 
-Json materialHistory(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  (void)requireCapability(backend, context, organization, "projects.view");
+Json materialHistory(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)financeProjectRow(backend, organization, projectId);
   const std::string materialId = requiredTextParam(params, "material_id_input");
@@ -860,35 +855,15 @@ void seedProjectFinance(FakeBackend& backend) {
 }
 
 void installProjectFinance(FakeBackend& backend) {
-  FakeBackend* b = &backend;
-  backend.onRpc("get_my_project_finance_overview", [b](const Json& params, const CallContext& context) {
-    return financeOverview(*b, context, params);
-  });
-  backend.onRpc("apply_my_project_finance_terms", [b](const Json& params, const CallContext& context) {
-    return applyFinanceTerms(*b, context, params);
-  });
-  backend.onRpc("get_my_project_finance_history", [b](const Json& params, const CallContext& context) {
-    return financeHistory(*b, context, params);
-  });
-  backend.onRpc("list_my_project_materials", [b](const Json& params, const CallContext& context) {
-    return listMaterials(*b, context, params);
-  });
-  backend.onRpc("get_my_project_material", [b](const Json& params, const CallContext& context) {
-    return getMaterial(*b, context, params);
-  });
-  backend.onRpc("apply_my_project_material_command", [b](const Json& params, const CallContext& context) {
-    return applyMaterialCommand(*b, context, params);
-  });
-  backend.onRpc("list_my_project_material_events", [b](const Json& params, const CallContext& context) {
-    return listMaterialEvents(*b, context, params);
-  });
-  backend.onRpc("apply_my_project_material_event_command",
-                [b](const Json& params, const CallContext& context) {
-                  return applyMaterialEventCommand(*b, context, params);
-                });
-  backend.onRpc("get_my_project_material_history", [b](const Json& params, const CallContext& context) {
-    return materialHistory(*b, context, params);
-  });
+  onAreaRpc(backend, "get_my_project_finance_overview", financeOverview);
+  onAreaRpc(backend, "apply_my_project_finance_terms", applyFinanceTerms);
+  onOrganizationRpc(backend, "get_my_project_finance_history", "projects.finance_view", financeHistory);
+  onOrganizationRpc(backend, "list_my_project_materials", "projects.view", listMaterials);
+  onOrganizationRpc(backend, "get_my_project_material", "projects.view", getMaterial);
+  onAreaRpc(backend, "apply_my_project_material_command", applyMaterialCommand);
+  onOrganizationRpc(backend, "list_my_project_material_events", "projects.view", listMaterialEvents);
+  onAreaRpc(backend, "apply_my_project_material_event_command", applyMaterialEventCommand);
+  onOrganizationRpc(backend, "get_my_project_material_history", "projects.view", materialHistory);
 }
 
 }  // namespace

@@ -482,9 +482,8 @@ Json listParts(const FakeBackend& backend, const CallContext& context, const Jso
               {"nextCursor", end < rows.size() ? rows[end - 1]["id"] : Json(nullptr)}};
 }
 
-Json partHistory(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "projects.view");
+Json partHistory(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)partsProject(backend, organization, projectId);
   const std::string partId = requiredTextParam(params, "part_id_input");
@@ -933,21 +932,11 @@ void seedProjectParts(FakeBackend& backend) {
 
 void installProjectParts(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  backend.onRpc("list_my_project_parts", [b](const Json& params, const CallContext& context) {
-    return listParts(*b, context, params);
-  });
-  backend.onRpc("get_my_project_part_history", [b](const Json& params, const CallContext& context) {
-    return partHistory(*b, context, params);
-  });
-  backend.onRpc("apply_my_project_part_command", [b](const Json& params, const CallContext& context) {
-    return applyPartCommand(*b, context, params);
-  });
-  backend.onRpc(
-      "list_my_project_part_result_candidates",
-      [b](const Json& params, const CallContext& context) { return listCandidates(*b, context, params); });
-  backend.onRpc("preview_my_project_part_result", [b](const Json& params, const CallContext& context) {
-    return previewResult(*b, context, params);
-  });
+  onAreaRpc(backend, "list_my_project_parts", listParts);
+  onOrganizationRpc(backend, "get_my_project_part_history", "projects.view", partHistory);
+  onAreaRpc(backend, "apply_my_project_part_command", applyPartCommand);
+  onAreaRpc(backend, "list_my_project_part_result_candidates", listCandidates);
+  onAreaRpc(backend, "preview_my_project_part_result", previewResult);
   backend.onFunction("project-part-results",
                      [b](const kit::http::Request& request, const CallContext& context) {
                        return downloadPartResult(*b, request, context);

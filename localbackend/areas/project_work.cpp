@@ -152,9 +152,8 @@ Json workSummaryOf(const FakeBackend& backend, const std::string& projectId) {
 }
 
 // One page of a project's stages or tasks by list order, then id; after the cursor (an item of the list).
-Json listWorkItems(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "projects.view");
+Json listWorkItems(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)workProjectRow(backend, organization, projectId);
   const std::string kind = requiredTextParam(params, "kind_input");
@@ -327,9 +326,8 @@ Json applyWorkCommand(FakeBackend& backend, const CallContext& context, const Js
 }
 
 // An item's revisions, newest first, before the given revision; 50 a page.
-Json workItemHistory(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "projects.view");
+Json workItemHistory(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)workProjectRow(backend, organization, projectId);
   const std::string itemId = requiredTextParam(params, "item_id_input");
@@ -359,9 +357,8 @@ Json workItemHistory(const FakeBackend& backend, const CallContext& context, con
 
 // --- Activities ---------------------------------------------------------------------------------------
 
-Json listSpecialties(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "projects.view");
+Json listSpecialties(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   (void)workProjectRow(backend, organization, projectId);
   std::vector<Json> rows =
@@ -466,9 +463,8 @@ struct WorkDeadline {
 
 // The organization's dated deadlines from `from` up to `until` (excluded), 1 to 31 days: the due dates of
 // its active projects and of their active stages and tasks, by "day|kind|id", after the cursor.
-Json listProjectDeadlines(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "projects.view");
+Json listProjectDeadlines(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const Json from = workDateParam(params["from_input"]);
   const Json until = workDateParam(params["until_input"]);
   if (from.isNull() || until.isNull()) refuse("22023", "a window needs both days");
@@ -634,25 +630,12 @@ void seedProjectWork(FakeBackend& backend) {
 }
 
 void installProjectWork(FakeBackend& backend) {
-  FakeBackend* b = &backend;
-  backend.onRpc("list_my_project_work_items", [b](const Json& params, const CallContext& context) {
-    return listWorkItems(*b, context, params);
-  });
-  backend.onRpc("apply_my_project_work_item_command", [b](const Json& params, const CallContext& context) {
-    return applyWorkCommand(*b, context, params);
-  });
-  backend.onRpc("get_my_project_work_item_history", [b](const Json& params, const CallContext& context) {
-    return workItemHistory(*b, context, params);
-  });
-  backend.onRpc("list_my_project_specialties_v1", [b](const Json& params, const CallContext& context) {
-    return listSpecialties(*b, context, params);
-  });
-  backend.onRpc("apply_my_project_specialty_command_v1", [b](const Json& params, const CallContext& context) {
-    return applySpecialtyCommand(*b, context, params);
-  });
-  backend.onRpc("list_my_project_deadlines", [b](const Json& params, const CallContext& context) {
-    return listProjectDeadlines(*b, context, params);
-  });
+  onOrganizationRpc(backend, "list_my_project_work_items", "projects.view", listWorkItems);
+  onAreaRpc(backend, "apply_my_project_work_item_command", applyWorkCommand);
+  onOrganizationRpc(backend, "get_my_project_work_item_history", "projects.view", workItemHistory);
+  onOrganizationRpc(backend, "list_my_project_specialties_v1", "projects.view", listSpecialties);
+  onAreaRpc(backend, "apply_my_project_specialty_command_v1", applySpecialtyCommand);
+  onOrganizationRpc(backend, "list_my_project_deadlines", "projects.view", listProjectDeadlines);
 }
 
 }  // namespace

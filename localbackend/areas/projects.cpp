@@ -133,9 +133,8 @@ std::int64_t projectLimitOf(const Json& params, std::int64_t most) {
 
 // --- Reads --------------------------------------------------------------------------------------------
 
-Json getProject(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "projects.view");
+Json getProject(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string projectId = requiredTextParam(params, "project_id_input");
   return projectJson(backend, projectRow(backend, organization, projectId));
 }
@@ -416,9 +415,8 @@ Json applyProjectCommand(FakeBackend& backend, const CallContext& context, const
 
 // --- Categories ---------------------------------------------------------------------------------------
 
-Json listProjectCategories(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "projects.view");
+Json listProjectCategories(const FakeBackend& backend, const OrganizationCaller& caller, const Json&) {
+  const std::string& organization = caller.organizationId;
   std::vector<Json> rows = selectRows(backend, kProjectCategories, [&](const Json& r) {
     return textOf(r, "organization_id") == organization;
   });
@@ -472,9 +470,8 @@ Json projectShareOf(const FakeBackend& backend, const Json& project) {
   return Json{{"projectId", project["id"]}, {"revision", 0}, {"enabled", false}, {"title", project["title"]}};
 }
 
-Json getProjectShare(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "projects.view");
+Json getProjectShare(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   return projectShareOf(backend,
                         projectRow(backend, organization, requiredTextParam(params, "project_id_input")));
 }
@@ -591,9 +588,7 @@ void seedProjects(FakeBackend& backend) {
 
 void installProjects(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  backend.onRpc("get_my_organization_project", [b](const Json& params, const CallContext& context) {
-    return getProject(*b, context, params);
-  });
+  onOrganizationRpc(backend, "get_my_organization_project", "projects.view", getProject);
   backend.onRpc("list_my_organization_projects", [b](const Json& params, const CallContext& context) {
     return listProjects(*b, context, params, false);
   });
@@ -601,26 +596,12 @@ void installProjects(FakeBackend& backend) {
                 [b](const Json& params, const CallContext& context) {
                   return listProjects(*b, context, params, true);
                 });
-  backend.onRpc("search_my_organization_project_customers",
-                [b](const Json& params, const CallContext& context) {
-                  return searchProjectCustomers(*b, context, params);
-                });
-  backend.onRpc("apply_my_organization_project_command_v2",
-                [b](const Json& params, const CallContext& context) {
-                  return applyProjectCommand(*b, context, params);
-                });
-  backend.onRpc("list_my_project_categories", [b](const Json& params, const CallContext& context) {
-    return listProjectCategories(*b, context, params);
-  });
-  backend.onRpc("apply_my_project_category_command", [b](const Json& params, const CallContext& context) {
-    return applyProjectCategoryCommand(*b, context, params);
-  });
-  backend.onRpc("get_my_project_customer_share", [b](const Json& params, const CallContext& context) {
-    return getProjectShare(*b, context, params);
-  });
-  backend.onRpc("set_my_project_customer_share", [b](const Json& params, const CallContext& context) {
-    return setProjectShare(*b, context, params);
-  });
+  onAreaRpc(backend, "search_my_organization_project_customers", searchProjectCustomers);
+  onAreaRpc(backend, "apply_my_organization_project_command_v2", applyProjectCommand);
+  onOrganizationRpc(backend, "list_my_project_categories", "projects.view", listProjectCategories);
+  onAreaRpc(backend, "apply_my_project_category_command", applyProjectCategoryCommand);
+  onOrganizationRpc(backend, "get_my_project_customer_share", "projects.view", getProjectShare);
+  onAreaRpc(backend, "set_my_project_customer_share", setProjectShare);
 }
 
 }  // namespace

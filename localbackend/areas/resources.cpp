@@ -1126,28 +1126,18 @@ void seedResources(FakeBackend& backend) {
 
 void installResources(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  const auto read = [b](Json (*handler)(const FakeBackend&, const CallContext&, const Json&)) {
-    return
-        [b, handler](const Json& params, const CallContext& context) { return handler(*b, context, params); };
-  };
-  backend.onRpc("list_my_resources", read(listResources));
-  backend.onRpc("get_my_resource", read(getResource));
-  backend.onRpc("list_my_resource_places", read(listPlaces));
-  backend.onRpc("list_my_referenced_resources", read(referencedResources));
-  backend.onRpc("get_my_resource_links", read(resourceLinks));
-  backend.onRpc("search_my_resource_references", read(searchReferences));
-  backend.onRpc("get_my_resource_history", read(resourceHistory));
-  backend.onRpc("list_my_resource_documents", read(listDocuments));
-  backend.onRpc("get_my_resource_document", read(getDocument));
-  backend.onRpc("apply_my_resource_command", [b](const Json& params, const CallContext& context) {
-    return applyResourceCommand(*b, context, params);
-  });
-  backend.onRpc("create_my_resource_place", [b](const Json& params, const CallContext& context) {
-    return createPlace(*b, context, params);
-  });
-  backend.onRpc("apply_my_resource_document_command", [b](const Json& params, const CallContext& context) {
-    return documentCommand(*b, context, params);
-  });
+  onAreaRpc(backend, "list_my_resources", listResources);
+  onAreaRpc(backend, "get_my_resource", getResource);
+  onAreaRpc(backend, "list_my_resource_places", listPlaces);
+  onAreaRpc(backend, "list_my_referenced_resources", referencedResources);
+  onAreaRpc(backend, "get_my_resource_links", resourceLinks);
+  onAreaRpc(backend, "search_my_resource_references", searchReferences);
+  onAreaRpc(backend, "get_my_resource_history", resourceHistory);
+  onAreaRpc(backend, "list_my_resource_documents", listDocuments);
+  onAreaRpc(backend, "get_my_resource_document", getDocument);
+  onAreaRpc(backend, "apply_my_resource_command", applyResourceCommand);
+  onAreaRpc(backend, "create_my_resource_place", createPlace);
+  onAreaRpc(backend, "apply_my_resource_document_command", documentCommand);
   backend.onFunction(kResourceBucket, [b](const kit::http::Request& request, const CallContext& context) {
     return withFunctionRights(kResourceDocPrefix, [&] {
       const std::string operation = request.headers.get("x-document-operation").value_or("");

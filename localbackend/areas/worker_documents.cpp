@@ -107,9 +107,8 @@ Json documentJsonOf(const FakeBackend& backend, const Json& row) {
 
 // --- Calls ----------------------------------------------------------------------------------------------
 
-Json listDocuments(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "technicians.view");
+Json listDocuments(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string workerId = requiredTextParam(params, "worker_id_input");
   (void)workerRow(backend, organization, workerId);
   const Json& archivedFlag = params["include_archived_input"];
@@ -149,9 +148,8 @@ Json listDocuments(const FakeBackend& backend, const CallContext& context, const
               {"budget", documentFileBudget(backend, organization)}};
 }
 
-Json getDocument(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "technicians.view");
+Json getDocument(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const std::string workerId = requiredTextParam(params, "worker_id_input");
   (void)workerRow(backend, organization, workerId);
   const std::optional<Json> row =
@@ -425,15 +423,9 @@ void seedWorkerDocuments(FakeBackend& backend) {
 
 void installWorkerDocuments(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  backend.onRpc(
-      "list_my_worker_document_position_files",
-      [b](const Json& params, const CallContext& context) { return listDocuments(*b, context, params); });
-  backend.onRpc("get_my_worker_document", [b](const Json& params, const CallContext& context) {
-    return getDocument(*b, context, params);
-  });
-  backend.onRpc("apply_my_worker_document_command", [b](const Json& params, const CallContext& context) {
-    return applyDocumentCommand(*b, context, params);
-  });
+  onOrganizationRpc(backend, "list_my_worker_document_position_files", "technicians.view", listDocuments);
+  onOrganizationRpc(backend, "get_my_worker_document", "technicians.view", getDocument);
+  onAreaRpc(backend, "apply_my_worker_document_command", applyDocumentCommand);
   backend.onFunction("worker-documents", [b](const kit::http::Request& request, const CallContext& context) {
     return workerDocumentsFunction(*b, request, context);
   });

@@ -119,9 +119,8 @@ std::string displayNameOf(const FakeBackend& backend, const Json& row) {
 
 // --- Reads --------------------------------------------------------------------------------------------
 
-Json listWorkers(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "technicians.view");
+Json listWorkers(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   const bool includeArchived =
       params["include_archived_input"].isBool() && params["include_archived_input"].asBool();
   const std::optional<std::string> after = optionalTextParam(params, "after_id_input");
@@ -156,9 +155,8 @@ Json listWorkers(const FakeBackend& backend, const CallContext& context, const J
               {"nextCursor", more ? rows[end - 1]["id"] : Json(nullptr)}};
 }
 
-Json getWorker(const FakeBackend& backend, const CallContext& context, const Json& params) {
-  const std::string organization = requiredTextParam(params, "organization_id_input");
-  requireCapability(backend, context, organization, "technicians.view");
+Json getWorker(const FakeBackend& backend, const OrganizationCaller& caller, const Json& params) {
+  const std::string& organization = caller.organizationId;
   return workerJson(backend, workerRow(backend, organization, requiredTextParam(params, "worker_id_input")));
 }
 
@@ -1083,39 +1081,21 @@ void seedWorkforceOperations(FakeBackend& backend) {
 
 void installWorkforce(FakeBackend& backend) {
   FakeBackend* b = &backend;
-  backend.onRpc("list_my_organization_workers", [b](const Json& params, const CallContext& context) {
-    return listWorkers(*b, context, params);
-  });
-  backend.onRpc("get_my_organization_worker", [b](const Json& params, const CallContext& context) {
-    return getWorker(*b, context, params);
-  });
-  backend.onRpc("apply_my_organization_worker_command", [b](const Json& params, const CallContext& context) {
-    return applyWorkerCommand(*b, context, params);
-  });
-  backend.onRpc("bind_my_worker_invitation", [b](const Json& params, const CallContext& context) {
-    return bindWorkerInvitation(*b, context, params);
-  });
-  backend.onRpc("get_my_workforce_self", [b](const Json& params, const CallContext& context) {
-    return getWorkforceSelf(*b, context, params);
-  });
-  backend.onRpc("get_my_workforce_role_card", [b](const Json& params, const CallContext& context) {
-    return getWorkforceRoleCard(*b, context, params);
-  });
+  onOrganizationRpc(backend, "list_my_organization_workers", "technicians.view", listWorkers);
+  onOrganizationRpc(backend, "get_my_organization_worker", "technicians.view", getWorker);
+  onAreaRpc(backend, "apply_my_organization_worker_command", applyWorkerCommand);
+  onAreaRpc(backend, "bind_my_worker_invitation", bindWorkerInvitation);
+  onAreaRpc(backend, "get_my_workforce_self", getWorkforceSelf);
+  onAreaRpc(backend, "get_my_workforce_role_card", getWorkforceRoleCard);
   backend.onRpc("list_my_workforce_assignments", [b](const Json& params, const CallContext& context) {
     return opsOperationsPage(*b, context, params, kAssignments, "assignments", true);
   });
   backend.onRpc("list_my_workforce_time_entries", [b](const Json& params, const CallContext& context) {
     return opsOperationsPage(*b, context, params, kTimeEntries, "timeEntries", false);
   });
-  backend.onRpc("get_my_workforce_time_history", [b](const Json& params, const CallContext& context) {
-    return opsGetTimeHistory(*b, context, params);
-  });
-  backend.onRpc("apply_my_workforce_assignment_command", [b](const Json& params, const CallContext& context) {
-    return applyAssignmentCommand(*b, context, params);
-  });
-  backend.onRpc("apply_my_workforce_time_command", [b](const Json& params, const CallContext& context) {
-    return applyTimeCommand(*b, context, params);
-  });
+  onAreaRpc(backend, "get_my_workforce_time_history", opsGetTimeHistory);
+  onAreaRpc(backend, "apply_my_workforce_assignment_command", applyAssignmentCommand);
+  onAreaRpc(backend, "apply_my_workforce_time_command", applyTimeCommand);
 }
 
 }  // namespace

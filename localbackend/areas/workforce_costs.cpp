@@ -351,17 +351,10 @@ void seedWorkforceCosts(FakeBackend& backend) {
 }
 
 void installWorkforceCosts(FakeBackend& backend) {
-  FakeBackend* b = &backend;
-  backend.onRpc("get_my_workforce_cost_rate",
-                [b](const Json& params, const CallContext& context) { return getRate(*b, context, params); });
-  backend.onRpc("set_my_workforce_cost_rate",
-                [b](const Json& params, const CallContext& context) { return setRate(*b, context, params); });
-  backend.onRpc("get_my_workforce_time_cost_status", [b](const Json& params, const CallContext& context) {
-    return getStatus(*b, context, params);
-  });
-  backend.onRpc("reconcile_my_workforce_time_cost", [b](const Json& params, const CallContext& context) {
-    return reconcile(*b, context, params);
-  });
+  onAreaRpc(backend, "get_my_workforce_cost_rate", getRate);
+  onAreaRpc(backend, "set_my_workforce_cost_rate", setRate);
+  onAreaRpc(backend, "get_my_workforce_time_cost_status", getStatus);
+  onAreaRpc(backend, "reconcile_my_workforce_time_cost", reconcile);
 }
 
 }  // namespace
