@@ -4,7 +4,7 @@
 #include "kit/core/errors.h"
 #include "kit/json/document.h"
 #include "kit/text/trim.h"
-#include "src/platform/request_ids.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris::costs {
 namespace {
@@ -18,10 +18,6 @@ std::string normalisedCurrency(const std::string& typed) {
 }
 
 }  // namespace
-
-std::string costRequestId() {
-  return newOperationRequestId();
-}
 
 kit::Json costCommandPayload(const std::string& command, const CostForm& form,
                              const std::optional<CostTargetRef>& target) {

@@ -3,7 +3,7 @@
 // for a retry only after an unconfirmed outcome (PendingWrite). The form's texts become the payload here,
 // with the same conversions the dialog validates with.
 //
-//   CostCommand command = prepareCostCommand(scope, cost, target, "update", form, costRequestId());
+//   CostCommand command = prepareCostCommand(scope, cost, target, "update", form, newOperationRequestId());
 //   CostEntry saved = requireSavedCost(co_await store->command(...command...), scope, cost);
 #pragma once
 
@@ -35,9 +35,6 @@ struct CostCommand {
   kit::Json payload;
   std::string requestId;
 };
-
-// A new request id for one cost command (the shared random version-4 form).
-std::string costRequestId();
 
 // The payload: {} for "archive" and "restore"; for "create" and "update" the keys category, description
 // (trimmed), occurredOn, amountMinor, amountBasis and currency (trimmed, upper-cased), and for "create" the

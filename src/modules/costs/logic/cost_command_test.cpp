@@ -107,10 +107,6 @@ TEST(CostCommand, CountsAReplyAsSavedOnlyForTheScopeAndTheCost) {
   EXPECT_NO_THROW(requireSavedCost(costOf(1), scope, costOf(1)));
   EXPECT_THROW(requireSavedCost(costOf(2), scope, costOf(1)), kit::FormatError);
   EXPECT_THROW(requireSavedCost(costOf(1, kOtherOrg), scope, std::nullopt), kit::FormatError);
-  const std::string id = costRequestId();
-  EXPECT_TRUE(kit::isUuid(id));
-  EXPECT_EQ(id[14], '4');
-  EXPECT_NE(costRequestId(), id);
 }
 
 }  // namespace

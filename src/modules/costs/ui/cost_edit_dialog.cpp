@@ -22,6 +22,7 @@
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 #include "src/shared/values/amount_basis.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris::costs {
 namespace {
@@ -397,7 +398,7 @@ class CostEditDialogState final : public kit::ui::ConsumerState<CostEditDialog> 
   bool unconfirmed_ = false;
   bool closing_ = false;
   std::optional<std::string> error_;
-  PendingWrite<CostEntry> write_{[] { return costRequestId(); }};
+  PendingWrite<CostEntry> write_{[] { return newOperationRequestId(); }};
   material::RoutePtr discardRoute_;
   std::weak_ptr<material::Route> ownRoute_;
 };

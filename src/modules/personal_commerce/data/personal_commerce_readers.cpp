@@ -41,8 +41,4 @@ bool personalOrderCanResume(const kit::Json& status) {
   return s == "created" || s == "pending" || s == "failed" || s == "expired";
 }
 
-std::string personalCommerceRequestId() {
-  return newOperationRequestId();
-}
-
 }  // namespace talvaris::personal_commerce

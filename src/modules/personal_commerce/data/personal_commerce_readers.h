@@ -30,7 +30,4 @@ std::vector<kit::Json> personalPurchaseOffers(const kit::Json& skus, const Perso
 // True for "created", "pending", "failed" and "expired"; false for any other status and for none.
 bool personalOrderCanResume(const kit::Json& status);
 
-// A new random version 4 UUID, lower case (the shared request id form).
-std::string personalCommerceRequestId();
-
 }  // namespace talvaris::personal_commerce

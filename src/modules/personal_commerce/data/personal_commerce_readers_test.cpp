@@ -80,22 +80,5 @@ TEST(PersonalOrderCanResume, OnlyOrdersThatCanStillBePaid) {
   }
 }
 
-TEST(PersonalCommerceRequestId, NewVersionFourIdsInLowerCase) {
-  std::set<std::string> seen;
-  for (int i = 0; i < 200; ++i) {
-    const std::string id = personalCommerceRequestId();
-    ASSERT_EQ(id.size(), 36u);
-    EXPECT_EQ(id[8], '-');
-    EXPECT_EQ(id[13], '-');
-    EXPECT_EQ(id[18], '-');
-    EXPECT_EQ(id[23], '-');
-    EXPECT_EQ(id[14], '4');
-    EXPECT_NE(std::string("89ab").find(id[19]), std::string::npos) << id;
-    for (char c : id) EXPECT_TRUE(c == '-' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << id;
-    seen.insert(id);
-  }
-  EXPECT_EQ(seen.size(), 200u);
-}
-
 }  // namespace
 }  // namespace talvaris::personal_commerce

@@ -42,6 +42,7 @@
 #include "src/tools_sdk/talvaris_tool.h"
 #include "src/tools_sdk/tool_capability_delivery.h"
 #include "src/tools_sdk/tool_session_port.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris::personal_commerce {
 
@@ -438,7 +439,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
                             .currency = currency,
                             .providerMode = providerMode,
                             .calculationHash = jsonText(preview["calculationHash"]),
-                            .requestId = personalCommerceRequestId(),
+                            .requestId = newOperationRequestId(),
                             .discountCode = sent};
       self->setState([&] { self->intents_[sku] = intent; });
       found = self->intents_.find(sku);
@@ -599,7 +600,7 @@ class PersonalToolsPanelState final : public kit::ui::State<PersonalToolsPanel> 
     std::string requestId = jsonText(pending["requestId"]);
     if (requestId.empty()) {
       std::string& kept = self->cancelRequestIds_["cancel:" + contractId];
-      if (kept.empty()) kept = personalCommerceRequestId();
+      if (kept.empty()) kept = newOperationRequestId();
       requestId = kept;
     }
     co_await self->widget().options.store->cancelRenewal(contractId, expected, requestId);

@@ -25,6 +25,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/ui_root.h"
 #include "src/modules/projects/logic/project_providers.h"
+#include "src/core/request_ids.h"
 #include "src/modules/projects/logic/project_work_providers.h"
 #include "src/modules/projects/model/project_failure.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"

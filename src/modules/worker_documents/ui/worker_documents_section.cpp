@@ -33,6 +33,7 @@
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris::worker_documents {
 namespace {
@@ -283,7 +284,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
         batch->document = document;
         if (!document && openPosition_) batch->parent = openPosition_->documentId;
         for (std::size_t i = 0; i < files.size(); ++i)
-          batch->requestIds.push_back(workforce::workerRequestId());
+          batch->requestIds.push_back(newOperationRequestId());
         batch->files = std::move(files);
         setState([this, &batch] {
           batchTotal_ = static_cast<int>(batch->files.size());

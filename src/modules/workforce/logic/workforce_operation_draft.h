@@ -14,6 +14,7 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "src/core/request_ids.h"
 #include "src/modules/workforce/data/workforce_operations_store.h"
 #include "src/platform/pending_write.h"
 

@@ -21,7 +21,6 @@
 #include "kit/state/ref.h"
 #include "src/modules/projects/logic/project_scope.h"
 #include "src/modules/workforce/data/workforce_repository.h"
-#include "src/platform/request_ids.h"
 
 namespace talvaris::workforce {
 
@@ -89,10 +88,5 @@ kit::Future<void> requireWorkforceRead(kit::Ref ref, WorkforceScope scope,
 // Reports `failure` through the denial reporter when it is "workforce.access_denied" and the scope current.
 void reportWorkforceReadDenial(const kit::Ref& ref, const WorkforceScope& scope,
                                const std::exception_ptr& failure);
-
-// A new request id for one intent of a worker write (newOperationRequestId).
-inline std::string workerRequestId() {
-  return newOperationRequestId();
-}
 
 }  // namespace talvaris::workforce

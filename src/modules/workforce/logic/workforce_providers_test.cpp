@@ -222,14 +222,5 @@ TEST(WorkforceCanWrite, NeedsTheModuleDecisionTheCurrentScopeAndTheRightCapabili
   EXPECT_FALSE(loading.container.read(workforceCanWriteProvider(key))) << "for a stale scope";
 }
 
-TEST(WorkerRequestId, GivesANewVersionFourIdEachTime) {
-  const std::regex form("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
-  const std::string a = workerRequestId();
-  const std::string b = workerRequestId();
-  EXPECT_NE(a, b);
-  EXPECT_TRUE(std::regex_match(a, form)) << a;
-  EXPECT_TRUE(std::regex_match(b, form)) << b;
-}
-
 }  // namespace
 }  // namespace talvaris::workforce

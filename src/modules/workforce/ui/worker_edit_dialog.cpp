@@ -32,6 +32,7 @@
 #include "src/parties/party_directory.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris::workforce {
 
@@ -92,7 +93,7 @@ kit::Json workerCommandPayload(const std::string& command, const WorkerFormValue
 }
 
 std::string newCustomJobKey() {
-  std::string id = workerRequestId();
+  std::string id = newOperationRequestId();
   id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
   return "custom_" + kit::text::toLower(id);
 }
@@ -650,7 +651,7 @@ class WorkerEditDialogState final : public kit::ui::ConsumerState<WorkerEditDial
   bool searched_ = false;
   std::optional<std::string> error_;
   kit::RequestClock<> clock_;
-  PendingWrite<WorkerWriteResult> write_{[] { return workerRequestId(); }};
+  PendingWrite<WorkerWriteResult> write_{[] { return newOperationRequestId(); }};
   material::RoutePtr discardRoute_;
   std::weak_ptr<material::Route> ownRoute_;
 };

@@ -42,6 +42,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris::workforce {
 
@@ -292,7 +293,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
           const std::int64_t revision = worker().revision;
           const std::string invitationId = *result_->invitationId;
           const std::string workerId = widget().worker.workerId;
-          const std::string requestId = workerRequestId();
+          const std::string requestId = newOperationRequestId();
           bindCall_ = [=] {
             return repository->bindInvitation(revision, invitationId, organization, requestId, workerId);
           };

@@ -33,6 +33,7 @@
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/core/request_ids.h"
 
 namespace talvaris::workforce_costs {
 namespace {
@@ -292,7 +293,7 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
   bool discardPrompt_ = false;
   bool closeAllowed_ = false;
   std::optional<std::string> error_;
-  PendingWrite<WorkforceCostRate> write_{[] { return workforce::workerRequestId(); }};
+  PendingWrite<WorkforceCostRate> write_{[] { return newOperationRequestId(); }};
 };
 
 std::unique_ptr<kit::ui::StateBase> WorkforceRateEditor::createState() const {
@@ -459,7 +460,7 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
  private:
   bool saving_ = false;
   std::optional<std::string> error_;
-  PendingWrite<WorkforceCostStatus> write_{[] { return workforce::workerRequestId(); }};
+  PendingWrite<WorkforceCostStatus> write_{[] { return newOperationRequestId(); }};
 };
 
 std::unique_ptr<kit::ui::StateBase> TimeCostRow::createState() const {
