@@ -15,7 +15,7 @@ std::string rentalFailureMessageKey(RentalFailureKind kind, bool uncertain) {
 kit::Future<RentalSendResult> sendRentalWrite(kit::ProviderContainer& ref, RentalScope scope,
                                               RentalCommand command, bool readReceipt, bool canManage) {
   RentalSendResult result;
-  if (!scope.isCurrent(ref) || !(readReceipt || canManage)) co_return result;
+  if (!scopeRecordIsCurrent(ref, scope) || !(readReceipt || canManage)) co_return result;
   const RentalActorKey key = RentalActorKey::of(scope);
   std::shared_ptr<RentalWriteTracker> tracker = ref.read(rentalWriteTrackerProvider.notifier());
   if (!tracker->begin(key, scope, command)) co_return result;

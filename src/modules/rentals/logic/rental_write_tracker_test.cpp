@@ -25,7 +25,7 @@ struct TrackerWorld {
     world.setContext(world.context("o1", "owner"));
     world.loop.runUntilIdle();
   }
-  RentalScope scope() { return RentalScope::capture(world.container); }
+  RentalScope scope() { return readScopeRecord(world.container); }
   RentalActorKey key() { return RentalActorKey::of(scope()); }
   std::shared_ptr<RentalWriteTracker> tracker() {
     return world.container.read(rentalWriteTrackerProvider.notifier());
@@ -172,7 +172,7 @@ TEST(RentalWriteTracker, APendingWriteKeepsItsFirstScopeAcrossAnOrganizationSwit
   ASSERT_TRUE(t.state().command.has_value());
   ASSERT_TRUE(t.state().scope.has_value());
   EXPECT_EQ(*t.state().scope, first);
-  EXPECT_FALSE(t.state().scope->isCurrent(t.world.container));
+  EXPECT_FALSE(scopeRecordIsCurrent(t.world.container, *t.state().scope));
   // A receipt check under the new scope keeps the first attempt's scope.
   t.store->receiptAnswers.push_back(false);
   (void)t.settle(t.send(*t.state().command, true, true));

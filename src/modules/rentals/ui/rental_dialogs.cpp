@@ -133,7 +133,7 @@ class RentalTermsState final : public kit::ui::ConsumerState<RentalTermsDialog> 
     }
   }
 
-  bool current() { return mounted() && widget().scope.isCurrent(ref()); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref().container(), widget().scope); }
 
   kit::Future<void> pickTime(bool start) {
     auto self = retain();
@@ -302,7 +302,7 @@ class RentalActionState final : public kit::ui::ConsumerState<RentalActionDialog
     deposit_ = widget().record.depositStatus;
   }
 
-  bool current() { return mounted() && widget().scope.isCurrent(ref()); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref().container(), widget().scope); }
 
   kit::Future<void> attach() {
     auto self = retain();
@@ -454,7 +454,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
     });
     std::vector<RentalOption> options;
     std::optional<RentalFailureKind> failure;
-    if (widget().scope.isCurrent(ref())) {
+    if (scopeRecordIsCurrent(ref().container(), widget().scope)) {
       try {
         std::shared_ptr<RentalsStore> store = ref().read(rentalsStoreProvider);
         options = co_await store->options(widget().scope.organizationId(), widget().kind,
@@ -492,7 +492,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
         rows.push_back(keyed<material::ListTile>(
             Key("rental-option-" + option.id),
             material::ListTileOptions{.title = option.label, .onTap = [this, option] {
-                                        if (widget().scope.isCurrent(ref()))
+                                        if (scopeRecordIsCurrent(ref().container(), widget().scope))
                                           material::Navigator::of(this->context()).pop(option);
                                       }}));
       }
@@ -546,9 +546,9 @@ WidgetPtr closeDialogWhenObsolete(const RentalScope& scope, WidgetPtr dialog) {
       std::move(dialog), shared::dialogs::DialogContextGuardOptions{
                              .contextMatches =
                                  [scope](kit::ui::WidgetRef& ref) {
-                                   return scope.isCurrentWith(
-                                       ref.watch(activeOrganizationContextSnapshotProvider),
-                                       ref.watch(sessionAuthEpochProvider));
+                                   return scope == RentalScope{.epoch = ref.watch(sessionAuthEpochProvider),
+                                                                .snapshot = ref.watch(
+                                                                    activeOrganizationContextSnapshotProvider)};
                                  },
                              .closeResult = std::any()});
 }

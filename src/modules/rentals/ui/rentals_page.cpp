@@ -138,7 +138,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
   }
 
   RentalActorKey actor() const { return RentalActorKey::of(widget().scope); }
-  bool current() { return mounted() && widget().scope.isCurrent(ref()); }
+  bool current() { return mounted() && scopeRecordIsCurrent(ref().container(), widget().scope); }
 
   kit::Future<void> list(std::optional<std::string> afterId) {
     auto self = retain();
@@ -311,7 +311,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
             material::ListTileOptions{.title = strings("checking"),
                                       .subtitleWidget = make<material::LinearProgressIndicator>()}));
       } else {
-        const bool resend = write.scope && write.scope->isCurrent(ref()) && canWrite();
+        const bool resend = write.scope && scopeRecordIsCurrent(ref().container(), *write.scope) && canWrite();
         const RentalCommand command = *write.command;
         children.push_back(keyed<material::Card>(
             Key("rentals-uncertain"),
@@ -388,7 +388,7 @@ WidgetPtr RentalsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
   const int epoch = ref.watch(sessionAuthEpochProvider);
   const auto& access = ref.watch(currentModuleAccessProvider(rentalsModuleKey()));
   const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-  const RentalScope scope{.snapshot = snapshot, .authEpoch = epoch};
+  const RentalScope scope{.epoch = epoch, .snapshot = snapshot};
   WidgetPtr body;
   if (!snapshot.fingerprint) {
     body = centred(keyed<kit::ui::Text>(Key("rentals-denied"), strings("denied")));
@@ -410,7 +410,7 @@ WidgetPtr RentalsPage::build(kit::ui::BuildContext& context, kit::ui::WidgetRef&
     } else {
       const bool canManage = personCanPerformOrganizationCapability(kRentalsManageCapability, granted, role);
       const std::string key = std::to_string(snapshot.epoch) + "/" + scope.organizationId() + "/" +
-                              scope.profileId() + "/" + std::to_string(epoch);
+                              rentalScopeProfileId(scope) + "/" + std::to_string(epoch);
       body = keyed<RentalWorkspace>(Key("rentals-workspace-" + key), scope, canManage);
     }
   }

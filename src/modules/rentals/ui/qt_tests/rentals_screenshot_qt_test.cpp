@@ -72,7 +72,7 @@ class RentalsScreenshots : public talvaris::testing::ScreenshotTest {
       sources.store->pages.push_back(testing::rentalPageOf(demoRecords(), "rental-5"));
     talvaris::testing::ScreenshotHost app("rentals", {1200, 900}, sources.overrides());
     BuildContext* home = nullptr;
-    const RentalScope scope = RentalScope::capture(app.container());
+    const RentalScope scope = readScopeRecord(app.container());
     if (pendingWrite) {
       auto tracker = app.container().read(rentalWriteTrackerProvider.notifier());
       const RentalCommand command{
