@@ -42,6 +42,7 @@ struct CostsAreaWorld : SignedInAreaWorld {
     }
   }
   const std::string org = demo::kOrganizationId;
+  const OrganizationId orgId = OrganizationId::require(org);
   costs::SupabaseCostsStore store{client};
 };
 
@@ -68,8 +69,8 @@ kit::Json newCost(const std::optional<CostTargetRef>& target, std::int64_t amoun
 
 TEST(CostsArea, TheDemoCostsAreStandaloneAndOnProjectsInTwoCurrenciesWithOneArchived) {
   CostsAreaWorld world;
-  const auto active = world.await(world.store.list(world.org, std::nullopt, false, std::nullopt));
-  const auto all = world.await(world.store.list(world.org, std::nullopt, true, std::nullopt));
+  const auto active = world.await(world.store.list(world.orgId, std::nullopt, false, std::nullopt));
+  const auto all = world.await(world.store.list(world.orgId, std::nullopt, true, std::nullopt));
   EXPECT_EQ(all.items.size(), active.items.size() + 1);
   std::set<std::string> currencies;
   int standalone = 0, booked = 0, fromWorkTime = 0;
@@ -83,11 +84,11 @@ TEST(CostsArea, TheDemoCostsAreStandaloneAndOnProjectsInTwoCurrenciesWithOneArch
   EXPECT_GE(booked, 2);
   EXPECT_EQ(fromWorkTime, 1);
   // The boiler room's costs and their labels.
-  const auto project = world.await(world.store.list(world.org, boilerRoom(), false, std::nullopt));
+  const auto project = world.await(world.store.list(world.orgId, boilerRoom(), false, std::nullopt));
   ASSERT_EQ(project.items.size(), 3u);
   for (const CostEntry& cost : project.items) EXPECT_EQ(cost.targetLabel(), "Modernizacja kotłowni");
   // An archived cost's history: created, then archived.
-  const auto history = world.await(world.store.history(world.org, kArchivedCost, std::nullopt));
+  const auto history = world.await(world.store.history(world.orgId, kArchivedCost, std::nullopt));
   ASSERT_EQ(history.items.size(), 2u);
   EXPECT_EQ(history.items[0].command, "archive");
   EXPECT_EQ(history.items[1].command, "create");
@@ -97,9 +98,9 @@ TEST(CostsArea, TheSummarySumsActiveCostsPerGroupExactlyAsText) {
   CostsAreaWorld world;
   // Ten costs of the maximum amount sum exactly, far past any 32-bit total.
   for (int i = 0; i < 10; ++i)
-    world.await(world.store.command(world.org, std::nullopt, 0, "create",
+    world.await(world.store.command(world.orgId, std::nullopt, 0, "create",
                                     newCost(boilerRoom(), 999'999'999'999), costRequestIdOf(200 + i)));
-  const auto summary = world.await(world.store.summary(world.org, boilerRoom()));
+  const auto summary = world.await(world.store.summary(world.orgId, boilerRoom()));
   EXPECT_EQ(summary.targetRef, boilerRoom());
   std::map<std::string, std::string> totals;
   for (const auto& total : summary.totals)
@@ -111,7 +112,7 @@ TEST(CostsArea, TheSummarySumsActiveCostsPerGroupExactlyAsText) {
   EXPECT_EQ(totals["PLN-gross-labour"], "512000/1");
   EXPECT_EQ(totals.size(), 3u);
   // The organization's summary keeps EUR apart and leaves the archived cost out.
-  const auto whole = world.await(world.store.summary(world.org, std::nullopt));
+  const auto whole = world.await(world.store.summary(world.orgId, std::nullopt));
   bool eur = false;
   for (const auto& total : whole.totals) {
     eur = eur || total.currency == "EUR";
@@ -123,34 +124,34 @@ TEST(CostsArea, TheSummarySumsActiveCostsPerGroupExactlyAsText) {
 TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
   CostsAreaWorld world;
   const CostEntry created = world.await(
-      world.store.command(world.org, std::nullopt, 0, "create", newCost(std::nullopt), costRequestIdOf(1)));
+      world.store.command(world.orgId, std::nullopt, 0, "create", newCost(std::nullopt), costRequestIdOf(1)));
   const CostEntry again = world.await(
-      world.store.command(world.org, std::nullopt, 0, "create", newCost(std::nullopt), costRequestIdOf(1)));
+      world.store.command(world.orgId, std::nullopt, 0, "create", newCost(std::nullopt), costRequestIdOf(1)));
   EXPECT_EQ(created.costId, again.costId);
   EXPECT_EQ(created.revision, 1);
   EXPECT_FALSE(created.targetRef);
   kit::Json correction = newCost(std::nullopt, 2500, "EUR");
   correction = kit::JsonObjectBuilder(correction).remove("targetRef").build();
   EXPECT_EQ(world.failure(
-                world.store.command(world.org, created.costId, 0, "update", correction, costRequestIdOf(2))),
+                world.store.command(world.orgId, created.costId, 0, "update", correction, costRequestIdOf(2))),
             "costs.revision_conflict");
   const CostEntry corrected = world.await(
-      world.store.command(world.org, created.costId, 1, "update", correction, costRequestIdOf(3)));
+      world.store.command(world.orgId, created.costId, 1, "update", correction, costRequestIdOf(3)));
   EXPECT_EQ(corrected.revision, 2);
   EXPECT_EQ(corrected.currency, "EUR");
   const CostEntry archived = world.await(
-      world.store.command(world.org, created.costId, 2, "archive", kit::Json::object(), costRequestIdOf(4)));
+      world.store.command(world.orgId, created.costId, 2, "archive", kit::Json::object(), costRequestIdOf(4)));
   EXPECT_TRUE(archived.isArchived());
   EXPECT_EQ(world.failure(
-                world.store.command(world.org, created.costId, 3, "update", correction, costRequestIdOf(5))),
+                world.store.command(world.orgId, created.costId, 3, "update", correction, costRequestIdOf(5))),
             "costs.invalid_input");
-  const auto history = world.await(world.store.history(world.org, created.costId, std::nullopt));
+  const auto history = world.await(world.store.history(world.orgId, created.costId, std::nullopt));
   ASSERT_EQ(history.items.size(), 3u);
   EXPECT_EQ(history.items[0].revision, 3);
-  const auto older = world.await(world.store.history(world.org, created.costId, 3));
+  const auto older = world.await(world.store.history(world.orgId, created.costId, 3));
   EXPECT_EQ(older.items.front().revision, 2);
   // A cost from work time is never changed here.
-  EXPECT_EQ(world.failure(world.store.command(world.org, kWorkTimeCost, 1, "archive", kit::Json::object(),
+  EXPECT_EQ(world.failure(world.store.command(world.orgId, kWorkTimeCost, 1, "archive", kit::Json::object(),
                                               costRequestIdOf(6))),
             "costs.invalid_input");
 }
@@ -158,13 +159,13 @@ TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
 TEST(CostsArea, PagesFollowTheCursorToTheEnd) {
   CostsAreaWorld world;
   for (int i = 0; i < 55; ++i)
-    world.await(world.store.command(world.org, std::nullopt, 0, "create", newCost(std::nullopt),
+    world.await(world.store.command(world.orgId, std::nullopt, 0, "create", newCost(std::nullopt),
                                     costRequestIdOf(300 + i)));
   std::set<std::string> seen;
   std::optional<std::string> cursor;
   int pages = 0;
   do {
-    const auto page = world.await(world.store.list(world.org, std::nullopt, true, cursor));
+    const auto page = world.await(world.store.list(world.orgId, std::nullopt, true, cursor));
     for (const CostEntry& cost : page.items) seen.insert(cost.costId);
     cursor = page.nextCursor;
     ++pages;

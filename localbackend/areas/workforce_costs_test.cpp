@@ -73,7 +73,7 @@ void grantMember(kit::backend::testing::FakeBackend& backend, std::initializer_l
 
 int workTimeCosts(CostingAreaWorld& world) {
   int count = 0;
-  for (const auto& cost : world.await(world.costs.list(world.org, std::nullopt, false, std::nullopt)).items)
+  for (const auto& cost : world.await(world.costs.list(OrganizationId::require(world.org), std::nullopt, false, std::nullopt)).items)
     count += cost.isSourceOwned() ? 1 : 0;
   return count;
 }

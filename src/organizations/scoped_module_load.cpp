@@ -6,6 +6,11 @@
 
 namespace talvaris {
 
+const OrganizationId& scopeOrganization(const ScopeRecord& scope) {
+  if (!scope.snapshot.fingerprint) throw StaleActiveOrganizationContextException();
+  return scope.snapshot.fingerprint->organizationId;
+}
+
 void watchScopedModuleContext(const kit::Ref& ref) {
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);

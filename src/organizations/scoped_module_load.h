@@ -21,6 +21,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "kit/state/ref.h"
+#include "src/core/ids.h"
 #include "src/organizations/scope_record.h"
 #include "src/organizations/scoped_module_read.h"
 #include "src/platform/module_keys.h"
@@ -39,6 +40,10 @@ struct ScopedModuleReadRules {
   // a module whose reports trigger a capability read may report only the store's refusals.
   bool reportsRefusalBeforeCall = true;
 };
+
+// The scope's organization as the acting context named it; StaleActiveOrganizationContextException for a
+// scope without one (a guarded read never gets that far).
+const OrganizationId& scopeOrganization(const ScopeRecord& scope);
 
 // Subscribes the load to the acting organization and the session epoch (a change reruns it).
 void watchScopedModuleContext(const kit::Ref& ref);

@@ -248,5 +248,15 @@ TEST(ScopedModuleLoad, DropsAReplyWhoseScopeMovedAndChecksTheRowsOfACurrentOne) 
   }
 }
 
+TEST(ScopedModuleLoad, TheScopesOrganizationIsTheActingOneAndNoneIsStale) {
+  LoadWorld world;
+  world.act(contextOf("owner"), {});
+  const ScopeRecord acting = readScopeRecord(world.container);
+  ASSERT_TRUE(acting.snapshot.fingerprint);
+  EXPECT_EQ(scopeOrganization(acting), OrganizationId::require(kOrg));
+  EXPECT_THROW((void)scopeOrganization(ScopeRecord{.epoch = acting.epoch}),
+               StaleActiveOrganizationContextException);
+}
+
 }  // namespace
 }  // namespace talvaris

@@ -12,6 +12,7 @@
 
 #include "kit/async/future.h"
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 #include "src/modules/costs/model/cost_entry.h"
 #include "src/modules/costs/model/costs_summary.h"
 
@@ -21,7 +22,7 @@ class CostsSummaryStore {
  public:
   virtual ~CostsSummaryStore() = default;
   // The organization's recorded active costs, or those of one target.
-  virtual kit::Future<CostsSummary> summary(std::string organizationId,
+  virtual kit::Future<CostsSummary> summary(OrganizationId organizationId,
                                             std::optional<CostTargetRef> target) = 0;
 };
 
@@ -29,13 +30,13 @@ class CostsStore {
  public:
   virtual ~CostsStore() = default;
   // One page of 50 after the cursor (the last cost id of the previous page).
-  virtual kit::Future<CostsPageResult> list(std::string organizationId, std::optional<CostTargetRef> target,
+  virtual kit::Future<CostsPageResult> list(OrganizationId organizationId, std::optional<CostTargetRef> target,
                                             bool includeArchived, std::optional<std::string> afterId) = 0;
   // One page of 50 revisions below `beforeRevision` (none: the newest).
-  virtual kit::Future<CostsHistoryResult> history(std::string organizationId, std::string costId,
+  virtual kit::Future<CostsHistoryResult> history(OrganizationId organizationId, std::string costId,
                                                   std::optional<std::int64_t> beforeRevision) = 0;
   // "create" (no cost id, expected revision 0), "update", "archive" or "restore"; the cost after it.
-  virtual kit::Future<CostEntry> command(std::string organizationId, std::optional<std::string> costId,
+  virtual kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<std::string> costId,
                                          std::int64_t expectedRevision, std::string command,
                                          kit::Json payload, std::string requestId) = 0;
 };

@@ -65,8 +65,9 @@ const RefusalCodeTable& costsRefusalCodes() {
   return table;
 }
 
-kit::Future<CostsSummary> SupabaseCostsStore::summary(std::string organizationId,
+kit::Future<CostsSummary> SupabaseCostsStore::summary(OrganizationId organization,
                                                       std::optional<CostTargetRef> target) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   setTarget(params, target);
@@ -77,10 +78,11 @@ kit::Future<CostsSummary> SupabaseCostsStore::summary(std::string organizationId
   co_return summary;
 }
 
-kit::Future<CostsPageResult> SupabaseCostsStore::list(std::string organizationId,
+kit::Future<CostsPageResult> SupabaseCostsStore::list(OrganizationId organization,
                                                       std::optional<CostTargetRef> target,
                                                       bool includeArchived,
                                                       std::optional<std::string> afterId) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   setTarget(params, target);
@@ -112,8 +114,9 @@ kit::Future<CostsPageResult> SupabaseCostsStore::list(std::string organizationId
   co_return page;
 }
 
-kit::Future<CostsHistoryResult> SupabaseCostsStore::history(std::string organizationId, std::string costId,
+kit::Future<CostsHistoryResult> SupabaseCostsStore::history(OrganizationId organization, std::string costId,
                                                             std::optional<std::int64_t> beforeRevision) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   params.set("cost_id_input", costId);
@@ -165,10 +168,11 @@ kit::Future<CostsHistoryResult> SupabaseCostsStore::history(std::string organiza
   co_return history;
 }
 
-kit::Future<CostEntry> SupabaseCostsStore::command(std::string organizationId,
+kit::Future<CostEntry> SupabaseCostsStore::command(OrganizationId organization,
                                                    std::optional<std::string> costId,
                                                    std::int64_t expectedRevision, std::string command,
                                                    kit::Json payload, std::string requestId) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   params.set("cost_id_input", textOrNull(costId));

@@ -27,12 +27,12 @@ class SupabaseCostsStore final : public CostsStore, public CostsSummaryStore {
  public:
   explicit SupabaseCostsStore(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
-  kit::Future<CostsSummary> summary(std::string organizationId, std::optional<CostTargetRef> target) override;
-  kit::Future<CostsPageResult> list(std::string organizationId, std::optional<CostTargetRef> target,
+  kit::Future<CostsSummary> summary(OrganizationId organizationId, std::optional<CostTargetRef> target) override;
+  kit::Future<CostsPageResult> list(OrganizationId organizationId, std::optional<CostTargetRef> target,
                                     bool includeArchived, std::optional<std::string> afterId) override;
-  kit::Future<CostsHistoryResult> history(std::string organizationId, std::string costId,
+  kit::Future<CostsHistoryResult> history(OrganizationId organizationId, std::string costId,
                                           std::optional<std::int64_t> beforeRevision) override;
-  kit::Future<CostEntry> command(std::string organizationId, std::optional<std::string> costId,
+  kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<std::string> costId,
                                  std::int64_t expectedRevision, std::string command, kit::Json payload,
                                  std::string requestId) override;
 

@@ -99,7 +99,7 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
   SupabaseCostsStore store(world.client);
 
   (void)talvaris::testing::settledValue(world,
-                                        store.list(kOrg, testing::projectTarget(), true, costUuidOf(9)));
+                                        store.list(OrganizationId::require(kOrg), testing::projectTarget(), true, costUuidOf(9)));
   const Json list = lastParams(world, "list_my_organization_costs");
   EXPECT_EQ(list["target_namespace_input"].asString(), "projects");
   EXPECT_EQ(list["target_id_input"].asString(), testing::kProject);
@@ -107,18 +107,18 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
   EXPECT_EQ(list["after_id_input"].asString(), costUuidOf(9));
   EXPECT_EQ(list["limit_input"].asInt(), 50);
 
-  (void)talvaris::testing::settledValue(world, store.summary(kOrg, std::nullopt));
+  (void)talvaris::testing::settledValue(world, store.summary(OrganizationId::require(kOrg), std::nullopt));
   const Json summary = lastParams(world, "get_my_organization_cost_summary");
   EXPECT_TRUE(summary["target_namespace_input"].isNull());
   EXPECT_TRUE(summary["target_id_input"].isNull());
 
-  (void)talvaris::testing::settledValue(world, store.history(kOrg, costUuidOf(1), std::nullopt));
+  (void)talvaris::testing::settledValue(world, store.history(OrganizationId::require(kOrg), costUuidOf(1), std::nullopt));
   const Json history = lastParams(world, "get_my_organization_cost_history");
   EXPECT_TRUE(history["before_revision_input"].isNull());
   EXPECT_EQ(history["limit_input"].asInt(), 50);
 
   const CostEntry created = talvaris::testing::settledValue(
-      world, store.command(kOrg, std::nullopt, 0, "create", Json{{"description", "Rury"}}, "r-1"));
+      world, store.command(OrganizationId::require(kOrg), std::nullopt, 0, "create", Json{{"description", "Rury"}}, "r-1"));
   EXPECT_EQ(created.costId, costUuidOf(1));
   const Json command = lastParams(world, "apply_my_organization_cost_command");
   EXPECT_TRUE(command["cost_id_input"].isNull());
@@ -128,7 +128,7 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
   EXPECT_EQ(command["request_id_input"].asString(), "r-1");
   // An existing cost's reply must be that cost.
   EXPECT_EQ(talvaris::testing::settledFailure(
-                world, store.command(kOrg, costUuidOf(2), 2, "archive", Json::object(), "r-2")),
+                world, store.command(OrganizationId::require(kOrg), costUuidOf(2), 2, "archive", Json::object(), "r-2")),
             "Invalid Costs scope");
 }
 
@@ -175,7 +175,7 @@ TEST(SupabaseCostsStore, ListChecksThePageIdentity) {
     SupabaseCostsStore store(world.client);
     const std::optional<CostTargetRef> target =
         row.forProject ? std::optional<CostTargetRef>(testing::projectTarget()) : std::nullopt;
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(kOrg, target, false, std::nullopt)),
+    EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(OrganizationId::require(kOrg), target, false, std::nullopt)),
               row.outcome);
   }
 }
@@ -221,7 +221,7 @@ TEST(SupabaseCostsStore, HistoryChecksRevisionsCursorAndOrder) {
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseCostsStore store(world.client);
     const std::string failure =
-        talvaris::testing::settledFailure(world, store.history(kOrg, costUuidOf(1), row.before));
+        talvaris::testing::settledFailure(world, store.history(OrganizationId::require(kOrg), costUuidOf(1), row.before));
     if (std::string(row.outcome) == "?") {
       EXPECT_NE(failure, "");
     } else {
@@ -254,7 +254,7 @@ TEST(SupabaseCostsStore, SummaryMustNameTheOrganizationAndTargetAsked) {
     world.fake->onRpc("get_my_organization_cost_summary",
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseCostsStore store(world.client);
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.summary(kOrg, testing::projectTarget())),
+    EXPECT_EQ(talvaris::testing::settledFailure(world, store.summary(OrganizationId::require(kOrg), testing::projectTarget())),
               row.outcome);
   }
 }
@@ -285,14 +285,14 @@ TEST(SupabaseCostsStore, FaultMatrix) {
          .path = "/rest/v1/rpc/list_my_organization_costs",
          .foreignReply = costsPage(1, nullptr, kOtherOrg),
          .call =
-             [&] { return talvaris::testing::discard(store.list(kOrg, std::nullopt, false, std::nullopt)); }},
+             [&] { return talvaris::testing::discard(store.list(OrganizationId::require(kOrg), std::nullopt, false, std::nullopt)); }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs page"))},
        {{.name = "history",
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_organization_cost_history",
          .foreignReply = historyReply({}, nullptr, kOtherOrg),
          .call =
-             [&] { return talvaris::testing::discard(store.history(kOrg, costUuidOf(1), std::nullopt)); }},
+             [&] { return talvaris::testing::discard(store.history(OrganizationId::require(kOrg), costUuidOf(1), std::nullopt)); }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs history"))},
        {{.name = "command",
          .method = "POST",
@@ -301,14 +301,14 @@ TEST(SupabaseCostsStore, FaultMatrix) {
          .call =
              [&] {
                return talvaris::testing::discard(
-                   store.command(kOrg, costUuidOf(1), 2, "archive", Json::object(), "r-1"));
+                   store.command(OrganizationId::require(kOrg), costUuidOf(1), 2, "archive", Json::object(), "r-1"));
              }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs scope"))},
        {{.name = "summary",
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_organization_cost_summary",
          .foreignReply = testing::summaryJson({}, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(store.summary(kOrg, std::nullopt)); }},
+         .call = [&] { return talvaris::testing::discard(store.summary(OrganizationId::require(kOrg), std::nullopt)); }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs summary scope"))}});
 }
 

@@ -5,6 +5,7 @@
 #include "kit/json/document.h"
 #include "kit/text/trim.h"
 #include "src/core/request_ids.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::costs {
 namespace {
@@ -40,7 +41,7 @@ CostCommand prepareCostCommand(const CostsScope& scope, const std::optional<Cost
                                const std::optional<CostTargetRef>& target, const std::string& command,
                                const CostForm& form, std::string requestId) {
   const bool creating = command == "create";
-  return CostCommand{.organizationId = scope.organizationId(),
+  return CostCommand{.organizationId = scopeOrganization(scope),
                      .costId = creating || !cost ? std::nullopt : std::optional<std::string>(cost->costId),
                      .expectedRevision = creating || !cost ? 0 : cost->revision,
                      .command = command,

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 #include "src/modules/costs/logic/costs_providers.h"
 #include "src/modules/costs/model/cost_entry.h"
 
@@ -28,7 +29,7 @@ struct CostForm {
 };
 
 struct CostCommand {
-  std::string organizationId;
+  OrganizationId organizationId;
   std::optional<std::string> costId;  // none for "create"
   std::int64_t expectedRevision = 0;  // 0 for "create"
   std::string command;

@@ -36,7 +36,7 @@ kit::Future<CostsSummary> loadSummary(kit::Ref ref, CostsSummaryKey key) {
   ScopedModuleLoad<CostsSummary, CostsSummaryStore> load{.rules = readRules(),
                                                          .store = &costsSummaryStoreProvider};
   load.read = [key](CostsSummaryStore& store) {
-    return store.summary(key.scope.organizationId(), key.target);
+    return store.summary(scopeOrganization(key.scope), key.target);
   };
   load.check = [key](const CostsSummary& summary) {
     if (summary.organizationId != key.scope.organizationId() || summary.targetRef != key.target)
@@ -48,7 +48,7 @@ kit::Future<CostsSummary> loadSummary(kit::Ref ref, CostsSummaryKey key) {
 kit::Future<CostsPageResult> loadPage(kit::Ref ref, CostsPageKey key) {
   ScopedModuleLoad<CostsPageResult, CostsStore> load{.rules = readRules(), .store = &costsStoreProvider};
   load.read = [key](CostsStore& store) {
-    return store.list(key.scope.organizationId(), key.target, key.includeArchived, key.afterId);
+    return store.list(scopeOrganization(key.scope), key.target, key.includeArchived, key.afterId);
   };
   load.check = [key](const CostsPageResult& page) {
     for (const CostEntry& entry : page.items) {
@@ -61,7 +61,7 @@ kit::Future<CostsPageResult> loadPage(kit::Ref ref, CostsPageKey key) {
 kit::Future<CostsHistoryResult> loadHistory(kit::Ref ref, CostsHistoryKey key) {
   ScopedModuleLoad<CostsHistoryResult, CostsStore> load{.rules = readRules(), .store = &costsStoreProvider};
   load.read = [key](CostsStore& store) {
-    return store.history(key.scope.organizationId(), key.costId, key.beforeRevision);
+    return store.history(scopeOrganization(key.scope), key.costId, key.beforeRevision);
   };
   load.check = [key](const CostsHistoryResult& history) {
     for (const CostRevision& revision : history.items) {

@@ -47,26 +47,26 @@ class FakeCostsStore final : public CostsStore, public CostsSummaryStore {
     std::string organizationId;
     std::optional<CostTargetRef> target;
   };
-  kit::Future<CostsSummary> summary(std::string organizationId,
+  kit::Future<CostsSummary> summary(OrganizationId organizationId,
                                     std::optional<CostTargetRef> target) override {
-    summaryCalls.push_back({organizationId, target});
+    summaryCalls.push_back({organizationId.value(), target});
     return summaryResults.next();
   }
-  kit::Future<CostsPageResult> list(std::string organizationId, std::optional<CostTargetRef> target,
+  kit::Future<CostsPageResult> list(OrganizationId organizationId, std::optional<CostTargetRef> target,
                                     bool includeArchived, std::optional<std::string> afterId) override {
-    listCalls.push_back({organizationId, target, includeArchived, afterId});
+    listCalls.push_back({organizationId.value(), target, includeArchived, afterId});
     if (pages) return kit::Future<CostsPageResult>::ready(pages(listCalls.back()));
     return listResults.next();
   }
-  kit::Future<CostsHistoryResult> history(std::string organizationId, std::string costId,
+  kit::Future<CostsHistoryResult> history(OrganizationId organizationId, std::string costId,
                                           std::optional<std::int64_t> beforeRevision) override {
-    historyCalls.push_back({organizationId, costId, beforeRevision});
+    historyCalls.push_back({organizationId.value(), costId, beforeRevision});
     return historyResults.next();
   }
-  kit::Future<CostEntry> command(std::string organizationId, std::optional<std::string> costId,
+  kit::Future<CostEntry> command(OrganizationId organizationId, std::optional<std::string> costId,
                                  std::int64_t expectedRevision, std::string command, kit::Json payload,
                                  std::string requestId) override {
-    commandCalls.push_back({organizationId, costId, expectedRevision, command, payload, requestId});
+    commandCalls.push_back({organizationId.value(), costId, expectedRevision, command, payload, requestId});
     return commandResults.next();
   }
   std::vector<SummaryCall> summaryCalls;
