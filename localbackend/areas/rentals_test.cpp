@@ -52,7 +52,7 @@ struct RentalsAreaWorld : SignedInAreaWorld {
     }
   }
   RentalRecord byStatus(RentalStatus status) {
-    for (const RentalRecord& r : await(store.list(org, std::nullopt)).records)
+    for (const RentalRecord& r : await(store.list(orgId, std::nullopt)).records)
       if (r.status == status) return r;
     ADD_FAILURE() << "no rental in that status";
     return {};
@@ -64,15 +64,16 @@ struct RentalsAreaWorld : SignedInAreaWorld {
                     .changes = std::move(changes),
                     .rentalId = record.id,
                     .expectedRevision = record.revision};
-    return store.command(org, std::move(c));
+    return store.command(orgId, std::move(c));
   }
   const std::string org = demo::kOrganizationId;
+  const OrganizationId orgId = OrganizationId::require(org);
   rentals::SupabaseRentalsStore store{client};
 };
 
 TEST(RentalsArea, TheDemoRentalsCoverEveryStatusWithOneOverdue) {
   RentalsAreaWorld world;
-  const RentalPage page = world.await(world.store.list(world.org, std::nullopt));
+  const RentalPage page = world.await(world.store.list(world.orgId, std::nullopt));
   std::set<RentalStatus> statuses;
   int overdue = 0;
   for (const RentalRecord& r : page.records) {
@@ -102,11 +103,11 @@ TEST(RentalsArea, PagesHoldFiftyAndTheCursorLeadsOn) {
                      {"endsAt", "2025-01-02T00:00:00.000Z"}});
     }
   });
-  const RentalPage first = world.await(world.store.list(world.org, std::nullopt));
+  const RentalPage first = world.await(world.store.list(world.orgId, std::nullopt));
   ASSERT_EQ(first.records.size(), 50u);
   ASSERT_TRUE(first.nextCursor.has_value());
   EXPECT_EQ(*first.nextCursor, first.records.back().id);
-  const RentalPage second = world.await(world.store.list(world.org, first.nextCursor));
+  const RentalPage second = world.await(world.store.list(world.orgId, first.nextCursor));
   EXPECT_EQ(second.records.size(), 16u);
   EXPECT_EQ(second.nextCursor, std::nullopt);
 }
@@ -114,19 +115,19 @@ TEST(RentalsArea, PagesHoldFiftyAndTheCursorLeadsOn) {
 TEST(RentalsArea, AMemberWhoMayOnlyViewGetsAReadOnlyPage) {
   RentalsAreaWorld world("member@demo.talvaris.test", "demo-member-1",
                          [](FakeBackend& backend) { grantMember(backend, "rentals.view"); });
-  EXPECT_TRUE(world.await(world.store.list(world.org, std::nullopt)).readOnly);
+  EXPECT_TRUE(world.await(world.store.list(world.orgId, std::nullopt)).readOnly);
   const RentalRecord draft = world.byStatus(RentalStatus::draft);
   EXPECT_EQ(world.failure(world.command("reserve", draft, Json::object(), "req-m")), "denied");
 }
 
 TEST(RentalsArea, LookupsMatchTheQueryAndDocumentsBelongToTheirResource) {
   RentalsAreaWorld world;
-  const auto resources = world.await(world.store.options(world.org, "resource", "koparka", std::nullopt));
+  const auto resources = world.await(world.store.options(world.orgId, "resource", "koparka", std::nullopt));
   ASSERT_EQ(resources.size(), 1u);
   EXPECT_EQ(resources[0].label, "Koparka gąsienicowa CAT 301");
-  EXPECT_FALSE(world.await(world.store.options(world.org, "customer", "", std::nullopt)).empty());
-  EXPECT_EQ(world.await(world.store.options(world.org, "document", "", resources[0].id)).size(), 2u);
-  EXPECT_EQ(world.await(world.store.options(world.org, "document", "", std::string("other"))).size(), 0u);
+  EXPECT_FALSE(world.await(world.store.options(world.orgId, "customer", "", std::nullopt)).empty());
+  EXPECT_EQ(world.await(world.store.options(world.orgId, "document", "", resources[0].id)).size(), 2u);
+  EXPECT_EQ(world.await(world.store.options(world.orgId, "document", "", std::string("other"))).size(), 0u);
 }
 
 TEST(RentalsArea, CommandsFollowTheStatusRules) {
@@ -154,9 +155,9 @@ TEST(RentalsArea, CommandsFollowTheStatusRules) {
 TEST(RentalsArea, AnOverlappingReservationIsAConflictAndAReplayAnswersItsFirstResult) {
   RentalsAreaWorld world;
   const std::string excavator =
-      world.await(world.store.options(world.org, "resource", "CAT", std::nullopt))[0].id;
+      world.await(world.store.options(world.orgId, "resource", "CAT", std::nullopt))[0].id;
   const std::string customer =
-      world.await(world.store.options(world.org, "customer", "", std::nullopt))[0].id;
+      world.await(world.store.options(world.orgId, "customer", "", std::nullopt))[0].id;
   RentalCommand create{.operation = "create",
                        .requestId = "req-create",
                        .changes = Json{{"resourceId", excavator},
@@ -167,17 +168,17 @@ TEST(RentalsArea, AnOverlappingReservationIsAConflictAndAReplayAnswersItsFirstRe
                                        {"amountMinor", 1250},
                                        {"depositMinor", nullptr},
                                        {"currency", "EUR"}}};
-  const RentalRecord created = world.await(world.store.command(world.org, create));
+  const RentalRecord created = world.await(world.store.command(world.orgId, create));
   EXPECT_EQ(created.status, RentalStatus::draft);
   EXPECT_EQ(created.amountMinor, 1250);
   // The same request id again: the first result, no second rental.
-  const RentalRecord replayed = world.await(world.store.command(world.org, create));
+  const RentalRecord replayed = world.await(world.store.command(world.orgId, create));
   EXPECT_EQ(replayed.id, created.id);
-  EXPECT_TRUE(world.await(world.store.isCommandConfirmed(world.org, "req-create")));
-  EXPECT_FALSE(world.await(world.store.isCommandConfirmed(world.org, "req-never")));
+  EXPECT_TRUE(world.await(world.store.isCommandConfirmed(world.orgId, "req-create")));
+  EXPECT_FALSE(world.await(world.store.isCommandConfirmed(world.orgId, "req-never")));
   // The excavator is issued until 15 January.
   EXPECT_EQ(world.failure(world.command("reserve", created, Json::object(), "req-overlap")), "conflict");
-  EXPECT_FALSE(world.await(world.store.isCommandConfirmed(world.org, "req-overlap")));
+  EXPECT_FALSE(world.await(world.store.isCommandConfirmed(world.orgId, "req-overlap")));
 }
 
 TEST(RentalsArea, WhoMayCallWhat) {

@@ -68,8 +68,9 @@ RentalFailureKind rentalRefusalKind(std::string_view code) {
   return RentalFailureKind::unavailable;
 }
 
-kit::Future<RentalPage> SupabaseRentalsStore::list(std::string organizationId,
+kit::Future<RentalPage> SupabaseRentalsStore::list(OrganizationId organization,
                                                    std::optional<std::string> afterId) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params = paramsOf(organizationId);
   if (afterId) params.set("after_id_input", *afterId);
   const kit::Json reply = co_await callRentalRpc(client_, "list_my_rentals", organizationId, params.build());
@@ -96,9 +97,10 @@ kit::Future<RentalPage> SupabaseRentalsStore::list(std::string organizationId,
   co_return page;
 }
 
-kit::Future<std::vector<RentalOption>> SupabaseRentalsStore::options(std::string organizationId,
+kit::Future<std::vector<RentalOption>> SupabaseRentalsStore::options(OrganizationId organization,
                                                                      std::string kind, std::string query,
                                                                      std::optional<std::string> resourceId) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params = paramsOf(organizationId);
   params.set("lookup_kind_input", kind);
   params.set("query_input", query);
@@ -117,7 +119,8 @@ kit::Future<std::vector<RentalOption>> SupabaseRentalsStore::options(std::string
   co_return options;
 }
 
-kit::Future<RentalRecord> SupabaseRentalsStore::command(std::string organizationId, RentalCommand command) {
+kit::Future<RentalRecord> SupabaseRentalsStore::command(OrganizationId organization, RentalCommand command) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params = paramsOf(organizationId);
   params.set("operation_input", command.operation);
   params.set("request_id_input", command.requestId);
@@ -129,8 +132,9 @@ kit::Future<RentalRecord> SupabaseRentalsStore::command(std::string organization
   co_return RentalRecord::fromJson(reply);
 }
 
-kit::Future<bool> SupabaseRentalsStore::isCommandConfirmed(std::string organizationId,
+kit::Future<bool> SupabaseRentalsStore::isCommandConfirmed(OrganizationId organization,
                                                            std::string requestId) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params = paramsOf(organizationId);
   params.set("request_id_input", requestId);
   const kit::Json reply =

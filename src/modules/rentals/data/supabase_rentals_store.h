@@ -26,12 +26,12 @@ class SupabaseRentalsStore final : public RentalsStore {
  public:
   explicit SupabaseRentalsStore(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
-  kit::Future<RentalPage> list(std::string organizationId, std::optional<std::string> afterId) override;
-  kit::Future<std::vector<RentalOption>> options(std::string organizationId, std::string kind,
+  kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<std::string> afterId) override;
+  kit::Future<std::vector<RentalOption>> options(OrganizationId organizationId, std::string kind,
                                                  std::string query,
                                                  std::optional<std::string> resourceId) override;
-  kit::Future<RentalRecord> command(std::string organizationId, RentalCommand command) override;
-  kit::Future<bool> isCommandConfirmed(std::string organizationId, std::string requestId) override;
+  kit::Future<RentalRecord> command(OrganizationId organizationId, RentalCommand command) override;
+  kit::Future<bool> isCommandConfirmed(OrganizationId organizationId, std::string requestId) override;
 
  private:
   std::shared_ptr<kit::backend::Client> client_;

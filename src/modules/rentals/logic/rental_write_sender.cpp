@@ -3,6 +3,7 @@
 
 #include "kit/async/helpers.h"
 #include "src/modules/rentals/logic/rental_write_tracker.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::rentals {
 
@@ -25,10 +26,10 @@ kit::Future<RentalSendResult> sendRentalWrite(kit::ProviderContainer& ref, Renta
     std::shared_ptr<RentalsStore> store = ref.read(rentalsStoreProvider);
     if (readReceipt) {
       const bool confirmed = co_await kit::timeout(
-          store->isCommandConfirmed(scope.organizationId(), command.requestId), kRentalWriteTimeLimit);
+          store->isCommandConfirmed(scopeOrganization(scope), command.requestId), kRentalWriteTimeLimit);
       tracker->finish(key, command, !confirmed);
     } else {
-      (void)co_await kit::timeout(store->command(scope.organizationId(), command), kRentalWriteTimeLimit);
+      (void)co_await kit::timeout(store->command(scopeOrganization(scope), command), kRentalWriteTimeLimit);
       tracker->finish(key, command, false);
     }
   } catch (const RentalFailure& failure) {

@@ -17,6 +17,7 @@
 #include "kit/async/future.h"
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
+#include "src/core/ids.h"
 #include "kit/state/provider.h"
 #include "src/modules/rentals/model/rental_record.h"
 
@@ -63,15 +64,15 @@ class RentalsStore {
  public:
   virtual ~RentalsStore() = default;
   // One page of the organization's rentals after `afterId` (none: the first page).
-  virtual kit::Future<RentalPage> list(std::string organizationId, std::optional<std::string> afterId) = 0;
+  virtual kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<std::string> afterId) = 0;
   // The options of `kind` matching the trimmed `query`, of one resource when `resourceId` is given.
-  virtual kit::Future<std::vector<RentalOption>> options(std::string organizationId, std::string kind,
+  virtual kit::Future<std::vector<RentalOption>> options(OrganizationId organizationId, std::string kind,
                                                          std::string query,
                                                          std::optional<std::string> resourceId) = 0;
   // Applies one command; the rental after it.
-  virtual kit::Future<RentalRecord> command(std::string organizationId, RentalCommand command) = 0;
+  virtual kit::Future<RentalRecord> command(OrganizationId organizationId, RentalCommand command) = 0;
   // Whether the backend holds a confirmed command with this request id.
-  virtual kit::Future<bool> isCommandConfirmed(std::string organizationId, std::string requestId) = 0;
+  virtual kit::Future<bool> isCommandConfirmed(OrganizationId organizationId, std::string requestId) = 0;
 };
 
 // Fails with StateError("RentalsStore must be bound by product composition") until bound.

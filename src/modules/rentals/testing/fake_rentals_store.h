@@ -73,27 +73,27 @@ class FakeRentalsStore final : public RentalsStore {
   std::vector<CommandCall> commands;
   std::vector<ReceiptCall> receipts;
 
-  kit::Future<RentalPage> list(std::string organizationId, std::optional<std::string> afterId) override {
-    lists.push_back({organizationId, afterId});
+  kit::Future<RentalPage> list(OrganizationId organizationId, std::optional<std::string> afterId) override {
+    lists.push_back({organizationId.value(), afterId});
     return answer(pages, RentalPage{});
   }
-  kit::Future<std::vector<RentalOption>> options(std::string organizationId, std::string kind,
+  kit::Future<std::vector<RentalOption>> options(OrganizationId organizationId, std::string kind,
                                                  std::string query,
                                                  std::optional<std::string> resourceId) override {
-    optionCalls.push_back({organizationId, kind, query, resourceId});
+    optionCalls.push_back({organizationId.value(), kind, query, resourceId});
     return answer(optionAnswers, std::vector<RentalOption>{});
   }
-  kit::Future<RentalRecord> command(std::string organizationId, RentalCommand command) override {
-    commands.push_back({organizationId, command});
+  kit::Future<RentalRecord> command(OrganizationId organizationId, RentalCommand command) override {
+    commands.push_back({organizationId.value(), command});
     if (holdCommands) {
       heldCommands.emplace_back();
       return heldCommands.back().future();
     }
-    RentalRecord record = demoRental(1, RentalStatus::draft, organizationId);
+    RentalRecord record = demoRental(1, RentalStatus::draft, organizationId.value());
     return answer(commandAnswers, record);
   }
-  kit::Future<bool> isCommandConfirmed(std::string organizationId, std::string requestId) override {
-    receipts.push_back({organizationId, requestId});
+  kit::Future<bool> isCommandConfirmed(OrganizationId organizationId, std::string requestId) override {
+    receipts.push_back({organizationId.value(), requestId});
     if (holdReceipts) {
       heldReceipts.emplace_back();
       return heldReceipts.back().future();

@@ -33,6 +33,7 @@
 #include "src/modules/rentals/logic/rental_terms.h"
 #include "src/modules/rentals/texts/rental_strings.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::rentals {
 namespace {
@@ -457,7 +458,7 @@ class RentalOptionPickerState final : public kit::ui::ConsumerState<RentalOption
     if (scopeRecordIsCurrent(ref().container(), widget().scope)) {
       try {
         std::shared_ptr<RentalsStore> store = ref().read(rentalsStoreProvider);
-        options = co_await store->options(widget().scope.organizationId(), widget().kind,
+        options = co_await store->options(scopeOrganization(widget().scope), widget().kind,
                                           std::string(kit::text::trim(query_->text())), widget().resourceId);
       } catch (const RentalFailure& e) {
         failure = e.kind();

@@ -34,6 +34,7 @@
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::rentals {
 namespace {
@@ -151,7 +152,7 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
     std::optional<RentalFailureKind> failure;
     try {
       std::shared_ptr<RentalsStore> store = ref().read(rentalsStoreProvider);
-      page = co_await store->list(widget().scope.organizationId(), afterId);
+      page = co_await store->list(scopeOrganization(widget().scope), afterId);
     } catch (const RentalFailure& e) {
       failure = e.kind();
     } catch (...) {
