@@ -47,6 +47,7 @@ struct CostingAreaWorld : SignedInAreaWorld {
     }
   }
   const std::string org = demo::kOrganizationId;
+  const OrganizationId orgId = OrganizationId::require(org);
   workforce_costs::SupabaseWorkforceCostStore store{client};
   costs::SupabaseCostsStore costs{client};
 };
@@ -73,20 +74,20 @@ void grantMember(kit::backend::testing::FakeBackend& backend, std::initializer_l
 
 int workTimeCosts(CostingAreaWorld& world) {
   int count = 0;
-  for (const auto& cost : world.await(world.costs.list(OrganizationId::require(world.org), std::nullopt, false, std::nullopt)).items)
+  for (const auto& cost : world.await(world.costs.list(world.orgId, std::nullopt, false, std::nullopt)).items)
     count += cost.isSourceOwned() ? 1 : 0;
   return count;
 }
 
 TEST(WorkforceCostsArea, TheDemoRatesAndStatusesReadThroughTheStore) {
   CostingAreaWorld world;
-  const auto employee = world.await(world.store.rate(world.org, kEmployee));
+  const auto employee = world.await(world.store.rate(world.orgId, kEmployee));
   EXPECT_TRUE(employee.configured());
   EXPECT_EQ(employee.revision, 3);
   EXPECT_EQ(employee.rateMinor, 4500);
   EXPECT_EQ(employee.amountBasis, AmountBasis::net);
-  EXPECT_FALSE(world.await(world.store.rate(world.org, kCollaborator)).configured());
-  EXPECT_EQ(world.await(world.store.rate(world.org, kExternal)).amountBasis, AmountBasis::gross);
+  EXPECT_FALSE(world.await(world.store.rate(world.orgId, kCollaborator)).configured());
+  EXPECT_EQ(world.await(world.store.rate(world.orgId, kExternal)).amountBasis, AmountBasis::gross);
 
   struct Row {
     const char* time;
@@ -99,32 +100,32 @@ TEST(WorkforceCostsArea, TheDemoRatesAndStatusesReadThroughTheStore) {
                       {kPendingTime, "not_approved", true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.state);
-    const auto status = world.await(world.store.status(world.org, row.time));
+    const auto status = world.await(world.store.status(world.orgId, row.time));
     EXPECT_EQ(status.state, row.state);
     EXPECT_EQ(status.available, row.available);
   }
-  const auto applied = world.await(world.store.status(world.org, kAppliedTime));
+  const auto applied = world.await(world.store.status(world.orgId, kAppliedTime));
   EXPECT_EQ(applied.amountMinor, 36000);
   EXPECT_EQ(applied.currency, "PLN");
 }
 
 TEST(WorkforceCostsArea, ARateChangeNeedsTheRevisionItWasOpenedWithAndReplaysItsRequest) {
   CostingAreaWorld world;
-  EXPECT_EQ(world.failure(world.store.setRate(world.org, kCollaborator, 1, 5000, "PLN", AmountBasis::net,
+  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, kCollaborator, 1, 5000, "PLN", AmountBasis::net,
                                               "Start", requestIdOf(1))),
             "costs.revision_conflict");
-  const auto first = world.await(world.store.setRate(world.org, kCollaborator, 0, 5000, "PLN",
+  const auto first = world.await(world.store.setRate(world.orgId, kCollaborator, 0, 5000, "PLN",
                                                      AmountBasis::net, "Start", requestIdOf(2)));
   EXPECT_EQ(first.revision, 1);
   // The same request again answers the same rate; a new one at the old revision meets the conflict.
-  EXPECT_EQ(world.await(world.store.setRate(world.org, kCollaborator, 0, 5000, "PLN", AmountBasis::net,
+  EXPECT_EQ(world.await(world.store.setRate(world.orgId, kCollaborator, 0, 5000, "PLN", AmountBasis::net,
                                             "Start", requestIdOf(2))),
             first);
-  EXPECT_EQ(world.failure(world.store.setRate(world.org, kCollaborator, 0, 5100, "PLN", AmountBasis::net,
+  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, kCollaborator, 0, 5100, "PLN", AmountBasis::net,
                                               "Again", requestIdOf(3))),
             "costs.revision_conflict");
-  EXPECT_EQ(world.await(world.store.rate(world.org, kCollaborator)).rateMinor, 5000);
-  EXPECT_EQ(world.failure(world.store.setRate(world.org, kCollaborator, 1, 5000, "PLN",
+  EXPECT_EQ(world.await(world.store.rate(world.orgId, kCollaborator)).rateMinor, 5000);
+  EXPECT_EQ(world.failure(world.store.setRate(world.orgId, kCollaborator, 1, 5000, "PLN",
                                               AmountBasis::unspecified, "Start", requestIdOf(4))),
             "costs.unconfirmed");
 }
@@ -133,17 +134,17 @@ TEST(WorkforceCostsArea, AReconcileBooksOneCostPerRequest) {
   CostingAreaWorld world;
   const int before = workTimeCosts(world);
   // A stale rate revision changes nothing.
-  EXPECT_EQ(world.failure(world.store.reconcile(world.org, kRateMissingTime, 3, 2, requestIdOf(10))),
+  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, kRateMissingTime, 3, 2, requestIdOf(10))),
             "costs.revision_conflict");
-  const auto status = world.await(world.store.reconcile(world.org, kRateMissingTime, 3, 3, requestIdOf(11)));
+  const auto status = world.await(world.store.reconcile(world.orgId, kRateMissingTime, 3, 3, requestIdOf(11)));
   EXPECT_EQ(status.state, "applied");
   EXPECT_EQ(status.amountMinor, 40500);  // 540 min at 45.00 PLN / h
-  EXPECT_EQ(world.await(world.store.reconcile(world.org, kRateMissingTime, 3, 3, requestIdOf(11))), status);
+  EXPECT_EQ(world.await(world.store.reconcile(world.orgId, kRateMissingTime, 3, 3, requestIdOf(11))), status);
   EXPECT_EQ(workTimeCosts(world), before + 1);
   // Applied and unavailable entries are not completed again.
-  EXPECT_EQ(world.failure(world.store.reconcile(world.org, kRateMissingTime, 3, 3, requestIdOf(12))),
+  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, kRateMissingTime, 3, 3, requestIdOf(12))),
             "costs.revision_conflict");
-  EXPECT_EQ(world.failure(world.store.reconcile(world.org, kUnavailableTime, 2, 3, requestIdOf(13))),
+  EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, kUnavailableTime, 2, 3, requestIdOf(13))),
             "costs.revision_conflict");
   EXPECT_EQ(workTimeCosts(world), before + 1);
 }
@@ -193,9 +194,9 @@ TEST(WorkforceCostsArea, WhoMayReadAndWrite) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     CostingAreaWorld world(row.email, row.password, row.prepare);
-    EXPECT_EQ(world.failure(world.store.rate(world.org, kEmployee)), row.read);
-    EXPECT_EQ(world.failure(world.store.status(world.org, kAppliedTime)), row.read);
-    EXPECT_EQ(world.failure(world.store.setRate(world.org, kEmployee, 3, 6500, "PLN", AmountBasis::gross,
+    EXPECT_EQ(world.failure(world.store.rate(world.orgId, kEmployee)), row.read);
+    EXPECT_EQ(world.failure(world.store.status(world.orgId, kAppliedTime)), row.read);
+    EXPECT_EQ(world.failure(world.store.setRate(world.orgId, kEmployee, 3, 6500, "PLN", AmountBasis::gross,
                                                 "Nowa", requestIdOf(++n))),
               row.write);
   }
@@ -203,7 +204,7 @@ TEST(WorkforceCostsArea, WhoMayReadAndWrite) {
 
 TEST(WorkforceCostsArea, AnotherOrganizationsCallsAreRefused) {
   CostingAreaWorld world;
-  const std::string other = "00000000-0000-4000-8000-00000000ffff";
+  const OrganizationId other = OrganizationId::require("00000000-0000-4000-8000-00000000ffff");
   EXPECT_EQ(world.failure(world.store.rate(other, kEmployee)), "costs.access_denied");
   EXPECT_EQ(world.failure(world.store.reconcile(other, kRateMissingTime, 3, 3, requestIdOf(200))),
             "costs.access_denied");

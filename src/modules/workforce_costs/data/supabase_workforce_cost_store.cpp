@@ -46,8 +46,9 @@ const RefusalCodeTable& workforceCostRefusalCodes() {
   return table;
 }
 
-kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::status(std::string organizationId,
+kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::status(OrganizationId organization,
                                                                     std::string timeEntryId) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   params.set("time_entry_id_input", timeEntryId);
@@ -56,8 +57,9 @@ kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::status(std::string 
   co_return workforceCostStatusFromJson(reply["costStatus"]);
 }
 
-kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::rate(std::string organizationId,
+kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::rate(OrganizationId organization,
                                                                 std::string workerId) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   params.set("worker_id_input", workerId);
@@ -66,10 +68,10 @@ kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::rate(std::string orga
 }
 
 kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::setRate(
-    std::string organizationId, std::string workerId, std::int64_t expectedRevision, std::int64_t rateMinor,
+    OrganizationId organizationId, std::string workerId, std::int64_t expectedRevision, std::int64_t rateMinor,
     std::string currency, AmountBasis basis, std::string reason, std::string requestId) {
   kit::JsonObjectBuilder params;
-  params.set("organization_id_input", organizationId);
+  params.set("organization_id_input", organizationId.value());
   params.set("worker_id_input", workerId);
   params.set("expected_revision_input", expectedRevision);
   params.set("rate_minor_input", rateMinor);
@@ -81,11 +83,12 @@ kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::setRate(
   co_return workforceCostRateFromJson(reply["rate"]);
 }
 
-kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::reconcile(std::string organizationId,
+kit::Future<WorkforceCostStatus> SupabaseWorkforceCostStore::reconcile(OrganizationId organization,
                                                                        std::string timeEntryId,
                                                                        std::int64_t expectedRevision,
                                                                        std::int64_t rateRevision,
                                                                        std::string requestId) {
+  const std::string organizationId = organization.value();
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId);
   params.set("time_entry_id_input", timeEntryId);

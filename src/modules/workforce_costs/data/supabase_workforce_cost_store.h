@@ -31,13 +31,13 @@ class SupabaseWorkforceCostStore final : public WorkforceCostStore {
   explicit SupabaseWorkforceCostStore(std::shared_ptr<kit::backend::Client> client)
       : client_(std::move(client)) {}
 
-  kit::Future<WorkforceCostStatus> status(std::string organizationId, std::string timeEntryId) override;
-  kit::Future<WorkforceCostRate> rate(std::string organizationId, std::string workerId) override;
-  kit::Future<WorkforceCostRate> setRate(std::string organizationId, std::string workerId,
+  kit::Future<WorkforceCostStatus> status(OrganizationId organizationId, std::string timeEntryId) override;
+  kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, std::string workerId) override;
+  kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, std::string workerId,
                                          std::int64_t expectedRevision, std::int64_t rateMinor,
                                          std::string currency, AmountBasis basis, std::string reason,
                                          std::string requestId) override;
-  kit::Future<WorkforceCostStatus> reconcile(std::string organizationId, std::string timeEntryId,
+  kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, std::string timeEntryId,
                                              std::int64_t expectedRevision, std::int64_t rateRevision,
                                              std::string requestId) override;
 

@@ -13,21 +13,22 @@
 #include "kit/async/future.h"
 #include "src/modules/workforce_costs/model/workforce_cost_records.h"
 #include "src/shared/values/amount_basis.h"
+#include "src/core/ids.h"
 
 namespace talvaris::workforce_costs {
 
 class WorkforceCostStore {
  public:
   virtual ~WorkforceCostStore() = default;
-  virtual kit::Future<WorkforceCostStatus> status(std::string organizationId, std::string timeEntryId) = 0;
-  virtual kit::Future<WorkforceCostRate> rate(std::string organizationId, std::string workerId) = 0;
+  virtual kit::Future<WorkforceCostStatus> status(OrganizationId organizationId, std::string timeEntryId) = 0;
+  virtual kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, std::string workerId) = 0;
   // `expectedRevision` is the revision the editor opened with (0 for a worker without a rate).
-  virtual kit::Future<WorkforceCostRate> setRate(std::string organizationId, std::string workerId,
+  virtual kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, std::string workerId,
                                                  std::int64_t expectedRevision, std::int64_t rateMinor,
                                                  std::string currency, AmountBasis basis, std::string reason,
                                                  std::string requestId) = 0;
   // `expectedRevision` is the time entry's revision; `rateRevision` the rate the confirmation showed.
-  virtual kit::Future<WorkforceCostStatus> reconcile(std::string organizationId, std::string timeEntryId,
+  virtual kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, std::string timeEntryId,
                                                      std::int64_t expectedRevision, std::int64_t rateRevision,
                                                      std::string requestId) = 0;
 };

@@ -12,6 +12,7 @@
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/organizations/scoped_module_read.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::workforce_costs {
 namespace {
@@ -36,7 +37,7 @@ kit::Future<WorkforceCostRate> loadRate(kit::Ref ref, WorkforceCostRateKey key) 
   kit::Future<void> guard = requireCostingRead(ref, key.scope);
   co_await guard;
   std::shared_ptr<WorkforceCostStore> store = ref.read(workforceCostStoreProvider);
-  WorkforceCostRate rate = co_await store->rate(key.scope.organizationId(), key.workerId);
+  WorkforceCostRate rate = co_await store->rate(scopeOrganization(key.scope), key.workerId);
   requireScopeRecordCurrent(ref, key.scope);
   co_return rate;
 }
@@ -45,7 +46,7 @@ kit::Future<WorkforceCostStatus> loadStatus(kit::Ref ref, WorkforceTimeCostKey k
   kit::Future<void> guard = requireCostingRead(ref, key.scope);
   co_await guard;
   std::shared_ptr<WorkforceCostStore> store = ref.read(workforceCostStoreProvider);
-  WorkforceCostStatus status = co_await store->status(key.scope.organizationId(), key.timeId);
+  WorkforceCostStatus status = co_await store->status(scopeOrganization(key.scope), key.timeId);
   requireScopeRecordCurrent(ref, key.scope);
   co_return status;
 }

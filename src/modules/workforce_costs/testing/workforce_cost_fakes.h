@@ -33,27 +33,27 @@ struct ReconcileCall {
 
 class FakeWorkforceCostStore final : public WorkforceCostStore {
  public:
-  kit::Future<WorkforceCostStatus> status(std::string organizationId, std::string timeEntryId) override {
-    statusCalls.push_back(organizationId + "/" + timeEntryId);
+  kit::Future<WorkforceCostStatus> status(OrganizationId organizationId, std::string timeEntryId) override {
+    statusCalls.push_back(organizationId.value() + "/" + timeEntryId);
     if (statusOf) return kit::Future<WorkforceCostStatus>::ready(statusOf(timeEntryId));
     return statusResults.next();
   }
-  kit::Future<WorkforceCostRate> rate(std::string organizationId, std::string workerId) override {
-    rateCalls.push_back(organizationId + "/" + workerId);
+  kit::Future<WorkforceCostRate> rate(OrganizationId organizationId, std::string workerId) override {
+    rateCalls.push_back(organizationId.value() + "/" + workerId);
     return rateResults.next();
   }
-  kit::Future<WorkforceCostRate> setRate(std::string organizationId, std::string workerId,
+  kit::Future<WorkforceCostRate> setRate(OrganizationId organizationId, std::string workerId,
                                          std::int64_t expectedRevision, std::int64_t rateMinor,
                                          std::string currency, AmountBasis basis, std::string reason,
                                          std::string requestId) override {
     setRateCalls.push_back(
-        {organizationId, workerId, expectedRevision, rateMinor, currency, basis, reason, requestId});
+        {organizationId.value(), workerId, expectedRevision, rateMinor, currency, basis, reason, requestId});
     return setRateResults.next();
   }
-  kit::Future<WorkforceCostStatus> reconcile(std::string organizationId, std::string timeEntryId,
+  kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, std::string timeEntryId,
                                              std::int64_t expectedRevision, std::int64_t rateRevision,
                                              std::string requestId) override {
-    reconcileCalls.push_back({organizationId, timeEntryId, expectedRevision, rateRevision, requestId});
+    reconcileCalls.push_back({organizationId.value(), timeEntryId, expectedRevision, rateRevision, requestId});
     return reconcileResults.next();
   }
 

@@ -34,6 +34,7 @@
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 #include "src/core/request_ids.h"
+#include "src/organizations/scoped_module_load.h"
 
 namespace talvaris::workforce_costs {
 namespace {
@@ -130,7 +131,7 @@ class WorkforceRateEditorState final : public kit::ui::ConsumerState<WorkforceRa
         co_return;
       }
       std::shared_ptr<WorkforceCostStore> store = ref().read(workforceCostStoreProvider);
-      const std::string organizationId = scope.organizationId();
+      const OrganizationId organizationId = scopeOrganization(scope);
       const std::string workerId = widget().workerId;
       const std::int64_t revision = widget().rate.revision;
       const std::string currency = upperTrimmed(currency_->text());
@@ -359,7 +360,7 @@ class TimeCostRowState final : public kit::ui::ConsumerState<TimeCostRow> {
     const std::optional<bool> answer = co_await asked;
     if (!answer.value_or(false) || !current()) co_return;
     std::shared_ptr<WorkforceCostStore> store = ref().read(workforceCostStoreProvider);
-    const std::string organizationId = scope.organizationId();
+    const OrganizationId organizationId = scopeOrganization(scope);
     const std::string timeId = widget().entry.timeEntryId;
     const std::int64_t entryRevision = widget().entry.revision;
     const std::int64_t rateRevision = rate.revision;
