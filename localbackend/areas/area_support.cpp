@@ -111,29 +111,31 @@ MembershipOf requireCapability(const kit::backend::testing::FakeBackend& backend
 
 void onAreaRpc(kit::backend::testing::FakeBackend& backend, const std::string& name, AreaRpc handler) {
   kit::backend::testing::FakeBackend* b = &backend;
-  backend.onRpc(name, [b, handler](const kit::Json& params, const kit::backend::testing::CallContext& context) {
-    return handler(*b, context, params);
-  });
+  backend.onRpc(name,
+                [b, handler](const kit::Json& params, const kit::backend::testing::CallContext& context) {
+                  return handler(*b, context, params);
+                });
 }
 
 void onAreaRpc(kit::backend::testing::FakeBackend& backend, const std::string& name, AreaReadRpc handler) {
   const kit::backend::testing::FakeBackend* b = &backend;
-  backend.onRpc(name, [b, handler](const kit::Json& params, const kit::backend::testing::CallContext& context) {
-    return handler(*b, context, params);
-  });
+  backend.onRpc(name,
+                [b, handler](const kit::Json& params, const kit::backend::testing::CallContext& context) {
+                  return handler(*b, context, params);
+                });
 }
 
 void onOrganizationRpc(kit::backend::testing::FakeBackend& backend, const std::string& name,
                        const char* capability, OrganizationReadRpc handler) {
   const kit::backend::testing::FakeBackend* b = &backend;
   const std::string right = capability;
-  backend.onRpc(name, [b, right, handler](const kit::Json& params,
-                                          const kit::backend::testing::CallContext& context) {
-    OrganizationCaller caller{.organizationId = requiredTextParam(params, "organization_id_input")};
-    caller.membership = requireCapability(*b, context, caller.organizationId, right);
-    caller.profileId = *context.userId;
-    return handler(*b, caller, params);
-  });
+  backend.onRpc(
+      name, [b, right, handler](const kit::Json& params, const kit::backend::testing::CallContext& context) {
+        OrganizationCaller caller{.organizationId = requiredTextParam(params, "organization_id_input")};
+        caller.membership = requireCapability(*b, context, caller.organizationId, right);
+        caller.profileId = *context.userId;
+        return handler(*b, caller, params);
+      });
 }
 
 void refuse(const std::string& code, const std::string& message) {

@@ -132,18 +132,18 @@ TEST(CostsArea, CommandsFollowRevisionsAndReplayUnderTheirRequestId) {
   EXPECT_FALSE(created.targetRef);
   kit::Json correction = newCost(std::nullopt, 2500, "EUR");
   correction = kit::JsonObjectBuilder(correction).remove("targetRef").build();
-  EXPECT_EQ(world.failure(
-                world.store.command(world.orgId, created.costId, 0, "update", correction, costRequestIdOf(2))),
+  EXPECT_EQ(world.failure(world.store.command(world.orgId, created.costId, 0, "update", correction,
+                                              costRequestIdOf(2))),
             "costs.revision_conflict");
   const CostEntry corrected = world.await(
       world.store.command(world.orgId, created.costId, 1, "update", correction, costRequestIdOf(3)));
   EXPECT_EQ(corrected.revision, 2);
   EXPECT_EQ(corrected.currency, "EUR");
-  const CostEntry archived = world.await(
-      world.store.command(world.orgId, created.costId, 2, "archive", kit::Json::object(), costRequestIdOf(4)));
+  const CostEntry archived = world.await(world.store.command(world.orgId, created.costId, 2, "archive",
+                                                             kit::Json::object(), costRequestIdOf(4)));
   EXPECT_TRUE(archived.isArchived());
-  EXPECT_EQ(world.failure(
-                world.store.command(world.orgId, created.costId, 3, "update", correction, costRequestIdOf(5))),
+  EXPECT_EQ(world.failure(world.store.command(world.orgId, created.costId, 3, "update", correction,
+                                              costRequestIdOf(5))),
             "costs.invalid_input");
   const auto history = world.await(world.store.history(world.orgId, created.costId, std::nullopt));
   ASSERT_EQ(history.items.size(), 3u);

@@ -136,7 +136,8 @@ TEST(WorkforceCostsArea, AReconcileBooksOneCostPerRequest) {
   // A stale rate revision changes nothing.
   EXPECT_EQ(world.failure(world.store.reconcile(world.orgId, kRateMissingTime, 3, 2, requestIdOf(10))),
             "costs.revision_conflict");
-  const auto status = world.await(world.store.reconcile(world.orgId, kRateMissingTime, 3, 3, requestIdOf(11)));
+  const auto status =
+      world.await(world.store.reconcile(world.orgId, kRateMissingTime, 3, 3, requestIdOf(11)));
   EXPECT_EQ(status.state, "applied");
   EXPECT_EQ(status.amountMinor, 40500);  // 540 min at 45.00 PLN / h
   EXPECT_EQ(world.await(world.store.reconcile(world.orgId, kRateMissingTime, 3, 3, requestIdOf(11))), status);

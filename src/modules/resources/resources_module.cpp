@@ -3,8 +3,8 @@
 
 #include "kit/async/helpers.h"
 #include "kit/ui/consumer.h"
-#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/core/backend_client_provider.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/projects/ui/project_details_sections.h"

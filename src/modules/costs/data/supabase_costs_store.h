@@ -27,7 +27,8 @@ class SupabaseCostsStore final : public CostsStore, public CostsSummaryStore {
  public:
   explicit SupabaseCostsStore(std::shared_ptr<kit::backend::Client> client) : client_(std::move(client)) {}
 
-  kit::Future<CostsSummary> summary(OrganizationId organizationId, std::optional<CostTargetRef> target) override;
+  kit::Future<CostsSummary> summary(OrganizationId organizationId,
+                                    std::optional<CostTargetRef> target) override;
   kit::Future<CostsPageResult> list(OrganizationId organizationId, std::optional<CostTargetRef> target,
                                     bool includeArchived, std::optional<std::string> afterId) override;
   kit::Future<CostsHistoryResult> history(OrganizationId organizationId, std::string costId,

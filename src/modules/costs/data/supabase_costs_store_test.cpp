@@ -98,8 +98,8 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
                     [](const Json&, const auto&) { return costJson(1); });
   SupabaseCostsStore store(world.client);
 
-  (void)talvaris::testing::settledValue(world,
-                                        store.list(OrganizationId::require(kOrg), testing::projectTarget(), true, costUuidOf(9)));
+  (void)talvaris::testing::settledValue(
+      world, store.list(OrganizationId::require(kOrg), testing::projectTarget(), true, costUuidOf(9)));
   const Json list = lastParams(world, "list_my_organization_costs");
   EXPECT_EQ(list["target_namespace_input"].asString(), "projects");
   EXPECT_EQ(list["target_id_input"].asString(), testing::kProject);
@@ -112,13 +112,15 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
   EXPECT_TRUE(summary["target_namespace_input"].isNull());
   EXPECT_TRUE(summary["target_id_input"].isNull());
 
-  (void)talvaris::testing::settledValue(world, store.history(OrganizationId::require(kOrg), costUuidOf(1), std::nullopt));
+  (void)talvaris::testing::settledValue(
+      world, store.history(OrganizationId::require(kOrg), costUuidOf(1), std::nullopt));
   const Json history = lastParams(world, "get_my_organization_cost_history");
   EXPECT_TRUE(history["before_revision_input"].isNull());
   EXPECT_EQ(history["limit_input"].asInt(), 50);
 
-  const CostEntry created = talvaris::testing::settledValue(
-      world, store.command(OrganizationId::require(kOrg), std::nullopt, 0, "create", Json{{"description", "Rury"}}, "r-1"));
+  const CostEntry created =
+      talvaris::testing::settledValue(world, store.command(OrganizationId::require(kOrg), std::nullopt, 0,
+                                                           "create", Json{{"description", "Rury"}}, "r-1"));
   EXPECT_EQ(created.costId, costUuidOf(1));
   const Json command = lastParams(world, "apply_my_organization_cost_command");
   EXPECT_TRUE(command["cost_id_input"].isNull());
@@ -127,9 +129,10 @@ TEST(SupabaseCostsStore, SendsEachCallsParametersAsTheBackendExpects) {
   EXPECT_EQ(command["payload_input"]["description"].asString(), "Rury");
   EXPECT_EQ(command["request_id_input"].asString(), "r-1");
   // An existing cost's reply must be that cost.
-  EXPECT_EQ(talvaris::testing::settledFailure(
-                world, store.command(OrganizationId::require(kOrg), costUuidOf(2), 2, "archive", Json::object(), "r-2")),
-            "Invalid Costs scope");
+  EXPECT_EQ(
+      talvaris::testing::settledFailure(world, store.command(OrganizationId::require(kOrg), costUuidOf(2), 2,
+                                                             "archive", Json::object(), "r-2")),
+      "Invalid Costs scope");
 }
 
 TEST(SupabaseCostsStore, ListChecksThePageIdentity) {
@@ -175,7 +178,8 @@ TEST(SupabaseCostsStore, ListChecksThePageIdentity) {
     SupabaseCostsStore store(world.client);
     const std::optional<CostTargetRef> target =
         row.forProject ? std::optional<CostTargetRef>(testing::projectTarget()) : std::nullopt;
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.list(OrganizationId::require(kOrg), target, false, std::nullopt)),
+    EXPECT_EQ(talvaris::testing::settledFailure(
+                  world, store.list(OrganizationId::require(kOrg), target, false, std::nullopt)),
               row.outcome);
   }
 }
@@ -220,8 +224,8 @@ TEST(SupabaseCostsStore, HistoryChecksRevisionsCursorAndOrder) {
     world.fake->onRpc("get_my_organization_cost_history",
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseCostsStore store(world.client);
-    const std::string failure =
-        talvaris::testing::settledFailure(world, store.history(OrganizationId::require(kOrg), costUuidOf(1), row.before));
+    const std::string failure = talvaris::testing::settledFailure(
+        world, store.history(OrganizationId::require(kOrg), costUuidOf(1), row.before));
     if (std::string(row.outcome) == "?") {
       EXPECT_NE(failure, "");
     } else {
@@ -254,7 +258,8 @@ TEST(SupabaseCostsStore, SummaryMustNameTheOrganizationAndTargetAsked) {
     world.fake->onRpc("get_my_organization_cost_summary",
                       [reply = row.reply](const Json&, const auto&) { return reply; });
     SupabaseCostsStore store(world.client);
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.summary(OrganizationId::require(kOrg), testing::projectTarget())),
+    EXPECT_EQ(talvaris::testing::settledFailure(
+                  world, store.summary(OrganizationId::require(kOrg), testing::projectTarget())),
               row.outcome);
   }
 }
@@ -285,14 +290,20 @@ TEST(SupabaseCostsStore, FaultMatrix) {
          .path = "/rest/v1/rpc/list_my_organization_costs",
          .foreignReply = costsPage(1, nullptr, kOtherOrg),
          .call =
-             [&] { return talvaris::testing::discard(store.list(OrganizationId::require(kOrg), std::nullopt, false, std::nullopt)); }},
+             [&] {
+               return talvaris::testing::discard(
+                   store.list(OrganizationId::require(kOrg), std::nullopt, false, std::nullopt));
+             }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs page"))},
        {{.name = "history",
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_organization_cost_history",
          .foreignReply = historyReply({}, nullptr, kOtherOrg),
          .call =
-             [&] { return talvaris::testing::discard(store.history(OrganizationId::require(kOrg), costUuidOf(1), std::nullopt)); }},
+             [&] {
+               return talvaris::testing::discard(
+                   store.history(OrganizationId::require(kOrg), costUuidOf(1), std::nullopt));
+             }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs history"))},
        {{.name = "command",
          .method = "POST",
@@ -300,15 +311,18 @@ TEST(SupabaseCostsStore, FaultMatrix) {
          .foreignReply = costJson(1, kOtherOrg),
          .call =
              [&] {
-               return talvaris::testing::discard(
-                   store.command(OrganizationId::require(kOrg), costUuidOf(1), 2, "archive", Json::object(), "r-1"));
+               return talvaris::testing::discard(store.command(OrganizationId::require(kOrg), costUuidOf(1),
+                                                               2, "archive", Json::object(), "r-1"));
              }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs scope"))},
        {{.name = "summary",
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_organization_cost_summary",
          .foreignReply = testing::summaryJson({}, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(store.summary(OrganizationId::require(kOrg), std::nullopt)); }},
+         .call =
+             [&] {
+               return talvaris::testing::discard(store.summary(OrganizationId::require(kOrg), std::nullopt));
+             }},
         refusals(FaultOutcome::throws<kit::FormatError>("Invalid Costs summary scope"))}});
 }
 

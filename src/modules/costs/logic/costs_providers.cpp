@@ -4,8 +4,8 @@
 #include <set>
 
 #include "kit/state/ref.h"
-#include "src/modules/costs/model/costs_capabilities.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/costs/model/costs_capabilities.h"
 #include "src/modules/costs/model/costs_failure.h"
 #include "src/modules/costs/model/costs_module_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"

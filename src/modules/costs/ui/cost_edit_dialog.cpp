@@ -14,6 +14,7 @@
 #include "kit/ui/material/text_input_formatter.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/core/request_ids.h"
 #include "src/modules/costs/logic/cost_command.h"
 #include "src/modules/costs/model/costs_failure.h"
 #include "src/modules/costs/texts/costs_strings.h"
@@ -22,7 +23,6 @@
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 #include "src/shared/values/amount_basis.h"
-#include "src/core/request_ids.h"
 
 namespace talvaris::costs {
 namespace {

@@ -288,10 +288,10 @@ kit::Future<ProjectMaterialEventResult> SupabaseProjectMaterialStore::eventComma
   const kit::Json reply =
       co_await callMaterialRpc(client_, "apply_my_project_material_event_command", std::move(request));
   requireMaterialPageScope(reply, command.organizationId, command.projectId, std::nullopt);
-  ProjectMaterial material = scopedMaterial(reply["material"], command.organizationId,
-                                            command.projectId, command.materialId);
-  ProjectMaterialEvent event = scopedEvent(reply["event"], command.organizationId,
-                                           command.projectId, command.materialId, command.eventId);
+  ProjectMaterial material =
+      scopedMaterial(reply["material"], command.organizationId, command.projectId, command.materialId);
+  ProjectMaterialEvent event = scopedEvent(reply["event"], command.organizationId, command.projectId,
+                                           command.materialId, command.eventId);
   event.requireParent(material);
   co_return ProjectMaterialEventResult{.material = std::move(material), .event = std::move(event)};
 }

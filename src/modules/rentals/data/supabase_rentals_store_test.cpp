@@ -109,19 +109,23 @@ TEST(SupabaseRentalsStore, SendsOptionalParametersOnlyWhenSet) {
   });
   SupabaseRentalsStore store(world.client);
   (void)talvaris::testing::settledValue(world, store.list(OrganizationId::require(kOrg), std::nullopt));
-  (void)talvaris::testing::settledValue(world, store.list(OrganizationId::require(kOrg), std::string("rental-1")));
-  const auto options =
-      talvaris::testing::settledValue(world, store.options(OrganizationId::require(kOrg), "document", "", std::string("res-1")));
-  (void)talvaris::testing::settledValue(world, store.options(OrganizationId::require(kOrg), "customer", "Kow", std::nullopt));
+  (void)talvaris::testing::settledValue(world,
+                                        store.list(OrganizationId::require(kOrg), std::string("rental-1")));
+  const auto options = talvaris::testing::settledValue(
+      world, store.options(OrganizationId::require(kOrg), "document", "", std::string("res-1")));
   (void)talvaris::testing::settledValue(
-      world,
-      store.command(
-          OrganizationId::require(kOrg), RentalCommand{.operation = "create", .requestId = "req-1", .changes = Json{{"notes", ""}}}));
-  (void)talvaris::testing::settledValue(world, store.command(OrganizationId::require(kOrg), RentalCommand{.operation = "cancel",
-                                                                                 .requestId = "req-2",
-                                                                                 .rentalId = "rental-1",
-                                                                                 .expectedRevision = 2}));
-  EXPECT_TRUE(talvaris::testing::settledValue(world, store.isCommandConfirmed(OrganizationId::require(kOrg), "req-2")));
+      world, store.options(OrganizationId::require(kOrg), "customer", "Kow", std::nullopt));
+  (void)talvaris::testing::settledValue(
+      world, store.command(
+                 OrganizationId::require(kOrg),
+                 RentalCommand{.operation = "create", .requestId = "req-1", .changes = Json{{"notes", ""}}}));
+  (void)talvaris::testing::settledValue(
+      world, store.command(OrganizationId::require(kOrg), RentalCommand{.operation = "cancel",
+                                                                        .requestId = "req-2",
+                                                                        .rentalId = "rental-1",
+                                                                        .expectedRevision = 2}));
+  EXPECT_TRUE(talvaris::testing::settledValue(
+      world, store.isCommandConfirmed(OrganizationId::require(kOrg), "req-2")));
   EXPECT_EQ(options, (std::vector<RentalOption>{{"v-1", "Protokół"}}));
   ASSERT_EQ(sent.size(), 7u);
   EXPECT_EQ(sent[0], (Json{{"organization_id_input", kOrg}}));
@@ -152,7 +156,8 @@ TEST(SupabaseRentalsStore, ReadsAPageInOrderWithItsCursorAndReadOnlyFlag) {
   reply = kit::testing::jsonWith(reply, {"readOnly"}, true);
   world.fake->onRpc("list_my_rentals", [&](const Json&, const auto&) { return reply; });
   SupabaseRentalsStore store(world.client);
-  const RentalPage page = talvaris::testing::settledValue(world, store.list(OrganizationId::require(kOrg), std::nullopt));
+  const RentalPage page =
+      talvaris::testing::settledValue(world, store.list(OrganizationId::require(kOrg), std::nullopt));
   ASSERT_EQ(page.records.size(), 2u);
   EXPECT_EQ(page.records[0].id, "b");
   EXPECT_EQ(page.nextCursor, "a");
@@ -191,7 +196,8 @@ TEST(SupabaseRentalsStore, RejectsMalformedRepliesWhole) {
 
   const auto receiptFailure = [&](const Json& value) {
     reply = value;
-    return talvaris::testing::settledFailure(world, store.isCommandConfirmed(OrganizationId::require(kOrg), "req-1"));
+    return talvaris::testing::settledFailure(
+        world, store.isCommandConfirmed(OrganizationId::require(kOrg), "req-1"));
   };
   kit::testing::expectChangesRefused(
       Json{{"organizationId", kOrg}, {"confirmed", false}},
@@ -202,7 +208,8 @@ TEST(SupabaseRentalsStore, RejectsMalformedRepliesWhole) {
   const auto commandFailure = [&](const Json& value) {
     reply = value;
     return talvaris::testing::settledFailure(
-        world, store.command(OrganizationId::require(kOrg), RentalCommand{.operation = "reserve", .requestId = "req-1"}));
+        world, store.command(OrganizationId::require(kOrg),
+                             RentalCommand{.operation = "reserve", .requestId = "req-1"}));
   };
   kit::testing::expectChangesRefused(
       rentalJson(),
@@ -213,7 +220,8 @@ TEST(SupabaseRentalsStore, RejectsMalformedRepliesWhole) {
 
   const auto optionsFailure = [&](const Json& value) {
     reply = value;
-    return talvaris::testing::settledFailure(world, store.options(OrganizationId::require(kOrg), "resource", "", std::nullopt));
+    return talvaris::testing::settledFailure(
+        world, store.options(OrganizationId::require(kOrg), "resource", "", std::nullopt));
   };
   kit::testing::expectChangesRefused(
       Json{{"organizationId", kOrg}, {"options", Json::array({Json{{"id", "r-1"}, {"label", "Drill"}}})}},
@@ -254,14 +262,20 @@ TEST(SupabaseRentalsStore, FaultMatrix) {
          .method = "POST",
          .path = "/rest/v1/rpc/list_my_rentals",
          .foreignReply = pageJson(Json::array({rentalJson("r", kOtherOrg)}), nullptr, kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(store.list(OrganizationId::require(kOrg), std::nullopt)); }},
+         .call =
+             [&] {
+               return talvaris::testing::discard(store.list(OrganizationId::require(kOrg), std::nullopt));
+             }},
         refusals()},
        {{.name = "options",
          .method = "POST",
          .path = "/rest/v1/rpc/list_my_rental_options",
          .foreignReply = Json{{"organizationId", kOtherOrg}, {"options", Json::array({})}},
          .call =
-             [&] { return talvaris::testing::discard(store.options(OrganizationId::require(kOrg), "resource", "", std::nullopt)); }},
+             [&] {
+               return talvaris::testing::discard(
+                   store.options(OrganizationId::require(kOrg), "resource", "", std::nullopt));
+             }},
         refusals()},
        {{.name = "command",
          .method = "POST",
@@ -273,14 +287,19 @@ TEST(SupabaseRentalsStore, FaultMatrix) {
                                      .requestId = "req-1",
                                      .rentalId = "rental-1",
                                      .expectedRevision = 2};
-               return talvaris::testing::discard(store.command(OrganizationId::require(kOrg), std::move(command)));
+               return talvaris::testing::discard(
+                   store.command(OrganizationId::require(kOrg), std::move(command)));
              }},
         refusals()},
        {{.name = "receipt",
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_rental_command_receipt_v1",
          .foreignReply = Json{{"organizationId", kOtherOrg}, {"confirmed", true}},
-         .call = [&] { return talvaris::testing::discard(store.isCommandConfirmed(OrganizationId::require(kOrg), "req-1")); }},
+         .call =
+             [&] {
+               return talvaris::testing::discard(
+                   store.isCommandConfirmed(OrganizationId::require(kOrg), "req-1"));
+             }},
         refusals()}});
 }
 

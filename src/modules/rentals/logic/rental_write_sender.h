@@ -4,7 +4,8 @@
 // reply keeps it), and the caller gets the key of the message to show, if any.
 //
 //   RentalSendResult result = co_await sendRentalWrite(container, scope, command, false, canManage);
-//   if (result.messageKey && scopeRecordIsCurrent(container, scope)) showMessage(strings(*result.messageKey));
+//   if (result.messageKey && scopeRecordIsCurrent(container, scope))
+//   showMessage(strings(*result.messageKey));
 #pragma once
 
 #include <optional>

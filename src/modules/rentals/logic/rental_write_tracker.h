@@ -26,7 +26,9 @@ namespace talvaris::rentals {
 struct RentalActorKey {
   std::string organizationId{};
   std::string profileId{};
-  static RentalActorKey of(const RentalScope& scope) { return {scope.organizationId(), rentalScopeProfileId(scope)}; }
+  static RentalActorKey of(const RentalScope& scope) {
+    return {scope.organizationId(), rentalScopeProfileId(scope)};
+  }
   friend auto operator<=>(const RentalActorKey&, const RentalActorKey&) = default;
 };
 

@@ -17,8 +17,8 @@
 #include "kit/async/future.h"
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
-#include "src/core/ids.h"
 #include "kit/state/provider.h"
+#include "src/core/ids.h"
 #include "src/modules/rentals/model/rental_record.h"
 
 namespace talvaris::rentals {

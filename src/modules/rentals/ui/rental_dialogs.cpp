@@ -32,8 +32,8 @@
 #include "src/l10n/b5_strings.h"
 #include "src/modules/rentals/logic/rental_terms.h"
 #include "src/modules/rentals/texts/rental_strings.h"
-#include "src/shared/dialogs/dialog_context_guard.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/shared/dialogs/dialog_context_guard.h"
 
 namespace talvaris::rentals {
 namespace {
@@ -544,14 +544,14 @@ std::unique_ptr<kit::ui::StateBase> RentalOptionPicker::createState() const {
 
 WidgetPtr closeDialogWhenObsolete(const RentalScope& scope, WidgetPtr dialog) {
   return make<shared::dialogs::DialogContextGuard>(
-      std::move(dialog), shared::dialogs::DialogContextGuardOptions{
-                             .contextMatches =
-                                 [scope](kit::ui::WidgetRef& ref) {
-                                   return scope == RentalScope{.epoch = ref.watch(sessionAuthEpochProvider),
-                                                                .snapshot = ref.watch(
-                                                                    activeOrganizationContextSnapshotProvider)};
-                                 },
-                             .closeResult = std::any()});
+      std::move(dialog),
+      shared::dialogs::DialogContextGuardOptions{
+          .contextMatches =
+              [scope](kit::ui::WidgetRef& ref) {
+                return scope == RentalScope{.epoch = ref.watch(sessionAuthEpochProvider),
+                                            .snapshot = ref.watch(activeOrganizationContextSnapshotProvider)};
+              },
+          .closeResult = std::any()});
 }
 
 kit::Future<std::optional<kit::Json>> showRentalCommandDialog(kit::ui::BuildContext& context,

@@ -33,8 +33,8 @@
 #include "src/modules/rentals/ui/rental_dialogs.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
-#include "src/platform/module_access_decision.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/platform/module_access_decision.h"
 
 namespace talvaris::rentals {
 namespace {
@@ -312,7 +312,8 @@ class RentalWorkspaceState final : public kit::ui::ConsumerState<RentalWorkspace
             material::ListTileOptions{.title = strings("checking"),
                                       .subtitleWidget = make<material::LinearProgressIndicator>()}));
       } else {
-        const bool resend = write.scope && scopeRecordIsCurrent(ref().container(), *write.scope) && canWrite();
+        const bool resend =
+            write.scope && scopeRecordIsCurrent(ref().container(), *write.scope) && canWrite();
         const RentalCommand command = *write.command;
         children.push_back(keyed<material::Card>(
             Key("rentals-uncertain"),

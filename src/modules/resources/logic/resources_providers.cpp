@@ -2,8 +2,8 @@
 #include "src/modules/resources/logic/resources_providers.h"
 
 #include "kit/state/ref.h"
-#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/resources/model/resource_capabilities.h"
 #include "src/modules/resources/model/resources_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -188,19 +188,18 @@ const kit::Provider<bool>::Family<ResourceWriteKey, ResourceWriteKeyHash> resour
         .autoDispose();
 
 const kit::Provider<bool>::Family<ResourceScope, ScopeRecordHash> resourceServiceCreateAllowedProvider =
-    kit::Provider<bool>::family<ResourceScope, ScopeRecordHash>(
-        [](kit::Ref& ref, const ResourceScope& scope) {
-          const ResourceScope live = watchScopeRecord(ref);
-          const auto& decision = ref.watch(currentModuleAccessProvider(module_keys::devices()));
-          const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-          if (live != scope) return false;
-          if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed())
-            return false;
-          if (!keys.hasValue()) return false;
-          const std::string role = scope.role();
-          if (role.empty()) return false;
-          return personCanPerformOrganizationCapability(devices::kManageCapability, keys.requireValue(), role);
-        })
+    kit::Provider<bool>::family<ResourceScope, ScopeRecordHash>([](kit::Ref& ref,
+                                                                   const ResourceScope& scope) {
+      const ResourceScope live = watchScopeRecord(ref);
+      const auto& decision = ref.watch(currentModuleAccessProvider(module_keys::devices()));
+      const auto& keys = ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+      if (live != scope) return false;
+      if (!decision.hasValue() || decision.isLoading() || !decision.requireValue().isAllowed()) return false;
+      if (!keys.hasValue()) return false;
+      const std::string role = scope.role();
+      if (role.empty()) return false;
+      return personCanPerformOrganizationCapability(devices::kManageCapability, keys.requireValue(), role);
+    })
         .named("resourceServiceCreateAllowedProvider")
         .autoDispose();
 

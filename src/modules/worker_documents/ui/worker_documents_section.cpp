@@ -27,13 +27,13 @@
 #include "kit/ui/ui_root.h"
 #include "kit/ui/wrap.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/request_ids.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/worker_documents/logic/worker_documents_providers.h"
 #include "src/modules/worker_documents/texts/worker_documents_strings.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/core/request_ids.h"
 
 namespace talvaris::worker_documents {
 namespace {
@@ -283,8 +283,7 @@ class WorkerDocumentsSectionState final : public kit::ui::ConsumerState<WorkerDo
         batch->kind = document ? document->kind : (openPosition_ ? openPosition_->kind : uploadKind_);
         batch->document = document;
         if (!document && openPosition_) batch->parent = openPosition_->documentId;
-        for (std::size_t i = 0; i < files.size(); ++i)
-          batch->requestIds.push_back(newOperationRequestId());
+        for (std::size_t i = 0; i < files.size(); ++i) batch->requestIds.push_back(newOperationRequestId());
         batch->files = std::move(files);
         setState([this, &batch] {
           batchTotal_ = static_cast<int>(batch->files.size());

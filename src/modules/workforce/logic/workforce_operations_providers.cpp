@@ -2,8 +2,8 @@
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 
 #include "kit/state/ref.h"
-#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -18,8 +18,7 @@ template <class T, class Load>
 kit::Future<T> guardedRead(kit::Ref ref, WorkforceScope scope, Load load) {
   std::exception_ptr failure;
   try {
-    kit::Future<void> gate =
-        requireWorkforceRead(ref, scope, {kViewCapability, kSelfServiceCapability});
+    kit::Future<void> gate = requireWorkforceRead(ref, scope, {kViewCapability, kSelfServiceCapability});
     co_await gate;
     requireWorkforceScopeCurrent(ref, scope);
     std::shared_ptr<WorkforceOperationsStore> store = ref.watch(workforceOperationsStoreProvider);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kit/state/ref.h"
-#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/identity/session_state_providers.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/organizations/organization_member_capability_catalog.h"
@@ -114,17 +114,17 @@ const kit::FutureProvider<OrganizationWorker>::Family<WorkforceWorkerKey, Workfo
             .autoDispose();
 
 const kit::Provider<bool>::Family<WorkforceWriteKey, WorkforceWriteKeyHash> workforceCanWriteProvider =
-    kit::Provider<bool>::family<WorkforceWriteKey, WorkforceWriteKeyHash>([](kit::Ref& ref,
-                                                                             const WorkforceWriteKey& key) {
-      const WorkforceScope live = watchScopeRecord(ref);
-      (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
-      const auto& decision = ref.watch(currentModuleAccessProvider(techniciansModuleKey()));
-      if (live != key.scope) return false;
-      if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
-          !decision.requireValue().isAllowed())
-        return false;
-      return watchCurrentPersonCanPerform(ref, key.archive ? kArchiveCapability : kManageCapability);
-    })
+    kit::Provider<bool>::family<WorkforceWriteKey, WorkforceWriteKeyHash>(
+        [](kit::Ref& ref, const WorkforceWriteKey& key) {
+          const WorkforceScope live = watchScopeRecord(ref);
+          (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+          const auto& decision = ref.watch(currentModuleAccessProvider(techniciansModuleKey()));
+          if (live != key.scope) return false;
+          if (decision.isLoading() || decision.hasError() || !decision.hasValue() ||
+              !decision.requireValue().isAllowed())
+            return false;
+          return watchCurrentPersonCanPerform(ref, key.archive ? kArchiveCapability : kManageCapability);
+        })
         .named("workforceCanWriteProvider")
         .autoDispose();
 

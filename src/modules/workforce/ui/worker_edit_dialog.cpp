@@ -24,6 +24,7 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/wrap.h"
+#include "src/core/request_ids.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
@@ -32,7 +33,6 @@
 #include "src/parties/party_directory.h"
 #include "src/platform/pending_write.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/core/request_ids.h"
 
 namespace talvaris::workforce {
 

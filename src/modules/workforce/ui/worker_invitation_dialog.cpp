@@ -24,9 +24,8 @@
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
 #include "kit/ui/ui_root.h"
-#include "src/modules/projects/model/project_capabilities.h"
-#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/request_ids.h"
 #include "src/invitations/invitation_create.h"
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/invitations/invitation_strings.h"
@@ -35,14 +34,15 @@
 #include "src/l10n/module_display_names.h"
 #include "src/l10n/organization_people_strings.h"
 #include "src/l10n/talvaris_organization_context_strings.h"
+#include "src/modules/projects/model/project_capabilities.h"
 #include "src/modules/projects/model/projects_module_definition.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/workforce/model/workforce_failure.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/platform/module_access_decision.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/core/request_ids.h"
 
 namespace talvaris::workforce {
 

@@ -15,12 +15,12 @@
 #include "kit/ui/text_editing.h"
 #include "kit/ui/text_input.h"
 #include "kit/ui/wrap.h"
+#include "src/core/request_ids.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
-#include "src/core/request_ids.h"
 
 namespace talvaris::workforce {
 namespace {
@@ -41,7 +41,8 @@ bool selfServiceCommand(const std::string& command) {
 class WorkforceOperationEditorState final : public kit::ui::ConsumerState<WorkforceOperationEditor> {
  public:
   void initState() override {
-    draft_ = std::make_shared<WorkforceOperationDraft>(widget().inputs, [] { return newOperationRequestId(); });
+    draft_ =
+        std::make_shared<WorkforceOperationDraft>(widget().inputs, [] { return newOperationRequestId(); });
     date_->setText(draft_->workDate);
     description_->setText(draft_->description);
     minutes_->setText(draft_->minutes);

@@ -68,8 +68,9 @@ kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::rate(OrganizationId o
 }
 
 kit::Future<WorkforceCostRate> SupabaseWorkforceCostStore::setRate(
-    OrganizationId organizationId, std::string workerId, std::int64_t expectedRevision, std::int64_t rateMinor,
-    std::string currency, AmountBasis basis, std::string reason, std::string requestId) {
+    OrganizationId organizationId, std::string workerId, std::int64_t expectedRevision,
+    std::int64_t rateMinor, std::string currency, AmountBasis basis, std::string reason,
+    std::string requestId) {
   kit::JsonObjectBuilder params;
   params.set("organization_id_input", organizationId.value());
   params.set("worker_id_input", workerId);

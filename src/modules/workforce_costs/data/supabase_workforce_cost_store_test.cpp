@@ -161,13 +161,15 @@ TEST(SupabaseWorkforceCostStore, SendsEachCallsParameters) {
                     [](const Json&, const auto&) { return statusReply(costStatusJson("applied")); });
   SupabaseWorkforceCostStore store(world.client);
 
-  const WorkforceCostRate rate = talvaris::testing::settledValue(world, store.rate(OrganizationId::require(kOrg), kWorker));
+  const WorkforceCostRate rate =
+      talvaris::testing::settledValue(world, store.rate(OrganizationId::require(kOrg), kWorker));
   EXPECT_FALSE(rate.configured());
   EXPECT_EQ(lastParams(world, "get_my_workforce_cost_rate"),
             (Json{{"organization_id_input", kOrg}, {"worker_id_input", kWorker}}));
 
   const WorkforceCostRate saved = talvaris::testing::settledValue(
-      world, store.setRate(OrganizationId::require(kOrg), kWorker, 0, 4550, "EUR", AmountBasis::notApplicable, "start", "r-1"));
+      world, store.setRate(OrganizationId::require(kOrg), kWorker, 0, 4550, "EUR", AmountBasis::notApplicable,
+                           "start", "r-1"));
   EXPECT_EQ(saved.rateMinor, 4550);
   EXPECT_EQ(lastParams(world, "set_my_workforce_cost_rate"), (Json{{"organization_id_input", kOrg},
                                                                    {"worker_id_input", kWorker},
@@ -178,11 +180,14 @@ TEST(SupabaseWorkforceCostStore, SendsEachCallsParameters) {
                                                                    {"reason_input", "start"},
                                                                    {"request_id_input", "r-1"}}));
 
-  EXPECT_EQ(talvaris::testing::settledValue(world, store.status(OrganizationId::require(kOrg), kTime)).state, "rate_missing");
+  EXPECT_EQ(talvaris::testing::settledValue(world, store.status(OrganizationId::require(kOrg), kTime)).state,
+            "rate_missing");
   EXPECT_EQ(lastParams(world, "get_my_workforce_time_cost_status"),
             (Json{{"organization_id_input", kOrg}, {"time_entry_id_input", kTime}}));
 
-  EXPECT_EQ(talvaris::testing::settledValue(world, store.reconcile(OrganizationId::require(kOrg), kTime, 4, 3, "r-2")).state,
+  EXPECT_EQ(talvaris::testing::settledValue(
+                world, store.reconcile(OrganizationId::require(kOrg), kTime, 4, 3, "r-2"))
+                .state,
             "applied");
   EXPECT_EQ(lastParams(world, "reconcile_my_workforce_time_cost"), (Json{{"organization_id_input", kOrg},
                                                                          {"time_entry_id_input", kTime},
@@ -223,8 +228,11 @@ TEST(SupabaseWorkforceCostStore, RefusesRepliesOfAnotherScope) {
     world.fake->onRpc("reconcile_my_workforce_time_cost",
                       [reply = row.statusReply](const Json&, const auto&) { return reply; });
     SupabaseWorkforceCostStore store(world.client);
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.rate(OrganizationId::require(kOrg), kWorker)), row.error);
-    EXPECT_EQ(talvaris::testing::settledFailure(world, store.reconcile(OrganizationId::require(kOrg), kTime, 1, 1, "r")), row.error);
+    EXPECT_EQ(talvaris::testing::settledFailure(world, store.rate(OrganizationId::require(kOrg), kWorker)),
+              row.error);
+    EXPECT_EQ(talvaris::testing::settledFailure(
+                  world, store.reconcile(OrganizationId::require(kOrg), kTime, 1, 1, "r")),
+              row.error);
   }
 }
 
@@ -266,7 +274,8 @@ TEST(SupabaseWorkforceCostStore, FaultMatrix) {
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_workforce_cost_rate",
          .foreignReply = rateReply(unconfiguredRateJson(), kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(store.rate(OrganizationId::require(kOrg), kWorker)); }},
+         .call =
+             [&] { return talvaris::testing::discard(store.rate(OrganizationId::require(kOrg), kWorker)); }},
         refusals},
        {{.name = "setRate",
          .method = "POST",
@@ -274,21 +283,26 @@ TEST(SupabaseWorkforceCostStore, FaultMatrix) {
          .foreignReply = rateReply(configuredRateJson(1, 4550, "PLN"), kOtherOrg),
          .call =
              [&] {
-               return talvaris::testing::discard(
-                   store.setRate(OrganizationId::require(kOrg), kWorker, 0, 4550, "PLN", AmountBasis::net, "why", "r-1"));
+               return talvaris::testing::discard(store.setRate(OrganizationId::require(kOrg), kWorker, 0,
+                                                               4550, "PLN", AmountBasis::net, "why", "r-1"));
              }},
         refusals},
        {{.name = "status",
          .method = "POST",
          .path = "/rest/v1/rpc/get_my_workforce_time_cost_status",
          .foreignReply = statusReply(costStatusJson("applied"), kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(store.status(OrganizationId::require(kOrg), kTime)); }},
+         .call =
+             [&] { return talvaris::testing::discard(store.status(OrganizationId::require(kOrg), kTime)); }},
         refusals},
        {{.name = "reconcile",
          .method = "POST",
          .path = "/rest/v1/rpc/reconcile_my_workforce_time_cost",
          .foreignReply = statusReply(costStatusJson("applied"), kOtherOrg),
-         .call = [&] { return talvaris::testing::discard(store.reconcile(OrganizationId::require(kOrg), kTime, 2, 3, "r-2")); }},
+         .call =
+             [&] {
+               return talvaris::testing::discard(
+                   store.reconcile(OrganizationId::require(kOrg), kTime, 2, 3, "r-2"));
+             }},
         refusals}});
 }
 

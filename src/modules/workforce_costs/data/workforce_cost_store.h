@@ -11,9 +11,9 @@
 #include <string>
 
 #include "kit/async/future.h"
+#include "src/core/ids.h"
 #include "src/modules/workforce_costs/model/workforce_cost_records.h"
 #include "src/shared/values/amount_basis.h"
-#include "src/core/ids.h"
 
 namespace talvaris::workforce_costs {
 

@@ -3,16 +3,16 @@
 
 #include "kit/state/provider_container.h"
 #include "kit/state/ref.h"
-#include "src/modules/costs/model/costs_capabilities.h"
-#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/costs/logic/costs_providers.h"
+#include "src/modules/costs/model/costs_capabilities.h"
 #include "src/modules/costs/model/costs_failure.h"
 #include "src/modules/costs/model/costs_module_definition.h"
 #include "src/modules/workforce/logic/workforce_providers.h"
+#include "src/modules/workforce/model/workforce_capabilities.h"
 #include "src/modules/workforce/model/workforce_module_definition.h"
-#include "src/organizations/scoped_module_read.h"
 #include "src/organizations/scoped_module_load.h"
+#include "src/organizations/scoped_module_read.h"
 
 namespace talvaris::workforce_costs {
 namespace {

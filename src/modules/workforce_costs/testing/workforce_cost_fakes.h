@@ -53,7 +53,8 @@ class FakeWorkforceCostStore final : public WorkforceCostStore {
   kit::Future<WorkforceCostStatus> reconcile(OrganizationId organizationId, std::string timeEntryId,
                                              std::int64_t expectedRevision, std::int64_t rateRevision,
                                              std::string requestId) override {
-    reconcileCalls.push_back({organizationId.value(), timeEntryId, expectedRevision, rateRevision, requestId});
+    reconcileCalls.push_back(
+        {organizationId.value(), timeEntryId, expectedRevision, rateRevision, requestId});
     return reconcileResults.next();
   }
 
