@@ -62,6 +62,11 @@ CompiledReleaseRegistry::CompiledReleaseRegistry(const std::vector<CompiledRelea
   }
 }
 
+const CompiledReleaseBinding* CompiledReleaseRegistry::find(const std::string& key) const {
+  auto it = index_.find(key);
+  return it == index_.end() ? nullptr : &it->second;
+}
+
 void CompiledReleaseRegistry::verify(const kit::Json& manifest, const std::string& key,
                                      const std::string& entry, const std::string& package) const {
   auto it = index_.find(key);

@@ -1,9 +1,9 @@
 // The compiled release record of the tools built into the app, and the start-up check that refuses a tool
 // whose manifest drifted from its recorded release.
 //
-//   talvaris::CompiledReleaseRegistry releases(compiledToolReleaseBindings());
-//   releases.verify(tool.manifest().toDistributionJson(), "sheet_metal", "sheet_metal.dart",
-//   "tool_sheet_metal");
+//   talvaris::CompiledReleaseRegistry releases(bindings);
+//   releases.verify(tool.manifest().toDistributionJson(), "sheet_metal", "talvaris_tool_sheet_metal.cpp",
+//                   "talvaris_tool_sheet_metal");
 #pragma once
 
 #include <map>
@@ -36,6 +36,8 @@ class CompiledReleaseRegistry {
   void verify(const kit::Json& manifest, const std::string& key, const std::string& entry,
               const std::string& package) const;
 
+  // The binding of `key`, or none.
+  const CompiledReleaseBinding* find(const std::string& key) const;
   std::size_t size() const { return index_.size(); }
 
  private:

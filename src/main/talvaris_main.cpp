@@ -73,6 +73,7 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
   ports.settings =
       AppSettings{.webAppHost = options.settings.webAppHost,
                   .publicSiteUrl = options.settings.publicSiteUrl,
+                  .sheetHelpPath = options.settings.sheetHelpPath,
                   .appWebUrl = loaded.environment ? loaded.environment->value("APP_WEB_URL") : "",
                   .checkoutHost = options.settings.checkoutHost,
                   .accountingServiceUrl = options.settings.accountingServiceUrl,
