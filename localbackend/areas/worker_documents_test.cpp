@@ -119,7 +119,9 @@ TEST(WorkerDocumentsArea, TheDemoContractOpensAsAPdfAndMatchesItsVersionsHash) {
     return output;
   };
   const std::string info = run("pdfinfo '" + path + "' 2>&1");
-  EXPECT_NE(info.find("Pages:          1"), std::string::npos) << info;
+  const std::size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(info.substr(info.find_first_not_of(' ', pages + 6), 2), "1\n") << info;
   const std::string sum = run("sha256sum '" + path + "'");
   EXPECT_EQ(sum.substr(0, 64), contract->currentVersion->sha256);
   std::remove(path.c_str());
