@@ -5,6 +5,7 @@
 
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/backend/client.h"
 #include "kit/os/file_picker.h"
 #include "kit/os/url_launcher.h"
@@ -140,27 +141,21 @@ const kit::Provider<std::shared_ptr<TalvarisPersonalToolsAdapter>> talvarisPerso
           }
           auto adapter = TalvarisPersonalToolsAdapter::create(client, session, std::move(tools));
 
-          // The account's language follows every session change while signed in; none after sign-out.
-          struct Follow {
-            std::int64_t generation = 0;
-            bool alive = true;
-          };
-          auto follow = std::make_shared<Follow>();
+          // The account's language follows every session change while signed in; none after sign-out. Only
+          // the newest snapshot may act, and only while the session is still the one it saw.
+          auto clock = std::make_shared<kit::RequestClock<std::string>>();
           std::weak_ptr<TalvarisPersonalToolsAdapter> weakAdapter = adapter;
           PublicLocaleController* locale = nullptr;
           try {
             locale = ref.read(publicLocaleProvider.notifier()).get();
           } catch (const kit::StateError&) {
           }
-          auto onSession = [follow, weakAdapter, locale, session](const ToolSessionSnapshot& snapshot) {
-            const std::int64_t generation = ++follow->generation;
+          auto onSession = [clock, weakAdapter, locale, session](const ToolSessionSnapshot& snapshot) {
+            const auto ticket = clock->begin(snapshot.fingerprint());
             auto live = weakAdapter.lock();
             if (!live || !locale) return;
-            const std::string fingerprint = snapshot.fingerprint();
-            // Only the newest snapshot may act, and only while the session is still the one it saw.
-            auto stillCurrent = [follow, generation, session, fingerprint] {
-              return follow->alive && follow->generation == generation &&
-                     session->current().fingerprint() == fingerprint;
+            auto stillCurrent = [clock, ticket, session] {
+              return clock->isCurrent(ticket, session->current().fingerprint());
             };
             if (snapshot.status != ToolSessionStatus::signedIn) {
               kit::EventLoop::current().postMicrotask([stillCurrent, locale] {
@@ -175,8 +170,8 @@ const kit::Provider<std::shared_ptr<TalvarisPersonalToolsAdapter>> talvarisPerso
           };
           auto subscription = std::make_shared<kit::Subscription>(session->changes().listen(onSession));
           onSession(session->current());
-          ref.onDispose([follow, subscription] {
-            follow->alive = false;
+          ref.onDispose([clock, subscription] {
+            clock->invalidate();
             subscription->cancel();
           });
           return adapter;

@@ -240,19 +240,31 @@ TEST(PersonalCreditExecutionPortTest, RaisesTheRevisionOnStartCancelAndPollsThat
   }
 }
 
-// Only the newest session snapshot adopts the account's language, and only while it is still current.
+// Only the newest session snapshot adopts the account's language, and only while it is still current. The
+// first read is held until the end of each row, so its answer comes after whatever the row did.
 TEST(PersonalToolsAdapterProviderTest, AdoptsTheAccountLanguageOnlyForTheCurrentSession) {
   struct Case {
     const char* name;
-    std::function<void(testing::ManualToolSessionPort&)> beforeTheAnswer;
+    std::function<void(ServicesWorld&)> beforeTheAnswer;
     std::string language;
   };
   const Case cases[] = {
-      {"the answer arrives", [](auto&) {}, "de"},
-      {"signed out meanwhile", [](auto& s) { s.signOut(2); }, "en"},
-      {"another sign-in meanwhile", [](auto& s) { s.signIn("9c1d7e3a-1111-4222-8333-444455556666", 2); },
-       "en"},
-      {"a newer snapshot meanwhile", [](auto& s) { s.signIn(kUser, 2); }, "de"},
+      {"the answer arrives", [](ServicesWorld&) {}, "de"},
+      {"signed out meanwhile", [](ServicesWorld& w) { w.session->signOut(2); }, "en"},
+      {"another sign-in meanwhile",
+       [](ServicesWorld& w) { w.session->signIn("9c1d7e3a-1111-4222-8333-444455556666", 2); }, "en"},
+      // The same session comes back after a reload: its fingerprint equals the first one's, so only the
+      // newer snapshot's own read may act, and the first answer (read later, "pl") is dropped.
+      {"a newer snapshot of the same session meanwhile",
+       [](ServicesWorld& w) {
+         w.session->set({ToolSessionStatus::loading, std::nullopt, 1});
+         w.session->signIn(kUser, 1);
+         w.loop.runUntilIdle();
+         w.backend->setTable("user_preferences",
+                             Json::array({Json{{"profile_id", kUser}, {"language_code", "pl"}}}),
+                             {"profile_id"});
+       },
+       "de"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,8 +272,12 @@ TEST(PersonalToolsAdapterProviderTest, AdoptsTheAccountLanguageOnlyForTheCurrent
     kit::ProviderContainer container(world.overrides());
     EXPECT_EQ(std::string(container.read(publicLocaleProvider).languageCode()), "en");
     auto keep = container.listen(talvarisPersonalToolsAdapterProvider, [] {});
-    world.session->signIn(kUser, 1);  // the read starts; its answer comes on the loop
-    c.beforeTheAnswer(*world.session);
+    world.backend->inject("GET", "/rest/v1/user_preferences",
+                          kit::backend::testing::InjectedFailure::timeout());
+    world.session->signIn(kUser, 1);  // this read waits until the row is done
+    world.loop.runUntilIdle();
+    c.beforeTheAnswer(world);
+    world.backend->releasePending();
     world.loop.runUntilIdle();
     EXPECT_EQ(std::string(container.read(publicLocaleProvider).languageCode()), c.language);
   }
