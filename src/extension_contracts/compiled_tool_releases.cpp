@@ -5,22 +5,18 @@ namespace talvaris {
 
 namespace {
 
-struct ReleaseRow {
-  const char* key;
-  const char* package;
-  const char* entry;
-  const char* sourceCommit;
-  const char* digest;
-  const char* manifest;
-  ToolProcessingLocation location;
-};
-
 constexpr ToolProcessingLocation browser = ToolProcessingLocation::browser;
 constexpr ToolProcessingLocation server = ToolProcessingLocation::server;
 
 #define TALVARIS_TOOL_RELEASE(key, package, entry, commit, digest, manifest, location) \
-  ReleaseRow{key, package, entry, commit, digest, manifest, location},
-constexpr ReleaseRow kReleaseRows[] = {
+  CompiledReleaseRow{key, package, entry, commit, digest, manifest},
+constexpr CompiledReleaseRow kReleaseRows[] = {
+#include "src/extension_contracts/compiled_tool_releases.inc"
+};
+#undef TALVARIS_TOOL_RELEASE
+
+#define TALVARIS_TOOL_RELEASE(key, package, entry, commit, digest, manifest, location) location,
+constexpr ToolProcessingLocation kLocations[] = {
 #include "src/extension_contracts/compiled_tool_releases.inc"
 };
 #undef TALVARIS_TOOL_RELEASE
@@ -39,38 +35,38 @@ std::string toString(ToolProcessingLocation location) {
   return "ToolProcessingLocation.browser";
 }
 
+CheckedReleaseRows compiledToolReleaseRows() {
+  static constexpr CheckedReleaseRows rows(kReleaseRows);  // a malformed generated row does not compile
+  return rows;
+}
+
 const std::vector<CompiledReleaseBinding>& compiledToolReleaseBindings() {
   static const std::vector<CompiledReleaseBinding> bindings = [] {
     std::vector<CompiledReleaseBinding> out;
     out.reserve(std::size(kReleaseRows));
-    for (const ReleaseRow& row : kReleaseRows) {
-      out.push_back({.key = row.key,
-                     .package = row.package,
-                     .entry = row.entry,
-                     .sourceCommit = row.sourceCommit,
-                     .digest = row.digest,
-                     .manifest = kit::Json::parse(row.manifest)});
-    }
+    for (const CompiledReleaseRow& row : compiledToolReleaseRows().rows())
+      out.push_back(readReleaseBinding(row));
     return out;
   }();
   return bindings;
 }
 
 const CompiledReleaseRegistry& compiledToolReleaseRegistry() {
-  static const CompiledReleaseRegistry registry(compiledToolReleaseBindings());
+  static const CompiledReleaseRegistry registry(compiledToolReleaseRows());
   return registry;
 }
 
 const std::map<std::string, ToolProcessingProfile>& toolProcessingProfiles() {
   static const std::map<std::string, ToolProcessingProfile> profiles = [] {
     std::map<std::string, ToolProcessingProfile> out;
-    for (const ReleaseRow& row : kReleaseRows) {
+    for (std::size_t i = 0; i < std::size(kReleaseRows); ++i) {
+      const CompiledReleaseRow& row = kReleaseRows[i];
       const kit::Json manifest = kit::Json::parse(row.manifest);
       out.emplace(row.key,
-                  ToolProcessingProfile{.toolKey = row.key,
+                  ToolProcessingProfile{.toolKey = std::string(row.key),
                                         .productVersion = std::string(manifest["productVersion"].asString()),
-                                        .sourceCommit = row.sourceCommit,
-                                        .location = row.location});
+                                        .sourceCommit = std::string(row.sourceCommit),
+                                        .location = kLocations[i]});
     }
     return out;
   }();

@@ -29,9 +29,11 @@ struct ToolProcessingProfile {
   friend bool operator==(const ToolProcessingProfile&, const ToolProcessingProfile&) = default;
 };
 
-// The 44 bindings in the table's order.
+// The 44 generated rows in the table's order, held to the registry's rules when compiled.
+CheckedReleaseRows compiledToolReleaseRows();
+// The same rows as bindings, every manifest read (once).
 const std::vector<CompiledReleaseBinding>& compiledToolReleaseBindings();
-// Built once from those bindings; kit::StateError "Invalid compiled release binding" when one is malformed.
+// Built once over the rows, reading a manifest only when its key is looked up.
 const CompiledReleaseRegistry& compiledToolReleaseRegistry();
 // One profile per binding, by key.
 const std::map<std::string, ToolProcessingProfile>& toolProcessingProfiles();
