@@ -1,15 +1,21 @@
 // The worker contract section and page as a user meets them: who sees the button, what the creator is
 // told, a PDF attached once under one request id (a retry reuses it), a stored version that is not the
-// file, other files with and without the save dialog, and a context change that removes dialog and page.
+// file, other files with and without the save dialog, a context change that removes dialog and page, and
+// the upload the page makes through the shared fault matrix.
 #include "src/modules/worker_documents/ui/worker_contract_page.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "src/app/tools/talvaris_tools_bindings.h"
+#include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/modules/worker_documents/data/supabase_worker_document_store.h"
 #include "src/modules/worker_documents/logic/worker_contract.h"
 #include "src/modules/worker_documents/logic/worker_documents_providers.h"
+#include "src/modules/worker_documents/testing/worker_document_faults.h"
 #include "src/modules/worker_documents/testing/worker_document_json.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
 #include "src/modules/workforce/testing/workforce_screen_world.h"
@@ -44,6 +50,7 @@ WorkerDocument storedOf(const std::string& bytes, const char* mime = "applicatio
 
 struct ContractScreens : WorkforceScreens {
   std::shared_ptr<ScriptedWorkerDocumentStore> store = std::make_shared<ScriptedWorkerDocumentStore>();
+  std::shared_ptr<WorkerDocumentStore> storePort = store;  // the store the page reaches
   std::shared_ptr<ControlledTool> tool = std::make_shared<ControlledTool>(
       talvaris::testing::testManifest("contracts_b2b", {ToolAccessMode::signedIn}));
   std::shared_ptr<RecordingExportPort> hostExport = std::make_shared<RecordingExportPort>();
@@ -68,8 +75,7 @@ struct ContractScreens : WorkforceScreens {
     };
   }
   void open(const std::string& role = "owner") {
-    extra.push_back(
-        workerDocumentStoreProvider.overrideWithValue(std::static_pointer_cast<WorkerDocumentStore>(store)));
+    extra.push_back(workerDocumentStoreProvider.overrideWithValue(storePort));
     extra.push_back(talvarisToolRegistryProvider.overrideWithValue(
         std::make_shared<const ToolRegistry>(std::vector<std::shared_ptr<const TalvarisTool>>{tool})));
     extra.push_back(talvarisToolExportPortProvider.overrideWithValue(
@@ -290,6 +296,66 @@ TEST(WorkerContractPage, AnOrganizationSwitchRemovesTheDialogAndThePage) {
   EXPECT_FALSE(screens.has("worker-contract-hint"));
   EXPECT_EQ(screens.failureOf(saved), "workforce.context_changed");
   EXPECT_TRUE(screens.store->uploads.empty());
+}
+
+// The upload as the page makes it, over the backend adapter, through every fault of the shared matrix: each
+// failure reaches the creator as the store gives it, after attachFailed, and attaches nothing; every attempt
+// carries the first one's request id, and the same file goes through once the backend answers.
+TEST(WorkerContractPage, ItsUploadRunsTheFaultMatrix) {
+  using talvaris::testing::FaultOutcome;
+  talvaris::testing::StoreTestWorld world;
+  world.fake->onFunction(
+      "worker-documents", [](const kit::http::Request& request, const kit::backend::testing::CallContext&) {
+        return kit::backend::testing::FakeBackend::jsonResponse(
+            200, Json{{"document", withMember(workerDocumentJson(7), "currentVersion",
+                                              versionJson(7, request.body, "application/pdf", "verified"))}});
+      });
+  ContractScreens screens;
+  screens.storePort = std::make_shared<SupabaseWorkerDocumentStore>(world.client);
+  screens.open();
+  screens.tap("worker-create-contract");
+  const ToolExportFile pdf = fileOf(kPdf, "application/pdf", "umowa.pdf");
+  bool looked = false;               // at this attempt's outcome
+  std::vector<std::string> unshown;  // failures the page did not report
+  const auto attach = [&] {
+    looked = false;
+    kit::Future<void> saved = screens.exportFile(pdf);
+    screens.tap("worker-contract-attach");
+    return saved;
+  };
+  talvaris::testing::runStoreFaultMatrix(
+      world,
+      {.method = "POST",
+       .path = "/functions/v1/worker-documents",
+       .foreignReply = Json{{"document", workerDocumentJson(7, kOtherOrg)}},
+       .call = attach,
+       .published = [&] { return std::to_string(screens.changes); },
+       .settle =
+           [&](const kit::Future<void>& saved) {
+             screens.tester->pump();
+             for (int i = 0; i < 4 && !saved.isReady(); ++i) {
+               screens.tester->loop().advance(std::chrono::seconds(11));
+               screens.tester->pump();
+             }
+             if (!looked && saved.isReady()) {
+               looked = true;
+               if (saved.hasError() && !screens.shows(screens.journey("attachFailed")))
+                 unshown.push_back(screens.failureOf(saved));
+             }
+           }},
+      uploadFunctionFaults(FaultOutcome::formatError(),
+                           FaultOutcome::throws<kit::FormatError>("Invalid document scope")));
+  EXPECT_TRUE(unshown.empty()) << "not reported: " << ::testing::PrintToString(unshown);
+
+  auto last = attach();
+  screens.tester->pumpAndSettle();
+  EXPECT_EQ(screens.failureOf(last), "");
+  EXPECT_TRUE(screens.shows(screens.journey("attached")));
+  EXPECT_EQ(screens.changes, 1);
+  std::set<std::string> requestIds;
+  for (const kit::http::Request& sent : world.fake->callsTo("POST", "/functions/v1/worker-documents"))
+    requestIds.insert(sent.headers.get("x-request-id").value_or(""));
+  EXPECT_EQ(requestIds.size(), 1u) << "every attempt of the one file carries one request id";
 }
 
 }  // namespace
