@@ -195,7 +195,7 @@ class WorkerContractPageState final : public kit::ui::ConsumerState<WorkerContra
           .title = title,
           .contentText = name,
           .actions = std::move(actions),
-          .layout = {.width = 440, .semanticsIdentifier = "worker-contract-file-action"}});
+          .layout = {.width = 560, .semanticsIdentifier = "worker-contract-file-action"}});
     };
     material::DialogOptions dialogOptions{.barrierDismissible = false};
     material::RoutePtr route;
