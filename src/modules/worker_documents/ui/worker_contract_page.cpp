@@ -2,6 +2,7 @@
 #include "src/modules/worker_documents/ui/worker_contract_page.h"
 
 #include "kit/async/helpers.h"
+#include "kit/core/weak_ref.h"
 #include "kit/crypto/sha256.h"
 #include "kit/state/provider_container.h"
 #include "kit/ui/basic_layout.h"
@@ -56,13 +57,11 @@ class WorkerContractPageState;
 // The page's export port: every file the contract creator exports comes to the page.
 class WorkerContractExport final : public ToolExportPort {
  public:
-  WorkerContractExport(std::shared_ptr<bool> alive, WorkerContractPageState* page)
-      : alive_(std::move(alive)), page_(page) {}
+  explicit WorkerContractExport(kit::WeakRef<WorkerContractPageState> page) : page_(std::move(page)) {}
   kit::Future<void> save(const ToolExportFile& file) override;
 
  private:
-  std::shared_ptr<bool> alive_;
-  WorkerContractPageState* page_;
+  kit::WeakRef<WorkerContractPageState> page_;
 };
 
 class WorkerContractPageState final : public kit::ui::ConsumerState<WorkerContractPage> {
@@ -82,13 +81,13 @@ class WorkerContractPageState final : public kit::ui::ConsumerState<WorkerContra
         },
         [address] { return address; });
     services_ = base;
-    services_.exportPort = std::make_shared<WorkerContractExport>(alive_, this);
+    services_.exportPort = std::make_shared<WorkerContractExport>(weak_.get());
     const ToolExternalServiceRegistry none;
     services_.externalServices = std::make_shared<const ToolExternalServiceRegistry>(
         (base.externalServices ? *base.externalServices : none).with("contract_launch", std::move(launch)));
   }
 
-  void dispose() override { *alive_ = false; }
+  void dispose() override { weak_.invalidate(); }
 
   bool current() { return mounted() && !invalidated_ && scopeLive(ref(), options().scope); }
   void requireCurrent() {
@@ -257,17 +256,20 @@ class WorkerContractPageState final : public kit::ui::ConsumerState<WorkerContra
   }
 
   ToolHostServices services_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool invalidated_ = false;
   std::map<std::string, std::string> requestIds_;
   std::map<std::string, WorkerDocument> attached_;
   std::weak_ptr<material::Route> fileDialog_;
   std::weak_ptr<material::Route> route_;
+  kit::WeakFactory<WorkerContractPageState> weak_{this};  // last member, so it dies first
 };
 
 kit::Future<void> WorkerContractExport::save(const ToolExportFile& file) {
-  if (!*alive_) throw kit::StateError("workforce.context_changed");
-  return page_->save(file);
+  WorkerContractPageState* page = page_.get();
+  if (!page) {
+    return kit::Future<void>::failed(std::make_exception_ptr(kit::StateError("workforce.context_changed")));
+  }
+  return page->save(file);
 }
 
 }  // namespace
@@ -302,7 +304,8 @@ WidgetPtr WorkerContractSection::build(kit::ui::BuildContext& context, kit::ui::
                                             (void)material::Navigator::of(*ctx).push(std::move(route));
                                           },
                                       .icon = make<kit::ui::Icon>("description")}),
-          make<kit::ui::SizedBox>(0, 8), make<kit::ui::Text>(journeyText(context, "creatorHint"))},
+          make<kit::ui::SizedBox>(0, 8), make<kit::ui::Text>(journeyText(context, "creatorHint")),
+          make<kit::ui::SizedBox>(0, 16)},
       kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start});
 }
 

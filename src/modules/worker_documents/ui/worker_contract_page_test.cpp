@@ -289,12 +289,17 @@ TEST(WorkerContractPage, AnOrganizationSwitchRemovesTheDialogAndThePage) {
   ContractScreens screens;
   screens.open();
   screens.tap("worker-create-contract");
+  const std::shared_ptr<ToolExportPort> port = screens.creatorServices().exportPort;
   auto saved = screens.exportFile(fileOf(kPdf, "application/pdf", "umowa.pdf"));
   ASSERT_TRUE(screens.shows(screens.journey("fileAction")));
   screens.switchOrganization();
   EXPECT_FALSE(screens.shows(screens.journey("fileAction")));
   EXPECT_FALSE(screens.has("worker-contract-hint"));
   EXPECT_EQ(screens.failureOf(saved), "workforce.context_changed");
+  // A creator that outlives the page gets nothing through its port.
+  auto late = port->save(fileOf(kPdf, "application/pdf", "umowa.pdf"));
+  screens.tester->pumpAndSettle();
+  EXPECT_EQ(screens.failureOf(late), "workforce.context_changed");
   EXPECT_TRUE(screens.store->uploads.empty());
 }
 
