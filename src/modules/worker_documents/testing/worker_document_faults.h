@@ -31,15 +31,10 @@ inline talvaris::testing::FaultOutcome failsWithDocumentCode(std::string code) {
 inline std::vector<talvaris::testing::StoreFaultCase> uploadFunctionFaults(
     talvaris::testing::FaultOutcome malformed, talvaris::testing::FaultOutcome otherOrganization) {
   using talvaris::testing::StoreFault;
-  const talvaris::testing::FaultOutcome unconfirmed = failsWithDocumentCode("worker_documents.unconfirmed");
-  return {{StoreFault::timeout, unconfirmed},
-          {StoreFault::serverError, unconfirmed},
-          {StoreFault::malformedJson, std::move(malformed)},
-          {StoreFault::otherOrganizationRow, std::move(otherOrganization)},
-          {StoreFault::insufficientPrivilege, unconfirmed},
-          {StoreFault::jwtExpired, unconfirmed},
-          {StoreFault::serializationFailure, unconfirmed},
-          {StoreFault::invalidParameter, unconfirmed}};
+  return talvaris::testing::withOutcomes(
+      talvaris::testing::everyFault(failsWithDocumentCode("worker_documents.unconfirmed")),
+      {{StoreFault::malformedJson, std::move(malformed)},
+       {StoreFault::otherOrganizationRow, std::move(otherOrganization)}});
 }
 
 }  // namespace talvaris::worker_documents::testing
