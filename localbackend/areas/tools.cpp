@@ -1,7 +1,7 @@
 // The tools area: each tool's execution policy, the signed-in person's tool operations and results, a free
 // run of a free tool and the personal result history's files, for the demo tools, the sheet designer's
-// part runs (a durable result reporting the part's specification, its outline as DXF) and the contract
-// creator's engine (a draft rendered as PDF).
+// part runs (a durable result whose provenance reports the part's specification, its outline as DXF) and
+// the contract creator's engine (a draft rendered as PDF).
 //
 // Two demo tools compute a text's statistics (capability "text.stats", input {"text": "..."}) into one JSON
 // file: "demo_text_stats" is free for anyone (public_free), "demo_text_report" is run as an operation of the
@@ -99,16 +99,19 @@ Json descriptorOf(const std::string& artifactId, const std::string& safeFileName
               {"byteLength", static_cast<std::int64_t>(bytes.size())}};
 }
 
-// The sheet designer's capability: the part's specification in, its flat outline as DXF out. The
-// specification needs a name, a quantity of at least 1 and a width and height in millimetres.
+// The sheet designer's capability: the part's specification in (a document of the simple versions: a name,
+// a quantity of at least 1 and an outline with a width and height in millimetres), its flat outline as DXF
+// out.
 Json sheetFile(const Json& input) {
   const Json& spec = input["specification"];
+  const Json& outer = spec["outer"];
   if (!input.isObject() || !spec.isObject() || !spec["name"].isString() || !spec["quantity"].isInteger() ||
-      spec["quantity"].asInt() < 1 || !spec["width"].isNumber() || !spec["height"].isNumber()) {
+      spec["quantity"].asInt() < 1 || !outer.isObject() || !outer["width"].isNumber() ||
+      !outer["height"].isNumber()) {
     refuse("22023", "input.specification required");
   }
-  const std::string w = kit::json::compact(spec["width"]);
-  const std::string h = kit::json::compact(spec["height"]);
+  const std::string w = kit::json::compact(outer["width"]);
+  const std::string h = kit::json::compact(outer["height"]);
   std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nOUTLINE\n90\n4\n70\n1\n";
   for (const auto& [x, y] : {std::pair<std::string, std::string>{"0", "0"}, {w, "0"}, {w, h}, {"0", h}})
     dxf += "10\n" + x + "\n20\n" + y + "\n";
@@ -124,17 +127,19 @@ std::vector<Json> filesOf(const std::string& toolKey, const Json& input) {
   return {statsFile(input)};
 }
 
-// What a result reports besides its files: the sheet designer's specification.
-Json reportOf(const std::string& toolKey, const Json& input) {
-  if (toolKey == "sheet_metal") return Json{{"specification", input["specification"]}};
-  return nullptr;
+// What a durable result reports: its tool and storage, and the sheet designer's specification.
+Json provenanceOf(const std::string& toolKey, const Json& input) {
+  kit::JsonObjectBuilder provenance;
+  provenance.set("toolKey", toolKey).set("storageMode", "durable");
+  if (toolKey == "sheet_metal") provenance.set("specification", input["specification"]);
+  return provenance.build();
 }
 
 // A result of `owner` with its files stored in the bucket; returns its id.
 std::string storeResult(FakeBackend& backend, const std::string& owner, const std::string& toolKey,
                         const std::string& productVersion, const std::string& operationId,
                         const std::string& requestId, const std::vector<Json>& files, const Json& provenance,
-                        std::optional<std::string> fixedId = std::nullopt, Json report = nullptr) {
+                        std::optional<std::string> fixedId = std::nullopt) {
   const std::string resultId = fixedId ? *fixedId : kit::uuidV4();
   kit::JsonArrayBuilder artifacts;
   for (const Json& file : files) {
@@ -152,7 +157,6 @@ std::string storeResult(FakeBackend& backend, const std::string& owner, const st
                  {"request_id", requestId},
                  {"artifacts", artifacts.build()},
                  {"provenance", provenance},
-                 {"report", std::move(report)},
                  {"created_at", nowIso()}});
   return resultId;
 }
@@ -230,8 +234,7 @@ Json readOperation(FakeBackend& backend, const Json& params, const CallContext& 
     const std::string resultId = storeResult(
         backend, caller, textOf(row, "tool_key"), textOf(row, "product_version"), textOf(row, "id"),
         textOf(row, "request_id"), filesOf(textOf(row, "tool_key"), row["input"]),
-        Json{{"toolKey", row["tool_key"]}, {"storageMode", "durable"}}, std::nullopt,
-        reportOf(textOf(row, "tool_key"), row["input"]));
+        provenanceOf(textOf(row, "tool_key"), row["input"]));
     updateRows(
         backend, kOperations, [&](const Json& r) { return r["id"] == row["id"]; },
         [&](Json r) {
@@ -263,15 +266,9 @@ Json cancelOperation(FakeBackend& backend, const Json& params, const CallContext
 Json readResult(const FakeBackend& backend, const Json& params, const CallContext& context) {
   const std::string caller = requireCaller(context);
   const Json row = ownRow(backend, kResults, requiredTextParam(params, "result_id_input"), caller);
-  kit::JsonObjectBuilder result;
-  result.set("resultId", row["id"])
-      .set("operationId", row["operation_id"])
-      .set("toolKey", row["tool_key"])
-      .set("productVersion", row["product_version"])
-      .set("artifacts", row["artifacts"])
-      .set("provenance", row["provenance"]);
-  if (const Json* report = row.find("report"); report && report->isObject()) result.set("report", *report);
-  return result.build();
+  return Json{{"resultId", row["id"]},         {"operationId", row["operation_id"]},
+              {"toolKey", row["tool_key"]},    {"productVersion", row["product_version"]},
+              {"artifacts", row["artifacts"]}, {"provenance", row["provenance"]}};
 }
 
 kit::http::Response toolRefusal(int status, const char* code) {

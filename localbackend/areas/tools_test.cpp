@@ -204,11 +204,19 @@ TEST(ToolsArea, TheOwnersOperationIsDeliveredOnItsNextReadAndDownloadedChecked) 
   EXPECT_EQ(world.settled(world.adapter->cancel(kRequest1)).status(), ToolOperationStatus::delivered);
 }
 
-// A sheet part run: a durable result that reports the part's specification and holds its outline.
+// A sheet part run: a durable result whose provenance reports the part's specification, holding its outline.
 TEST(ToolsArea, ASheetRunIsDeliveredAsADurableResultWithItsSpecification) {
   ToolsAreaWorld world;
   world.signIn("owner", demo::kOwnerId);
-  const Json spec{{"name", "Wspornik"}, {"quantity", 4}, {"width", 100}, {"height", 60}};
+  const Json spec{{"schemaVersion", 1},
+                  {"partId", "3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5a"},
+                  {"revision", 0},
+                  {"name", "Wspornik"},
+                  {"outer", Json{{"kind", "rectangle"}, {"width", 100}, {"height", 60}}},
+                  {"cuts", Json::array()},
+                  {"material", "S235"},
+                  {"thickness", 2},
+                  {"quantity", 4}};
   const Json input{{"specification", spec}};
   const ToolCapabilityRequest request({.toolKey = ToolKey("sheet_metal"),
                                        .capabilityId = ToolCapabilityId("sheet.generate"),
@@ -226,11 +234,8 @@ TEST(ToolsArea, ASheetRunIsDeliveredAsADurableResultWithItsSpecification) {
   EXPECT_TRUE(kit::isUuid(result.resultId()));
   ASSERT_EQ(result.artifacts().size(), 1u);
   EXPECT_EQ(result.artifacts()[0].safeFileName(), "part.dxf");
-  auto raw = world.client->rpc("get_my_tool_result", Json{{"result_id_input", *delivered.resultId()}});
-  world.loop.runUntilIdle();
-  ASSERT_TRUE(raw.isReady() && !raw.hasError());
-  EXPECT_EQ(raw.value()["report"]["specification"], spec);
-  EXPECT_EQ(raw.value()["provenance"]["storageMode"], Json("durable"));
+  EXPECT_EQ(result.provenance()["specification"], spec);
+  EXPECT_EQ(result.provenance()["storageMode"], Json("durable"));
   const ToolExportFile outline = world.settled(world.adapter->download(*delivered.resultId(), "outline"));
   EXPECT_NE(bytesText(outline).find("LWPOLYLINE"), std::string::npos);
 }
