@@ -563,6 +563,25 @@ TEST(StandInRowRights, TheCardCasesPartiesAndRepairCostsAreReachedThroughTheirCa
   expectWrites(cases);
 }
 
+// The tables of the newer areas hold revisions, receipts and files that only their calls keep consistent,
+// and rights finer than membership (a worker's own documents, a project's assignees): not even the owner
+// reads or writes them over plain REST.
+TEST(StandInRowRights, TheNewerAreasTablesAreReachedThroughTheirCallsOnly) {
+  std::vector<WriteCase> cases;
+  for (const char* table : {"project_documents", "project_document_versions", "worker_documents",
+                            "worker_document_versions", "organization_workers", "workforce_assignments",
+                            "workforce_time_entries", "workforce_cost_rates", "rentals", "organization_costs",
+                            "finance_documents", "finance_connections", "projects", "project_parts"}) {
+    cases.push_back({Who::owner, table, selectAll(), "none", 0});
+    cases.push_back({Who::member, table, selectAll(), "none", 0});
+  }
+  cases.push_back({Who::owner, "project_documents",
+                   insertOf(Json{{"organization_id", demo::kOrganizationId}, {"title", "forged"}}), "42501",
+                   0});
+  cases.push_back({Who::owner, "organization_workers", deleteFirst("organization_workers"), "none", 0});
+  expectWrites(cases);
+}
+
 TEST(StandInRowRights, RowsAndCallParametersStayWithinTheirSize) {
   const std::string large(kValueLimitBytes + 1, 'x');
   const std::string fifth(kRowLimitBytes / 5, 'y');
