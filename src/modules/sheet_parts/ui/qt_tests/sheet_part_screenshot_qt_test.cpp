@@ -49,76 +49,49 @@ namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 using namespace project_parts::testing;
 
-std::string number(const Json& value) {
-  return kit::json::compact(value);
-}
-
-// Shows the specification the launch service handed over.
-class StandInDesignerPresentation final : public ToolPresentationAdapter {
- public:
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& language) const override {
-    const bool pl = language == "pl";
-    kit::ui::WidgetList lines{
-        make<kit::ui::Text>(pl ? "Kreator blach (wersja zastępcza)" : "Sheet-metal designer (stand-in)")};
-    if (binding.externalServices) {
-      if (auto launch = std::dynamic_pointer_cast<sheet_metal::SheetLaunchService>(
-              binding.externalServices->find("sheet_launch"))) {
-        if (launch->specification()) {
+// A stand-in of the sheet-metal designer: it shows the specification its launch service handed over.
+std::shared_ptr<const TalvarisTool> standInDesigner() {
+  return std::make_shared<talvaris::testing::PageTool>(
+      ToolManifest({.key = ToolKey("sheet_metal"),
+                    .productVersion = "2.1.3",
+                    .nameKey = "sheet_metal.name",
+                    .descriptionKey = "sheet_metal.description",
+                    .accessModes = {ToolAccessMode::anonymous, ToolAccessMode::signedIn},
+                    .inputSchemaId = "sheet_metal.input",
+                    .inputSchemaVersion = 4,
+                    .outputSchemaId = "sheet_metal.output",
+                    .outputSchemaVersion = 4,
+                    .maxInputBytes = 4194304,
+                    .maxOutputBytes = 33554432}),
+      [](const ToolInputBinding& binding, const std::string& language) -> WidgetPtr {
+        const bool pl = language == "pl";
+        kit::ui::WidgetList lines{
+            make<kit::ui::Text>(pl ? "Kreator blach (wersja zastępcza)" : "Sheet-metal designer (stand-in)")};
+        const auto launch = binding.externalServices
+                                ? std::dynamic_pointer_cast<sheet_metal::SheetLaunchService>(
+                                      binding.externalServices->find("sheet_launch"))
+                                : nullptr;
+        if (launch && launch->specification()) {
           const Json& spec = launch->specification()->toJson();
           lines.push_back(make<kit::ui::Text>(
-              std::string(spec["name"].asString()) + " · " + number(spec["quantity"]) +
-              (pl ? " szt. · " : " pcs · ") + number(spec["outer"]["width"]) + " × " +
-              number(spec["outer"]["height"]) + " mm · " + std::string(spec["material"].asString()) + " · " +
-              number(spec["thickness"]) + " mm"));
+              std::string(spec["name"].asString()) + " · " + kit::json::compact(spec["quantity"]) +
+              (pl ? " szt. · " : " pcs · ") + kit::json::compact(spec["outer"]["width"]) + " × " +
+              kit::json::compact(spec["outer"]["height"]) + " mm · " +
+              std::string(spec["material"].asString()) + " · " + kit::json::compact(spec["thickness"]) +
+              " mm"));
         }
-      }
-    }
-    return make<kit::ui::Padding>(
-        kit::ui::EdgeInsets::all(16),
-        make<kit::ui::Column>(
-            std::move(lines),
-            kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start}));
-  }
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding&,
-                                                     const std::string&) const override {
-    return kit::ui::SizedBox::shrink();
-  }
-  std::string localize(const std::string& key, const std::string& language) const override {
-    if (key == "sheet_metal.name") return language == "pl" ? "Kreator blach" : "Sheet-metal designer";
-    return language == "pl" ? "Część z blachy: zarys, otwory i eksport."
-                            : "A sheet part: outline, cuts and export.";
-  }
-};
-
-class StandInDesigner final : public TalvarisTool, public ToolExecutor {
- public:
-  ToolManifest manifest() const override {
-    return ToolManifest({.key = ToolKey("sheet_metal"),
-                         .productVersion = "2.1.3",
-                         .nameKey = "sheet_metal.name",
-                         .descriptionKey = "sheet_metal.description",
-                         .accessModes = {ToolAccessMode::anonymous, ToolAccessMode::signedIn},
-                         .inputSchemaId = "sheet_metal.input",
-                         .inputSchemaVersion = 4,
-                         .outputSchemaId = "sheet_metal.output",
-                         .outputSchemaVersion = 4,
-                         .maxInputBytes = 4194304,
-                         .maxOutputBytes = 33554432});
-  }
-  std::shared_ptr<ToolExecutor> executor() const override { return nullptr; }
-  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
-  ToolValidationResult validateInput(const Json&) const override { return ToolValidationResult::valid(); }
-  ToolValidationResult validateOutput(const Json&) const override { return ToolValidationResult::valid(); }
-  bool canExportResult(const ToolRunResult&) const override { return false; }
-  kit::Future<Json> execute(const Json&, const ToolRunContext&) override {
-    return kit::Future<Json>::ready(Json::object());
-  }
-
- private:
-  std::shared_ptr<const ToolPresentationAdapter> presentation_ =
-      std::make_shared<StandInDesignerPresentation>();
-};
+        return make<kit::ui::Padding>(
+            kit::ui::EdgeInsets::all(16),
+            make<kit::ui::Column>(
+                std::move(lines),
+                kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start}));
+      },
+      [](const std::string& key, const std::string& language) -> std::string {
+        if (key == "sheet_metal.name") return language == "pl" ? "Kreator blach" : "Sheet-metal designer";
+        return language == "pl" ? "Część z blachy: zarys, otwory i eksport."
+                                : "A sheet part: outline, cuts and export.";
+      });
+}
 
 class SheetPartScreenshots : public talvaris::testing::ScreenshotTest {
  protected:
@@ -140,7 +113,7 @@ class SheetPartScreenshots : public talvaris::testing::ScreenshotTest {
     overrides.push_back(
         talvarisToolSessionPortProvider.overrideWithValue(std::shared_ptr<ToolSessionPort>(session)));
     overrides.push_back(talvarisToolRegistryProvider.overrideWithValue(std::make_shared<const ToolRegistry>(
-        std::vector<std::shared_ptr<const TalvarisTool>>{std::make_shared<StandInDesigner>()})));
+        std::vector<std::shared_ptr<const TalvarisTool>>{standInDesigner()})));
     overrides.push_back(sheetPartCreatorBinding());
     overrides.push_back(project_parts::projectPartToolEditorSupportProvider.overrideWithValue(
         project_parts::ProjectPartToolEditorSupport(&project_parts::canEditProjectPartInSheet)));

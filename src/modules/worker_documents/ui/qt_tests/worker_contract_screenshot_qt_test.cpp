@@ -28,6 +28,7 @@
 #include "src/modules/workforce/testing/workforce_fakes.h"
 #include "src/testing/screenshot_support.h"
 #include "src/tools_sdk/host/talvaris_tools_host.h"
+#include "src/tools_sdk/testing/tools_sdk_fakes.h"
 #include "src/tools_sdk/tool_bindings.h"
 #include "src/tools_sdk/tool_launch_services.h"
 #include "src/tools_sdk/tool_manifest.h"
@@ -44,69 +45,47 @@ namespace material = kit::ui::material;
 namespace find = kit::ui::find;
 using namespace testing;
 
-// Shows what the page told it: the contract type and the mode of its launch service.
-class StandInCreatorPresentation final : public ToolPresentationAdapter {
- public:
-  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
-                                                    const std::string& language) const override {
-    ContractLaunchIntent intent;
-    if (binding.externalServices) {
-      if (auto launch = std::dynamic_pointer_cast<ContractLaunchService>(
-              binding.externalServices->find("contract_launch"))) {
-        intent = ContractLaunchIntent::fromUri(launch->launchAddress());
-      }
-    }
-    const bool pl = language == "pl";
-    return make<kit::ui::Padding>(
-        kit::ui::EdgeInsets::all(16),
-        make<kit::ui::Column>(
-            kit::ui::WidgetList{
-                make<kit::ui::Text>(pl ? "Kreator umów (wersja zastępcza)" : "Contract creator (stand-in)"),
-                make<kit::ui::SizedBox>(0, 8),
-                make<kit::ui::Text>((pl ? "Rodzaj umowy: " : "Contract type: ") +
-                                    intent.contractType.value_or("-") + (pl ? " · tryb: " : " · mode: ") +
-                                    intent.mode)},
-            kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start}));
-  }
-  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding&,
-                                                     const std::string&) const override {
-    return kit::ui::SizedBox::shrink();
-  }
-  std::string localize(const std::string& key, const std::string& language) const override {
-    if (key == "contracts_b2b.name") return language == "pl" ? "Kreator umów" : "Contract creator";
-    return language == "pl" ? "Szkic umowy z rodzajem dobranym do formy zatrudnienia."
-                            : "A contract draft of the type the form of employment asks for.";
-  }
-};
-
-class StandInCreator final : public TalvarisTool, public ToolExecutor {
- public:
-  ToolManifest manifest() const override {
-    return ToolManifest({.key = ToolKey("contracts_b2b"),
-                         .productVersion = "2.3.1",
-                         .nameKey = "contracts_b2b.name",
-                         .descriptionKey = "contracts_b2b.description",
-                         .accessModes = {ToolAccessMode::anonymous},
-                         .inputSchemaId = "contracts_b2b.input",
-                         .inputSchemaVersion = 2,
-                         .outputSchemaId = "contracts_b2b.output",
-                         .outputSchemaVersion = 2,
-                         .maxInputBytes = 2097152,
-                         .maxOutputBytes = 50331648});
-  }
-  std::shared_ptr<ToolExecutor> executor() const override { return nullptr; }
-  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
-  ToolValidationResult validateInput(const Json&) const override { return ToolValidationResult::valid(); }
-  ToolValidationResult validateOutput(const Json&) const override { return ToolValidationResult::valid(); }
-  bool canExportResult(const ToolRunResult&) const override { return true; }
-  kit::Future<Json> execute(const Json&, const ToolRunContext&) override {
-    return kit::Future<Json>::ready(Json::object());
-  }
-
- private:
-  std::shared_ptr<const ToolPresentationAdapter> presentation_ =
-      std::make_shared<StandInCreatorPresentation>();
-};
+// A stand-in of the contract creator: it shows what the page told it, the contract type and the mode of
+// its launch service.
+std::shared_ptr<const TalvarisTool> standInCreator() {
+  return std::make_shared<talvaris::testing::PageTool>(
+      ToolManifest({.key = ToolKey("contracts_b2b"),
+                    .productVersion = "2.3.1",
+                    .nameKey = "contracts_b2b.name",
+                    .descriptionKey = "contracts_b2b.description",
+                    .accessModes = {ToolAccessMode::anonymous},
+                    .inputSchemaId = "contracts_b2b.input",
+                    .inputSchemaVersion = 2,
+                    .outputSchemaId = "contracts_b2b.output",
+                    .outputSchemaVersion = 2,
+                    .maxInputBytes = 2097152,
+                    .maxOutputBytes = 50331648}),
+      [](const ToolInputBinding& binding, const std::string& language) -> WidgetPtr {
+        ContractLaunchIntent intent;
+        if (binding.externalServices) {
+          if (auto launch = std::dynamic_pointer_cast<ContractLaunchService>(
+                  binding.externalServices->find("contract_launch"))) {
+            intent = ContractLaunchIntent::fromUri(launch->launchAddress());
+          }
+        }
+        const bool pl = language == "pl";
+        return make<kit::ui::Padding>(
+            kit::ui::EdgeInsets::all(16),
+            make<kit::ui::Column>(
+                kit::ui::WidgetList{make<kit::ui::Text>(pl ? "Kreator umów (wersja zastępcza)"
+                                                           : "Contract creator (stand-in)"),
+                                    make<kit::ui::SizedBox>(0, 8),
+                                    make<kit::ui::Text>((pl ? "Rodzaj umowy: " : "Contract type: ") +
+                                                        intent.contractType.value_or("-") +
+                                                        (pl ? " · tryb: " : " · mode: ") + intent.mode)},
+                kit::ui::FlexOptions{.crossAxisAlignment = kit::ui::CrossAxisAlignment::start}));
+      },
+      [](const std::string& key, const std::string& language) -> std::string {
+        if (key == "contracts_b2b.name") return language == "pl" ? "Kreator umów" : "Contract creator";
+        return language == "pl" ? "Szkic umowy z rodzajem dobranym do formy zatrudnienia."
+                                : "A contract draft of the type the form of employment asks for.";
+      });
+}
 
 WorkerDocument contractDocument() {
   Json json = withMember(workerDocumentJson(1), "title", "Umowa zlecenie");
@@ -143,7 +122,7 @@ class WorkerContractScreenshots : public talvaris::testing::ScreenshotTest {
       page.documents = {contractDocument()};
       return kit::Future<WorkerDocumentPage>::ready(std::move(page));
     };
-    auto creator = std::make_shared<StandInCreator>();
+    const std::shared_ptr<const TalvarisTool> creator = standInCreator();
     workforce::OrganizationWorker worker = workforce::testing::workerOf(1);
     worker.roleDetails.employmentForm = "zlecenie";
     std::vector<kit::Override> overrides = sources.overrides();
