@@ -4,6 +4,7 @@
 // (build/<preset>/src/screenshots/).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -107,8 +108,11 @@ class SheetPartScreenshots : public talvaris::testing::ScreenshotTest {
     std::vector<kit::Override> overrides = sources.overrides();
     overrides.push_back(appFilePickerProvider.overrideWithValue(
         std::static_pointer_cast<kit::FilePicker>(std::make_shared<kit::testing::FakeFilePicker>())));
+    // The tool page's language picker shows the screenshot's language.
     overrides.push_back(localPreferencesProvider.overrideWithValue(
-        std::shared_ptr<kit::Preferences>(std::make_shared<kit::testing::InMemoryPreferences>())));
+        std::shared_ptr<kit::Preferences>(std::make_shared<kit::testing::InMemoryPreferences>(
+            std::map<std::string, std::string>{{"talvaris.ui_language", "choice:" + language}}))));
+    overrides.push_back(platformLanguageTagProvider.overrideWithValue(language));
     overrides.push_back(backendClientProvider.overrideWithValue(client));
     overrides.push_back(
         talvarisToolSessionPortProvider.overrideWithValue(std::shared_ptr<ToolSessionPort>(session)));
