@@ -10,6 +10,7 @@
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
 #include "src/modules/service_requests/model/service_request_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
+#include "src/platform/module_key_catalog.h"
 
 namespace talvaris::calendar_sources {
 namespace {
@@ -33,10 +34,10 @@ kit::Future<bool> dueCalendarAllowed(CalendarReader reader, DueCalendarSourceCon
 
 }  // namespace
 
-// The maintenance package holds screens, which these layers may not link, so its module key and view
-// right are written out here.
+// The maintenance package holds screens, which these layers may not link: its key comes from the
+// catalogue and its view right is written out here.
 DueCalendarSourceConfig maintenanceDueSource() {
-  return DueCalendarSourceConfig{.module = ModuleKey("maintenance"),
+  return DueCalendarSourceConfig{.module = module_keys::maintenance(),
                                  .capabilities = {"maintenance.view", std::string(devices::kViewCapability)},
                                  .view = kMaintenanceDueView};
 }

@@ -7,7 +7,7 @@
 // the finance, work-plan and materials sections of the project's own plan.
 //
 //   entry.slots.add(projects::projectDetailsSectionsSlot, std::make_shared<const ProjectDetailsSection>(
-//       ProjectDetailsSection{.key = "project_costs", .moduleKey = ModuleKey("costs"), .sortOrder = 200,
+//       ProjectDetailsSection{.key = "project_costs", .moduleKey = module_keys::costs(), .sortOrder = 200,
 //                             .builder = [](auto& context, const auto& project, const auto& scope) {...}}));
 #pragma once
 

@@ -15,6 +15,7 @@
 #include "kit/ui/material/snack_bar.h"
 #include "kit/ui/text.h"
 #include "src/app/tools/talvaris_tools_bindings.h"
+#include "src/core/request_ids.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/projects/logic/project_scope.h"
 #include "src/modules/worker_documents/logic/worker_contract.h"
@@ -224,7 +225,7 @@ class WorkerContractPageState final : public kit::ui::ConsumerState<WorkerContra
     }
     if (!attached_.contains(key)) {
       auto [stored, made] = requestIds_.try_emplace(key, std::string());
-      if (made) stored->second = workforce::workerRequestId();
+      if (made) stored->second = newOperationRequestId();
       std::shared_ptr<WorkerDocumentStore> store = ref().read(workerDocumentStoreProvider);
       WorkerDocumentUpload upload{.bytes = std::string(file.bytes().begin(), file.bytes().end()),
                                   .expectedRevision = 0,

@@ -9,7 +9,7 @@
 //
 //   entry.slots.add(workforce::workerDetailsSectionsSlot, std::make_shared<const WorkerDetailsSection>(
 //       WorkerDetailsSection{.key = "worker_costs", .slot = WorkerDetailsSlot::costs, .sortOrder = 300,
-//                            .requiredModuleKey = ModuleKey("costs"), .builder = ...}));
+//                            .requiredModuleKey = module_keys::costs(), .builder = ...}));
 #pragma once
 
 #include <functional>
