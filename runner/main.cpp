@@ -39,6 +39,7 @@
 #include "kit/qt/qt_url_launcher.h"
 #include "kit/time/clock.h"
 #include "kit/ui/image.h"
+#include "kit/ui/ui_root.h"
 #include "runner/fallback_secret_store.h"
 #include "src/app/cmms_app.h"
 #include "src/identity/session_state_providers.h"
@@ -159,6 +160,9 @@ int main(int argc, char** argv) {
     settling = app.container().listen(talvaris::sessionInitializedProvider,
                                       [&app, &settling, firstScreenPainted](const bool*, const bool& now) {
                                         if (!now) return;
+                                        // The settled screen is drawn at once, not a frame interval after
+                                        // the splash page's last frame.
+                                        app.root().scheduler().drawNextFrameSoon();
                                         app.afterNextPaintedFrame(firstScreenPainted);
                                         settling.close();
                                       });
