@@ -31,6 +31,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/qt_image_codec.h"
+#include "kit/qt/qt_network_library.h"
 #include "kit/qt/qt_pdf_writer.h"
 #include "kit/qt/qt_platform_state.h"
 #include "kit/qt/qt_preferences.h"
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   options.settings = talvaris::builtInSettings();
   options.readEnvironmentFile = readEnvironmentFileBesideExecutable;
   options.entryPath = talvaris::desktopEntryPath();
-  options.ports.http = std::make_shared<kit::qt::QtHttpClient>();
+  // Qt Network loads with the first request, not with the executable.
+  options.ports.http = std::make_shared<kit::qt::QtHttpClient>(kit::qt::loadedNetworkAccess());
 #ifdef TALVARIS_E2E_PROBE
   auto probedHttp = std::make_shared<talvaris::e2e::CountingHttpClient>(options.ports.http);
   options.ports.http = probedHttp;
