@@ -70,7 +70,8 @@ bool environmentFlag(const char* name) {
   return value != nullptr && std::string_view(value) == "1";
 }
 
-// The sign-in page and the workspace: Inter from regular to bold, and the icons.
+// The sign-in page and the workspace: Inter from regular to bold. Icons are drawn from the icon font's file
+// itself (kit/qt/qt_icon_glyphs.h), which the font database then needs not know.
 std::vector<kit::ui::TextStyle> firstScreenTextStyles() {
   std::vector<kit::ui::TextStyle> styles;
   for (const int weight : {400, 500, 600, 700}) {
@@ -78,9 +79,6 @@ std::vector<kit::ui::TextStyle> firstScreenTextStyles() {
     style.fontWeight = weight;
     styles.push_back(style);
   }
-  kit::ui::TextStyle icons;
-  icons.fontFamily = kit::qt::kMaterialIconsFamily;
-  styles.push_back(icons);
   return styles;
 }
 

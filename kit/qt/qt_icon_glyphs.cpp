@@ -1,11 +1,15 @@
 // The icon font's glyphs by name and size.
 #include "kit/qt/qt_icon_glyphs.h"
 
+#include <QByteArray>
 #include <QFont>
 #include <QList>
 #include <QPointF>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "kit/paint/text_style.h"
 #include "kit/qt/qt_fonts.h"
@@ -24,6 +28,14 @@ ui::TextStyle iconStyle(double pixelSize) {
   return style;
 }
 
+// Lower-case letters, digits and underscores: what icon names are made of, none of them a character a shaper
+// treats apart (marks, joiners).
+bool isPlainName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
 }  // namespace
 
 double fontEnginePixelSize(double points, int dpi) {
@@ -33,11 +45,21 @@ double fontEnginePixelSize(double points, int dpi) {
 
 const QRawFont* QtIconGlyphs::base() {
   if (!base_) {
-    const QFont font = toQFont(iconStyle(kBaseSize));
-    QRawFont raw = QRawFont::fromFont(font);
+    // From the icon font's file when it is known: the font database then never reads it (QtFontDatabase
+    // would have its character coverage read through fontconfig).
+    const std::string file = iconFontFile();
+    QRawFont raw = file.empty() ? QRawFont::fromFont(toQFont(iconStyle(kBaseSize)))
+                                : QRawFont(QString::fromStdString(file), kBaseSize);
     // Another family standing in for a missing icon font is no icon font.
     if (raw.isValid() && raw.familyName() != QString::fromUtf8(kMaterialIconsFamily)) raw = QRawFont();
     base_ = raw;
+    if (raw.isValid()) {
+      const QByteArray gsub = raw.fontTable("GSUB");
+      const QByteArray gpos = raw.fontTable("GPOS");
+      ligatures_ =
+          IconLigatures::read(std::string_view(gsub.constData(), static_cast<std::size_t>(gsub.size())),
+                              std::string_view(gpos.constData(), static_cast<std::size_t>(gpos.size())));
+    }
   }
   return base_->isValid() ? &*base_ : nullptr;
 }
@@ -45,13 +67,21 @@ const QRawFont* QtIconGlyphs::base() {
 std::optional<quint32> QtIconGlyphs::shape(const std::string& name) {
   if (auto known = names_.find(name); known != names_.end()) return known->second;
   std::optional<quint32> glyph;
+  if (ligatures_ && isPlainName(name)) {
+    const QList<quint32> letters = base_->glyphIndexesForString(QString::fromStdString(name));
+    glyph = ligatures_->ligate(std::vector<std::uint32_t>(letters.begin(), letters.end()));
+    names_.emplace(name, glyph);
+    return glyph;
+  }
+  // A shaper for what the ligatures cannot tell.
   QTextLayout layout(QString::fromStdString(name), toQFont(iconStyle(kBaseSize)));
   layout.beginLayout();
   QTextLine line = layout.createLine();
   if (line.isValid()) line.setLineWidth(1e6);
   layout.endLayout();
   const QList<QGlyphRun> runs = layout.glyphRuns();
-  if (runs.size() == 1 && runs.front().glyphIndexes().size() == 1 && runs.front().rawFont() == *base_)
+  if (runs.size() == 1 && runs.front().glyphIndexes().size() == 1 &&
+      runs.front().rawFont().familyName() == base_->familyName())
     glyph = runs.front().glyphIndexes().front();
   names_.emplace(name, glyph);
   return glyph;

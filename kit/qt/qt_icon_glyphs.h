@@ -13,6 +13,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "kit/qt/qt_icon_ligatures.h"
+
 namespace kit::qt {
 
 // Needs a QGuiApplication and the main thread.
@@ -33,6 +35,7 @@ class QtIconGlyphs {
   std::optional<quint32> shape(const std::string& name);
 
   std::optional<QRawFont> base_;  // an invalid font once the icon font was found missing
+  std::optional<IconLigatures> ligatures_;
   std::map<double, QRawFont> sizes_;
   std::unordered_map<std::string, std::optional<quint32>> names_;
 };

@@ -76,6 +76,7 @@ TEST(QtIconGlyphs, IconsLookAsTheirNamesDrawnInTheIconFont) {
 
 TEST(QtIconGlyphs, ANameIsOneGlyphAndEachSizeItsOwn) {
   ASSERT_TRUE(loadApplicationFonts().materialIcons);
+  const std::size_t added = addedApplicationFontFiles().size();
   QtIconGlyphs icons;
   std::optional<QtIconGlyphs::Glyph> small = icons.glyph("settings", 14.28, 96);
   std::optional<QtIconGlyphs::Glyph> large = icons.glyph("settings", 40, 96);
@@ -87,6 +88,9 @@ TEST(QtIconGlyphs, ANameIsOneGlyphAndEachSizeItsOwn) {
   EXPECT_NE(icons.glyph("lock", 24, 96)->run.glyphIndexes(), small->run.glyphIndexes());
   // Letters that make no ligature are text, not an icon.
   EXPECT_FALSE(icons.glyph("no such icon", 24, 96).has_value());
+  EXPECT_FALSE(icons.glyph("no_such_icon", 24, 96).has_value());
+  // Read from the icon font's file: the font database is not asked to add it.
+  EXPECT_EQ(addedApplicationFontFiles().size(), added);
 }
 
 TEST(QtIconGlyphs, PixelSizeIsTheOneQtLoadsAFontOfThatManyPoints) {
