@@ -2,6 +2,7 @@
 #include "kit/qt/qt_temporary_storage.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -67,13 +68,16 @@ std::unique_ptr<TemporaryFile> QtTemporaryStorage::createFile(const std::string&
 }
 
 std::size_t QtTemporaryStorage::removeLeftovers(const std::string& prefix) {
-  QDir base(this->base());
-  const QStringList names =
-      base.entryList({safeNamePart(prefix) + "-*"}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  // The prefix is matched as it is written: a name filter would read "*" or "[" in it as a pattern (and
+  // compile one, for a folder as full as the system's temporary folder, at every start).
+  const QString start = safeNamePart(prefix) + "-";
   std::size_t removed = 0;
-  for (const QString& name : names) {
+  QDirIterator it(base(), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo entry = it.fileInfo();
+    if (!entry.fileName().startsWith(start)) continue;
     // Symbolic links are removed as links; what cannot be removed (a file in use) stays.
-    QFileInfo entry(base.filePath(name));
     if (entry.isSymLink()) continue;
     if (QDir(entry.absoluteFilePath()).removeRecursively()) ++removed;
   }

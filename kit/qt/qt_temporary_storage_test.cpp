@@ -73,5 +73,18 @@ TEST(QtTemporaryStorage, KeptFoldersOutliveTheirOwnerAndLeftoversOfThePrefixGo) 
   EXPECT_EQ(storage.removeLeftovers("talvaris-update"), 0u);
 }
 
+TEST(QtTemporaryStorage, ALeftoverPrefixIsMatchedAsWritten) {
+  QTemporaryDir base;
+  QtTemporaryStorage storage(base.path().toStdString());
+  for (const char* name : {"a*-1", "a[b]-1", "ab-1", "aXb-2", "A*-3"}) ASSERT_TRUE(QDir(base.path()).mkpath(name));
+  EXPECT_EQ(storage.removeLeftovers("a*"), 1u);
+  EXPECT_EQ(storage.removeLeftovers("a[b]"), 1u);
+  EXPECT_EQ(storage.removeLeftovers("a?b"), 0u);
+  for (const char* name : {"ab-1", "aXb-2", "A*-3"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(QFileInfo::exists(base.filePath(name)));
+  }
+}
+
 }  // namespace
 }  // namespace kit::qt
