@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include "kit/core/errors.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_http_client.h"
