@@ -1140,6 +1140,7 @@ constexpr TextTableEntry kB5Texts[] = {
     {"srFormSaving", "Zapisywanie…", "Saving…", "Wird gespeichert…"},
     {"srFormTitle", "Tytuł", "Title", "Titel"},
     {"startupAuthUnavailable", "Nie udało się połączyć z usługą logowania. Spróbuj odświeżyć stronę.", "The sign-in service could not be reached. Try refreshing the page.", "Der Anmeldedienst ist nicht erreichbar. Seite erneut laden."},
+    {"startupCompositionBroken", "Składniki aplikacji nie zgadzają się z jej wydaniem. Zainstaluj aplikację ponownie.", "The application's components do not match its release. Reinstall the application.", "Die Bestandteile der Anwendung passen nicht zu ihrer Version. Anwendung neu installieren."},
     {"startupConfigMissing", "Brakuje publicznej konfiguracji Supabase. Sprawdź zmienne środowiskowe wdrożenia.", "Public Supabase configuration is missing. Check deployment environment settings.", "Die öffentliche Supabase-Konfiguration fehlt. Umgebungseinstellungen der Bereitstellung prüfen."},
     {"stockHistoryChange", "Zmiana stanu", "Stock change", "Bestandsänderung"},
     {"stockHistoryDate", "Data", "Date", "Datum"},

@@ -54,12 +54,12 @@ void expectWellFormed(std::span<const TextTableEntry> table, const char* name) {
 TEST(TextTables, HoldTheStatedNumberOfKeysOfEachKind) {
   const auto b5 = b5StringsTable();
   const auto b4 = b4StringsTable();
-  ASSERT_EQ(b5.size(), 1525u);
+  ASSERT_EQ(b5.size(), 1526u);
   ASSERT_EQ(b4.size(), 968u);
   std::map<KeyKind, int> b5Kinds, b4Kinds;
   for (const auto& e : b5) ++b5Kinds[kindOf(e.key)];
   for (const auto& e : b4) ++b4Kinds[kindOf(e.key)];
-  EXPECT_EQ(b5Kinds[KeyKind::camelCase], 1222);
+  EXPECT_EQ(b5Kinds[KeyKind::camelCase], 1223);
   EXPECT_EQ(b5Kinds[KeyKind::uiHash], 185);
   EXPECT_EQ(b5Kinds[KeyKind::sentence], 118);
   EXPECT_EQ(b4Kinds[KeyKind::camelCase], 497);
