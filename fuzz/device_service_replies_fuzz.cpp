@@ -11,8 +11,8 @@
 #include "kit/http/client.h"
 #include "src/modules/maintenance/maintenance_plan_repository.h"
 #include "src/modules/maintenance/maintenance_plans.h"
-#include "src/modules/service_history/service_history_repository.h"
-#include "src/modules/service_history/service_history_store.h"
+#include "src/modules/service_history/data/service_history_repository.h"
+#include "src/modules/service_history/data/service_history_store.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "src/modules/maintenance/maintenance_due.h"
 #include "src/modules/maintenance/maintenance_plan_repository.h"
 #include "src/modules/maintenance/maintenance_plans.h"
-#include "src/modules/service_history/service_history_repository.h"
-#include "src/modules/service_history/service_history_store.h"
+#include "src/modules/service_history/data/service_history_repository.h"
+#include "src/modules/service_history/data/service_history_store.h"
 #include "src/shared/values/calendar_days.h"
 #include "src/testing/organization_context_test_world.h"
 

@@ -52,7 +52,7 @@
 #include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
 #include "src/modules/resources/resources_module.h"
-#include "src/modules/service_history/service_history_section.h"
+#include "src/modules/service_history/service_history_module.h"
 #include "src/modules/service_requests/service_requests_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
 #include "src/modules/worker_documents/worker_documents_module.h"
@@ -177,7 +177,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // The customer card's store and the contributions other modules make to it.
   modules.push_back({.name = "customer_card",
                      .rootOverrides = [](const ModuleContext&) { return customerCardProviderOverrides(); }});
-  modules.push_back({.name = "service_history", .alsoDefines = {serviceHistoryExtension()}});
+  modules.push_back(service_history::moduleEntry());
   modules.push_back(
       {.name = "maintenance",
        .alsoDefines = {maintenanceExtension()},

@@ -10,13 +10,10 @@
 #include "src/l10n/device_strings.h"
 #include "src/l10n/maintenance_strings.h"
 #include "src/l10n/module_display_names.h"
-#include "src/l10n/service_history_strings.h"
 #include "src/l10n/supported_app_locale.h"
 #include "src/l10n/talvaris_catalog_strings.h"
 #include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/l10n/text_table.h"
-#include "src/models/domain/device.h"
-#include "src/models/domain/service_history_entry.h"
 
 namespace talvaris {
 namespace {
@@ -139,21 +136,6 @@ TEST(MaintenanceStrings, BuiltTexts) {
   EXPECT_EQ(MaintenanceStrings(pl()).dueColumnDueDate(), "Termin");
   EXPECT_EQ(MaintenanceStrings(de()).dueColumnDueDate(), "Termin");
   EXPECT_EQ(MaintenanceStrings(en()).dueColumnDueDate(), "Due date");
-}
-
-TEST(ServiceHistoryStrings, LabelsAndSummary) {
-  EXPECT_EQ(ServiceHistoryStrings(pl()).columnType(), "Typ");
-  EXPECT_EQ(ServiceHistoryStrings(en()).columnType(), "Type");
-  EXPECT_EQ(ServiceHistoryStrings(en()).eventType(ServiceEventType::installation), "Installation");
-  EXPECT_EQ(ServiceHistoryStrings(de()).eventType(ServiceEventType::installation), "Installation");
-  EXPECT_EQ(ServiceHistoryStrings(pl()).eventType(ServiceEventType::installation), "Montaż");
-  EXPECT_EQ(ServiceHistoryStrings(de()).deviceStatus(DeviceStatus::retired), "Außer Betrieb");
-  EXPECT_EQ(ServiceHistoryStrings(pl()).deviceStatusSummaryChange("Aktywne", "W serwisie"),
-            "Po zapisaniu status zmieni się z Aktywne na W serwisie.");
-  EXPECT_EQ(ServiceHistoryStrings(en()).deviceStatusSummaryChange("{to}", "Broken"),
-            "After saving, the status will change from {to} to Broken.");
-  EXPECT_EQ(ServiceHistoryStrings(de()).deviceStatusSummaryChange("Aktiv", "Defekt"),
-            "Nach dem Speichern ändert sich der Status von Aktiv zu Defekt.");
 }
 
 TEST(ModuleDisplayNames, KeysNamesAndDescriptions) {

@@ -1,4 +1,4 @@
-// Devices, maintenance plans and service history on the wire: filters, order, the readers' own rules and
+// Devices and maintenance plans on the wire: filters, order, the readers' own rules and
 // the fault matrix.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/maintenance/maintenance_plan_repository.h"
-#include "src/modules/service_history/service_history_repository.h"
 #include "src/repositories/device_repository.h"
 
 namespace talvaris {
@@ -49,24 +48,10 @@ Json planRow(const std::string& id, const std::string& device, const std::string
               {"updated_at", "2026-01-01T00:00:00Z"}};
 }
 
-Json historyRow(const std::string& id, const std::string& type, const std::string& at) {
-  return Json{{"id", id},
-              {"device_id", "d-1"},
-              {"work_order_id", nullptr},
-              {"event_type", type},
-              {"title", "Wymiana filtra"},
-              {"description", ""},
-              {"performed_by", "Jan"},
-              {"work_order_report_id", "r-1"},
-              {"event_at", at},
-              {"created_at", at}};
-}
-
 struct DevicesFixture : ::testing::Test {
   testing::StoreTestWorld world;
   DeviceRepository devices{world.client};
   MaintenancePlanRepository plans{world.client};
-  ServiceHistoryRepository history{world.client};
   kit::testing::ScopedLocalTimeZone zone{"Europe/Warsaw"};
 
   void SetUp() override {
@@ -77,9 +62,6 @@ struct DevicesFixture : ::testing::Test {
     world.fake->setTable("maintenance_plans", Json::array({planRow("p-1", "d-1", "2026-04-01"),
                                                            planRow("p-2", "d-1", "2026-06-01"),
                                                            planRow("p-3", "d-2", "2026-05-01")}));
-    world.fake->setTable("service_history_entries",
-                         Json::array({historyRow("h-1", "repair", "2026-01-01T10:00:00Z"),
-                                      historyRow("h-2", "inspection", "2026-02-01T10:00:00Z")}));
   }
 
   template <class T>
@@ -185,41 +167,6 @@ TEST_F(DevicesFixture, PlanRowsAreReadStrictly) {
   }
 }
 
-TEST_F(DevicesFixture, HistoryNewestFirstAndUnknownTypesRefuseTheList) {
-  const auto entries = run(history.getForDevice(DeviceId::require("d-1")));
-  ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].eventType, ServiceEventType::inspection);
-  EXPECT_EQ(entries[0].description, "");
-  EXPECT_EQ(entries[0].workOrderReportId, "r-1");
-  EXPECT_NE(world.fake->calls().back().url.find("device_id=eq.d-1&order=event_at.desc.nullslast"),
-            std::string::npos);
-  struct Case {
-    const char* name;
-    std::function<void(Json&)> change;
-    std::string error;
-  };
-  const std::vector<Case> cases = {
-      {"unknown type", [](Json& r) { r = kit::testing::jsonWith(r, {"event_type"}, "cleaning"); },
-       "Nieznany typ wpisu historii: cleaning."},
-      {"null description", [](Json& r) { r = kit::testing::jsonWith(r, {"description"}, nullptr); },
-       "service_history_entries[1]: description is required"},
-      {"null performer", [](Json& r) { r = kit::testing::jsonWith(r, {"performed_by"}, nullptr); },
-       "service_history_entries[1]: performed_by is required"},
-      {"no work_order_id", [](Json& r) { r = kit::testing::jsonWithout(r, {"work_order_id"}); },
-       "service_history_entries[1]: work_order_id is required"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Json bad = historyRow("h-9", "repair", "2025-01-01T00:00:00Z");
-    c.change(bad);
-    world.fake->setTable("service_history_entries",
-                         Json::array({historyRow("h-1", "repair", "2026-01-01T10:00:00Z"), bad}));
-    auto future = history.getForDevice(DeviceId::require("d-1"));
-    world.settle(future);
-    EXPECT_EQ(testing::failureText(future), c.error);
-  }
-}
-
 TEST_F(DevicesFixture, ReadsRunTheFaultMatrix) {
   const auto faults = testing::passThroughFaults(FaultOutcome::succeeds());
   testing::runStoreFaultMatrix(
@@ -235,13 +182,6 @@ TEST_F(DevicesFixture, ReadsRunTheFaultMatrix) {
        .path = "/rest/v1/maintenance_plans",
        .foreignReply = Json::array({planRow("p-x", "d-x", "2026-01-01")}),
        .call = [&] { return testing::discard(plans.getForDevice(DeviceId::require("d-1"))); }},
-      faults);
-  testing::runStoreFaultMatrix(
-      world,
-      {.method = "GET",
-       .path = "/rest/v1/service_history_entries",
-       .foreignReply = Json::array({historyRow("h-x", "repair", "2026-01-01T00:00:00Z")}),
-       .call = [&] { return testing::discard(history.getForDevice(DeviceId::require("d-1"))); }},
       faults);
 }
 

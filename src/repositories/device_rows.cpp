@@ -1,4 +1,4 @@
-// Device, plan and history rows read strictly.
+// Device and plan rows read strictly.
 #include "src/repositories/device_rows.h"
 
 #include "kit/core/errors.h"
@@ -12,13 +12,6 @@ constexpr kit::json::WireName<DeviceStatus> kDeviceStatusWire[] = {{"active", De
                                                                    {"service", DeviceStatus::service},
                                                                    {"broken", DeviceStatus::broken},
                                                                    {"retired", DeviceStatus::retired}};
-
-constexpr kit::json::WireName<ServiceEventType> kServiceEventTypeWire[] = {
-    {"inspection", ServiceEventType::inspection},
-    {"repair", ServiceEventType::repair},
-    {"failure", ServiceEventType::failure},
-    {"installation", ServiceEventType::installation},
-    {"maintenance", ServiceEventType::maintenance}};
 
 }  // namespace
 
@@ -54,34 +47,6 @@ MaintenancePlan maintenancePlanFromRow(const kit::Json& row, std::string_view co
   validateDateTime(row, "created_at", context);
   validateDateTime(row, "updated_at", context);
   return plan;
-}
-
-ServiceHistoryEntry serviceHistoryEntryFromRow(const kit::Json& row, std::string_view context,
-                                               ServiceHistoryRowDialect dialect) {
-  const bool portal = dialect == ServiceHistoryRowDialect::portal;
-  if (portal) validateDateTime(row, "created_at", context);
-  ServiceHistoryEntry entry;
-  entry.id = rowText(row, "id", context);
-  const std::string type = rowText(row, "event_type", context);
-  std::optional<ServiceEventType> known = findWire(kServiceEventTypeWire, type);
-  if (!known) {
-    throw kit::StateError(portal ? std::string("Nieznany typ wpisu historii.")
-                                 : "Nieznany typ wpisu historii: " + type + ".");
-  }
-  entry.eventType = *known;
-  entry.title = rowText(row, "title", context);
-  entry.description = rowText(row, "description", context);
-  entry.performedBy = rowText(row, "performed_by", context);
-  entry.workOrderReportId = rowOptionalText(row, "work_order_report_id", context);
-  entry.eventAt = rowDateTime(row, "event_at", context);
-  validateText(row, "device_id", context);
-  if (portal) {
-    (void)rowOptionalText(row, "work_order_id", context);  // the portal's rows may leave it out
-  } else {
-    validateNullableText(row, "work_order_id", context);
-    validateDateTime(row, "created_at", context);
-  }
-  return entry;
 }
 
 }  // namespace talvaris

@@ -60,41 +60,5 @@ TEST(RowRequiredColumns, MaintenancePlan) {
       [](const Json& row) { maintenancePlanFromRow(row, kRowContext); });
 }
 
-Json historyRow() {
-  return Json{{"id", "h-1"},
-              {"device_id", "d-1"},
-              {"work_order_id", nullptr},
-              {"event_type", "repair"},
-              {"title", "Wymiana filtra"},
-              {"description", ""},
-              {"performed_by", "Jan"},
-              {"work_order_report_id", nullptr},
-              {"event_at", "2026-01-03T10:00:00Z"},
-              {"created_at", "2026-01-03T10:00:00Z"}};
-}
-
-TEST(RowRequiredColumns, ServiceHistoryEntryOfTheTable) {
-  expectColumnsRequired(
-      historyRow(),
-      {"id", "event_type", "title", "description", "performed_by", "event_at", "device_id", "work_order_id",
-       "created_at"},
-      [](const Json& row) { serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::table); },
-      {"work_order_id"});
-}
-
-// The portal's rows carry the device too; their work order may be absent.
-TEST(RowRequiredColumns, ServiceHistoryEntryOfThePortal) {
-  const RowReader read = [](const Json& row) {
-    serviceHistoryEntryFromRow(row, kRowContext, ServiceHistoryRowDialect::portal);
-  };
-  expectColumnsRequired(
-      historyRow(),
-      {"id", "event_type", "title", "description", "performed_by", "event_at", "device_id", "created_at"},
-      read);
-  EXPECT_EQ(failureOf(read)(kit::testing::jsonWithout(historyRow(), {"work_order_id"})), "");
-  EXPECT_EQ(failureOf(read)(kit::testing::jsonWith(historyRow(), {"work_order_id"}, 7)),
-            "row: work_order_id must be text");
-}
-
 }  // namespace
 }  // namespace talvaris::row_required_columns_test

@@ -1,5 +1,5 @@
-// The service history section, its dialogs and the module definition.
-#include "src/modules/service_history/service_history_section.h"
+// The service history section and its dialogs.
+#include "src/modules/service_history/ui/service_history_section.h"
 
 #include "kit/async/helpers.h"
 #include "kit/text/trim.h"
@@ -17,14 +17,15 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
-#include "src/l10n/service_history_strings.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/devices_page.h"
-#include "src/modules/service_history/service_history_controllers.h"
+#include "src/modules/service_history/logic/service_history_controllers.h"
+#include "src/modules/service_history/model/service_history_definitions.h"
+#include "src/modules/service_history/texts/service_history_strings.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
@@ -38,24 +39,6 @@
 #include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
-
-const ModuleKey serviceHistoryModuleKey("service_history");
-const ExtensionKey serviceHistoryExtensionKey("service_history");
-
-std::shared_ptr<const TalvarisModuleDefinition> serviceHistoryModule() {
-  static const auto module = std::make_shared<const TalvarisModuleDefinition>(
-      "moduleServiceHistoryName", ModuleKey("service_history"),
-      TalvarisModuleDefinition::Options{.dependencies = OrderedKeySet<ModuleKey>{ModuleKey("devices")}});
-  return module;
-}
-
-std::shared_ptr<const TalvarisExtension> serviceHistoryExtension() {
-  static const auto extension = std::make_shared<const TalvarisExtension>(
-      ExtensionKey("service_history"),
-      TalvarisExtension::Contents{.dependencies = OrderedKeySet<ExtensionKey>{ExtensionKey("devices")},
-                                  .modules = {serviceHistoryModule()}});
-  return extension;
-}
 
 std::shared_ptr<const DeviceDetailsSection> serviceHistoryDeviceDetailsSection() {
   static const auto section = std::make_shared<const DeviceDetailsSection>(

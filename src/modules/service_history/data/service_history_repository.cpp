@@ -1,10 +1,10 @@
 // ServiceHistoryRepository over the table `service_history_entries`.
-#include "src/modules/service_history/service_history_repository.h"
+#include "src/modules/service_history/data/service_history_repository.h"
 
 #include "kit/backend/client.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/backend_adapters/shared_repository.h"
-#include "src/repositories/device_rows.h"
+#include "src/modules/service_history/data/service_history_rows.h"
 
 namespace talvaris {
 

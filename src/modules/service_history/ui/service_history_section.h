@@ -1,4 +1,4 @@
-// The service-history module and its section of the device page: the history table of one device, the
+// The service history's section of the device page: the history table of one device, the
 // entry details dialog and the add-entry dialog with the suggested device status.
 //
 //   registry sections: talvaris::serviceHistoryDeviceDetailsSection()
@@ -11,21 +11,14 @@
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
 #include "src/models/domain/device.h"
-#include "src/models/domain/service_history_entry.h"
+#include "src/modules/service_history/model/service_history_entry.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"
 
 namespace talvaris {
 
 class DeviceDetailsSection;
-class TalvarisExtension;
-class TalvarisModuleDefinition;
 
-extern const ModuleKey serviceHistoryModuleKey;        // "service_history"
-extern const ExtensionKey serviceHistoryExtensionKey;  // "service_history"
-std::shared_ptr<const TalvarisModuleDefinition> serviceHistoryModule();
-// Needs the devices extension; no navigation item (the history lives on the device page).
-std::shared_ptr<const TalvarisExtension> serviceHistoryExtension();
 // "service_history", sort order 100.
 std::shared_ptr<const DeviceDetailsSection> serviceHistoryDeviceDetailsSection();
 

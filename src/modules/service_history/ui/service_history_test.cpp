@@ -19,11 +19,11 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/service_history_strings.h"
 #include "src/modules/devices/testing/device_test_support.h"
-#include "src/modules/service_history/service_history_controllers.h"
-#include "src/modules/service_history/service_history_repository.h"
-#include "src/modules/service_history/service_history_section.h"
+#include "src/modules/service_history/data/service_history_repository.h"
+#include "src/modules/service_history/logic/service_history_controllers.h"
+#include "src/modules/service_history/texts/service_history_strings.h"
+#include "src/modules/service_history/ui/service_history_section.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

@@ -1,8 +1,8 @@
 // The ServiceHistoryStrings texts.
-#include "src/l10n/service_history_strings.h"
+#include "src/modules/service_history/texts/service_history_strings.h"
 
 #include "src/models/domain/device.h"
-#include "src/models/domain/service_history_entry.h"
+#include "src/modules/service_history/model/service_history_entry.h"
 
 #include <cstddef>
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 constexpr TextTableEntry kServiceHistoryTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/service_history_texts.inc"
+#include "src/modules/service_history/texts/service_history_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -24,7 +24,7 @@ static_assert(isSortedByKey(kServiceHistoryTexts), "service_history_texts.inc st
 enum class ServiceHistoryText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/service_history_texts.inc"
+#include "src/modules/service_history/texts/service_history_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -40,7 +40,7 @@ constexpr const TextTableEntry& serviceHistoryRow(ServiceHistoryText row) {
     return pick(serviceHistoryRow(ServiceHistoryText::name)); \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/service_history_texts.inc"
+#include "src/modules/service_history/texts/service_history_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

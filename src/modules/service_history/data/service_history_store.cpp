@@ -1,5 +1,5 @@
 // The service history's read store and entry writer.
-#include "src/modules/service_history/service_history_store.h"
+#include "src/modules/service_history/data/service_history_store.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
@@ -8,7 +8,7 @@
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/devices/data/organization_device_store.h"
-#include "src/modules/service_history/service_history_repository.h"
+#include "src/modules/service_history/data/service_history_repository.h"
 #include "src/shared/values/calendar_days.h"
 
 namespace talvaris {

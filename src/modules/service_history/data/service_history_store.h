@@ -19,7 +19,7 @@
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
 #include "src/models/domain/device.h"
-#include "src/models/domain/service_history_entry.h"
+#include "src/modules/service_history/model/service_history_entry.h"
 
 namespace kit::backend {
 class Client;

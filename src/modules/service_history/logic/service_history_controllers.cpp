@@ -1,10 +1,13 @@
 // The service history's read provider and the entry create controller.
-#include "src/modules/service_history/service_history_controllers.h"
+#include "src/modules/service_history/logic/service_history_controllers.h"
 
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
 
 namespace talvaris {
+
+template class DeviceScopedNotifier<DeviceItemsState<ServiceHistoryEntry>>;
+template class DeviceItemsReadController<ServiceHistoryEntry>;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
-#include "src/models/domain/service_history_entry.h"
+#include "src/modules/service_history/model/service_history_entry.h"
 
 namespace kit::backend {
 class Client;

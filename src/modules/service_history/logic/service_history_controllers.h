@@ -14,10 +14,10 @@
 
 #include "kit/async/future.h"
 #include "kit/state/notifier_provider.h"
-#include "src/models/domain/service_history_entry.h"
 #include "src/modules/devices/logic/device_capabilities.h"
 #include "src/modules/devices/logic/device_scoped_write.h"
-#include "src/modules/service_history/service_history_store.h"
+#include "src/modules/service_history/data/service_history_store.h"
+#include "src/modules/service_history/model/service_history_entry.h"
 
 namespace talvaris {
 
