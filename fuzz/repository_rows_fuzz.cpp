@@ -13,6 +13,7 @@
 #include "src/modules/customers/data/customer_rows.h"
 #include "src/modules/inventory/data/catalog_rows.h"
 #include "src/modules/inventory/data/inventory_rows.h"
+#include "src/modules/maintenance/data/maintenance_plan_rows.h"
 #include "src/modules/service_history/data/service_history_rows.h"
 #include "src/modules/work_orders/data/work_order_rows.h"
 #include "src/organizations/active_organization_directory_source.h"

@@ -3,7 +3,7 @@
 
 #include "src/composition/talvaris_composition_root.h"
 #include "src/modules/devices/ui/device_details_sections.h"
-#include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/maintenance/ui/maintenance_section.h"
 #include "src/modules/resources/resources_module.h"
 #include "src/modules/service_history/ui/service_history_section.h"
 #include "src/platform/platform_composition.h"

@@ -43,7 +43,7 @@
 #include "src/modules/finance/finance_module.h"
 #include "src/modules/finance/ui/finance_connections.h"
 #include "src/modules/inventory/inventory_module.h"
-#include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/maintenance/maintenance_module.h"
 #include "src/modules/module_catalog/module_catalog_module.h"
 #include "src/modules/personal_commerce/personal_commerce_module.h"
 #include "src/modules/project_documents/project_documents_module.h"
@@ -178,12 +178,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back({.name = "customer_card",
                      .rootOverrides = [](const ModuleContext&) { return customerCardProviderOverrides(); }});
   modules.push_back(service_history::moduleEntry());
-  modules.push_back(
-      {.name = "maintenance",
-       .alsoDefines = {maintenanceExtension()},
-       .routes = {legacyRoute("/maintenance", [](const WorkspaceRouteArguments&) -> kit::ui::WidgetPtr {
-         return kit::ui::make<MaintenancePage>();
-       })}});
+  modules.push_back(maintenance::moduleEntry());
   modules.push_back(inventory::moduleEntry());
   // The organization extensions page: the cards of the outside integrations (the calendar's Google
   // Calendar, Autenti and Outlook cards), and the calendar header's shortcut to it.

@@ -14,10 +14,10 @@
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_formats.h"
 #include "src/l10n/device_strings.h"
-#include "src/l10n/maintenance_strings.h"
 #include "src/l10n/public_offer_strings.h"
 #include "src/l10n/talvaris_catalog_strings.h"
 #include "src/l10n/talvaris_organization_context_strings.h"
+#include "src/modules/maintenance/texts/maintenance_strings.h"
 #include "src/modules/service_history/texts/service_history_strings.h"
 
 namespace talvaris {

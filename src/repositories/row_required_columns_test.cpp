@@ -42,23 +42,5 @@ TEST(RowRequiredColumns, Device) {
       [](const Json& row) { deviceFromRow(row, kRowContext); });
 }
 
-TEST(RowRequiredColumns, MaintenancePlan) {
-  kit::testing::ScopedLocalTimeZone zone("Europe/Warsaw");
-  expectColumnsRequired(
-      Json{{"id", "p-1"},
-           {"device_id", "d-1"},
-           {"title", "Przegląd"},
-           {"description", nullptr},
-           {"instructions", nullptr},
-           {"interval_days", 90},
-           {"next_due_date", "2026-03-01"},
-           {"is_active", nullptr},
-           {"last_completed_at", nullptr},
-           {"created_at", "2026-01-01T00:00:00Z"},
-           {"updated_at", "2026-01-02T00:00:00Z"}},
-      {"id", "device_id", "title", "interval_days", "next_due_date", "created_at", "updated_at"},
-      [](const Json& row) { maintenancePlanFromRow(row, kRowContext); });
-}
-
 }  // namespace
 }  // namespace talvaris::row_required_columns_test

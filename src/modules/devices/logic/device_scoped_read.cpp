@@ -6,7 +6,6 @@
 #include "kit/state/provider.h"
 #include "kit/text/trim.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/models/domain/maintenance_plan.h"
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
@@ -32,9 +31,6 @@ std::set<std::string> currentCapabilityKeysOrEmpty(const kit::Ref& ref) {
   const std::set<std::string>* value = keys.valueOrNull();
   return value ? *value : std::set<std::string>{};
 }
-
-template class DeviceScopedNotifier<DeviceItemsState<MaintenancePlan>>;
-template class DeviceItemsReadController<MaintenancePlan>;
 
 std::optional<InFlightOperationHold> InFlightOperationHold::tryAcquire(
     std::shared_ptr<InFlightOperationCoordinator> coordinator, InFlightOperationKey key) {

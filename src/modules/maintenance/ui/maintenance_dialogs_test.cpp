@@ -11,8 +11,8 @@
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/maintenance_strings.h"
-#include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/maintenance/texts/maintenance_strings.h"
+#include "src/modules/maintenance/ui/maintenance_section.h"
 #include "src/shared/values/calendar_days.h"
 
 namespace talvaris {

@@ -1,5 +1,5 @@
 // Maintenance plans: the read store, the writer, the per-device controllers and the dialog results.
-#include "src/modules/maintenance/maintenance_plans.h"
+#include "src/modules/maintenance/logic/maintenance_plans.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +13,8 @@
 #include "src/modules/customers/data/customer_location_store.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
-#include "src/modules/maintenance/maintenance_capabilities.h"
-#include "src/modules/maintenance/maintenance_plan_repository.h"
+#include "src/modules/maintenance/data/maintenance_plan_repository.h"
+#include "src/modules/maintenance/model/maintenance_capabilities.h"
 #include "src/repositories/shared_repository_providers.h"
 #include "src/shared/values/calendar_days.h"
 
@@ -295,6 +295,8 @@ const kit::NotifierProvider<MaintenancePlanReadController>::Family<
             .named("maintenancePlanReadProvider")
             .autoDispose();
 
+template class DeviceScopedNotifier<DeviceItemsState<MaintenancePlan>>;
+template class DeviceItemsReadController<MaintenancePlan>;
 template class DeviceScopedWriteController<MaintenancePlanWriteState>;
 
 kit::Future<void> MaintenancePlanWriteController::create(MaintenancePlanEditableFields fields) {

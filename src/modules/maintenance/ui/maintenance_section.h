@@ -1,6 +1,6 @@
-// The maintenance module: its definition and navigation entry, the plans section of the device page with
-// its form, deactivation and details dialogs (each inside the dialog context guard), and the maintenance
-// page at /maintenance with the table of due plans.
+// The maintenance module's screens: the plans section of the device page with its form, deactivation and
+// details dialogs (each inside the dialog context guard), and the maintenance page at /maintenance with the
+// table of due plans.
 //
 //   make<MaintenancePage>();
 //   registry sections: talvaris::maintenanceDeviceDetailsSection()
@@ -14,25 +14,16 @@
 
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
-#include "src/models/domain/maintenance_plan.h"
-#include "src/modules/maintenance/maintenance_due.h"
-#include "src/modules/maintenance/maintenance_plans.h"
+#include "src/modules/maintenance/logic/maintenance_due.h"
+#include "src/modules/maintenance/logic/maintenance_plans.h"
+#include "src/modules/maintenance/model/maintenance_plan.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"
-#include "src/platform/module_navigation_item.h"
 
 namespace talvaris {
 
 class DeviceDetailsSection;
-class TalvarisExtension;
-class TalvarisModuleDefinition;
 
-extern const ModuleKey maintenanceModuleKey;        // "maintenance"
-extern const ExtensionKey maintenanceExtensionKey;  // "maintenance"
-extern const NavigationItemKey maintenancePrimaryNavigationKey;
-std::shared_ptr<const TalvarisModuleDefinition> maintenanceModule();
-const ModuleNavigationItem& maintenancePrimaryNavigationItem();
-std::shared_ptr<const TalvarisExtension> maintenanceExtension();
 // "maintenance_plans", sort order 200.
 std::shared_ptr<const DeviceDetailsSection> maintenanceDeviceDetailsSection();
 

@@ -17,7 +17,7 @@
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
-#include "src/modules/maintenance/maintenance_section.h"
+#include "src/modules/maintenance/ui/maintenance_section.h"
 #include "src/modules/service_history/logic/service_history_controllers.h"
 #include "src/modules/service_history/ui/service_history_section.h"
 #include "src/organizations/organization_member_capability_keys.h"

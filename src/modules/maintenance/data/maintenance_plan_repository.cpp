@@ -1,10 +1,10 @@
 // MaintenancePlanRepository over the table `maintenance_plans`.
-#include "src/modules/maintenance/maintenance_plan_repository.h"
+#include "src/modules/maintenance/data/maintenance_plan_repository.h"
 
 #include "kit/backend/client.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/backend_adapters/shared_repository.h"
-#include "src/repositories/device_rows.h"
+#include "src/modules/maintenance/data/maintenance_plan_rows.h"
 
 namespace talvaris {
 namespace {

@@ -1,5 +1,5 @@
-// The maintenance module's definition, the plans section with its dialogs, and the maintenance page.
-#include "src/modules/maintenance/maintenance_section.h"
+// The plans section of the device page with its dialogs, and the maintenance page.
+#include "src/modules/maintenance/ui/maintenance_section.h"
 
 #include "kit/async/helpers.h"
 #include "kit/intl/date_format.h"
@@ -23,12 +23,13 @@
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/maintenance_strings.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/device_dialog_context_guard.h"
 #include "src/modules/devices/ui/devices_page.h"
-#include "src/modules/maintenance/maintenance_capabilities.h"
+#include "src/modules/maintenance/model/maintenance_capabilities.h"
+#include "src/modules/maintenance/model/maintenance_definitions.h"
+#include "src/modules/maintenance/texts/maintenance_strings.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
@@ -43,39 +44,6 @@
 #include "src/shared/values/calendar_days.h"
 
 namespace talvaris {
-
-const ModuleKey maintenanceModuleKey("maintenance");
-const ExtensionKey maintenanceExtensionKey("maintenance");
-const NavigationItemKey maintenancePrimaryNavigationKey("maintenance_primary");
-
-std::shared_ptr<const TalvarisModuleDefinition> maintenanceModule() {
-  static const auto module = std::make_shared<const TalvarisModuleDefinition>(
-      "moduleMaintenanceName", ModuleKey("maintenance"),
-      TalvarisModuleDefinition::Options{
-          .dependencies = OrderedKeySet<ModuleKey>{ModuleKey("devices")},
-          .optionalIntegrationKeys = OrderedKeySet<ModuleKey>{ModuleKey("machine_service_work_orders")}});
-  return module;
-}
-
-const ModuleNavigationItem& maintenancePrimaryNavigationItem() {
-  static const ModuleNavigationItem item({.key = NavigationItemKey("maintenance_primary"),
-                                          .moduleKey = ModuleKey("maintenance"),
-                                          .displayNameKey = maintenanceModule()->displayNameKey(),
-                                          .targetKey = "maintenance.list",
-                                          .iconKey = "maintenance",
-                                          .sectionKey = "resources",
-                                          .sortOrder = 600});
-  return item;
-}
-
-std::shared_ptr<const TalvarisExtension> maintenanceExtension() {
-  static const auto extension = std::make_shared<const TalvarisExtension>(
-      ExtensionKey("maintenance"),
-      TalvarisExtension::Contents{.dependencies = OrderedKeySet<ExtensionKey>{ExtensionKey("devices")},
-                                  .modules = {maintenanceModule()},
-                                  .navigationItems = {maintenancePrimaryNavigationItem()}});
-  return extension;
-}
 
 std::shared_ptr<const DeviceDetailsSection> maintenanceDeviceDetailsSection() {
   static const auto section = std::make_shared<const DeviceDetailsSection>(

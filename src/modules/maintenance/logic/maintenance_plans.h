@@ -21,9 +21,9 @@
 #include "kit/state/notifier_provider.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
-#include "src/models/domain/maintenance_plan.h"
 #include "src/modules/devices/logic/device_scoped_write.h"
-#include "src/modules/maintenance/maintenance_capabilities.h"
+#include "src/modules/maintenance/model/maintenance_capabilities.h"
+#include "src/modules/maintenance/model/maintenance_plan.h"
 
 namespace kit::backend {
 class Client;

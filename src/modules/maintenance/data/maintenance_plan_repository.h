@@ -13,7 +13,7 @@
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
 #include "src/core/ids.h"
-#include "src/models/domain/maintenance_plan.h"
+#include "src/modules/maintenance/model/maintenance_plan.h"
 
 namespace kit::backend {
 class Client;

@@ -1,5 +1,5 @@
 // The due maintenance projection.
-#include "src/modules/maintenance/maintenance_due.h"
+#include "src/modules/maintenance/logic/maintenance_due.h"
 
 #include <algorithm>
 #include <map>
@@ -8,8 +8,8 @@
 #include "kit/async/helpers.h"
 #include "kit/time/clock.h"
 #include "src/modules/devices/data/organization_device_store.h"
-#include "src/modules/maintenance/maintenance_capabilities.h"
-#include "src/modules/maintenance/maintenance_plans.h"
+#include "src/modules/maintenance/logic/maintenance_plans.h"
+#include "src/modules/maintenance/model/maintenance_capabilities.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"

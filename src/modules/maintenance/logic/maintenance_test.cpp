@@ -13,9 +13,9 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/modules/devices/testing/device_test_support.h"
-#include "src/modules/maintenance/maintenance_due.h"
-#include "src/modules/maintenance/maintenance_plan_repository.h"
-#include "src/modules/maintenance/maintenance_plans.h"
+#include "src/modules/maintenance/data/maintenance_plan_repository.h"
+#include "src/modules/maintenance/logic/maintenance_due.h"
+#include "src/modules/maintenance/logic/maintenance_plans.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

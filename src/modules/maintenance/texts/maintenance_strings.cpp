@@ -1,5 +1,5 @@
 // The MaintenanceStrings texts.
-#include "src/l10n/maintenance_strings.h"
+#include "src/modules/maintenance/texts/maintenance_strings.h"
 
 #include <cstddef>
 #include <string>
@@ -14,7 +14,7 @@ namespace {
 constexpr TextTableEntry kMaintenanceTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/maintenance_texts.inc"
+#include "src/modules/maintenance/texts/maintenance_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -24,7 +24,7 @@ static_assert(isSortedByKey(kMaintenanceTexts), "maintenance_texts.inc stays sor
 enum class MaintenanceText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/maintenance_texts.inc"
+#include "src/modules/maintenance/texts/maintenance_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -40,7 +40,7 @@ constexpr const TextTableEntry& maintenanceRow(MaintenanceText row) {
     return pick(maintenanceRow(MaintenanceText::name)); \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/maintenance_texts.inc"
+#include "src/modules/maintenance/texts/maintenance_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 
