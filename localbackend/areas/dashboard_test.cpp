@@ -11,6 +11,7 @@
 #include "src/modules/customers/ui/customers_contributions.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/logic/devices_dashboard_tile.h"
+#include "src/modules/devices/ui/device_customer_records.h"
 #include "src/platform/dashboard_contribution.h"
 #include "src/testing/test_world.h"
 

@@ -20,6 +20,7 @@
 #include "src/modules/customers/testing/fake_customer_card_store.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/modules/customers/ui/customers_contributions.h"
+#include "src/modules/devices/ui/device_customer_records.h"
 #include "src/platform/module_registry.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/talvaris_module.h"

@@ -1,5 +1,5 @@
-// The product's text tables read through a build context: each speaks the scope's language, and the
-// lookups that need a scope fail without one.
+// The product's text tables: each speaks the scope's language, the lookups that need a scope fail without
+// one, and an area table chooses German for any other localisation class.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,10 +13,10 @@
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/device_strings.h"
 #include "src/l10n/public_offer_strings.h"
 #include "src/l10n/talvaris_catalog_strings.h"
 #include "src/l10n/talvaris_organization_context_strings.h"
+#include "src/modules/devices/texts/device_strings.h"
 #include "src/modules/maintenance/texts/maintenance_strings.h"
 #include "src/modules/service_history/texts/service_history_strings.h"
 
@@ -27,6 +27,16 @@ using kit::ui::BuildContext;
 using kit::ui::make;
 using kit::ui::WidgetPtr;
 using kit::ui::WidgetTester;
+
+TEST(AreaStrings, ChooseGermanForAnyOtherLocalizationClass) {
+  class AppLocalizationsCustom final : public AppLocalizations {
+   public:
+    std::string_view localeName() const override { return "xx"; }
+  };
+  const AppLocalizationsCustom custom;
+  EXPECT_EQ(DeviceStrings(custom).columnModel(), "Modell");
+  EXPECT_EQ(TalvarisCatalogStrings(custom).title(), "Modulkatalog");
+}
 
 TEST(TextTablesOf, EveryTableSpeaksTheScopeLanguage) {
   struct Case {

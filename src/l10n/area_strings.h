@@ -1,7 +1,7 @@
 // The base of the area text tables: a column chosen once from the localisation object's class. An area
 // table's rows and getters come from its `<area>_texts.inc` (see text_table.h).
 //
-//   DeviceStrings(*lookupAppLocalizations("de")).columnModel();   // "Modell"
+//   DeviceStrings(*lookupAppLocalizations("de")).columnModel();   // "Modell" (src/modules/devices/texts)
 #pragma once
 
 #include <string_view>

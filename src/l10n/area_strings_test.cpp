@@ -7,7 +7,6 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/device_strings.h"
 #include "src/l10n/module_display_names.h"
 #include "src/l10n/supported_app_locale.h"
 #include "src/l10n/talvaris_catalog_strings.h"
@@ -48,51 +47,6 @@ TEST(AppLocalizations, LookupCoversTheThreeLanguagesOnly) {
   }
   EXPECT_TRUE(isSupportedAppLocalization("en-GB"));
   EXPECT_FALSE(isSupportedAppLocalization("fr"));
-}
-
-TEST(AreaStrings, ChooseGermanForAnyOtherLocalizationClass) {
-  class AppLocalizationsCustom final : public AppLocalizations {
-   public:
-    std::string_view localeName() const override { return "xx"; }
-  };
-  const AppLocalizationsCustom custom;
-  EXPECT_EQ(DeviceStrings(custom).columnModel(), "Modell");
-  EXPECT_EQ(TalvarisCatalogStrings(custom).title(), "Modulkatalog");
-}
-
-TEST(DeviceStrings, GettersPerLanguage) {
-  EXPECT_EQ(DeviceStrings(pl()).columnModel(), "Model");
-  EXPECT_EQ(DeviceStrings(en()).columnModel(), "Model");
-  EXPECT_EQ(DeviceStrings(de()).columnModel(), "Modell");
-  for (const AppLocalizations* l : {&pl(), &en(), &de()}) {
-    EXPECT_EQ(DeviceStrings(*l).columnStatus(), "Status");
-    EXPECT_EQ(DeviceStrings(*l).emDash(), "—");
-  }
-  EXPECT_EQ(DeviceStrings(de()).archiveConfirmSerial("X-1"), "SN: X-1");
-  EXPECT_EQ(DeviceStrings(pl()).archiveConfirmDeviceLine("Bosch", "GSR 18"), "Bosch GSR 18");
-}
-
-TEST(DeviceStrings, ArchiveBlockedMessageFollowsTheFirstMatchingRow) {
-  using C = DeviceArchiveBlockerCode;
-  const DeviceStrings strings(en());
-  const std::string_view anotherModule =
-      "Cannot archive the device right now because it is used by another module.";
-  EXPECT_EQ(strings.archiveBlockedMessage({}), anotherModule);
-  const std::vector<C> other = {C::other};
-  EXPECT_EQ(strings.archiveBlockedMessage(other), anotherModule);
-  const std::vector<C> requestAndOther = {C::other, C::openServiceRequest};
-  EXPECT_EQ(
-      strings.archiveBlockedMessage(requestAndOther),
-      "Cannot archive the device because it has an open service request and is used by another module. Close "
-      "the request and try again.");
-  const std::vector<C> all = {C::activeMachineServiceWorkOrder, C::openServiceRequest, C::other, C::other};
-  EXPECT_EQ(strings.archiveBlockedMessage(all).substr(0, 71),
-            "Cannot archive the device. Close the open service request, complete or ");
-  const std::vector<C> workOrder = {C::activeMachineServiceWorkOrder};
-  EXPECT_EQ(
-      DeviceStrings(de()).archiveBlockedMessage(workOrder),
-      "Das Gerät kann nicht archiviert werden, weil ein aktiver Serviceauftrag vorliegt. Schließen oder "
-      "stornieren Sie den Auftrag und versuchen Sie es erneut.");
 }
 
 TEST(ModuleDisplayNames, KeysNamesAndDescriptions) {

@@ -16,7 +16,6 @@
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/device_strings.h"
 
 namespace talvaris {
 namespace {
@@ -129,14 +128,6 @@ TEST(B5StringsOf, FallsBackToThePlatformLocaleWithoutAScope) {
   tester.root().setRootWidget(make<NoDataLabel>(&builds));
   tester.pump();
   EXPECT_EQ(tester.texts(), std::vector<std::string>{"Brak danych"});
-}
-
-TEST(TextTablesOf, AppLocalizationsRefusesALanguageTheScopeNeverCarries) {
-  WidgetTester tester({.locale = "fr"});
-  tester.pumpWidget(make<kit::ui::Builder>([](BuildContext& context) -> WidgetPtr {
-    return make<kit::ui::Text>(std::string(DeviceStrings::of(context).title()));
-  }));
-  ASSERT_EQ(tester.takeErrors().size(), 1u);
 }
 
 }  // namespace

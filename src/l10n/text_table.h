@@ -7,7 +7,8 @@
 //   TALVARIS_TEXT(name, "pl", "en", "de")   a row and the getter `name()` of the area class;
 //   TALVARIS_CASE(name, "pl", "en", "de")   a row that only the table's own operations choose;
 // and the table's .cpp expands the file into the sorted array, an index per row and the getters (see
-// device_strings.cpp). A new area table is a header declaring its getters, its .inc and that .cpp.
+// src/modules/devices/texts/device_strings.cpp). A new area table is a header declaring its getters, its .inc
+// and that .cpp.
 //
 //   const talvaris::TextTableEntry* entry = talvaris::findTextEntry(talvaris::b5StringsTable(),
 //   "commonNoData");

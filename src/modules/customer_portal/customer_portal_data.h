@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "src/models/domain/device.h"
 #include "src/modules/customer_portal/customer_maintenance_schedule_item.h"
 #include "src/modules/customers/model/customer.h"
 #include "src/modules/customers/model/customer_location.h"
+#include "src/modules/devices/model/device.h"
 
 namespace talvaris {
 

@@ -15,10 +15,10 @@
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
-#include "src/models/domain/device.h"
 #include "src/modules/customer_portal/customer_maintenance_schedule_item.h"
 #include "src/modules/customer_portal/portal_access_notices.h"
 #include "src/modules/customers/model/customer_location.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 

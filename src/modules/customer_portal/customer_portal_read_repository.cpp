@@ -5,8 +5,8 @@
 #include "kit/backend/errors.h"
 #include "src/backend_adapters/row_reader.h"
 #include "src/modules/customers/data/customer_rows.h"
+#include "src/modules/devices/data/device_rows.h"
 #include "src/modules/service_history/data/service_history_rows.h"
-#include "src/repositories/device_rows.h"
 
 namespace talvaris {
 namespace {

@@ -13,10 +13,10 @@
 
 #include "kit/async/future.h"
 #include "src/core/ids.h"
-#include "src/models/domain/device.h"
 #include "src/modules/customer_portal/customer_maintenance_schedule_item.h"
 #include "src/modules/customers/model/customer.h"
 #include "src/modules/customers/model/customer_location.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 
 namespace kit::backend {

@@ -3,6 +3,7 @@
 
 #include "src/modules/customers/logic/location_usage_guard.h"
 #include "src/modules/customers/model/customers_definitions.h"
+#include "src/modules/devices/logic/device_location_guard.h"
 #include "src/modules/devices/logic/devices_dashboard_tile.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/devices_page.h"

@@ -12,7 +12,7 @@
 
 #include "kit/async/future.h"
 #include "kit/state/provider.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"
 

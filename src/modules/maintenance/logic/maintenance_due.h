@@ -14,8 +14,8 @@
 #include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
 #include "kit/time/date_time.h"
-#include "src/models/domain/device.h"
 #include "src/modules/devices/logic/device_scoped_read.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/maintenance/model/maintenance_plan.h"
 #include "src/platform/platform_context.h"
 

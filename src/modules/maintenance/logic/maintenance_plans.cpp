@@ -11,11 +11,11 @@
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/modules/customers/data/customer_location_store.h"
+#include "src/modules/devices/data/device_repository_provider.h"
 #include "src/modules/devices/data/organization_device_store.h"
 #include "src/modules/devices/logic/device_scoped_controller_impl.h"
 #include "src/modules/maintenance/data/maintenance_plan_repository.h"
 #include "src/modules/maintenance/model/maintenance_capabilities.h"
-#include "src/repositories/shared_repository_providers.h"
 #include "src/shared/values/calendar_days.h"
 
 namespace talvaris {

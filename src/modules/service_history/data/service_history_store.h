@@ -18,7 +18,7 @@
 #include "kit/state/provider.h"
 #include "kit/time/date_time.h"
 #include "src/core/ids.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 
 namespace kit::backend {

@@ -1,7 +1,7 @@
 // The ServiceHistoryStrings texts.
 #include "src/modules/service_history/texts/service_history_strings.h"
 
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/l10n/app_localizations.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 
 namespace talvaris {

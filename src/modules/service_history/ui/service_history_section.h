@@ -10,7 +10,7 @@
 
 #include "kit/async/future.h"
 #include "kit/ui/consumer.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 #include "src/modules/service_history/model/service_history_entry.h"
 #include "src/platform/active_organization_context_fingerprint.h"
 #include "src/platform/module_keys.h"

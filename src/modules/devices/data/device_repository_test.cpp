@@ -8,7 +8,7 @@
 #include "kit/json/testing/json_edit.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
-#include "src/repositories/device_repository.h"
+#include "src/modules/devices/data/device_repository.h"
 
 namespace talvaris {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "kit/async/future.h"
 #include "src/core/ids.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 
 namespace kit::backend {
 class Client;

@@ -10,7 +10,7 @@
 #include "kit/json/testing/reply_checks.h"
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/backend_adapters/testing/row_columns.h"
-#include "src/repositories/device_rows.h"
+#include "src/modules/devices/data/device_rows.h"
 
 // A namespace of its own keeps these rows apart from the other files of a unity batch.
 namespace talvaris::row_required_columns_test {

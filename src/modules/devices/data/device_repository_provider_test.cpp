@@ -1,5 +1,5 @@
 // The shared repository instances: one per scope over the bound client, and the port's failure without it.
-#include "src/repositories/shared_repository_providers.h"
+#include "src/modules/devices/data/device_repository_provider.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "kit/state/provider_container.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
-#include "src/repositories/device_repository.h"
+#include "src/modules/devices/data/device_repository.h"
 
 namespace talvaris {
 namespace {

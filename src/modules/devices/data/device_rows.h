@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "kit/json/json.h"
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 
 namespace talvaris {
 

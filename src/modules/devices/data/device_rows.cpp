@@ -1,5 +1,5 @@
 // Device rows read strictly.
-#include "src/repositories/device_rows.h"
+#include "src/modules/devices/data/device_rows.h"
 
 #include "src/backend_adapters/row_reader.h"
 

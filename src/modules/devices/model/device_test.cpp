@@ -1,6 +1,6 @@
 // Device::copyWith: given values replace, an explicit none clears the customer, location or inventory
 // number, the rest stays.
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Device::copyWith.
-#include "src/models/domain/device.h"
+#include "src/modules/devices/model/device.h"
 
 namespace talvaris {
 

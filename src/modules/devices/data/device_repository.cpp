@@ -1,11 +1,11 @@
 // DeviceRepository over the table `devices`.
-#include "src/repositories/device_repository.h"
+#include "src/modules/devices/data/device_repository.h"
 
 #include <utility>
 
 #include "kit/backend/client.h"
 #include "src/backend_adapters/row_reader.h"
-#include "src/repositories/device_rows.h"
+#include "src/modules/devices/data/device_rows.h"
 
 namespace talvaris {
 namespace {

@@ -1,5 +1,5 @@
 // The DeviceStrings texts.
-#include "src/l10n/device_strings.h"
+#include "src/modules/devices/texts/device_strings.h"
 
 #include <cstddef>
 #include <string>
@@ -11,7 +11,7 @@ namespace {
 constexpr TextTableEntry kDeviceTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/device_texts.inc"
+#include "src/modules/devices/texts/device_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -21,7 +21,7 @@ static_assert(isSortedByKey(kDeviceTexts), "device_texts.inc stays sorted by nam
 enum class DeviceText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/device_texts.inc"
+#include "src/modules/devices/texts/device_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -37,7 +37,7 @@ constexpr const TextTableEntry& deviceRow(DeviceText row) {
     return pick(deviceRow(DeviceText::name));    \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/device_texts.inc"
+#include "src/modules/devices/texts/device_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 
