@@ -18,7 +18,7 @@
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/modules/customers/ui/customer_module_slot.h"
 #include "src/modules/customers/ui/customers_contributions.h"
-#include "src/modules/device_analytics/device_analytics_module.h"
+#include "src/modules/device_analytics/ui/customer_analytics_section.h"
 #include "src/modules/devices/ui/device_customer_records.h"
 #include "src/modules/service_requests/ui/service_requests_customer_contribution.h"
 #include "src/modules/work_orders/ui/work_orders_customer_contribution.h"

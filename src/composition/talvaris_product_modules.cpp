@@ -17,7 +17,6 @@
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
 #include "src/composition/customer_portal_integrations.h"
-#include "src/composition/device_section_bindings.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
@@ -148,12 +147,6 @@ ModuleRoute legacyRoute(const std::string& path, WorkspacePageBuilder page = {})
   return ModuleRoute{.route = *route, .page = std::move(page)};
 }
 
-std::shared_ptr<const TalvarisExtension> withTiles(
-    const std::shared_ptr<const TalvarisExtension>& extension,
-    const std::vector<std::shared_ptr<const DashboardContribution>>& tiles) {
-  return std::make_shared<const TalvarisExtension>(extension->withDashboardContributions(tiles));
-}
-
 }  // namespace
 
 std::vector<ModuleEntry> talvarisProductModules() {
@@ -167,13 +160,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
                      })}});
   modules.push_back(customers::moduleEntry());
   modules.push_back(devices::moduleEntry());
-  modules.push_back(
-      {.name = "device_analytics",
-       .alsoDefines = {withTiles(deviceAnalyticsExtension(), {deviceAnalyticsDashboardContribution()})},
-       .rootOverrides = [](const ModuleContext&) {
-         // The device page's sections of the product, checked against its modules.
-         return std::vector<kit::Override>{deviceDetailsSectionProviderOverride()};
-       }});
+  modules.push_back(device_analytics::moduleEntry());
   // The customer card's store and the contributions other modules make to it.
   modules.push_back({.name = "customer_card",
                      .rootOverrides = [](const ModuleContext&) { return customerCardProviderOverrides(); }});

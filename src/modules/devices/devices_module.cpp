@@ -6,6 +6,7 @@
 #include "src/modules/devices/logic/device_location_guard.h"
 #include "src/modules/devices/logic/devices_dashboard_tile.h"
 #include "src/modules/devices/ui/device_details_page.h"
+#include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/devices_page.h"
 #include "src/platform/talvaris_extension.h"
 
@@ -28,10 +29,12 @@ ModuleEntry moduleEntry() {
                   .page = [](const WorkspaceRouteArguments& a) -> kit::ui::WidgetPtr {
                     return kit::ui::make<DeviceDetailsPage>(a.value("deviceId"), *a.fingerprint);
                   }}},
-      // The location usage guard: a composite holding the devices guard over the shared DeviceRepository.
-      // The device store, reference sources and controller keep their own defaults over the backend client.
+      // The location usage guard: a composite holding the devices guard over the shared DeviceRepository;
+      // the device page's sections from its slot, checked against the product's modules. The device store,
+      // reference sources and controller keep their own defaults over the backend client.
       .rootOverrides = [](const ModuleContext&) {
-        return std::vector<kit::Override>{productLocationUsageGuardOverride()};
+        return std::vector<kit::Override>{productLocationUsageGuardOverride(),
+                                          deviceDetailsSectionsOverride()};
       }};
 }
 

@@ -1,4 +1,5 @@
-// The maintenance module's entry: its module definition and navigation entry, and the maintenance page.
+// The maintenance module's entry: its module definition and navigation entry, the maintenance page and
+// its section of the device page.
 #pragma once
 
 #include "src/module_entry/module_entry.h"

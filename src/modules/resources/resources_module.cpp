@@ -151,6 +151,7 @@ ModuleEntry moduleEntry() {
                   std::make_shared<const projects::ProjectDetailsSection>(projectResourcesSection()));
   entry.slots.add(workforce::workerDetailsSectionsSlot,
                   std::make_shared<const workforce::WorkerDetailsSection>(workerResourcesSection()));
+  entry.slots.add(deviceDetailsSectionsSlot, resourceDeviceDetailsSection());
   return entry;
 }
 

@@ -1,4 +1,4 @@
-// The service history's entry: its module definition (the history lives on the device page).
+// The service history's entry: its module definition and its section of the device page.
 #pragma once
 
 #include "src/module_entry/module_entry.h"

@@ -15,7 +15,7 @@ class BuildContext;
 
 namespace talvaris {
 
-// The domain's values (src/models/domain: service_history_entry.h, device.h).
+// The modules' values (the service history entry, the device).
 enum class ServiceEventType;
 enum class DeviceStatus;
 

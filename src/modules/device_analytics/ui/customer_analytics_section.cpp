@@ -1,6 +1,6 @@
 // The customer analytics section: watches the page of its cursor and shows loading, the failure with a
 // retry, or the table with its paging buttons.
-#include "src/modules/device_analytics/customer_analytics_section.h"
+#include "src/modules/device_analytics/ui/customer_analytics_section.h"
 
 #include "kit/intl/date_format.h"
 #include "kit/intl/number_format.h"
@@ -18,7 +18,8 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/localization_scope.h"
-#include "src/modules/device_analytics/device_analytics_module.h"
+#include "src/modules/customers/ui/customer_module_contracts.h"
+#include "src/modules/device_analytics/logic/customer_analytics.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -187,6 +188,22 @@ std::shared_ptr<const kit::ui::Widget> customerAnalyticsSection(std::string orga
           std::to_string(authEpoch));
   return keyed<CustomerAnalyticsSectionWidget>(std::move(key), std::move(organizationId),
                                                std::move(customerId), std::move(snapshot), authEpoch);
+}
+
+std::shared_ptr<const CustomerModuleAction> deviceAnalyticsCustomerContribution() {
+  static const auto action = std::make_shared<const CustomerModuleAction>(CustomerModuleActionOptions{
+      .key = CustomerModuleActionKey("customer_device_analytics"),
+      .requiredModuleKey = ModuleKey("device_analytics"),
+      .displayNameKey = "moduleDeviceAnalyticsName",
+      .iconKey = "analytics",
+      .sortOrder = 300,
+      .sectionBuilder =
+          [](const CustomerModuleSectionArguments& a) -> std::shared_ptr<const kit::ui::Widget> {
+        return customerAnalyticsSection(a.customer.serviceCompanyId, a.customer.id, a.snapshot, a.authEpoch);
+      },
+      .requiredReadCapability = std::string("devices.view"),
+      .allowedRoleKeys = {"owner"}});
+  return action;
 }
 
 }  // namespace talvaris
