@@ -49,6 +49,8 @@ PAGES = {
     "resources": (DEMO_ORGANIZATION, [D + "resources_all"]),
     "resource": (DEMO_ORGANIZATION, [D + "resources_all", "prefix:resource-e5f7a9b1-3c5d-"]),
     "workforce": (DEMO_ORGANIZATION, [D + "workers_primary"]),
+    # The demo member's own card, then the project of their assignment: the assigned project's view.
+    "assigned-project": (DEMO_ORGANIZATION, [D + "workers_primary", "prefix:assignment-target-"]),
     "worker-edit": (DEMO_ORGANIZATION, [D + "workers_primary", "prefix:worker-expand-", "prefix:worker-edit-"]),
     "worker": (DEMO_ORGANIZATION, [D + "workers_primary", "prefix:worker-open-"]),
     "service-requests": (DEMO_ORGANIZATION, [D + "service_requests_primary_customers"]),
@@ -72,6 +74,9 @@ PAGES = {
     "tools-commerce-invoice": (None, [T, "key:personal-shortcut-orders", "prefix:personal-order-review-",
                                       "key:personal-order-invoice"]),
 }
+
+# Named pages seen by another demo account than the owner (unless --account names one).
+PAGE_ACCOUNTS = {"assigned-project": "member"}
 
 HOWS = ("key", "id", "idprefix", "prefix", "text", "pattern")
 
@@ -116,13 +121,16 @@ def main():
     parser.add_argument("--out", default="screenshot.png", help="the PNG to write")
     parser.add_argument("--page", choices=sorted(PAGES), help="a named screen (its organization and controls)")
     parser.add_argument("--organization", help=f"the organization to enter (default {DEMO_ORGANIZATION})")
-    parser.add_argument("--account", default="owner", help="the demo account whose email contains this")
+    parser.add_argument("--account", help="the demo account whose email contains this (default: the owner, or "
+                        "the page's own account)")
     parser.add_argument("--lang", default=os.environ.get("LANG", "pl_PL.UTF-8"), help="the system language")
     parser.add_argument("--list", action="store_true",
                         help="print the pressable controls (by key or id) of the screen reached instead")
     parser.add_argument("controls", nargs="*", help="the controls pressed after entering, in order")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
+    if args.account is None:
+        args.account = PAGE_ACCOUNTS.get(args.page, "owner")
     organization, controls = PAGES[args.page] if args.page else (DEMO_ORGANIZATION, [])
     if args.organization is not None:
         organization = args.organization or None

@@ -21,7 +21,7 @@ inline constexpr std::array<DemoAccount, 4> kAccounts = {{
     {kOwnerId, "owner@demo.talvaris.test", "demo-owner-1", "Olga", "Nowak",
      "owner of both demo organizations"},
     {kMemberId, "member@demo.talvaris.test", "demo-member-1", "Marek", "Wiśniewski",
-     "member of the first demo organization"},
+     "member of the first demo organization, a worker assigned to a project"},
     {kPlatformOperatorId, "operator@demo.talvaris.test", "demo-operator-1", "Piotr", "Zieliński",
      "platform operator"},
     {kPortalUserId, "portal@demo.talvaris.test", "demo-portal-1", "Celina", "Kowalczyk",

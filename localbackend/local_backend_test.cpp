@@ -155,7 +155,7 @@ TEST_F(LocalBackendOverLoopback, EveryDemoAccountSignsInAndReachesItsOrganizatio
   };
   const std::vector<Case> cases = {
       {demo::kOwnerId, {demo::kSecondOrganizationId, demo::kOrganizationId}, {"owner", "owner"}, false, 44},
-      {demo::kMemberId, {demo::kOrganizationId}, {"member"}, false, 14},
+      {demo::kMemberId, {demo::kOrganizationId}, {"member"}, false, 16},
       {demo::kPlatformOperatorId, {}, {}, true, 0},
       {demo::kPortalUserId, {demo::kOrganizationId}, {"customer"}, false, 0},
   };

@@ -26,20 +26,13 @@ constexpr const char* kModuleConfigurations = "organization_module_configuration
 constexpr const char* kMemberCapabilities = "organization_member_capabilities";
 
 // What the member of the first organization was granted.
-const std::vector<std::string> kMemberGrants = {"customers.view",
-                                                "customers.manage",
-                                                "locations.manage",
-                                                "devices.view",
-                                                "devices.manage",
-                                                "devices.service_history_create",
-                                                "maintenance.view",
-                                                "maintenance.manage",
-                                                "service_requests.view",
-                                                "service_requests.manage",
-                                                "machine_service_work_orders.view",
-                                                "machine_service_work_orders.manage",
-                                                "inventory.view",
-                                                "calendar.view"};
+const std::vector<std::string> kMemberGrants = {
+    "customers.view", "customers.manage", "locations.manage", "devices.view", "devices.manage",
+    "devices.service_history_create", "maintenance.view", "maintenance.manage", "service_requests.view",
+    "service_requests.manage", "machine_service_work_orders.view", "machine_service_work_orders.manage",
+    "inventory.view", "calendar.view",
+    // A worker on the boiler room project, without its full page.
+    "technicians.self_service", "projects.view_assigned"};
 
 Json accountsTextOrNull(const Json& params, const char* name) {
   const Json* value = params.isObject() ? params.find(name) : nullptr;

@@ -4,7 +4,10 @@
 // Reads need "projects.view"; uploads and metadata "projects.manage"; archiving and restoring
 // "projects.archive"; owners hold every capability. An archived project or document takes no change,
 // uploads count against the organization's file budget (P5175 none, P5176 full), and every write is
-// replayed under its request id.
+// replayed under its request id. A worker assigned to a project reads its card
+// (get_my_assigned_project_card_v2: the operational facts, the work plan and the documents shared with
+// assignees) and downloads those documents' current verified versions with "projects.view_assigned" and an
+// open assignment of their own active worker; nobody else gets those bytes without "projects.view".
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -20,6 +23,7 @@
 #include "kit/text/utf8.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/document_files.h"
+#include "localbackend/areas/project_rows.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -165,6 +169,127 @@ bool hasText(const Json& list, const std::string& text) {
     if (item.isString() && item.asString() == text) return true;
   }
   return false;
+}
+
+// --- Assignees ------------------------------------------------------------------------------------------
+
+// Whether the signed-in caller holds `capability` in the organization (owners hold every one).
+bool callerMay(const FakeBackend& backend, const CallContext& context, const std::string& organization,
+               const std::string& capability) {
+  const std::string caller = requireCaller(context);
+  const MembershipOf membership = membershipOf(backend, caller, organization);
+  if (membership.role == "owner") return true;
+  if (membership.role != "member") return false;
+  const std::vector<std::string> keys = memberCapabilityKeys(backend, caller, organization);
+  return std::find(keys.begin(), keys.end(), capability) != keys.end();
+}
+
+// Refused with 42501 unless the caller may see assigned projects and their own active worker of the
+// organization has an open assignment (not archived, not cancelled) to the project.
+void requireAssignee(const FakeBackend& backend, const CallContext& context, const std::string& organization,
+                     const std::string& projectId) {
+  if (!callerMay(backend, context, organization, "projects.view_assigned"))
+    refuse("42501", "not an assignee");
+  const std::string caller = requireCaller(context);
+  if (!backend.hasTable("organization_workers") || !backend.hasTable("workforce_assignments"))
+    refuse("42501", "not an assignee");
+  for (const Json& worker : selectRows(backend, "organization_workers", [&](const Json& r) {
+         return textOf(r, "organization_id") == organization && textOf(r, "profile_id") == caller &&
+                r["archived_at"].isNull();
+       })) {
+    const std::string workerId = textOf(worker, "id");
+    if (!selectRows(backend, "workforce_assignments", [&](const Json& r) {
+           return textOf(r, "organization_id") == organization && textOf(r, "worker_id") == workerId &&
+                  textOf(r, "target_namespace") == "projects" && textOf(r, "target_id") == projectId &&
+                  r["archived_at"].isNull() && textOf(r, "status") != "cancelled";
+         }).empty())
+      return;
+  }
+  refuse("42501", "not an assignee");
+}
+
+// What an assignee's card lists: shared, not archived, no agreement, its current version verified.
+bool shownToAssignees(const FakeBackend& backend, const Json& row) {
+  if (row["shared_with_assignees"] != Json(true) || !row["archived_at"].isNull() ||
+      textOf(row, "kind") == "agreement")
+    return false;
+  const std::vector<Json> versions = versionRows(backend, textOf(row, "id"));
+  if (versions.empty()) return false;
+  const std::optional<DocumentFileVersion> file =
+      documentFileVersion(backend, textOf(versions.front(), "file_version_id"));
+  return file && file->verified;
+}
+
+// The project's operational facts: no customer, category or structured address.
+Json operationalProjectJson(const Json& row) {
+  return Json{{"schemaVersion", 1},
+              {"projectId", row["id"]},
+              {"organizationId", row["organization_id"]},
+              {"number", row["number"]},
+              {"revision", row["revision"]},
+              {"title", row["title"]},
+              {"description", row["description"]},
+              {"purpose", row["purpose"]},
+              {"siteAddress", row["site_address"]},
+              {"status", row["status"]},
+              {"startsOn", row["starts_on"]},
+              {"dueOn", row["due_on"]},
+              {"archivedAt", row["archived_at"]},
+              {"createdAt", row["created_at"]},
+              {"updatedAt", row["updated_at"]}};
+}
+
+// Rows by id after the cursor, a page of 50 and the next cursor when more follow.
+std::pair<std::vector<Json>, Json> assignedPageOf(std::vector<Json> rows,
+                                                  const std::optional<std::string>& after) {
+  std::sort(rows.begin(), rows.end(),
+            [](const Json& a, const Json& b) { return textOf(a, "id") < textOf(b, "id"); });
+  std::vector<Json> page;
+  for (const Json& row : rows) {
+    if (after && !(*after < textOf(row, "id"))) continue;
+    page.push_back(row);
+  }
+  Json next(nullptr);
+  if (page.size() > kPage) {
+    page.resize(kPage);
+    next = page.back()["id"];
+  }
+  return {std::move(page), std::move(next)};
+}
+
+Json assignedProjectCard(const FakeBackend& backend, const CallContext& context, const Json& params) {
+  const std::string organization = requiredTextParam(params, "organization_id_input");
+  const std::string projectId = requiredTextParam(params, "project_id_input");
+  const std::optional<std::string> afterWork = optionalTextParam(params, "after_work_input");
+  const std::optional<std::string> afterDocument = optionalTextParam(params, "after_document_input");
+  requireAssignee(backend, context, organization, projectId);
+  const Json project = documentsProject(backend, organization, projectId);
+  auto [items, nextWork] = assignedPageOf(backend.hasTable(kProjectWorkItems)
+                                              ? selectRows(backend, kProjectWorkItems,
+                                                           [&](const Json& r) {
+                                                             return textOf(r, "project_id") == projectId &&
+                                                                    r["archived_at"].isNull();
+                                                           })
+                                              : std::vector<Json>{},
+                                          afterWork);
+  auto [documents, nextDocument] = assignedPageOf(
+      backend.hasTable(kDocuments) ? selectRows(backend, kDocuments,
+                                                [&](const Json& r) {
+                                                  return textOf(r, "project_id") == projectId &&
+                                                         shownToAssignees(backend, r);
+                                                })
+                                   : std::vector<Json>{},
+      afterDocument);
+  kit::JsonArrayBuilder work;
+  for (const Json& row : items) work.push(projectWorkItemJson(backend, row));
+  kit::JsonArrayBuilder shared;
+  for (const Json& row : documents) shared.push(documentJsonOf(backend, row));
+  return Json{{"schemaVersion", 1},
+              {"project", operationalProjectJson(project)},
+              {"workItems", std::move(work).build()},
+              {"documents", std::move(shared).build()},
+              {"nextWork", nextWork},
+              {"nextDocument", nextDocument}};
 }
 
 // --- Calls ----------------------------------------------------------------------------------------------
@@ -461,8 +586,9 @@ kit::http::Response uploadDocument(FakeBackend& backend, const kit::http::Reques
 kit::http::Response downloadDocument(FakeBackend& backend, const kit::http::Request& request,
                                      const CallContext& context) {
   const std::string organization = requiredHeaderId(request, "x-organization-id");
-  requireCapability(backend, context, organization, "projects.view");
+  const bool viewer = callerMay(backend, context, organization, "projects.view");
   const std::string projectId = requiredHeaderId(request, "x-project-id");
+  if (!viewer) requireAssignee(backend, context, organization, projectId);
   (void)documentsProject(backend, organization, projectId);
   std::string versionId;
   try {
@@ -472,7 +598,12 @@ kit::http::Response downloadDocument(FakeBackend& backend, const kit::http::Requ
   }
   for (const Json& version :
        selectRows(backend, kVersions, [&](const Json& r) { return textOf(r, "id") == versionId; })) {
-    if (!documentRow(backend, projectId, textOf(version, "document_id"))) break;
+    const std::optional<Json> document = documentRow(backend, projectId, textOf(version, "document_id"));
+    if (!document) break;
+    // An assignee gets only the current version of a document shown on their card.
+    if (!viewer && (!shownToAssignees(backend, *document) ||
+                    textOf(versionRows(backend, textOf(*document, "id")).front(), "id") != versionId))
+      refuse("42501", "not shared with assignees");
     return documentFileDownload(backend, kPrefix, textOf(version, "file_version_id"));
   }
   return documentFileRefusal(404, kPrefix, "invalid_input");
@@ -599,6 +730,9 @@ void installProjectDocuments(FakeBackend& backend) {
   });
   backend.onFunction("project-documents", [b](const kit::http::Request& request, const CallContext& context) {
     return projectDocumentsFunction(*b, request, context);
+  });
+  backend.onRpc("get_my_assigned_project_card_v2", [b](const Json& params, const CallContext& context) {
+    return assignedProjectCard(*b, context, params);
   });
 }
 

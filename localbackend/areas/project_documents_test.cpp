@@ -1,9 +1,11 @@
 // The project documents area answers the document adapter through the real client: the demo documents
 // with their verified versions and budget, uploads stored with their SHA-256 and replayed under their
 // request id, a budget that refuses, the fault mode a receipt must catch, metadata and archive commands,
-// and who may do what.
+// the card and downloads of a worker assigned to the project, and who may do what.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 
 #include "kit/backend/client.h"
@@ -14,7 +16,9 @@
 #include "localbackend/areas/document_files.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
+#include "src/modules/project_documents/data/supabase_assigned_project_store.h"
 #include "src/modules/project_documents/data/supabase_project_document_store.h"
+#include "src/modules/projects/model/project_failure.h"
 
 namespace talvaris::localbackend {
 // A named namespace of its own: the area tests are compiled together, and their helpers share names.
@@ -316,6 +320,119 @@ TEST(ProjectDocumentsArea, OnlyStaffWithTheRightReachTheDocumentsAndTheirBytes) 
               [](kit::backend::testing::FakeBackend& backend) {
                 grantDocumentsMember(backend, {"projects.view", "projects.manage", "projects.archive"});
               });
+}
+
+// --- A worker assigned to the project -----------------------------------------------------------------
+
+constexpr const char* kDocumentsWarehouseProject = "b2d4f6a8-0c1e-4000-8000-000000000007";
+
+// The demo member, the employee worker assigned to the boiler room project.
+struct AssigneeAreaWorld : SignedInAreaWorld {
+  explicit AssigneeAreaWorld(const std::function<void(kit::backend::testing::FakeBackend&)>& prepare = {})
+      : SignedInAreaWorld({"accounts", "organization_settings", "parties", "invitations", "projects",
+                           "project_work", "project_documents", "workforce"},
+                          "member@demo.talvaris.test", "demo-member-1", prepare) {}
+  std::string failureName(std::exception_ptr error) const override {
+    try {
+      std::rethrow_exception(error);
+    } catch (const ProjectDocumentFailure& e) {
+      return e.code();
+    } catch (const projects::ProjectFailure& e) {
+      return e.code();
+    } catch (...) {
+      return whatOf(std::current_exception());
+    }
+  }
+  // The current version of demo document n as the backend keeps it.
+  project_documents::ProjectDocumentVersion versionOf(int n) const {
+    char document[40];
+    std::snprintf(document, sizeof document, "c8e0a2b4-6d8f-4000-8000-%012d", n);
+    for (const kit::Json& row : backend->rows("project_document_versions").elements()) {
+      if (textOf(row, "document_id") != document) continue;
+      const std::optional<DocumentFileVersion> file =
+          documentFileVersion(*backend, textOf(row, "file_version_id"));
+      if (!file) break;
+      return project_documents::ProjectDocumentVersion{.versionId = textOf(row, "id"),
+                                                       .safeFileName = textOf(row, "safe_file_name"),
+                                                       .mimeType = textOf(row, "mime_type"),
+                                                       .byteSize = file->byteSize,
+                                                       .sha256 = file->sha256,
+                                                       .verified = true};
+    }
+    ADD_FAILURE() << "no version of " << document;
+    return {};
+  }
+  const std::string org = demo::kOrganizationId;
+  project_documents::SupabaseAssignedProjectStore cards{client};
+  project_documents::SupabaseProjectDocumentStore documents{client};
+};
+
+TEST(ProjectDocumentsArea, TheAssignedWorkerReadsTheCardAndDownloadsTheSharedFiles) {
+  AssigneeAreaWorld world;
+  const project_documents::AssignedProjectCard card =
+      world.await(world.cards.get(std::nullopt, std::nullopt, world.org, kDocumentsProject));
+  EXPECT_EQ(card.project.projectId, kDocumentsProject);
+  EXPECT_FALSE(card.project.customerRef);
+  EXPECT_FALSE(card.workItems.empty());
+  std::set<std::string> shared;
+  for (const ProjectDocument& document : card.documents) shared.insert(document.currentVersion->mimeType);
+  // The PDF and the photo are shared; the DXF, the STEP and the agreement are not.
+  EXPECT_EQ(shared, (std::set<std::string>{"application/pdf", "image/jpeg"}));
+  const auto bytes = world.await(
+      world.documents.download(world.org, kDocumentsProject, *card.documents.front().currentVersion));
+  EXPECT_TRUE(bytes.bytes.starts_with("%PDF-"));
+}
+
+TEST(ProjectDocumentsArea, OnlyAnAssigneeWithTheRightGetsTheCardAndOnlyTheSharedBytes) {
+  const auto card = [](AssigneeAreaWorld& world, const char* project) {
+    return world.failure(world.cards.get(std::nullopt, std::nullopt, world.org, project));
+  };
+  const auto download = [](AssigneeAreaWorld& world, int document) {
+    return world.failure(world.documents.download(world.org, kDocumentsProject, world.versionOf(document)));
+  };
+  AssigneeAreaWorld assignee;
+  EXPECT_EQ(card(assignee, kDocumentsProject), "");
+  EXPECT_EQ(card(assignee, kDocumentsWarehouseProject), "projects.access_denied");
+  const struct {
+    const char* name;
+    int document;
+    const char* outcome;
+  } downloads[] = {
+      {"the shared PDF", 1, ""},
+      {"the shared photo", 2, ""},
+      {"the DXF not shared", 3, "project_documents.access_denied"},
+      {"the STEP not shared", 4, "project_documents.access_denied"},
+      {"the agreement", 5, "project_documents.access_denied"},
+  };
+  for (const auto& d : downloads) {
+    SCOPED_TRACE(d.name);
+    EXPECT_EQ(download(assignee, d.document), d.outcome);
+  }
+
+  AssigneeAreaWorld withdrawn([](kit::backend::testing::FakeBackend& backend) {
+    updateRows(
+        backend, "workforce_assignments", [](const kit::Json&) { return true; },
+        [](kit::Json row) { return withColumn(std::move(row), "status", "cancelled"); });
+  });
+  EXPECT_EQ(card(withdrawn, kDocumentsProject), "projects.access_denied");
+  EXPECT_EQ(download(withdrawn, 1), "project_documents.access_denied");
+
+  AssigneeAreaWorld withoutRight(
+      [](kit::backend::testing::FakeBackend& backend) { grantDocumentsMember(backend, {}); });
+  EXPECT_EQ(card(withoutRight, kDocumentsProject), "projects.access_denied");
+  EXPECT_EQ(download(withoutRight, 1), "project_documents.access_denied");
+
+  const kit::Json cardParams{{"organization_id_input", demo::kOrganizationId},
+                             {"project_id_input", kDocumentsProject},
+                             {"after_work_input", nullptr},
+                             {"after_document_input", nullptr}};
+  expectCalls({
+      {"the card: anonymous", "anonymous", "get_my_assigned_project_card_v2", cardParams, "PGRST301"},
+      {"the card: a stranger", "stranger", "get_my_assigned_project_card_v2", cardParams, "42501"},
+      {"the card: the portal customer", "portal", "get_my_assigned_project_card_v2", cardParams, "42501"},
+      {"the card: the owner, not assigned", "owner", "get_my_assigned_project_card_v2", cardParams, "42501"},
+      {"the card: the assigned member", "member", "get_my_assigned_project_card_v2", cardParams, "none"},
+  });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "kit/text/utf8.h"
 #include "kit/time/date.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/project_rows.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
 
@@ -30,7 +31,7 @@ using kit::Json;
 using kit::backend::testing::CallContext;
 using kit::backend::testing::FakeBackend;
 
-constexpr const char* kWorkItems = "project_work_items";
+constexpr const char* kWorkItems = kProjectWorkItems;
 constexpr const char* kWorkRevisions = "project_work_revisions";
 constexpr const char* kWorkCommands = "project_work_commands";
 constexpr const char* kSpecialties = "project_specialties";
@@ -99,32 +100,6 @@ std::optional<Json> workItemRow(const FakeBackend& backend, const std::string& p
 }
 
 // --- Wire shapes --------------------------------------------------------------------------------------
-
-Json workItemJson(const FakeBackend& backend, const Json& row) {
-  Json stageRef(nullptr);
-  const std::string stageId = textOf(row, "stage_id");
-  if (!stageId.empty()) {
-    if (const std::optional<Json> stage = workItemRow(backend, textOf(row, "project_id"), stageId))
-      stageRef = Json{{"itemId", (*stage)["id"]},
-                      {"title", (*stage)["title"]},
-                      {"archived", !(*stage)["archived_at"].isNull()}};
-  }
-  return Json{{"schemaVersion", 1},
-              {"itemId", row["id"]},
-              {"organizationId", row["organization_id"]},
-              {"projectId", row["project_id"]},
-              {"kind", row["kind"]},
-              {"revision", row["revision"]},
-              {"title", row["title"]},
-              {"sortOrder", row["sort_order"]},
-              {"description", row["description"]},
-              {"status", row["status"]},
-              {"stageRef", stageRef},
-              {"dueOn", row["due_on"]},
-              {"archivedAt", row["archived_at"]},
-              {"createdAt", row["created_at"]},
-              {"updatedAt", row["updated_at"]}};
-}
 
 Json specialtyJsonOf(const Json& row) {
   return Json{{"specialtyId", row["id"]},        {"organizationId", row["organization_id"]},
@@ -212,7 +187,7 @@ Json listWorkItems(const FakeBackend& backend, const CallContext& context, const
   }
   const std::size_t end = std::min(rows.size(), start + kWorkPage);
   kit::JsonArrayBuilder items;
-  for (std::size_t i = start; i < end; ++i) items.push(workItemJson(backend, rows[i]));
+  for (std::size_t i = start; i < end; ++i) items.push(projectWorkItemJson(backend, rows[i]));
   return Json{{"schemaVersion", 1},
               {"organizationId", organization},
               {"projectId", projectId},
@@ -275,7 +250,7 @@ void recordWorkRevision(FakeBackend& backend, const Json& row, const std::string
                  {"item_id", row["id"]},
                  {"revision", row["revision"]},
                  {"command", command},
-                 {"snapshot", workItemJson(backend, row)},
+                 {"snapshot", projectWorkItemJson(backend, row)},
                  {"recorded_at", row["updated_at"]}});
 }
 
@@ -346,7 +321,7 @@ Json applyWorkCommand(FakeBackend& backend, const CallContext& context, const Js
         [&](Json) { return row; });
   }
   recordWorkRevision(backend, row, command);
-  const Json reply = workItemJson(backend, row);
+  const Json reply = projectWorkItemJson(backend, row);
   keepWorkReply(backend, organization, requestId, "work " + command, reply);
   return reply;
 }
@@ -681,6 +656,32 @@ void installProjectWork(FakeBackend& backend) {
 }
 
 }  // namespace
+
+Json projectWorkItemJson(const FakeBackend& backend, const Json& row) {
+  Json stageRef(nullptr);
+  const std::string stageId = textOf(row, "stage_id");
+  if (!stageId.empty()) {
+    if (const std::optional<Json> stage = workItemRow(backend, textOf(row, "project_id"), stageId))
+      stageRef = Json{{"itemId", (*stage)["id"]},
+                      {"title", (*stage)["title"]},
+                      {"archived", !(*stage)["archived_at"].isNull()}};
+  }
+  return Json{{"schemaVersion", 1},
+              {"itemId", row["id"]},
+              {"organizationId", row["organization_id"]},
+              {"projectId", row["project_id"]},
+              {"kind", row["kind"]},
+              {"revision", row["revision"]},
+              {"title", row["title"]},
+              {"sortOrder", row["sort_order"]},
+              {"description", row["description"]},
+              {"status", row["status"]},
+              {"stageRef", stageRef},
+              {"dueOn", row["due_on"]},
+              {"archivedAt", row["archived_at"]},
+              {"createdAt", row["created_at"]},
+              {"updatedAt", row["updated_at"]}};
+}
 
 LocalArea projectWorkArea() {
   return {.name = "project_work", .seed = seedProjectWork, .install = installProjectWork};

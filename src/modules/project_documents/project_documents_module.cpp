@@ -4,7 +4,9 @@
 #include "kit/state/provider_container.h"
 #include "kit/state/ref.h"
 #include "src/core/backend_client_provider.h"
+#include "src/modules/project_documents/data/supabase_assigned_project_store.h"
 #include "src/modules/project_documents/data/supabase_project_document_store.h"
+#include "src/modules/project_documents/logic/assigned_project_providers.h"
 #include "src/modules/project_documents/logic/project_document_providers.h"
 #include "src/modules/project_documents/texts/project_documents_strings.h"
 #include "src/modules/project_documents/ui/project_documents_contributions.h"
@@ -18,10 +20,15 @@ ModuleEntry moduleEntry() {
       .name = "project_documents",
       .storeProviders =
           [](const ModuleContext&) {
-            return std::vector<kit::Override>{projectDocumentStoreProvider.overrideWith(
-                [](kit::Ref& ref) -> std::shared_ptr<ProjectDocumentStore> {
-                  return std::make_shared<SupabaseProjectDocumentStore>(ref.watch(backendClientProvider));
-                })};
+            return std::vector<kit::Override>{
+                projectDocumentStoreProvider.overrideWith(
+                    [](kit::Ref& ref) -> std::shared_ptr<ProjectDocumentStore> {
+                      return std::make_shared<SupabaseProjectDocumentStore>(ref.watch(backendClientProvider));
+                    }),
+                assignedProjectStoreProvider.overrideWith(
+                    [](kit::Ref& ref) -> std::shared_ptr<AssignedProjectStore> {
+                      return std::make_shared<SupabaseAssignedProjectStore>(ref.watch(backendClientProvider));
+                    })};
           },
       .rootOverrides =
           [](const ModuleContext&) {

@@ -1,12 +1,27 @@
 // The workforce targets' entry.
 #include "src/modules/workforce_targets/workforce_targets_module.h"
 
+#include "kit/state/ref.h"
+#include "src/modules/project_documents/logic/assigned_project_providers.h"
 #include "src/modules/workforce/logic/workforce_operations_providers.h"
+#include "src/modules/workforce/model/workforce_module_definition.h"
 #include "src/modules/workforce_targets/logic/workforce_target_providers.h"
 #include "src/modules/workforce_targets/ui/workforce_service_section.h"
 #include "src/modules/workforce_targets/ui/workforce_target_picker.h"
+#include "src/platform/module_access_decision.h"
 
 namespace talvaris::workforce_targets {
+namespace {
+
+// Assigned projects exist only while the workforce module is allowed.
+kit::Future<bool> workforceAllowed(kit::Ref ref) {
+  kit::Future<ModuleAccessDecision> decision =
+      ref.watch(currentModuleAccessProvider(workforce::techniciansModuleKey()).future());
+  const ModuleAccessDecision answer = co_await decision;
+  co_return answer.isAllowed();
+}
+
+}  // namespace
 
 ModuleEntry moduleEntry() {
   ModuleEntry entry{
@@ -31,7 +46,9 @@ ModuleEntry moduleEntry() {
                         [](kit::ui::BuildContext& context, workforce::WorkforceScope scope,
                            WorkTargetRef target) {
                           return openWorkforceTarget(context, std::move(scope), std::move(target));
-                        })))};
+                        }))),
+                project_documents::assignedProjectRelationAvailableProvider.overrideWith(
+                    [](kit::Ref& ref) { return workforceAllowed(ref); })};
           }};
   entry.slots.add(workOrderDetailsSectionsSlot,
                   std::make_shared<const WorkOrderDetailsSection>(workforceServiceSection()));

@@ -13,8 +13,10 @@
 #include "kit/async/future.h"
 #include "kit/crypto/sha256.h"
 #include "kit/json/json.h"
+#include "src/modules/project_documents/data/assigned_project_store.h"
 #include "src/modules/project_documents/data/project_document_store.h"
 #include "src/modules/projects/testing/project_json.h"
+#include "src/modules/projects/testing/project_work_json.h"
 
 namespace talvaris::project_documents::testing {
 
@@ -106,6 +108,60 @@ inline kit::Json pageJson(std::vector<kit::Json> documents, kit::Json cursor = n
 inline ProjectDocument documentOf(int n) {
   return ProjectDocument::fromJson(documentJson(n));
 }
+
+// Project 1 of `org` as an assigned card carries it: the operational fields only.
+inline kit::Json operationalProjectJson(const std::string& org = kOrg, int project = 1) {
+  kit::JsonObjectBuilder operational(projects::testing::projectJson(project, org));
+  operational.remove("customerRef");
+  operational.set("description", "Wymiana kotłów i modernizacja kotłowni.");
+  operational.set("siteAddress", "ul. Przemysłowa 12, 00-001 Warszawa");
+  return operational.build();
+}
+
+// Document n as the assigned card lists it: shared with assignees, its version verified.
+inline kit::Json sharedDocumentJson(int n, const std::string& org = kOrg, int project = 1) {
+  return withMember(documentJson(n, org, project), "sharedWithAssignees", true);
+}
+
+inline kit::Json assignedCardJson(std::vector<kit::Json> workItems, std::vector<kit::Json> documents,
+                                  kit::Json nextWork = nullptr, kit::Json nextDocument = nullptr,
+                                  kit::Json project = operationalProjectJson()) {
+  return kit::Json{{"schemaVersion", 1},
+                   {"project", std::move(project)},
+                   {"workItems", kit::Json::array(std::move(workItems))},
+                   {"documents", kit::Json::array(std::move(documents))},
+                   {"nextWork", std::move(nextWork)},
+                   {"nextDocument", std::move(nextDocument)}};
+}
+
+// A card of project 1 with a stage, a task and two shared documents.
+inline AssignedProjectCard assignedCardOf() {
+  return AssignedProjectCard::fromJson(assignedCardJson(
+      {projects::testing::workStageJson(1), projects::testing::workTaskJson(2, "in_progress")},
+      {sharedDocumentJson(1), sharedDocumentJson(2)}));
+}
+
+// An assigned project store answering from a queue of results (a failure "unscripted" when empty), and
+// recording what it was asked.
+class ScriptedAssignedProjectStore final : public AssignedProjectStore {
+ public:
+  struct Call {
+    std::optional<std::string> afterDocument, afterWork;
+    std::string organizationId, projectId;
+  };
+  std::function<kit::Future<AssignedProjectCard>(const Call&)> onGet;
+  std::vector<Call> calls;
+
+  kit::Future<AssignedProjectCard> get(std::optional<std::string> afterDocument,
+                                       std::optional<std::string> afterWork, std::string organizationId,
+                                       std::string projectId) override {
+    calls.push_back(
+        {std::move(afterDocument), std::move(afterWork), std::move(organizationId), std::move(projectId)});
+    if (!onGet)
+      return kit::Future<AssignedProjectCard>::failed(std::make_exception_ptr(kit::StateError("unscripted")));
+    return onGet(calls.back());
+  }
+};
 
 // A store whose answers a test sets per call, and which records what it was asked.
 class ScriptedProjectDocumentStore final : public ProjectDocumentStore {

@@ -16,6 +16,7 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
+#include "src/modules/project_documents/ui/assigned_project_page.h"
 #include "src/modules/projects/logic/project_scope.h"
 #include "src/modules/projects/ui/project_details_page.h"
 #include "src/modules/projects/ui/project_ui_support.h"
@@ -210,8 +211,9 @@ std::optional<WorkforceTargetPage> workforceTargetPageOf(const WorkTargetRef& ta
                                                          bool mayViewProjects) {
   if (!target.accessible || target.organizationId != scope.organizationId() || !scopeCurrent)
     return std::nullopt;
-  // The full project page needs "projects.view"; a reader without it has no project page to open here.
-  if (target.ns == kProjectTargets && mayViewProjects) return WorkforceTargetPage::project;
+  // The full project page needs "projects.view"; a worker without it gets the assigned project's view.
+  if (target.ns == kProjectTargets)
+    return mayViewProjects ? WorkforceTargetPage::project : WorkforceTargetPage::assignedProject;
   if (target.ns == kServiceTargets) return WorkforceTargetPage::workOrder;
   return std::nullopt;
 }
@@ -225,13 +227,23 @@ kit::Future<void> openWorkforceTarget(kit::ui::BuildContext& context, ScopeRecor
   if (!page) co_return;
   const std::string organizationId = target.organizationId;
   const std::string subjectId = target.subjectId;
-  material::RoutePtr route = *page == WorkforceTargetPage::project
-                                 ? material::pageRoute([organizationId, subjectId](kit::ui::BuildContext&) {
-                                     return make<projects::ProjectDetailsPage>(organizationId, subjectId);
-                                   })
-                                 : material::pageRoute([subjectId](kit::ui::BuildContext&) {
-                                     return make<WorkOrderDetailsPage>(subjectId);
-                                   });
+  material::RoutePtr route;
+  switch (*page) {
+    case WorkforceTargetPage::project:
+      route = material::pageRoute([organizationId, subjectId](kit::ui::BuildContext&) {
+        return make<projects::ProjectDetailsPage>(organizationId, subjectId);
+      });
+      break;
+    case WorkforceTargetPage::assignedProject:
+      route = material::pageRoute([scope, subjectId](kit::ui::BuildContext&) {
+        return make<project_documents::AssignedProjectPage>(scope, subjectId);
+      });
+      break;
+    case WorkforceTargetPage::workOrder:
+      route = material::pageRoute(
+          [subjectId](kit::ui::BuildContext&) { return make<WorkOrderDetailsPage>(subjectId); });
+      break;
+  }
   co_await material::Navigator::of(context).push(std::move(route));
 }
 

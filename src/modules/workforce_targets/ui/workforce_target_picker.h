@@ -3,8 +3,8 @@
 // preselected unless the current target is a work order), applies a query only on Enter or the search icon,
 // pages by a stack of cursors, and answers the tapped target; a tap beside it, cancel or a change of the
 // organization or session answers none. openWorkforceTarget opens an accessible target of the scope's
-// organization while the scope is current: a project's page for a person who may view projects, a work
-// order's details page; anything else opens nothing.
+// organization while the scope is current: a project's page for a person who may view projects, else the
+// assigned project's view, a work order's details page; anything else opens nothing.
 //
 //   std::optional<WorkTargetRef> chosen = co_await chooseWorkforceTarget(context, current, scope);
 //   co_await openWorkforceTarget(context, scope, target);
@@ -23,9 +23,10 @@ kit::Future<std::optional<WorkTargetRef>> chooseWorkforceTarget(kit::ui::BuildCo
                                                                 std::optional<WorkTargetRef> initial,
                                                                 ScopeRecord scope);
 
-// The page a target opens: a project's for a reader who may view projects, a work order's, else none; none
-// for an inaccessible target, one of another organization than the scope's, or a scope that is not current.
-enum class WorkforceTargetPage { project, workOrder };
+// The page a target opens: a project's for a reader who may view projects, else the assigned project's, a
+// work order's, else none; none for an inaccessible target, one of another organization than the scope's,
+// or a scope that is not current.
+enum class WorkforceTargetPage { project, assignedProject, workOrder };
 std::optional<WorkforceTargetPage> workforceTargetPageOf(const WorkTargetRef& target,
                                                          const ScopeRecord& scope, bool scopeCurrent,
                                                          bool mayViewProjects);

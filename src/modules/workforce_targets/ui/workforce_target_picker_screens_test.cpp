@@ -225,7 +225,8 @@ TEST(WorkforceTargetOpener, ThePageATargetOpens) {
   const ScopeRecord scope = app.scope;
   const Row rows[] = {
       {"a project with projects.view", targetOf("projects"), true, true, WorkforceTargetPage::project},
-      {"a project without projects.view", targetOf("projects"), true, false, std::nullopt},
+      {"a project without projects.view", targetOf("projects"), true, false,
+       WorkforceTargetPage::assignedProject},
       {"an inaccessible project", targetOf("projects", false), true, true, std::nullopt},
       {"a project of another organization", targetOf("projects", true, kOtherOrg), true, true, std::nullopt},
       {"a work order", targetOf("machine_service_work_orders"), true, false, WorkforceTargetPage::workOrder},
@@ -242,12 +243,21 @@ TEST(WorkforceTargetOpener, ThePageATargetOpens) {
 TEST(WorkforceTargetOpener, NothingOpensForATargetWithoutAPage) {
   PickerScreens app;
   app.start("member", {"technicians.view"});
-  for (const WorkTargetRef& target :
-       {targetOf("projects"), targetOf("projects", false), targetOf("rentals")}) {
+  for (const WorkTargetRef& target : {targetOf("projects", false), targetOf("rentals")}) {
     kit::Future<void> opened = openWorkforceTarget(*app.home, app.scope, target);
     app.tester->pump();
     EXPECT_TRUE(opened.isReady());
   }
+}
+
+TEST(WorkforceTargetOpener, AProjectOpensTheAssignedViewForAWorkerWhoMayNotViewProjects) {
+  PickerScreens app;
+  app.start("member", {"technicians.self_service", "projects.view_assigned"});
+  kit::Future<void> opened = openWorkforceTarget(*app.home, app.scope, targetOf("projects"));
+  app.tester->pumpAndSettle();
+  EXPECT_FALSE(opened.isReady());
+  EXPECT_TRUE(app.has("assigned-project-refresh"));
+  EXPECT_FALSE(app.has("project-details-refresh"));
 }
 
 TEST(WorkforceTargetOpener, AStaleScopeOpensNothing) {
