@@ -12,7 +12,7 @@
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_strings.h"
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
-#include "src/modules/customer_portal/customer_portal_access.h"
+#include "src/modules/customer_portal/logic/customer_portal_access.h"
 #include "src/modules/customer_portal/ui/customer_portal_access_section.h"
 #include "src/modules/customers/ui/customer_card_store.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"

@@ -15,7 +15,7 @@
 #include "src/composition/talvaris_product_modules.h"
 #include "src/composition/testing/product_root.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/modules/customer_portal/customer_portal_access.h"
+#include "src/modules/customer_portal/logic/customer_portal_access.h"
 #include "src/modules/customers/testing/customer_card_screen_world.h"
 #include "src/modules/customers/testing/fake_customer_card_store.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"

@@ -16,7 +16,6 @@
 #include "src/app/tools/talvaris_tools_page.h"
 #include "src/composition/adapters/organization_store_bindings.h"
 #include "src/composition/customer_card_bindings.h"
-#include "src/composition/customer_portal_integrations.h"
 #include "src/composition/organization_settings_bindings.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/composition/talvaris_organization_extensions.h"
@@ -34,7 +33,7 @@
 #include "src/modules/commerce/commerce_module.h"
 #include "src/modules/costs/costs_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/customer_portal_module.h"
 #include "src/modules/customers/customers_module.h"
 #include "src/modules/device_analytics/device_analytics_module.h"
 #include "src/modules/devices/devices_module.h"
@@ -215,10 +214,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
-  modules.push_back(
-      {.name = "customer_portal",
-       .alsoDefines = {customerPortalExtension()},
-       .rootOverrides = [](const ModuleContext&) { return customerPortalProviderOverrides(); }});
+  modules.push_back(customer_portal::moduleEntry());
   // The organization's settings: not a module of its own, a page of every workspace.
   modules.push_back({.name = "organization_settings",
                      .routes = {legacyRoute("/settings",

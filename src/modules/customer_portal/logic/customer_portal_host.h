@@ -18,8 +18,8 @@
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
-#include "src/modules/customer_portal/customer_portal_data.h"
-#include "src/modules/customer_portal/portal_access_notices.h"
+#include "src/modules/customer_portal/logic/portal_access_notices.h"
+#include "src/modules/customer_portal/model/customer_portal_data.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/module_access_decision.h"
 

@@ -2,7 +2,7 @@
 // switch or a newer retry is dropped, device options follow the context; the create coordinator answers
 // denied without a scope, refuses a second create of the same context as busy, ends a create that outlived
 // its context as superseded (without reloading the list) and reloads the list after a success.
-#include "src/modules/customer_portal/portal_service_request_controllers.h"
+#include "src/modules/customer_portal/logic/portal_service_request_controllers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "kit/async/helpers.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

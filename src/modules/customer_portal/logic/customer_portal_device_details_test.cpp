@@ -1,12 +1,12 @@
 // One portal device's details over the portal calls of a fake backend: who may read at all, which modules
 // gate what is read (an optional module off means its call is never made), a device the customer does
 // not have (none, another customer's, another than asked), and a failed read.
-#include "src/modules/customer_portal/customer_portal_device_details.h"
+#include "src/modules/customer_portal/logic/customer_portal_device_details.h"
 
 #include <gtest/gtest.h>
 
 #include "kit/backend/testing/fake_backend.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

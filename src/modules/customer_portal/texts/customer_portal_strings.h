@@ -23,7 +23,7 @@ class CustomerPortalStrings : public AreaStrings {
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/customer_portal_texts.inc"
+#include "src/modules/customer_portal/texts/customer_portal_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

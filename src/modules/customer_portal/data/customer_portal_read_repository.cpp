@@ -1,5 +1,5 @@
 // CustomerPortalReadRepository over the portal RPCs.
-#include "src/modules/customer_portal/customer_portal_read_repository.h"
+#include "src/modules/customer_portal/data/customer_portal_read_repository.h"
 
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"

@@ -1,5 +1,5 @@
 // The portal invitation send with its contact step.
-#include "src/modules/customer_portal/customer_portal_access.h"
+#include "src/modules/customer_portal/logic/customer_portal_access.h"
 
 #include "kit/core/errors.h"
 

@@ -1,7 +1,7 @@
 // The portal host: its base states per context, the module-access gates, the loader's filters, and the
 // reactions that keep a stale load from publishing (a context switch, an access decision re-evaluating,
 // a second retry).
-#include "src/modules/customer_portal/customer_portal_host.h"
+#include "src/modules/customer_portal/logic/customer_portal_host.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "kit/core/errors.h"
 #include "kit/json/testing/json_edit.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
-#include "src/modules/customer_portal/customer_portal_read_repository.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/data/customer_portal_read_repository.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/testing/organization_context_test_world.h"
 
 namespace talvaris {

@@ -1,7 +1,7 @@
 // The portal's service-request ports on the wire: the customer-scoped reads (blank ids, the whole reply
 // refused for one foreign row), the writer's parameters, reply and code table, the device choices (the
 // module asked first, strict rows, the order), portalCustomerFingerprint, and the fault matrix over all.
-#include "src/modules/customer_portal/portal_service_request_ports.h"
+#include "src/modules/customer_portal/data/portal_service_request_ports.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "kit/json/document.h"
 #include "kit/state/provider_container.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris {

@@ -2,7 +2,7 @@
 // unconfirmed save creates nothing), the request id and expected revision reused for the same e-mail and
 // renewed for another, the send loop re-sending a failed delivery under the same request, the code
 // delivery, and a business denial told apart from a creation.
-#include "src/modules/customer_portal/customer_portal_access.h"
+#include "src/modules/customer_portal/logic/customer_portal_access.h"
 
 #include <gtest/gtest.h>
 

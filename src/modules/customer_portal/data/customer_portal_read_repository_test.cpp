@@ -1,6 +1,6 @@
 // The portal reads on the wire: parameters and their checks, lenient reply shapes, strict rows, the
 // denial exception and the fault matrix.
-#include "src/modules/customer_portal/customer_portal_read_repository.h"
+#include "src/modules/customer_portal/data/customer_portal_read_repository.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The portal section contract: key and construction checks in their order, the registry's validation
 // (duplicates before missing modules, nothing partly registered) and order, the access scope helpers and
 // the module's declaration.
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The access-notice filter of the portal controllers.
-#include "src/modules/customer_portal/portal_access_notices.h"
+#include "src/modules/customer_portal/logic/portal_access_notices.h"
 
 namespace talvaris {
 

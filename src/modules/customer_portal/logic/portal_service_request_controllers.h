@@ -17,7 +17,7 @@
 #include "kit/async/future.h"
 #include "kit/async/request_clock.h"
 #include "kit/state/notifier_provider.h"
-#include "src/modules/customer_portal/portal_service_request_ports.h"
+#include "src/modules/customer_portal/data/portal_service_request_ports.h"
 #include "src/modules/service_requests/logic/service_request_list_controller.h"
 #include "src/platform/platform_context.h"
 

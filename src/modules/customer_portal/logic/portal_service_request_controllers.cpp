@@ -1,5 +1,5 @@
 // The portal's service-request list, device options, details and create coordinator.
-#include "src/modules/customer_portal/portal_service_request_controllers.h"
+#include "src/modules/customer_portal/logic/portal_service_request_controllers.h"
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"

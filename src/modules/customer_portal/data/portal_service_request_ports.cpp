@@ -1,5 +1,5 @@
 // The portal's service-request ports over the backend.
-#include "src/modules/customer_portal/portal_service_request_ports.h"
+#include "src/modules/customer_portal/data/portal_service_request_ports.h"
 
 #include <algorithm>
 
@@ -9,7 +9,7 @@
 #include "kit/text/trim.h"
 #include "kit/text/uuid_text.h"
 #include "src/core/kernel_argument_error.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/platform/platform_context.h"
 
 namespace talvaris {

@@ -1,5 +1,5 @@
 // The CustomerPortalStrings texts.
-#include "src/l10n/customer_portal_strings.h"
+#include "src/modules/customer_portal/texts/customer_portal_strings.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,7 +13,7 @@ namespace {
 constexpr TextTableEntry kCustomerPortalTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/customer_portal_texts.inc"
+#include "src/modules/customer_portal/texts/customer_portal_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -22,7 +22,7 @@ static_assert(isSortedByKey(kCustomerPortalTexts), "customer_portal_texts.inc st
 enum class CustomerPortalText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/customer_portal_texts.inc"
+#include "src/modules/customer_portal/texts/customer_portal_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -38,7 +38,7 @@ constexpr const TextTableEntry& portalRow(CustomerPortalText row) {
     return pick(portalRow(CustomerPortalText::name));    \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/customer_portal_texts.inc"
+#include "src/modules/customer_portal/texts/customer_portal_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

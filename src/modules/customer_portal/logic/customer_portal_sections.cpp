@@ -1,5 +1,5 @@
 // The portal section contract, its registry and the portal module.
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
 
 #include <algorithm>
 #include <map>

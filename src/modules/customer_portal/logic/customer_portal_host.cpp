@@ -1,12 +1,12 @@
 // The portal host controller and its data loader.
-#include "src/modules/customer_portal/customer_portal_host.h"
+#include "src/modules/customer_portal/logic/customer_portal_host.h"
 
 #include "kit/async/event_loop.h"
 #include "kit/async/helpers.h"
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
-#include "src/modules/customer_portal/customer_portal_read_repository.h"
-#include "src/modules/customer_portal/customer_portal_sections.h"
+#include "src/modules/customer_portal/data/customer_portal_read_repository.h"
+#include "src/modules/customer_portal/logic/customer_portal_sections.h"
 
 namespace talvaris {
 
