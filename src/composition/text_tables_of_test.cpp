@@ -10,15 +10,15 @@
 #include "kit/ui/flex.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "kit/ui/text.h"
+#include "src/commerce/texts/public_offer_strings.h"
+#include "src/commerce/texts/talvaris_catalog_strings.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/public_offer_strings.h"
-#include "src/l10n/talvaris_catalog_strings.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/modules/devices/texts/device_strings.h"
 #include "src/modules/maintenance/texts/maintenance_strings.h"
 #include "src/modules/service_history/texts/service_history_strings.h"
+#include "src/organizations/texts/talvaris_organization_context_strings.h"
 
 namespace talvaris {
 namespace {

@@ -1,4 +1,4 @@
-// Tests of the area text tables, the module names, the plural rule and the formats.
+// Tests of the locale, the localisation objects and the formats.
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
@@ -7,24 +7,11 @@
 #include "kit/time/testing/scoped_local_time_zone.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_formats.h"
-#include "src/l10n/module_display_names.h"
 #include "src/l10n/supported_app_locale.h"
-#include "src/l10n/talvaris_catalog_strings.h"
-#include "src/l10n/talvaris_organization_context_strings.h"
 #include "src/l10n/text_table.h"
 
 namespace talvaris {
 namespace {
-
-const AppLocalizations& pl() {
-  return *lookupAppLocalizations("pl");
-}
-const AppLocalizations& en() {
-  return *lookupAppLocalizations("en");
-}
-const AppLocalizations& de() {
-  return *lookupAppLocalizations("de");
-}
 
 TEST(SupportedAppLocale, MapsTagsToTheThreeLanguages) {
   EXPECT_EQ(SupportedAppLocale::fromLanguageCode(std::nullopt), SupportedAppLocale::english);
@@ -47,43 +34,6 @@ TEST(AppLocalizations, LookupCoversTheThreeLanguagesOnly) {
   }
   EXPECT_TRUE(isSupportedAppLocalization("en-GB"));
   EXPECT_FALSE(isSupportedAppLocalization("fr"));
-}
-
-TEST(ModuleDisplayNames, KeysNamesAndDescriptions) {
-  EXPECT_EQ(displayNameKeyForModuleKey("equipment_rental"), "presetEquipmentRentalName");
-  EXPECT_EQ(displayNameKeyForModuleKey("service_cmms"), "presetServiceCmmsName");
-  EXPECT_EQ(displayNameKeyForModuleKey("sheet_metal"), "sheet_metal");
-  EXPECT_EQ(resolveModuleDisplayName(pl(), "sheet_metal"), "sheet_metal");
-  EXPECT_EQ(resolveModuleDisplayName(pl(), "moduleResourcesName"), "Moje zasoby");
-  EXPECT_EQ(resolveModuleDisplayName(en(), "moduleResourcesName"), "My resources");
-  EXPECT_EQ(resolveModuleDisplayName(de(), "moduleResourcesName"), "Meine Ressourcen");
-  EXPECT_EQ(resolveModuleDisplayName(de(), "resourcesNav_all"), "Alle Ressourcen");
-  EXPECT_EQ(resolveModuleDescription(pl(), "projects"), "");
-  EXPECT_EQ(resolveModuleDescription(en(), "calendar"),
-            "Plan dates, tasks, and availability in one calendar.");
-}
-
-TEST(TalvarisCatalogStrings, CodeMappings) {
-  const TalvarisCatalogStrings strings(pl());
-  EXPECT_EQ(strings.commercialModel("included"), "W pakiecie");
-  EXPECT_EQ(strings.commercialModel("Included"), "Informacja niedostępna");
-  EXPECT_EQ(strings.commercialModel(std::nullopt), "Informacja niedostępna");
-  EXPECT_EQ(strings.billingPeriod(" Monthly "), "Miesięcznie");
-  EXPECT_EQ(strings.billingPeriod("annual"), "Rocznie");
-  EXPECT_EQ(strings.billingPeriod("   "), "Informacja niedostępna");
-  EXPECT_EQ(TalvarisCatalogStrings(de()).availabilityState(TalvarisCatalogAvailabilityState::quoteRequired),
-            "Angebot erforderlich");
-  EXPECT_EQ(TalvarisCatalogStrings(en()).acquisitionAction(TalvarisCatalogAcquisitionIntent::requestQuote),
-            "Request a quote");
-}
-
-TEST(TalvarisOrganizationContextStrings, RoleIsExactRelationshipIsTrimmed) {
-  const TalvarisOrganizationContextStrings strings(pl());
-  EXPECT_EQ(strings.relationshipLabel(" employee "), "Pracownik");
-  EXPECT_EQ(strings.roleLabel(" owner "), "Rola w organizacji");
-  EXPECT_EQ(strings.roleLabel("owner"), "Właściciel");
-  EXPECT_EQ(TalvarisOrganizationContextStrings(de()).relationshipLabel(std::nullopt),
-            "Beziehung zur Organisation");
 }
 
 TEST(B5Formats, DatesWeekdaysNumbersAndMoneyPerLanguage) {

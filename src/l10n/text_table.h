@@ -75,7 +75,5 @@ class TextArgumentError : public kit::ArgumentError {
 // The main table behind B5Strings (1,519 entries) and the second table behind B4Strings (968 keys).
 std::span<const TextTableEntry> b5StringsTable();
 std::span<const TextTableEntry> b4StringsTable();
-// The public offer table behind PublicOfferStrings (17 keys).
-std::span<const TextTableEntry> publicOfferStringsTable();
 
 }  // namespace talvaris

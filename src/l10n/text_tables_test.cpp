@@ -10,7 +10,6 @@
 #include "kit/core/errors.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/public_offer_strings.h"
 #include "src/l10n/testing/text_table_checks.h"
 #include "src/l10n/text_table.h"
 
@@ -321,48 +320,6 @@ TEST(TextTables, ScreensFindTheWordsTheyShow) {
       EXPECT_EQ(B4Strings(std::string(c.language)).text(c.key), c.text);
     }
   }
-}
-
-TEST(TextTables, EveryTableIsSortedWithoutDuplicates) {
-  EXPECT_TRUE(isSortedByKey(b5StringsTable()));
-  EXPECT_TRUE(isSortedByKey(b4StringsTable()));
-  EXPECT_TRUE(isSortedByKey(publicOfferStringsTable()));
-  EXPECT_EQ(publicOfferStringsTable().size(), 17u);
-  const TextTableEntry unsorted[] = {{"b", "", "", ""}, {"a", "", "", ""}};
-  const TextTableEntry duplicated[] = {{"a", "", "", ""}, {"a", "", "", ""}};
-  EXPECT_FALSE(isSortedByKey(unsorted));
-  EXPECT_FALSE(isSortedByKey(duplicated));
-}
-
-TEST(TextTables, AMissingKeyNamesTheArgumentAndItsValue) {
-  struct Case {
-    const char* name;
-    std::function<void()> lookup;
-    std::string_view message;
-  };
-  const Case cases[] = {
-      {"main table", [] { B5Strings("de").text("noSuchKey"); }, "B5Strings has no text for key: noSuchKey"},
-      {"public offer table", [] { PublicOfferStrings("en").text("noSuchKey"); },
-       "PublicOfferStrings has no text for key: noSuchKey"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    try {
-      c.lookup();
-      ADD_FAILURE() << "no error";
-    } catch (const TextArgumentError& error) {
-      EXPECT_EQ(error.name(), "key");
-      EXPECT_EQ(error.invalidValue(), "noSuchKey");
-      EXPECT_EQ(std::string_view(error.what()), c.message);
-    }
-  }
-}
-
-TEST(PublicOfferStrings, LooksUpLikeB5Strings) {
-  EXPECT_EQ(PublicOfferStrings("de").text("buildSystem"), "System zusammenstellen");
-  EXPECT_EQ(PublicOfferStrings("fr").text("back"), "Change organization");
-  EXPECT_EQ(PublicOfferStrings("pl").text("retry"), "Spróbuj ponownie");
-  EXPECT_THROW(PublicOfferStrings("pl").text("missing"), kit::ArgumentError);
 }
 
 }  // namespace

@@ -9,19 +9,19 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
+#include "src/commerce/texts/public_offer_strings.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/public_offer_strings.h"
-#include "src/l10n/workspace_shell_strings.h"
 #include "src/navigation/talvaris_navigation.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/workspace/module_route_gate.h"
 #include "src/workspace/organization_extensions_page.h"
+#include "src/workspace/texts/workspace_shell_strings.h"
 
 namespace talvaris {
 

@@ -33,12 +33,12 @@
 #include "src/identity/session_providers.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/workspace_shell_strings.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/shared/controls/app_logo.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/personal_account_app_updates_section.h"
 #include "src/workspace/personal_credit_badge.h"
+#include "src/workspace/texts/workspace_shell_strings.h"
 
 namespace talvaris {
 

@@ -17,13 +17,13 @@
 #include "kit/ui/text.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/talvaris_catalog_strings.h"
 #include "src/organizations/platform_context_providers.h"
 #include "src/organizations/settings/billing_profile_section.h"
 #include "src/organizations/settings/organization_environment_modules_section.h"
 #include "src/organizations/settings/organization_logo_editor.h"
 #include "src/shared/controls/app_surfaces.h"
 #include "src/shared/controls/shared_navigation.h"
+#include "src/shared/controls/texts/shared_controls_strings.h"
 
 namespace talvaris {
 
@@ -149,7 +149,7 @@ class OrganizationSettingsPageState final : public kit::ui::ConsumerState<Organi
                 kit::ui::Key("settings-back"), "arrow_back",
                 material::IconButtonOptions{
                     .onPressed = navigateTo(this->context(), ref(), "/"),
-                    .tooltip = std::string(TalvarisCatalogStrings::of(context).back())})}),
+                    .tooltip = std::string(SharedControlsStrings::of(context).back())})}),
         .body = std::move(body)});
   }
 

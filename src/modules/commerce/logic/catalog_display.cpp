@@ -10,9 +10,9 @@
 #include "kit/text/trim.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/module_display_names.h"
 #include "src/modules/commerce/logic/commerce_formats.h"
 #include "src/modules/commerce/texts/commerce_strings.h"
+#include "src/platform/texts/module_display_names.h"
 
 namespace talvaris::commerce {
 namespace {

@@ -20,13 +20,12 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/wrap.h"
+#include "src/commerce/texts/public_offer_strings.h"
 #include "src/core/app_lifecycle_provider.h"
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_strings.h"
 #include "src/l10n/localization_scope.h"
-#include "src/l10n/module_display_names.h"
-#include "src/l10n/public_offer_strings.h"
 #include "src/modules/commerce/data/order_service_source.h"
 #include "src/modules/commerce/data/organization_commerce_source.h"
 #include "src/modules/commerce/logic/catalog_display.h"
@@ -41,6 +40,7 @@
 #include "src/modules/personal_commerce/texts/invoice_strings.h"
 #include "src/modules/personal_commerce/ui/order_request_dialogs.h"
 #include "src/organizations/active_organization_context_snapshot.h"
+#include "src/platform/texts/module_display_names.h"
 
 namespace talvaris::commerce {
 namespace {

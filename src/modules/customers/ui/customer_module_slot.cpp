@@ -16,7 +16,6 @@
 #include "src/identity/session_state_providers.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/module_display_names.h"
 #include "src/modules/customers/model/customer_capabilities.h"
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/customers/ui/customer_dialog_support.h"
@@ -29,6 +28,7 @@
 #include "src/organizations/platform_context_providers.h"
 #include "src/platform/dashboard_module_data_revision.h"
 #include "src/platform/module_access_decision.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/shared_navigation.h"
 

@@ -22,11 +22,11 @@
 #include "src/core/app_settings_providers.h"
 #include "src/l10n/app_localizations.h"
 #include "src/l10n/b5_strings.h"
-#include "src/l10n/module_display_names.h"
 #include "src/modules/module_catalog/logic/catalog_offer_terms.h"
 #include "src/modules/module_catalog/logic/catalog_problem_search.h"
 #include "src/modules/module_catalog/logic/talvaris_catalog_providers.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/platform/texts/module_display_names.h"
 #include "src/shared/controls/app_button.h"
 #include "src/shared/controls/shared_navigation.h"
 

@@ -1,5 +1,5 @@
 // Module names and descriptions in the three languages.
-#include "src/l10n/module_display_names.h"
+#include "src/platform/texts/module_display_names.h"
 
 #include <array>
 
@@ -44,14 +44,14 @@ constexpr KeyMapping kDisplayNameKeys[] = {
 
 constexpr TextTableEntry kModuleDisplayNameTexts[] = {
 #define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/l10n/module_display_name_texts.inc"
+#include "src/platform/texts/module_display_name_texts.inc"
 #undef TALVARIS_CASE
 };
 static_assert(isSortedByKey(kModuleDisplayNameTexts), "module_display_name_texts.inc stays sorted by key");
 
 constexpr TextTableEntry kModuleDescriptionTexts[] = {
 #define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/l10n/module_description_texts.inc"
+#include "src/platform/texts/module_description_texts.inc"
 #undef TALVARIS_CASE
 };
 static_assert(isSortedByKey(kModuleDescriptionTexts), "module_description_texts.inc stays sorted by key");

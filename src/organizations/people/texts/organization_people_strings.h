@@ -23,7 +23,7 @@ class OrganizationPeopleStrings : public AreaStrings {
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/organization_people_texts.inc"
+#include "src/organizations/people/texts/organization_people_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

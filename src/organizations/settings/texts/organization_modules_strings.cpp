@@ -1,5 +1,5 @@
 // The OrganizationModulesStrings texts.
-#include "src/l10n/organization_modules_strings.h"
+#include "src/organizations/settings/texts/organization_modules_strings.h"
 
 #include <cstddef>
 
@@ -12,7 +12,7 @@ namespace {
 constexpr TextTableEntry kOrganizationModulesTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/organization_modules_texts.inc"
+#include "src/organizations/settings/texts/organization_modules_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -22,7 +22,7 @@ static_assert(isSortedByKey(kOrganizationModulesTexts),
 enum class OrganizationModulesText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/organization_modules_texts.inc"
+#include "src/organizations/settings/texts/organization_modules_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -44,7 +44,7 @@ std::string fillPlaceholder(std::string text, std::string_view placeholder, std:
     return pick(organizationModulesRow(OrganizationModulesText::name)); \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/organization_modules_texts.inc"
+#include "src/organizations/settings/texts/organization_modules_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

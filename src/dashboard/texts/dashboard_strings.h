@@ -20,7 +20,7 @@ class DashboardStrings : public AreaStrings {
   static DashboardStrings of(kit::ui::BuildContext& context);
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
-#include "src/l10n/dashboard_texts.inc"
+#include "src/dashboard/texts/dashboard_texts.inc"
 #undef TALVARIS_TEXT
 };
 

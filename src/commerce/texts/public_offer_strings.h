@@ -4,8 +4,11 @@
 //   talvaris::PublicOfferStrings("de").text("buildSystem");   // "System zusammenstellen"
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "src/l10n/text_table.h"
 
 namespace kit::ui {
 class BuildContext;
@@ -25,5 +28,8 @@ class PublicOfferStrings {
  private:
   std::string language_;
 };
+
+// The rows behind PublicOfferStrings (17 keys), sorted by key.
+std::span<const TextTableEntry> publicOfferStringsTable();
 
 }  // namespace talvaris

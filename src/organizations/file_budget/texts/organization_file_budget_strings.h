@@ -24,7 +24,7 @@ class OrganizationFileBudgetStrings : public AreaStrings {
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/organization_file_budget_texts.inc"
+#include "src/organizations/file_budget/texts/organization_file_budget_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

@@ -1,5 +1,5 @@
 // The NumberingStrings texts.
-#include "src/l10n/numbering_strings.h"
+#include "src/numbering/texts/numbering_strings.h"
 
 #include <cstddef>
 
@@ -13,7 +13,7 @@ namespace {
 constexpr TextTableEntry kNumberingTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/numbering_texts.inc"
+#include "src/numbering/texts/numbering_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -36,7 +36,7 @@ std::string_view NumberingStrings::text(std::string_view key) const {
     return text(#name);                             \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/numbering_texts.inc"
+#include "src/numbering/texts/numbering_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

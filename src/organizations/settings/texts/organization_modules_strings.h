@@ -23,7 +23,7 @@ class OrganizationModulesStrings : public AreaStrings {
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/organization_modules_texts.inc"
+#include "src/organizations/settings/texts/organization_modules_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

@@ -40,7 +40,7 @@ class WorkspaceShellStrings : public AreaStrings {
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/workspace_shell_texts.inc"
+#include "src/workspace/texts/workspace_shell_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

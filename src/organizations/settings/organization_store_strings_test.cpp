@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "kit/core/errors.h"
-#include "src/l10n/numbering_strings.h"
-#include "src/l10n/organization_configuration_strings.h"
-#include "src/l10n/organization_file_budget_strings.h"
+#include "src/numbering/texts/numbering_strings.h"
+#include "src/organizations/configuration/texts/organization_configuration_strings.h"
+#include "src/organizations/file_budget/texts/organization_file_budget_strings.h"
 
 namespace talvaris {
 namespace {

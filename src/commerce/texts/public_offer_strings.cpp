@@ -1,5 +1,5 @@
 // The public offer texts.
-#include "src/l10n/public_offer_strings.h"
+#include "src/commerce/texts/public_offer_strings.h"
 
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/text_table.h"

@@ -1,5 +1,5 @@
 // The identity-verification section's texts.
-#include "src/l10n/party_verification_strings.h"
+#include "src/parties/texts/party_verification_strings.h"
 
 #include "kit/core/errors.h"
 #include "src/l10n/b5_strings.h"
@@ -11,7 +11,7 @@ namespace {
 
 constexpr TextTableEntry kPartyVerificationTexts[] = {
 #define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/l10n/party_verification_texts.inc"
+#include "src/parties/texts/party_verification_texts.inc"
 #undef TALVARIS_CASE
 };
 static_assert(isSortedByKey(kPartyVerificationTexts), "party_verification_texts.inc stays sorted by key");

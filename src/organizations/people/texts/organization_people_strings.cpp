@@ -1,5 +1,5 @@
 // The OrganizationPeopleStrings texts.
-#include "src/l10n/organization_people_strings.h"
+#include "src/organizations/people/texts/organization_people_strings.h"
 
 #include <cstddef>
 
@@ -12,7 +12,7 @@ namespace {
 constexpr TextTableEntry kOrganizationPeopleTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/organization_people_texts.inc"
+#include "src/organizations/people/texts/organization_people_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -21,7 +21,7 @@ static_assert(isSortedByKey(kOrganizationPeopleTexts), "organization_people_text
 enum class OrganizationPeopleText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/organization_people_texts.inc"
+#include "src/organizations/people/texts/organization_people_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -33,7 +33,7 @@ enum class OrganizationPeopleText : std::size_t {
     return pick(kOrganizationPeopleTexts[static_cast<std::size_t>(OrganizationPeopleText::name)]); \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/organization_people_texts.inc"
+#include "src/organizations/people/texts/organization_people_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

@@ -1,5 +1,5 @@
 // The WorkspaceShellStrings texts.
-#include "src/l10n/workspace_shell_strings.h"
+#include "src/workspace/texts/workspace_shell_strings.h"
 
 #include <cstddef>
 
@@ -10,7 +10,7 @@ namespace {
 constexpr TextTableEntry kWorkspaceShellTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/workspace_shell_texts.inc"
+#include "src/workspace/texts/workspace_shell_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -19,7 +19,7 @@ static_assert(isSortedByKey(kWorkspaceShellTexts), "workspace_shell_texts.inc st
 enum class WorkspaceShellText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/workspace_shell_texts.inc"
+#include "src/workspace/texts/workspace_shell_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -65,7 +65,7 @@ WorkspaceShellText rowOfDenial(WorkspaceDenialText text) {
     return pick(workspaceShellRow(WorkspaceShellText::name)); \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/workspace_shell_texts.inc"
+#include "src/workspace/texts/workspace_shell_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

@@ -1,5 +1,5 @@
 // The TalvarisCatalogStrings texts.
-#include "src/l10n/talvaris_catalog_strings.h"
+#include "src/commerce/texts/talvaris_catalog_strings.h"
 
 #include <cstddef>
 #include <string>
@@ -11,7 +11,7 @@ namespace {
 constexpr TextTableEntry kCatalogTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/talvaris_catalog_texts.inc"
+#include "src/commerce/texts/talvaris_catalog_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -21,7 +21,7 @@ static_assert(isSortedByKey(kCatalogTexts), "talvaris_catalog_texts.inc stays so
 enum class CatalogText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/talvaris_catalog_texts.inc"
+#include "src/commerce/texts/talvaris_catalog_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -37,7 +37,7 @@ constexpr const TextTableEntry& catalogRow(CatalogText row) {
     return pick(catalogRow(CatalogText::name));           \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/talvaris_catalog_texts.inc"
+#include "src/commerce/texts/talvaris_catalog_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

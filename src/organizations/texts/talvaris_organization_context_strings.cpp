@@ -1,5 +1,5 @@
 // Role and relationship labels.
-#include "src/l10n/talvaris_organization_context_strings.h"
+#include "src/organizations/texts/talvaris_organization_context_strings.h"
 
 #include <cstddef>
 
@@ -9,7 +9,7 @@ namespace {
 
 constexpr TextTableEntry kOrganizationContextTexts[] = {
 #define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
-#include "src/l10n/talvaris_organization_context_texts.inc"
+#include "src/organizations/texts/talvaris_organization_context_texts.inc"
 #undef TALVARIS_CASE
 };
 static_assert(isSortedByKey(kOrganizationContextTexts),
@@ -18,7 +18,7 @@ static_assert(isSortedByKey(kOrganizationContextTexts),
 // The position of each row in kOrganizationContextTexts.
 enum class OrganizationContextText : std::size_t {
 #define TALVARIS_CASE(name, pl, en, de) name,
-#include "src/l10n/talvaris_organization_context_texts.inc"
+#include "src/organizations/texts/talvaris_organization_context_texts.inc"
 #undef TALVARIS_CASE
 };
 

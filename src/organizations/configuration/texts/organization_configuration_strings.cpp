@@ -1,5 +1,5 @@
 // The OrganizationConfigurationStrings texts.
-#include "src/l10n/organization_configuration_strings.h"
+#include "src/organizations/configuration/texts/organization_configuration_strings.h"
 
 #include <cstddef>
 
@@ -12,7 +12,7 @@ namespace {
 constexpr TextTableEntry kOrganizationConfigurationTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/organization_configuration_texts.inc"
+#include "src/organizations/configuration/texts/organization_configuration_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -22,7 +22,7 @@ static_assert(isSortedByKey(kOrganizationConfigurationTexts),
 enum class OrganizationConfigurationText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/organization_configuration_texts.inc"
+#include "src/organizations/configuration/texts/organization_configuration_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -42,7 +42,7 @@ OrganizationConfigurationStrings OrganizationConfigurationStrings::of(kit::ui::B
     return pick(organizationConfigurationRow(OrganizationConfigurationText::name)); \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/organization_configuration_texts.inc"
+#include "src/organizations/configuration/texts/organization_configuration_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

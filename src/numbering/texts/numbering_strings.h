@@ -23,7 +23,7 @@ class NumberingStrings : public AreaStrings {
 
 #define TALVARIS_TEXT(name, pl, en, de) std::string_view name() const;
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/numbering_texts.inc"
+#include "src/numbering/texts/numbering_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

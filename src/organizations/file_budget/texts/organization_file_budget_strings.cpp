@@ -1,5 +1,5 @@
 // The OrganizationFileBudgetStrings texts.
-#include "src/l10n/organization_file_budget_strings.h"
+#include "src/organizations/file_budget/texts/organization_file_budget_strings.h"
 
 #include <cstddef>
 
@@ -13,7 +13,7 @@ namespace {
 constexpr TextTableEntry kFileBudgetTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
 #define TALVARIS_CASE TALVARIS_TEXT
-#include "src/l10n/organization_file_budget_texts.inc"
+#include "src/organizations/file_budget/texts/organization_file_budget_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
@@ -37,7 +37,7 @@ std::string_view OrganizationFileBudgetStrings::text(std::string_view key) const
     return text(#name);                                          \
   }
 #define TALVARIS_CASE(name, pl, en, de)
-#include "src/l10n/organization_file_budget_texts.inc"
+#include "src/organizations/file_budget/texts/organization_file_budget_texts.inc"
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 

@@ -1,5 +1,5 @@
 // The DashboardStrings texts.
-#include "src/l10n/dashboard_strings.h"
+#include "src/dashboard/texts/dashboard_strings.h"
 
 #include <cstddef>
 
@@ -9,14 +9,14 @@ namespace {
 
 constexpr TextTableEntry kDashboardTexts[] = {
 #define TALVARIS_TEXT(name, pl, en, de) {#name, pl, en, de},
-#include "src/l10n/dashboard_texts.inc"
+#include "src/dashboard/texts/dashboard_texts.inc"
 #undef TALVARIS_TEXT
 };
 static_assert(isSortedByKey(kDashboardTexts), "dashboard_texts.inc stays sorted by name");
 
 enum class DashboardText : std::size_t {
 #define TALVARIS_TEXT(name, pl, en, de) name,
-#include "src/l10n/dashboard_texts.inc"
+#include "src/dashboard/texts/dashboard_texts.inc"
 #undef TALVARIS_TEXT
 };
 
@@ -26,7 +26,7 @@ enum class DashboardText : std::size_t {
   std::string_view DashboardStrings::name() const {                              \
     return pick(kDashboardTexts[static_cast<std::size_t>(DashboardText::name)]); \
   }
-#include "src/l10n/dashboard_texts.inc"
+#include "src/dashboard/texts/dashboard_texts.inc"
 #undef TALVARIS_TEXT
 
 DashboardStrings DashboardStrings::of(kit::ui::BuildContext& context) {
