@@ -7,10 +7,10 @@
 
 #include "kit/ui/widget.h"
 #include "src/composition/talvaris_composition_root.h"
+#include "src/composition/texts/composition_keyed_texts.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/kernel_argument_error.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
 #include "src/modules/customer_portal/logic/customer_portal_access.h"
 #include "src/modules/customer_portal/ui/customer_portal_access_section.h"
@@ -103,7 +103,7 @@ std::shared_ptr<const CustomerModuleRecordsSpec> workOrdersCustomerRecordsSpec(
                          const std::optional<std::string>& status) -> std::optional<std::string> {
         const std::optional<std::string> key = labelKey(status);
         if (!key) return std::nullopt;
-        return std::string(B5Strings::of(context).text(*key));
+        return std::string(CompositionTexts::of(context).text(*key));
       },
       .allowedStatuses =
           std::set<std::string>(records.allowedStatuses.begin(), records.allowedStatuses.end())};

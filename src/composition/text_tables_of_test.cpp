@@ -13,8 +13,9 @@
 #include "src/commerce/texts/public_offer_strings.h"
 #include "src/commerce/texts/talvaris_catalog_strings.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b4_strings.h"
 #include "src/l10n/b5_formats.h"
+#include "src/legal/platform_legal_documents.h"
+#include "src/legal/texts/legal_keyed_texts.h"
 #include "src/modules/devices/texts/device_strings.h"
 #include "src/modules/maintenance/texts/maintenance_strings.h"
 #include "src/modules/service_history/texts/service_history_strings.h"
@@ -59,7 +60,7 @@ TEST(TextTablesOf, EveryTableSpeaksTheScopeLanguage) {
     WidgetTester tester({.locale = c.locale});
     tester.pumpWidget(make<kit::ui::Builder>([](BuildContext& context) -> WidgetPtr {
       std::vector<std::string> shown = {
-          std::string(B4Strings::of(context).text("adminLegalTerms")),
+          std::string(LegalTexts::ofScope(context).text("adminLegalTerms")),
           std::string(platformLegalDocumentLabel(context, PlatformLegalDocumentKey::terms)),
           std::string(PublicOfferStrings::of(context).text("startWork")),
           std::string(DeviceStrings::of(context).columnModel()),
@@ -84,7 +85,7 @@ TEST(TextTablesOf, LookupsThatNeedAScopeFailWithoutOne) {
     std::function<void(BuildContext&)> lookup;
   };
   const std::vector<Case> cases = {
-      {"B4Strings::of", [](BuildContext& c) { B4Strings::of(c); }},
+      {"LegalTexts::ofScope", [](BuildContext& c) { LegalTexts::ofScope(c); }},
       {"PublicOfferStrings::of", [](BuildContext& c) { PublicOfferStrings::of(c); }},
       {"AppLocalizations::of", [](BuildContext& c) { AppLocalizations::of(c); }},
       {"AppLocalizations::of", [](BuildContext& c) { DeviceStrings::of(c); }},

@@ -69,11 +69,10 @@ class TextArgumentError : public kit::ArgumentError {
   std::string invalidValue_;
 };
 
+// Every occurrence of "{name}" in `text` replaced by `value`; other placeholders stay as written.
+std::string fillPlaceholder(std::string_view text, std::string_view name, std::string_view value);
+
 // Throws the TextArgumentError for a key that `table` lacks: argument "key", the key as the invalid value.
 [[noreturn]] void throwMissingTextKey(std::string_view table, std::string_view key);
-
-// The main table behind B5Strings (1,519 entries) and the second table behind B4Strings (968 keys).
-std::span<const TextTableEntry> b5StringsTable();
-std::span<const TextTableEntry> b4StringsTable();
 
 }  // namespace talvaris

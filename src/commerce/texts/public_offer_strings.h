@@ -1,5 +1,5 @@
-// PublicOfferStrings: the texts of the public offer pages, looked up like B5Strings (Polish for "pl",
-// German for "de", English otherwise); a key outside the table is a programming error.
+// PublicOfferStrings: the texts of the public offer pages, looked up by key like KeyedStrings (Polish for
+// "pl", German for "de", English otherwise); a key outside the table is a programming error.
 //
 //   talvaris::PublicOfferStrings("de").text("buildSystem");   // "System zusammenstellen"
 #pragma once

@@ -1,5 +1,5 @@
 // DashboardStrings: the organization dashboard's own texts (the role line and the member's guide); the
-// tiles' texts are B5Strings keys.
+// tiles' texts are DashboardTexts keys.
 //
 //   talvaris::DashboardStrings(*talvaris::lookupAppLocalizations("en")).yourRole();   // "Your role: "
 #pragma once

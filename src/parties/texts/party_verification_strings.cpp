@@ -2,8 +2,8 @@
 #include "src/parties/texts/party_verification_strings.h"
 
 #include "kit/core/errors.h"
-#include "src/l10n/b5_strings.h"
 #include "src/l10n/text_table.h"
+#include "src/parties/texts/parties_keyed_texts.h"
 
 namespace talvaris {
 
@@ -19,7 +19,7 @@ static_assert(isSortedByKey(kPartyVerificationTexts), "party_verification_texts.
 }  // namespace
 
 PartyVerificationStrings PartyVerificationStrings::of(kit::ui::BuildContext& context) {
-  return PartyVerificationStrings(B5Strings::of(context).languageCode());
+  return PartyVerificationStrings(PartiesTexts::of(context).languageCode());
 }
 
 std::string_view PartyVerificationStrings::text(std::string_view key) const {

@@ -1,5 +1,5 @@
 // PartyVerificationStrings: the identity-verification section's own three-language table, picked by
-// the screen's language (B5Strings' canonical code); a language without a table reads English.
+// the screen's language (the keyed tables' language code); a language without a table reads English.
 //
 //   talvaris::PartyVerificationStrings("de").text("title");   // "Talvaris-Konto und Identität"
 #pragma once

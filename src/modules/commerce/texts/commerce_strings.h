@@ -1,5 +1,6 @@
-// CommerceStrings: the commerce screens' own texts (the shared commerce rows live in B5Strings), in the
-// column of the localisation object's class: Polish, English, German for any other.
+// CommerceStrings: the commerce screens' own texts (the shared commerce rows live in
+// OrganizationCommerceTexts), in the column of the localisation object's class: Polish, English, German for
+// any other.
 //
 //   talvaris::commerce::CommerceStrings::forLanguage("pl").maxResources();   // "Limit aktywnych zasobów"
 #pragma once

@@ -21,9 +21,9 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
 #include "src/modules/customer_portal/logic/portal_service_request_controllers.h"
+#include "src/modules/customer_portal/texts/customer_portal_keyed_texts.h"
 #include "src/modules/customer_portal/texts/customer_portal_strings.h"
 #include "src/modules/customer_portal/ui/customer_portal_page.h"
 #include "src/modules/service_requests/logic/service_requests_definitions.h"
@@ -537,7 +537,7 @@ const std::shared_ptr<const CustomerPortalSection>& talvarisCustomerPortalServic
           "portalServiceRequestListTitle", "Zgłoszenia serwisowe nie są teraz dostępne w tej organizacji.",
           "support_agent",
           [](kit::ui::BuildContext& context) {
-            return std::string(B5Strings::of(context).text("portalServiceRequestsUnavailable"));
+            return std::string(CustomerPortalTexts::of(context).text("portalServiceRequestsUnavailable"));
           },
           [](kit::ui::BuildContext&, const CustomerPortalData&, const ActiveOrganizationContextFingerprint&) {
             return kit::ui::WidgetPtr(kit::ui::make<PortalServiceRequestsSlot>());

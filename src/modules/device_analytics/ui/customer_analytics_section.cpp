@@ -16,10 +16,10 @@
 #include "kit/ui/material/theme.h"
 #include "kit/ui/text.h"
 #include "src/identity/session_state_providers.h"
-#include "src/l10n/b5_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/modules/customers/ui/customer_module_contracts.h"
 #include "src/modules/device_analytics/logic/customer_analytics.h"
+#include "src/modules/device_analytics/texts/device_analytics_keyed_texts.h"
 #include "src/organizations/organization_member_capability_refresh_coordinator.h"
 #include "src/shared/controls/app_scrollable_table.h"
 #include "src/shared/controls/shared_navigation.h"
@@ -63,7 +63,7 @@ bool isUnavailable(const std::exception_ptr& error) {
 class CustomerAnalyticsSectionState final : public kit::ui::ConsumerState<CustomerAnalyticsSectionWidget> {
  public:
   WidgetPtr build(kit::ui::BuildContext& context) override {
-    const B5Strings strings = B5Strings::of(context);
+    const DeviceAnalyticsTexts strings = DeviceAnalyticsTexts::of(context);
     const std::string language = scopeLanguageCode(context).value_or(strings.languageCode());
     const material::ThemeData& theme = material::Theme::of(context);
     const CustomerAnalyticsPageKey key = pageKey();
@@ -113,7 +113,7 @@ class CustomerAnalyticsSectionState final : public kit::ui::ConsumerState<Custom
             .snapshot = widget().snapshot};
   }
 
-  WidgetPtr rows(kit::ui::BuildContext&, const B5Strings& strings, const std::string& language,
+  WidgetPtr rows(kit::ui::BuildContext&, const DeviceAnalyticsTexts& strings, const std::string& language,
                  const CustomerAnalyticsPage& page) {
     if (page.rows.empty())
       return keyed<kit::ui::Text>(Key("customer-analytics-empty"),
@@ -142,7 +142,7 @@ class CustomerAnalyticsSectionState final : public kit::ui::ConsumerState<Custom
         .showCheckboxColumn = false}));
   }
 
-  WidgetPtr paging(const B5Strings& strings, const CustomerAnalyticsPage& page) {
+  WidgetPtr paging(const DeviceAnalyticsTexts& strings, const CustomerAnalyticsPage& page) {
     WidgetList buttons;
     if (cursor_) {
       buttons.push_back(keyed<material::TextButton>(

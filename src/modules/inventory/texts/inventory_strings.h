@@ -1,5 +1,5 @@
 // InventoryStrings: the inventory screens' own texts in the scope's language (the load failures and their
-// retry); the other inventory texts are B5Strings and B4Strings keys.
+// retry); the other inventory texts are InventoryTexts keys.
 //
 //   talvaris::InventoryStrings::of(context).partsLoadFailure();
 #pragma once

@@ -1,5 +1,5 @@
 // ServiceRequestStrings: the labels of a service request's status and priority in the scope's language;
-// the service-request screens' other texts are B5Strings and B4Strings keys.
+// the service-request screens' other texts are ServiceRequestsTexts keys.
 //
 //   talvaris::ServiceRequestStrings::of(context).statusInProgress();   // "W realizacji"
 #pragma once

@@ -2,7 +2,6 @@
 #include "src/modules/workforce/texts/workforce_strings.h"
 
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
 #include "src/l10n/localization_scope.h"
 #include "src/l10n/text_table.h"
 #include "src/organizations/people/texts/organization_people_strings.h"

@@ -28,11 +28,11 @@
 #include "src/invitations/invitation_lifecycle.h"
 #include "src/invitations/invitation_strings.h"
 #include "src/l10n/app_localizations.h"
-#include "src/l10n/b5_strings.h"
 #include "src/modules/projects/model/projects_module_definition.h"
 #include "src/modules/projects/ui/project_dialog_scope_boundary.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/workforce/model/workforce_failure.h"
+#include "src/modules/workforce/texts/workforce_keyed_texts.h"
 #include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/people/texts/organization_people_strings.h"
 #include "src/organizations/texts/talvaris_organization_context_strings.h"
@@ -584,7 +584,7 @@ class WorkerInvitationDialogState final : public kit::ui::ConsumerState<WorkerIn
   }
 
  private:
-  std::string b5(std::string_view key) { return std::string(B5Strings::of(context()).text(key)); }
+  std::string b5(std::string_view key) { return std::string(WorkforceTexts::of(context()).text(key)); }
 
   void close() {
     if (busy_ || !mounted()) return;

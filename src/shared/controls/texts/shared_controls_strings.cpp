@@ -33,7 +33,7 @@ SharedControlsStrings SharedControlsStrings::of(kit::ui::BuildContext& context) 
   return SharedControlsStrings(AppLocalizations::of(context));
 }
 
-std::span<const TextTableEntry> sharedControlsTextTable() {
+std::span<const TextTableEntry> sharedControlsStringsTable() {
   return kSharedControlsTexts;
 }
 

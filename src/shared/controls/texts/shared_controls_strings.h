@@ -26,6 +26,6 @@ class SharedControlsStrings : public AreaStrings {
 };
 
 // The rows, sorted by name (for the table's own tests).
-std::span<const TextTableEntry> sharedControlsTextTable();
+std::span<const TextTableEntry> sharedControlsStringsTable();
 
 }  // namespace talvaris
