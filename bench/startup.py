@@ -102,19 +102,27 @@ def signed_in_session(env_file, email, password):
         return json.dumps(json.loads(reply.read()), separators=(",", ":"))
 
 
-def session_writer(env, session):
-    """Puts the stored session in the owner-only secrets file of the home in `env` (the application
-    falls back to it where no credential service runs), the same before every launch."""
-    folder = os.path.join(env["XDG_DATA_HOME"], "Talvaris", "Talvaris")
+def home_resetter(env, session=None):
+    """Puts the application's files in the home of `env` back as before the first launch, the same before
+    every launch: its settings and data removed (a launch stores the account's language and its session
+    there, and the next one would start from them) and, given a session, that session in the owner-only
+    secrets file (the application falls back to it where no credential service runs)."""
+    config = os.path.join(env["XDG_CONFIG_HOME"], "Talvaris")
+    data = os.path.join(env["XDG_DATA_HOME"], "Talvaris")
+    folder = os.path.join(data, "Talvaris")
     path = os.path.join(folder, "session-secrets.json")
-    text = json.dumps({"supabase.auth.token": session}, separators=(",", ":"))
+    text = json.dumps({"supabase.auth.token": session}, separators=(",", ":")) if session else None
 
-    def write():
+    def reset():
+        for owned in (config, data):
+            shutil.rmtree(owned, ignore_errors=True)
+        if text is None:
+            return
         os.makedirs(folder, mode=0o700, exist_ok=True)
         descriptor = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
         with os.fdopen(descriptor, "w", encoding="utf-8") as out:
             out.write(text)
-    return write
+    return reset
 
 
 def start_xvfb(folder):
@@ -187,10 +195,11 @@ def main():
         servers = []
         try:
             # The sign-in page: a home without a stored session. The restored workspace: a home whose
-            # stored session is the demo member's, signed in once here and put back before each launch.
+            # stored session is the demo member's, signed in once here. Each launch starts from those files.
             sign_in = fresh_environment(os.path.join(folder, "sign-in"))
             workspace = fresh_environment(os.path.join(folder, "workspace"))
-            restore = session_writer(workspace, signed_in_session(env_file, *MEMBER))
+            restore = home_resetter(workspace, signed_in_session(env_file, *MEMBER))
+            reset = home_resetter(sign_in)
             print(f"{args.runs} interleaved runs each, compiler: {whole_process.compiler(build)}")
             for platform in args.platforms.split(","):
                 if platform == "xvfb":
@@ -201,13 +210,13 @@ def main():
                     display_env = {"QT_QPA_PLATFORM": platform}
                 programs = {
                     "bare window": (bare, {**sign_in, **display_env}, None),
-                    "talvaris, sign-in page": (application, {**sign_in, **display_env, **FIRST_FRAME}, None),
+                    "talvaris, sign-in page": (application, {**sign_in, **display_env, **FIRST_FRAME}, reset),
                     "talvaris, restored workspace": (application, {**workspace, **display_env, **FIRST_FRAME},
                                                      restore),
                 }
                 if args.before:
                     before = [os.path.abspath(args.before)]
-                    programs["before, sign-in page"] = (before, {**sign_in, **display_env, **FIRST_FRAME}, None)
+                    programs["before, sign-in page"] = (before, {**sign_in, **display_env, **FIRST_FRAME}, reset)
                     programs["before, restored workspace"] = (
                         before, {**workspace, **display_env, **FIRST_FRAME}, restore)
                 report(platform, measure(programs, args.runs))

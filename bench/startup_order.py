@@ -50,7 +50,7 @@ def main():
             # The sign-in page first, then what the restored workspace runs besides.
             sign_in = startup.fresh_environment(os.path.join(folder, "sign-in"))
             workspace = startup.fresh_environment(os.path.join(folder, "workspace"))
-            startup.session_writer(workspace, startup.signed_in_session(env_file, *startup.MEMBER))()
+            startup.home_resetter(workspace, startup.signed_in_session(env_file, *startup.MEMBER))()
             for scenario, env in (("sign-in", sign_in), ("workspace", workspace)):
                 env.update(QT_QPA_PLATFORM="offscreen", **startup.FIRST_FRAME)
                 profile = os.path.join(folder, f"callgrind-{scenario}.out")

@@ -6,6 +6,7 @@
 // the calls that own its files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -562,6 +563,25 @@ TEST(StandInRowRights, TheCardCasesPartiesAndRepairCostsAreReachedThroughTheirCa
   expectWrites(cases);
 }
 
+// The tables of the newer areas hold revisions, receipts and files that only their calls keep consistent,
+// and rights finer than membership (a worker's own documents, a project's assignees): not even the owner
+// reads or writes them over plain REST.
+TEST(StandInRowRights, TheNewerAreasTablesAreReachedThroughTheirCallsOnly) {
+  std::vector<WriteCase> cases;
+  for (const char* table : {"project_documents", "project_document_versions", "worker_documents",
+                            "worker_document_versions", "organization_workers", "workforce_assignments",
+                            "workforce_time_entries", "workforce_cost_rates", "rentals", "organization_costs",
+                            "finance_documents", "finance_connections", "projects", "project_parts"}) {
+    cases.push_back({Who::owner, table, selectAll(), "none", 0});
+    cases.push_back({Who::member, table, selectAll(), "none", 0});
+  }
+  cases.push_back({Who::owner, "project_documents",
+                   insertOf(Json{{"organization_id", demo::kOrganizationId}, {"title", "forged"}}), "42501",
+                   0});
+  cases.push_back({Who::owner, "organization_workers", deleteFirst("organization_workers"), "none", 0});
+  expectWrites(cases);
+}
+
 TEST(StandInRowRights, RowsAndCallParametersStayWithinTheirSize) {
   const std::string large(kValueLimitBytes + 1, 'x');
   const std::string fifth(kRowLimitBytes / 5, 'y');
@@ -617,6 +637,33 @@ TEST(StandInRowRights, DocumentFileVersionsAreReachedThroughTheirFunctionsOnly) 
       EXPECT_EQ(world.backend->rows(table), before);
     }
     auto read = world.client->download("project-documents", version.objectName);
+    world.loop.runUntilIdle();
+    EXPECT_TRUE(read.hasError());
+  }
+}
+
+// The project parts' rows (parts, versions, replies, retained results, reports) and their retained files are
+// reached through the part calls and functions only, whatever right the caller holds.
+TEST(StandInRowRights, ProjectPartRowsAndFilesAreReachedThroughTheirCallsOnly) {
+  for (Who who : {Who::owner, Who::member, Who::portal}) {
+    SCOPED_TRACE(nameOf(who));
+    RightsWorld world(who);
+    for (const char* table : {"project_parts", "project_part_versions", "project_part_commands",
+                              "project_part_retained_results", "project_part_cad_reports"}) {
+      SCOPED_TRACE(table);
+      const Json before = world.backend->rows(table);
+      EXPECT_EQ(world.run(world.client->from(table).select("*")),
+                (std::pair<std::string, std::size_t>("none", 0)));
+      EXPECT_EQ(world.run(world.client->from(table).update(Json{{"revision", 99}}).neq("id", "")),
+                (std::pair<std::string, std::size_t>("none", 0)));
+      EXPECT_EQ(world.backend->rows(table), before);
+    }
+    const auto& objects = world.backend->objects();
+    const auto retained = std::find_if(objects.begin(), objects.end(), [](const auto& object) {
+      return object.first.rfind("project-part-results/", 0) == 0;
+    });
+    ASSERT_NE(retained, objects.end());
+    auto read = world.client->download("project-part-results", retained->first.substr(21));
     world.loop.runUntilIdle();
     EXPECT_TRUE(read.hasError());
   }

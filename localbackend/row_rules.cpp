@@ -83,74 +83,47 @@ bool writtenThroughCallsOnly(const std::string& table) {
          table == "organization_file_budgets";
 }
 
-// Reached through their calls only: invitations hold hashes of their tokens and codes; grants authorise a
-// command; owner access, the preset catalogue and the payment ledger are the operator's; a logo row and a
-// member's relationship name their organization only by a key (its id, the membership) and change with their
-// calls; the customer card, the customer cases and the party registry keep revisions, replayed receipts and
-// stored files that only their calls may change consistently; the repair costs behind the device analytics
-// are read through its owner-only page; an organization's commerce (offers, prepared offers, renewal,
-// contracts, add-on periods, replayed requests) and the product catalogue are its owner's through the
-// commerce calls.
-bool reachedThroughCallsOnly(const std::string& table) {
+// The tables and views the hosted database lets clients reach over plain REST, each under the rules below.
+// Every other table (invitations with their token hashes, commerce grants and ledgers, owner access, logos,
+// member relationships, the customer card and cases, the party registry, repair costs, projects and their
+// documents and parts, workers and their documents, resources, rentals, costs, finance, calendar
+// connections, tool runs, ...) is reached through its calls only, which check rights, revisions and
+// receipts: a table a new area adds stays closed to plain REST until it is named here.
+bool reachedOverRest(const std::string& table) {
   static const std::set<std::string> kTables = {
-      "access_invitations",
-      "commerce_step_up_grants",
-      "organization_owner_access",
-      "module_preset_catalog_versions",
-      "subscription_orders",
-      "commerce_payment_settings",
-      "organization_logos",
-      "organization_member_relationships",
-      "customer_card_relations",
-      "customer_card_records",
-      "customer_card_history",
-      "customer_card_requests",
-      "customer_cases",
-      "customer_case_messages",
-      "customer_case_documents",
-      "customer_case_commands",
-      "party_projections",
-      "party_registry_states",
-      "party_shares",
-      "party_share_codes",
-      "party_profile_link_claims",
-      "device_repair_costs",
-      "projects",
-      "project_categories",
-      "project_customer_shares",
-      "project_commands",
-      "project_work_items",
-      "project_work_revisions",
-      "project_work_commands",
-      "project_specialties",
-      "project_finance_terms",
-      "project_finance_term_versions",
-      "project_finance_commands",
-      "project_materials",
-      "project_material_events",
-      "project_material_revisions",
-      "project_material_commands",
-      "google_calendar_connections",
-      "manual_provider_connections",
-      "calendar_exports",
-      "commerce_offers",
-      "commerce_prepared_offers",
-      "commerce_catalog_products",
-      "commerce_renewal_selections",
-      "commerce_recurring_contracts",
-      "commerce_addon_access",
-      "commerce_requests",
-      "organization_resources",
-      "organization_resource_places",
-      "organization_resource_revisions",
-      "organization_resource_readings",
-      "organization_resource_links",
-      "organization_resource_commands",
-      "organization_resource_documents",
-      "organization_resource_document_versions",
-      "organization_resource_document_commands",
+      "profiles",
+      "organization_memberships",
+      "user_preferences",
+      "service_companies",
+      "service_company_recruitment_applications",
+      "service_company_billing_profiles",
+      "organization_member_capabilities",
+      "organization_calendar_settings",
+      "organization_module_configurations",
+      "organization_configuration_versions",
+      "organization_file_budgets",
+      "entity_numbering_policies",
+      "industrial_network_listings",
+      "customers",
+      "customer_locations",
+      "devices",
+      "service_history_entries",
+      "maintenance_plans",
+      "service_requests",
+      "work_orders",
+      "work_order_reports",
+      "work_order_part_usages",
+      "parts",
+      "inventory_categories",
+      "inventory_stock_movements",
+      "global_inventory_parts",
+      "global_inventory_suppliers",
+      "subscription_base_plans",
+      "commercial_access_programs",
+      "calendar_maintenance_dates_v1",
+      "calendar_service_request_dates_v1",
   };
-  return kTables.count(table) != 0;
+  return kTables.count(table) != 0 || table.rfind("platform_", 0) == 0;
 }
 
 // Whether every reference of a row written for `organization` stays in it: a row it points at must exist and
@@ -212,7 +185,7 @@ kit::backend::testing::RowRule organizationRowRule(const FakeBackend& backend) {
       }
       return false;
     }
-    if (reachedThroughCallsOnly(table)) return false;
+    if (!reachedOverRest(table)) return false;
     if (!read && writtenThroughCallsOnly(table)) return false;
     // The platform's catalogue of parts and suppliers, offered to every organization, kept by its operators.
     if (table == "global_inventory_parts" || table == "global_inventory_suppliers") {

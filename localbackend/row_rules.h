@@ -12,10 +12,10 @@
 // - An organization's member capabilities, billing profile, calendar zone, numbering and network listing
 //   are written by its owners only; its module setup, configuration version and file budget through their
 //   calls only.
-// - Invitations, commerce step-up grants, owner access, the preset catalogue, the payment ledger (orders,
-//   transfer settings), organization logos, member relationships, the customer card, the customer cases,
-//   the party registry, the repair costs and an organization's commerce (offers, catalogue, renewals) are
-//   reached through their calls only.
+// - Only the tables and views clients reach over plain REST (the older areas' records, the organization's
+//   own settings, the platform's catalogues; listed in row_rules.cpp) pass the rules below; every other
+//   table (invitations, commerce, the customer card and cases, the party registry, projects, workers,
+//   resources, rentals, costs, finance, tool runs, their documents ...) is reached through its calls only.
 // - `service_companies` rows are the organizations themselves: members read them, owners write them.
 // - `organization_memberships`: a person reads their own and, as a member, their organization's; only
 //   owners write them.

@@ -63,7 +63,10 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
       {"staff", "parts", R"({"service_company_id":"o2"})", read, false},
       {"gone", "parts", R"({"service_company_id":"o1"})", read, false},
       {"", "parts", R"({"service_company_id":"o1"})", read, false},
-      {"staff", "reports", R"({"organization_id":"o1"})", read, true},
+      {"staff", "organization_calendar_settings", R"({"organization_id":"o1"})", read, true},
+      // A table clients do not reach over plain REST is closed even to its organization's owner.
+      {"staff", "reports", R"({"organization_id":"o1"})", read, false},
+      {"owner", "reports", R"({"organization_id":"o1"})", read, false},
       {"staff", "parts", R"({"service_company_id":null})", read, false},
       // Through the row it points at: a location of a customer of o1, a plan of a device of o1.
       {"staff", "customer_locations", R"({"id":"l1","customer_id":"c1"})", write, true},
@@ -79,7 +82,7 @@ TEST(OrganizationRowRule, KeepsEachOrganizationsRowsToItsMembers) {
       {"viewer", "work_orders", R"({"id":"w1","customer_id":"c1"})", write, false},
       {"staff", "work_orders", R"({"id":"w1","customer_id":"c1"})", write, false},
       {"owner", "work_orders", R"({"id":"w1","customer_id":"c1"})", write, true},
-      {"viewer", "reports", R"({"organization_id":"o1"})", write, true},
+      {"viewer", "reports", R"({"organization_id":"o1"})", write, false},
       // Only owners change the rights and the module setup.
       {"staff", "organization_member_capabilities",
        R"({"profile_id":"staff","service_company_id":"o1","capability_key":"customers.manage"})", write,

@@ -1,8 +1,6 @@
-// PBKDF2-HMAC-SHA256 over OpenSSL, written as "pbkdf2-sha256$<iterations>$<salt>$<digest>" (base64url).
+// PBKDF2-HMAC-SHA256 over OpenSSL (libcrypto opened on first use), written as
+// "pbkdf2-sha256$<iterations>$<salt>$<digest>" (base64url).
 #include "kit/crypto/password_hash.h"
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <charconv>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/crypto/base64.h"
+#include "kit/crypto/libcrypto.h"
 #include "kit/crypto/random.h"
 
 namespace kit {
@@ -23,10 +22,11 @@ constexpr int kMaxIterations = 10000000;
 
 std::string derive(std::string_view password, std::string_view salt, int iterations) {
   std::string out(kDigestBytes, '\0');
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-                        iterations, EVP_sha256(), static_cast<int>(out.size()),
-                        reinterpret_cast<unsigned char*>(out.data())) != 1) {
+  const crypto_detail::LibCrypto& c = crypto_detail::libCrypto();
+  if (c.PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          iterations, c.EVP_sha256(), static_cast<int>(out.size()),
+                          reinterpret_cast<unsigned char*>(out.data())) != 1) {
     throw StateError("password hashing failed");
   }
   return out;
@@ -85,7 +85,7 @@ bool verifyPassword(std::string_view password, std::string_view stored) {
   const std::optional<Parsed> parsed = parse(stored);
   if (!parsed) return false;
   const std::string digest = derive(password, parsed->salt, parsed->iterations);
-  return CRYPTO_memcmp(digest.data(), parsed->digest.data(), kDigestBytes) == 0;
+  return crypto_detail::libCrypto().CRYPTO_memcmp(digest.data(), parsed->digest.data(), kDigestBytes) == 0;
 }
 
 bool isPasswordHash(std::string_view stored) {

@@ -1,12 +1,11 @@
-// SHA-256 over OpenSSL's EVP digest interface.
+// SHA-256 over OpenSSL's EVP digest interface (libcrypto opened on first use).
 #include "kit/crypto/sha256.h"
-
-#include <openssl/evp.h>
 
 #include <utility>
 
 #include "kit/core/errors.h"
 #include "kit/crypto/hex.h"
+#include "kit/crypto/libcrypto.h"
 
 namespace kit {
 namespace {
@@ -14,8 +13,9 @@ namespace {
 // Fetched once: an implicit fetch on every init costs more than hashing a short text.
 const EVP_MD* sha256Method() {
   static const EVP_MD* method = [] {
-    const EVP_MD* fetched = EVP_MD_fetch(nullptr, "SHA256", nullptr);
-    return fetched != nullptr ? fetched : EVP_sha256();
+    const crypto_detail::LibCrypto& c = crypto_detail::libCrypto();
+    const EVP_MD* fetched = c.EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return fetched != nullptr ? fetched : c.EVP_sha256();
   }();
   return method;
 }
@@ -23,7 +23,8 @@ const EVP_MD* sha256Method() {
 Sha256Digest digestOf(const void* data, std::size_t size) {
   Sha256Digest digest{};
   unsigned int length = 0;
-  if (EVP_Digest(data, size, digest.data(), &length, sha256Method(), nullptr) != 1 ||
+  if (crypto_detail::libCrypto().EVP_Digest(data, size, digest.data(), &length, sha256Method(), nullptr) !=
+          1 ||
       length != digest.size()) {
     throw StateError("SHA-256 digest failed");
   }
@@ -45,22 +46,24 @@ std::string sha256Hex(std::span<const std::uint8_t> bytes) {
   return hexLower(sha256(bytes));
 }
 
-Sha256::Sha256() : context_(EVP_MD_CTX_new()) {
-  if (context_ == nullptr || EVP_DigestInit_ex(context_, sha256Method(), nullptr) != 1) {
-    EVP_MD_CTX_free(context_);
+Sha256::Sha256() : context_(crypto_detail::libCrypto().EVP_MD_CTX_new()) {
+  const crypto_detail::LibCrypto& c = crypto_detail::libCrypto();
+  if (context_ == nullptr || c.EVP_DigestInit_ex(context_, sha256Method(), nullptr) != 1) {
+    c.EVP_MD_CTX_free(context_);
     throw StateError("SHA-256 digest could not start");
   }
 }
 
 Sha256::~Sha256() {
-  EVP_MD_CTX_free(context_);
+  // A context exists only where the library opened.
+  if (context_ != nullptr) crypto_detail::libCrypto().EVP_MD_CTX_free(context_);
 }
 
 Sha256::Sha256(Sha256&& other) noexcept : context_(std::exchange(other.context_, nullptr)) {}
 
 Sha256& Sha256::operator=(Sha256&& other) noexcept {
   if (this != &other) {
-    EVP_MD_CTX_free(context_);
+    if (context_ != nullptr) crypto_detail::libCrypto().EVP_MD_CTX_free(context_);
     context_ = std::exchange(other.context_, nullptr);
   }
   return *this;
@@ -75,15 +78,17 @@ void Sha256::update(std::span<const std::uint8_t> bytes) {
 
 void Sha256::updateRaw(const void* data, std::size_t size) {
   if (context_ == nullptr) throw StateError("Sha256 is already finished");
-  if (EVP_DigestUpdate(context_, data, size) != 1) throw StateError("SHA-256 digest update failed");
+  if (crypto_detail::libCrypto().EVP_DigestUpdate(context_, data, size) != 1)
+    throw StateError("SHA-256 digest update failed");
 }
 
 Sha256Digest Sha256::finish() {
   if (context_ == nullptr) throw StateError("Sha256 is already finished");
   Sha256Digest digest{};
   unsigned int length = 0;
-  int ok = EVP_DigestFinal_ex(context_, digest.data(), &length);
-  EVP_MD_CTX_free(std::exchange(context_, nullptr));
+  const crypto_detail::LibCrypto& c = crypto_detail::libCrypto();
+  int ok = c.EVP_DigestFinal_ex(context_, digest.data(), &length);
+  c.EVP_MD_CTX_free(std::exchange(context_, nullptr));
   if (ok != 1 || length != digest.size()) throw StateError("SHA-256 digest failed");
   return digest;
 }

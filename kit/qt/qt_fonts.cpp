@@ -3,6 +3,8 @@
 
 #include <map>
 
+#include <fontconfig/fontconfig.h>
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFont>
@@ -11,6 +13,8 @@
 #include <QScreen>
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -23,13 +27,17 @@ namespace {
 // Inter's text faces by slant and weight (100 to 900), a variable or collection file that holds them all,
 // and the icon font. Each file is added to the application's fonts when a style first needs it: adding
 // one costs FreeType and fontconfig a few milliseconds, and a first frame needs two or three of them.
+// A text face the system's font configuration lists is in Qt's font database already and is not added.
 struct FontFile {
   QString path;
-  bool added = false;
+  bool added = false;  // made available: added, or found listed
+  bool textFace = false;
 };
 
 struct ApplicationFontFiles {
   std::vector<std::string> added;                     // file names, in the order they were added
+  std::vector<std::string> available;                 // file names, added or listed, in that order
+  std::set<QString> listed;                           // the font files fontconfig lists
   std::array<std::array<FontFile, 9>, 2> interFaces;  // [italic][weight / 100 - 1]
   std::vector<FontFile> interAllFaces;
   FontFile icons;
@@ -65,8 +73,30 @@ int interFaceWeight(const QString& name, bool& italic) {
 void add(FontFile& file) {
   if (file.added || file.path.isEmpty()) return;
   file.added = true;  // tried once: a file Qt refuses is not read again
-  if (QFontDatabase::addApplicationFont(file.path) >= 0)
-    fontFiles().added.push_back(QFileInfo(file.path).fileName().toStdString());
+  ApplicationFontFiles& files = fontFiles();
+  const std::string name = QFileInfo(file.path).fileName().toStdString();
+  // The icon font is added even when listed: the system may list other encodings of it (WOFF2), which Qt
+  // could pick and which are slow to open.
+  if (file.textFace && files.listed.count(file.path) > 0) {
+    files.available.push_back(name);
+    return;
+  }
+  if (QFontDatabase::addApplicationFont(file.path) >= 0) {
+    files.added.push_back(name);
+    files.available.push_back(name);
+  }
+}
+
+// The files of the fonts fontconfig lists: Qt's font database holds their faces (it reads the same list).
+std::set<QString> fontconfigFiles() {
+  std::set<QString> out;
+  FcFontSet* set = FcConfigGetFonts(nullptr, FcSetSystem);
+  for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file != nullptr)
+      out.insert(QString::fromUtf8(reinterpret_cast<const char*>(file)));
+  }
+  return out;
 }
 
 // Adds the files a style of `family` at `weight` needs: the faces of the hundreds around the weight, so
@@ -100,30 +130,44 @@ bool hasFamily(const char* family) {
   return QFontDatabase::families().contains(QString::fromUtf8(family));
 }
 
+// What reading the fonts finds: fontconfig's list (reading it loads fontconfig's configuration and font
+// caches, the larger part) and the font files under a folder.
+struct FontScan {
+  std::set<QString> listed;
+  std::vector<QString> paths;
+};
+
+FontScan scanFonts(const std::string& directory) {
+  FontScan scan{.listed = fontconfigFiles(), .paths = {}};
+  QDirIterator it(QString::fromStdString(directory), {"*.otf", "*.ttf", "*.ttc"}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    it.next();
+    scan.paths.push_back(it.filePath());
+  }
+  std::sort(scan.paths.begin(), scan.paths.end());
+  return scan;
+}
+
 }  // namespace
 
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory) {
   LoadedFonts out;
   ApplicationFontFiles& files = fontFiles();
-  QDirIterator it(QString::fromStdString(fontDirectory), {"*.otf", "*.ttf", "*.ttc"}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  std::vector<QString> paths;
-  while (it.hasNext()) {
-    it.next();
-    paths.push_back(it.filePath());
-  }
-  std::sort(paths.begin(), paths.end());
-  for (const QString& path : paths) {
+  FontScan scan = scanFonts(fontDirectory);
+  if (files.listed.empty()) files.listed = std::move(scan.listed);
+  for (const QString& path : scan.paths) {
     const QString name = QFileInfo(path).fileName();
     bool italic = false;
     const int weight = interFaceWeight(name, italic);
     FontFile* file = nullptr;
     if (weight > 0) {
       file = &files.interFaces[italic ? 1 : 0][static_cast<std::size_t>(weight / 100 - 1)];
+      file->textFace = true;
     } else if (weight == 0) {
       const bool known = std::any_of(files.interAllFaces.begin(), files.interAllFaces.end(),
                                      [&](const FontFile& f) { return f.path == path; });
-      if (!known) files.interAllFaces.push_back({path});
+      if (!known) files.interAllFaces.push_back({.path = path, .textFace = true});
       out.files.push_back(path.toStdString());
       continue;
     } else if (name.startsWith("MaterialIcons-Regular.")) {
@@ -145,6 +189,10 @@ LoadedFonts loadApplicationFonts(const std::string& fontDirectory) {
 
 std::vector<std::string> addedApplicationFontFiles() {
   return fontFiles().added;
+}
+
+std::vector<std::string> availableFontFiles() {
+  return fontFiles().available;
 }
 
 std::string defaultFontFamily() {

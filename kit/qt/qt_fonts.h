@@ -27,12 +27,17 @@ inline constexpr const char* kInterFamily = "Inter";
 inline constexpr const char* kMaterialIconsFamily = "Material Icons";
 
 // Finds the font files of the Inter and Material icon packages under `fontDirectory` (searched recursively)
-// and adds Inter's regular face to the application's fonts; toQFont adds each other face the first time
-// a style needs it. Needs a QGuiApplication. Loading twice adds nothing new.
+// and makes Inter's regular face available; toQFont makes each other face available the first time a style
+// needs it. An Inter face is available from the system's font configuration where that lists its file, and
+// is added to the application's fonts otherwise; the icon font is always added. Needs a QGuiApplication.
+// Loading twice adds nothing new.
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory = "/usr/share/fonts");
 
 // The file names (without folders) of the font files added to the application so far, in order.
 std::vector<std::string> addedApplicationFontFiles();
+
+// The file names of the font files made available so far (added, or listed by the system), in order.
+std::vector<std::string> availableFontFiles();
 
 // The family of styles that name none: Inter when it is available, else the application's font.
 std::string defaultFontFamily();

@@ -1,6 +1,7 @@
 // The application's fonts load from the system's packages, and icon names draw as single glyphs.
 #include "kit/qt/qt_fonts.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -49,11 +50,11 @@ TEST(ApplicationFonts, ReportWhatIsMissing) {
   EXPECT_TRUE(fonts.inter);
 }
 
-// Each face is added the first time a style needs it, and only the faces around its weight.
+// Each face is made available the first time a style needs it, and only the faces around its weight.
 TEST(ApplicationFonts, AddEachFaceWhenAStyleFirstNeedsIt) {
   loadApplicationFonts();
   auto added = [] {
-    std::vector<std::string> files = addedApplicationFontFiles();
+    std::vector<std::string> files = availableFontFiles();
     return std::set<std::string>(files.begin(), files.end());
   };
   EXPECT_EQ(added().count("Inter-Regular.otf"), 1u);
@@ -83,9 +84,41 @@ TEST(ApplicationFonts, AddEachFaceWhenAStyleFirstNeedsIt) {
   // Nothing asked for a thin face.
   EXPECT_EQ(added().count("Inter-Thin.otf"), 0u);
   EXPECT_EQ(added().count("Inter-ThinItalic.otf"), 0u);
-  const std::size_t before = addedApplicationFontFiles().size();
+  const std::size_t before = availableFontFiles().size();
+  const std::size_t addedBefore = addedApplicationFontFiles().size();
   loadApplicationFonts();
-  EXPECT_EQ(addedApplicationFontFiles().size(), before);
+  EXPECT_EQ(availableFontFiles().size(), before);
+  EXPECT_EQ(addedApplicationFontFiles().size(), addedBefore);
+}
+
+// The Inter faces that fontconfig lists come from the system's font database: reading one again for the
+// application costs FreeType and fontconfig a millisecond a face. The icon font is added all the same.
+TEST(ApplicationFonts, TakeTheTextFacesTheSystemListsFromThere) {
+  LoadedFonts fonts = loadApplicationFonts();
+  FcFontSet* system = FcConfigGetFonts(nullptr, FcSetSystem);
+  std::set<std::string> listed;
+  for (int i = 0; system != nullptr && i < system->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(system->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+      listed.insert(reinterpret_cast<const char*>(file));
+  }
+  ASSERT_GT(listed.count("/usr/share/fonts/opentype/inter/Inter-Regular.otf"), 0u)
+      << "fonts-inter is installed where fontconfig looks";
+  for (int weight : {400, 500, 600, 700}) {
+    ui::TextStyle style;
+    style.fontWeight = weight;
+    EXPECT_EQ(QFontInfo(toQFont(style, 96)).family(), QString(kInterFamily));
+  }
+  ui::TextStyle icons;
+  icons.fontFamily = kMaterialIconsFamily;
+  toQFont(icons, 96);
+  const std::vector<std::string> addedFiles = addedApplicationFontFiles();
+  const std::set<std::string> added(addedFiles.begin(), addedFiles.end());
+  for (const std::string& path : fonts.files) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (name.rfind("Inter", 0) == 0 && listed.count(path) > 0) EXPECT_EQ(added.count(name), 0u) << name;
+  }
+  EXPECT_EQ(added.count("MaterialIcons-Regular.ttf"), 1u);
 }
 
 // The faces a first frame needs are added before it; drawing those styles afterwards adds no face.
@@ -102,12 +135,12 @@ TEST(ApplicationFonts, AddTheFacesOfStylesBeforeTheyAreDrawn) {
   const std::vector<ui::TextStyle> styles = {style("", 300, false), style("EarlySans", 200, true),
                                              style(kMaterialIconsFamily, 400, false)};
   addFontFaces(styles);
-  const std::vector<std::string> files = addedApplicationFontFiles();
+  const std::vector<std::string> files = availableFontFiles();
   const std::set<std::string> added(files.begin(), files.end());
   for (const char* file : {"Inter-Light.otf", "Inter-ExtraLightItalic.otf", "MaterialIcons-Regular.ttf"})
     EXPECT_EQ(added.count(file), 1u) << file;
   for (const ui::TextStyle& s : styles) toQFont(s, 96);
-  EXPECT_EQ(addedApplicationFontFiles(), files);
+  EXPECT_EQ(availableFontFiles(), files);
 }
 
 TEST(TextStyleFonts, MapSizeWeightAndSlantInLogicalPixels) {

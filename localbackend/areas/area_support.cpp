@@ -2,6 +2,7 @@
 #include "localbackend/areas/area_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "kit/async/event_loop.h"
@@ -223,6 +224,43 @@ std::vector<kit::Json> selectRows(const kit::backend::testing::FakeBackend& back
 
 kit::Json withColumn(kit::Json row, const std::string& column, kit::Json value) {
   return kit::JsonObjectBuilder(row).set(column, std::move(value)).build();
+}
+
+std::string demoPdfPage(const std::vector<std::string>& lines) {
+  std::string text = "BT /F1 14 Tf 72 770 Td 18 TL";
+  for (const std::string& line : lines) {
+    std::string escaped;
+    for (char c : line) {
+      if (c == '(' || c == ')' || c == '\\') escaped += '\\';
+      escaped += c;
+    }
+    text += " (" + escaped + ") Tj T*";
+  }
+  text += " ET";
+  const std::vector<std::string> objects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
+      "/Contents 5 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      "<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "\nendstream",
+  };
+  std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  }
+  const std::size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+  for (std::size_t offset : offsets) {
+    char line[24];
+    std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+    pdf += line;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
 }
 
 std::string nowIso() {

@@ -98,6 +98,10 @@ kit::Json withColumn(kit::Json row, const std::string& column, kit::Json value);
 // The text of a column, empty when it is missing or no text.
 std::string textOf(const kit::Json& row, const char* column);
 
+// A one-page A4 PDF showing `lines` one under the other (Helvetica; "(", ")" and "\\" escaped), its
+// cross-reference table at the offsets it states: the demo documents and reports the areas hand out.
+std::string demoPdfPage(const std::vector<std::string>& lines);
+
 // Now as the backend writes timestamps ("2026-12-17T08:00:00.000000Z"), on the event loop's wall clock.
 std::string nowIso();
 // Today's local day by the same clock: demo rows dated relative to it stay current.

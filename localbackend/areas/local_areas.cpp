@@ -36,6 +36,7 @@ LocalArea workforceArea();
 LocalArea projectFinanceArea();
 LocalArea resourcesArea();
 LocalArea projectDocumentsArea();
+LocalArea projectPartsArea();
 LocalArea workerDocumentsArea();
 LocalArea moduleCatalogArea();
 LocalArea workforceCostsArea();
@@ -75,6 +76,7 @@ std::vector<LocalArea> localAreas() {
       projectFinanceArea(),    // after projects and costs: its overview reads their rows
       resourcesArea(),  // after devices, projects and workforce: its demo links and the device it takes over
       projectDocumentsArea(),  // after projects and their work plan: its documents sit on their stages
+      projectPartsArea(),      // after documents, tools and personal commerce: its reports and results
       workerDocumentsArea(),   // after workforce: its documents sit on the workers' files
       moduleCatalogArea(),     // after commercial: its definitions join the catalogue's table
       workforceCostsArea(),    // after workforce and costs: its time statuses and the costs it books

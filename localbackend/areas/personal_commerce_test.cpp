@@ -2,6 +2,8 @@
 // renewal cancellation, history and request flows through the personal tools adapter the app uses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kit/backend/client.h"
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -158,9 +160,17 @@ TEST(PersonalCommerceArea, TheDemoPersonHasCreditsOrdersInEveryStatusAndHistory)
     EXPECT_EQ(statuses.count(status), 1u) << status;
   }
   const auto history = world.settled(world.adapter->history());
-  ASSERT_EQ(history.size(), 2u);
-  EXPECT_EQ(world.settled(world.adapter->history(std::string(history[1]["resultId"].asString()))).size(), 0u);
-  EXPECT_EQ(world.settled(world.adapter->historyQuota())["records"], Json(2));
+  // The two text reports among the demo person's results (the project parts area adds drawing and sheet
+  // metal results of theirs).
+  const auto reports = std::count_if(history.begin(), history.end(), [](const Json& h) {
+    return std::string_view(h["toolKey"].asString()).starts_with("demo_text");
+  });
+  EXPECT_EQ(reports, 2);
+  ASSERT_FALSE(history.empty());
+  EXPECT_EQ(world.settled(world.adapter->history(std::string(history.back()["resultId"].asString()))).size(),
+            0u);
+  EXPECT_EQ(world.settled(world.adapter->historyQuota())["records"],
+            Json(static_cast<std::int64_t>(history.size())));
   const ToolExportFile file =
       world.settled(world.adapter->download(std::string(history[0]["resultId"].asString()), "report"));
   EXPECT_EQ(file.safeFileName(), "raport-tekstu.json");

@@ -38,9 +38,9 @@ constexpr std::int64_t kMaxMinor = 999'999'999'999;
 constexpr const char* kEmployee = "9a4b6c8d-1e2f-4a3b-8c5d-000000000001";
 constexpr const char* kCollaborator = "9a4b6c8d-1e2f-4a3b-8c5d-000000000002";
 constexpr const char* kExternal = "9a4b6c8d-1e2f-4a3b-8c5d-000000000003";
-// The employee's approved time (the second and third demo entries) and the collaborator's own.
+// The employee's approved time (the second demo entry; the third, ...0003, has no stored status: it was
+// approved before the employee had a rate) and the collaborator's own.
 constexpr const char* kAppliedTime = "6e8a0c2d-4f5b-4000-8000-000000000002";
-constexpr const char* kRateMissingTime = "6e8a0c2d-4f5b-4000-8000-000000000003";
 constexpr const char* kUnavailableTime = "6e8a0c2d-4f5b-4000-8000-0000000000c1";
 
 void requireReader(const FakeBackend& backend, const CallContext& context, const std::string& organization) {
@@ -345,7 +345,6 @@ void seedWorkforceCosts(FakeBackend& backend) {
                                                  {"amount_basis", nullptr},
                                                  {"rate_revision", nullptr},
                                                  {"rate_minor", nullptr}}}));
-  // kRateMissingTime has no stored status: approved before the employee had a rate.
   backend.setTable(kRateCommands, Json::array({}));
   backend.setTable(kReconcileCommands, Json::array({}));
   seedUnavailableTime(backend);

@@ -47,6 +47,7 @@
 #include "src/modules/project_documents/project_documents_module.h"
 #include "src/modules/project_documents/ui/project_documents_contributions.h"
 #include "src/modules/project_finance/project_finance_module.h"
+#include "src/modules/project_parts/project_parts_module.h"
 #include "src/modules/projects/projects_module.h"
 #include "src/modules/rentals/rentals_module.h"
 #include "src/modules/resources/resources_module.h"
@@ -202,6 +203,7 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(project_finance::moduleEntry());
   modules.push_back(finance::moduleEntry());
   modules.push_back(project_documents::moduleEntry());
+  modules.push_back(project_parts::moduleEntry());
   modules.push_back(worker_documents::moduleEntry());
   // The documents' storage budget button asks the identity dialog for a fresh second factor first.
   modules.push_back({.name = "project_documents_step_up", .rootOverrides = [](const ModuleContext&) {

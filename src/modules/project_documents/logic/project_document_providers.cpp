@@ -8,15 +8,10 @@
 namespace talvaris::project_documents {
 namespace {
 
-void requireDocumentsCurrent(const kit::Ref& ref, const ProjectScope& scope) {
-  if (!ref.mounted() || !projects::projectScopeIsCurrent(ref, scope))
-    throw StaleActiveOrganizationContextException();
-}
-
 kit::Future<ProjectDocumentPage> loadDocuments(kit::Ref ref, ProjectDocumentsKey key) {
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
-  requireDocumentsCurrent(ref, key.scope);
+  projects::requireProjectLoadCurrent(ref, key.scope);
   if (!key.scope.snapshot.fingerprint) throw ProjectDocumentFailure("project_documents.access_denied");
   const std::string organizationId = key.scope.organizationId();
   kit::Future<projects::OrganizationProject> project =
@@ -25,7 +20,7 @@ kit::Future<ProjectDocumentPage> loadDocuments(kit::Ref ref, ProjectDocumentsKey
                                                                              .scope = key.scope})
                     .future());
   (void)co_await project;
-  requireDocumentsCurrent(ref, key.scope);
+  projects::requireProjectLoadCurrent(ref, key.scope);
   std::shared_ptr<ProjectDocumentStore> store = ref.watch(projectDocumentStoreProvider);
   ProjectDocumentListQuery query{.afterId = key.afterId,
                                  .organizationId = organizationId,
@@ -35,7 +30,7 @@ kit::Future<ProjectDocumentPage> loadDocuments(kit::Ref ref, ProjectDocumentsKey
                                  .specialtyId = key.specialtyId,
                                  .stageId = key.stageId};
   ProjectDocumentPage page = co_await store->list(std::move(query));
-  requireDocumentsCurrent(ref, key.scope);
+  projects::requireProjectLoadCurrent(ref, key.scope);
   for (const ProjectDocument& document : page.items) {
     if (document.organizationId != organizationId || document.projectId != key.projectId)
       throw kit::FormatError("Invalid documents scope");

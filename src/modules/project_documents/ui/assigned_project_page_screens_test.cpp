@@ -239,6 +239,22 @@ TEST(AssignedProjectPage, SavesADownloadUnderItsSafeNameWithItsExtension) {
   EXPECT_FALSE(screens.has("assigned-project-message"));
 }
 
+TEST(AssignedProjectPage, AVersionThatIsNotVerifiedIsNeverFetched) {
+  AssignedScreens screens;
+  screens.cards = [](const ScriptedAssignedProjectStore::Call&) {
+    // Past the reader (which refuses such a card): the page's own guard.
+    AssignedProjectCard card = assignedCardOf();
+    card.documents[0].currentVersion->verified = false;
+    card.documents[1].currentVersion.reset();
+    return card;
+  };
+  screens.start();
+  screens.tapBelow("assigned-document-download-" + documentUuidOf(1));
+  screens.tapBelow("assigned-document-download-" + documentUuidOf(2));
+  EXPECT_TRUE(screens.documents->downloads.empty());
+  EXPECT_FALSE(screens.has("assigned-project-busy"));
+}
+
 TEST(AssignedProjectPage, ShowsDownloadFailuresUnderTheListsWhichStayUsable) {
   const struct {
     const char* name;

@@ -17,11 +17,6 @@
 namespace talvaris::projects {
 namespace {
 
-// Current: the load is still wanted (its build not disposed or replaced) and the scope is current.
-void requireCurrent(const kit::Ref& ref, const ProjectScope& scope) {
-  if (!ref.mounted() || !projectScopeIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
-}
-
 void watchContext(const kit::Ref& ref) {
   (void)ref.watch(activeOrganizationContextSnapshotProvider);
   (void)ref.watch(sessionAuthEpochProvider);
@@ -50,7 +45,7 @@ kit::Future<OrganizationProject> loadProject(kit::Ref ref, ProjectDetailsKey key
     if (key.scope.organizationId() != key.organizationId) throw ProjectFailure("projects.access_denied");
     std::shared_ptr<ProjectStore> store = ref.watch(projectStoreProvider);
     OrganizationProject project = co_await store->get(key.organizationId, key.projectId);
-    requireCurrent(ref, key.scope);
+    requireProjectLoadCurrent(ref, key.scope);
     if (project.organizationId != key.organizationId || project.projectId != key.projectId)
       throw kit::FormatError("Projects scope mismatch");
     co_return project;
@@ -70,7 +65,7 @@ kit::Future<ProjectPageResult> loadPage(kit::Ref ref, ProjectPageKey key) {
     const std::string organizationId = key.scope.organizationId();
     std::shared_ptr<ProjectStore> store = ref.watch(projectStoreProvider);
     ProjectPageResult page = co_await store->list(organizationId, key.filter, key.afterId);
-    requireCurrent(ref, key.scope);
+    requireProjectLoadCurrent(ref, key.scope);
     for (const OrganizationProject& project : page.projects) {
       if (project.organizationId != organizationId) throw kit::FormatError("Projects scope mismatch");
     }
@@ -84,12 +79,12 @@ kit::Future<ProjectPageResult> loadPage(kit::Ref ref, ProjectPageKey key) {
 
 kit::Future<std::vector<ProjectCategory>> loadCategories(kit::Ref ref, ProjectScope scope) {
   watchContext(ref);
-  requireCurrent(ref, scope);
+  requireProjectLoadCurrent(ref, scope);
   if (!scope.snapshot.fingerprint) throw ProjectFailure("projects.access_denied");
   const std::string organizationId = scope.organizationId();
   std::shared_ptr<ProjectCategoryStore> store = ref.watch(projectCategoryStoreProvider);
   std::vector<ProjectCategory> categories = co_await store->list(organizationId);
-  requireCurrent(ref, scope);
+  requireProjectLoadCurrent(ref, scope);
   std::set<std::string> ids;
   for (const ProjectCategory& category : categories) {
     if (category.organizationId != organizationId || !ids.insert(category.id).second)
@@ -99,6 +94,10 @@ kit::Future<std::vector<ProjectCategory>> loadCategories(kit::Ref ref, ProjectSc
 }
 
 }  // namespace
+
+void requireProjectLoadCurrent(const kit::Ref& ref, const ProjectScope& scope) {
+  if (!ref.mounted() || !projectScopeIsCurrent(ref, scope)) throw StaleActiveOrganizationContextException();
+}
 
 std::size_t ProjectDetailsKeyHash::operator()(const ProjectDetailsKey& key) const {
   return kit::hashValues(key.organizationId, key.projectId, ProjectScopeHash{}(key.scope));

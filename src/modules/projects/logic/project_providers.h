@@ -77,6 +77,11 @@ extern const kit::FutureProvider<std::vector<ProjectCategory>>::Family<ProjectSc
 // now: false for a stale scope and while the module decision loads, reloads or failed.
 extern const kit::Provider<bool>::Family<ProjectWriteKey, ProjectWriteKeyHash> projectCanWriteProvider;
 
+// After every await of a loader over a scope: the load is still wanted (its build not disposed or replaced)
+// and the scope current, else StaleActiveOrganizationContextException. The projects, documents and parts
+// loaders run it.
+void requireProjectLoadCurrent(const kit::Ref& ref, const ProjectScope& scope);
+
 // Reports an authorization denial for the scope's epoch and snapshot, so that the member's capabilities
 // are read again. Dialogs call it after a write refused with "projects.access_denied"; the workforce,
 // costs and resources modules use the same reporter.

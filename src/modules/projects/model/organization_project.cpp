@@ -32,9 +32,9 @@ bool isPositiveInt(const kit::Json* value) {
   return value != nullptr && value->kind() == kit::Json::Kind::integer && value->asInt() > 0;
 }
 
-std::optional<std::string> optionalText(const kit::Json* value) {
+std::optional<kit::SharedText> optionalText(const kit::Json* value) {
   if (isAbsentOrNull(value)) return std::nullopt;
-  return std::string(value->asString());
+  return kit::SharedText::of(*value);
 }
 
 const kit::Json& orNull(const kit::Json* value) {
@@ -53,8 +53,8 @@ ProjectCustomerRef ProjectCustomerRef::fromJson(const kit::Json& value) {
   if (!isText(id) || !isProjectUuid(id->asString())) throw refuse();
   if (!isNonBlankText(name)) throw refuse();
   if (!isAbsentOrNull(revision) && !isPositiveInt(revision)) throw refuse();
-  return ProjectCustomerRef{.customerId = std::string(id->asString()),
-                            .displayName = std::string(name->asString())};
+  return ProjectCustomerRef{.customerId = kit::SharedText::of(*id),
+                            .displayName = kit::SharedText::of(*name)};
 }
 
 OrganizationProject OrganizationProject::fromJson(const kit::Json& value) {
@@ -99,10 +99,10 @@ OrganizationProject OrganizationProject::fromJson(const kit::Json& value) {
     throw kit::FormatError(kProjection);
 
   OrganizationProject project;
-  project.projectId = std::string(projectId->asString());
-  project.organizationId = std::string(organizationId->asString());
-  project.number = std::string(number->asString());
-  project.title = std::string(title->asString());
+  project.projectId = kit::SharedText::of(*projectId);
+  project.organizationId = kit::SharedText::of(*organizationId);
+  project.number = kit::SharedText::of(*number);
+  project.title = kit::SharedText::of(*title);
   project.revision = revision->asInt();
   project.description = optionalText(description);
   project.siteAddress = optionalText(siteAddress);
@@ -132,8 +132,8 @@ OrganizationProject OrganizationProject::fromJson(const kit::Json& value) {
 }
 
 std::size_t OrganizationProjectHash::operator()(const OrganizationProject& project) const {
-  const std::size_t a = std::hash<std::string>{}(project.organizationId);
-  return a ^ (std::hash<std::string>{}(project.projectId) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+  const std::size_t a = std::hash<kit::SharedText>{}(project.organizationId);
+  return a ^ (std::hash<kit::SharedText>{}(project.projectId) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
 }
 
 }  // namespace talvaris::projects

@@ -1,6 +1,8 @@
 // OrganizationProject: one project of an organization as the backend sends it, with its customer
 // reference. Every project that enters the application passes through OrganizationProject::fromJson, which
 // refuses the whole object at the first broken rule (one fixed message per rule, see the .cpp's order).
+// Its texts are kit::SharedText: read from a reply they keep the reply's bytes, so a page of projects
+// costs no copy of its ids, titles and names.
 //
 //   const auto project = talvaris::projects::OrganizationProject::fromJson(reply);
 //   if (project.organizationId != organizationId) throw kit::FormatError("Invalid projects scope");
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "kit/json/json.h"
+#include "kit/json/shared_text.h"
 #include "kit/time/date.h"
 #include "kit/time/date_time.h"
 #include "src/modules/projects/model/project_category.h"
@@ -21,8 +24,8 @@
 namespace talvaris::projects {
 
 struct ProjectCustomerRef {
-  std::string customerId;
-  std::string displayName;  // as received, not blank after trimming
+  kit::SharedText customerId;
+  kit::SharedText displayName;  // as received, not blank after trimming
 
   // A "revision" may come along: absent, null or an integer above 0, checked and dropped. Anything else:
   // kit::FormatError "Invalid project customer reference".
@@ -32,14 +35,14 @@ struct ProjectCustomerRef {
 
 class OrganizationProject {
  public:
-  std::string projectId;
-  std::string organizationId;
-  std::string number;  // as received
-  std::string title;   // as received, at most 240 UTF-16 units
+  kit::SharedText projectId;
+  kit::SharedText organizationId;
+  kit::SharedText number;  // as received
+  kit::SharedText title;   // as received, at most 240 UTF-16 units
   std::int64_t revision = 1;
   ProjectStatus status = ProjectStatus::planned;
-  std::optional<std::string> description;
-  std::optional<std::string> siteAddress;  // the one-line site address
+  std::optional<kit::SharedText> description;
+  std::optional<kit::SharedText> siteAddress;  // the one-line site address
   std::optional<PostalAddress> siteAddressComponents;
   std::optional<ProjectPurpose> purpose;  // none for older projects
   std::optional<ProjectCategory> categoryRef;

@@ -30,9 +30,9 @@ ProjectCategory ProjectCategory::fromJson(const kit::Json& value, std::string_vi
     throw refuse();
   if (revision == nullptr || revision->kind() != kit::Json::Kind::integer || revision->asInt() < 1)
     throw refuse();
-  return ProjectCategory{.id = std::string(id->asString()),
-                         .organizationId = std::string(organization->asString()),
-                         .name = std::string(name->asString())};
+  return ProjectCategory{.id = kit::SharedText::of(*id),
+                         .organizationId = kit::SharedText::of(*organization),
+                         .name = kit::SharedText::of(*name)};
 }
 
 }  // namespace talvaris::projects

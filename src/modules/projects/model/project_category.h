@@ -7,13 +7,14 @@
 #include <string>
 
 #include "kit/json/json.h"
+#include "kit/json/shared_text.h"
 
 namespace talvaris::projects {
 
 struct ProjectCategory {
-  std::string id;
-  std::string organizationId;
-  std::string name;  // as received, not blank after trimming, at most 120 UTF-16 units
+  kit::SharedText id;
+  kit::SharedText organizationId;
+  kit::SharedText name;  // as received, not blank after trimming, at most 120 UTF-16 units
 
   // Exactly the rules above plus a revision of at least 1 (checked, not kept); anything else is
   // kit::FormatError "Invalid project category".

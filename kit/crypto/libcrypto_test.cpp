@@ -1,0 +1,54 @@
+// Tests that libcrypto is opened by the first call that needs it, not when the process starts.
+#include "kit/crypto/libcrypto.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "kit/crypto/password_hash.h"
+#include "kit/crypto/random.h"
+#include "kit/crypto/sha256.h"
+
+namespace {
+
+struct FirstUse {
+  const char* name;
+  std::function<void()> use;
+};
+
+// Each case runs in a process of its own, started afresh, where nothing has used kit/crypto yet.
+TEST(LibCryptoTest, OpenedByTheFirstCallThatNeedsIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::vector<FirstUse> cases = {
+      {"digest", [] { kit::sha256Hex("abc"); }},
+      {"incremental digest", [] { kit::Sha256 hash; }},
+      {"random bytes", [] { kit::secureRandomBytes(16); }},
+      {"password check", [] { kit::verifyPassword("x", kit::hashPassword("x", 1)); }},
+  };
+  for (const FirstUse& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          if (kit::crypto_detail::libCryptoLoaded()) std::_Exit(10);
+          c.use();
+          std::_Exit(kit::crypto_detail::libCryptoLoaded() ? 0 : 11);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+TEST(LibCryptoTest, NothingOpensItWithoutNeed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        kit::isPasswordHash(
+            "pbkdf2-sha256$1$AAAAAAAAAAAAAAAAAAAAAA$AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA");
+        kit::secureRandomBytes(0);
+        std::_Exit(kit::crypto_detail::libCryptoLoaded() ? 12 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
