@@ -1,5 +1,5 @@
 // Module access from the active context, its snapshot and the organization's module resolution.
-#include "src/composition/talvaris_module_access.h"
+#include "src/organizations/talvaris_module_access.h"
 
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/current_organization_module_resolution.h"

@@ -1,7 +1,7 @@
 // The product's module access binding: denials without a usable context, decisions from the active
 // organization's configuration (dependencies missing, disabled, read-only), and the mismatch denial for a
 // resolution that belongs to another context.
-#include "src/composition/talvaris_module_access.h"
+#include "src/organizations/talvaris_module_access.h"
 
 #include <gtest/gtest.h>
 
