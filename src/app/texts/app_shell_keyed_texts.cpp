@@ -46,7 +46,7 @@ bool AppShellTexts::hasKey(std::string_view key) {
   return AppShellTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> appShellTextTable() {
+std::span<const TextTableEntry> appShellKeyedTextTable() {
   return kAppShellTextsRows;
 }
 

@@ -28,6 +28,6 @@ class AppShellTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> appShellTextTable();
+std::span<const TextTableEntry> appShellKeyedTextTable();
 
 }  // namespace talvaris

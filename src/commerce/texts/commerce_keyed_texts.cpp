@@ -46,7 +46,7 @@ bool CommerceTexts::hasKey(std::string_view key) {
   return CommerceTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> commerceTextTable() {
+std::span<const TextTableEntry> commerceKeyedTextTable() {
   return kCommerceTextsRows;
 }
 

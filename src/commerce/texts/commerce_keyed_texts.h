@@ -29,6 +29,6 @@ class CommerceTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> commerceTextTable();
+std::span<const TextTableEntry> commerceKeyedTextTable();
 
 }  // namespace talvaris

@@ -121,4 +121,8 @@ TalvarisCatalogStrings TalvarisCatalogStrings::of(kit::ui::BuildContext& context
   return TalvarisCatalogStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> talvarisCatalogTextTable() {
+  return kCatalogTexts;
+}
+
 }  // namespace talvaris

@@ -5,6 +5,8 @@
 //   strings.billingPeriod(" Monthly ");   // "Miesięcznie"
 #pragma once
 
+#include <span>
+
 #include <optional>
 #include <string_view>
 
@@ -72,5 +74,8 @@ class TalvarisCatalogStrings : public AreaStrings {
   std::string_view availabilityState(TalvarisCatalogAvailabilityState state) const;
   std::string_view acquisitionAction(TalvarisCatalogAcquisitionIntent intent) const;
 };
+
+// The rows of talvaris_catalog_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> talvarisCatalogTextTable();
 
 }  // namespace talvaris

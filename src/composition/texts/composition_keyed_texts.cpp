@@ -46,7 +46,7 @@ bool CompositionTexts::hasKey(std::string_view key) {
   return CompositionTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> compositionTextTable() {
+std::span<const TextTableEntry> compositionKeyedTextTable() {
   return kCompositionTextsRows;
 }
 

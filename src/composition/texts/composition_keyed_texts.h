@@ -28,6 +28,6 @@ class CompositionTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> compositionTextTable();
+std::span<const TextTableEntry> compositionKeyedTextTable();
 
 }  // namespace talvaris

@@ -31,7 +31,7 @@ bool DashboardTexts::hasKey(std::string_view key) {
   return DashboardTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> dashboardTextTable() {
+std::span<const TextTableEntry> dashboardKeyedTextTable() {
   return kDashboardTextsRows;
 }
 

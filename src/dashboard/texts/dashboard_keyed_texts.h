@@ -26,6 +26,6 @@ class DashboardTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> dashboardTextTable();
+std::span<const TextTableEntry> dashboardKeyedTextTable();
 
 }  // namespace talvaris

@@ -33,4 +33,8 @@ DashboardStrings DashboardStrings::of(kit::ui::BuildContext& context) {
   return DashboardStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> dashboardTextTable() {
+  return kDashboardTexts;
+}
+
 }  // namespace talvaris

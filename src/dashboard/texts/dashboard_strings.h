@@ -4,6 +4,8 @@
 //   talvaris::DashboardStrings(*talvaris::lookupAppLocalizations("en")).yourRole();   // "Your role: "
 #pragma once
 
+#include <span>
+
 #include <string_view>
 
 #include "src/l10n/area_strings.h"
@@ -23,5 +25,8 @@ class DashboardStrings : public AreaStrings {
 #include "src/dashboard/texts/dashboard_texts.inc"
 #undef TALVARIS_TEXT
 };
+
+// The rows of dashboard_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> dashboardTextTable();
 
 }  // namespace talvaris

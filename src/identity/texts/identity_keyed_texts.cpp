@@ -42,7 +42,7 @@ bool IdentityTexts::hasKey(std::string_view key) {
   return IdentityTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> identityTextTable() {
+std::span<const TextTableEntry> identityKeyedTextTable() {
   return kIdentityTextsRows;
 }
 

@@ -26,6 +26,6 @@ class IdentityTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> identityTextTable();
+std::span<const TextTableEntry> identityKeyedTextTable();
 
 }  // namespace talvaris

@@ -34,7 +34,7 @@ bool LegalTexts::hasKey(std::string_view key) {
   return LegalTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> legalTextTable() {
+std::span<const TextTableEntry> legalKeyedTextTable() {
   return kLegalTextsRows;
 }
 

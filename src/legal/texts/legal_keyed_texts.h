@@ -28,6 +28,6 @@ class LegalTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> legalTextTable();
+std::span<const TextTableEntry> legalKeyedTextTable();
 
 }  // namespace talvaris

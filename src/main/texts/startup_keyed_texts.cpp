@@ -48,7 +48,7 @@ bool StartupTexts::hasKey(std::string_view key) {
   return StartupTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> startupTextTable() {
+std::span<const TextTableEntry> startupKeyedTextTable() {
   return kStartupTextsRows;
 }
 

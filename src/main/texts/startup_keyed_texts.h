@@ -28,6 +28,6 @@ class StartupTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> startupTextTable();
+std::span<const TextTableEntry> startupKeyedTextTable();
 
 }  // namespace talvaris

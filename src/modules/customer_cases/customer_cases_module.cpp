@@ -3,6 +3,7 @@
 
 #include "src/modules/customer_cases/customer_cases_bindings.h"
 #include "src/modules/customer_cases/logic/customer_cases_definitions.h"
+#include "src/modules/customer_cases/texts/customer_cases_strings.h"
 #include "src/modules/customer_cases/ui/customer_cases_contributions.h"
 #include "src/modules/customer_cases/ui/customer_cases_screens.h"
 #include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
@@ -19,6 +20,8 @@ ModuleEntry moduleEntry() {
                     .storeProviders = [](const ModuleContext&) { return customerCaseBindings(); }};
   // "My cases" in the customer portal.
   entry.slots.add(customerPortalSectionsSlot, customerCasesPortalSection());
+  entry.texts = {{.file = "src/modules/customer_cases/texts/customer_cases_texts.inc",
+                  .rows = customerCasesTextTable()}};
   return entry;
 }
 

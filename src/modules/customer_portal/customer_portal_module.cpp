@@ -3,6 +3,8 @@
 
 #include "src/modules/customer_portal/customer_portal_bindings.h"
 #include "src/modules/customer_portal/logic/customer_portal_sections.h"
+#include "src/modules/customer_portal/texts/customer_portal_keyed_texts.h"
+#include "src/modules/customer_portal/texts/customer_portal_strings.h"
 #include "src/modules/customer_portal/ui/customer_portal_section_slot.h"
 #include "src/modules/customer_portal/ui/portal_service_requests.h"
 
@@ -13,6 +15,11 @@ ModuleEntry moduleEntry() {
                     .module = customerPortalExtension(),
                     .rootOverrides = [](const ModuleContext&) { return customerPortalProviderOverrides(); }};
   entry.slots.add(customerPortalSectionsSlot, talvarisCustomerPortalServiceRequestsSection());
+  entry.texts = {{.file = "src/modules/customer_portal/texts/customer_portal_keyed_texts.inc",
+                  .rows = customerPortalKeyedTextTable(),
+                  .sentenceKeys = CustomerPortalTexts("en").table().sentenceKeys},
+                 {.file = "src/modules/customer_portal/texts/customer_portal_texts.inc",
+                  .rows = customerPortalTextTable()}};
   return entry;
 }
 

@@ -3,13 +3,18 @@
 
 #include "src/modules/device_analytics/logic/customer_analytics.h"
 #include "src/modules/device_analytics/model/device_analytics_definitions.h"
+#include "src/modules/device_analytics/texts/device_analytics_keyed_texts.h"
 
 namespace talvaris::device_analytics {
 
 ModuleEntry moduleEntry() {
-  return ModuleEntry{.name = "device_analytics",
-                     .module = deviceAnalyticsExtension(),
-                     .dashboardTiles = {deviceAnalyticsDashboardContribution()}};
+  ModuleEntry entry{.name = "device_analytics",
+                    .module = deviceAnalyticsExtension(),
+                    .dashboardTiles = {deviceAnalyticsDashboardContribution()}};
+  entry.texts = {{.file = "src/modules/device_analytics/texts/device_analytics_keyed_texts.inc",
+                  .rows = deviceAnalyticsKeyedTextTable(),
+                  .sentenceKeys = DeviceAnalyticsTexts("en").table().sentenceKeys}};
+  return entry;
 }
 
 }  // namespace talvaris::device_analytics

@@ -5,6 +5,8 @@
 #include "src/modules/customers/model/customers_definitions.h"
 #include "src/modules/devices/logic/device_location_guard.h"
 #include "src/modules/devices/logic/devices_dashboard_tile.h"
+#include "src/modules/devices/texts/device_strings.h"
+#include "src/modules/devices/texts/devices_keyed_texts.h"
 #include "src/modules/devices/ui/device_details_page.h"
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/devices/ui/devices_page.h"
@@ -14,7 +16,7 @@ namespace talvaris::devices {
 
 ModuleEntry moduleEntry() {
   const ModuleKey gate("devices");
-  return ModuleEntry{
+  ModuleEntry entry{
       .name = "devices",
       .module = devicesExtension(),
       .dashboardTiles = {devicesDashboardContribution()},
@@ -36,6 +38,11 @@ ModuleEntry moduleEntry() {
         return std::vector<kit::Override>{productLocationUsageGuardOverride(),
                                           deviceDetailsSectionsOverride()};
       }};
+  entry.texts = {{.file = "src/modules/devices/texts/device_texts.inc", .rows = deviceTextTable()},
+                 {.file = "src/modules/devices/texts/devices_keyed_texts.inc",
+                  .rows = devicesKeyedTextTable(),
+                  .sentenceKeys = DevicesTexts("en").table().sentenceKeys}};
+  return entry;
 }
 
 }  // namespace talvaris::devices

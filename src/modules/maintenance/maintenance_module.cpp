@@ -3,6 +3,7 @@
 
 #include "src/modules/devices/ui/device_details_sections.h"
 #include "src/modules/maintenance/model/maintenance_definitions.h"
+#include "src/modules/maintenance/texts/maintenance_strings.h"
 #include "src/modules/maintenance/ui/maintenance_section.h"
 
 namespace talvaris::maintenance {
@@ -15,6 +16,8 @@ ModuleEntry moduleEntry() {
                                   return kit::ui::make<MaintenancePage>();
                                 }}}};
   entry.slots.add(deviceDetailsSectionsSlot, maintenanceDeviceDetailsSection());
+  entry.texts = {
+      {.file = "src/modules/maintenance/texts/maintenance_texts.inc", .rows = maintenanceTextTable()}};
   return entry;
 }
 

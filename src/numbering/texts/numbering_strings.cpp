@@ -40,4 +40,8 @@ std::string_view NumberingStrings::text(std::string_view key) const {
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 
+std::span<const TextTableEntry> numberingTextTable() {
+  return kNumberingTexts;
+}
+
 }  // namespace talvaris

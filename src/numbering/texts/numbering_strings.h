@@ -5,6 +5,8 @@
 //   strings.text("conflict");   // "Einstellungen geändert. Schließen und neu laden."
 #pragma once
 
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -30,5 +32,8 @@ class NumberingStrings : public AreaStrings {
   // The text of a key of the table; a key missing from it is a programming error (kit::ArgumentError).
   std::string_view text(std::string_view key) const;
 };
+
+// The rows of numbering_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> numberingTextTable();
 
 }  // namespace talvaris

@@ -65,4 +65,8 @@ TalvarisOrganizationContextStrings TalvarisOrganizationContextStrings::of(kit::u
   return TalvarisOrganizationContextStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> talvarisOrganizationContextTextTable() {
+  return kOrganizationContextTexts;
+}
+
 }  // namespace talvaris

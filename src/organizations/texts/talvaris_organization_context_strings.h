@@ -4,6 +4,8 @@
 //   talvaris::TalvarisOrganizationContextStrings(*l10n).relationshipLabel(" employee ");   // "Pracownik"
 #pragma once
 
+#include <span>
+
 #include <optional>
 #include <string_view>
 
@@ -26,5 +28,9 @@ class TalvarisOrganizationContextStrings : public AreaStrings {
   // Compared after trimming: customer, employee, collaborator, subcontractor.
   std::string_view relationshipLabel(std::optional<std::string_view> relationship) const;
 };
+
+// The rows of talvaris_organization_context_texts.inc, sorted by key (for the product's check of every
+// table).
+std::span<const TextTableEntry> talvarisOrganizationContextTextTable();
 
 }  // namespace talvaris

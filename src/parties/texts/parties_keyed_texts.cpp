@@ -42,7 +42,7 @@ bool PartiesTexts::hasKey(std::string_view key) {
   return PartiesTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> partiesTextTable() {
+std::span<const TextTableEntry> partiesKeyedTextTable() {
   return kPartiesTextsRows;
 }
 

@@ -26,6 +26,6 @@ class PartiesTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> partiesTextTable();
+std::span<const TextTableEntry> partiesKeyedTextTable();
 
 }  // namespace talvaris

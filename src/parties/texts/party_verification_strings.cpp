@@ -28,4 +28,8 @@ std::string_view PartyVerificationStrings::text(std::string_view key) const {
   return entry->forLanguage(language_);
 }
 
+std::span<const TextTableEntry> partyVerificationTextTable() {
+  return kPartyVerificationTexts;
+}
+
 }  // namespace talvaris

@@ -4,6 +4,10 @@
 //   talvaris::PartyVerificationStrings("de").text("title");   // "Talvaris-Konto und Identität"
 #pragma once
 
+#include "src/l10n/text_table.h"
+
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -24,5 +28,8 @@ class PartyVerificationStrings {
  private:
   std::string language_;
 };
+
+// The rows of party_verification_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> partyVerificationTextTable();
 
 }  // namespace talvaris

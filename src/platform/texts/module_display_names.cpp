@@ -77,4 +77,12 @@ std::string resolveModuleDescription(const AppLocalizations& localizations, std:
   return std::string(entry->inColumn(areaTextColumn(localizations)));
 }
 
+std::span<const TextTableEntry> moduleDisplayNameTextTable() {
+  return kModuleDisplayNameTexts;
+}
+
+std::span<const TextTableEntry> moduleDescriptionTextTable() {
+  return kModuleDescriptionTexts;
+}
+
 }  // namespace talvaris

@@ -5,6 +5,10 @@
 //   "Urządzenia"
 #pragma once
 
+#include "src/l10n/text_table.h"
+
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -18,5 +22,11 @@ std::string displayNameKeyForModuleKey(std::string_view moduleKey);
 std::string resolveModuleDisplayName(const AppLocalizations& localizations, std::string_view displayNameKey);
 // The one-sentence description of a module; the empty text for modules without one.
 std::string resolveModuleDescription(const AppLocalizations& localizations, std::string_view moduleKey);
+
+// The rows of module_display_name_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> moduleDisplayNameTextTable();
+
+// The rows of module_description_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> moduleDescriptionTextTable();
 
 }  // namespace talvaris

@@ -46,7 +46,7 @@ bool WorkspaceTexts::hasKey(std::string_view key) {
   return WorkspaceTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> workspaceTextTable() {
+std::span<const TextTableEntry> workspaceKeyedTextTable() {
   return kWorkspaceTextsRows;
 }
 

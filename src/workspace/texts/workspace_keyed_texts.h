@@ -29,6 +29,6 @@ class WorkspaceTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> workspaceTextTable();
+std::span<const TextTableEntry> workspaceKeyedTextTable();
 
 }  // namespace talvaris

@@ -86,4 +86,8 @@ WorkspaceShellStrings WorkspaceShellStrings::of(kit::ui::BuildContext& context) 
   return WorkspaceShellStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> workspaceShellTextTable() {
+  return kWorkspaceShellTexts;
+}
+
 }  // namespace talvaris

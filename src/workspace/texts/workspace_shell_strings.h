@@ -5,6 +5,8 @@
 //   strings.title();   // "Module unavailable"
 #pragma once
 
+#include <span>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,5 +49,8 @@ class WorkspaceShellStrings : public AreaStrings {
   // The reason text; for a missing dependency with names: the lead, the names joined with ", " and ".".
   std::string reason(WorkspaceDenialText text, const std::vector<std::string>& missingNames = {}) const;
 };
+
+// The rows of workspace_shell_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> workspaceShellTextTable();
 
 }  // namespace talvaris

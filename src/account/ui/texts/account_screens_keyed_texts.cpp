@@ -47,7 +47,7 @@ bool AccountScreensTexts::hasKey(std::string_view key) {
   return AccountScreensTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> accountScreensTextTable() {
+std::span<const TextTableEntry> accountScreensKeyedTextTable() {
   return kAccountScreensTextsRows;
 }
 

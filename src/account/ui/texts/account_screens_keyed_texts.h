@@ -28,6 +28,6 @@ class AccountScreensTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> accountScreensTextTable();
+std::span<const TextTableEntry> accountScreensKeyedTextTable();
 
 }  // namespace talvaris

@@ -45,7 +45,7 @@ bool AuthTexts::hasKey(std::string_view key) {
   return AuthTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> authTextTable() {
+std::span<const TextTableEntry> authKeyedTextTable() {
   return kAuthTextsRows;
 }
 

@@ -28,6 +28,6 @@ class AuthTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> authTextTable();
+std::span<const TextTableEntry> authKeyedTextTable();
 
 }  // namespace talvaris

@@ -35,7 +35,7 @@ bool LegalPagesTexts::hasKey(std::string_view key) {
   return LegalPagesTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> legalPagesTextTable() {
+std::span<const TextTableEntry> legalPagesKeyedTextTable() {
   return kLegalPagesTextsRows;
 }
 

@@ -28,6 +28,6 @@ class LegalPagesTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> legalPagesTextTable();
+std::span<const TextTableEntry> legalPagesKeyedTextTable();
 
 }  // namespace talvaris

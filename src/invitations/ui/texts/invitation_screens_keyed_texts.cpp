@@ -48,7 +48,7 @@ bool InvitationScreensTexts::hasKey(std::string_view key) {
   return InvitationScreensTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> invitationScreensTextTable() {
+std::span<const TextTableEntry> invitationScreensKeyedTextTable() {
   return kInvitationScreensTextsRows;
 }
 

@@ -28,6 +28,6 @@ class InvitationScreensTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> invitationScreensTextTable();
+std::span<const TextTableEntry> invitationScreensKeyedTextTable();
 
 }  // namespace talvaris

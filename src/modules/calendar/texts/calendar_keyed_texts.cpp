@@ -35,7 +35,7 @@ bool CalendarTexts::hasKey(std::string_view key) {
   return CalendarTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> calendarTextTable() {
+std::span<const TextTableEntry> calendarKeyedTextTable() {
   return kCalendarTextsRows;
 }
 

@@ -28,6 +28,6 @@ class CalendarTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> calendarTextTable();
+std::span<const TextTableEntry> calendarKeyedTextTable();
 
 }  // namespace talvaris

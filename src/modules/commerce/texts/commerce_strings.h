@@ -5,6 +5,8 @@
 //   talvaris::commerce::CommerceStrings::forLanguage("pl").maxResources();   // "Limit aktywnych zasobów"
 #pragma once
 
+#include <span>
+
 #include <string_view>
 
 #include "src/l10n/area_strings.h"
@@ -23,5 +25,8 @@ class CommerceStrings : public AreaStrings {
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
+
+// The rows of commerce_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> commerceTextTable();
 
 }  // namespace talvaris::commerce

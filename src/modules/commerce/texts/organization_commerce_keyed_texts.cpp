@@ -49,7 +49,7 @@ bool OrganizationCommerceTexts::hasKey(std::string_view key) {
   return OrganizationCommerceTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> organizationCommerceTextTable() {
+std::span<const TextTableEntry> organizationCommerceKeyedTextTable() {
   return kOrganizationCommerceTextsRows;
 }
 

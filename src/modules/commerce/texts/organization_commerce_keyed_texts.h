@@ -28,6 +28,6 @@ class OrganizationCommerceTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> organizationCommerceTextTable();
+std::span<const TextTableEntry> organizationCommerceKeyedTextTable();
 
 }  // namespace talvaris

@@ -47,7 +47,7 @@ bool CustomerPortalTexts::hasKey(std::string_view key) {
   return CustomerPortalTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> customerPortalTextTable() {
+std::span<const TextTableEntry> customerPortalKeyedTextTable() {
   return kCustomerPortalTextsRows;
 }
 

@@ -28,6 +28,6 @@ class CustomerPortalTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> customerPortalTextTable();
+std::span<const TextTableEntry> customerPortalKeyedTextTable();
 
 }  // namespace talvaris

@@ -65,4 +65,8 @@ CustomerPortalStrings CustomerPortalStrings::of(kit::ui::BuildContext& context) 
   return CustomerPortalStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> customerPortalTextTable() {
+  return kCustomerPortalTexts;
+}
+
 }  // namespace talvaris

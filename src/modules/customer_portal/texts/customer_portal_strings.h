@@ -5,6 +5,8 @@
 //   talvaris::CustomerPortalStrings(*talvaris::lookupAppLocalizations("en")).title();  // "Customer portal"
 #pragma once
 
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -37,5 +39,8 @@ class CustomerPortalStrings : public AreaStrings {
 // A contributed portal section's title: "customerCasesSectionTitle" and "portalServiceRequestListTitle" are
 // keys of this table (Polish, English, otherwise German); any other label comes back as it is.
 std::string resolveCustomerPortalSectionLabel(const AppLocalizations& localizations, std::string_view label);
+
+// The rows of customer_portal_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> customerPortalTextTable();
 
 }  // namespace talvaris

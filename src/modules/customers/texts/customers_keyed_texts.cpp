@@ -42,7 +42,7 @@ bool CustomersTexts::hasKey(std::string_view key) {
   return CustomersTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> customersTextTable() {
+std::span<const TextTableEntry> customersKeyedTextTable() {
   return kCustomersTextsRows;
 }
 

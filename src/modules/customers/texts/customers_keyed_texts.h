@@ -26,6 +26,6 @@ class CustomersTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> customersTextTable();
+std::span<const TextTableEntry> customersKeyedTextTable();
 
 }  // namespace talvaris

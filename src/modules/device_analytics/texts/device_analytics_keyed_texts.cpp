@@ -33,7 +33,7 @@ bool DeviceAnalyticsTexts::hasKey(std::string_view key) {
   return DeviceAnalyticsTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> deviceAnalyticsTextTable() {
+std::span<const TextTableEntry> deviceAnalyticsKeyedTextTable() {
   return kDeviceAnalyticsTextsRows;
 }
 

@@ -26,6 +26,6 @@ class DeviceAnalyticsTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> deviceAnalyticsTextTable();
+std::span<const TextTableEntry> deviceAnalyticsKeyedTextTable();
 
 }  // namespace talvaris

@@ -77,4 +77,8 @@ DeviceStrings DeviceStrings::of(kit::ui::BuildContext& context) {
   return DeviceStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> deviceTextTable() {
+  return kDeviceTexts;
+}
+
 }  // namespace talvaris

@@ -97,4 +97,7 @@ class DeviceStrings : public AreaStrings {
   std::string_view archiveBlockedMessage(std::span<const DeviceArchiveBlockerCode> codes) const;
 };
 
+// The rows of device_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> deviceTextTable();
+
 }  // namespace talvaris

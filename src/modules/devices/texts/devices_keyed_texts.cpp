@@ -31,7 +31,7 @@ bool DevicesTexts::hasKey(std::string_view key) {
   return DevicesTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> devicesTextTable() {
+std::span<const TextTableEntry> devicesKeyedTextTable() {
   return kDevicesTextsRows;
 }
 

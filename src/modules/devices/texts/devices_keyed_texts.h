@@ -26,6 +26,6 @@ class DevicesTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> devicesTextTable();
+std::span<const TextTableEntry> devicesKeyedTextTable();
 
 }  // namespace talvaris

@@ -58,7 +58,7 @@ bool InventoryTexts::hasKey(std::string_view key) {
   return InventoryTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> inventoryTextTable() {
+std::span<const TextTableEntry> inventoryKeyedTextTable() {
   return kInventoryTextsRows;
 }
 

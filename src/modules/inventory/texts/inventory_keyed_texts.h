@@ -28,6 +28,6 @@ class InventoryTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> inventoryTextTable();
+std::span<const TextTableEntry> inventoryKeyedTextTable();
 
 }  // namespace talvaris

@@ -26,7 +26,7 @@ TEST(B5Strings, FailureTranslatesOnlyKnownSentencesOfStateErrors) {
   EXPECT_EQ(en.failure(std::make_exception_ptr(42)), unconfirmed);
   EXPECT_EQ(en.failure(std::exception_ptr()), unconfirmed);
   // Every known sentence is the Polish text of a row of the table.
-  for (const auto& e : inventoryTextTable()) {
+  for (const auto& e : inventoryKeyedTextTable()) {
     if (en.isKnownFailureSentence(e.pl)) {
       EXPECT_NE(en.failure(kit::StateError(std::string(e.pl))), unconfirmed);
     }

@@ -4,6 +4,8 @@
 //   talvaris::InventoryStrings::of(context).partsLoadFailure();
 #pragma once
 
+#include <span>
+
 #include <string_view>
 
 #include "src/l10n/area_strings.h"
@@ -25,5 +27,8 @@ class InventoryStrings : public AreaStrings {
 #undef TALVARIS_CASE
 #undef TALVARIS_TEXT
 };
+
+// The rows of inventory_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> inventoryTextTable();
 
 }  // namespace talvaris

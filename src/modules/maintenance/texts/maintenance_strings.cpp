@@ -69,4 +69,8 @@ MaintenanceStrings MaintenanceStrings::of(kit::ui::BuildContext& context) {
   return MaintenanceStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> maintenanceTextTable() {
+  return kMaintenanceTexts;
+}
+
 }  // namespace talvaris

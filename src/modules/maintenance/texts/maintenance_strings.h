@@ -5,6 +5,8 @@
 //   terminie"
 #pragma once
 
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -79,5 +81,8 @@ class MaintenanceStrings : public AreaStrings {
  private:
   const AppLocalizations* localizations_;
 };
+
+// The rows of maintenance_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> maintenanceTextTable();
 
 }  // namespace talvaris

@@ -43,7 +43,7 @@ bool ModuleCatalogTexts::hasKey(std::string_view key) {
   return ModuleCatalogTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> moduleCatalogTextTable() {
+std::span<const TextTableEntry> moduleCatalogKeyedTextTable() {
   return kModuleCatalogTextsRows;
 }
 

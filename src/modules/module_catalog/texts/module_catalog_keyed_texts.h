@@ -26,6 +26,6 @@ class ModuleCatalogTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> moduleCatalogTextTable();
+std::span<const TextTableEntry> moduleCatalogKeyedTextTable();
 
 }  // namespace talvaris

@@ -31,7 +31,7 @@ bool RentalsTexts::hasKey(std::string_view key) {
   return RentalsTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> rentalsTextTable() {
+std::span<const TextTableEntry> rentalsKeyedTextTable() {
   return kRentalsTextsRows;
 }
 

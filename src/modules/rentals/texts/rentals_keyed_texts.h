@@ -26,6 +26,6 @@ class RentalsTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> rentalsTextTable();
+std::span<const TextTableEntry> rentalsKeyedTextTable();
 
 }  // namespace talvaris

@@ -99,4 +99,8 @@ ServiceHistoryStrings ServiceHistoryStrings::of(kit::ui::BuildContext& context) 
   return ServiceHistoryStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> serviceHistoryTextTable() {
+  return kServiceHistoryTexts;
+}
+
 }  // namespace talvaris

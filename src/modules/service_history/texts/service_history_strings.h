@@ -4,6 +4,8 @@
 //   talvaris::ServiceHistoryStrings(*talvaris::lookupAppLocalizations("en")).eventType(talvaris::ServiceEventType::repair);
 #pragma once
 
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -61,5 +63,8 @@ class ServiceHistoryStrings : public AreaStrings {
   // "Po zapisaniu status zmieni się z " from " na " to "." and its translations.
   std::string deviceStatusSummaryChange(std::string_view from, std::string_view to) const;
 };
+
+// The rows of service_history_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> serviceHistoryTextTable();
 
 }  // namespace talvaris

@@ -48,7 +48,7 @@ bool ServiceRequestsTexts::hasKey(std::string_view key) {
   return ServiceRequestsTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> serviceRequestsTextTable() {
+std::span<const TextTableEntry> serviceRequestsKeyedTextTable() {
   return kServiceRequestsTextsRows;
 }
 

@@ -28,6 +28,6 @@ class ServiceRequestsTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> serviceRequestsTextTable();
+std::span<const TextTableEntry> serviceRequestsKeyedTextTable();
 
 }  // namespace talvaris

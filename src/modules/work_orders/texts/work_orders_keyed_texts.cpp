@@ -58,7 +58,7 @@ bool WorkOrdersTexts::hasKey(std::string_view key) {
   return WorkOrdersTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> workOrdersTextTable() {
+std::span<const TextTableEntry> workOrdersKeyedTextTable() {
   return kWorkOrdersTextsRows;
 }
 

@@ -28,6 +28,6 @@ class WorkOrdersTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> workOrdersTextTable();
+std::span<const TextTableEntry> workOrdersKeyedTextTable();
 
 }  // namespace talvaris

@@ -42,7 +42,7 @@ bool WorkforceTexts::hasKey(std::string_view key) {
   return WorkforceTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> workforceTextTable() {
+std::span<const TextTableEntry> workforceKeyedTextTable() {
   return kWorkforceTextsRows;
 }
 

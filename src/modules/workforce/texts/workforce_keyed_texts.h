@@ -26,6 +26,6 @@ class WorkforceTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> workforceTextTable();
+std::span<const TextTableEntry> workforceKeyedTextTable();
 
 }  // namespace talvaris

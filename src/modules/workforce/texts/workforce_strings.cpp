@@ -75,4 +75,12 @@ std::string_view WorkforceOperationsStrings::text(std::string_view key) const {
   return chosen.empty() ? entry->en : chosen;
 }
 
+std::span<const TextTableEntry> workerJourneyTextTable() {
+  return kJourneyTexts;
+}
+
+std::span<const TextTableEntry> workforceOperationsTextTable() {
+  return kOperationsTexts;
+}
+
 }  // namespace talvaris::workforce

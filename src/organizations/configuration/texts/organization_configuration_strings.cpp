@@ -53,4 +53,8 @@ std::string OrganizationConfigurationStrings::version(std::string_view version) 
   return text;
 }
 
+std::span<const TextTableEntry> organizationConfigurationTextTable() {
+  return kOrganizationConfigurationTexts;
+}
+
 }  // namespace talvaris

@@ -5,6 +5,8 @@
 //   strings.version("v-3");   // "Configuration version: v-3"
 #pragma once
 
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,8 @@ class OrganizationConfigurationStrings : public AreaStrings {
 
   std::string version(std::string_view version) const;
 };
+
+// The rows of organization_configuration_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> organizationConfigurationTextTable();
 
 }  // namespace talvaris

@@ -52,4 +52,8 @@ std::string OrganizationFileBudgetStrings::usage(std::int64_t used, std::optiona
   return out;
 }
 
+std::span<const TextTableEntry> organizationFileBudgetTextTable() {
+  return kFileBudgetTexts;
+}
+
 }  // namespace talvaris

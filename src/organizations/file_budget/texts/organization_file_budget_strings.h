@@ -4,6 +4,8 @@
 //   strings.usage(5, 10);   // "5 of 10 bytes used."
 #pragma once
 
+#include <span>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,5 +35,8 @@ class OrganizationFileBudgetStrings : public AreaStrings {
   // "usage" with the retained bytes and the limit ("—" without one), as plain integers.
   std::string usage(std::int64_t used, std::optional<std::int64_t> limit) const;
 };
+
+// The rows of organization_file_budget_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> organizationFileBudgetTextTable();
 
 }  // namespace talvaris

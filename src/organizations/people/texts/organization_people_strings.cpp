@@ -89,4 +89,8 @@ OrganizationPeopleStrings OrganizationPeopleStrings::of(kit::ui::BuildContext& c
   return OrganizationPeopleStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> organizationPeopleTextTable() {
+  return kOrganizationPeopleTexts;
+}
+
 }  // namespace talvaris

@@ -5,6 +5,8 @@
 //   strings.capabilityActionLabel("projects.finance_view", "finance_view");  // "View price, budget ..."
 #pragma once
 
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -35,5 +37,8 @@ class OrganizationPeopleStrings : public AreaStrings {
   // "Czy na pewno anulować zaproszenie dla <email>? ..." in the column's language.
   std::string cancelInvitationMessage(std::string_view email) const;
 };
+
+// The rows of organization_people_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> organizationPeopleTextTable();
 
 }  // namespace talvaris

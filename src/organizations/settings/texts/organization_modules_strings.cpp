@@ -79,4 +79,8 @@ OrganizationModulesStrings OrganizationModulesStrings::of(kit::ui::BuildContext&
   return OrganizationModulesStrings(AppLocalizations::of(context));
 }
 
+std::span<const TextTableEntry> organizationModulesTextTable() {
+  return kOrganizationModulesTexts;
+}
+
 }  // namespace talvaris

@@ -5,6 +5,8 @@
 //   strings.disableTitle("Devices");   // "Turn off Devices?"
 #pragma once
 
+#include <span>
+
 #include <string>
 #include <string_view>
 
@@ -34,5 +36,8 @@ class OrganizationModulesStrings : public AreaStrings {
   std::string disableMessage(std::string_view name, std::string_view mandatory,
                              std::string_view optional) const;
 };
+
+// The rows of organization_modules_texts.inc, sorted by key (for the product's check of every table).
+std::span<const TextTableEntry> organizationModulesTextTable();
 
 }  // namespace talvaris

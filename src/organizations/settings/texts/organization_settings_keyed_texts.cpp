@@ -49,7 +49,7 @@ bool OrganizationSettingsTexts::hasKey(std::string_view key) {
   return OrganizationSettingsTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> organizationSettingsTextTable() {
+std::span<const TextTableEntry> organizationSettingsKeyedTextTable() {
   return kOrganizationSettingsTextsRows;
 }
 

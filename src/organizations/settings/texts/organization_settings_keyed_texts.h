@@ -28,6 +28,6 @@ class OrganizationSettingsTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> organizationSettingsTextTable();
+std::span<const TextTableEntry> organizationSettingsKeyedTextTable();
 
 }  // namespace talvaris

@@ -31,7 +31,7 @@ bool AddressTexts::hasKey(std::string_view key) {
   return AddressTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> addressTextTable() {
+std::span<const TextTableEntry> addressKeyedTextTable() {
   return kAddressTextsRows;
 }
 

@@ -26,6 +26,6 @@ class AddressTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> addressTextTable();
+std::span<const TextTableEntry> addressKeyedTextTable();
 
 }  // namespace talvaris

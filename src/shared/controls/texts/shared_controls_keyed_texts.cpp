@@ -47,7 +47,7 @@ bool SharedControlsTexts::hasKey(std::string_view key) {
   return SharedControlsTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> sharedControlsTextTable() {
+std::span<const TextTableEntry> sharedControlsKeyedTextTable() {
   return kSharedControlsTextsRows;
 }
 

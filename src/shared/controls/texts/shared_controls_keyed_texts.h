@@ -28,6 +28,6 @@ class SharedControlsTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> sharedControlsTextTable();
+std::span<const TextTableEntry> sharedControlsKeyedTextTable();
 
 }  // namespace talvaris

@@ -31,7 +31,7 @@ bool DialogsTexts::hasKey(std::string_view key) {
   return DialogsTexts("en").contains(key);
 }
 
-std::span<const TextTableEntry> dialogsTextTable() {
+std::span<const TextTableEntry> dialogsKeyedTextTable() {
   return kDialogsTextsRows;
 }
 

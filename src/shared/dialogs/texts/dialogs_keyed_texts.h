@@ -26,6 +26,6 @@ class DialogsTexts final : public KeyedStrings {
 };
 
 // The rows, sorted by key.
-std::span<const TextTableEntry> dialogsTextTable();
+std::span<const TextTableEntry> dialogsKeyedTextTable();
 
 }  // namespace talvaris
