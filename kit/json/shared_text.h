@@ -2,15 +2,18 @@
 // one taken from a JSON text (SharedText::of) keeps that text's bytes instead of allocating its own, so a
 // record read from a backend reply holds its texts without a copy. It reads like a std::string_view,
 // compares with any text and turns into a std::string where one is asked for (that copies). Like kit::Json
-// it belongs to the one event loop's thread (its counts are not atomic).
+// it belongs to the one event loop's thread (its counts are not atomic). A slice of one shares its bytes
+// too, so many short texts made at once can live in one buffer.
 //
 //   kit::SharedText title = kit::SharedText::of(row["title"]);   // no allocation, whatever its length
 //   if (title == "Hala 1") ...
 //   std::string copy = title;                                    // the one place that copies
+//   kit::SharedText first = ids.slice(0, 47);                     // no allocation either
 #pragma once
 
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -25,9 +28,9 @@ class SharedText {
   SharedText() noexcept = default;
   // A copy of the text (texts past 14 bytes take one allocation). From a std::string only when asked for,
   // so that `flag ? shared : std::string()` is a std::string.
-  SharedText(std::string_view text) : text_(text) {}
-  explicit SharedText(const std::string& text) : text_(std::string_view(text)) {}
-  SharedText(const char* text) : text_(std::string_view(text)) {}
+  SharedText(std::string_view text) : text_(text), size_(checkedSize(text.size())) {}
+  explicit SharedText(const std::string& text) : SharedText(std::string_view(text)) {}
+  SharedText(const char* text) : SharedText(std::string_view(text)) {}
   // The text of a JSON text value, sharing its bytes; any other value is a kit::ArgumentError.
   static SharedText of(const Json& value) {
     if (value.kind() != Json::Kind::string) failNotText();
@@ -35,8 +38,12 @@ class SharedText {
   }
 
   std::string_view view() const noexcept {
-    return text_.kind() == Json::Kind::string ? text_.asString() : std::string_view();
+    return text_.kind() == Json::Kind::string ? std::string_view(text_.asString().data() + offset_, size_)
+                                              : std::string_view();
   }
+  // The `size` bytes from `offset` (both within this text), sharing its bytes; beyond it a
+  // kit::ArgumentError.
+  SharedText slice(std::size_t offset, std::size_t size) const;
   operator std::string_view() const noexcept { return view(); }
   operator std::string() const { return std::string(view()); }
   std::string str() const { return std::string(view()); }
@@ -62,9 +69,13 @@ class SharedText {
   }
 
  private:
-  explicit SharedText(Json text) noexcept : text_(std::move(text)) {}
+  explicit SharedText(Json text) noexcept
+      : text_(std::move(text)), size_(static_cast<std::uint32_t>(text_.asString().size())) {}
+  static std::uint32_t checkedSize(std::size_t size);
   [[noreturn]] static void failNotText();
-  Json text_;  // a JSON text, or null for the empty text
+  Json text_;                 // a JSON text, or null for the empty text
+  std::uint32_t offset_ = 0;  // the part of it this text is
+  std::uint32_t size_ = 0;
 };
 
 // Joined with any text into a new std::string.

@@ -32,6 +32,27 @@ TEST(SharedText, KeepsTheBytesOfAJsonTextAndSharesThemWithItsCopies) {
   EXPECT_THROW((void)SharedText::of(Json()), ArgumentError);
 }
 
+TEST(SharedText, SlicesShareTheBytesAndOutliveTheirWhole) {
+  SharedText first;
+  SharedText second;
+  {
+    const SharedText all(std::string_view("e4f6a8b0-2c3d-4000-8000-000000000001:2026-03-10r-2:2026-03-11"));
+    first = all.slice(0, 47);
+    second = all.slice(47, 14);
+    EXPECT_EQ(first.data(), all.data());
+    EXPECT_EQ(second.slice(4, 10), "2026-03-11");
+    EXPECT_TRUE(all.slice(61, 0).empty());
+    EXPECT_THROW((void)all.slice(50, 12), ArgumentError);
+    EXPECT_THROW((void)all.slice(62, 0), ArgumentError);
+  }
+  EXPECT_EQ(first, "e4f6a8b0-2c3d-4000-8000-000000000001:2026-03-10");
+  EXPECT_EQ(second, "r-2:2026-03-11");
+  EXPECT_EQ(second.size(), 14u);
+  EXPECT_NE(first, second);
+  // A slice of a short text works the same.
+  EXPECT_EQ(SharedText("R-1/7").slice(2, 1), "1");
+}
+
 TEST(SharedText, ReadsComparesAndJoinsAsItsText) {
   const SharedText empty;
   EXPECT_TRUE(empty.empty());

@@ -41,6 +41,7 @@ LocalArea workerDocumentsArea();
 LocalArea moduleCatalogArea();
 LocalArea workforceCostsArea();
 LocalArea workforceTargetsArea();
+LocalArea calendarSourcesArea();
 
 std::vector<LocalArea> localAreas() {
   return {
@@ -81,6 +82,7 @@ std::vector<LocalArea> localAreas() {
       moduleCatalogArea(),     // after commercial: its definitions join the catalogue's table
       workforceCostsArea(),    // after workforce and costs: its time statuses and the costs it books
       workforceTargetsArea(),
+      calendarSourcesArea(),
   };
 }
 

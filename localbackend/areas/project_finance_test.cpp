@@ -36,8 +36,9 @@ std::string financeRequestIdOf(int n) {
   return text;
 }
 
-struct FinanceAreaWorld : SignedInAreaWorld {
-  FinanceAreaWorld() : SignedInAreaWorld({"accounts", "devices", "projects", "costs", "project_finance"}) {}
+struct ProjectFinanceAreaWorld : SignedInAreaWorld {
+  ProjectFinanceAreaWorld()
+      : SignedInAreaWorld({"accounts", "devices", "projects", "costs", "project_finance"}) {}
   std::string failureName(std::exception_ptr error) const override {
     try {
       std::rethrow_exception(error);
@@ -53,7 +54,7 @@ struct FinanceAreaWorld : SignedInAreaWorld {
 };
 
 TEST(ProjectFinanceArea, TheOverviewOfTheDemoProjectPassesTheReader) {
-  FinanceAreaWorld world;
+  ProjectFinanceAreaWorld world;
   const ProjectFinanceOverview overview = world.await(world.finance.overview(world.org, kFinanceProject));
   EXPECT_EQ(overview.terms.revision, 2);
   EXPECT_EQ(overview.terms.agreedAmountMinor, kit::BigInteger(4500000));
@@ -171,7 +172,7 @@ TEST(ProjectFinanceArea, ApprovedTimeIsCoveredByTheCostsAppliedToIt) {
 }
 
 TEST(ProjectFinanceArea, TermsFollowTheRevisionAndReplayTheirRequest) {
-  FinanceAreaWorld world;
+  ProjectFinanceAreaWorld world;
   const kit::Json cleared{{"agreedAmountMinor", nullptr},
                           {"costBudgetMinor", nullptr},
                           {"currency", nullptr},
@@ -207,7 +208,7 @@ TEST(ProjectFinanceArea, TermsFollowTheRevisionAndReplayTheirRequest) {
 }
 
 TEST(ProjectFinanceArea, MaterialsWithTheirTotalsThePurchaseListAndEvents) {
-  FinanceAreaWorld world;
+  ProjectFinanceAreaWorld world;
   const ProjectMaterialPage all =
       world.await(world.materials.list({.organizationId = world.org, .projectId = kFinanceProject}));
   ASSERT_EQ(all.items.size(), 5u);

@@ -52,7 +52,7 @@ struct DemoRequest {
   const char* description;
   const char* priority;
   const char* status;
-  const char* due;  // nullptr: none
+  std::optional<int> dueInDays;  // from the seed day; none: no due date
   const char* created;
 };
 
@@ -60,26 +60,26 @@ const std::vector<DemoRequest>& demoRequests() {
   static const std::vector<DemoRequest> requests{
       {0, 4, "Sprężarka chłodni nie startuje",
        "Agregat Bitzer zatrzymuje się po kilku sekundach, alarm wysokiego ciśnienia.", "critical",
-       "in_progress", "2026-01-20", "2026-01-16T07:40:00.000000+00:00"},
+       "in_progress", 0, "2026-01-16T07:40:00.000000+00:00"},
       {1, 1, "Przegląd kotła przed sezonem", "Coroczny przegląd Vitocrossal 300 z analizą spalin.", "normal",
-       "assigned", "2026-02-10", "2026-01-14T10:05:00.000000+00:00"},
+       "assigned", 3, "2026-01-14T10:05:00.000000+00:00"},
       {1, -1, "Spotkanie w sprawie modernizacji kotłowni", "Klient prosi o ofertę wymiany pomp obiegowych.",
-       "low", "new", nullptr, "2026-01-13T12:30:00.000000+00:00"},
+       "low", "new", std::nullopt, "2026-01-13T12:30:00.000000+00:00"},
       {3, 7, "Piec konwekcyjny zgłasza błąd E34", "Rational iCombi Pro: błąd czujnika wilgotności w komorze.",
-       "high", "accepted", "2026-01-22", "2026-01-15T08:15:00.000000+00:00"},
+       "high", "accepted", -1, "2026-01-15T08:15:00.000000+00:00"},
       {2, 10, "Wymiana uszczelki drzwi pieca", "Ebo 64 S IQ: uszczelka drzwi pęknięta, ucieka para.",
-       "normal", "waiting_for_parts", "2026-01-30", "2026-01-12T09:00:00.000000+00:00"},
+       "normal", "waiting_for_parts", 9, "2026-01-12T09:00:00.000000+00:00"},
       {4, 5, "Spadek wydajności agregatu", "Carrier 30RB: temperatura wody lodowej powyżej zadanej.", "high",
-       "completed", nullptr, "2026-01-08T11:45:00.000000+00:00"},
+       "completed", std::nullopt, "2026-01-08T11:45:00.000000+00:00"},
       {-1, 16, "Serwis kompresora warsztatowego", "Atlas Copco GA 30: wymiana filtrów i oleju po 4000 h.",
-       "normal", "new", "2026-02-01", "2026-01-15T13:20:00.000000+00:00"},
+       "normal", "new", 12, "2026-01-15T13:20:00.000000+00:00"},
       {-1, 23, "Stacja odzysku nie osiąga próżni", "ENVIRO-OLF: do sprawdzenia pompa próżniowa.", "high",
-       "cancelled", nullptr, "2026-01-05T15:10:00.000000+00:00"},
+       "cancelled", std::nullopt, "2026-01-05T15:10:00.000000+00:00"},
       {-1, -1, "Inwentaryzacja narzędzi w magazynie",
-       "Sprawdzenie stanu i kalibracji przyrządów pomiarowych.", "low", "new", "2026-02-15",
+       "Sprawdzenie stanu i kalibracji przyrządów pomiarowych.", "low", "new", 20,
        "2026-01-11T08:00:00.000000+00:00"},
       {0, -1, "Szkolenie obsługi z nowych procedur",
-       "Klient prosi o szkolenie personelu z mycia wymienników.", "normal", "new", nullptr,
+       "Klient prosi o szkolenie personelu z mycia wymienników.", "normal", "new", std::nullopt,
        "2026-01-10T14:00:00.000000+00:00"},
   };
   return requests;
@@ -90,17 +90,18 @@ Json demoRequestRows() {
   const auto& requests = demoRequests();
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const DemoRequest& r = requests[i];
-    rows.push(Json{{"id", requestIdAt(static_cast<int>(i) + 1)},
-                   {"organization_id", demo::kOrganizationId},
-                   {"customer_id", r.customer < 0 ? Json() : Json(demoCustomerId(r.customer))},
-                   {"device_id", r.device < 0 ? Json() : Json(serviceRequestDeviceId(r.device))},
-                   {"title", r.title},
-                   {"description", r.description},
-                   {"priority", r.priority},
-                   {"status", r.status},
-                   {"due_date", r.due ? Json(r.due) : Json()},
-                   {"created_at", r.created},
-                   {"updated_at", r.created}});
+    rows.push(
+        Json{{"id", requestIdAt(static_cast<int>(i) + 1)},
+             {"organization_id", demo::kOrganizationId},
+             {"customer_id", r.customer < 0 ? Json() : Json(demoCustomerId(r.customer))},
+             {"device_id", r.device < 0 ? Json() : Json(serviceRequestDeviceId(r.device))},
+             {"title", r.title},
+             {"description", r.description},
+             {"priority", r.priority},
+             {"status", r.status},
+             {"due_date", r.dueInDays ? Json(localSeedDay().addDays(*r.dueInDays).toIsoString()) : Json()},
+             {"created_at", r.created},
+             {"updated_at", r.created}});
   }
   return std::move(rows).build();
 }

@@ -1,6 +1,6 @@
 // The product carries the calendar: its module, its page on "/calendar" with the header's extensions
-// shortcut, the entry actions in their order (Google Calendar before Outlook) and the extensions page's
-// cards.
+// shortcut, the entry actions in their order (Google Calendar before Outlook), the extensions page's
+// cards and the contributed sources.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +58,22 @@ TEST(CalendarComposition, BindsTheEntryActionsInOrderAndTheCards) {
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(*header, &talvarisCalendarHeaderAction);
   EXPECT_TRUE(static_cast<bool>(container.read(googleCalendarExtensionCardProvider)));
+}
+
+TEST(CalendarComposition, TheCalendarListsTheProductsSourcesInOrder) {
+  kit::ManualEventLoop loop;
+  auto root = TalvarisCompositionRoot::create(TalvarisPlatformPorts{});
+  kit::ProviderContainer container(talvarisProductProviderOverrides(*root));
+  auto listening =
+      container.listen(calendar::calendarSourceContributionsProvider, [](const auto*, const auto&) {});
+  loop.runUntilIdle();
+  std::vector<std::string> keys;
+  for (const calendar::CalendarSourceContribution& contribution :
+       container.read(calendar::calendarSourceContributionsProvider)) {
+    keys.push_back(contribution.source->key());
+  }
+  // Signed out, the rentals decision is not allowed: its source is left out.
+  EXPECT_EQ(keys, (std::vector<std::string>{"workforce", "projects", "maintenance", "service_requests"}));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "src/modules/calendar/ui/calendar_route.h"
 #include "src/modules/calendar/ui/google_calendar_card.h"
 #include "src/modules/calendar/ui/manual_provider_card.h"
+#include "src/modules/calendar_sources/calendar_sources_module.h"
 #include "src/modules/commerce/commerce_module.h"
 #include "src/modules/costs/costs_module.h"
 #include "src/modules/customer_cases/customer_cases_module.h"
@@ -215,6 +216,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
   // The resources (no page of their own yet) and the rentals of them.
   modules.push_back(resources::moduleEntry());
   modules.push_back(rentals::moduleEntry());
+  // The calendar's contributed entries: workforce, project deadlines, rentals and the due dates.
+  modules.push_back(calendar_sources::moduleEntry());
   // The customer portal: no workspace page; the signed-in home shows it for a customer membership.
   modules.push_back(customer_portal::moduleEntry());
   // The organization's settings: not a module of its own, a page of every workspace.

@@ -116,6 +116,12 @@ class FakeBackend final : public http::Client {
   bool hasTable(const std::string& table) const { return tables_.count(table) != 0; }
   std::vector<std::string> tableNames() const;
   const std::vector<std::string>& primaryKey(const std::string& table) const;
+  // A read-only view: its rows are computed for each read, for the caller (a view that checks who asks),
+  // then filtered, ordered and limited as a table's and passed through the row rule; a write is refused
+  // with 55000 as the database refuses it on a view that cannot be updated. Views are not tables: they
+  // are not listed by tableNames().
+  using ViewRows = std::function<Json(const CallContext& context)>;
+  void setView(const std::string& view, ViewRows rows) { views_[view] = std::move(rows); }
   // Every table call passes the rule: reads see only the rows it lets read, updates and deletes touch only
   // rows it lets read and write, and a row written that it refuses to write fails the whole statement
   // with 42501. Unset, all rows pass.
@@ -278,6 +284,7 @@ class FakeBackend final : public http::Client {
   std::map<std::string, Table> tables_;
   std::map<std::string, RpcHandler> rpcs_;
   std::map<std::string, FunctionHandler> functions_;
+  std::map<std::string, ViewRows> views_;
   std::map<std::string, std::string> objects_;  // "bucket/path"
   std::map<std::string, UserRecord> users_;
   std::map<std::string, SessionRecord> sessions_;

@@ -514,12 +514,22 @@ bool FakeBackend::rowAllowed(const std::string& table, const Json& row, RowAcces
 http::Response FakeBackend::handleTable(const http::Request& request, const std::string& name,
                                         const Caller& caller) {
   auto found = tables_.find(name);
+  Table viewRows;  // the rows of a view, computed for this read
   if (found == tables_.end()) {
-    throw RestError{404, "PGRST205",
-                    "Could not find the table '" + *schemaOf(request) + "." + name + "' in the schema cache",
-                    std::nullopt};
+    const auto view = views_.find(name);
+    if (view == views_.end()) {
+      throw RestError{
+          404, "PGRST205",
+          "Could not find the table '" + *schemaOf(request) + "." + name + "' in the schema cache",
+          std::nullopt};
+    }
+    if (request.method != "GET" && request.method != "HEAD") {
+      throw RestError{400, "55000", "cannot change view \"" + name + "\"", std::nullopt};
+    }
+    viewRows.rows = view->second(CallContext{caller.userId, &request});
+    if (!viewRows.rows.isArray()) viewRows.rows = Json::array();
   }
-  Table& table = found->second;
+  Table& table = found == tables_.end() ? viewRows : found->second;
   Query query = parseRestQuery(request.url);
   auto visible = [&](const Json& row) { return rowAllowed(name, row, RowAccess::read, caller, request); };
   auto writable = [&](const Json& row) {

@@ -470,6 +470,37 @@ TEST(FakeBackend, RowRulesHideOtherRowsAndRefuseWritingThem) {
   EXPECT_EQ(env.run(env.client->from("parts").select("id")).data, Json::parse(R"([{"id":"a"},{"id":"r"}])"));
 }
 
+TEST(FakeBackend, AViewIsComputedForItsCallerReadAsATableAndNeverWritten) {
+  RowRuleEnv env;
+  std::vector<std::optional<std::string>> callers;
+  // The view's own check gives ala's rows only; the row rule still hides o2's.
+  env.backend->setView("part_names_v1", [&env, &callers](const auto& context) {
+    callers.push_back(context.userId);
+    if (context.userId != env.ala) return Json::array();
+    kit::JsonArrayBuilder rows;
+    for (const Json& part : env.backend->rows("parts").elements()) {
+      rows.push(
+          Json{{"id", part["id"]}, {"service_company_id", part["service_company_id"]}, {"n", part["name"]}});
+    }
+    return std::move(rows).build();
+  });
+  env.backend->setRowRule(
+      [](const std::string& table, const Json& row, kit::backend::testing::RowAccess, const auto&) {
+        return table != "part_names_v1" || row["service_company_id"] != "o2";
+      });
+  EXPECT_EQ(
+      env.run(env.client->from("part_names_v1").select("n").order("n", {.ascending = false}).limit(1)).data,
+      Json::parse(R"([{"n":"Gauge"}])"));
+  EXPECT_EQ(env.run(env.client->from("part_names_v1").select("id")).data,
+            Json::parse(R"([{"id":"a"},{"id":"r"}])"));
+  ASSERT_EQ(callers.size(), 2u);
+  EXPECT_EQ(callers[0], env.ala);
+  EXPECT_EQ(env.errorCode(env.client->from("part_names_v1").insert(Json{{"id", "x"}})), "55000");
+  EXPECT_EQ(env.errorCode(env.client->from("part_names_v1").deleteRows().eq("id", "a")), "55000");
+  EXPECT_EQ(env.errorCode(env.client->from("part_names_v2").select("id")), "PGRST205");
+  EXPECT_FALSE(env.backend->hasTable("part_names_v1"));
+}
+
 TEST(FakeBackend, InsertDefaultsFillNewRowsAndUpdateTriggersChangedOnes) {
   FakeBackendEnv env;
   env.backend->setTable("notes", Json::parse(R"([{"id": "n1", "text": "old", "created_at": "2026-01-01"}])"));

@@ -1,12 +1,16 @@
 // The work-order sections' bindings.
 #include "src/modules/work_orders/work_orders_bindings.h"
 
+#include <set>
+#include <string>
+
 #include "kit/core/errors.h"
 #include "kit/text/trim.h"
 #include "src/core/backend_client_provider.h"
 #include "src/identity/session_state_providers.h"
 #include "src/modules/calendar/logic/calendar_scope.h"
 #include "src/modules/calendar/model/calendar_capabilities.h"
+#include "src/modules/calendar/model/calendar_module_definition.h"
 #include "src/modules/inventory/logic/inventory_controller.h"
 #include "src/modules/inventory/logic/stock_movement_controller.h"
 #include "src/modules/work_orders/data/work_order_schedule_repository.h"
@@ -14,12 +18,16 @@
 #include "src/modules/work_orders/logic/work_orders_definitions.h"
 #include "src/modules/work_orders/ui/service_schedule_calendar.h"
 #include "src/modules/work_orders/ui/work_order_hosted_sections.h"
+#include "src/organizations/organization_member_capability_catalog.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/platform/module_access_decision.h"
 
 namespace talvaris {
 namespace {
 
+// Reads the schedule only for the current organization and scope, with "calendar.view" and both modules
+// allowed, before and after the read; a read that straddles a change of context, session or rights is
+// never returned.
 class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
  public:
   explicit CheckedWorkOrderScheduleLoader(kit::Ref ref)
@@ -30,23 +38,40 @@ class CheckedWorkOrderScheduleLoader final : public WorkOrderScheduleLoader {
                                                      kit::DateTime rangeEnd) override {
     kit::Ref ref = ref_;
     std::shared_ptr<const WorkOrderScheduleRepository> repository = repository_;
-    const char* const unavailable = "Calendar unavailable";
-    for (const ModuleKey* key : {&calendarModuleKey(), &machineServiceWorkOrdersModuleKey()}) {
-      const ModuleAccessDecision decision = co_await ref.read(currentModuleAccessProvider(*key).future());
-      if (!decision.isAllowed()) throw kit::StateError(unavailable);
-    }
-    const ActiveOrganizationContextSnapshot snapshot = ref.read(activeOrganizationContextSnapshotProvider);
-    if (!snapshot.fingerprint || !(snapshot.fingerprint->organizationId == organizationId)) {
-      throw kit::StateError(unavailable);
-    }
-    // A member waits for the member's capability keys.
-    const bool canView = co_await awaitCurrentPersonCanPerformOrganizationCapability(
-        ref, calendar::kViewCapability, std::optional<std::string>(snapshot.fingerprint->membershipRole));
-    if (!canView) throw kit::StateError(unavailable);
-    co_return co_await repository->getForRange(std::move(organizationId), rangeStart, rangeEnd);
+    const CalendarScope scope{.authEpoch = ref.read(sessionAuthEpochProvider),
+                              .snapshot = ref.read(activeOrganizationContextSnapshotProvider)};
+    auto current = [&ref, &scope, &organizationId] {
+      if (!calendarScopeIsCurrent(ref, scope) || !(scope.organizationId() == organizationId.value())) {
+        throw StaleActiveOrganizationContextException();
+      }
+    };
+    co_await requireAccess(ref, scope, current);
+    WorkOrderCalendarSchedule schedule =
+        co_await repository->getForRange(organizationId, rangeStart, rangeEnd);
+    current();
+    co_await requireAccess(ref, scope, current);
+    co_return schedule;
   }
 
  private:
+  template <class Current>
+  static kit::Future<void> requireAccess(kit::Ref ref, CalendarScope scope, Current current) {
+    const char* const unavailable = "Calendar unavailable";
+    current();
+    const std::set<std::string> keys =
+        co_await ref.read(currentOrganizationMemberCapabilityKeysProvider.future());
+    current();
+    if (!personCanPerformOrganizationCapability(std::string(calendar::kViewCapability), keys,
+                                                scope.snapshot.fingerprint->membershipRole)) {
+      throw kit::StateError(unavailable);
+    }
+    for (const ModuleKey* key : {&calendarModuleKey(), &machineServiceWorkOrdersModuleKey()}) {
+      const ModuleAccessDecision decision = co_await ref.read(currentModuleAccessProvider(*key).future());
+      current();
+      if (!decision.isAllowed()) throw kit::StateError(unavailable);
+    }
+  }
+
   kit::Ref ref_;
   std::shared_ptr<const WorkOrderScheduleRepository> repository_;
 };
@@ -81,10 +106,17 @@ const kit::Provider<std::shared_ptr<WorkOrderScheduleLoader>> workOrderCalendarS
 std::vector<kit::Override> workOrderSectionProviderOverrides() {
   return {workOrderDetailsHostedSectionsProvider.overrideWithValue(workOrderHostedSections()),
           calendarWeekContributionsProvider.overrideWith([](kit::Ref& ref) {
+            (void)ref.watch(activeOrganizationContextSnapshotProvider);
+            (void)ref.watch(sessionAuthEpochProvider);
+            (void)ref.watch(currentOrganizationMemberCapabilityKeysProvider);
             const kit::AsyncValue<ModuleAccessDecision>& access =
                 ref.watch(currentModuleAccessProvider(machineServiceWorkOrdersModuleKey()));
             std::vector<CalendarWeekContribution> contributions;
-            if (access.valueOrNull() && access.valueOrNull()->isAllowed()) {
+            // Only a loaded refusal leaves it out: while the decision loads or after it failed, the loader
+            // refuses each read itself.
+            const bool denied = !access.isLoading() && !access.hasError() && access.valueOrNull() &&
+                                !access.valueOrNull()->isAllowed();
+            if (!denied) {
               contributions.push_back(
                   serviceWorkOrderCalendarContribution(ref.watch(workOrderCalendarScheduleLoaderProvider)));
             }

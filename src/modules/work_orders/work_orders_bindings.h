@@ -1,6 +1,7 @@
 // The bindings of the work-order sections: the details page's hosted sections, the service schedule in the
-// calendar (while the work-order module is open, over a loader that also requires the calendar and the
-// work-order modules and "calendar.view"), and the stock refresh after part usage.
+// calendar (left out only once the work-order module is known to be closed, over a loader that requires
+// the calendar and the work-order modules and "calendar.view" before and after each read), and the stock
+// refresh after part usage.
 //
 //   overrides = talvaris::workOrderSectionProviderOverrides();
 #pragma once
@@ -13,8 +14,10 @@
 
 namespace talvaris {
 
-// The calendar's schedule loader: fails "Calendar unavailable" when the calendar or the work-order module is
-// closed, the organization is not the active one or "calendar.view" is missing; else asks the repository.
+// The calendar's schedule loader for the current scope: StaleActiveOrganizationContextException (without a
+// call) for another organization than the active one, and when the organization context or the session
+// changes at any await; kit::StateError "Calendar unavailable" without "calendar.view" or either module,
+// checked again after the read, which is then discarded.
 extern const kit::Provider<std::shared_ptr<WorkOrderScheduleLoader>> workOrderCalendarScheduleLoaderProvider;
 
 std::vector<kit::Override> workOrderSectionProviderOverrides();

@@ -1,23 +1,27 @@
 // CalendarDayEntry: one dated entry a calendar source gives for one day; the source's presentation reads
-// `presentationKey` and its opener `targetId`.
+// `presentationKey` and its opener `targetId`. The texts are shared (kit::SharedText): a source that
+// repeats one (the organization, a record's title on each of its days) or takes it from its reply copies a
+// count, not the text.
 //
-//   CalendarDayEntry entry{.sourceKey = "projects", .entryId = "d-1", .organizationId = org, .day = day};
+//   CalendarDayEntry entry{.sourceKey = "projects", .entryId = "d-1", .organizationId =
+//   kit::SharedText(org)};
 #pragma once
 
 #include <string>
 
+#include "kit/json/shared_text.h"
 #include "kit/time/date_time.h"
 
 namespace talvaris::calendar {
 
 struct CalendarDayEntry {
-  std::string sourceKey;
-  std::string entryId;  // non-empty and unique within one source's answer for one window
-  std::string organizationId;
-  std::string title;
-  std::string detail;
-  std::string presentationKey;
-  std::string targetId;
+  kit::SharedText sourceKey;
+  kit::SharedText entryId;  // non-empty and unique within one source's answer for one window
+  kit::SharedText organizationId;
+  kit::SharedText title;
+  kit::SharedText detail;
+  kit::SharedText presentationKey;
+  kit::SharedText targetId;
   kit::DateTime day;
   // Export actions are offered only when set (whole-day dates).
   bool exportable = false;

@@ -69,13 +69,13 @@ class FakeCalendarSource final : public CalendarEntrySource {
 
 inline CalendarDayEntry calendarEntry(const std::string& source, const std::string& id,
                                       const kit::DateTime& day, const std::string& org = kCalendarOrg) {
-  return CalendarDayEntry{.sourceKey = source,
-                          .entryId = id,
-                          .organizationId = org,
-                          .title = "Termin " + id,
+  return CalendarDayEntry{.sourceKey = kit::SharedText(source),
+                          .entryId = kit::SharedText(id),
+                          .organizationId = kit::SharedText(org),
+                          .title = kit::SharedText("Termin " + id),
                           .detail = "",
                           .presentationKey = "",
-                          .targetId = id,
+                          .targetId = kit::SharedText(id),
                           .day = day,
                           .exportable = true};
 }

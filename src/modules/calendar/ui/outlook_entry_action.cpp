@@ -94,8 +94,8 @@ kit::Future<void> exportToOutlook(kit::WeakRef<OutlookEntryActionState> action, 
     if (answer == true && state != nullptr && state->current()) {
       const kit::Json* revision = status.find("revision");
       ManualProviderFields fields{{"revision", revision != nullptr ? *revision : kit::Json()},
-                                  {"source", entry.sourceKey},
-                                  {"entry", entry.entryId},
+                                  {"source", entry.sourceKey.view()},
+                                  {"entry", entry.entryId.view()},
                                   {"date", calendarDayText(entry.day)},
                                   {"locale", locale}};
       kit::Future<kit::Json> calling =

@@ -156,12 +156,13 @@ CalendarDayEntry serviceScheduleCalendarEntry(const ScheduledWorkOrder& order, c
                                               const kit::DateTime& day, bool hasDayRecord) {
   const auto& fingerprint = window.scope.snapshot.fingerprint;
   return CalendarDayEntry{.sourceKey = kMachineServiceWorkOrdersCalendarKey,
-                          .entryId = order.workOrderId,
-                          .organizationId = fingerprint ? fingerprint->organizationId.value() : std::string(),
-                          .title = order.title,
+                          .entryId = kit::SharedText(order.workOrderId),
+                          .organizationId = fingerprint ? kit::SharedText(fingerprint->organizationId.value())
+                                                        : kit::SharedText(),
+                          .title = kit::SharedText(order.title),
                           .detail = "",
                           .presentationKey = workOrderStatusMemberName(order.status),
-                          .targetId = order.workOrderId,
+                          .targetId = kit::SharedText(order.workOrderId),
                           .day = day,
                           .exportable = hasDayRecord};
 }

@@ -7,6 +7,7 @@
 //   sources.repository->listResults.push(talvaris::workforce::testing::pageOf({workerOf(1)}));
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -184,8 +185,14 @@ struct WorkforceTestSources {
   // While set, the module decision stays loading until the test completes it.
   std::shared_ptr<std::optional<kit::Completer<ModuleAccessDecision>>> heldAccess =
       std::make_shared<std::optional<kit::Completer<ModuleAccessDecision>>>();
+  // The decisions of these modules alone stay loading until the test completes heldModuleAccess[module].
+  std::set<std::string> heldModules;
+  std::shared_ptr<std::map<std::string, kit::Completer<ModuleAccessDecision>>> heldModuleAccess =
+      std::make_shared<std::map<std::string, kit::Completer<ModuleAccessDecision>>>();
   // While set, the capability keys stay loading (or fail with `keysFailure`).
   bool keysHeld = false;
+  std::shared_ptr<std::optional<kit::Completer<std::set<std::string>>>> heldKeys =
+      std::make_shared<std::optional<kit::Completer<std::set<std::string>>>>();
   std::exception_ptr keysFailure;
   std::shared_ptr<FakeWorkforceRepository> repository = std::make_shared<FakeWorkforceRepository>();
   std::shared_ptr<FakeWorkforceOperationsStore> operations = std::make_shared<FakeWorkforceOperationsStore>();
@@ -197,12 +204,13 @@ struct WorkforceTestSources {
             currentOrganizationMemberCapabilityKeysProvider.overrideWith([this](kit::Ref& ref) {
               std::set<std::string> granted = ref.watch(keys);
               if (keysFailure) return kit::Future<std::set<std::string>>::failed(keysFailure);
-              if (keysHeld) return kit::Completer<std::set<std::string>>().future();
+              if (keysHeld) return heldKeys->emplace().future();
               return kit::Future<std::set<std::string>>::ready(std::move(granted));
             }),
             currentModuleAccessProvider.overrideWith([this](kit::Ref& ref, const ModuleKey& module) {
               const bool allowed = ref.watch(moduleAllowed) && deniedModules.count(module.value()) == 0;
               if (*heldAccess) return (*heldAccess)->future();
+              if (heldModules.count(module.value()) != 0) return (*heldModuleAccess)[module.value()].future();
               if (failedModules.count(module.value()) != 0)
                 return kit::Future<ModuleAccessDecision>::failed(
                     std::make_exception_ptr(kit::StateError("module decision unavailable")));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/json/testing/json_edit.h"
+#include "kit/ui/focus.h"
 #include "kit/ui/material/app.h"
 #include "kit/ui/material/scaffold.h"
 #include "kit/ui/scroll_view.h"
@@ -290,6 +291,28 @@ TEST(WorkforceRateEditor, CancelAsksBeforeDroppingChanges) {
   EXPECT_TRUE(app.shows(en("discardHint")));
   EXPECT_TRUE(app.shows(en("discard")));
   app.tap("workforce-rate-cancel");
+  EXPECT_FALSE(app.editorOpen());
+  EXPECT_TRUE(app.costing->setRateCalls.empty());
+}
+
+TEST(WorkforceRateEditor, TheBackKeyAsksBeforeDroppingChanges) {
+  CostsScreens app;
+  app.start();
+  // Nothing changed: back closes at once.
+  app.tap("workforce-rate-edit");
+  ASSERT_TRUE(kit::ui::sendKeyEvent(app.tester->root(), {kit::ui::LogicalKey::back}));
+  app.tester->pumpAndSettle();
+  EXPECT_FALSE(app.editorOpen());
+  // A change: the first back asks, the editor stays with what was typed; the second drops it.
+  app.tap("workforce-rate-edit");
+  app.type("workforce-rate-amount", "52,00");
+  ASSERT_TRUE(kit::ui::sendKeyEvent(app.tester->root(), {kit::ui::LogicalKey::back}));
+  app.tester->pumpAndSettle();
+  EXPECT_TRUE(app.editorOpen());
+  EXPECT_TRUE(app.shows(en("discardHint")));
+  EXPECT_TRUE(app.showsInput("52,00"));
+  ASSERT_TRUE(kit::ui::sendKeyEvent(app.tester->root(), {kit::ui::LogicalKey::back}));
+  app.tester->pumpAndSettle();
   EXPECT_FALSE(app.editorOpen());
   EXPECT_TRUE(app.costing->setRateCalls.empty());
 }

@@ -16,13 +16,12 @@
 #include "kit/ui/scroll_view.h"
 #include "kit/ui/text.h"
 #include "kit/ui/text_editing.h"
-#include "src/modules/project_documents/ui/assigned_project_page.h"
 #include "src/modules/projects/logic/project_scope.h"
-#include "src/modules/projects/ui/project_details_page.h"
 #include "src/modules/projects/ui/project_ui_support.h"
 #include "src/modules/work_orders/ui/work_order_details_page.h"
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/modules/workforce_targets/logic/workforce_target_providers.h"
+#include "src/modules/workforce_targets/ui/workforce_project_destination.h"
 #include "src/organizations/organization_member_capability_keys.h"
 #include "src/shared/dialogs/dialog_context_guard.h"
 
@@ -207,13 +206,10 @@ kit::Future<std::optional<WorkTargetRef>> chooseWorkforceTarget(kit::ui::BuildCo
 }
 
 std::optional<WorkforceTargetPage> workforceTargetPageOf(const WorkTargetRef& target,
-                                                         const ScopeRecord& scope, bool scopeCurrent,
-                                                         bool mayViewProjects) {
+                                                         const ScopeRecord& scope, bool scopeCurrent) {
   if (!target.accessible || target.organizationId != scope.organizationId() || !scopeCurrent)
     return std::nullopt;
-  // The full project page needs "projects.view"; a worker without it gets the assigned project's view.
-  if (target.ns == kProjectTargets)
-    return mayViewProjects ? WorkforceTargetPage::project : WorkforceTargetPage::assignedProject;
+  if (target.ns == kProjectTargets) return WorkforceTargetPage::project;
   if (target.ns == kServiceTargets) return WorkforceTargetPage::workOrder;
   return std::nullopt;
 }
@@ -222,28 +218,16 @@ kit::Future<void> openWorkforceTarget(kit::ui::BuildContext& context, ScopeRecor
                                       WorkTargetRef target) {
   kit::ProviderContainer& container = kit::ui::providerContainerOf(context);
   const std::optional<WorkforceTargetPage> page =
-      workforceTargetPageOf(target, scope, projects::projectScopeIsCurrent(container, scope),
-                            container.read(currentPersonCanPerformProvider(std::string("projects.view"))));
+      workforceTargetPageOf(target, scope, projects::projectScopeIsCurrent(container, scope));
   if (!page) co_return;
-  const std::string organizationId = target.organizationId;
-  const std::string subjectId = target.subjectId;
-  material::RoutePtr route;
-  switch (*page) {
-    case WorkforceTargetPage::project:
-      route = material::pageRoute([organizationId, subjectId](kit::ui::BuildContext&) {
-        return make<projects::ProjectDetailsPage>(organizationId, subjectId);
-      });
-      break;
-    case WorkforceTargetPage::assignedProject:
-      route = material::pageRoute([scope, subjectId](kit::ui::BuildContext&) {
-        return make<project_documents::AssignedProjectPage>(scope, subjectId);
-      });
-      break;
-    case WorkforceTargetPage::workOrder:
-      route = material::pageRoute(
-          [subjectId](kit::ui::BuildContext&) { return make<WorkOrderDetailsPage>(subjectId); });
-      break;
+  // A project's page follows the person's rights while it is open.
+  if (*page == WorkforceTargetPage::project) {
+    co_await openWorkforceProject(context, std::move(scope), std::move(target));
+    co_return;
   }
+  const std::string subjectId = target.subjectId;
+  material::RoutePtr route = material::pageRoute(
+      [subjectId](kit::ui::BuildContext&) { return make<WorkOrderDetailsPage>(subjectId); });
   co_await material::Navigator::of(context).push(std::move(route));
 }
 

@@ -23,13 +23,12 @@ kit::Future<std::optional<WorkTargetRef>> chooseWorkforceTarget(kit::ui::BuildCo
                                                                 std::optional<WorkTargetRef> initial,
                                                                 ScopeRecord scope);
 
-// The page a target opens: a project's for a reader who may view projects, else the assigned project's, a
-// work order's, else none; none for an inaccessible target, one of another organization than the scope's,
-// or a scope that is not current.
-enum class WorkforceTargetPage { project, assignedProject, workOrder };
+// The page a target opens: a project's (openWorkforceProject: the full page or the assigned project's view,
+// by the person's rights while it is open), a work order's, else none; none for an inaccessible target, one
+// of another organization than the scope's, or a scope that is not current.
+enum class WorkforceTargetPage { project, workOrder };
 std::optional<WorkforceTargetPage> workforceTargetPageOf(const WorkTargetRef& target,
-                                                         const ScopeRecord& scope, bool scopeCurrent,
-                                                         bool mayViewProjects);
+                                                         const ScopeRecord& scope, bool scopeCurrent);
 
 kit::Future<void> openWorkforceTarget(kit::ui::BuildContext& context, ScopeRecord scope,
                                       WorkTargetRef target);

@@ -17,6 +17,7 @@
 #include "src/modules/workforce/texts/workforce_strings.h"
 #include "src/modules/workforce_targets/logic/workforce_target_providers.h"
 #include "src/modules/workforce_targets/testing/workforce_target_json.h"
+#include "src/modules/workforce_targets/ui/workforce_project_destination.h"
 #include "src/modules/workforce_targets/ui/workforce_target_picker.h"
 #include "src/organizations/scope_record.h"
 
@@ -217,26 +218,22 @@ TEST(WorkforceTargetOpener, ThePageATargetOpens) {
     const char* name;
     WorkTargetRef target;
     bool current;
-    bool mayViewProjects;
     std::optional<WorkforceTargetPage> page;
   };
   PickerScreens app;
   app.start();
   const ScopeRecord scope = app.scope;
   const Row rows[] = {
-      {"a project with projects.view", targetOf("projects"), true, true, WorkforceTargetPage::project},
-      {"a project without projects.view", targetOf("projects"), true, false,
-       WorkforceTargetPage::assignedProject},
-      {"an inaccessible project", targetOf("projects", false), true, true, std::nullopt},
-      {"a project of another organization", targetOf("projects", true, kOtherOrg), true, true, std::nullopt},
-      {"a work order", targetOf("machine_service_work_orders"), true, false, WorkforceTargetPage::workOrder},
-      {"a work order under a stale scope", targetOf("machine_service_work_orders"), false, true,
-       std::nullopt},
-      {"another namespace", targetOf("rentals"), true, true, std::nullopt},
+      {"a project", targetOf("projects"), true, WorkforceTargetPage::project},
+      {"an inaccessible project", targetOf("projects", false), true, std::nullopt},
+      {"a project of another organization", targetOf("projects", true, kOtherOrg), true, std::nullopt},
+      {"a work order", targetOf("machine_service_work_orders"), true, WorkforceTargetPage::workOrder},
+      {"a work order under a stale scope", targetOf("machine_service_work_orders"), false, std::nullopt},
+      {"another namespace", targetOf("rentals"), true, std::nullopt},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(workforceTargetPageOf(row.target, scope, row.current, row.mayViewProjects), row.page);
+    EXPECT_EQ(workforceTargetPageOf(row.target, scope, row.current), row.page);
   }
 }
 
@@ -269,6 +266,62 @@ TEST(WorkforceTargetOpener, AStaleScopeOpensNothing) {
   kit::Future<void> opened = openWorkforceTarget(*app.home, stale, targetOf("machine_service_work_orders"));
   app.tester->pump();
   EXPECT_TRUE(opened.isReady());
+}
+
+TEST(WorkforceProjectDestination, FollowsTheWorkersRightsAndTheScopeWhileOpen) {
+  PickerScreens app;
+  app.start("member", {"technicians.self_service", "projects.view_assigned"});
+  kit::spawn(openWorkforceProject(*app.home, app.scope, targetOf("projects")));
+  app.tester->pumpAndSettle();
+  EXPECT_TRUE(app.has("assigned-project-refresh"));
+  // Granted "projects.view" while open: the full project page.
+  app.tester->container().read(app.keys.notifier())->setState({"technicians.self_service", "projects.view"});
+  app.tester->pumpAndSettle();
+  EXPECT_TRUE(app.has("project-details-refresh"));
+  EXPECT_FALSE(app.has("assigned-project-refresh"));
+  // Another organization: the no-access text.
+  app.tester->container().read(app.context.notifier())->setState(workforceContext("owner", kOtherOrg));
+  app.tester->pumpAndSettle();
+  EXPECT_TRUE(app.has("workforce-project-denied"));
+  EXPECT_FALSE(app.has("project-details-refresh"));
+  EXPECT_TRUE(app.tester->exists(find::byType<material::AppBar>()));
+}
+
+TEST(WorkforceProjectDestination, WaitsForTheRightsAndRefusesWhenTheyCannotBeRead) {
+  for (const bool failing : {false, true}) {
+    SCOPED_TRACE(failing ? "the keys fail" : "the keys load");
+    PickerScreens app;
+    if (failing) {
+      app.keysFailure = std::make_exception_ptr(kit::StateError("keys unavailable"));
+    } else {
+      app.keysHeld = true;
+    }
+    app.start("member", {"technicians.self_service"});
+    kit::spawn(openWorkforceProject(*app.home, app.scope, targetOf("projects")));
+    app.tester->pump();
+    app.tester->pump(std::chrono::milliseconds(400));
+    EXPECT_EQ(app.has("workforce-project-loading"), !failing);
+    EXPECT_EQ(app.has("workforce-project-denied"), failing);
+    // Without an app bar: the page offers nothing but the way back.
+    if (failing) EXPECT_FALSE(app.tester->exists(find::byType<material::AppBar>()));
+  }
+}
+
+TEST(WorkforceProjectDestination, OpensNothingForAnotherKindOrOrganizationOrAStaleScope) {
+  PickerScreens app;
+  app.start();
+  const ScopeRecord scope = app.scope;
+  for (const WorkTargetRef& target : {targetOf("machine_service_work_orders"), targetOf("projects", false),
+                                      targetOf("projects", true, kOtherOrg)}) {
+    kit::Future<void> opened = openWorkforceProject(*app.home, scope, target);
+    app.tester->pump();
+    EXPECT_TRUE(opened.isReady());
+  }
+  app.tester->container().read(app.context.notifier())->setState(workforceContext("owner", kOtherOrg));
+  app.tester->pumpAndSettle();
+  kit::Future<void> stale = openWorkforceProject(*app.home, scope, targetOf("projects"));
+  app.tester->pump();
+  EXPECT_TRUE(stale.isReady());
 }
 
 }  // namespace

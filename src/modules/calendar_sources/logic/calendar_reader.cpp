@@ -1,0 +1,36 @@
+// The calendar sources' reader handle.
+#include "src/modules/calendar_sources/logic/calendar_reader.h"
+
+#include "src/identity/session_state_providers.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
+#include "src/organizations/organization_member_capability_keys.h"
+
+namespace talvaris::calendar_sources {
+
+CalendarScope CalendarReader::scope() const {
+  return CalendarScope{.authEpoch = ref_.read(sessionAuthEpochProvider),
+                       .snapshot = ref_.read(activeOrganizationContextSnapshotProvider)};
+}
+
+bool CalendarReader::isCurrent(const CalendarScope& scope) const {
+  return calendarScopeIsCurrent(ref_, scope);
+}
+
+void CalendarReader::requireCurrent(const CalendarScope& scope) const {
+  if (!isCurrent(scope)) throw StaleActiveOrganizationContextException();
+}
+
+kit::Future<std::set<std::string>> CalendarReader::capabilityKeys() const {
+  return ref_.read(currentOrganizationMemberCapabilityKeysProvider.future());
+}
+
+kit::Future<ModuleAccessDecision> CalendarReader::moduleAccess(const ModuleKey& module) const {
+  return ref_.read(currentModuleAccessProvider(module).future());
+}
+
+const kit::Provider<CalendarReader> talvarisCalendarReaderRefProvider =
+    kit::Provider<CalendarReader>([](kit::Ref& ref) {
+      return CalendarReader(ref);
+    }).named("talvarisCalendarReaderRefProvider");
+
+}  // namespace talvaris::calendar_sources

@@ -1,0 +1,54 @@
+// CalendarReader: the one handle through which the product's calendar sources and their openers read other
+// providers (the scope, the rights, module decisions, stores, the backend client). It is the value of
+// talvarisCalendarReaderRefProvider, a provider that lives as long as its container and whose value is its
+// own Ref, so a source built by one list outlives the list's rebuilds. It reads and never watches: a source
+// that watched would make its reads restart the provider that handed the handle out.
+//
+//   const CalendarReader reader = ref.read(talvarisCalendarReaderRefProvider);
+//   reader.requireCurrent(window.scope);                       // StaleActiveOrganizationContextException
+//   const std::set<std::string> keys = co_await reader.capabilityKeys();
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "kit/async/future.h"
+#include "kit/state/provider.h"
+#include "src/modules/calendar/model/calendar_dates.h"
+#include "src/platform/module_access_decision.h"
+#include "src/platform/module_keys.h"
+
+namespace talvaris::calendar_sources {
+
+class CalendarReader {
+ public:
+  CalendarReader() = default;
+  explicit CalendarReader(kit::Ref ref) : ref_(std::move(ref)) {}
+
+  // Once; the answer does not follow later changes.
+  template <class L>
+  decltype(auto) read(const L& listenable) const {
+    return ref_.read(listenable);
+  }
+
+  // The live scope, and whether a captured one still equals it.
+  CalendarScope scope() const;
+  bool isCurrent(const CalendarScope& scope) const;
+  // StaleActiveOrganizationContextException unless the scope is current.
+  void requireCurrent(const CalendarScope& scope) const;
+
+  // The member's capability keys and a module's access decision, awaited.
+  kit::Future<std::set<std::string>> capabilityKeys() const;
+  kit::Future<ModuleAccessDecision> moduleAccess(const ModuleKey& module) const;
+
+  // False once the container that handed it out is gone.
+  bool live() const { return ref_.mounted(); }
+
+ private:
+  kit::Ref ref_;
+};
+
+// Never disposed by itself; read once by the contribution builders and handed to every source.
+extern const kit::Provider<CalendarReader> talvarisCalendarReaderRefProvider;
+
+}  // namespace talvaris::calendar_sources

@@ -1,0 +1,85 @@
+// The due-date calendar sources.
+#include "src/modules/calendar_sources/logic/due_calendar_source.h"
+
+#include "kit/backend/errors.h"
+#include "kit/core/errors.h"
+#include "src/core/backend_client_provider.h"
+#include "src/modules/calendar/model/calendar_capabilities.h"
+#include "src/modules/calendar/model/calendar_module_definition.h"
+#include "src/modules/devices/logic/device_capabilities.h"
+#include "src/modules/service_requests/logic/service_requests_definitions.h"
+#include "src/modules/service_requests/model/service_request_capabilities.h"
+#include "src/organizations/organization_member_capability_catalog.h"
+
+namespace talvaris::calendar_sources {
+namespace {
+
+kit::Future<bool> dueCalendarAllowed(CalendarReader reader, DueCalendarSourceConfig config,
+                                     CalendarScope scope) {
+  reader.requireCurrent(scope);
+  if (!scope.snapshot.fingerprint) co_return false;
+  const std::optional<std::string> role = scope.snapshot.fingerprint->membershipRole;
+  if (!isOrganizationWorkspaceActor(role)) co_return false;
+  const std::set<std::string> keys = co_await reader.capabilityKeys();
+  reader.requireCurrent(scope);
+  if (!dueCalendarCanView(config, role, keys)) co_return false;
+  for (const ModuleKey* module : {&calendarModuleKey(), static_cast<const ModuleKey*>(&config.module)}) {
+    const ModuleAccessDecision access = co_await reader.moduleAccess(*module);
+    reader.requireCurrent(scope);
+    if (!access.isAllowed()) co_return false;
+  }
+  co_return true;
+}
+
+}  // namespace
+
+// The maintenance package holds screens, which these layers may not link, so its module key and view
+// right are written out here.
+DueCalendarSourceConfig maintenanceDueSource() {
+  return DueCalendarSourceConfig{.module = ModuleKey("maintenance"),
+                                 .capabilities = {"maintenance.view", std::string(devices::kViewCapability)},
+                                 .view = kMaintenanceDueView};
+}
+
+DueCalendarSourceConfig serviceRequestDueSource() {
+  return DueCalendarSourceConfig{.module = serviceRequestsModuleKey(),
+                                 .capabilities = {std::string(service_requests::kViewCapability)},
+                                 .view = kServiceRequestDueView};
+}
+
+bool dueCalendarCanView(const DueCalendarSourceConfig& config, const std::optional<std::string>& role,
+                        const std::set<std::string>& keys) {
+  if (!personCanPerformOrganizationCapability(std::string(calendar::kViewCapability), keys, role))
+    return false;
+  for (const std::string& capability : config.capabilities) {
+    if (!personCanPerformOrganizationCapability(capability, keys, role)) return false;
+  }
+  return true;
+}
+
+kit::Future<std::vector<CalendarDayEntry>> DueCalendarSource::list(const CalendarWindow& window) {
+  const CalendarReader reader = reader_;
+  const DueCalendarSourceConfig config = config_;
+  const CalendarWindow range = window;
+  if (!isValidCalendarDateRange(range.from, range.until))
+    throw kit::FormatError("Invalid due calendar range");
+  const bool permitted = co_await dueCalendarAllowed(reader, config, range.scope);
+  if (!permitted) co_return std::vector<CalendarDayEntry>{};
+  std::vector<CalendarDayEntry> entries;
+  bool missingView = false;
+  try {
+    entries = co_await readDueCalendarRows(reader.read(backendClientProvider), config.view, range,
+                                           range.scope.organizationId());
+  } catch (const kit::backend::BackendError& error) {
+    // A stale scope outranks whatever the backend said.
+    reader.requireCurrent(range.scope);
+    if (error.code() != "PGRST205") throw;
+    missingView = true;
+  }
+  if (missingView) throw calendar::CalendarSourceNotInstalled();
+  const bool stillPermitted = co_await dueCalendarAllowed(reader, config, range.scope);
+  if (!stillPermitted) throw kit::StateError("Calendar source unavailable");
+  co_return entries;
+}
+
+}  // namespace talvaris::calendar_sources

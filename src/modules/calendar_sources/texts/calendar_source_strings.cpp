@@ -1,0 +1,39 @@
+// The calendar sources' text table.
+#include "src/modules/calendar_sources/texts/calendar_source_strings.h"
+
+#include "src/l10n/app_localizations.h"
+
+namespace talvaris::calendar_sources {
+namespace {
+
+constexpr TextTableEntry kCalendarSourceTexts[] = {
+#define TALVARIS_CASE(name, pl, en, de) {#name, pl, en, de},
+#include "src/modules/calendar_sources/texts/calendar_sources_texts.inc"
+#undef TALVARIS_CASE
+};
+static_assert(isSortedByKey(kCalendarSourceTexts), "calendar_sources_texts.inc stays sorted by key");
+
+}  // namespace
+
+std::span<const TextTableEntry> calendarSourceTextTable() {
+  return kCalendarSourceTexts;
+}
+
+CalendarSourceStrings CalendarSourceStrings::of(kit::ui::BuildContext& context) {
+  return CalendarSourceStrings(std::string(AppLocalizations::of(context).localeName()));
+}
+
+std::string_view CalendarSourceStrings::text(std::string_view key) const {
+  const TextTableEntry* entry = findTextEntry(kCalendarSourceTexts, key);
+  if (entry == nullptr) throwMissingTextKey("Calendar sources localization", key);
+  return entry->forLanguage(language_);
+}
+
+std::optional<std::string_view> CalendarSourceStrings::workforceStatus(std::string_view status) const {
+  const std::string key = "workforceStatus_" + std::string(status);
+  const TextTableEntry* entry = findTextEntry(kCalendarSourceTexts, key);
+  if (entry == nullptr) return std::nullopt;
+  return entry->forLanguage(language_);
+}
+
+}  // namespace talvaris::calendar_sources

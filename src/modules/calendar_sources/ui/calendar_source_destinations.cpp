@@ -1,0 +1,62 @@
+// The calendar entries' guarded destination pages.
+#include "src/modules/calendar_sources/ui/calendar_source_destinations.h"
+
+#include "kit/ui/basic_layout.h"
+#include "kit/ui/key.h"
+#include "kit/ui/material/scaffold.h"
+#include "kit/ui/text.h"
+#include "src/l10n/b5_strings.h"
+#include "src/modules/calendar/logic/calendar_scope.h"
+#include "src/modules/calendar/model/calendar_module_definition.h"
+#include "src/modules/projects/ui/project_details_page.h"
+#include "src/modules/projects/ui/project_ui_support.h"
+#include "src/organizations/organization_member_capability_keys.h"
+#include "src/platform/module_access_decision.h"
+
+namespace talvaris::calendar_sources {
+
+using kit::ui::make;
+using kit::ui::WidgetPtr;
+namespace material = kit::ui::material;
+
+namespace {
+
+// A page with an empty app bar and the text in its middle.
+WidgetPtr noAccessPage(const std::string& key, std::string text) {
+  return make<material::Scaffold>(material::ScaffoldOptions{
+      .appBar = make<material::AppBar>(material::AppBarOptions{}),
+      .body = make<kit::ui::Center>(kit::ui::keyed<kit::ui::Text>(kit::ui::Key(key), std::move(text)))});
+}
+
+// A decision being read again keeps counting as the one it had.
+bool loadedAndAllowed(const kit::AsyncValue<ModuleAccessDecision>& access) {
+  const ModuleAccessDecision* decision = access.valueOrNull();
+  return !access.hasError() && decision != nullptr && decision->isAllowed();
+}
+
+}  // namespace
+
+WidgetPtr ProjectCalendarDestination::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
+  if (!(ref.watch(googleCalendarScopeProvider) == noted)) {
+    return noAccessPage("calendar-project-denied", projects::projectText(context, "denied"));
+  }
+  return make<projects::ProjectDetailsPage>(entry.organizationId, entry.targetId);
+}
+
+WidgetPtr DueCalendarDestination::build(kit::ui::BuildContext& context, kit::ui::WidgetRef& ref) const {
+  const bool sameScope = ref.watch(googleCalendarScopeProvider) == noted;
+  const kit::AsyncValue<std::set<std::string>>& keys =
+      ref.watch(currentOrganizationMemberCapabilityKeysProvider);
+  const std::set<std::string> granted =
+      !keys.hasError() && keys.valueOrNull() != nullptr ? *keys.valueOrNull() : std::set<std::string>{};
+  const bool calendarOpen = loadedAndAllowed(ref.watch(currentModuleAccessProvider(calendarModuleKey())));
+  const bool sourceOpen = loadedAndAllowed(ref.watch(currentModuleAccessProvider(config.module)));
+  if (sameScope && noted.snapshot.fingerprint &&
+      dueCalendarCanView(config, noted.snapshot.fingerprint->membershipRole, granted) && calendarOpen &&
+      sourceOpen) {
+    return page(targetId, *noted.snapshot.fingerprint);
+  }
+  return noAccessPage("calendar-due-denied", std::string(B5Strings::of(context).text("ui7f1a2a581568")));
+}
+
+}  // namespace talvaris::calendar_sources
