@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   try {
     launch = talvaris::prepareTalvarisLaunch(std::move(options), std::cerr);
   } catch (...) {
-    // A broken composition: nothing can be shown.
+    // A failure before the window exists (a broken composition stops at its error screen instead).
     talvaris::reportApplicationError(std::cerr, std::current_exception());
     return 1;
   }

@@ -1,8 +1,9 @@
 // The project parts area answers the part adapters through the real client: the demo parts with their
 // retained tool results, whose files open in independent readers (ezdxf, rsvg-convert, pdftoppm); the demo
 // owner's results as candidates and previews; a part made from a result its organization keeps for the
-// first time, charged to the file budget; the comparison's PDF report with the chosen verdict, attached
-// only to the versions and part it was made for, then approved; and who may do what.
+// first time, charged to the file budget; a part made by hand designed in the sheet tool; the comparison's
+// PDF report with the chosen verdict, attached only to the versions and part it was made for, then
+// approved; and who may do what.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +25,10 @@
 #include "src/modules/project_parts/data/supabase_project_part_store.h"
 #include "src/modules/project_parts/model/project_part_output.h"
 #include "src/modules/projects/model/project_failure.h"
+#include "src/modules/sheet_parts/logic/sheet_part.h"
+#include "src/tool_backend_adapter/personal_tools_adapter.h"
+#include "src/tools_sdk/testing/tools_sdk_fakes.h"
+#include "src/tools_sdk/tool_input_hash.h"
 
 namespace talvaris::localbackend {
 namespace project_parts_area_test {
@@ -238,6 +243,49 @@ TEST(ProjectPartsArea, APartFromANewResultKeepsItsFilesForTheOrganization) {
                  kit::Json{{"kind", "tool_result"}, {"resultId", "f3b5d7a9-1c4e-4000-8000-000000000004"}}}},
       2);
   EXPECT_EQ(world.failure(world.parts.command(attach)), "parts.quota_exceeded");
+}
+
+// The demo project's part typed in by hand is designed in the sheet tool: its specification runs at the
+// stand-in's sheet engine, whose durable result becomes the part, kept with its outline for the organization.
+TEST(ProjectPartsArea, APartMadeByHandIsDesignedInTheSheetToolAndKeepsItsResult) {
+  PartsAreaWorld world;
+  auto session = std::make_shared<talvaris::testing::ManualToolSessionPort>();
+  session->signIn(demo::kOwnerId, 1);
+  const auto adapter =
+      TalvarisPersonalToolsAdapter::create(world.client, session, TalvarisPersonalToolsAdapter::ToolsByKey{});
+  const ProjectPart before = world.part(kHandPart);
+  const kit::Json input{{"specification", sheet_parts::projectPartSheetSpecification(before).toJson()}};
+  const std::string requestId = partRequestIdOf(20);
+  (void)world.await(adapter->start(ToolCapabilityRequest({.toolKey = ToolKey("sheet_metal"),
+                                                          .capabilityId = ToolCapabilityId("sheet.generate"),
+                                                          .productVersion = "2.1.2",
+                                                          .inputSchemaId = "sheet_metal.input",
+                                                          .inputSchemaVersion = 4,
+                                                          .requestId = requestId,
+                                                          .inputHash = toolInputHash(input),
+                                                          .input = input})));
+  const ToolOperationReceipt delivered = world.await(adapter->getOperation(requestId));
+  ASSERT_TRUE(delivered.resultId().has_value());
+  const std::string resultId = *delivered.resultId();
+  const project_parts::ProjectPartCreation creation =
+      sheet_parts::sheetPartFromResult(world.await(adapter->getResult(resultId)), resultId);
+  EXPECT_EQ(creation.name, "Kołnierz DN100");
+  EXPECT_EQ(creation.quantity, 8);
+  EXPECT_EQ(creation.material, "P265GH");
+
+  const ProjectPart designed =
+      world.await(world.parts.command(world.command("update", before, creation.payload(), 21)));
+  EXPECT_EQ(designed.revision(), before.revision() + 1);
+  EXPECT_EQ(designed.name(), "Kołnierz DN100");
+  EXPECT_EQ(designed.json()["outputReference"], project_parts::toolResultReference(resultId));
+  ASSERT_TRUE(designed.output());
+  const auto outline = world.await(world.parts.download({.organizationId = world.org,
+                                                         .projectId = kPartsProject,
+                                                         .partId = designed.partId(),
+                                                         .revision = designed.revision(),
+                                                         .artifactId = "outline"}));
+  EXPECT_NE(outline.bytes.find("LWPOLYLINE"), std::string::npos);
+  EXPECT_NE(outline.bytes.find("\n100\n"), std::string::npos);  // the blank's 100 by 60 outline
 }
 
 TEST(ProjectPartsArea, CommandsCheckTheRevisionAndReplayTheirRequest) {

@@ -1,5 +1,7 @@
 // The tools area: each tool's execution policy, the signed-in person's tool operations and results, a free
-// run of a free tool and the personal result history's files, for the demo tools.
+// run of a free tool and the personal result history's files, for the demo tools, the sheet designer's
+// part runs (a durable result whose provenance reports the part's specification, its outline as DXF) and
+// the contract creator's engine (a draft rendered as PDF).
 //
 // Two demo tools compute a text's statistics (capability "text.stats", input {"text": "..."}) into one JSON
 // file: "demo_text_stats" is free for anyone (public_free), "demo_text_report" is run as an operation of the
@@ -25,6 +27,7 @@
 #include "kit/json/json.h"
 #include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/contract_pdf.h"
 #include "localbackend/local_area.h"
 
 namespace talvaris::localbackend {
@@ -40,6 +43,7 @@ constexpr const char* kResults = "tool_results";
 constexpr const char* kFreeRunCounts = "tool_free_run_counts";
 constexpr const char* kResultBucket = "personal-tool-results";
 constexpr const char* kCapability = "text.stats";
+constexpr const char* kSheetCapability = "sheet.generate";
 constexpr std::int64_t kFreeRunsPerKey = 200;
 constexpr std::size_t kFileLimit = 16;
 constexpr std::size_t kByteLimit = 33554432;
@@ -93,6 +97,42 @@ Json descriptorOf(const std::string& artifactId, const std::string& safeFileName
               {"mimeType", mimeType},
               {"sha256", kit::sha256Hex(std::string_view(bytes))},
               {"byteLength", static_cast<std::int64_t>(bytes.size())}};
+}
+
+// The sheet designer's capability: the part's specification in (a document of the simple versions: a name,
+// a quantity of at least 1 and an outline with a width and height in millimetres), its flat outline as DXF
+// out.
+Json sheetFile(const Json& input) {
+  const Json& spec = input["specification"];
+  const Json& outer = spec["outer"];
+  if (!input.isObject() || !spec.isObject() || !spec["name"].isString() || !spec["quantity"].isInteger() ||
+      spec["quantity"].asInt() < 1 || !outer.isObject() || !outer["width"].isNumber() ||
+      !outer["height"].isNumber()) {
+    refuse("22023", "input.specification required");
+  }
+  const std::string w = kit::json::compact(outer["width"]);
+  const std::string h = kit::json::compact(outer["height"]);
+  std::string dxf = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nOUTLINE\n90\n4\n70\n1\n";
+  for (const auto& [x, y] : {std::pair<std::string, std::string>{"0", "0"}, {w, "0"}, {w, h}, {"0", h}})
+    dxf += "10\n" + x + "\n20\n" + y + "\n";
+  dxf += "0\nENDSEC\n0\nEOF\n";
+  return Json{{"artifactId", "outline"},
+              {"safeFileName", "part.dxf"},
+              {"mimeType", "application/dxf"},
+              {"bytes", dxf}};
+}
+
+std::vector<Json> filesOf(const std::string& toolKey, const Json& input) {
+  if (toolKey == "sheet_metal") return {sheetFile(input)};
+  return {statsFile(input)};
+}
+
+// What a durable result reports: its tool and storage, and the sheet designer's specification.
+Json provenanceOf(const std::string& toolKey, const Json& input) {
+  kit::JsonObjectBuilder provenance;
+  provenance.set("toolKey", toolKey).set("storageMode", "durable");
+  if (toolKey == "sheet_metal") provenance.set("specification", input["specification"]);
+  return provenance.build();
 }
 
 // A result of `owner` with its files stored in the bucket; returns its id.
@@ -156,7 +196,9 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
   const std::optional<Json> policy = policyOf(backend, toolKey);
   if (!policy || textOf(*policy, "access_mode") != "paid")
     refuse("42501", "tool not available as an operation");
-  if (requiredTextParam(params, "capability_key_input") != kCapability) refuse("22023", "unknown capability");
+  const std::string capability = requiredTextParam(params, "capability_key_input");
+  if (capability != (toolKey == "sheet_metal" ? kSheetCapability : kCapability))
+    refuse("22023", "unknown capability");
   // The same request again resumes the first operation; another input under its id is refused.
   for (const Json& row : selectRows(backend, kOperations, [&](const Json& r) {
          return textOf(r, "owner_id") == caller && textOf(r, "request_id") == requestId;
@@ -166,11 +208,11 @@ Json startOperation(FakeBackend& backend, const Json& params, const CallContext&
   }
   const Json* input = params.find("input_input");
   if (input == nullptr) refuse("22023", "input_input required");
-  (void)statsFile(*input);
+  (void)filesOf(toolKey, *input);
   const Json row{{"id", requestId},
                  {"owner_id", caller},
                  {"tool_key", toolKey},
-                 {"capability_key", kCapability},
+                 {"capability_key", capability},
                  {"product_version", requiredTextParam(params, "product_version_input")},
                  {"request_id", requestId},
                  {"input", *input},
@@ -189,10 +231,10 @@ Json readOperation(FakeBackend& backend, const Json& params, const CallContext& 
   const std::string caller = requireCaller(context);
   Json row = ownRow(backend, kOperations, requiredTextParam(params, "operation_id_input"), caller);
   if (textOf(row, "status") == "running") {
-    const std::string resultId =
-        storeResult(backend, caller, textOf(row, "tool_key"), textOf(row, "product_version"),
-                    textOf(row, "id"), textOf(row, "request_id"), {statsFile(row["input"])},
-                    Json{{"toolKey", row["tool_key"]}, {"storageMode", "durable"}});
+    const std::string resultId = storeResult(
+        backend, caller, textOf(row, "tool_key"), textOf(row, "product_version"), textOf(row, "id"),
+        textOf(row, "request_id"), filesOf(textOf(row, "tool_key"), row["input"]),
+        provenanceOf(textOf(row, "tool_key"), row["input"]));
     updateRows(
         backend, kOperations, [&](const Json& r) { return r["id"] == row["id"]; },
         [&](Json r) {
@@ -291,6 +333,30 @@ kit::http::Response freeRun(FakeBackend& backend, const kit::http::Request& requ
            {"provenance", Json{{"toolKey", toolKey}, {"productVersion", textOf(*body, "productVersion")}}}});
 }
 
+// The contract creator's engine: {"operation": "contract.render_pdf", "title", "lines"} renders the draft
+// as a PDF file; anything else is refused in the engine's own reply. Only for a signed-in person.
+kit::http::Response contractEngine(const Json& request, const CallContext& context) {
+  if (!context.userId) return toolRefusal(401, "tool.unavailable.session");
+  if (!request.isObject() || textOf(request, "operation") != "contract.render_pdf" ||
+      !request["title"].isString()) {
+    return FakeBackend::jsonResponse(200, Json{{"ok", false}, {"code", "tool.input.invalid"}});
+  }
+  std::vector<std::string> lines;
+  if (request["lines"].isArray()) {
+    for (const Json& line : request["lines"].elements()) {
+      if (line.isString()) lines.emplace_back(line.asString());
+    }
+  }
+  const std::string pdf = contractDraftPdf(std::string(request["title"].asString()), lines);
+  return FakeBackend::jsonResponse(
+      200, Json{{"ok", true},
+                {"file", Json{{"safeFileName", "umowa.pdf"},
+                              {"mimeType", "application/pdf"},
+                              {"sha256", kit::sha256Hex(std::string_view(pdf))},
+                              {"byteLength", static_cast<std::int64_t>(pdf.size())},
+                              {"bytesBase64", kit::base64Encode(std::string_view(pdf))}}}});
+}
+
 // "tool-products" with any other request: the demo tools' engine. {"operation": "analyze", "text"} answers
 // the text's statistics; anything else is refused in the engine's own reply ({"ok": false, "code"}). A guest
 // sends its guest id, which only keys the rate; the paid tool's engine needs a signed-in person.
@@ -304,6 +370,7 @@ kit::http::Response engineRun(FakeBackend& backend, const kit::http::Request& re
   if (!context.userId && !kit::isUuid(request.headers.get("x-talvaris-guest-id").value_or("")))
     return toolRefusal(400, "tool.input.invalid");
   const Json& engineRequest = body["request"];
+  if (toolKey == "contracts_b2b") return contractEngine(engineRequest, context);
   if (!engineRequest.isObject() || textOf(engineRequest, "operation") != "analyze" ||
       !engineRequest["text"].isString()) {
     return FakeBackend::jsonResponse(200, Json{{"ok", false}, {"code", "tool.input.invalid"}});
@@ -395,6 +462,12 @@ void seedTools(FakeBackend& backend) {
                                                 {"access_mode", "public_free"}},
                                            Json{{"id", "7a000000-0000-4000-8000-000000000002"},
                                                 {"tool_key", "demo_text_report"},
+                                                {"access_mode", "paid"}},
+                                           Json{{"id", "7a000000-0000-4000-8000-000000000003"},
+                                                {"tool_key", "sheet_metal"},
+                                                {"access_mode", "paid"}},
+                                           Json{{"id", "7a000000-0000-4000-8000-000000000004"},
+                                                {"tool_key", "contracts_b2b"},
                                                 {"access_mode", "paid"}}}));
   backend.setTable(kOperations, Json::array());
   backend.setTable(kResults, Json::array());

@@ -8,7 +8,9 @@
 #include "kit/backend/errors.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/base64.h"
+#include "kit/crypto/sha256.h"
 #include "kit/json/document.h"
+#include "kit/text/uuid_text.h"
 #include "localbackend/areas/area_support.h"
 #include "localbackend/areas/area_test_support.h"
 #include "localbackend/demo_ids.h"
@@ -200,6 +202,63 @@ TEST(ToolsArea, TheOwnersOperationIsDeliveredOnItsNextReadAndDownloadedChecked) 
             "tool.service.unavailable");
   // A delivered operation stays delivered when cancelled.
   EXPECT_EQ(world.settled(world.adapter->cancel(kRequest1)).status(), ToolOperationStatus::delivered);
+}
+
+// A sheet part run: a durable result whose provenance reports the part's specification, holding its outline.
+TEST(ToolsArea, ASheetRunIsDeliveredAsADurableResultWithItsSpecification) {
+  ToolsAreaWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  const Json spec{{"schemaVersion", 1},
+                  {"partId", "3f2b9c1e-8d4a-4f6e-b1c2-0a9e8d7c6b5a"},
+                  {"revision", 0},
+                  {"name", "Wspornik"},
+                  {"outer", Json{{"kind", "rectangle"}, {"width", 100}, {"height", 60}}},
+                  {"cuts", Json::array()},
+                  {"material", "S235"},
+                  {"thickness", 2},
+                  {"quantity", 4}};
+  const Json input{{"specification", spec}};
+  const ToolCapabilityRequest request({.toolKey = ToolKey("sheet_metal"),
+                                       .capabilityId = ToolCapabilityId("sheet.generate"),
+                                       .productVersion = "2.1.2",
+                                       .inputSchemaId = "sheet_metal.input",
+                                       .inputSchemaVersion = 4,
+                                       .requestId = kRequest2,
+                                       .inputHash = toolInputHash(input),
+                                       .input = input});
+  (void)world.settled(world.adapter->start(request));
+  const ToolOperationReceipt delivered = world.settled(world.adapter->getOperation(kRequest2));
+  ASSERT_TRUE(delivered.resultId().has_value());
+  const ToolCapabilityResult result = world.settled(world.adapter->getResult(*delivered.resultId()));
+  EXPECT_TRUE(result.isDurable());
+  EXPECT_TRUE(kit::isUuid(result.resultId()));
+  ASSERT_EQ(result.artifacts().size(), 1u);
+  EXPECT_EQ(result.artifacts()[0].safeFileName(), "part.dxf");
+  EXPECT_EQ(result.provenance()["specification"], spec);
+  EXPECT_EQ(result.provenance()["storageMode"], Json("durable"));
+  const ToolExportFile outline = world.settled(world.adapter->download(*delivered.resultId(), "outline"));
+  EXPECT_NE(bytesText(outline).find("LWPOLYLINE"), std::string::npos);
+}
+
+// The contract engine renders a signed-in person's draft as a PDF whose hash it states.
+TEST(ToolsArea, TheContractEngineAnswersADraftPdf) {
+  ToolsAreaWorld world;
+  world.signIn("owner", demo::kOwnerId);
+  kit::backend::FunctionInvokeOptions options;
+  options.body = Json{{"toolKey", "contracts_b2b"},
+                      {"productVersion", "2.3.1"},
+                      {"request", Json{{"operation", "contract.render_pdf"},
+                                       {"title", "Umowa zlecenia"},
+                                       {"lines", Json::array({"Zleceniodawca: Serwis Demo"})}}}};
+  auto answer = world.client->invoke("tool-products", std::move(options));
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(answer.isReady() && !answer.hasError());
+  const Json& file = answer.value().json["file"];
+  const std::string pdf = kit::base64Decode(std::string(file["bytesBase64"].asString()));
+  EXPECT_TRUE(pdf.starts_with("%PDF-1.4"));
+  EXPECT_EQ(file["sha256"].asString(), kit::sha256Hex(std::string_view(pdf)));
+  EXPECT_EQ(file["byteLength"].asInt(), static_cast<std::int64_t>(pdf.size()));
+  EXPECT_EQ(file["mimeType"].asString(), "application/pdf");
 }
 
 TEST(ToolsArea, ACancelledOperationIsReleasedWithItsCode) {

@@ -18,6 +18,7 @@
 #include "kit/text/trim.h"
 #include "kit/text/utf8.h"
 #include "localbackend/areas/area_support.h"
+#include "localbackend/areas/contract_pdf.h"
 #include "localbackend/areas/document_files.h"
 #include "localbackend/demo_ids.h"
 #include "localbackend/local_area.h"
@@ -382,10 +383,10 @@ kit::http::Response workerDocumentsFunction(FakeBackend& backend, const kit::htt
 
 // --- Demo documents -------------------------------------------------------------------------------------
 
+// Each demo file is a contract draft as the contract creator renders it and the contract page attaches it.
 std::string demoPdf(const std::string& title) {
-  return "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count "
-         "0>>endobj\n% " +
-         title + "\ntrailer<</Root 1 0 R>>\n%%EOF\n";
+  return contractDraftPdf(title, {"Pracodawca: Serwis Demo sp. z o.o.", "Pracownik: Jan Kowalski",
+                                  "Szkic wygenerowany w kreatorze umow; dokument nie jest podpisany."});
 }
 
 void seedWorkerDocuments(FakeBackend& backend) {

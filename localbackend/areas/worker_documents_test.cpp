@@ -4,6 +4,8 @@
 // mode a receipt must catch, metadata and archive commands, and who may do what.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "kit/backend/client.h"
@@ -87,6 +89,42 @@ TEST(WorkerDocumentsArea, TheDemoEmployeeHasTwoPositionsAndAnAnnexUnderTheContra
       world.await(world.store.download(world.org, *files.documents[0].currentVersion, kWorker));
   EXPECT_TRUE(bytes.bytes.starts_with("%PDF-"));
   EXPECT_EQ(bytes.safeFileName, "aneks-1.pdf");
+}
+
+// The demo employee's contract is a draft from the contract creator, attached as the contract page does:
+// a PDF a reader opens, whose SHA-256 is the one its version states.
+TEST(WorkerDocumentsArea, TheDemoContractOpensAsAPdfAndMatchesItsVersionsHash) {
+  WorkerDocumentsAreaWorld world;
+  const auto top = world.await(world.store.list(world.level()));
+  const WorkerDocument* contract = nullptr;
+  for (const WorkerDocument& document : top.documents) {
+    if (document.documentId == kContract) contract = &document;
+  }
+  ASSERT_NE(contract, nullptr);
+  ASSERT_TRUE(contract->currentVersion);
+  EXPECT_EQ(contract->kind, WorkerDocumentKind::agreement);
+  const auto file = world.await(world.store.download(world.org, *contract->currentVersion, kWorker));
+  const std::string path = ::testing::TempDir() + "worker-demo-contract.pdf";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << file.bytes;
+  }
+  const auto run = [](const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    pclose(pipe);
+    return output;
+  };
+  const std::string info = run("pdfinfo '" + path + "' 2>&1");
+  const std::size_t pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(info.substr(info.find_first_not_of(' ', pages + 6), 2), "1\n") << info;
+  const std::string sum = run("sha256sum '" + path + "'");
+  EXPECT_EQ(sum.substr(0, 64), contract->currentVersion->sha256);
+  std::remove(path.c_str());
 }
 
 TEST(WorkerDocumentsArea, APositionAndItsFilesAreStoredReplayedAndCharged) {

@@ -54,6 +54,7 @@
 #include "src/modules/resources/resources_module.h"
 #include "src/modules/service_history/service_history_module.h"
 #include "src/modules/service_requests/service_requests_module.h"
+#include "src/modules/sheet_parts/sheet_parts_module.h"
 #include "src/modules/work_orders/work_orders_module.h"
 #include "src/modules/worker_documents/worker_documents_module.h"
 #include "src/modules/workforce/workforce_module.h"
@@ -205,6 +206,8 @@ std::vector<ModuleEntry> talvarisProductModules() {
   modules.push_back(finance::moduleEntry());
   modules.push_back(project_documents::moduleEntry());
   modules.push_back(project_parts::moduleEntry());
+  // The sheet-metal designer as the parts section's designing tool.
+  modules.push_back(sheet_parts::moduleEntry());
   modules.push_back(worker_documents::moduleEntry());
   // The documents' storage budget button asks the identity dialog for a fresh second factor first.
   modules.push_back({.name = "project_documents_step_up", .rootOverrides = [](const ModuleContext&) {

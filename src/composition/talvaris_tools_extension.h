@@ -1,5 +1,5 @@
-// The product's tools extension: the tools compiled into the app, in the product's order (the bend planner
-// last), each checked against its compiled release record first.
+// The product's tools extension "talvaris_tools": the tools compiled into the app in the product's order
+// (talvarisProductToolKeys), each checked against its release first.
 //
 //   extensions.push_back(talvaris::talvarisToolsExtension(ports));
 #pragma once
@@ -14,11 +14,11 @@ namespace talvaris {
 class TalvarisExtension;
 class TalvarisTool;
 
-// The compiled tools over the platform's ports (the bend sheet's PDF writer).
+// The compiled tools over the platform's ports (the bend sheet's PDF writer), in the product's order.
 std::vector<std::shared_ptr<const TalvarisTool>> talvarisProductTools(const TalvarisPlatformPorts& ports);
 
-// The extension "tools" holding them; kit::StateError "Compiled release mismatch" (or "Tool is not included
-// in the compiled release") when a tool's manifest left its release record.
+// kit::StateError "Compiled release mismatch" (or "Tool is not included in the compiled release") when a
+// tool's manifest left its release.
 std::shared_ptr<const TalvarisExtension> talvarisToolsExtension(const TalvarisPlatformPorts& ports);
 
 }  // namespace talvaris

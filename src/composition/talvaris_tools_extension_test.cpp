@@ -1,10 +1,12 @@
-// The product's tools: the bend planner is registered last, anonymous, and each tool matches its compiled
-// release record; a drifted manifest or a missing record stops the composition.
+// The product's tools extension: its compiled tools in the product's order, each its release, and the bend
+// planner reachable without signing in.
 #include "src/composition/talvaris_tools_extension.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+
 #include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
@@ -12,6 +14,7 @@
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/cmms_app.h"
+#include "src/app/tools/compiled_product_tools.h"
 #include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/composition/talvaris_composition_root.h"
 #include "src/platform/platform_composition.h"
@@ -23,18 +26,21 @@
 namespace talvaris {
 namespace {
 
-std::string failureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const kit::StateError& error) {
-    return error.what();
-  }
-  return "";
-}
-
-TEST(TalvarisToolsExtension, RegistersTheBendPlannerLastAndAnonymous) {
+TEST(TalvarisToolsExtension, HoldsTheCompiledToolsInTheProductsOrder) {
   const auto extension = talvarisToolsExtension({});
+  EXPECT_EQ(extension->key().value(), "talvaris_tools");
+  EXPECT_EQ(extension->version(), "1.0.0");
+  EXPECT_TRUE(extension->modules().empty());
   ASSERT_FALSE(extension->tools().empty());
+  // The compiled tools keep the product's order: each key's place is after the keys before it.
+  std::size_t place = 0;
+  for (const auto& tool : extension->tools()) {
+    const auto& keys = talvarisProductToolKeys();
+    auto at = std::find(keys.begin() + static_cast<std::ptrdiff_t>(place), keys.end(),
+                        tool->manifest().key().value());
+    ASSERT_NE(at, keys.end()) << tool->manifest().key().value();
+    place = static_cast<std::size_t>(at - keys.begin()) + 1;
+  }
   const ToolManifest last = extension->tools().back()->manifest();
   EXPECT_EQ(last.key().value(), "sheet_bend");
   EXPECT_TRUE(last.allows(ToolAccessMode::anonymous));
@@ -47,25 +53,14 @@ TEST(TalvarisToolsExtension, RegistersTheBendPlannerLastAndAnonymous) {
   EXPECT_NE(composition->toolRegistry()->find(ToolKey("sheet_bend")), nullptr);
 }
 
-TEST(TalvarisToolsExtension, ReleaseRecordsMatchTheToolsAndTheirDigests) {
-  const std::vector<CompiledReleaseBinding> bindings = compiledToolReleaseBindings();
-  const auto tools = talvarisProductTools({});
-  EXPECT_EQ(bindings.size(), tools.size());
-  for (const CompiledReleaseBinding& binding : bindings) {
-    SCOPED_TRACE(binding.key);
-    EXPECT_EQ(binding.digest, toolInputHash(binding.manifest));
+TEST(TalvarisToolsExtension, EveryCompiledToolIsItsRelease) {
+  for (const auto& tool : talvarisProductTools({})) {
+    const ToolManifest manifest = tool->manifest();
+    SCOPED_TRACE(manifest.key().value());
+    const CompiledReleaseBinding* binding = compiledToolReleaseRegistry().find(manifest.key().value());
+    ASSERT_NE(binding, nullptr);
+    EXPECT_TRUE(structurallySame(binding->manifest, manifest.toDistributionJson()));
   }
-  EXPECT_EQ(failureOf([&] { verifyCompiledToolReleases(ToolRegistry(tools), bindings); }), "");
-
-  std::vector<CompiledReleaseBinding> drifted = bindings;
-  drifted.back().manifest =
-      kit::JsonObjectBuilder(drifted.back().manifest).set("maxInputBytes", 16385).build();
-  EXPECT_EQ(failureOf([&] { verifyCompiledToolReleases(ToolRegistry(tools), drifted); }),
-            "Compiled release mismatch");
-  std::vector<CompiledReleaseBinding> missing = bindings;
-  missing.pop_back();
-  EXPECT_EQ(failureOf([&] { verifyCompiledToolReleases(ToolRegistry(tools), missing); }),
-            "Tool is not included in the compiled release");
 }
 
 // Anyone reaches the planner at /tools/sheet_bend without signing in, and a run there writes both files.

@@ -12,6 +12,7 @@ namespace talvaris {
 struct AppSettings {
   std::string webAppHost{};            // host of the web application: sign-in, activation and legal addresses
   std::string publicSiteUrl{};         // the maker's public web site
+  std::string sheetHelpPath{};         // the sheet designer's help page on that site
   std::string appWebUrl{};             // the environment file's APP_WEB_URL, trimmed (links in account mails)
   std::string checkoutHost{};          // the payment provider's checkout host: one exact host name
   std::string accountingServiceUrl{};  // the accounting service's production web address (finance)

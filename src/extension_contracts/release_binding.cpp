@@ -9,18 +9,6 @@ namespace talvaris {
 
 namespace {
 
-bool isLowerHexOfLength(const std::string& text, std::size_t length) {
-  return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
-}
-
-bool isKey(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-  });
-}
-
 bool isNumber(const kit::Json& value) {
   return value.isNumber();
 }
@@ -52,21 +40,50 @@ bool structurallySame(const kit::Json& a, const kit::Json& b) {
   return a == b;
 }
 
-CompiledReleaseRegistry::CompiledReleaseRegistry(const std::vector<CompiledReleaseBinding>& bindings) {
-  for (const auto& binding : bindings) {
-    if (!isKey(binding.key) || index_.contains(binding.key) ||
-        !isLowerHexOfLength(binding.sourceCommit, 40) || !isLowerHexOfLength(binding.digest, 64)) {
-      throw kit::StateError("Invalid compiled release binding");
-    }
-    index_.emplace(binding.key, binding);
+CompiledReleaseBinding readReleaseBinding(const CompiledReleaseRow& row) {
+  return {.key = std::string(row.key),
+          .package = std::string(row.package),
+          .entry = std::string(row.entry),
+          .sourceCommit = std::string(row.sourceCommit),
+          .digest = std::string(row.digest),
+          .manifest = kit::Json::parse(row.manifest)};
+}
+
+CompiledReleaseRegistry::CompiledReleaseRegistry(const std::vector<CompiledReleaseBinding>& bindings)
+    : given_(bindings) {
+  std::vector<CompiledReleaseRow> forms;
+  forms.reserve(given_.size());
+  for (const CompiledReleaseBinding& binding : given_) {
+    forms.push_back({.key = binding.key, .sourceCommit = binding.sourceCommit, .digest = binding.digest});
   }
+  if (!releaseRowsWellFormed(forms)) throw kit::StateError("Invalid compiled release binding");
+  entries_.reserve(given_.size());
+  for (const CompiledReleaseBinding& binding : given_)
+    entries_.push_back({.key = binding.key, .given = &binding});
+}
+
+CompiledReleaseRegistry::CompiledReleaseRegistry(CheckedReleaseRows rows) {
+  entries_.reserve(rows.rows().size());
+  for (const CompiledReleaseRow& row : rows.rows()) entries_.push_back({.key = row.key, .row = &row});
+}
+
+void CheckedReleaseRows::invalidCompiledReleaseRows() {
+  throw kit::StateError("Invalid compiled release binding");
+}
+
+const CompiledReleaseBinding* CompiledReleaseRegistry::find(const std::string& key) const {
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
+  if (it == entries_.end()) return nullptr;
+  if (it->given) return it->given;
+  if (!it->read) it->read = readReleaseBinding(*it->row);
+  return &*it->read;
 }
 
 void CompiledReleaseRegistry::verify(const kit::Json& manifest, const std::string& key,
                                      const std::string& entry, const std::string& package) const {
-  auto it = index_.find(key);
-  if (it == index_.end() || it->second.package != package || it->second.entry != entry ||
-      !structurallySame(it->second.manifest, manifest)) {
+  const CompiledReleaseBinding* binding = find(key);
+  if (!binding || binding->package != package || binding->entry != entry ||
+      !structurallySame(binding->manifest, manifest)) {
     throw kit::StateError("Compiled release mismatch");
   }
 }

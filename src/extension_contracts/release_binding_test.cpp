@@ -62,7 +62,73 @@ TEST(CompiledReleaseRegistryTest, RefusesMalformedRecords) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(failureOf([&] { CompiledReleaseRegistry{c.bindings}; }), "Invalid compiled release binding");
   }
-  EXPECT_EQ(CompiledReleaseRegistry({}).size(), 0u);
+  EXPECT_EQ(CompiledReleaseRegistry(std::vector<CompiledReleaseBinding>{}).size(), 0u);
+}
+
+// The rules the generated table is held to when compiled (and the registry over bindings at start-up).
+TEST(CompiledReleaseRegistryTest, RowsFollowTheSameRules) {
+  const std::string commit(40, 'a');
+  const std::string digest(64, 'b');
+  const std::string capitalCommit(40, 'A');
+  const std::string longCommit(41, 'a');
+  const std::string digestWithG = std::string(63, 'b') + "g";
+  struct Case {
+    const char* name;
+    std::vector<CompiledReleaseRow> rows;
+    bool wellFormed;
+  };
+  const Case cases[] = {
+      {"two good rows",
+       {{.key = "sheet_metal", .sourceCommit = commit, .digest = digest},
+        {.key = "sheet_bend", .sourceCommit = commit, .digest = digest}},
+       true},
+      {"none", {}, true},
+      {"a repeated key",
+       {{.key = "sheet_metal", .sourceCommit = commit, .digest = digest},
+        {.key = "sheet_bend", .sourceCommit = commit, .digest = digest},
+        {.key = "sheet_metal", .sourceCommit = commit, .digest = digest}},
+       false},
+      {"an empty key", {{.key = "", .sourceCommit = commit, .digest = digest}}, false},
+      {"a hyphen in the key", {{.key = "sheet-metal", .sourceCommit = commit, .digest = digest}}, false},
+      {"a capital commit", {{.key = "a", .sourceCommit = capitalCommit, .digest = digest}}, false},
+      {"a commit of 41", {{.key = "a", .sourceCommit = longCommit, .digest = digest}}, false},
+      {"a 'g' in the digest", {{.key = "a", .sourceCommit = commit, .digest = digestWithG}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(releaseRowsWellFormed(c.rows), c.wellFormed);
+  }
+}
+
+constexpr CompiledReleaseRow kRows[] = {
+    {"sheet_bend", "talvaris_tool_sheet_bend", "talvaris_tool_sheet_bend.cpp",
+     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+     "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+     R"({"key":"sheet_bend","limits":[1,2]})"},
+    {"broken", "talvaris_tool_broken", "talvaris_tool_broken.cpp", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+     "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb", "{not json"},
+};
+constexpr CheckedReleaseRows kCheckedRows(kRows);
+
+TEST(CompiledReleaseRegistryTest, OverRowsReadsAManifestOnlyWhenItsKeyIsLookedUp) {
+  const CompiledReleaseRegistry registry(kCheckedRows);
+  EXPECT_EQ(registry.size(), 2u);  // the broken manifest is not read yet
+  const CompiledReleaseBinding* bend = registry.find("sheet_bend");
+  ASSERT_NE(bend, nullptr);
+  EXPECT_EQ(bend->manifest, (kit::Json{{"key", "sheet_bend"}, {"limits", kit::Json::array({1, 2})}}));
+  EXPECT_EQ(registry.find("sheet_bend"), bend) << "read once";
+  EXPECT_EQ(registry.find("sheet_metal"), nullptr);
+  const kit::Json same{{"limits", kit::Json::array({1, 2})}, {"key", "sheet_bend"}};
+  EXPECT_EQ(failureOf([&] {
+              registry.verify(same, "sheet_bend", "talvaris_tool_sheet_bend.cpp", "talvaris_tool_sheet_bend");
+            }),
+            "");
+  EXPECT_EQ(failureOf([&] {
+              registry.verify(kit::Json{{"key", "sheet_bend"}, {"limits", kit::Json::array({1, 3})}},
+                              "sheet_bend", "talvaris_tool_sheet_bend.cpp", "talvaris_tool_sheet_bend");
+            }),
+            "Compiled release mismatch");
+  EXPECT_THROW(registry.find("broken"), kit::FormatError);
 }
 
 TEST(CompiledReleaseRegistryTest, VerifyRefusesDriftAndAcceptsTheRecordedManifest) {

@@ -19,6 +19,9 @@
 #ifndef TALVARIS_ACCOUNTING_SERVICE_TEST_URL
 #define TALVARIS_ACCOUNTING_SERVICE_TEST_URL ""
 #endif
+#ifndef TALVARIS_SHEET_HELP_PATH
+#define TALVARIS_SHEET_HELP_PATH ""
+#endif
 #ifndef TALVARIS_PUBLIC_SITE_URL
 #define TALVARIS_PUBLIC_SITE_URL "https://talvaris.com"
 #endif
@@ -30,6 +33,7 @@ const BuiltInSettings& builtInSettings() {
                                         .supabasePublishableKey = TALVARIS_SUPABASE_PUBLISHABLE_KEY,
                                         .webAppHost = TALVARIS_WEB_APP_HOST,
                                         .publicSiteUrl = TALVARIS_PUBLIC_SITE_URL,
+                                        .sheetHelpPath = TALVARIS_SHEET_HELP_PATH,
                                         .checkoutHost = TALVARIS_CHECKOUT_HOST,
                                         .accountingServiceUrl = TALVARIS_ACCOUNTING_SERVICE_URL,
                                         .accountingServiceTestUrl = TALVARIS_ACCOUNTING_SERVICE_TEST_URL};

@@ -1,6 +1,6 @@
 // The one check of every text table of the product: each row in three languages with the placeholders of
 // its English text, each table sorted with names as keys, each sentence row found by its Polish text, and
-// every rows file of src/ in the list.
+// every rows file of src/ (a "*_texts.inc") in the list.
 #include "src/composition/product_text_tables.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,8 @@ TEST(TextTables, EveryRowsFileOfTheSourcesIsInTheList) {
   for (const ModuleTextTable& table : everyTable()) listed.insert(table.file);
   const std::filesystem::path root(TALVARIS_SOURCE_DIR);
   for (const auto& file : std::filesystem::recursive_directory_iterator(root / "src")) {
-    if (file.path().extension() != ".inc") continue;
+    // Text tables are the "*_texts.inc" files; other .inc files hold data.
+    if (!file.path().filename().string().ends_with("_texts.inc")) continue;
     const std::string relative = std::filesystem::relative(file.path(), root).string();
     EXPECT_TRUE(listed.contains(relative)) << relative << " is no table of the product's list";
   }

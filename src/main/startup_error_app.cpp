@@ -19,9 +19,25 @@ namespace talvaris {
 using namespace kit::ui;
 using namespace kit::ui::material;
 
+namespace {
+
+const char* reasonKey(StartupFailure failure) {
+  switch (failure) {
+    case StartupFailure::configurationMissing:
+      return "startupConfigMissing";
+    case StartupFailure::signInUnavailable:
+      return "startupAuthUnavailable";
+    case StartupFailure::compositionBroken:
+      return "startupCompositionBroken";
+  }
+  return "startupAuthUnavailable";
+}
+
+}  // namespace
+
 WidgetPtr StartupErrorApp::build(BuildContext&) const {
-  const bool missing = configurationMissing;
-  auto page = [missing](BuildContext& context) -> WidgetPtr {
+  const char* reason = reasonKey(failure);
+  auto page = [reason](BuildContext& context) -> WidgetPtr {
     const StartupTexts strings = StartupTexts::forPlatformLocale();
     const ThemeData& theme = Theme::of(context);
     TextStyle headline = theme.textTheme.headlineSmall;
@@ -33,9 +49,7 @@ WidgetPtr StartupErrorApp::build(BuildContext&) const {
                 make<Text>(std::string(strings.text("applicationCouldNotStarted")),
                            TextOptions{.style = headline, .align = TextAlign::center}),
                 make<SizedBox>(-1, 12),
-                make<Text>(
-                    std::string(strings.text(missing ? "startupConfigMissing" : "startupAuthUnavailable")),
-                    TextOptions{.align = TextAlign::center}),
+                make<Text>(std::string(strings.text(reason)), TextOptions{.align = TextAlign::center}),
             },
             FlexOptions{.mainAxisSize = MainAxisSize::min}),
         CardOptions{.padding = EdgeInsets::all(28), .semanticsIdentifier = "startup-error-card"});

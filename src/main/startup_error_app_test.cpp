@@ -40,29 +40,35 @@ class ScopedSystemLocale {
 TEST(StartupErrorApp, SpeaksTheSystemLanguage) {
   struct Case {
     const char* locale;
-    bool configurationMissing;
+    StartupFailure failure;
     const char* headline;
     const char* message;
   };
   const Case cases[] = {
-      {"pl_PL", true, "Nie udało się uruchomić aplikacji",
+      {"pl_PL", StartupFailure::configurationMissing, "Nie udało się uruchomić aplikacji",
        "Brakuje publicznej konfiguracji Supabase. Sprawdź zmienne środowiskowe wdrożenia."},
-      {"en_US", true, "The application could not be started",
+      {"en_US", StartupFailure::configurationMissing, "The application could not be started",
        "Public Supabase configuration is missing. Check deployment environment settings."},
-      {"de_DE", true, "Die Anwendung konnte nicht gestartet werden",
+      {"de_DE", StartupFailure::configurationMissing, "Die Anwendung konnte nicht gestartet werden",
        "Die öffentliche Supabase-Konfiguration fehlt. Umgebungseinstellungen der Bereitstellung prüfen."},
-      {"fr_FR", false, "The application could not be started",
+      {"fr_FR", StartupFailure::signInUnavailable, "The application could not be started",
        "The sign-in service could not be reached. Try refreshing the page."},
-      {"pl_PL", false, "Nie udało się uruchomić aplikacji",
+      {"pl_PL", StartupFailure::signInUnavailable, "Nie udało się uruchomić aplikacji",
        "Nie udało się połączyć z usługą logowania. Spróbuj odświeżyć stronę."},
-      {"de_AT", false, "Die Anwendung konnte nicht gestartet werden",
+      {"de_AT", StartupFailure::signInUnavailable, "Die Anwendung konnte nicht gestartet werden",
        "Der Anmeldedienst ist nicht erreichbar. Seite erneut laden."},
+      {"pl_PL", StartupFailure::compositionBroken, "Nie udało się uruchomić aplikacji",
+       "Składniki aplikacji nie zgadzają się z jej wydaniem. Zainstaluj aplikację ponownie."},
+      {"en_GB", StartupFailure::compositionBroken, "The application could not be started",
+       "The application's components do not match its release. Reinstall the application."},
+      {"de_DE", StartupFailure::compositionBroken, "Die Anwendung konnte nicht gestartet werden",
+       "Die Bestandteile der Anwendung passen nicht zu ihrer Version. Anwendung neu installieren."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.locale) + (c.configurationMissing ? " missing" : " unavailable"));
+    SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(static_cast<int>(c.failure)));
     ScopedSystemLocale locale(c.locale);
     kit::ui::WidgetTester t(kit::ui::WidgetTester::Options{.surfaceSize = {1280, 720}});
-    t.pumpWidget(kit::ui::make<StartupErrorApp>(c.configurationMissing));
+    t.pumpWidget(kit::ui::make<StartupErrorApp>(c.failure));
     t.pumpAndSettle();
     EXPECT_TRUE(t.exists(find::text(c.headline)));
     EXPECT_TRUE(t.exists(find::text(c.message)));

@@ -24,6 +24,7 @@ struct BuiltInSettings {
   std::string supabasePublishableKey{};
   std::string webAppHost{};            // host of the web application (sign-in, activation, legal addresses)
   std::string publicSiteUrl{};         // the maker's public web site
+  std::string sheetHelpPath{};         // the sheet designer's help page on that site
   std::string checkoutHost{};          // the payment provider's checkout host
   std::string accountingServiceUrl{};  // the accounting service's production web address
   std::string accountingServiceTestUrl{};  // its test environment's

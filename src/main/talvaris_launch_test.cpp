@@ -1,12 +1,14 @@
 // The entry's steps around the application update: earlier runs' installer folders go before anything
-// else (a file still in use stays), the update's ports reach the root scope, and the refresh of an expired
-// stored session never stops start-up at the sign-in-unavailable screen.
+// else (a file still in use stays), the update's ports reach the root scope, the refresh of an expired
+// stored session never stops start-up at the sign-in-unavailable screen, and a compiled tool that left its
+// release stops start-up at the broken-composition screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "kit/async/manual_event_loop.h"
 #include "kit/backend/client.h"
 #include "kit/backend/session_storage.h"
 #include "kit/backend/testing/fake_backend.h"
@@ -15,10 +17,12 @@
 #include "kit/os/testing/fake_temporary_storage.h"
 #include "kit/os/testing/in_memory_preferences.h"
 #include "kit/state/provider_container.h"
+#include "src/app/tools/compiled_product_tools.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/main/startup_error_app.h"
 #include "src/main/talvaris_main.h"
 #include "src/shared/update/app_update_providers.h"
+#include "src/tools_sdk/testing/tools_sdk_fakes.h"
 
 namespace talvaris {
 namespace {
@@ -39,8 +43,7 @@ struct LaunchWorld {
     std::ofstream(folder->path() + "/" + file) << "MZ";
     return folder->path();
   }
-  TalvarisLaunch launch(bool configured) {
-    TalvarisEntryOptions options;
+  TalvarisLaunch launch(bool configured, TalvarisEntryOptions options = {}) {
     if (configured) {
       options.settings = {.supabaseUrl = backend->url(), .supabasePublishableKey = backend->publishableKey()};
     }
@@ -67,6 +70,46 @@ TEST(TalvarisLaunch, RemovesEarlierUpdateFoldersAndSkipsAFileInUse) {
     EXPECT_TRUE(std::filesystem::exists(busy + "/Talvaris-Setup-1.2.0.exe")) << "in use: skipped";
     EXPECT_TRUE(std::filesystem::exists(other + "/raport.pdf")) << "not an update folder";
   }
+}
+
+// The composition runs the release check over its tools; one tool that fails it stops everything.
+TEST(TalvarisLaunch, AFailedReleaseCheckStopsStartUpAtItsErrorScreen) {
+  struct Case {
+    const char* name;
+    ToolManifest manifest;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"a drifted manifest", testing::testManifest("sheet_bend", {ToolAccessMode::anonymous}),
+       "Compiled release mismatch"},
+      {"an unreleased tool", testing::testManifest("sample_tool", {ToolAccessMode::anonymous}),
+       "Tool is not included in the compiled release"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchWorld world;
+    TalvarisEntryOptions options;
+    options.composeRoot = [&c](TalvarisPlatformPorts ports) {
+      (void)verifyCompiledProductTools({std::make_shared<testing::ControlledTool>(c.manifest)});
+      return TalvarisCompositionRoot::create(std::move(ports));
+    };
+    TalvarisLaunch launch = world.launch(true, std::move(options));
+    auto screen = std::dynamic_pointer_cast<const StartupErrorApp>(launch.errorScreen);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->failure, StartupFailure::compositionBroken);
+    EXPECT_EQ(launch.root, nullptr);
+    EXPECT_TRUE(launch.overrides.empty()) << "the root view has nothing to start with";
+    EXPECT_NE(world.console.str().find(c.failure), std::string::npos) << world.console.str();
+
+    kit::ManualEventLoop loop;
+    auto first = finishTalvarisLaunch(std::move(launch), world.console);
+    loop.runUntilIdle();
+    EXPECT_EQ(first.value(), screen);
+    EXPECT_TRUE(world.backend->callsTo("POST", "/auth/v1/token").empty()) << "no session was restored";
+  }
+
+  LaunchWorld world;
+  EXPECT_EQ(world.launch(true).errorScreen, nullptr) << "the product's own tools pass";
 }
 
 TEST(TalvarisLaunch, BindsTheUpdatePortsInTheRootScope) {

@@ -56,7 +56,7 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
   LoadedConfiguration loaded =
       loadSupabaseConfiguration(options.settings, options.readEnvironmentFile, console);
   if (!loaded.supabase) {
-    launch.errorScreen = kit::ui::make<StartupErrorApp>(true);
+    launch.errorScreen = kit::ui::make<StartupErrorApp>(StartupFailure::configurationMissing);
     return launch;
   }
   try {
@@ -65,7 +65,7 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
         options.ports.http);
   } catch (...) {
     reportApplicationError(console, std::current_exception());
-    launch.errorScreen = kit::ui::make<StartupErrorApp>(false);
+    launch.errorScreen = kit::ui::make<StartupErrorApp>(StartupFailure::signInUnavailable);
     return launch;
   }
   TalvarisPlatformPorts ports = options.ports;
@@ -73,13 +73,24 @@ TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream&
   ports.settings =
       AppSettings{.webAppHost = options.settings.webAppHost,
                   .publicSiteUrl = options.settings.publicSiteUrl,
+                  .sheetHelpPath = options.settings.sheetHelpPath,
                   .appWebUrl = loaded.environment ? loaded.environment->value("APP_WEB_URL") : "",
                   .checkoutHost = options.settings.checkoutHost,
                   .accountingServiceUrl = options.settings.accountingServiceUrl,
                   .accountingServiceTestUrl = options.settings.accountingServiceTestUrl,
                   .environmentFileLoaded = loaded.environment != nullptr};
-  launch.root = TalvarisCompositionRoot::create(std::move(ports));
-  launch.overrides = talvarisProductProviderOverrides(*launch.root);
+  try {
+    // A compiled tool that left its release, or a registry that fails its checks: nothing is started.
+    launch.root = options.composeRoot ? options.composeRoot(std::move(ports))
+                                      : TalvarisCompositionRoot::create(std::move(ports));
+    launch.overrides = talvarisProductProviderOverrides(*launch.root);
+  } catch (...) {
+    reportApplicationError(console, std::current_exception());
+    launch.root.reset();
+    launch.overrides.clear();
+    launch.errorScreen = kit::ui::make<StartupErrorApp>(StartupFailure::compositionBroken);
+    return launch;
+  }
   bindAppUpdatePorts(options, launch.overrides);
   launch.overrides.push_back(appEntryAddressProvider.overrideWithValue(options.entryPath));
   return launch;
@@ -91,7 +102,7 @@ kit::Future<kit::ui::WidgetPtr> finishTalvarisLaunch(TalvarisLaunch launch, std:
     co_await launch.client->auth().initialize();
   } catch (...) {
     reportApplicationError(console, std::current_exception());
-    co_return kit::ui::make<StartupErrorApp>(false);
+    co_return kit::ui::make<StartupErrorApp>(StartupFailure::signInUnavailable);
   }
   co_return kit::ui::make<CmmsApp>(launch.entryPath);
 }

@@ -1,6 +1,7 @@
 // The application's entry: loads the configuration, initialises the backend client over the platform's
 // ports, builds the product composition and gives the first screen: the root view, or a start-up error
-// screen when the configuration is missing or the sign-in service cannot be initialised.
+// screen when the configuration is missing, the sign-in service cannot be initialised or the composition
+// fails its checks.
 //
 //   talvaris::TalvarisLaunch launch = talvaris::prepareTalvarisLaunch(options);   // before the window
 //   kit::qt::QtHostApplication app(argc, argv, {.overrides = launch.overrides});
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -38,21 +40,24 @@ struct TalvarisEntryOptions {
   // For every backend call that sets none of its own: a call that never answers fails instead of
   // leaving its screen waiting.
   std::chrono::milliseconds backendTimeout = std::chrono::seconds(30);
+  // Builds the composition root; none: TalvarisCompositionRoot::create. Tests put a failing one here.
+  std::function<std::shared_ptr<const TalvarisCompositionRoot>(TalvarisPlatformPorts)> composeRoot{};
 };
 
 struct TalvarisLaunch {
   // The root scope's bindings (empty when start-up stopped at an error screen).
   std::vector<kit::Override> overrides{};
   std::shared_ptr<kit::backend::Client> client{};
-  // Set when start-up stops here: the missing-configuration or sign-in-unavailable screen.
+  // Set when start-up stops here: the missing-configuration, sign-in-unavailable or broken-composition
+  // screen.
   kit::ui::WidgetPtr errorScreen{};
   std::shared_ptr<const TalvarisCompositionRoot> root{};
   std::string entryPath{};
 };
 
 // Steps before the event loop runs: the earlier runs' update folders removed, the configuration, the
-// backend client, the composition (whose kernel errors are not caught: start-up stops with them) and the
-// update's ports bound.
+// backend client, the composition and the update's ports bound. A failed composition (its tool release
+// check, its registries) is reported on the console and stops start-up at its error screen.
 TalvarisLaunch prepareTalvarisLaunch(TalvarisEntryOptions options, std::ostream& console);
 
 // Initialises the client (restoring the stored session) and gives the first screen: the root view, or the

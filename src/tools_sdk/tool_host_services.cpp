@@ -1,27 +1,46 @@
 // Host services and their registries.
 #include "src/tools_sdk/tool_host_services.h"
 
+#include <algorithm>
+
 #include "src/tools_sdk/tool_argument_error.h"
 #include "src/tools_sdk/tool_key.h"
 
 namespace talvaris {
 
 ToolExternalServiceRegistry::ToolExternalServiceRegistry(Services services) {
-  for (auto& [key, port] : services) {
+  for (auto& entry : services) {
+    const std::string& key = entry.first;
+    auto& port = entry.second;
     if (!isToolContractKey(key)) throw ToolArgumentError("services", key, "Invalid service key");
-    services_[key] = std::move(port);
+    auto same =
+        std::find_if(services_.begin(), services_.end(), [&](const auto& e) { return e.first == key; });
+    if (same != services_.end()) {
+      same->second = std::move(port);
+    } else {
+      services_.emplace_back(key, std::move(port));
+    }
   }
 }
 
 std::shared_ptr<ToolExternalServicePort> ToolExternalServiceRegistry::find(const std::string& key) const {
-  auto it = services_.find(key);
-  return it == services_.end() ? nullptr : it->second;
+  for (const auto& [name, port] : services_) {
+    if (name == key) return port;
+  }
+  return nullptr;
 }
 
 std::vector<std::string> ToolExternalServiceRegistry::keys() const {
   std::vector<std::string> out;
   for (const auto& entry : services_) out.push_back(entry.first);
   return out;
+}
+
+ToolExternalServiceRegistry ToolExternalServiceRegistry::with(
+    const std::string& key, std::shared_ptr<ToolExternalServicePort> service) const {
+  Services copy = services_;
+  copy.emplace_back(key, std::move(service));
+  return ToolExternalServiceRegistry(std::move(copy));
 }
 
 std::shared_ptr<ToolIntegrationBinding> ToolIntegrationRegistry::find(

@@ -41,15 +41,21 @@ class ToolExternalServiceRegistry {
  public:
   using Services = std::vector<std::pair<std::string, std::shared_ptr<ToolExternalServicePort>>>;
 
-  // Throws ToolArgumentError "Invalid service key" for a key outside ^[a-z0-9_]+$.
+  // Throws ToolArgumentError "Invalid service key" for a key outside ^[a-z0-9_]+$. A repeated key keeps
+  // its first place and takes the later service.
   explicit ToolExternalServiceRegistry(Services services = {});
 
-  bool has(const std::string& key) const { return services_.contains(key); }
+  bool has(const std::string& key) const { return find(key) != nullptr; }
   std::shared_ptr<ToolExternalServicePort> find(const std::string& key) const;
+  // In the order they were entered.
   std::vector<std::string> keys() const;
+  const Services& services() const { return services_; }
+  // A copy in which `key` holds `service`: in its place when present, else last.
+  ToolExternalServiceRegistry with(const std::string& key,
+                                   std::shared_ptr<ToolExternalServicePort> service) const;
 
  private:
-  std::map<std::string, std::shared_ptr<ToolExternalServicePort>> services_;
+  Services services_;
 };
 
 // Keyed by tool key text, ":" and an integration key.

@@ -2,6 +2,11 @@
 // not to a member; polled every 60 seconds only in the foreground; refreshed at once on resume and on a tap
 // (not while loading); the balance and unlimited lines.
 #include "src/workspace/personal_credit_badge.h"
+#include "kit/backend/client.h"
+#include "kit/backend/testing/fake_backend.h"
+#include "src/app/tools/talvaris_tool_session.h"
+#include "src/core/backend_client_provider.h"
+#include "src/tools_sdk/testing/tools_sdk_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +51,10 @@ struct BadgeWorld {
         {"assets", kit::Json::array({kit::Json{{"assetKey", "credits"}, {"available", 1250.5}}})},
         {"commercialAccess",
          kit::Json{{"unlimited", unlimited}, {"reasonCode", "platform_owner_commercial_exemption"}}}};
+    session->signIn("p1", 1);
     return {
+        backendClientProvider.overrideWithValue(client),
+        talvarisToolSessionPortProvider.overrideWithValue(std::shared_ptr<ToolSessionPort>(session)),
         platformContextResolutionStateProvider.overrideWithValue(ResolvedPlatformContextState(
             PlatformContextResolved{context, organizationAvailabilityFor(context)})),
         authenticatedAppSurfaceProvider.overrideWithValue(
@@ -65,6 +73,11 @@ struct BadgeWorld {
         }))};
   }
 
+  std::shared_ptr<kit::backend::testing::FakeBackend> backend =
+      std::make_shared<kit::backend::testing::FakeBackend>();
+  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
+  std::shared_ptr<testing::ManualToolSessionPort> session =
+      std::make_shared<testing::ManualToolSessionPort>();
   int loads = 0;
   bool hold = false;
   std::vector<kit::Completer<kit::Json>> held;

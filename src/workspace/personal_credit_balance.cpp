@@ -2,14 +2,12 @@
 #include "src/workspace/personal_credit_balance.h"
 
 #include "kit/async/helpers.h"
-#include "kit/backend/client.h"
 #include "kit/core/errors.h"
 #include "kit/json/readers.h"
 #include "src/app/tools/talvaris_tools_bindings.h"
-#include "src/core/backend_client_provider.h"
-#include "src/identity/session_providers.h"
 #include "src/organizations/active_organization_context_snapshot.h"
 #include "src/organizations/platform_context_providers.h"
+#include "src/tool_backend_adapter/personal_tools_adapter.h"
 
 namespace talvaris {
 
@@ -54,33 +52,57 @@ bool showPersonalCreditBalance(const ResolvedPlatformContextState& state,
 }
 
 PersonalCreditBalanceController::PersonalCreditBalanceController(PersonalWalletLoader loader,
-                                                                 std::string profileId)
-    : loader_(std::move(loader)), profileId_(std::move(profileId)) {}
+                                                                 std::shared_ptr<ToolSessionPort> session)
+    : loader_(std::move(loader)), session_(std::move(session)) {}
+
+PersonalCreditBalanceController::~PersonalCreditBalanceController() {
+  subscription_.cancel();
+}
 
 kit::AsyncValue<PersonalCreditBalanceSnapshot> PersonalCreditBalanceController::build() {
-  // The first load starts once the provider holds this controller.
   std::weak_ptr<PersonalCreditBalanceController> weak = sharedSelf<PersonalCreditBalanceController>();
+  if (session_) {
+    subscription_ = session_->changes().listen([weak](const ToolSessionSnapshot&) {
+      if (auto self = weak.lock()) kit::spawn(self->refresh());
+    });
+  }
+  // The first load starts once the provider holds this controller.
   kit::EventLoop::current().postMicrotask([weak] {
     if (auto self = weak.lock()) kit::spawn(self->refresh());
   });
   return kit::AsyncValue<PersonalCreditBalanceSnapshot>::loading();
 }
 
+void PersonalCreditBalanceController::dispose() {
+  disposed_ = true;
+  ++requests_;
+  subscription_.cancel();
+}
+
+bool PersonalCreditBalanceController::current(std::int64_t ticket, const std::string& fingerprint) const {
+  if (disposed_ || !mounted() || ticket != requests_) return false;
+  const ToolSessionSnapshot now = session_->current();
+  return now.fingerprint() == fingerprint && now.status == ToolSessionStatus::signedIn;
+}
+
 kit::Future<void> PersonalCreditBalanceController::refresh() {
   auto self = sharedSelf<PersonalCreditBalanceController>();
-  if (!mounted()) co_return;
+  if (disposed_ || !mounted()) co_return;
   const std::int64_t ticket = ++requests_;
   setState(kit::AsyncValue<PersonalCreditBalanceSnapshot>::loading());
   if (inFlight_) {
     queued_ = true;
     co_return;
   }
-  if (profileId_.empty() || !loader_) {
+  const ToolSessionSnapshot taken = session_ ? session_->current() : ToolSessionSnapshot{};
+  if (taken.status == ToolSessionStatus::loading) co_return;
+  if (taken.status != ToolSessionStatus::signedIn || !loader_) {
     setState(
         kit::AsyncValue<PersonalCreditBalanceSnapshot>::error(kit::StateError("tool.unavailable.session")));
     co_return;
   }
   inFlight_ = true;
+  const std::string fingerprint = taken.fingerprint();
   std::optional<kit::AsyncValue<PersonalCreditBalanceSnapshot>> outcome;
   try {
     kit::Json wallet = co_await loader_();
@@ -90,8 +112,8 @@ kit::Future<void> PersonalCreditBalanceController::refresh() {
     outcome = kit::AsyncValue<PersonalCreditBalanceSnapshot>::error(std::current_exception());
   }
   inFlight_ = false;
-  if (mounted() && ticket == requests_) setState(std::move(*outcome));
-  if (mounted() && queued_) {
+  if (current(ticket, fingerprint)) setState(std::move(*outcome));
+  if (!disposed_ && mounted() && queued_) {
     queued_ = false;
     co_await refresh();
   }
@@ -99,22 +121,41 @@ kit::Future<void> PersonalCreditBalanceController::refresh() {
 
 const kit::Provider<PersonalWalletLoader> personalWalletLoaderProvider(
     [](kit::Ref& ref) -> PersonalWalletLoader {
-      std::shared_ptr<kit::backend::Client> client = ref.read(backendClientProvider);
-      return [client]() { return client->rpc("get_my_tool_wallet"); };
+      std::shared_ptr<TalvarisPersonalToolsAdapter> adapter = ref.watch(talvarisPersonalToolsAdapterProvider);
+      if (!adapter) {
+        return [] {
+          return kit::Future<kit::Json>::failed(
+              std::make_exception_ptr(kit::StateError("tool.unavailable.session")));
+        };
+      }
+      std::weak_ptr<TalvarisPersonalToolsAdapter> weak = adapter;
+      return [weak]() -> kit::Future<kit::Json> {
+        auto live = weak.lock();
+        if (!live) {
+          return kit::Future<kit::Json>::failed(
+              std::make_exception_ptr(kit::StateError("tool.unavailable.session")));
+        }
+        return live->wallet();
+      };
     });
 
 const kit::NotifierProvider<PersonalCreditBalanceController> personalCreditBalanceProvider =
     kit::NotifierProvider<PersonalCreditBalanceController>([](kit::Ref& ref) {
-      const std::optional<AppUser> user = ref.watch(currentUserProvider);
-      PersonalWalletLoader loader = ref.watch(personalWalletLoaderProvider);
-      (void)ref.watch(authenticatedAppSurfaceProvider);
-      (void)ref.watch(activeOrganizationContextSnapshotProvider);
+      std::shared_ptr<TalvarisPersonalToolsAdapter> adapter = ref.watch(talvarisPersonalToolsAdapterProvider);
+      std::shared_ptr<ToolSessionPort> session =
+          adapter ? adapter->sessionPort() : std::make_shared<InactivePersonalToolSession>();
       auto controller = std::make_shared<PersonalCreditBalanceController>(
-          std::move(loader), user ? user->id.value() : std::string());
-      // A capability operation or a purchase may have moved the balance.
+          ref.watch(personalWalletLoaderProvider), std::move(session));
       std::weak_ptr<PersonalCreditBalanceController> weak = controller;
-      ref.listen(talvarisPersonalCreditRefreshRevisionProvider, [weak] {
+      auto refresh = [weak] {
         if (auto live = weak.lock()) kit::spawn(live->refresh());
+      };
+      // A capability operation or a purchase may have moved the balance; so may another context.
+      ref.listen(personalCreditRefreshRevisionProvider, refresh);
+      ref.listen(activeOrganizationContextSnapshotProvider, refresh);
+      ref.listen(authenticatedAppSurfaceProvider, refresh);
+      ref.onDispose([weak] {
+        if (auto live = weak.lock()) live->dispose();
       });
       return controller;
     }).autoDispose();

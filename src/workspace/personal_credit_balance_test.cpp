@@ -9,14 +9,18 @@
 #include "kit/async/completer.h"
 #include "kit/async/helpers.h"
 #include "kit/async/manual_event_loop.h"
+#include "kit/backend/client.h"
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/core/errors.h"
 #include "kit/json/json.h"
 #include "kit/state/provider_container.h"
+#include "src/app/tools/talvaris_tool_session.h"
 #include "src/app/tools/talvaris_tools_bindings.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
 #include "src/core/backend_client_provider.h"
-#include "src/identity/session_providers.h"
+#include "src/organizations/platform_context_providers.h"
+#include "src/tool_backend_adapter/personal_tools_adapter.h"
+#include "src/tools_sdk/testing/tools_sdk_fakes.h"
 
 namespace talvaris {
 namespace {
@@ -61,6 +65,10 @@ TEST(PersonalCreditBalanceSnapshot, RefusesAMalformedWallet) {
        "Invalid personal credit balance"},
       {"negative", walletWith(kit::Json::array({credits(-1)})), "Invalid personal credit balance"},
       {"a text", walletWith(kit::Json::array({credits("5")})), "Invalid personal credit balance"},
+      {"not a number", walletWith(kit::Json::array({credits(std::nan(""))})),
+       "Invalid personal credit balance"},
+      {"infinite", walletWith(kit::Json::array({credits(std::numeric_limits<double>::infinity())})),
+       "Invalid personal credit balance"},
       {"more digits than can be read exactly",
        kit::Json::parse(R"({"assets":[{"assetKey":"credits","available":0.10000000000000001}]})"),
        "Invalid personal credit balance"},
@@ -96,69 +104,139 @@ TEST(ShowPersonalCreditBalance, OnThePersonalAccountAndToTheOwnerInTheOwnersWork
   EXPECT_FALSE(showPersonalCreditBalance(PlatformContextLoading{}, AuthenticatedAppSurfacePersonalAccount{}));
 }
 
-TEST(PersonalCreditBalanceController, RefreshesDuringALoadDropItsAnswerAndLoadOnceMore) {
+constexpr const char* kWalletUser = "0b8c9a52-3f1e-4c2a-9d7b-5e6f7a8b9c0d";
+
+// A container whose adapter follows a manual session port and whose wallet loads wait for the test.
+struct BalanceWorld {
+  explicit BalanceWorld(std::vector<kit::Override> extra = {}) {
+    std::vector<kit::Override> overrides{
+        backendClientProvider.overrideWithValue(client),
+        talvarisToolSessionPortProvider.overrideWithValue(std::shared_ptr<ToolSessionPort>(session)),
+        personalWalletLoaderProvider.overrideWithValue(PersonalWalletLoader([this] {
+          pending.emplace_back();
+          return pending.back().future();
+        }))};
+    for (auto& o : extra) overrides.push_back(std::move(o));
+    container = std::make_unique<kit::ProviderContainer>(std::move(overrides));
+    session->signIn(kWalletUser, 1);
+  }
+  const kit::AsyncValue<PersonalCreditBalanceSnapshot>& state() {
+    return container->read(personalCreditBalanceProvider);
+  }
+  std::string errorText() {
+    if (!state().hasError()) return "";
+    try {
+      std::rethrow_exception(state().error());
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+
   kit::ManualEventLoop loop;
+  std::shared_ptr<kit::backend::testing::FakeBackend> backend =
+      std::make_shared<kit::backend::testing::FakeBackend>();
+  std::shared_ptr<kit::backend::Client> client = kit::backend::Client::create(backend->config(), backend);
+  std::shared_ptr<testing::ManualToolSessionPort> session =
+      std::make_shared<testing::ManualToolSessionPort>();
   std::vector<kit::Completer<kit::Json>> pending;
-  PersonalWalletLoader loader = [&pending]() {
-    pending.emplace_back();
-    return pending.back().future();
-  };
-  kit::ProviderContainer container(
-      {personalWalletLoaderProvider.overrideWithValue(loader),
-       currentUserProvider.overrideWithValue(std::optional<AppUser>(
-           AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true}))});
-  auto sub = container.listen(personalCreditBalanceProvider, [] {});
-  loop.runUntilIdle();
-  ASSERT_EQ(pending.size(), 1u);
-  auto controller = container.read(personalCreditBalanceProvider.notifier());
+  std::unique_ptr<kit::ProviderContainer> container;
+};
+
+TEST(PersonalCreditBalanceController, RefreshesDuringALoadDropItsAnswerAndLoadOnceMore) {
+  BalanceWorld world;
+  auto sub = world.container->listen(personalCreditBalanceProvider, [] {});
+  world.loop.runUntilIdle();
+  ASSERT_EQ(world.pending.size(), 1u);
+  auto controller = world.container->read(personalCreditBalanceProvider.notifier());
   for (int i = 0; i < 3; ++i) kit::spawn(controller->refresh());
-  loop.runUntilIdle();
-  EXPECT_EQ(pending.size(), 1u);
-  pending[0].complete(walletWith(kit::Json::array({credits(1)})));
-  loop.runUntilIdle();
-  ASSERT_EQ(pending.size(), 2u);  // exactly one more load
-  EXPECT_TRUE(container.read(personalCreditBalanceProvider).isLoading());
-  pending[1].complete(walletWith(kit::Json::array({credits(7)})));
-  loop.runUntilIdle();
-  const auto& state = container.read(personalCreditBalanceProvider);
-  ASSERT_TRUE(state.hasValue() && !state.isLoading());
-  EXPECT_EQ(state.valueOrNull()->credits, kit::Decimal(7));
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.pending.size(), 1u);
+  world.pending[0].complete(walletWith(kit::Json::array({credits(1)})));
+  world.loop.runUntilIdle();
+  ASSERT_EQ(world.pending.size(), 2u);  // exactly one more load
+  EXPECT_TRUE(world.state().isLoading());
+  world.pending[1].complete(walletWith(kit::Json::array({credits(7)})));
+  world.loop.runUntilIdle();
+  ASSERT_TRUE(world.state().hasValue() && !world.state().isLoading());
+  EXPECT_EQ(world.state().valueOrNull()->credits, kit::Decimal(7));
 }
 
-TEST(PersonalCreditBalanceController, ReloadsWhenAnOperationOrAPurchaseRaisesTheRevision) {
-  kit::ManualEventLoop loop;
-  int loads = 0;
-  kit::ProviderContainer container(
-      {personalWalletLoaderProvider.overrideWithValue(PersonalWalletLoader([&loads] {
-         ++loads;
-         return kit::Future<kit::Json>::ready(walletWith(kit::Json::array({credits(loads)})));
-       })),
-       currentUserProvider.overrideWithValue(std::optional<AppUser>(
-           AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true}))});
-  auto sub = container.listen(personalCreditBalanceProvider, [] {});
-  loop.runUntilIdle();
-  ASSERT_EQ(loads, 1);
-  const std::function<void()> reload = container.read(talvarisPersonalCreditReloadProvider);
-  reload();
-  loop.runUntilIdle();
-  EXPECT_EQ(loads, 2);
-  EXPECT_EQ(container.read(personalCreditBalanceProvider).valueOrNull()->credits, kit::Decimal(2));
+TEST(PersonalCreditBalanceController, SigningOutDuringALoadDropsItsAnswerAndEndsInTheSessionError) {
+  BalanceWorld world;
+  auto sub = world.container->listen(personalCreditBalanceProvider, [] {});
+  world.loop.runUntilIdle();
+  ASSERT_EQ(world.pending.size(), 1u);
+  world.session->signOut(2);
+  world.loop.runUntilIdle();
+  world.pending[0].complete(walletWith(kit::Json::array({credits(5)})));
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.pending.size(), 1u);
+  EXPECT_EQ(world.errorText(), "tool.unavailable.session");
 }
 
-TEST(PersonalCreditBalanceController, WithoutASignedInPersonEndsInTheSessionError) {
+TEST(PersonalCreditBalanceController, WhileTheSessionLoadsTheBalanceLoadsToo) {
+  BalanceWorld world;
+  world.session->set(ToolSessionSnapshot{ToolSessionStatus::loading, std::nullopt, 2});
+  auto sub = world.container->listen(personalCreditBalanceProvider, [] {});
+  world.loop.runUntilIdle();
+  EXPECT_TRUE(world.state().isLoading());
+  EXPECT_TRUE(world.pending.empty());
+  world.session->signIn(kWalletUser, 3);
+  world.loop.runUntilIdle();
+  EXPECT_EQ(world.pending.size(), 1u);
+}
+
+// Each of these may have moved the balance; each brings one more wallet load.
+TEST(PersonalCreditBalanceController, ReloadsOnTheRevisionTheOrganizationContextAndTheSurface) {
+  const kit::StateProvider<std::optional<PlatformContext>> context(
+      [](kit::Ref&) { return std::optional<PlatformContext>(); });
+  const kit::StateProvider<AuthenticatedAppSurface> surface(
+      [](kit::Ref&) { return AuthenticatedAppSurface(AuthenticatedAppSurfacePersonalAccount{}); });
+  BalanceWorld world(
+      {activeOrganizationPlatformContextProvider.overrideWith(
+           [&](kit::Ref& ref) { return ref.watch(context); }),
+       authenticatedAppSurfaceProvider.overrideWith([&](kit::Ref& ref) { return ref.watch(surface); })});
+  auto sub = world.container->listen(personalCreditBalanceProvider, [] {});
+  world.loop.runUntilIdle();
+  const PlatformIdentity identity{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", {}};
+  const OrganizationId o1 = OrganizationId::require("o1");
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a capability operation or a purchase",
+       [&] { world.container->read(talvarisPersonalCreditReloadProvider)(); }},
+      {"another organization context",
+       [&] {
+         world.container->read(context.notifier())
+             ->setState(PlatformContext(identity, {{o1, "owner", true, std::nullopt}}, o1));
+       }},
+      {"another surface",
+       [&] {
+         world.container->read(surface.notifier())
+             ->setState(AuthenticatedAppSurfaceOrganizationWorkspace{"o1"});
+       }},
+      {"another session", [&] { world.session->signIn(kWalletUser, 9); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = world.pending.size();
+    world.pending.back().complete(walletWith(kit::Json::array({credits(1)})));
+    world.loop.runUntilIdle();
+    c.change();
+    world.loop.runUntilIdle();
+    EXPECT_EQ(world.pending.size(), before + 1);
+  }
+}
+
+TEST(PersonalCreditBalanceController, WithoutTheAdapterEndsInTheSessionError) {
   kit::ManualEventLoop loop;
-  int loads = 0;
-  kit::ProviderContainer container(
-      {personalWalletLoaderProvider.overrideWithValue(PersonalWalletLoader([&loads] {
-         ++loads;
-         return kit::Future<kit::Json>::ready(kit::Json::object());
-       })),
-       currentUserProvider.overrideWithValue(std::optional<AppUser>())});
+  kit::ProviderContainer container;
   auto sub = container.listen(personalCreditBalanceProvider, [] {});
   loop.runUntilIdle();
   const auto& state = container.read(personalCreditBalanceProvider);
   ASSERT_TRUE(state.hasError());
-  EXPECT_EQ(loads, 0);
   try {
     std::rethrow_exception(state.error());
   } catch (const kit::StateError& e) {
@@ -166,18 +244,45 @@ TEST(PersonalCreditBalanceController, WithoutASignedInPersonEndsInTheSessionErro
   }
 }
 
-// The wallet read through the controller: every failure of the call or of the reading becomes the
-// balance's error, as it is; the wallet is the person's own.
+// The adapter turns each refusal into its tool failure code; a wallet that is not one is a format error.
+std::vector<testing::StoreFaultCase> walletFaults() {
+  using testing::FaultOutcome;
+  using testing::StoreFault;
+  const auto code = [](std::string expected) {
+    return FaultOutcome::matches(
+        [expected](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
+          const std::string got = personalToolFailureCode(error);
+          if (got == expected) return ::testing::AssertionSuccess();
+          return ::testing::AssertionFailure() << "code " << got;
+        });
+  };
+  return {{StoreFault::timeout, code("tool.service.timeout")},
+          {StoreFault::serverError, code("tool.service.unavailable")},
+          {StoreFault::malformedJson, code("tool.service.unavailable")},
+          {StoreFault::otherOrganizationRow, FaultOutcome::succeeds()},
+          {StoreFault::insufficientPrivilege, code("tool.capability.access_required")},
+          {StoreFault::jwtExpired, code("tool.service.unavailable")},
+          {StoreFault::serializationFailure, code("tool.draft.revision_conflict")},
+          {StoreFault::invalidParameter, code("tool.service.unavailable")}};
+}
+
+// The wallet read through the adapter and the controller: every failure of the call or of the reading
+// becomes the balance's error with the adapter's code; the wallet is the person's own.
 TEST(PersonalCreditBalanceController, TheWalletReadRunsTheFaultMatrix) {
   testing::StoreTestWorld world;
+  world.fake->addUserWithId(kWalletUser, "ola@example.com", "correct-horse-9");
+  auto signedIn = world.client->auth().signInWithPassword("ola@example.com", "correct-horse-9");
+  world.loop.runUntilIdle();
+  auto session = std::make_shared<testing::ManualToolSessionPort>();
+  session->signIn(kWalletUser, 1);
   world.fake->onRpc("get_my_tool_wallet",
                     [](const kit::Json&, const auto&) { return walletWith(kit::Json::array({credits(3)})); });
   kit::ProviderContainer container(
       {backendClientProvider.overrideWithValue(world.client),
-       currentUserProvider.overrideWithValue(std::optional<AppUser>(
-           AppUser{ProfileId::require("p1"), "Ala", "Nowak", "ala@example.com", true}))});
+       talvarisToolSessionPortProvider.overrideWithValue(std::shared_ptr<ToolSessionPort>(session))});
   auto sub = container.listen(personalCreditBalanceProvider, [] {});
   world.loop.runUntilIdle();
+  ASSERT_TRUE(container.read(personalCreditBalanceProvider).hasValue());
   auto controller = container.read(personalCreditBalanceProvider.notifier());
   // The refresh never fails; its outcome is the state it leaves.
   const auto refreshed = [&]() -> kit::Future<void> {
@@ -197,7 +302,7 @@ TEST(PersonalCreditBalanceController, TheWalletReadRunsTheFaultMatrix) {
                                 .path = "/rest/v1/rpc/get_my_tool_wallet",
                                 .foreignReply = walletWith(kit::Json::array({credits(9)})),
                                 .call = refreshed},
-                               testing::passThroughFaults(testing::FaultOutcome::succeeds()));
+                               walletFaults());
 }
 
 }  // namespace

@@ -5,18 +5,24 @@
 
 #include "kit/async/future.h"
 #include "kit/async/helpers.h"
+#include "kit/async/request_clock.h"
 #include "kit/backend/client.h"
 #include "kit/os/file_picker.h"
+#include "kit/os/url_launcher.h"
 #include "kit/state/notifier_provider.h"
 #include "src/app/tools/personal_history_offers.h"
 #include "src/app/tools/talvaris_tool_session.h"
+#include "src/core/app_settings_providers.h"
 #include "src/core/backend_client_provider.h"
 #include "src/core/platform_port_providers.h"
+#include "src/core/web_address.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/l10n/supported_app_locale.h"
+#include "src/organizations/active_organization_context_snapshot.h"
 #include "src/platform/platform_composition.h"
 #include "src/platform/platform_composition_providers.h"
 #include "src/tool_backend_adapter/personal_tools_adapter.h"
+#include "src/tools_sdk/tool_launch_services.h"
 #include "src/tools_sdk/tool_session_port.h"
 
 namespace talvaris {
@@ -99,15 +105,15 @@ const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolRegistryPro
       return std::make_shared<const ToolRegistry>();
     }).named("talvarisToolRegistryProvider");
 
-const kit::StateProvider<std::int64_t> talvarisPersonalCreditRefreshRevisionProvider =
+const kit::StateProvider<std::int64_t> personalCreditRefreshRevisionProvider =
     kit::StateProvider<std::int64_t>([](kit::Ref&) {
       return std::int64_t{0};
-    }).named("talvarisPersonalCreditRefreshRevisionProvider");
+    }).named("personalCreditRefreshRevisionProvider");
 
 const kit::Provider<std::function<void()>> talvarisPersonalCreditReloadProvider =
     kit::Provider<std::function<void()>>([](kit::Ref& ref) {
       std::weak_ptr<kit::StateController<std::int64_t>> revision =
-          ref.read(talvarisPersonalCreditRefreshRevisionProvider.notifier());
+          ref.read(personalCreditRefreshRevisionProvider.notifier());
       return std::function<void()>([revision] {
         if (auto live = revision.lock(); live && live->mounted()) live->setState(live->state() + 1);
       });
@@ -135,40 +141,37 @@ const kit::Provider<std::shared_ptr<TalvarisPersonalToolsAdapter>> talvarisPerso
           }
           auto adapter = TalvarisPersonalToolsAdapter::create(client, session, std::move(tools));
 
-          // The account's language follows every session change while signed in; none after sign-out.
-          struct Follow {
-            std::int64_t generation = 0;
-            bool alive = true;
-          };
-          auto follow = std::make_shared<Follow>();
+          // The account's language follows every session change while signed in; none after sign-out. Only
+          // the newest snapshot may act, and only while the session is still the one it saw.
+          auto clock = std::make_shared<kit::RequestClock<std::string>>();
           std::weak_ptr<TalvarisPersonalToolsAdapter> weakAdapter = adapter;
           PublicLocaleController* locale = nullptr;
           try {
             locale = ref.read(publicLocaleProvider.notifier()).get();
           } catch (const kit::StateError&) {
           }
-          auto onSession = [follow, weakAdapter, locale, session](const ToolSessionSnapshot& snapshot) {
-            const std::int64_t generation = ++follow->generation;
+          auto onSession = [clock, weakAdapter, locale, session](const ToolSessionSnapshot& snapshot) {
+            const auto ticket = clock->begin(snapshot.fingerprint());
             auto live = weakAdapter.lock();
             if (!live || !locale) return;
+            auto stillCurrent = [clock, ticket, session] {
+              return clock->isCurrent(ticket, session->current().fingerprint());
+            };
             if (snapshot.status != ToolSessionStatus::signedIn) {
-              locale->adoptAccountLanguage(std::nullopt);
+              kit::EventLoop::current().postMicrotask([stillCurrent, locale] {
+                if (stillCurrent()) locale->adoptAccountLanguage(std::nullopt);
+              });
               return;
             }
-            const std::string fingerprint = snapshot.fingerprint();
-            live->myUiLanguage().onComplete(
-                [follow, generation, locale, session, fingerprint](const kit::Future<std::string>& read) {
-                  if (read.hasError() || !follow->alive || follow->generation != generation ||
-                      session->current().fingerprint() != fingerprint) {
-                    return;  // a failed read is ignored
-                  }
-                  locale->adoptAccountLanguage(SupportedAppLocale::fromLanguageCode(read.value()));
-                });
+            live->myUiLanguage().onComplete([stillCurrent, locale](const kit::Future<std::string>& read) {
+              if (read.hasError() || !stillCurrent()) return;  // a failed read is ignored
+              locale->adoptAccountLanguage(SupportedAppLocale::fromLanguageCode(read.value()));
+            });
           };
           auto subscription = std::make_shared<kit::Subscription>(session->changes().listen(onSession));
           onSession(session->current());
-          ref.onDispose([follow, subscription] {
-            follow->alive = false;
+          ref.onDispose([clock, subscription] {
+            clock->invalidate();
             subscription->cancel();
           });
           return adapter;
@@ -197,28 +200,115 @@ std::optional<std::string> talvarisToolEngineServiceKey(const ToolKey& key) {
   return std::nullopt;
 }
 
+std::optional<std::string> sheetHelpAddress(std::string_view publicSiteUrl, std::string_view helpPath,
+                                            SupportedAppLocale locale) {
+  const std::optional<WebAddress> site = WebAddress::parse(publicSiteUrl);
+  if (!site || site->scheme != "https" || site->host.empty() || !site->userInfo.empty() || site->query ||
+      site->fragment || (!site->path.empty() && site->path != "/")) {
+    return std::nullopt;
+  }
+  if (helpPath.empty() || helpPath.front() != '/' || helpPath.find_first_of("?#") != std::string_view::npos)
+    return std::nullopt;
+  std::string address = "https://" + site->host;
+  if (site->port) address += ":" + std::to_string(*site->port);
+  if (locale != SupportedAppLocale::polish) address += "/" + std::string(locale.languageCode());
+  return address + std::string(helpPath);
+}
+
+std::string activeOrganizationContextStamp(const ActiveOrganizationContextSnapshot& snapshot) {
+  // The epoch rises with every change of the fingerprint, so it tells contexts apart.
+  std::string stamp = std::to_string(snapshot.epoch);
+  if (snapshot.fingerprint) stamp += ":" + snapshot.fingerprint->organizationId.value();
+  return stamp;
+}
+
+const kit::Provider<std::shared_ptr<ToolIntegrationRegistry>> talvarisToolIntegrationRegistryProvider =
+    kit::Provider<std::shared_ptr<ToolIntegrationRegistry>>([](kit::Ref& ref) {
+      (void)ref.watch(talvarisToolRegistryProvider);
+      return std::make_shared<ToolIntegrationRegistry>();
+    }).named("talvarisToolIntegrationRegistryProvider");
+
+const kit::Provider<std::string> sheetHelpPathProvider =
+    kit::Provider<std::string>([](kit::Ref& ref) {
+      return ref.watch(appSettingsProvider).sheetHelpPath;
+    }).named("sheetHelpPathProvider");
+
+namespace {
+
+// Opens the sheet designer's help page in a new browser window; without a usable address or launcher it
+// does nothing.
+kit::Future<void> openSheetHelp(kit::Ref ref, std::string site, std::string path) {
+  if (!ref.mounted()) co_return;  // a bundle that was replaced
+  const SupportedAppLocale locale = ref.read(publicLocaleProvider);
+  std::shared_ptr<kit::UrlLauncher> launcher;
+  try {
+    launcher = ref.read(appUrlLauncherProvider);
+  } catch (const kit::StateError&) {
+    co_return;  // no launcher bound
+  }
+  const std::optional<std::string> address = sheetHelpAddress(site, path, locale);
+  if (!address || !launcher) co_return;
+  (void)co_await launcher->launch(*address, kit::LaunchTarget::newWindow);
+}
+
+}  // namespace
+
 const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvider =
     kit::Provider<ToolHostServices>::family<ToolKey>([](kit::Ref& ref, const ToolKey& key) {
-      ToolHostServices services;
-      services.sessionPort = ref.watch(talvarisToolSessionPortProvider);
-      services.exportPort = ref.watch(talvarisToolExportPortProvider);
-      ToolExternalServiceRegistry::Services external;
-      if (std::shared_ptr<TalvarisPersonalToolsAdapter> adapter =
-              ref.watch(talvarisPersonalToolsAdapterProvider)) {
-        services.personalLibrary = adapter;
-        services.capabilities = std::make_shared<PersonalCreditExecutionPort>(
-            adapter, ref.watch(talvarisPersonalCreditReloadProvider));
-        if (std::optional<std::string> engine = talvarisToolEngineServiceKey(key)) {
-          // The sheet designer's engine speaks version 2.1.2 whatever its manifest says.
-          std::optional<std::string> version;
-          if (key.value() == "sheet_metal") version = "2.1.2";
-          external.emplace_back(*engine, adapter->domainService(key, std::move(version)));
-        }
-        if (key.value() == "sheet_metal")
-          external.emplace_back("sheet_history", adapter->resultHistoryService(key, services.exportPort));
-        if (key.value() == "contracts_b2b")
-          external.emplace_back("identity_directory", adapter->identityDirectoryService());
+      auto disposed = std::make_shared<bool>(false);
+      ref.onDispose([disposed] { *disposed = true; });
+      std::shared_ptr<TalvarisPersonalToolsAdapter> adapter = ref.watch(talvarisPersonalToolsAdapterProvider);
+      const std::optional<std::string> engine = talvarisToolEngineServiceKey(key);
+      const bool contract = key.value() == "contracts_b2b";
+      const bool sheet = key.value() == "sheet_metal";
+      std::weak_ptr<ActiveOrganizationContextSnapshotTracker> tracker;
+      if (contract && adapter) {
+        tracker = ref.watch(activeOrganizationContextSnapshotProvider.notifier());
+        (void)ref.watch(activeOrganizationContextSnapshotProvider);
       }
+      ToolHostServices services;
+      services.exportPort = ref.watch(talvarisToolExportPortProvider);
+      services.integrations = ref.watch(talvarisToolIntegrationRegistryProvider);
+      if (adapter) {
+        services.sessionPort = adapter->sessionPort();
+        services.personalLibrary = adapter;
+        std::weak_ptr<kit::StateController<std::int64_t>> revision =
+            ref.read(personalCreditRefreshRevisionProvider.notifier());
+        services.capabilities = std::make_shared<PersonalCreditExecutionPort>(adapter, [disposed, revision] {
+          if (*disposed) return;
+          if (auto live = revision.lock(); live && live->mounted()) live->setState(live->state() + 1);
+        });
+      }
+
+      ToolExternalServiceRegistry::Services external;
+      if (sheet) {
+        const std::string site = ref.watch(publicSiteUrlProvider);
+        const std::string path = ref.watch(sheetHelpPathProvider);
+        external.emplace_back("sheet_help", std::make_shared<SheetHelpService>([ref, site, path] {
+                                return openSheetHelp(ref, site, path);
+                              }));
+      }
+      if (engine && adapter) {
+        std::optional<std::string> version;
+        if (sheet) version = std::string(kSheetEngineProductVersion);
+        external.emplace_back(*engine, adapter->domainService(key, std::move(version)));
+      }
+      if (sheet && adapter)
+        external.emplace_back("sheet_history", adapter->resultHistoryService(key, services.exportPort));
+      if (contract) {
+        ContractLaunchService::ContextCapture capture;
+        if (adapter) {
+          capture = [tracker] {
+            auto live = tracker.lock();
+            return live ? activeOrganizationContextStamp(live->capture()) : std::string();
+          };
+        }
+        // On the desktop the address the app was opened with carries no launch parameters.
+        external.emplace_back("contract_launch", std::make_shared<ContractLaunchService>(
+                                                     std::move(capture), [] { return std::string(); }));
+      }
+      if (contract && adapter)
+        external.emplace_back("identity_directory", adapter->identityDirectoryService());
       services.externalServices = std::make_shared<const ToolExternalServiceRegistry>(std::move(external));
       return services;
     }).named("talvarisToolServicesProvider");
@@ -238,36 +328,5 @@ const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryReg
       return std::make_shared<const ToolRegistry>(
           withPersonalHistoryOffers(*registry, adapter, std::move(lookup), adapter->sessionPort()));
     }).named("talvarisToolsHistoryRegistryProvider");
-
-std::vector<CompiledReleaseBinding> compiledToolReleaseBindings() {
-  std::vector<CompiledReleaseBinding> bindings;
-  // The bend planner; the digest is the SHA-256 of the manifest's canonical JSON.
-  bindings.push_back({.key = "sheet_bend",
-                      .package = "tool_sheet_bend",
-                      .entry = "sheet_bend_tool",
-                      .sourceCommit = "c8c85a9846fcbcf5926df9b6c59f63327e82e364",
-                      .digest = "846f10dc04ac749246dffb35bc011ce4cbdc9db65197075fc1e507f858144715",
-                      .manifest = kit::Json::parse(
-                          R"({"key":"sheet_bend","productVersion":"0.1.0","contractVersion":1,)"
-                          R"("inputSchemaId":"sheet_bend.input","inputSchemaVersion":1,)"
-                          R"("outputSchemaId":"sheet_bend.output","outputSchemaVersion":1,)"
-                          R"("maxInputBytes":16384,"maxOutputBytes":3145728,"accessModes":["anonymous"],)"
-                          R"("requiredServiceKeys":[],"optionalIntegrationKeys":[]})")});
-  return bindings;
-}
-
-void verifyCompiledToolReleases(const ToolRegistry& registry,
-                                const std::vector<CompiledReleaseBinding>& bindings) {
-  const CompiledReleaseRegistry releases(bindings);
-  for (const auto& tool : registry.tools()) {
-    const ToolManifest manifest = tool->manifest();
-    const std::string& key = manifest.key().value();
-    const bool recorded =
-        std::any_of(bindings.begin(), bindings.end(),
-                    [&](const CompiledReleaseBinding& binding) { return binding.key == key; });
-    if (!recorded) throw kit::StateError("Tool is not included in the compiled release");
-    releases.verify(manifest.toDistributionJson(), key, key + "_tool", "tool_" + key);
-  }
-}
 
 }  // namespace talvaris

@@ -1,7 +1,7 @@
 // The application's tool services: the personal tools adapter over the shared backend client, the
 // capability port that forwards to it (asking the credit balance to reload when an operation moves), the
 // export port over the platform's save dialog, each tool's host services, the registry users see (with
-// history offers) and the compiled release check.
+// history offers).
 //
 //   ToolHostServices services = ref.watch(talvaris::talvarisToolServicesProvider(key));
 #pragma once
@@ -11,13 +11,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "kit/state/notifier_provider.h"
 #include "kit/state/provider.h"
 #include "kit/ui/widget.h"
-#include "src/extension_contracts/release_binding.h"
+#include "src/l10n/supported_app_locale.h"
 #include "src/tools_sdk/talvaris_tool.h"
 #include "src/tools_sdk/tool_capability_execution_port.h"
 #include "src/tools_sdk/tool_host_services.h"
@@ -31,6 +32,7 @@ class FilePicker;
 namespace talvaris {
 
 class TalvarisPersonalToolsAdapter;
+struct ActiveOrganizationContextSnapshot;
 
 class PersonalCreditExecutionPort final : public ToolCapabilityExecutionPort {
  public:
@@ -63,23 +65,40 @@ class FilePickerToolExportPort final : public ToolExportPort {
   std::shared_ptr<kit::FilePicker> picker_;
 };
 
+// The sheet designer's engine is asked for this product version while its manifest and release say
+// 2.1.3; kept until the backend confirms which one its engine serves.
+inline constexpr std::string_view kSheetEngineProductVersion = "2.1.2";
+
 // The tools built into the app, as the composition registers them.
 extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolRegistryProvider;
-// None when the backend client is not initialised.
+// None when the backend client is not initialised. Adopts the account's interface language on every
+// session change; an answer for an older snapshot, another session or after sign-out is dropped.
 extern const kit::Provider<std::shared_ptr<TalvarisPersonalToolsAdapter>>
     talvarisPersonalToolsAdapterProvider;
 // Rises by one whenever something may have moved the personal credit balance (a capability operation, a
 // purchase); the balance listens to it and reloads.
-extern const kit::StateProvider<std::int64_t> talvarisPersonalCreditRefreshRevisionProvider;
-// Raises that revision; what the capability port and the commerce panel call.
+extern const kit::StateProvider<std::int64_t> personalCreditRefreshRevisionProvider;
+// Raises that revision; what the commerce panel calls after a purchase.
 extern const kit::Provider<std::function<void()>> talvarisPersonalCreditReloadProvider;
-// Over the platform's save dialog; none without one.
+// The platform's save dialog, where users choose where a tool's file goes; none without one.
 extern const kit::Provider<std::shared_ptr<ToolExportPort>> talvarisToolExportPortProvider;
+// Empty: no tool integration is bound.
+extern const kit::Provider<std::shared_ptr<ToolIntegrationRegistry>> talvarisToolIntegrationRegistryProvider;
+// The sheet designer's help page on the maker's site: the path (a setting) under the site's address.
+extern const kit::Provider<std::string> sheetHelpPathProvider;
 // The key under which a tool finds its backend engine among its external services; none for tools
 // without one.
 std::optional<std::string> talvarisToolEngineServiceKey(const ToolKey& key);
-// A tool's host services; with the personal tools adapter also its engine, the sheet designer's result
-// history and the contract tool's party cards.
+// The help page's address: the site (https, a host and nothing after it), "/en" or "/de" unless Polish,
+// then the path; none when the site or the path is unusable.
+std::optional<std::string> sheetHelpAddress(std::string_view publicSiteUrl, std::string_view helpPath,
+                                            SupportedAppLocale locale);
+// The contract creator's stamp of the active-organization context: equal while the context stays.
+std::string activeOrganizationContextStamp(const ActiveOrganizationContextSnapshot& snapshot);
+// A tool's host services, rebuilt when the adapter, the export port or the integration registry changes
+// (the contract tool's with an adapter also on every change of the organization context). With the
+// adapter: the session port, the library, the credit-aware capability port and the backend services;
+// "sheet_help" and "contract_launch" always. A replaced bundle's port no longer raises the revision.
 extern const kit::Provider<ToolHostServices>::Family<ToolKey> talvarisToolServicesProvider;
 // The registry shown to users: with history offers when there is an adapter.
 extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHistoryRegistryProvider;
@@ -88,12 +107,5 @@ extern const kit::Provider<std::shared_ptr<const ToolRegistry>> talvarisToolsHis
 // the sign-in page returning to the catalogue; none by default.
 using ToolsCatalogHeaderBuilder = std::function<kit::ui::WidgetPtr(std::function<void()> openAccount)>;
 extern const kit::Provider<ToolsCatalogHeaderBuilder> talvarisToolsCatalogHeaderProvider;
-
-// The release record of the tools built into this app.
-std::vector<CompiledReleaseBinding> compiledToolReleaseBindings();
-// Checks every tool of the registry against the record: kit::StateError "Compiled release mismatch" (or
-// "Invalid compiled release binding") stops the composition of the tools.
-void verifyCompiledToolReleases(const ToolRegistry& registry,
-                                const std::vector<CompiledReleaseBinding>& bindings);
 
 }  // namespace talvaris

@@ -325,12 +325,20 @@ void runStoreFaultMatrix(StoreTestWorld& world, const StoreCall& call,
     const std::size_t callsBefore = matchingCalls(*world.fake, call);
     world.fake->inject(call.method, call.path, injectionFor(c.fault, call));
     kit::Future<void> future = call.call();
-    world.settle(future);
+    if (call.settle) {
+      call.settle(future);
+    } else {
+      world.settle(future);
+    }
     ASSERT_TRUE(future.isReady()) << "the call did not settle";
     EXPECT_GT(matchingCalls(*world.fake, call), callsBefore)
         << "no " << call.method << " " << call.path << " was sent";
     world.fake->releasePending();
-    world.loop.runUntilIdle();
+    if (call.settle) {
+      call.settle(future);
+    } else {
+      world.loop.runUntilIdle();
+    }
     const std::exception_ptr error = future.hasError() ? future.error() : nullptr;
     EXPECT_TRUE(c.outcome.check(error, c.fault));
     if (call.published && !c.outcome.expectsSuccess()) {

@@ -136,6 +136,9 @@ struct StoreCall {
   std::function<kit::Future<void>()> call;
   // What the store's owner shows (optional); a failed call must leave it unchanged.
   std::function<std::string()> published{};
+  // Settles the call on the loop it runs on (a screen's, driven by its tester), past any time-out; none:
+  // the world's loop.
+  std::function<void(const kit::Future<void>&)> settle{};
 };
 
 // A loop, a fake backend and a client with a 10-second time-out.

@@ -32,17 +32,24 @@ class ScopedScreenshotLocale {
 TEST(StartupScreensScreenshot, ErrorScreensInEveryLanguage) {
   kit::qt::testing::ensureGuiApplication();
   std::filesystem::create_directories(TALVARIS_SCREENSHOT_DIR);
+  struct Screen {
+    StartupFailure failure;
+    const char* name;
+    const char* reason;
+  };
+  const Screen screens[] = {{StartupFailure::configurationMissing, "configuration", "startupConfigMissing"},
+                            {StartupFailure::signInUnavailable, "sign-in", "startupAuthUnavailable"},
+                            {StartupFailure::compositionBroken, "composition", "startupCompositionBroken"}};
   for (const char* language : {"pl", "en", "de"}) {
-    for (bool missing : {true, false}) {
-      SCOPED_TRACE(std::string(language) + (missing ? " missing" : " unavailable"));
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE(std::string(language) + " " + screen.name);
       ScopedScreenshotLocale locale(language);
-      const std::string path = std::string(TALVARIS_SCREENSHOT_DIR) + "/startup-error-" +
-                               (missing ? "configuration-" : "sign-in-") + language + ".png";
+      const std::string path =
+          std::string(TALVARIS_SCREENSHOT_DIR) + "/startup-error-" + screen.name + "-" + language + ".png";
       const StartupTexts strings(language);
       EXPECT_TRUE(kit::qt::testing::savesScreenshotShowing(
-          kit::ui::make<StartupErrorApp>(missing), path,
-          {kit::ui::find::text(
-               std::string(strings.text(missing ? "startupConfigMissing" : "startupAuthUnavailable"))),
+          kit::ui::make<StartupErrorApp>(screen.failure), path,
+          {kit::ui::find::text(std::string(strings.text(screen.reason))),
            kit::ui::find::text(std::string(strings.text("applicationCouldNotStarted")))},
           {.size = {1280, 720}}));
     }

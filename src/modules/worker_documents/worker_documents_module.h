@@ -12,5 +12,7 @@ ModuleEntry moduleEntry();
 
 // The section the entry adds to workforce::workerDetailsSectionsSlot.
 workforce::WorkerDetailsSection workerDocumentsDetailsSection();
+// The contract draft section, before the documents.
+workforce::WorkerDetailsSection workerContractDetailsSection();
 
 }  // namespace talvaris::worker_documents

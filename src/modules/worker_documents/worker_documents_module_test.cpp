@@ -20,11 +20,14 @@ namespace {
 TEST(WorkerDocumentsEntry, PutsTheSectionOnTheWorkerPage) {
   const ModuleEntry entry = moduleEntry();
   const auto sections = entry.slots.of(workforce::workerDetailsSectionsSlot);
-  ASSERT_EQ(sections.size(), 1u);
-  EXPECT_EQ(sections[0]->key, "worker_documents");
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(sections[0]->key, "worker_contract");
   EXPECT_EQ(sections[0]->slot, workforce::WorkerDetailsSlot::documents);
-  EXPECT_EQ(sections[0]->sortOrder, 100);
-  EXPECT_FALSE(sections[0]->requiredModuleKey);
+  EXPECT_EQ(sections[0]->sortOrder, 90);
+  EXPECT_EQ(sections[1]->key, "worker_documents");
+  EXPECT_EQ(sections[1]->slot, workforce::WorkerDetailsSlot::documents);
+  EXPECT_EQ(sections[1]->sortOrder, 100);
+  EXPECT_FALSE(sections[1]->requiredModuleKey);
 
   const struct {
     const char* name;
@@ -36,7 +39,7 @@ TEST(WorkerDocumentsEntry, PutsTheSectionOnTheWorkerPage) {
     workforce::OrganizationWorker worker = workforce::testing::workerOf(2);
     worker.active = c.active;
     kit::ui::WidgetPtr built;
-    const auto builder = sections[0]->builder;
+    const auto builder = sections[1]->builder;
     tester.pumpWidget(kit::ui::make<kit::ui::Builder>([&built, builder, worker](kit::ui::BuildContext& c) {
       built = builder(c, worker, {}, [] {});
       return kit::ui::WidgetPtr(kit::ui::SizedBox::shrink());

@@ -3,6 +3,7 @@
 
 #include "kit/async/future.h"
 #include "kit/crypto/sha256.h"
+#include "kit/ui/basic_layout.h"
 #include "kit/ui/flex.h"
 #include "kit/ui/gesture_detector.h"
 #include "kit/ui/semantics.h"
@@ -201,6 +202,47 @@ kit::Future<kit::Json> ControlledTool::execute(const kit::Json&, const ToolRunCo
   kit::Completer<kit::Json> completer;
   runs.push_back(completer);
   return completer.future();
+}
+
+namespace {
+
+class PagePresentation final : public ToolPresentationAdapter {
+ public:
+  PagePresentation(PageTool::Page page, PageTool::Texts texts)
+      : page_(std::move(page)), texts_(std::move(texts)) {}
+  std::shared_ptr<const kit::ui::Widget> buildInput(const ToolInputBinding& binding,
+                                                    const std::string& language) const override {
+    return page_(binding, language);
+  }
+  std::shared_ptr<const kit::ui::Widget> buildResult(const ToolResultBinding&,
+                                                     const std::string&) const override {
+    return kit::ui::SizedBox::shrink();
+  }
+  std::string localize(const std::string& key, const std::string& language) const override {
+    return texts_(key, language);
+  }
+
+ private:
+  PageTool::Page page_;
+  PageTool::Texts texts_;
+};
+
+}  // namespace
+
+PageTool::PageTool(ToolManifest manifest, Page page, Texts texts)
+    : manifest_(std::move(manifest)),
+      presentation_(std::make_shared<PagePresentation>(std::move(page), std::move(texts))) {}
+
+ToolValidationResult PageTool::validateInput(const kit::Json&) const {
+  return ToolValidationResult::valid();
+}
+
+ToolValidationResult PageTool::validateOutput(const kit::Json&) const {
+  return ToolValidationResult::valid();
+}
+
+kit::Future<kit::Json> PageTool::execute(const kit::Json&, const ToolRunContext&) {
+  return kit::Future<kit::Json>::ready(kit::Json::object());
 }
 
 ToolManifest testManifest(const std::string& key, std::vector<ToolAccessMode> modes,

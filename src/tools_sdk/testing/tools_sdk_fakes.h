@@ -1,5 +1,6 @@
 // Fakes of the tools SDK's ports for tests: a scripted capability port, a session port set by hand, an
-// export port and a library that record calls, and a configurable tool whose runs the test completes.
+// export port and a library that record calls, a configurable tool whose runs the test completes, and a
+// tool that only shows a page (a stand-in of a tool another build brings).
 //
 //   talvaris::testing::ScriptedCapabilityPort port;
 //   port.receipts = {running(0), delivered(1)};   // start, then each poll, in order
@@ -118,6 +119,28 @@ class ControlledTool final : public TalvarisTool,
   std::vector<ToolExportFile> exportFiles;
   std::deque<kit::Completer<kit::Json>> runs;
   std::vector<ToolRunContext> contexts;
+};
+
+// A tool that runs nothing and shows one page, built from the host's binding (its services) in the
+// page's language; its texts (name and description keys) come from `texts`.
+class PageTool final : public TalvarisTool, public ToolExecutor {
+ public:
+  using Page = std::function<std::shared_ptr<const kit::ui::Widget>(const ToolInputBinding& binding,
+                                                                    const std::string& language)>;
+  using Texts = std::function<std::string(const std::string& key, const std::string& language)>;
+  PageTool(ToolManifest manifest, Page page, Texts texts);
+
+  ToolManifest manifest() const override { return manifest_; }
+  std::shared_ptr<ToolExecutor> executor() const override { return nullptr; }
+  std::shared_ptr<const ToolPresentationAdapter> presentation() const override { return presentation_; }
+  ToolValidationResult validateInput(const kit::Json&) const override;
+  ToolValidationResult validateOutput(const kit::Json&) const override;
+  bool canExportResult(const ToolRunResult&) const override { return false; }
+  kit::Future<kit::Json> execute(const kit::Json& input, const ToolRunContext& context) override;
+
+ private:
+  ToolManifest manifest_;
+  std::shared_ptr<const ToolPresentationAdapter> presentation_;
 };
 
 // A manifest for `key` with the given access modes, byte limits and optional integrations.

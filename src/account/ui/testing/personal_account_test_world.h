@@ -1,6 +1,7 @@
 // The world of the personal account's widget tests (header only, tests): the shared test world with the
-// person p1 (Ala Nowak) signed in, a resolved platform context, the given organization directory, the
-// credit badge's wallet and the switcher's options bound, and a headless tester over its container.
+// person p1 (Ala Nowak) signed in on a restored session, a resolved platform context, the given
+// organization directory, the credit badge's wallet and the switcher's options bound, and a headless
+// tester over its container.
 //
 //   PersonalAccountTestWorld world({accountOption("o1", "Alfa", "owner")});
 //   world.show(make<PersonalAccountHomePage>());
@@ -21,6 +22,7 @@
 #include "kit/ui/testing/widget_tester.h"
 #include "src/app/acting_context_options.h"
 #include "src/app/app_theme.h"
+#include "src/identity/session_state_providers.h"
 #include "src/l10n/public_locale_controller.h"
 #include "src/organizations/active_organization_selector_options.h"
 #include "src/organizations/platform_context_providers.h"
@@ -60,6 +62,8 @@ class PersonalAccountTestWorld : public TestWorld {
         .wrap = [this](kit::ui::WidgetPtr w) -> kit::ui::WidgetPtr {
           return kit::ui::make<kit::ui::UncontrolledProviderScope>(container, std::move(w));
         }});
+    // The application shows the account only once the session has been restored.
+    container.read(sessionInitializedProvider.notifier())->setState(true);
     if (world.signedIn) signIn("p1");
   }
   ~PersonalAccountTestWorld() override { tester.reset(); }

@@ -8,6 +8,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/sha256.h"
 #include "src/backend_adapters/testing/store_fault_matrix.h"
+#include "src/modules/worker_documents/testing/worker_document_faults.h"
 #include "src/modules/worker_documents/testing/worker_document_json.h"
 
 namespace talvaris::worker_documents {
@@ -27,19 +28,6 @@ const std::string kPosition = documentUuidOf(1);
 
 std::string failureOf(StoreTestWorld& world, auto future) {
   return talvaris::testing::settledFailure(world, future);
-}
-
-FaultOutcome failsWithDocumentCode(std::string code) {
-  return FaultOutcome::matches([code](std::exception_ptr error, StoreFault) -> ::testing::AssertionResult {
-    try {
-      std::rethrow_exception(error);
-    } catch (const WorkerDocumentFailure& failure) {
-      if (failure.code() == code) return ::testing::AssertionSuccess();
-      return ::testing::AssertionFailure() << "code " << failure.code() << ", expected " << code;
-    } catch (const std::exception& e) {
-      return ::testing::AssertionFailure() << "another error: " << e.what();
-    }
-  });
 }
 
 WorkerDocumentListQuery positions() {
@@ -455,19 +443,6 @@ TEST(SupabaseWorkerDocumentStore, FaultMatrix) {
          {StoreFault::serializationFailure, failsWithDocumentCode("worker_documents.revision_conflict")},
          {StoreFault::invalidParameter, failsWithDocumentCode("worker_documents.invalid_input")}});
   };
-  // The function names no code of its own for these faults: each one is unconfirmed.
-  const auto functionFaults = [](FaultOutcome malformed, FaultOutcome otherOrganization) {
-    const FaultOutcome unconfirmed = failsWithDocumentCode("worker_documents.unconfirmed");
-    return std::vector<talvaris::testing::StoreFaultCase>{
-        {StoreFault::timeout, unconfirmed},
-        {StoreFault::serverError, unconfirmed},
-        {StoreFault::malformedJson, std::move(malformed)},
-        {StoreFault::otherOrganizationRow, std::move(otherOrganization)},
-        {StoreFault::insufficientPrivilege, unconfirmed},
-        {StoreFault::jwtExpired, unconfirmed},
-        {StoreFault::serializationFailure, unconfirmed},
-        {StoreFault::invalidParameter, unconfirmed}};
-  };
   const WorkerDocumentVersion version = readWorkerDocumentVersion(versionJson(1, bytes));
   talvaris::testing::runStoreFaultMatrix(
       world,
@@ -495,15 +470,15 @@ TEST(SupabaseWorkerDocumentStore, FaultMatrix) {
          .path = "/functions/v1/worker-documents",
          .foreignReply = Json{{"document", withMember(storedReceipt("abc"), "organizationId", kOtherOrg)}},
          .call = [&] { return talvaris::testing::discard(store.upload(uploadOf("abc"))); }},
-        functionFaults(FaultOutcome::formatError(),
-                       FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
+        uploadFunctionFaults(FaultOutcome::formatError(),
+                             FaultOutcome::throws<kit::FormatError>("Invalid document scope"))},
        {{.name = "download",
          .method = "POST",
          .path = "/functions/v1/worker-documents",
          .foreignReply = Json{{"organizationId", kOtherOrg}},
          .call = [&] { return talvaris::testing::discard(store.download(kOrg, version, kWorker)); }},
-        functionFaults(failsWithDocumentCode("worker_documents.unconfirmed"),
-                       failsWithDocumentCode("worker_documents.unconfirmed"))}});
+        uploadFunctionFaults(failsWithDocumentCode("worker_documents.unconfirmed"),
+                             failsWithDocumentCode("worker_documents.unconfirmed"))}});
 }
 
 }  // namespace
