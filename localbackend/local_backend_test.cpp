@@ -16,6 +16,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/crypto/base64.h"
 #include "kit/json/document.h"
+#include "kit/qt/network/qt_network_access.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/testing/qt_test_support.h"
@@ -129,7 +130,8 @@ class LocalBackendOverLoopback : public ::testing::Test {
   }
 
   kit::qt::QtEventLoop loop_;
-  std::shared_ptr<kit::qt::QtHttpClient> http_ = std::make_shared<kit::qt::QtHttpClient>();
+  std::shared_ptr<kit::qt::QtHttpClient> http_ =
+      std::make_shared<kit::qt::QtHttpClient>(kit::qt::qtNetworkAccess());
   LbTemporaryFolder folder_;
   // The server's clock starts at the real time (which the client checks its tokens by) and moves on demand.
   std::int64_t now_ = static_cast<std::int64_t>(::time(nullptr));

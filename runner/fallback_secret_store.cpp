@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <ostream>
 
+#include "kit/qt/qt_network_library.h"
 #include "kit/qt/qt_secret_store.h"
 #include "src/composition/owner_only_file_secret_store.h"
 
@@ -59,7 +60,8 @@ std::shared_ptr<kit::SecretStore> makeSessionSecretStore(const std::string& serv
             << ", readable by its owner only\n";
   };
   return std::make_shared<CredentialStoreWithFileFallback>(
-      std::make_shared<kit::qt::QtSecretStore>(service, std::move(note)), std::move(file));
+      std::make_shared<kit::qt::QtSecretStore>(kit::qt::loadedKeychainAccess(), service, std::move(note)),
+      std::move(file));
 }
 
 }  // namespace talvaris::runner

@@ -31,6 +31,7 @@
 #include "kit/qt/qt_host_application.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/qt_image_codec.h"
+#include "kit/qt/qt_network_library.h"
 #include "kit/qt/qt_pdf_writer.h"
 #include "kit/qt/qt_platform_state.h"
 #include "kit/qt/qt_preferences.h"
@@ -39,6 +40,7 @@
 #include "kit/qt/qt_url_launcher.h"
 #include "kit/time/clock.h"
 #include "kit/ui/image.h"
+#include "kit/ui/ui_root.h"
 #include "runner/fallback_secret_store.h"
 #include "src/app/cmms_app.h"
 #include "src/identity/session_state_providers.h"
@@ -68,7 +70,8 @@ bool environmentFlag(const char* name) {
   return value != nullptr && std::string_view(value) == "1";
 }
 
-// The sign-in page and the workspace: Inter from regular to bold, and the icons.
+// The sign-in page and the workspace: Inter from regular to bold. Icons are drawn from the icon font's file
+// itself (kit/qt/qt_icon_glyphs.h), which the font database then needs not know.
 std::vector<kit::ui::TextStyle> firstScreenTextStyles() {
   std::vector<kit::ui::TextStyle> styles;
   for (const int weight : {400, 500, 600, 700}) {
@@ -76,9 +79,6 @@ std::vector<kit::ui::TextStyle> firstScreenTextStyles() {
     style.fontWeight = weight;
     styles.push_back(style);
   }
-  kit::ui::TextStyle icons;
-  icons.fontFamily = kit::qt::kMaterialIconsFamily;
-  styles.push_back(icons);
   return styles;
 }
 
@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
   options.settings = talvaris::builtInSettings();
   options.readEnvironmentFile = readEnvironmentFileBesideExecutable;
   options.entryPath = talvaris::desktopEntryPath();
-  options.ports.http = std::make_shared<kit::qt::QtHttpClient>();
+  // Qt Network loads with the first request, not with the executable.
+  options.ports.http = std::make_shared<kit::qt::QtHttpClient>(kit::qt::loadedNetworkAccess());
 #ifdef TALVARIS_E2E_PROBE
   auto probedHttp = std::make_shared<talvaris::e2e::CountingHttpClient>(options.ports.http);
   options.ports.http = probedHttp;
@@ -159,6 +160,9 @@ int main(int argc, char** argv) {
     settling = app.container().listen(talvaris::sessionInitializedProvider,
                                       [&app, &settling, firstScreenPainted](const bool*, const bool& now) {
                                         if (!now) return;
+                                        // The settled screen is drawn at once, not a frame interval after
+                                        // the splash page's last frame.
+                                        app.root().scheduler().drawNextFrameSoon();
                                         app.afterNextPaintedFrame(firstScreenPainted);
                                         settling.close();
                                       });

@@ -187,6 +187,10 @@ LoadedFonts loadApplicationFonts(const std::string& fontDirectory) {
   return out;
 }
 
+std::string iconFontFile() {
+  return fontFiles().icons.path.toStdString();
+}
+
 std::vector<std::string> addedApplicationFontFiles() {
   return fontFiles().added;
 }

@@ -33,6 +33,9 @@ inline constexpr const char* kMaterialIconsFamily = "Material Icons";
 // Loading twice adds nothing new.
 LoadedFonts loadApplicationFonts(const std::string& fontDirectory = "/usr/share/fonts");
 
+// The icon font's file found by loadApplicationFonts; empty when none was.
+std::string iconFontFile();
+
 // The file names (without folders) of the font files added to the application so far, in order.
 std::vector<std::string> addedApplicationFontFiles();
 

@@ -27,6 +27,7 @@
 #include "kit/core/overloaded.h"
 #include "kit/paint/canvas.h"
 #include "kit/qt/qt_fonts.h"
+#include "kit/qt/qt_icon_glyphs.h"
 #include "kit/qt/qt_painter_canvas.h"
 #include "kit/qt/qt_text_input.h"
 #include "kit/ui/focus.h"
@@ -221,6 +222,7 @@ class QtHost::Impl final : public QObject {
   std::unordered_map<const QObject*, HostViewId> inputWidgets_;  // text widgets (and their viewports)
   std::set<HostViewId> unordered_;  // parents whose children's stacking needs a check
   Counts counts_;
+  QtIconGlyphs icons_;
 };
 
 // A view that paints its box's own content, or a container of other views.
@@ -263,7 +265,7 @@ class QtHost::Impl::LightView final : public QWidget {
       if (const auto* image = std::get_if<ui::ImageHostView>(&hostSpec())) paintImage(painter, *image, at);
       return;
     }
-    QPainterCanvas canvas(painter);
+    QPainterCanvas canvas(painter, &host_.icons_);
     box_->paintHostView(canvas, at);  // the box's own content: its children have views of their own
   }
   void mousePressEvent(QMouseEvent* e) override { accept(e, host_.pointer(this, e)); }

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <iostream>
+#include <iterator>
 
 #include "kit/core/errors.h"
 #include "kit/paint/text_style.h"
@@ -35,7 +36,9 @@ class QtHostApplication::PaintWatcher final : public QObject {
     if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == app_.window_.get()) {
       seen_ = true;
-      QTimer::singleShot(0, &app_.window(), [app = &app_] { app->painted(); });
+      // Callbacks whose frame is committed by now; a later one waits for the next paint.
+      const std::size_t due = app_.nextPaintCallbacks_.size();
+      QTimer::singleShot(0, &app_.window(), [app = &app_, due] { app->painted(due); });
     }
     return QObject::eventFilter(watched, event);
   }
@@ -168,8 +171,10 @@ void QtHostApplication::onFirstPaintedFrame(std::function<void()> callback) {
 }
 
 void QtHostApplication::afterNextPaintedFrame(std::function<void()> callback) {
-  nextPaintCallbacks_.push_back(std::move(callback));
-  root_->scheduler().addPostFrameCallback([this](Duration) {
+  // It waits for a paint only once its frame is committed: a paint already due shows an older frame.
+  auto waiting = std::make_shared<std::function<void()>>(std::move(callback));
+  root_->scheduler().addPostFrameCallback([this, waiting](Duration) {
+    nextPaintCallbacks_.push_back(std::move(*waiting));
     if (treeDrawn_) armPaintWatcher();
   });
 }
@@ -178,10 +183,12 @@ void QtHostApplication::armPaintWatcher() {
   if (!paintWatcher_) paintWatcher_ = std::make_unique<PaintWatcher>(*this);
 }
 
-void QtHostApplication::painted() {
+void QtHostApplication::painted(std::size_t due) {
   paintWatcher_.reset();
-  std::vector<std::function<void()>> callbacks = std::move(nextPaintCallbacks_);
-  nextPaintCallbacks_.clear();
+  std::vector<std::function<void()>> callbacks(std::make_move_iterator(nextPaintCallbacks_.begin()),
+                                               std::make_move_iterator(nextPaintCallbacks_.begin() + due));
+  nextPaintCallbacks_.erase(nextPaintCallbacks_.begin(), nextPaintCallbacks_.begin() + due);
+  if (!nextPaintCallbacks_.empty()) armPaintWatcher();
   if (!painted_) {
     painted_ = true;
     for (auto& callback : firstPaintCallbacks_) callbacks.push_back(std::move(callback));

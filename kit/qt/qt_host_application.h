@@ -8,6 +8,7 @@
 //   }
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -82,7 +83,8 @@ class QtHostApplication {
   void mountRoot();
   void placeWindow(const HostWindowOptions& options);
   void armPaintWatcher();
-  void painted();
+  // The first `due` after-next-paint callbacks are those whose frame was committed before the paint.
+  void painted(std::size_t due);
 
   std::unique_ptr<QApplication> ownedApplication_;
   std::unique_ptr<QtEventLoop> loop_;
@@ -100,6 +102,7 @@ class QtHostApplication {
   ui::Size mountedSize_{};
   double mountedRatio_ = 0;
   std::vector<std::function<void()>> firstPaintCallbacks_;
+  // After-next-paint callbacks whose frame has been committed, in order.
   std::vector<std::function<void()>> nextPaintCallbacks_;
   bool treeDrawn_ = false;  // a frame of the root widget has been committed to the host
   bool painted_ = false;

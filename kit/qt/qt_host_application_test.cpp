@@ -208,6 +208,33 @@ TEST_F(QtHostApplicationTest, FirstPaintedFrameIsTheTreesNotTheEmptyWindows) {
   EXPECT_EQ(*nextPainted, kWhite.argb);
 }
 
+TEST_F(QtHostApplicationTest, NextPaintedFrameIsNotOneWhosePaintWasAlreadyDue) {
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  QtHostApplication app(argc, argv, {.title = "changed before the first paint", .logicalSize = {120, 80}});
+  // Frames are paced far apart, so that Qt paints the first one before the next is drawn.
+  app.root().scheduler().setFrameInterval(std::chrono::milliseconds(300));
+  app.show();
+  testing::runFor(std::chrono::milliseconds(20));
+  std::optional<QRgb> nextPainted;
+  std::uint64_t changedIn = 0;
+  std::uint64_t paintedAfter = 0;
+  app.setRootWidget(box(kHostRed));
+  // Once the red frame is committed and before Qt paints it, the tree changes and waits for its paint.
+  app.root().scheduler().addPostFrameCallback([&](Duration) {
+    changedIn = app.root().scheduler().frameCount();
+    app.setRootWidget(box(kWhite));
+    app.afterNextPaintedFrame([&] {
+      paintedAfter = app.root().scheduler().frameCount();
+      nextPainted = pixelAt(app.grabSurface(), 60, 40);
+    });
+  });
+  ASSERT_TRUE(testing::runUntil([&] { return nextPainted.has_value(); }));
+  EXPECT_GT(paintedAfter, changedIn);
+  EXPECT_EQ(*nextPainted, kWhite.argb);
+}
+
 // Reads the MediaQuery above it: red on a surface at least 300 wide, white below.
 class MediaQueryProbe final : public StatelessWidget {
  public:

@@ -1,9 +1,7 @@
 // The Qt HTTP client: one exchange object per request owns the reply, its time-outs and its result.
 #include "kit/qt/qt_http_client.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QString>
 #include <QUrl>
 #include <algorithm>
 #include <charconv>
@@ -12,6 +10,7 @@
 
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
+#include "kit/qt/qt_network_access.h"
 
 namespace kit::qt {
 namespace {
@@ -30,47 +29,6 @@ bool hasLineBreak(const std::string& s) {
   return s.find_first_of("\r\n") != std::string::npos;
 }
 
-// Errors Qt derives from an HTTP status: the reply is still a response.
-bool isStatusError(QNetworkReply::NetworkError error) {
-  int code = static_cast<int>(error);
-  return (code >= 201 && code <= 299) || code == QNetworkReply::ProtocolInvalidOperationError ||
-         (code >= 401 && code <= 499);
-}
-
-std::string describeNetworkError(QNetworkReply::NetworkError error) {
-  switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-      return "the connection was refused";
-    case QNetworkReply::RemoteHostClosedError:
-      return "the server closed the connection";
-    case QNetworkReply::HostNotFoundError:
-      return "the host was not found";
-    case QNetworkReply::TimeoutError:
-      return "the connection timed out";
-    case QNetworkReply::SslHandshakeFailedError:
-      return "the TLS handshake failed";
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-      return "the network is not reachable";
-    case QNetworkReply::TooManyRedirectsError:
-      return "too many redirects";
-    case QNetworkReply::InsecureRedirectError:
-      return "a redirect to an insecure address";
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-      return "the proxy failed";
-    case QNetworkReply::ProtocolFailure:
-      return "the reply broke the HTTP protocol";
-    case QNetworkReply::ProtocolUnknownError:
-      return "the protocol is not supported";
-    default:
-      return "network error " + std::to_string(static_cast<int>(error));
-  }
-}
-
 // Runs code called by Qt; nothing may throw into Qt's event loop.
 template <class F>
 void guarded(EventLoop* loop, F&& f) {
@@ -84,8 +42,7 @@ void guarded(EventLoop* loop, F&& f) {
 }  // namespace
 
 struct QtHttpClient::Impl {
-  std::unique_ptr<QNetworkAccessManager> ownManager;
-  QNetworkAccessManager* manager = nullptr;
+  std::shared_ptr<QtNetworkAccess> network;
   std::map<Exchange*, std::shared_ptr<Exchange>> exchanges;
 
   ~Impl();
@@ -100,8 +57,7 @@ struct QtHttpClient::Exchange : std::enable_shared_from_this<Exchange> {
   http::Options options;
   std::string what;  // method and address without query, for messages
 
-  QNetworkReply* reply = nullptr;
-  std::vector<QMetaObject::Connection> connections;
+  std::unique_ptr<QtNetworkReply> reply;
   std::optional<Completer<http::Response>> whole;
   std::optional<Completer<http::StreamedResponse>> head;
   std::unique_ptr<StreamController<std::string>> body;
@@ -116,7 +72,7 @@ struct QtHttpClient::Exchange : std::enable_shared_from_this<Exchange> {
   bool headDone = false;
   bool done = false;
 
-  void connectReply();
+  QtNetworkReply::Events events();
   void onHead(bool final);
   void onData();
   void onFinished();
@@ -128,13 +84,9 @@ struct QtHttpClient::Exchange : std::enable_shared_from_this<Exchange> {
   void stopTimer(std::optional<EventLoop::TimerId>& timer);
 };
 
-QtHttpClient::QtHttpClient() : impl_(std::make_unique<Impl>()) {
-  impl_->ownManager = std::make_unique<QNetworkAccessManager>();
-  impl_->manager = impl_->ownManager.get();
-}
-
-QtHttpClient::QtHttpClient(QNetworkAccessManager& manager) : impl_(std::make_unique<Impl>()) {
-  impl_->manager = &manager;
+QtHttpClient::QtHttpClient(std::shared_ptr<QtNetworkAccess> network) : impl_(std::make_unique<Impl>()) {
+  if (!network) throw ArgumentError("a QtHttpClient needs a network access");
+  impl_->network = std::move(network);
 }
 
 QtHttpClient::~QtHttpClient() = default;
@@ -144,7 +96,7 @@ QtHttpClient::Impl::~Impl() {
   exchanges.clear();
   for (auto& [raw, exchange] : pending)
     exchange->fail(HttpErrorKind::cancelled, exchange->what + " was cancelled");
-  // An owned manager goes last and takes the replies whose deletion was still queued with it.
+  // The network access goes last and takes the replies whose deletion was still queued with it.
 }
 
 std::size_t QtHttpClient::pendingCount() const {
@@ -192,36 +144,23 @@ std::shared_ptr<QtHttpClient::Exchange> QtHttpClient::Impl::start(http::Request 
                        .toString(QUrl::FullyEncoded)
                        .toStdString();
 
-  QNetworkRequest qtRequest(url);
-  qtRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         request.options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                                         : QNetworkRequest::ManualRedirectPolicy);
-  if (request.options.noCache) {
-    qtRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    if (!request.headers.has("Cache-Control")) request.headers.add("Cache-Control", "no-cache");
-  }
+  QtNetworkRequest out{.method = request.method,
+                       .url = url.toString(QUrl::FullyEncoded).toStdString(),
+                       .headers = {},
+                       .body = std::move(request.body),
+                       .followRedirects = request.options.followRedirects,
+                       .noCache = request.options.noCache};
+  if (request.options.noCache && !request.headers.has("Cache-Control"))
+    request.headers.add("Cache-Control", "no-cache");
   // Repeated names travel as one header with the values joined, as HTTP allows.
-  std::vector<std::pair<std::string, std::string>> merged;
   for (const auto& [name, value] : request.headers.entries()) {
-    auto same = std::find_if(merged.begin(), merged.end(),
+    auto same = std::find_if(out.headers.begin(), out.headers.end(),
                              [&name = name](const auto& m) { return sameName(m.first, name); });
-    if (same == merged.end()) {
-      merged.emplace_back(name, value);
+    if (same == out.headers.end()) {
+      out.headers.emplace_back(name, value);
     } else {
       same->second += ", " + value;
     }
-  }
-  for (const auto& [name, value] : merged) {
-    qtRequest.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-  }
-
-  QByteArray method = QByteArray::fromStdString(request.method);
-  if (request.body.empty() && method == "GET") {
-    exchange->reply = manager->get(qtRequest);
-  } else if (request.body.empty() && method == "HEAD") {
-    exchange->reply = manager->head(qtRequest);
-  } else {
-    exchange->reply = manager->sendCustomRequest(qtRequest, method, QByteArray::fromStdString(request.body));
   }
 
   if (streamed) {
@@ -238,8 +177,8 @@ std::shared_ptr<QtHttpClient::Exchange> QtHttpClient::Impl::start(http::Request 
   } else {
     exchange->whole.emplace();
   }
+  exchange->reply = network->start(out, exchange->events());
   exchanges.emplace(exchange.get(), exchange);
-  exchange->connectReply();
   exchange->headTimer =
       exchange->startTimeout(request.options.headTimeout, HttpErrorKind::headTimeout, "no response head");
   exchange->totalTimer = exchange->startTimeout(request.options.totalTimeout, HttpErrorKind::totalTimeout,
@@ -251,24 +190,27 @@ std::shared_ptr<QtHttpClient::Exchange> QtHttpClient::Impl::start(http::Request 
   return exchange;
 }
 
-void QtHttpClient::Exchange::connectReply() {
+QtNetworkReply::Events QtHttpClient::Exchange::events() {
   std::weak_ptr<Exchange> weak = weak_from_this();
   EventLoop* l = loop;
-  connections.push_back(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [weak, l] {
-    guarded(l, [&] {
-      if (auto self = weak.lock()) self->onHead(false);
-    });
-  }));
-  connections.push_back(QObject::connect(reply, &QNetworkReply::readyRead, reply, [weak, l] {
-    guarded(l, [&] {
-      if (auto self = weak.lock()) self->onData();
-    });
-  }));
-  connections.push_back(QObject::connect(reply, &QNetworkReply::finished, reply, [weak, l] {
-    guarded(l, [&] {
-      if (auto self = weak.lock()) self->onFinished();
-    });
-  }));
+  return {.metaDataChanged =
+              [weak, l] {
+                guarded(l, [&] {
+                  if (auto self = weak.lock()) self->onHead(false);
+                });
+              },
+          .readyRead =
+              [weak, l] {
+                guarded(l, [&] {
+                  if (auto self = weak.lock()) self->onData();
+                });
+              },
+          .finished =
+              [weak, l] {
+                guarded(l, [&] {
+                  if (auto self = weak.lock()) self->onFinished();
+                });
+              }};
 }
 
 std::optional<EventLoop::TimerId> QtHttpClient::Exchange::startTimeout(
@@ -287,18 +229,17 @@ void QtHttpClient::Exchange::stopTimer(std::optional<EventLoop::TimerId>& timer)
 
 void QtHttpClient::Exchange::onHead(bool final) {
   if (done || headDone) return;
-  QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!statusAttribute.isValid()) return;
-  int status = statusAttribute.toInt();
+  const std::optional<int> answered = reply->status();
+  if (!answered) return;
+  const int status = *answered;
   // A redirect about to be followed is not the answer.
-  if (!final && options.followRedirects && status >= 300 && status < 400 && reply->hasRawHeader("Location"))
+  if (!final && options.followRedirects && status >= 300 && status < 400 && reply->hasHeader("Location"))
     return;
   headDone = true;
   stopTimer(headTimer);
 
   http::Headers headers;
-  for (const auto& [name, value] : reply->rawHeaderPairs())
-    headers.add(name.toStdString(), value.toStdString());
+  for (auto& [name, value] : reply->headers()) headers.add(std::move(name), std::move(value));
   std::optional<std::int64_t> contentLength;
   if (auto declared = headers.get("Content-Length")) {
     std::int64_t n = 0;
@@ -326,18 +267,18 @@ void QtHttpClient::Exchange::onData() {
   if (done) return;
   if (!headDone) onHead(false);
   if (done || !headDone) return;
-  QByteArray data = reply->readAll();
-  if (data.isEmpty()) return;
+  std::string data = reply->readAll();
+  if (data.empty()) return;
   stopTimer(chunkTimer);
   std::int64_t before = received;
-  received += data.size();
+  received += static_cast<std::int64_t>(data.size());
   if (options.maxBodyBytes && received > *options.maxBodyBytes) {
     std::int64_t keep = *options.maxBodyBytes - before;
-    if (keep > 0) deliver(std::string(data.constData(), static_cast<std::size_t>(keep)));
+    if (keep > 0) deliver(data.substr(0, static_cast<std::size_t>(keep)));
     return fail(HttpErrorKind::bodyTooLarge,
                 what + ": the body is over " + std::to_string(*options.maxBodyBytes) + " bytes");
   }
-  deliver(data.toStdString());
+  deliver(std::move(data));
   chunkTimer = startTimeout(options.chunkTimeout, HttpErrorKind::chunkTimeout, "the body stalled");
 }
 
@@ -355,14 +296,13 @@ void QtHttpClient::Exchange::onFinished() {
   onHead(true);
   onData();
   if (done) return;
-  QNetworkReply::NetworkError error = reply->error();
+  const QtNetworkReply::Failure failure = reply->failure();
   if (!headDone) {
-    return fail(
-        HttpErrorKind::network,
-        what + " failed: " + (error == QNetworkReply::NoError ? "no response" : describeNetworkError(error)));
+    return fail(HttpErrorKind::network,
+                what + " failed: " + (failure.reported ? failure.description : std::string("no response")));
   }
-  if (error != QNetworkReply::NoError && !isStatusError(error)) {
-    return fail(HttpErrorKind::network, what + " failed: " + describeNetworkError(error));
+  if (failure.reported && !failure.fromStatus) {
+    return fail(HttpErrorKind::network, what + " failed: " + failure.description);
   }
   // Qt can finish without an error when the server closes early; the declared length tells.
   if (expectedLength && received < *expectedLength) {
@@ -401,13 +341,8 @@ void QtHttpClient::Exchange::cleanup() {
   stopTimer(chunkTimer);
   stopTimer(totalTimer);
   cancelled.reset();
-  for (auto& c : connections) QObject::disconnect(c);
-  connections.clear();
-  if (reply) {
-    if (!reply->isFinished()) reply->abort();
-    reply->deleteLater();
-    reply = nullptr;
-  }
+  // Aborts the exchange when it still runs; its events stop first.
+  reply.reset();
   if (owner) owner->exchanges.erase(this);
 }
 

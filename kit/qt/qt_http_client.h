@@ -1,6 +1,6 @@
-// kit's HTTP client port over QNetworkAccessManager.
+// kit's HTTP client port over Qt Network (through the seam of kit/qt/qt_network_access.h).
 //
-//   kit::qt::QtHttpClient client;
+//   kit::qt::QtHttpClient client(kit::qt::qtNetworkAccess());   // Qt Network in the process (kit_qt_network)
 //   kit::http::Request request{.method = "GET", .url = "https://example.org/a.json"};
 //   kit::http::Response r = co_await client.send(std::move(request));
 #pragma once
@@ -10,19 +10,17 @@
 
 #include "kit/http/client.h"
 
-class QNetworkAccessManager;
-
 namespace kit::qt {
+
+class QtNetworkAccess;
 
 // Runs on the thread's current kit loop, which must be a QtEventLoop (or another loop driven by Qt's) and
 // must outlive the client. Error messages name the method and the address without its query; they never hold
 // header values or bodies.
 class QtHttpClient final : public http::Client {
  public:
-  // With a QNetworkAccessManager of its own.
-  QtHttpClient();
-  // Borrows `manager`, which must outlive the client.
-  explicit QtHttpClient(QNetworkAccessManager& manager);
+  // Sends through `network` (kit::qt::qtNetworkAccess(), or a library loaded on first use).
+  explicit QtHttpClient(std::shared_ptr<QtNetworkAccess> network);
   // Requests still running fail with HttpErrorKind::cancelled.
   ~QtHttpClient() override;
   QtHttpClient(const QtHttpClient&) = delete;

@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -13,8 +14,10 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "kit/qt/qt_fonts.h"
+#include "kit/qt/qt_icon_glyphs.h"
 
 namespace kit::qt {
 
@@ -80,7 +83,7 @@ QPainterPath toQPainterPath(const ui::Path& path) {
   return q;
 }
 
-QPainterCanvas::QPainterCanvas(QPainter& painter) : painter_(painter) {}
+QPainterCanvas::QPainterCanvas(QPainter& painter, QtIconGlyphs* icons) : painter_(painter), icons_(icons) {}
 
 QPainterCanvas::~QPainterCanvas() {
   while (depth_ > 0) restore();
@@ -179,7 +182,9 @@ void QPainterCanvas::drawPath(const ui::Path& p, const ui::Paint& paint) {
 void QPainterCanvas::drawText(const std::string& text, ui::Offset topLeft, const ui::TextStyle& style) {
   // Sizes are in canvas units whatever the device's resolution.
   int dpi = painter_.device() ? painter_.device()->logicalDpiY() : 72;
-  QFont font = toQFont(style, dpi > 0 ? dpi : 72);
+  if (dpi <= 0) dpi = 72;
+  if (style.fontFamily == kMaterialIconsFamily && drawIcon(text, topLeft, style, dpi)) return;
+  QFont font = toQFont(style, dpi);
   // Qt's PDF engine writes no text mapping for contextual alternates (Inter's colon between digits), so
   // the text of a page would read "42 x" for "42: x"; PDF pages draw unshaped text, icons excepted.
   if (painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Pdf &&
@@ -192,6 +197,21 @@ void QPainterCanvas::drawText(const std::string& text, ui::Offset topLeft, const
   double leading = style.height ? (*style.height * style.fontSize - glyphHeight) / 2 : 0;
   painter_.drawText(QPointF(topLeft.dx, topLeft.dy + leading + metrics.ascent()),
                     QString::fromStdString(text));
+}
+
+bool QPainterCanvas::drawIcon(const std::string& name, ui::Offset topLeft, const ui::TextStyle& style,
+                              int dpi) {
+  // Other engines (PDF pages) write text of their own from the font.
+  if (icons_ == nullptr || painter_.paintEngine() == nullptr ||
+      painter_.paintEngine()->type() != QPaintEngine::Raster)
+    return false;
+  std::optional<QtIconGlyphs::Glyph> glyph = icons_->glyph(name, style.fontSize, dpi);
+  if (!glyph) return false;
+  painter_.setPen(toQColor(style.color));
+  // Placed as drawText places the name's text.
+  double leading = style.height ? (*style.height * style.fontSize - (glyph->ascent + glyph->descent)) / 2 : 0;
+  painter_.drawGlyphRun(QPointF(topLeft.dx, topLeft.dy + leading + glyph->ascent), glyph->run);
+  return true;
 }
 
 void QPainterCanvas::drawVertices(const ui::Vertices& v, const ui::Paint& paint) {

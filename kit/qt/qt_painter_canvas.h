@@ -5,6 +5,8 @@
 //   canvas.drawRect(kit::ui::Rect::fromLTWH(0, 0, 20, 20), paint);
 #pragma once
 
+#include <string>
+
 #include "kit/paint/canvas.h"
 
 class QPainter;
@@ -13,12 +15,15 @@ class QPainterPath;
 
 namespace kit::qt {
 
+class QtIconGlyphs;
+
 // Borrows `painter`, which must be active and outlive the canvas. Canvas units are the painter's logical
 // units. Known simplifications: saveLayer applies its opacity to each drawing inside the layer rather than to
 // the layer as a whole, and per-vertex colours of drawVertices are averaged per triangle.
 class QPainterCanvas final : public ui::Canvas {
  public:
-  explicit QPainterCanvas(QPainter& painter);
+  // With `icons` (which must outlive the canvas), icons on a raster device are drawn as its glyphs.
+  explicit QPainterCanvas(QPainter& painter, QtIconGlyphs* icons = nullptr);
   ~QPainterCanvas() override;
 
   void save() override;
@@ -41,7 +46,11 @@ class QPainterCanvas final : public ui::Canvas {
   // Whether the rectangle's edges fall on whole device pixels.
   bool onDevicePixels(const QRectF& rect) const;
 
+  // Draws the icon `name` from the icon glyphs; false when they cannot.
+  bool drawIcon(const std::string& name, ui::Offset topLeft, const ui::TextStyle& style, int dpi);
+
   QPainter& painter_;
+  QtIconGlyphs* icons_ = nullptr;
   int depth_ = 0;  // saves not yet restored, undone when the canvas goes
 };
 

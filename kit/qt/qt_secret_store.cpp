@@ -1,8 +1,6 @@
 // Secrets in the operating system's credential store through QtKeychain, with a memory-only fallback.
 #include "kit/qt/qt_secret_store.h"
 
-#include <qt6keychain/keychain.h>
-
 #include <QObject>
 #include <QtGlobal>
 #include <cstdio>
@@ -14,11 +12,13 @@
 
 #include "kit/async/completer.h"
 #include "kit/core/errors.h"
+#include "kit/qt/qt_network_access.h"
 
 namespace kit::qt {
 
 struct QtSecretStore::Impl {
-  QString service;
+  std::shared_ptr<QtKeychainAccess> keychain;
+  std::string service;
   // Parent of the running jobs: deleting it drops their callbacks, so late answers reach nothing.
   std::unique_ptr<QObject> context = std::make_unique<QObject>();
   std::map<std::string, std::string> memory;
@@ -43,45 +43,34 @@ struct QtSecretStore::Impl {
 #endif
   }
 
-  // Errors that mean there is no usable store at all, as opposed to a refused or missing entry.
-  static bool meansUnreachable(QKeychain::Error error) {
-    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented ||
-           error == QKeychain::OtherError;
-  }
-
-  void fallBack(const QString& reason) {
+  void fallBack(const std::string& reason) {
     if (memoryOnly) return;
     memoryOnly = true;
     if (onFallBack) {
-      onFallBack(reason.toStdString());
+      onFallBack(reason);
       return;
     }
     std::fprintf(stderr,
                  "kit: no credential store is reachable (%s); secrets are kept in memory only until the "
                  "application ends\n",
-                 qPrintable(reason));
-  }
-
-  template <class Job, class OnFinished>
-  void start(Job* job, const std::string& key, OnFinished onFinished) {
-    job->setAutoDelete(true);
-    // Never QtKeychain's plain-text settings file.
-    job->setInsecureFallback(false);
-    job->setKey(QString::fromStdString(key));
-    QObject::connect(job, &QKeychain::Job::finished, context.get(),
-                     [job, onFinished = std::move(onFinished)](QKeychain::Job*) { onFinished(*job); });
-    job->start();
+                 reason.c_str());
   }
 };
 
 namespace {
-StateError storeError(const char* what, const QKeychain::Job& job) {
-  return StateError(std::string("cannot ") + what + " the secret: " + job.errorString().toStdString());
+using Outcome = QtKeychainAccess::Outcome;
+
+StateError storeError(const char* what, const QtKeychainAccess::Result& result) {
+  return StateError(std::string("cannot ") + what + " the secret: " + result.error);
 }
 }  // namespace
 
-QtSecretStore::QtSecretStore(std::string service, FallBackNote onFallBack) : impl_(std::make_shared<Impl>()) {
-  impl_->service = QString::fromStdString(service);
+QtSecretStore::QtSecretStore(std::shared_ptr<QtKeychainAccess> keychain, std::string service,
+                             FallBackNote onFallBack)
+    : impl_(std::make_shared<Impl>()) {
+  if (!keychain) throw ArgumentError("a QtSecretStore needs a keychain access");
+  impl_->keychain = std::move(keychain);
+  impl_->service = std::move(service);
   impl_->onFallBack = std::move(onFallBack);
 }
 
@@ -101,20 +90,19 @@ Future<std::optional<std::string>> QtSecretStore::get(const std::string& key) {
   if (impl_->memoryOnly) return Future<std::optional<std::string>>::ready(fromMemory());
   Completer<std::optional<std::string>> completer;
   Impl* impl = impl_.get();
-  impl->start(new QKeychain::ReadPasswordJob(impl->service, impl->context.get()), key,
-              [impl, completer, fromMemory](QKeychain::ReadPasswordJob& job) {
-                if (job.error() == QKeychain::NoError) {
-                  QByteArray data = job.binaryData();
-                  completer.complete(std::optional<std::string>(std::string(data.constData(), data.size())));
-                } else if (job.error() == QKeychain::EntryNotFound) {
-                  completer.complete(std::optional<std::string>());
-                } else if (Impl::meansUnreachable(job.error())) {
-                  impl->fallBack(job.errorString());
-                  completer.complete(fromMemory());
-                } else {
-                  completer.completeError(storeError("read", job));
-                }
-              });
+  impl->keychain->read(impl->service, key, impl->context.get(),
+                       [impl, completer, fromMemory](const QtKeychainAccess::Result& result) {
+                         if (result.outcome == Outcome::done) {
+                           completer.complete(std::optional<std::string>(result.data));
+                         } else if (result.outcome == Outcome::notFound) {
+                           completer.complete(std::optional<std::string>());
+                         } else if (result.outcome == Outcome::unreachable) {
+                           impl->fallBack(result.error);
+                           completer.complete(fromMemory());
+                         } else {
+                           completer.completeError(storeError("read", result));
+                         }
+                       });
   return completer.future();
 }
 
@@ -126,19 +114,18 @@ Future<void> QtSecretStore::set(const std::string& key, const std::string& value
   }
   Completer<void> completer;
   Impl* impl = impl_.get();
-  auto* job = new QKeychain::WritePasswordJob(impl->service, impl->context.get());
-  job->setBinaryData(QByteArray(value.data(), static_cast<qsizetype>(value.size())));
-  impl->start(job, key, [impl, completer, key, value](QKeychain::WritePasswordJob& finished) {
-    if (finished.error() == QKeychain::NoError) {
-      completer.complete();
-    } else if (Impl::meansUnreachable(finished.error())) {
-      impl->fallBack(finished.errorString());
-      impl->memory[key] = value;
-      completer.complete();
-    } else {
-      completer.completeError(storeError("store", finished));
-    }
-  });
+  impl->keychain->write(impl->service, key, value, impl->context.get(),
+                        [impl, completer, key, value](const QtKeychainAccess::Result& result) {
+                          if (result.outcome == Outcome::done) {
+                            completer.complete();
+                          } else if (result.outcome == Outcome::unreachable) {
+                            impl->fallBack(result.error);
+                            impl->memory[key] = value;
+                            completer.complete();
+                          } else {
+                            completer.completeError(storeError("store", result));
+                          }
+                        });
   return completer.future();
 }
 
@@ -148,17 +135,17 @@ Future<void> QtSecretStore::remove(const std::string& key) {
   if (impl_->memoryOnly) return Future<void>::ready();
   Completer<void> completer;
   Impl* impl = impl_.get();
-  impl->start(new QKeychain::DeletePasswordJob(impl->service, impl->context.get()), key,
-              [impl, completer](QKeychain::DeletePasswordJob& job) {
-                if (job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound) {
-                  completer.complete();
-                } else if (Impl::meansUnreachable(job.error())) {
-                  impl->fallBack(job.errorString());
-                  completer.complete();
-                } else {
-                  completer.completeError(storeError("remove", job));
-                }
-              });
+  impl->keychain->remove(impl->service, key, impl->context.get(),
+                         [impl, completer](const QtKeychainAccess::Result& result) {
+                           if (result.outcome == Outcome::done || result.outcome == Outcome::notFound) {
+                             completer.complete();
+                           } else if (result.outcome == Outcome::unreachable) {
+                             impl->fallBack(result.error);
+                             completer.complete();
+                           } else {
+                             completer.completeError(storeError("remove", result));
+                           }
+                         });
   return completer.future();
 }
 

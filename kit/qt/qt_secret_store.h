@@ -4,7 +4,7 @@
 // never written anywhere in the clear.
 // Where the stores are reached over the session bus (Linux), no bus means no store, known at once.
 //
-//   kit::qt::QtSecretStore secrets("Talvaris");
+//   kit::qt::QtSecretStore secrets(kit::qt::qtKeychainAccess(), "Talvaris");   // kit_qt_network
 //   co_await secrets.set("session", json);
 #pragma once
 
@@ -16,13 +16,16 @@
 
 namespace kit::qt {
 
+class QtKeychainAccess;
+
 class QtSecretStore final : public SecretStore {
  public:
   // Told once, with the reason, when the store falls back to memory.
   using FallBackNote = std::function<void(const std::string& reason)>;
-  // `service` names the application's entries in the credential store. With `onFallBack` the owner says
-  // what happens to the secrets instead of the store's own note.
-  explicit QtSecretStore(std::string service, FallBackNote onFallBack = {});
+  // The store is reached through `keychain`; `service` names the application's entries in it. With
+  // `onFallBack` the owner says what happens to the secrets instead of the store's own note.
+  QtSecretStore(std::shared_ptr<QtKeychainAccess> keychain, std::string service,
+                FallBackNote onFallBack = {});
   // Operations still running fail with kit::CancelledError.
   ~QtSecretStore() override;
   QtSecretStore(const QtSecretStore&) = delete;

@@ -2,9 +2,11 @@
 #include "kit/qt/qt_temporary_storage.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "kit/core/errors.h"
 
@@ -67,15 +69,23 @@ std::unique_ptr<TemporaryFile> QtTemporaryStorage::createFile(const std::string&
 }
 
 std::size_t QtTemporaryStorage::removeLeftovers(const std::string& prefix) {
-  QDir base(this->base());
-  const QStringList names =
-      base.entryList({safeNamePart(prefix) + "-*"}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  // The prefix is matched as it is written (a name filter would read "*" or "[" in it as a pattern), on the
+  // names the folder's listing gives: the system's temporary folder holds hundreds of entries, and this
+  // runs at every start.
+  const QByteArray start = (safeNamePart(prefix) + "-").toUtf8();
+  const std::u8string wanted(reinterpret_cast<const char8_t*>(start.constData()),
+                             static_cast<std::size_t>(start.size()));
+  std::error_code error;
+  std::filesystem::directory_iterator it(std::filesystem::path(base().toStdU16String()), error);
   std::size_t removed = 0;
-  for (const QString& name : names) {
-    // Symbolic links are removed as links; what cannot be removed (a file in use) stays.
-    QFileInfo entry(base.filePath(name));
-    if (entry.isSymLink()) continue;
-    if (QDir(entry.absoluteFilePath()).removeRecursively()) ++removed;
+  for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+    const std::filesystem::directory_entry& entry = *it;
+    if (!entry.path().filename().u8string().starts_with(wanted)) continue;
+    // A symbolic link is left alone, and so is what lies behind it; what cannot be removed (a file in
+    // use) stays.
+    std::error_code type;
+    if (entry.is_symlink(type) || !entry.is_directory(type)) continue;
+    if (QDir(QString::fromStdU16String(entry.path().u16string())).removeRecursively()) ++removed;
   }
   return removed;
 }

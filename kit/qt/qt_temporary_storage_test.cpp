@@ -73,5 +73,35 @@ TEST(QtTemporaryStorage, KeptFoldersOutliveTheirOwnerAndLeftoversOfThePrefixGo) 
   EXPECT_EQ(storage.removeLeftovers("talvaris-update"), 0u);
 }
 
+TEST(QtTemporaryStorage, ALeftoverPrefixIsMatchedAsWritten) {
+  QTemporaryDir base;
+  QtTemporaryStorage storage(base.path().toStdString());
+  for (const char* name : {"a*-1", "a[b]-1", "ab-1", "aXb-2", "A*-3"})
+    ASSERT_TRUE(QDir(base.path()).mkpath(name));
+  EXPECT_EQ(storage.removeLeftovers("a*"), 1u);
+  EXPECT_EQ(storage.removeLeftovers("a[b]"), 1u);
+  EXPECT_EQ(storage.removeLeftovers("a?b"), 0u);
+  for (const char* name : {"ab-1", "aXb-2", "A*-3"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(QFileInfo::exists(base.filePath(name)));
+  }
+}
+
+TEST(QtTemporaryStorage, ALinkNamedAsALeftoverIsLeftAloneWithWhatItPointsTo) {
+  QTemporaryDir base;
+  QTemporaryDir elsewhere;
+  QFile kept(elsewhere.filePath("keep.txt"));
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.write("data");
+  kept.close();
+  ASSERT_TRUE(QFile::link(elsewhere.path(), base.filePath("talvaris-update-link")));
+  ASSERT_TRUE(QFile(base.filePath("talvaris-update-file")).open(QIODevice::WriteOnly));  // not a folder
+  QtTemporaryStorage storage(base.path().toStdString());
+  EXPECT_EQ(storage.removeLeftovers("talvaris-update"), 0u);
+  EXPECT_TRUE(QFileInfo(base.filePath("talvaris-update-link")).isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(elsewhere.filePath("keep.txt")));
+  EXPECT_TRUE(QFileInfo::exists(base.filePath("talvaris-update-file")));
+}
+
 }  // namespace
 }  // namespace kit::qt

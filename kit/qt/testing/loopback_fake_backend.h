@@ -3,7 +3,8 @@
 //
 //   auto backend = std::make_shared<kit::backend::testing::FakeBackend>();
 //   kit::qt::testing::LoopbackFakeBackend served(backend);
-//   auto client = kit::backend::Client::create(served.config(), std::make_shared<kit::qt::QtHttpClient>());
+//   auto client = kit::backend::Client::create(served.config(),
+//   std::make_shared<kit::qt::QtHttpClient>(kit::qt::qtNetworkAccess()));
 #pragma once
 
 #include <memory>

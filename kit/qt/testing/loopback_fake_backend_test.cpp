@@ -18,6 +18,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/backend/url_encoding.h"
 #include "kit/json/document.h"
+#include "kit/qt/network/qt_network_access.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/testing/qt_test_support.h"
@@ -106,7 +107,7 @@ class LoopbackFakeBackendTest : public ::testing::Test {
   QtEventLoop loop_;
   std::shared_ptr<FakeBackend> backend_ = std::make_shared<FakeBackend>();
   LoopbackFakeBackend served_{backend_};
-  std::shared_ptr<QtHttpClient> http_ = std::make_shared<QtHttpClient>();
+  std::shared_ptr<QtHttpClient> http_ = std::make_shared<QtHttpClient>(qtNetworkAccess());
   std::shared_ptr<backend::MemorySessionStorage> storage_ = std::make_shared<backend::MemorySessionStorage>();
   std::string userId_;
   std::vector<AuthState> events_;

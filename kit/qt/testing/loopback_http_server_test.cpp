@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "kit/async/helpers.h"
+#include "kit/qt/network/qt_network_access.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/testing/qt_test_support.h"
@@ -31,7 +32,7 @@ class LoopbackHttpServerTest : public ::testing::Test {
 
   QtEventLoop loop_;
   LoopbackHttpServer server_;
-  QtHttpClient client_;
+  QtHttpClient client_{qtNetworkAccess()};
 };
 
 TEST_F(LoopbackHttpServerTest, ServesHandlersThatAnswerLaterOnOneConnection) {

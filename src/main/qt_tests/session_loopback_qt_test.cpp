@@ -8,6 +8,7 @@
 #include "kit/backend/testing/fake_backend.h"
 #include "kit/os/testing/fake_secret_store.h"
 #include "kit/os/testing/in_memory_preferences.h"
+#include "kit/qt/network/qt_network_access.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/testing/loopback_fake_backend.h"
@@ -46,7 +47,7 @@ class SessionOverLoopback : public ::testing::Test {
     TalvarisEntryOptions options;
     options.settings = {.supabaseUrl = served_.url(), .supabasePublishableKey = backend_->publishableKey()};
     options.readEnvironmentFile = [] { return std::optional<std::string>(); };
-    options.ports.http = std::make_shared<kit::qt::QtHttpClient>();
+    options.ports.http = std::make_shared<kit::qt::QtHttpClient>(kit::qt::qtNetworkAccess());
     options.ports.preferences = std::make_shared<kit::testing::InMemoryPreferences>();
     options.ports.secrets = secrets_;
     options.backendTimeout = 1500ms;

@@ -6,6 +6,7 @@
 
 #include "kit/core/errors.h"
 #include "kit/crypto/sha256.h"
+#include "kit/qt/network/qt_network_access.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/qt_http_client.h"
 #include "kit/qt/qt_temporary_storage.h"
@@ -61,7 +62,8 @@ class AppUpdateLoopbackTest : public ::testing::Test {
 
   kit::qt::QtEventLoop loop_;
   kit::qt::testing::LoopbackHttpServer server_;
-  std::shared_ptr<kit::qt::QtHttpClient> client_ = std::make_shared<kit::qt::QtHttpClient>();
+  std::shared_ptr<kit::qt::QtHttpClient> client_ =
+      std::make_shared<kit::qt::QtHttpClient>(kit::qt::qtNetworkAccess());
 };
 
 TEST_F(AppUpdateLoopbackTest, ReadsTheManifestAsTheHostServesIt) {

@@ -1,5 +1,5 @@
 // SVG documents drawn into images with QtSvg.
-#include "kit/qt/qt_svg_renderer.h"
+#include "kit/qt/svg/qt_svg_renderer.h"
 
 #include <QByteArray>
 #include <QImage>

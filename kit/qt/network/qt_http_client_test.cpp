@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit/crypto/sha256.h"
+#include "kit/qt/network/qt_network_access.h"
 #include "kit/qt/qt_event_loop.h"
 #include "kit/qt/testing/loopback_http_server.h"
 #include "kit/qt/testing/qt_test_support.h"
@@ -84,7 +85,7 @@ class QtHttpClientTest : public ::testing::Test {
 
   QtEventLoop loop_;
   LoopbackHttpServer server_;
-  QtHttpClient client_;
+  QtHttpClient client_{qtNetworkAccess()};
 };
 
 TEST_F(QtHttpClientTest, ReturnsARedirectAsIsUnlessAskedToFollow) {
@@ -395,7 +396,7 @@ TEST_F(QtHttpClientTest, RefusesAddressesAndHeadersItCannotSend) {
 
 TEST_F(QtHttpClientTest, FailsRequestsStillRunningWhenDestroyed) {
   server_.script("GET", "/hang", ScriptedReply::hanging());
-  auto client = std::make_unique<QtHttpClient>();
+  auto client = std::make_unique<QtHttpClient>(qtNetworkAccess());
   Future<http::Response> pending = client->send(get("/hang"));
   ASSERT_TRUE(runUntil([&] { return server_.requests().size() == 1; }));
   client.reset();

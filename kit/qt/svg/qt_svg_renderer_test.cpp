@@ -1,5 +1,5 @@
 // SVG rendering over QtSvg: sizes and what lands where.
-#include "kit/qt/qt_svg_renderer.h"
+#include "kit/qt/svg/qt_svg_renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,112 @@
+// The icon font's glyphs by name and size.
+#include "kit/qt/qt_icon_glyphs.h"
+
+#include <QByteArray>
+#include <QFont>
+#include <QList>
+#include <QPointF>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "kit/paint/text_style.h"
+#include "kit/qt/qt_fonts.h"
+
+namespace kit::qt {
+
+namespace {
+
+// The size the one engine is set up at; the others are copies of it.
+constexpr double kBaseSize = 24;
+
+ui::TextStyle iconStyle(double pixelSize) {
+  ui::TextStyle style;
+  style.fontFamily = kMaterialIconsFamily;
+  style.fontSize = pixelSize;
+  return style;
+}
+
+// Lower-case letters, digits and underscores: what icon names are made of, none of them a character a shaper
+// treats apart (marks, joiners).
+bool isPlainName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+}  // namespace
+
+double fontEnginePixelSize(double points, int dpi) {
+  // To a hundredth of a pixel, then to a whole pixel, as QFontDatabase loads a font given in points.
+  return std::round(std::floor(points * dpi / 72.0 * 100 + 0.5) / 100);
+}
+
+const QRawFont* QtIconGlyphs::base() {
+  if (!base_) {
+    // From the icon font's file when it is known: the font database then never reads it (QtFontDatabase
+    // would have its character coverage read through fontconfig).
+    const std::string file = iconFontFile();
+    QRawFont raw = file.empty() ? QRawFont::fromFont(toQFont(iconStyle(kBaseSize)))
+                                : QRawFont(QString::fromStdString(file), kBaseSize);
+    // Another family standing in for a missing icon font is no icon font.
+    if (raw.isValid() && raw.familyName() != QString::fromUtf8(kMaterialIconsFamily)) raw = QRawFont();
+    base_ = raw;
+    if (raw.isValid()) {
+      const QByteArray gsub = raw.fontTable("GSUB");
+      const QByteArray gpos = raw.fontTable("GPOS");
+      ligatures_ =
+          IconLigatures::read(std::string_view(gsub.constData(), static_cast<std::size_t>(gsub.size())),
+                              std::string_view(gpos.constData(), static_cast<std::size_t>(gpos.size())));
+    }
+  }
+  return base_->isValid() ? &*base_ : nullptr;
+}
+
+std::optional<quint32> QtIconGlyphs::shape(const std::string& name) {
+  if (auto known = names_.find(name); known != names_.end()) return known->second;
+  std::optional<quint32> glyph;
+  if (ligatures_ && isPlainName(name)) {
+    const QList<quint32> letters = base_->glyphIndexesForString(QString::fromStdString(name));
+    glyph = ligatures_->ligate(std::vector<std::uint32_t>(letters.begin(), letters.end()));
+    names_.emplace(name, glyph);
+    return glyph;
+  }
+  // A shaper for what the ligatures cannot tell.
+  QTextLayout layout(QString::fromStdString(name), toQFont(iconStyle(kBaseSize)));
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (line.isValid()) line.setLineWidth(1e6);
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (runs.size() == 1 && runs.front().glyphIndexes().size() == 1 &&
+      runs.front().rawFont().familyName() == base_->familyName())
+    glyph = runs.front().glyphIndexes().front();
+  names_.emplace(name, glyph);
+  return glyph;
+}
+
+std::optional<QtIconGlyphs::Glyph> QtIconGlyphs::glyph(const std::string& name, double pixelSize, int dpi) {
+  const QRawFont* font = base();
+  if (font == nullptr) return std::nullopt;
+  const std::optional<quint32> index = shape(name);
+  if (!index) return std::nullopt;
+  // The size toQFont's point size makes on this device.
+  const double size = fontEnginePixelSize(std::max(0.1, pixelSize * 72.0 / dpi), dpi);
+  auto sized = sizes_.find(size);
+  if (sized == sizes_.end()) {
+    QRawFont copy = *font;
+    copy.setPixelSize(size);
+    sized = sizes_.emplace(size, copy).first;
+  }
+  Glyph out;
+  out.run.setRawFont(sized->second);
+  out.run.setGlyphIndexes({*index});
+  out.run.setPositions({QPointF(0, 0)});
+  out.ascent = sized->second.ascent();
+  out.descent = sized->second.descent();
+  return out;
+}
+
+}  // namespace kit::qt
